@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <optional>
+
+namespace zevaro::automation {
+
+// An OLE date: days since 30 December 1899 as a double, the time of day as the
+// fraction. It is the one date representation across the library and the form
+// dates and times are stored in the patient database.
+using OleDate = double;
+
+// Day number of a calendar date (a whole number).
+OleDate toOleDate(const QDate& date);
+// Fraction of a day for a time of day, rounded to whole seconds.
+OleDate toOleTime(const QTime& time);
+OleDate toOleDateTime(const QDateTime& dateTime);
+OleDate toOleDateTime(const QDate& date, const QTime& time);
+
+// The calendar date of an OLE date; negative values count backwards from
+// 30 December 1899 with the fraction still meaning the time of day, as OLE does.
+QDate oleToDate(OleDate value);
+// The time of day of an OLE date, rounded to whole seconds.
+QTime oleToTime(OleDate value);
+QDateTime oleToDateTime(OleDate value);
+
+}  // namespace zevaro::automation

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The main job on the bundled sample data: installs what is needed, builds,
+# and creates the sample patient database under out/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh plain
+mkdir -p out
+if [ -x build/plain/tools/make_sample_patient ]; then
+  build/plain/tools/make_sample_patient out/sample.mdb
+  echo "sample patient database: out/sample.mdb"
+else
+  echo "the sample patient generator is not built yet"
+fi
