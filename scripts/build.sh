@@ -9,5 +9,8 @@ case "$variant" in
   *) echo "unknown variant: $variant" >&2; exit 2 ;;
 esac
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zevaro4-ccache}"
+# Hash paths relative to the checkout so that a fresh clone in another folder
+# still hits the cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B "build/$variant" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "build/$variant" --parallel "$(nproc)"
