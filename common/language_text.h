@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zevaro::common {
+
+// A LanguageDLL write of any control: releases the library's language
+// component and creates the one the name gives. When it cannot be created the
+// library is left without one; the write still succeeds for the host.
+void createLanguageComponent(const QString& name);
+
+// The text of a number from the library's language component with up to three
+// insertions; no value when there is no component, so that the caller keeps
+// the text it had (a caption its design-time text, a variable its old value).
+std::optional<QString> loadres(int number, const QStringList& inserts = {});
+
+}  // namespace zevaro::common
