@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "platform/automation/ole_date.h"
+
+namespace zevaro::database {
+
+using automation::OleDate;
+
+// One day's record: weight, body fat, marks and the note of the day.
+struct DayInfo {
+  OleDate vdate = 0;
+  bool bHospital = false;
+  bool bIllness = false;
+  bool bMenstruation = false;
+  float iWeight = 0;
+  float dBodyFat = 0;
+  bool bPumpBatteryChanged = false;
+  bool bPumpInsulinChanged = false;
+  bool bPumpNeedleChanged = false;
+  QString memo;
+
+  // The day has information: a note, a weight or body fat above 0, or a mark.
+  bool hasInformation() const;
+  bool operator==(const DayInfo&) const = default;
+};
+
+// The nutrient amounts of one meal or food item, or their sums over a period.
+struct NutrientRow {
+  int32_t lID = 0;
+  QString desc;
+  float be = 0;
+  float kh = 0;
+  float kcal = 0;
+  float fett = 0;
+  float chol = 0;
+  float wasser = 0;
+  float protein = 0;
+  float ballast = 0;
+
+  bool operator==(const NutrientRow&) const = default;
+};
+
+// Reads the earliest day record of the period into info (cleared first);
+// returns whether that day has information.
+bool db_GetDayInfo(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, const QString& criteria,
+                   const QString& days, DayInfo& info);
+
+// Sums the food items of the period's meals into the eight amounts of sums
+// (lID and desc stay); the meal excludeid (when above 0) is left out.
+void db_GetIntakeInfo(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
+                      OleDate TimeUntil, const QString& criteria, const QString& days, NutrientRow& sums,
+                      int32_t excludeid);
+
+// Sums the positive bread units of the period's meals into be; every other
+// field of sums is cleared.
+void db_GetIntakeInfo2(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
+                       OleDate TimeUntil, const QString& criteria, const QString& days, NutrientRow& sums);
+
+}  // namespace zevaro::database
