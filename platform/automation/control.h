@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace zevaro::automation {
+
+class DispatchTable;
+class PropertyBag;
+
+// The common face of the library's controls: a widget whose published
+// properties are Q_PROPERTYs, methods Q_INVOKABLEs and events signals, that
+// tells its host when a saved property changed, and that saves and loads its
+// properties through the host's property bag.
+class Control : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Control(QWidget* parent = nullptr);
+  ~Control() override;
+
+  // The dispatch ids of the control's members; null when it publishes none.
+  virtual const DispatchTable* dispatchTable() const { return nullptr; }
+
+  // A new instance without saved properties takes its defaults.
+  virtual void initProperties() {}
+  // Reads the saved properties (each with its default) from the host's bag.
+  virtual void readProperties(const PropertyBag& bag) { Q_UNUSED(bag); }
+  // Writes the properties (each with its default) to the host's bag.
+  virtual void writeProperties(PropertyBag& bag) const { Q_UNUSED(bag); }
+
+ signals:
+  // The host's change mark: the property saved under `key` has changed and
+  // the host's copy of the bag is out of date.
+  void propertyChanged(const QString& key);
+
+ protected:
+  void markPropertyChanged(const QString& key);
+};
+
+}  // namespace zevaro::automation

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "platform/automation/call_result.h"
+#include "platform/automation/conversion.h"
+#include "platform/automation/dispatch_table.h"
+
+class QObject;
+
+// Calls on an object by member name or dispatch id, as a late-bound
+// automation client makes them, through the object's QMetaObject.
+//
+// - Names are compared without regard to case; an exact match wins. Properties
+//   are Q_PROPERTYs, methods are public Q_INVOKABLEs and slots (signals are
+//   not callable); among methods of one name the one taking as many arguments
+//   as given is called.
+// - Arguments and written values are converted to the member's parameter
+//   types with the automation conversion rules (ole_conversions.h).
+// - A member the object lacks, an argument that does not convert and a
+//   failure the member raises (an AutomationError it throws) leave the step
+//   undone: the result carries the error, the library-wide error state is set
+//   to it, and nothing is thrown. A write never creates a dynamic property.
+namespace zevaro::automation {
+
+class Control;
+
+// Calls a method. A name that is only a property reads it (no arguments).
+CallResult callByName(QObject* object, const QString& name, const QVariantList& arguments = {});
+// Reads a property. With arguments (a property with an index, such as
+// DayBold(day)) calls the method of that name with them.
+CallResult getByName(QObject* object, const QString& name, const QVariantList& arguments = {});
+// Writes a property. With arguments calls the method "set" + name with the
+// arguments followed by the value.
+CallResult setByName(QObject* object, const QString& name, const QVariant& value,
+                     const QVariantList& arguments = {});
+
+// The same calls by dispatch id: the id names the member through the table.
+// An id the table lacks is a missing member.
+CallResult callById(QObject* object, const DispatchTable& table, DispatchTable::DispatchId id,
+                    const QVariantList& arguments = {});
+CallResult getById(QObject* object, const DispatchTable& table, DispatchTable::DispatchId id,
+                   const QVariantList& arguments = {});
+CallResult setById(QObject* object, const DispatchTable& table, DispatchTable::DispatchId id,
+                   const QVariant& value, const QVariantList& arguments = {});
+// With the control's own table (Control::dispatchTable()).
+CallResult callById(Control* control, DispatchTable::DispatchId id, const QVariantList& arguments = {});
+CallResult getById(Control* control, DispatchTable::DispatchId id, const QVariantList& arguments = {});
+CallResult setById(Control* control, DispatchTable::DispatchId id, const QVariant& value,
+                   const QVariantList& arguments = {});
+
+// Converts an automation value to a parameter or property type with the
+// automation rules: the value, or the type mismatch or overflow it raises.
+Conversion<QVariant> convertArgument(const QVariant& value, QMetaType type);
+
+}  // namespace zevaro::automation

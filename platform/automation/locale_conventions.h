@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+namespace zevaro::automation {
+
+// What the user's locale (QLocale()) says about writing dates, times and
+// numbers, in the terms the automation conversions and format masks use.
+class LocaleConventions {
+ public:
+  enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+
+  explicit LocaleConventions(const QLocale& locale = QLocale());
+
+  const QLocale& locale() const { return locale_; }
+  QString dateSeparator() const { return dateSeparator_; }
+  QString timeSeparator() const { return timeSeparator_; }
+  QString decimalPoint() const { return locale_.decimalPoint(); }
+  QString groupSeparator() const { return locale_.groupSeparator(); }
+  DateOrder dateOrder() const { return dateOrder_; }
+
+  // The named formats "Short Date", "Long Date", "Short Time" (24-hour hours
+  // and minutes, two digits each) and "Long Time".
+  QString shortDate(const QDate& date) const;
+  QString longDate(const QDate& date) const;
+  QString shortTime(const QTime& time) const;
+  QString longTime(const QTime& time) const;
+
+  // Abbreviated and full month (1..12) and weekday (1 Monday..7 Sunday) names.
+  QString monthName(int month, bool abbreviated) const;
+  QString dayName(int dayOfWeek, bool abbreviated) const;
+
+ private:
+  QLocale locale_;
+  QString dateSeparator_;
+  QString timeSeparator_;
+  QString longTimeFormat_;
+  DateOrder dateOrder_ = DateOrder::DayMonthYear;
+};
+
+}  // namespace zevaro::automation

@@ -1,0 +1,93 @@
+#include "platform/ui/desktop_ui_service.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace zevaro::ui {
+namespace {
+
+QList<std::pair<QMessageBox::StandardButton, MessageAnswer>> buttonsOf(MessageButtons buttons) {
+  using SB = QMessageBox::StandardButton;
+  switch (buttons) {
+    case MessageButtons::Ok:
+      return {{SB::Ok, MessageAnswer::Ok}};
+    case MessageButtons::OkCancel:
+      return {{SB::Ok, MessageAnswer::Ok}, {SB::Cancel, MessageAnswer::Cancel}};
+    case MessageButtons::AbortRetryIgnore:
+      return {{SB::Abort, MessageAnswer::Abort},
+              {SB::Retry, MessageAnswer::Retry},
+              {SB::Ignore, MessageAnswer::Ignore}};
+    case MessageButtons::YesNoCancel:
+      return {
+          {SB::Yes, MessageAnswer::Yes}, {SB::No, MessageAnswer::No}, {SB::Cancel, MessageAnswer::Cancel}};
+    case MessageButtons::YesNo:
+      return {{SB::Yes, MessageAnswer::Yes}, {SB::No, MessageAnswer::No}};
+    case MessageButtons::RetryCancel:
+      return {{SB::Retry, MessageAnswer::Retry}, {SB::Cancel, MessageAnswer::Cancel}};
+  }
+  return {{SB::Ok, MessageAnswer::Ok}};
+}
+
+QMessageBox::Icon iconOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Critical:
+      return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageAnswer DesktopUiService::showMessage(const MessageBox& box) {
+  const auto buttons = buttonsOf(box.buttons);
+  QMessageBox dialog(iconOf(box.icon),
+                     box.title.isEmpty() ? QGuiApplication::applicationDisplayName() : box.title, box.text);
+  for (const auto& [button, answer] : buttons) dialog.addButton(button);
+  const qsizetype defaultIndex =
+      box.defaultButton >= 0 && box.defaultButton < buttons.size() ? box.defaultButton : 0;
+  dialog.setDefaultButton(buttons[defaultIndex].first);
+  const int chosen = dialog.exec();
+  for (const auto& [button, answer] : buttons) {
+    if (chosen == button) return answer;
+  }
+  // Closed without a button: the cancelling one, if the box has it.
+  for (const auto& [button, answer] : buttons) {
+    if (answer == MessageAnswer::Cancel) return answer;
+  }
+  return buttons.size() == 1 ? buttons.front().second : buttons.back().second;
+}
+
+void DesktopUiService::beep() {
+  QApplication::beep();
+}
+
+void DesktopUiService::setBusyPointer(QWidget* widget, bool busy) {
+  if (widget) {
+    if (busy) {
+      widget->setCursor(Qt::WaitCursor);
+    } else {
+      widget->unsetCursor();
+    }
+  } else if (busy) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (QGuiApplication::overrideCursor()) {
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+void DesktopUiService::processPendingEvents() {
+  QCoreApplication::processEvents();
+}
+
+}  // namespace zevaro::ui
