@@ -1,0 +1,284 @@
+#include "platform/registry/registry_store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace zevaro::registry {
+
+namespace {
+
+constexpr auto kFormat = "zevaro4 registry hive";
+constexpr int kVersion = 1;
+constexpr int kMaxKeyNameLength = 255;
+
+struct Key {
+  QString path;  // as created, steps separated by backslashes
+  QString className;
+  QList<QPair<QString, RegistryValue>> values;
+};
+
+struct HiveData {
+  QList<Key> keys;
+  QHash<QString, qsizetype> index;  // folded path -> position in keys
+  bool damaged = false;
+};
+
+// The steps of a key path, or nothing when the path names no key.
+std::optional<QStringList> keySteps(const QString& keyPath) {
+  if (keyPath.startsWith(u'\\')) return std::nullopt;
+  QString path = keyPath;
+  if (path.endsWith(u'\\')) path.chop(1);
+  if (path.isEmpty()) return QStringList{};
+  const QStringList steps = path.split(u'\\');
+  for (const QString& step : steps)
+    if (step.isEmpty() || step.size() > kMaxKeyNameLength) return std::nullopt;
+  return steps;
+}
+
+QString folded(const QString& text) {
+  return text.toCaseFolded();
+}
+
+QString hiveFileName(Hive hive) {
+  return hive == Hive::CurrentUser ? QStringLiteral("current_user.reg") : QStringLiteral("local_machine.reg");
+}
+
+QString defaultFolder(Hive hive) {
+  if (hive == Hive::CurrentUser) {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/zevaro4/registry");
+  }
+  QString base = qEnvironmentVariable("XDG_CONFIG_DIRS").section(u':', 0, 0);
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QStringLiteral("/etc/xdg");
+  return base + QStringLiteral("/zevaro4/registry");
+}
+
+// --- reading and writing the hive file ---
+
+std::optional<RegistryValue> valueFromJson(const QJsonObject& object) {
+  if (!object.value(u"name").isString() || !object.value(u"type").isDouble()) return std::nullopt;
+  RegistryValue value;
+  value.type = static_cast<ValueType>(object.value(u"type").toInteger());
+  const QJsonValue data = object.value(u"data");
+  switch (value.type) {
+    case ValueType::String:
+    case ValueType::ExpandString:
+      if (!data.isString()) return std::nullopt;
+      value.data = data.toString();
+      break;
+    case ValueType::Number: {
+      const qint64 number = data.toInteger(-1);
+      if (!data.isDouble() || number < 0 || number > 0xffffffffLL) return std::nullopt;
+      value.data = static_cast<quint32>(number);
+      break;
+    }
+    case ValueType::MultiString: {
+      if (!data.isArray()) return std::nullopt;
+      QStringList texts;
+      for (const QJsonValue& text : data.toArray()) {
+        if (!text.isString()) return std::nullopt;
+        texts << text.toString();
+      }
+      value.data = texts;
+      break;
+    }
+    default:
+      if (!data.isString()) return std::nullopt;
+      value.data = QByteArray::fromHex(data.toString().toLatin1());
+      break;
+  }
+  return value;
+}
+
+QJsonObject valueToJson(const QString& name, const RegistryValue& value) {
+  QJsonObject object{{"name", name}, {"type", static_cast<qint64>(value.type)}};
+  switch (value.type) {
+    case ValueType::String:
+    case ValueType::ExpandString:
+      object.insert("data", value.data.toString());
+      break;
+    case ValueType::Number:
+      object.insert("data", static_cast<qint64>(value.data.toUInt()));
+      break;
+    case ValueType::MultiString:
+      object.insert("data", QJsonArray::fromStringList(value.data.toStringList()));
+      break;
+    default:
+      object.insert("data", QString::fromLatin1(value.data.toByteArray().toHex()));
+      break;
+  }
+  return object;
+}
+
+void addKey(HiveData& hive, Key key) {
+  const QString id = folded(key.path);
+  if (hive.index.contains(id)) return;
+  hive.index.insert(id, hive.keys.size());
+  hive.keys.append(std::move(key));
+}
+
+bool parseHive(const QByteArray& content, HiveData& hive) {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) return false;
+  const QJsonObject root = document.object();
+  if (root.value(u"format").toString() != QLatin1String(kFormat) ||
+      root.value(u"version").toInt() != kVersion || !root.value(u"keys").isArray())
+    return false;
+  for (const QJsonValue& entry : root.value(u"keys").toArray()) {
+    const QJsonObject object = entry.toObject();
+    const auto steps = keySteps(object.value(u"path").toString());
+    if (!entry.isObject() || !object.value(u"path").isString() || !steps) return false;
+    Key key{steps->join(u'\\'), object.value(u"class").toString(), {}};
+    for (const QJsonValue& item : object.value(u"values").toArray()) {
+      const auto value = valueFromJson(item.toObject());
+      if (!value) return false;
+      key.values.append({item.toObject().value(u"name").toString(), *value});
+    }
+    addKey(hive, std::move(key));
+  }
+  return true;
+}
+
+QByteArray serializeHive(const HiveData& hive) {
+  QJsonArray keys;
+  for (const Key& key : hive.keys) {
+    QJsonArray values;
+    for (const auto& [name, value] : key.values) values.append(valueToJson(name, value));
+    keys.append(QJsonObject{{"path", key.path}, {"class", key.className}, {"values", values}});
+  }
+  const QJsonObject root{{"format", kFormat}, {"version", kVersion}, {"keys", keys}};
+  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+// Hives read before, kept while their file is unchanged.
+struct CachedHive {
+  QDateTime modified;
+  qint64 size = -1;
+  HiveData data;
+};
+
+QHash<QString, CachedHive>& hiveCache() {
+  static QHash<QString, CachedHive> cache;
+  return cache;
+}
+
+HiveData loadHive(const QString& file) {
+  auto& cache = hiveCache();
+  const QFileInfo info(file);
+  if (!info.exists()) {
+    cache.remove(file);
+    return {};
+  }
+  auto cached = cache.constFind(file);
+  if (cached != cache.constEnd() && cached->modified == info.lastModified() && cached->size == info.size())
+    return cached->data;
+
+  HiveData hive;
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly) || !parseHive(in.readAll(), hive)) {
+    hive = HiveData{};
+    hive.damaged = true;
+  }
+  cache.insert(file, CachedHive{info.lastModified(), info.size(), hive});
+  return hive;
+}
+
+bool saveHive(const QString& file, const HiveData& hive) {
+  if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
+  if (hive.damaged && QFileInfo::exists(file)) {
+    const QString aside = file + QStringLiteral(".damaged-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    if (!QFile::rename(file, aside)) return false;
+  }
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  out.write(serializeHive(hive));
+  if (!out.commit()) return false;
+  HiveData saved = hive;
+  saved.damaged = false;
+  const QFileInfo info(file);
+  hiveCache().insert(file, CachedHive{info.lastModified(), info.size(), std::move(saved)});
+  return true;
+}
+
+const Key* findKey(const HiveData& hive, const QStringList& steps) {
+  const auto position = hive.index.constFind(folded(steps.join(u'\\')));
+  return position == hive.index.constEnd() ? nullptr : &hive.keys[*position];
+}
+
+}  // namespace
+
+QString RegistryStore::hiveFile(Hive hive) {
+  QString folder = qEnvironmentVariable("ZEVARO4_REGISTRY_DIR");
+  if (folder.isEmpty()) folder = defaultFolder(hive);
+  return QDir(folder).filePath(hiveFileName(hive));
+}
+
+bool RegistryStore::keyExists(Hive hive, const QString& keyPath) {
+  const auto steps = keySteps(keyPath);
+  if (!steps) return false;
+  if (steps->isEmpty()) return true;
+  return findKey(loadHive(hiveFile(hive)), *steps) != nullptr;
+}
+
+std::optional<RegistryValue> RegistryStore::queryValue(Hive hive, const QString& keyPath,
+                                                       const QString& name) {
+  const auto steps = keySteps(keyPath);
+  if (!steps) return std::nullopt;
+  const HiveData data = loadHive(hiveFile(hive));
+  const Key* key = findKey(data, *steps);
+  if (!key) return std::nullopt;
+  const QString wanted = folded(name);
+  for (const auto& [valueName, value] : key->values)
+    if (folded(valueName) == wanted) return value;
+  return std::nullopt;
+}
+
+RegistryStore::CreateResult RegistryStore::createKey(Hive hive, const QString& keyPath,
+                                                     const QString& className) {
+  const auto steps = keySteps(keyPath);
+  if (!steps) return CreateResult::Failed;
+  if (steps->isEmpty()) return CreateResult::Existed;
+  const QString file = hiveFile(hive);
+  HiveData data = loadHive(file);
+  if (findKey(data, *steps)) return CreateResult::Existed;
+  for (qsizetype depth = 1; depth <= steps->size(); ++depth) {
+    const QStringList upTo = steps->mid(0, depth);
+    if (!findKey(data, upTo))
+      addKey(data, Key{upTo.join(u'\\'), depth == steps->size() ? className : QString(), {}});
+  }
+  return saveHive(file, data) ? CreateResult::Created : CreateResult::Failed;
+}
+
+bool RegistryStore::setValue(Hive hive, const QString& keyPath, const QString& name,
+                             const RegistryValue& value) {
+  const auto steps = keySteps(keyPath);
+  if (!steps) return false;
+  const QString file = hiveFile(hive);
+  HiveData data = loadHive(file);
+  // The root key always exists; it enters the file with its first value.
+  if (steps->isEmpty()) addKey(data, Key{});
+  const auto position = data.index.constFind(folded(steps->join(u'\\')));
+  if (position == data.index.constEnd()) return false;
+  Key& key = data.keys[*position];
+  const QString wanted = folded(name);
+  auto existing = std::find_if(key.values.begin(), key.values.end(),
+                               [&](const auto& entry) { return folded(entry.first) == wanted; });
+  if (existing != key.values.end())
+    existing->second = value;
+  else
+    key.values.append({name, value});
+  return saveHive(file, data);
+}
+
+}  // namespace zevaro::registry

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+
+namespace zevaro::registry {
+
+// The two hives the library uses, by their predefined key handles.
+enum class Hive : std::uint32_t { CurrentUser = 0x80000001u, LocalMachine = 0x80000002u };
+inline constexpr Hive HKEY_CURRENT_USER = Hive::CurrentUser;
+inline constexpr Hive HKEY_LOCAL_MACHINE = Hive::LocalMachine;
+
+// Value types of the store.
+enum class ValueType : std::uint32_t {
+  None = 0,
+  String = 1,
+  ExpandString = 2,
+  Binary = 3,
+  Number = 4,  // 32-bit number
+  MultiString = 7,
+};
+
+struct RegistryValue {
+  ValueType type = ValueType::None;
+  // String and ExpandString: the text; MultiString: a QStringList;
+  // Number: a 32-bit unsigned number; Binary and None: a QByteArray.
+  QVariant data;
+};
+
+// The registry: each hive is one file of our own (JSON), in the folder given
+// by the environment variable ZEVARO4_REGISTRY_DIR, by default the user's
+// configuration folder ($XDG_CONFIG_HOME/zevaro4/registry) for the current
+// user and the system's (/etc/xdg/zevaro4/registry) for the local machine.
+//
+// Keys are backslash paths below the hive ("SOFTWARE\Norbrix\Tool\modules"),
+// compared without regard to case, as are value names. A key path is only a
+// name inside the hive file: no part of it ever reaches the file system. A
+// path that starts with a backslash, holds an empty step ("a\\b") or a step
+// longer than 255 characters names no key; one trailing backslash is ignored;
+// the empty path is the hive's root key, which always exists.
+//
+// A hive file that cannot be read as a hive reads as an empty hive. Before the
+// first write into such a file it is kept aside under the name
+// "<file>.damaged-<timestamp>", so that nothing in it is lost.
+class RegistryStore {
+ public:
+  enum class CreateResult { Failed, Created, Existed };
+
+  // The hive's file.
+  static QString hiveFile(Hive hive);
+
+  // The key can be opened.
+  static bool keyExists(Hive hive, const QString& keyPath);
+  // A value of an existing key; no value when the key or the value is missing.
+  static std::optional<RegistryValue> queryValue(Hive hive, const QString& keyPath, const QString& name);
+  // Creates the key and every missing key above it; tells whether it was new.
+  static CreateResult createKey(Hive hive, const QString& keyPath, const QString& className = {});
+  // Sets a value of an existing key (created or replaced); false when the key
+  // is missing or the hive cannot be written.
+  static bool setValue(Hive hive, const QString& keyPath, const QString& name, const RegistryValue& value);
+};
+
+}  // namespace zevaro::registry
