@@ -37,6 +37,8 @@ QString AutomationError::standardText(long number) {
       return QStringLiteral("Object doesn't support this property or method");
     case kAutomationFailure:
       return QStringLiteral("Automation error");
+    case kNamedArgumentNotFound:
+      return QStringLiteral("Named argument not found");
     case kWrongArgumentCount:
       return QStringLiteral("Wrong number of arguments or invalid property assignment");
     default:

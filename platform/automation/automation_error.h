@@ -24,7 +24,10 @@ class AutomationError : public std::exception {
   static constexpr long kCannotCreateObject = 429;
   static constexpr long kMemberNotFound = 438;
   static constexpr long kAutomationFailure = 440;
+  static constexpr long kNamedArgumentNotFound = 448;
   static constexpr long kWrongArgumentCount = 450;
+  // The base of the numbers a control raises for its own errors (base + n).
+  static constexpr long kObjectErrorBase = -2147221504;  // 0x80040000 as a 32-bit number
 
   AutomationError(long number, QString description, QString source = {});
   // An error with the standard text of its number.

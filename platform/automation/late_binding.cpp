@@ -48,10 +48,10 @@ Conversion<QVariant> wholeNumber(const QVariant& value, QMetaType type, double l
   return result;
 }
 
-// The method of that name taking `argumentCount` arguments; exact spelling first.
-std::optional<QMetaMethod> findMethod(const QMetaObject* meta, const QString& name, qsizetype argumentCount) {
-  std::optional<QMetaMethod> caseless;
-  bool nameFound = false;
+// The public methods and slots of that name, exact spelling first.
+std::vector<QMetaMethod> methodsNamed(const QMetaObject* meta, const QString& name) {
+  std::vector<QMetaMethod> exact;
+  std::vector<QMetaMethod> caseless;
   for (int i = 0; i < meta->methodCount(); ++i) {
     const QMetaMethod method = meta->method(i);
     if (method.access() != QMetaMethod::Public || method.methodType() == QMetaMethod::Signal ||
@@ -59,14 +59,25 @@ std::optional<QMetaMethod> findMethod(const QMetaObject* meta, const QString& na
       continue;
     }
     const QString methodName = QString::fromLatin1(method.name());
-    if (methodName.compare(name, Qt::CaseInsensitive) != 0) continue;
-    nameFound = true;
-    if (method.parameterCount() != argumentCount) continue;
-    if (methodName == name) return method;
-    if (!caseless) caseless = method;
+    if (methodName == name) {
+      exact.push_back(method);
+    } else if (methodName.compare(name, Qt::CaseInsensitive) == 0) {
+      caseless.push_back(method);
+    }
   }
-  if (!caseless && nameFound) return QMetaMethod();  // the name exists, the argument count does not fit
-  return caseless;
+  exact.insert(exact.end(), caseless.begin(), caseless.end());
+  return exact;
+}
+
+// The method of that name taking `argumentCount` arguments; an invalid method
+// when the name exists with other argument counts only.
+std::optional<QMetaMethod> findMethod(const QMetaObject* meta, const QString& name, qsizetype argumentCount) {
+  const std::vector<QMetaMethod> methods = methodsNamed(meta, name);
+  if (methods.empty()) return std::nullopt;
+  for (const QMetaMethod& method : methods) {
+    if (method.parameterCount() == argumentCount) return method;
+  }
+  return QMetaMethod();
 }
 
 std::optional<QMetaProperty> findProperty(const QMetaObject* meta, const QString& name) {
@@ -216,6 +227,41 @@ CallResult callByName(QObject* object, const QString& name, const QVariantList& 
       return readProperty(object, *property);
   }
   return callMethod(object, name, arguments);
+}
+
+CallResult callByName(QObject* object, const QString& name, const QVariantList& arguments,
+                      const QList<NamedArgument>& namedArguments) {
+  if (namedArguments.isEmpty()) return callByName(object, name, arguments);
+  if (!object) return fail(AutomationError::kMemberNotFound);
+  const std::vector<QMetaMethod> methods = methodsNamed(object->metaObject(), name);
+  if (methods.empty()) return fail(AutomationError::kMemberNotFound);
+  const qsizetype total = arguments.size() + namedArguments.size();
+  bool countFits = false;
+  for (const QMetaMethod& method : methods) {
+    if (method.parameterCount() != total) continue;
+    countFits = true;
+    const QList<QByteArray> parameterNames = method.parameterNames();
+    QVariantList ordered = arguments;
+    ordered.resize(total);
+    std::vector<bool> filled(total, false);
+    bool placed = true;
+    for (const NamedArgument& named : namedArguments) {
+      qsizetype index = arguments.size();
+      while (index < total &&
+             (filled[index] ||
+              QString::fromLatin1(parameterNames[index]).compare(named.name, Qt::CaseInsensitive) != 0)) {
+        ++index;
+      }
+      if (index == total) {
+        placed = false;
+        break;
+      }
+      ordered[index] = named.value;
+      filled[index] = true;
+    }
+    if (placed) return invoke(object, method, ordered);
+  }
+  return fail(countFits ? AutomationError::kNamedArgumentNotFound : AutomationError::kWrongArgumentCount);
 }
 
 CallResult getByName(QObject* object, const QString& name, const QVariantList& arguments) {

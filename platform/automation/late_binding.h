@@ -27,8 +27,19 @@ namespace zevaro::automation {
 
 class Control;
 
+// An argument passed by its parameter's name (compared without regard to case).
+struct NamedArgument {
+  QString name;
+  QVariant value;
+};
+
 // Calls a method. A name that is only a property reads it (no arguments).
 CallResult callByName(QObject* object, const QString& name, const QVariantList& arguments = {});
+// Calls a method with positional arguments followed by named ones: the named
+// ones go to the parameters of those names after the positional ones. The
+// method's parameters must be named in its declaration.
+CallResult callByName(QObject* object, const QString& name, const QVariantList& arguments,
+                      const QList<NamedArgument>& namedArguments);
 // Reads a property. With arguments (a property with an index, such as
 // DayBold(day)) calls the method of that name with them.
 CallResult getByName(QObject* object, const QString& name, const QVariantList& arguments = {});

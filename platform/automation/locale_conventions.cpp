@@ -1,5 +1,7 @@
 #include "platform/automation/locale_conventions.h"
 
+#include <optional>
+
 namespace zevaro::automation {
 namespace {
 
@@ -31,6 +33,13 @@ LocaleConventions::LocaleConventions(const QLocale& locale) : locale_(locale) {
   longTimeFormat_ = locale_.timeFormat(QLocale::LongFormat);
   longTimeFormat_.remove(u't');
   longTimeFormat_ = longTimeFormat_.trimmed();
+}
+
+const LocaleConventions& LocaleConventions::current() {
+  thread_local std::optional<LocaleConventions> cached;
+  const QLocale locale;
+  if (!cached || cached->locale() != locale) cached.emplace(locale);
+  return *cached;
 }
 
 QString LocaleConventions::shortDate(const QDate& date) const {

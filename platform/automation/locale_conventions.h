@@ -15,6 +15,10 @@ class LocaleConventions {
 
   explicit LocaleConventions(const QLocale& locale = QLocale());
 
+  // The conventions of the current default locale, worked out once per
+  // locale (the formatters call this for every value).
+  static const LocaleConventions& current();
+
   const QLocale& locale() const { return locale_; }
   QString dateSeparator() const { return dateSeparator_; }
   QString timeSeparator() const { return timeSeparator_; }

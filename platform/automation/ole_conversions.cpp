@@ -152,7 +152,7 @@ QString numberText(double number, int significantDigits) {
 }
 
 QString dateText(OleDate date) {
-  const LocaleConventions locale;
+  const LocaleConventions& locale = LocaleConventions::current();
   const QDate day = oleToDate(date);
   const QTime time = oleToTime(date);
   const bool hasDay = day != QDate(1899, 12, 30);
@@ -171,7 +171,7 @@ int fullYear(int year, qsizetype digits) {
 std::optional<QDate> parseDatePart(const QString& text) {
   static const QRegularExpression separators(QStringLiteral("[\\s/.,-]+"));
   QStringList parts = text.split(separators, Qt::SkipEmptyParts);
-  const QString localeSeparator = LocaleConventions().dateSeparator();
+  const QString localeSeparator = LocaleConventions::current().dateSeparator();
   if (parts.size() == 1 && text.contains(localeSeparator))
     parts = text.split(localeSeparator, Qt::SkipEmptyParts);
   if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
@@ -183,7 +183,7 @@ std::optional<QDate> parseDatePart(const QString& text) {
     numbers.append(number);
   }
   int day = 0, month = 0, year = 0;
-  const auto order = LocaleConventions().dateOrder();
+  const auto order = LocaleConventions::current().dateOrder();
   if (numbers.size() == 3) {
     if (parts[0].size() > 2 || order == LocaleConventions::DateOrder::YearMonthDay) {
       year = fullYear(numbers[0], parts[0].size());
@@ -243,7 +243,7 @@ std::optional<OleDate> parseDateText(const QString& text) {
       QStringLiteral("(\\d{1,2}:\\d{1,2}(?::\\d{1,2})?(?:\\s*[AaPp][Mm]?)?)\\s*$"));
   QString rest = text.trimmed();
   if (rest.isEmpty()) return std::nullopt;
-  const QString timeSeparator = LocaleConventions().timeSeparator();
+  const QString timeSeparator = LocaleConventions::current().timeSeparator();
   if (timeSeparator != QStringLiteral(":")) rest.replace(timeSeparator, QStringLiteral(":"));
   std::optional<QTime> time;
   const auto match = timeAtEnd.match(rest);

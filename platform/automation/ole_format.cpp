@@ -121,7 +121,7 @@ QString groupDigits(const QString& digits, const QString& separator) {
 }
 
 QString formatNumber(double value, const QString& mask) {
-  const LocaleConventions locale;
+  const LocaleConventions& locale = LocaleConventions::current();
   const std::vector<MaskToken> tokens = tokenize(mask, QStringLiteral("0#.,%"));
   // Where the placeholders are: integer part before the first ".", fraction after.
   QString integerPlaceholders;
@@ -208,7 +208,7 @@ QString twoDigits(int number) {
 }
 
 QString formatDate(OleDate value, const QString& mask) {
-  const LocaleConventions locale;
+  const LocaleConventions& locale = LocaleConventions::current();
   const QDate date = oleToDate(value);
   const QTime time = oleToTime(value);
   const std::vector<MaskToken> tokens = tokenize(mask, QStringLiteral("dmyhnsqw/:"));
@@ -260,7 +260,7 @@ QString formatDate(OleDate value, const QString& mask) {
 }
 
 std::optional<QString> namedDateFormat(OleDate value, const QString& mask) {
-  const LocaleConventions locale;
+  const LocaleConventions& locale = LocaleConventions::current();
   const QString name = mask.trimmed().toLower();
   if (name == QStringLiteral("short date")) return locale.shortDate(oleToDate(value));
   if (name == QStringLiteral("long date")) return locale.longDate(oleToDate(value));

@@ -67,6 +67,8 @@ TEST(AutomationFormat, NumberMasksRoundHalvesAwayFromZeroOnTheDecimalValue) {
       {90, "00h", "90h"},
       {5, "00\\h", "05h"},
       {5, "0\" min\"", "5 min"},
+      {30, "00 min", "30 min"},
+      {1, "00h", "01h"},
       {"16,65", "0.0", "16,7"},  // a text that reads as a number
       {"abc", "0.0", "abc"},     // one that does not comes back as it is
       {true, "0", "-1"},
@@ -92,6 +94,8 @@ TEST(AutomationFormat, DateMasksFollowTheLocale) {
       {kMorning, "ddd", "So"},
       {kMorning, "dddd", "Sonntag"},
       {kMorning, "dddd\\,\\ ", "Sonntag, "},
+      {kMorning, "dd.mm.yyyy", "07.03.2004"},
+      {kMorning, "\\(dd\\.\\ mm\\.\\ yyyy\\)", "(07. 03. 2004)"},
       {kMorning, "q", "1"},
       {QDate(2004, 10, 1), "q", "4"},
       {kMorning, "yyyy/", "2004."},

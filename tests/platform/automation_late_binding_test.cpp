@@ -62,6 +62,12 @@ class SampleChart : public Control {
   Q_INVOKABLE QVariant Echo(const QVariant& value) { return value; }
   Q_INVOKABLE bool DayBold(int day) const { return day == boldDay_; }
   Q_INVOKABLE void setDayBold(int day, bool bold) { boldDay_ = bold ? day : 0; }
+  Q_INVOKABLE QString PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
+                                 const QVariant& lHm, bool NoGrid = false) {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(vsp ? vsp->objectName() : QStringLiteral("none"), lXm.toString(), lYm.toString(), lWm.toString(),
+             lHm.toString(), NoGrid ? QStringLiteral("nogrid") : QStringLiteral("grid"));
+  }
   Q_INVOKABLE QString Describe() const { return QStringLiteral("chart"); }
   Q_INVOKABLE QString Describe(const QString& prefix) const { return prefix + QStringLiteral("chart"); }
 
@@ -173,7 +179,7 @@ TEST_F(LateBinding, MethodsByName) {
   // A property reached through a call reads it.
   EXPECT_EQ(callByName(&chart, QStringLiteral("bgHypo")).value(), QVariant::fromValue<short>(70));
 
-  EXPECT_TRUE(callByName(&chart, QStringLiteral("PrintGraph")).memberMissing());
+  EXPECT_TRUE(callByName(&chart, QStringLiteral("PrintChart")).memberMissing());
   EXPECT_EQ(callByName(&chart, QStringLiteral("mmol"), {1}).errorNumber(),
             AutomationError::kWrongArgumentCount);
   EXPECT_EQ(callByName(&chart, QStringLiteral("mmol"), {"x", true}).errorNumber(),
@@ -181,6 +187,26 @@ TEST_F(LateBinding, MethodsByName) {
   // Signals are not members a caller can call.
   EXPECT_TRUE(callByName(&chart, QStringLiteral("propertyChanged"), {"x"}).memberMissing());
   EXPECT_TRUE(callByName(nullptr, QStringLiteral("RefreshData")).memberMissing());
+}
+
+TEST_F(LateBinding, ObjectsOptionalAndNamedArguments) {
+  QObject printer;
+  printer.setObjectName(QStringLiteral("vsp"));
+  const QVariant vsp = QVariant::fromValue(&printer);
+  const QVariantList box = {vsp, 20, 30, 170, "80"};
+  EXPECT_EQ(callByName(&chart, QStringLiteral("PrintGraph"), box).value(), "vsp 20 30 170 80 grid");
+  EXPECT_EQ(callByName(&chart, QStringLiteral("printgraph"), box, {{QStringLiteral("nogrid"), true}}).value(),
+            "vsp 20 30 170 80 nogrid");
+  EXPECT_EQ(callByName(&chart, QStringLiteral("PrintGraph"), {vsp, 1, 2}, {{"lHm", 4}, {"lWm", 3}}).value(),
+            "vsp 1 2 3 4 grid");
+  EXPECT_EQ(
+      callByName(&chart, QStringLiteral("PrintGraph"), box, {{QStringLiteral("Grid"), true}}).errorNumber(),
+      AutomationError::kNamedArgumentNotFound);
+  EXPECT_EQ(callByName(&chart, QStringLiteral("PrintGraph"), {}, {{"vsp", vsp}}).errorNumber(),
+            AutomationError::kWrongArgumentCount);
+  // An object that is not an object where one is expected.
+  EXPECT_EQ(callByName(&chart, QStringLiteral("PrintGraph"), {"text", 1, 2, 3, 4}).errorNumber(),
+            AutomationError::kTypeMismatch);
 }
 
 TEST_F(LateBinding, IndexedPropertiesGoThroughTheirMethods) {
