@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include "database/sql_literals.h"
+
+namespace zevaro::database {
+
+// The days of a period that hold entries of a kind (one row per day, column
+// `vDate`, most with the day's count), and the insulin-pump queries. A patient
+// number other than 0 adds "PAT_ID=n AND ". Conditions from outside are
+// validated; tables without a `value` column leave a value condition out.
+
+QString SQL_DaysWithData(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                         OleDate timeUntil, const QString& criteria, const QString& days);
+QString SQL_DaysWithPressure(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days);
+QString SQL_DaysWithMedicaldata(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                                OleDate timeUntil, const QString& criteria, const QString& days);
+QString SQL_DaysWithActivities(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                               OleDate timeUntil, const QString& criteria, const QString& days);
+QString SQL_DaysWithGlucose(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                            OleDate timeUntil, const QString& criteria, const QString& days,
+                            const QString& bloodTypes);
+QString SQL_DaysWithDoctor(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                           OleDate timeUntil, const QString& criteria, const QString& days);
+QString SQL_DaysWithIntakes(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                            OleDate timeUntil, const QString& criteria, const QString& days);
+// Mode 0 any insulin entry, 1 a bolus above 0, 2 basal above 0, 3 rapid.
+QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
+                            OleDate timeFrom, OleDate timeUntil, const QString& criteria,
+                            const QString& days);
+
+// Non-rapid insulin entries with a pump event: mode 0 event 110 + number
+// (pump bolus type), mode 1 event 114 + number (basal profile); per hour.
+QString SQL_PumpProfile(qint16 patientId, qint16 mode, qint16 number, OleDate dateFrom, OleDate dateUntil,
+                        OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days);
+// The same entries one by one; mode 2 takes every pump rate entry.
+QString SQL_PumpRates(qint16 patientId, qint16 mode, qint16 number, OleDate dateFrom, OleDate dateUntil,
+                      OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days);
+
+}  // namespace zevaro::database

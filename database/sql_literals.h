@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "platform/automation/ole_date.h"
+
+namespace zevaro::database {
+
+using automation::OleDate;
+
+// Date literal of the date part: "#m/d/yyyy#" (7 March 2004 -> "#3/7/2004#"),
+// whatever the machine's date separator. Empty when the value is no date.
+QString SQL_FormatDate(OleDate date);
+
+// Time literal of the time of day: "#hh:mm#", seconds dropped (07:05:59 ->
+// "#07:05#"). Empty when the value is no date.
+QString SQL_FormatTime(OleDate time);
+
+// Period and time condition over the date and time columns the caller names
+// (e.g. "intakes.vdate", "intakes.vtime"); an until time of 00:00 adds no time
+// condition. The weekday clause always names `vdate`; the list is validated.
+QString SQL_DateTimeCriteria(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
+                             const QString& dateColumn, const QString& timeColumn, const QString& days);
+
+// True when the value converts to a date other than date zero
+// (30 December 1899 00:00); false for Null, empty and text that is no date.
+bool IsValidDate(const QVariant& value);
+
+}  // namespace zevaro::database

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "database/sql_literals.h"
+
+namespace zevaro::database {
+
+// The chronological protocol: one SELECT per diary table whose bit is set in
+// the kind mask (bit 0 glucose, 1 insulin, 4 meals, 5 sport, 6 doctor visits,
+// 7 blood pressure, 8 medication), joined with " UNION "; empty when no bit is
+// set. Columns id, vdate, vtime, event, ivalue, sDesc, iType, comment, method.
+QString SQL_ChronoProtocol(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
+                           const QString& days, qint32 kindMask);
+
+// The entries of glucose, pressure, insulin, intakes, activities and EventProt
+// that carry the filtered events: 0 codes 70 to 140, 1 codes 70 to 85, 2 codes
+// 86 to 99, any other number that code, or a range text " BETWEEN n and m".
+// `unitText` (language text 5412) is written inside the insulin rows' comment
+// as a text value.
+QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
+                   const QString& days, const QVariant& eventFilter, const QString& unitText);
+
+}  // namespace zevaro::database

@@ -1,0 +1,301 @@
+#include "database/sql_statistics.h"
+
+#include "database/sql_criteria.h"
+#include "database/sql_pieces.h"
+
+namespace zevaro::database {
+
+using namespace Qt::Literals::StringLiterals;
+
+using pieces::number;
+
+namespace {
+
+QString patientCondition(qint32 patientId) {
+  return patientId != 0 ? u"PAT_ID="_s + number(patientId) + u" AND "_s : QString();
+}
+
+// " (vdate BETWEEN ...) AND " and the time window, as the statistics builders
+// join them.
+QString statsPeriod(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil) {
+  return u' ' + pieces::period(dateFrom, dateUntil) + u" AND "_s + pieces::timeWindow(timeFrom, timeUntil);
+}
+
+// The column of an insulin group and its extra condition after "WHERE ".
+struct InsulinGroup {
+  QString column;
+  QString extra;
+};
+
+// Modes 0 and any other count the whole dose, as the insulin table has no
+// `value` column.
+InsulinGroup insulinGroup(qint16 mode) {
+  switch (mode) {
+    case 1:
+      return {QStringLiteral("insulin.bolusie"), QStringLiteral(" rapid=false AND ")};
+    case 2:
+      return {QStringLiteral("insulin.basalie"), QString()};
+    case 3:
+      return {QStringLiteral("insulin.bolusie"), QStringLiteral(" rapid=true AND ")};
+    default:
+      return {QStringLiteral("cdbl(insulin.bolusie+insulin.basalie)"), QString()};
+  }
+}
+
+}  // namespace
+
+QString SQL_GlucoseStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                         OleDate timeUntil, const QString& criteria, const QString& days,
+                         const QString& bloodTypes) {
+  pieces::enter("SQL_GlucoseStats");
+  return u"SELECT  DISTINCT Min(value) AS MinValue, Max(value) AS MaxValue,Count(glucose.Value) AS [Values], "
+         u"Avg(glucose.Value) as iAVGValue , stdev(glucose.value) as iSD  From glucose WHERE "_s +
+         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         bloodTypeClause(bloodTypes) + valueClause(criteria) + weekdayClause(days);
+}
+
+QString SQL_Glucose_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                              OleDate timeUntil, const QString& criteria, const QString& days,
+                              const QString& bloodTypes) {
+  pieces::enter("SQL_Glucose_HiLoAvgSD");
+  return u"SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, int(AVG(value)) "
+         u"AS "
+         u"iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From glucose WHERE "_s +
+         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         valueClause(criteria) + bloodTypeClause(bloodTypes) + weekdayClause(days) +
+         u" GROUP BY hour(vtime)"_s;
+}
+
+QString SQL_Glucose_HiLoAvgSD_Weekday(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                                      OleDate timeUntil, const QString& criteria, const QString& days,
+                                      const QString& bloodTypes) {
+  pieces::enter("SQL_Glucose_HiLoAvgSD_Weekday");
+  return u"SELECT count(value) as iCount, Min(value) AS MinValue, Max(value) AS MaxValue, int(AVG(value)) AS "
+         u"iAVGValue, StDev(value) AS SD, weekday(vdate) AS iWeekDay From glucose WHERE "_s +
+         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         valueClause(criteria) + weekdayClause(days) + bloodTypeClause(bloodTypes) +
+         u" GROUP BY weekday(vdate)"_s;
+}
+
+QString SQL_Intakes_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                              OleDate timeUntil, const QString& criteria, const QString& days) {
+  pieces::enter("SQL_Intakes_HiLoAvgSD");
+  return u"SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, int(AVG(value)) "
+         u"AS "
+         u"iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From intakes WHERE "_s +
+         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         valueClause(criteria) + weekdayClause(days) + u" GROUP BY hour(vtime)"_s;
+}
+
+QString SQL_Insulin_HiLoAvgSD(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
+                              OleDate timeFrom, OleDate timeUntil, const QString& criteria,
+                              const QString& days) {
+  pieces::enter("SQL_Insulin_HiLoAvgSD");
+  const InsulinGroup group = insulinGroup(mode);
+  QString head = QStringLiteral(
+      "SELECT count(insulin.value) as nValues ,Min(insulin.value) AS MinValue, Max(insulin.value) AS "
+      "MaxValue, "
+      "int(AVG(insulin.value)) AS iAVGValue, StDev(insulin.value) AS SD, hour(vtime) AS iHour From insulin ");
+  head.replace(u"insulin.value"_s, group.column, Qt::CaseInsensitive);
+  return head + u"WHERE "_s + group.extra + patientCondition(patientId) +
+         statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
+         weekdayClause(days) + u" GROUP BY hour(vtime)"_s;
+}
+
+QString SQL_IntakesStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                         OleDate timeUntil, const QString& criteria, const QString& days) {
+  pieces::enter("SQL_IntakesStats");
+  return u"SELECT Min(value) AS MinValue, Max(value) AS MaxValue,sum(intakes.Value) AS "
+         u"[Total],Count(intakes.Value) "
+         u"AS [Values], Avg(intakes.Value) as iAVGValue , stdev(intakes.value) as iSD  From intakes WHERE "_s +
+         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         valueClause(criteria) + weekdayClause(days);
+}
+
+QString SQL_InsulinStats(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                         OleDate timeUntil, const QString& criteria, const QString& days) {
+  pieces::enter("SQL_InsulinStats");
+  const InsulinGroup group = insulinGroup(mode);
+  QString head = QStringLiteral(
+      "SELECT Min(insulin.value) AS MinValue, Max(insulin.value) AS MaxValue, sum(insulin.value) AS "
+      "[Total],Count(insulin.value) AS [Values], Avg(insulin.value) as iAVGValue , stdev(insulin.value) as "
+      "iSD  "
+      "From insulin ");
+  head.replace(u"insulin.value"_s, group.column, Qt::CaseInsensitive);
+  return head + u"WHERE "_s + group.extra + patientCondition(patientId) +
+         statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
+         weekdayClause(days);
+}
+
+QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                          OleDate timeUntil, const QString& criteria, const QString& days) {
+  pieces::enter("SQL_ActivityStats");
+  return u"SELECT  DISTINCT Min(value) AS MinValue, Max(value) AS MaxValue,Count(activities.Value) AS "
+         u"[TotalNumofActivities], Avg(activities.Value) as iAVGValue , Sum(activities.value) as itotal From "
+         u"activities WHERE "_s +
+         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         valueClause(criteria) + weekdayClause(days);
+}
+
+QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                          OleDate timeUntil, const QString& criteria, const QString& days) {
+  pieces::enter("SQL_PressureStats");
+  return u"SELECT DISTINCT  count(BPSYS) as iCountSys, Min(BPSYS) AS MinValueSys, Max(BPSYS) AS MaxValueSYS, "
+         u"int(AVG(BPSYS)) AS iAVGValueSYS, StDev(BPSYS) AS SDSYS,"
+         u"count(BPDIA) as iCountDIa, Min(BPDIA) AS MinValueDia, Max(BPDIA) AS MaxValueDia, int(AVG(BPDIA)) "
+         u"AS "
+         u"iAVGValueDia, StDev(BPDia) AS SDDia,"
+         u"count(BPPulse) as iCountPulse, Min(BPPulse) AS MinValuePulse, Max(BPPulse) AS MaxValuePulse, "
+         u"int(AVG(BPPulse)) AS iAVGValuePulse, StDev(BPPulse) AS SDPulse"
+         u" From pressure WHERE "_s +
+         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         valueClauseWithoutValueColumn(criteria) + weekdayClause(days);
+}
+
+namespace {
+
+// "(vdate BETWEEN ...) AND " and the time window of the daily sums.
+QString sumPeriod(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil) {
+  return pieces::period(dateFrom, dateUntil) + u" AND "_s + pieces::timeWindow(timeFrom, timeUntil);
+}
+
+}  // namespace
+
+QString SQL_Intakes_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
+                        OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
+  pieces::enter("SQL_Intakes_Sum");
+  (void)patientId, (void)unused, (void)criteria;
+  return u"SELECT SUM(value) as BU,vdate FROM intakes WHERE "_s +
+         sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days) + u" group BY vdate"_s;
+}
+
+QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
+                        OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
+  pieces::enter("SQL_Insulin_Sum");
+  (void)patientId, (void)unused, (void)criteria;
+  return u"SELECT   SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE,vdate FROM insulin WHERE "_s +
+         sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days) + u" group BY vdate"_s;
+}
+
+QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days) {
+  pieces::enter("SQL_Insulin_SumRapid");
+  (void)patientId, (void)criteria;
+  const QString window = pieces::timeWindow(timeFrom, timeUntil);
+  const QString weekdays = weekdayClause(days);
+  const QString dateFromLiteral = SQL_FormatDate(dateFrom);
+  const QString dateUntilLiteral = SQL_FormatDate(dateUntil);
+  // UNION ALL: a day whose rapid basal sum equals its non-rapid row must keep
+  // both rows.
+  return u"SELECT SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM "
+         u"insulin "
+         u"WHERE "_s +
+         pieces::period(dateFrom, dateUntil) + u" AND "_s + window + u" AND ( rapid=false)"_s + weekdays +
+         u" group BY vdate"_s +
+         u" Union ALL SELECT  SUM(insulin.bolusie) as BOLUSIE, 0 as basalie, 1 as rapid,vdate FROM insulin WHERE ("_s +
+         u" vdate BETWEEN "_s + dateFromLiteral + u" AND "_s + dateUntilLiteral + u") AND "_s + window +
+         u" AND ( rapid=true)"_s + weekdays + u" group BY vdate order by vdate"_s +
+         u" UNION ALL SELECT 0 as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM insulin WHERE "_s +
+         pieces::period(dateFrom, dateUntil) + u" AND "_s + window + u" AND ( rapid=true)"_s + weekdays +
+         u" group BY vdate"_s + u" order by vdate"_s;
+}
+
+QString SQL_GlucoseValuePerHour(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                                OleDate timeUntil, const QString& criteria, const QString& days,
+                                const QString& bloodTypes) {
+  pieces::enter("SQL_GlucoseValuePerHour");
+  return u"SELECT hour(vtime) as iHour, StDev(glucose.value) as iSD, Avg(glucose.Value) as iAVGValue, "
+         u"Count(glucose.Value) AS [Values] From glucose WHERE "_s +
+         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         valueClause(criteria) + weekdayClause(days) + bloodTypeClause(bloodTypes) +
+         u" GROUP BY hour(vtime)"_s;
+}
+
+QString SQL_BEValuePerHour(qint32 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                           OleDate timeUntil, const QString& criteria, const QString& days) {
+  pieces::enter("SQL_BEValuePerHour");
+  return u"SELECT hour(vtime) as iHour, Sum(intakes.Value) as iSUMValue,Avg(intakes.Value) as iAVGValue, "
+         u"Count(intakes.Value) AS [Values] From intakes WHERE "_s +
+         patientCondition(patientId) + sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         valueClause(criteria) + weekdayClause(days) + u" GROUP BY hour(vtime)"_s;
+}
+
+namespace {
+
+// One part of the per-hour insulin query: the template head with its column,
+// type tag and table, an extra condition after "WHERE ", and the tail with the
+// part's own condition in place of "[CRIT]".
+QString insulinHourPart(const QString& column, const QString& tag, const QString& table, const QString& extra,
+                        const QString& crit, qint16 patientId, OleDate dateFrom, OleDate dateUntil,
+                        OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
+  QString head = QStringLiteral(
+      "SELECT hour(vtime) as iHour, [type] as type, Sum(insulin.value) as iSUMValue,Avg(insulin.value) as "
+      "iAVGValue, Count(insulin.value) AS [Values] From [TABLE] WHERE ");
+  head.replace(u"insulin.value"_s, column, Qt::CaseInsensitive);
+  head.replace(u"[type]"_s, tag, Qt::CaseInsensitive);
+  head += extra;
+  head.replace(u"[table]"_s, table, Qt::CaseInsensitive);
+  // Only the meals table has a `value` column.
+  const QString value =
+      table == u"intakes"_s ? valueClause(criteria) : valueClauseWithoutValueColumn(criteria);
+  const QString tail = patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+                       value + weekdayClause(days) + u' ' + crit + u' ' + u" GROUP BY hour(vtime)"_s;
+  return head + tail;
+}
+
+}  // namespace
+
+QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
+                                OleDate timeFrom, OleDate timeUntil, const QString& criteria,
+                                const QString& days) {
+  pieces::enter("SQL_InsulinValuePerHour");
+  auto part = [&](const QString& column, const QString& tag, const QString& table, const QString& extra,
+                  const QString& crit) {
+    return insulinHourPart(column, tag, table, extra, crit, patientId, dateFrom, dateUntil, timeFrom,
+                           timeUntil, criteria, days);
+  };
+  const QString insulin = QStringLiteral("insulin");
+  const QString pump = QStringLiteral("insulinpump");
+  switch (mode) {
+    case 0:
+      return part(QStringLiteral("cdbl(insulin.bolusie+insulin.basalie)"), QStringLiteral("0"), insulin,
+                  QString(), QString()) +
+             u" UNION "_s +
+             part(QStringLiteral("cdbl(amount)"), QStringLiteral("5"), pump, QString(), QString());
+    case 1:
+      return part(QStringLiteral("insulin.bolusie"), QStringLiteral("1"), insulin,
+                  QStringLiteral(" rapid=false AND insulin.basalie<=0 AND "), QString());
+    case 2:
+      return part(QStringLiteral("insulin.basalie"), QStringLiteral("2"), insulin,
+                  QStringLiteral(" rapid=false AND insulin.bolusie<=0 AND "), QString());
+    case 3:
+      return part(QStringLiteral("insulin.bolusie"), QStringLiteral("3"), insulin,
+                  QStringLiteral(" rapid=true AND "), QString());
+    case 5:
+      return part(QStringLiteral("amount"), QStringLiteral("6"), pump, QString(),
+                  QStringLiteral(" AND  type=1"));
+    case 6:
+      return part(QStringLiteral("amount"), QStringLiteral("7"), pump, QString(),
+                  QStringLiteral(" AND (type=2 or type=3) "));
+    case 10:
+      return part(QStringLiteral("value"), QStringLiteral("10"), QStringLiteral("intakes"), QString(),
+                  QString());
+    default:
+      return QString();
+  }
+}
+
+QString SQL_GetHealthPassSettings(qint16 quarter, qint16 year, bool before) {
+  pieces::enter("SQL_GetHealthPassSettings");
+  QString text = QStringLiteral("SELECT * FROM Healthpass");
+  if (quarter != 0 && year != 0) {
+    if (before)
+      text += u" WHERE dateserial(Year,1+((quarter-1)*3),1) < dateserial ("_s + number(year) + u',' +
+              number((quarter - 1) * 3 + 1) + u",1) "_s;
+    else
+      text += u" WHERE Year="_s + number(year) + u" AND Quarter="_s + number(quarter);
+  }
+  return text + u" ORDER BY [Year] DESC , [quarter] DESC"_s;
+}
+
+}  // namespace zevaro::database

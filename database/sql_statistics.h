@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include "database/sql_literals.h"
+
+namespace zevaro::database {
+
+// Aggregate queries over the diary tables for a period, a daily time window,
+// weekdays, a value condition and bloodtypes. A patient number other than 0
+// adds "PAT_ID=n AND ". Conditions from outside are validated; an invalid one
+// makes the query match no row. Tables without a `value` column (pressure,
+// insulin, insulinpump) leave a value condition out.
+
+QString SQL_GlucoseStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                         OleDate timeUntil, const QString& criteria, const QString& days,
+                         const QString& bloodTypes);
+QString SQL_Glucose_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                              OleDate timeUntil, const QString& criteria, const QString& days,
+                              const QString& bloodTypes);
+QString SQL_Glucose_HiLoAvgSD_Weekday(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                                      OleDate timeUntil, const QString& criteria, const QString& days,
+                                      const QString& bloodTypes);
+QString SQL_Intakes_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                              OleDate timeUntil, const QString& criteria, const QString& days);
+// Mode 1 non-rapid bolus, 2 basal, 3 rapid bolus, 0 and any other the whole
+// dose (bolus plus basal).
+QString SQL_Insulin_HiLoAvgSD(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
+                              OleDate timeFrom, OleDate timeUntil, const QString& criteria,
+                              const QString& days);
+QString SQL_IntakesStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                         OleDate timeUntil, const QString& criteria, const QString& days);
+QString SQL_InsulinStats(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                         OleDate timeUntil, const QString& criteria, const QString& days);
+QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                          OleDate timeUntil, const QString& criteria, const QString& days);
+QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                          OleDate timeUntil, const QString& criteria, const QString& days);
+
+// Daily sums; the patient numbers and the value condition are not used.
+QString SQL_Intakes_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
+                        OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days);
+QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
+                        OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days);
+// Per day: the non-rapid bolus and basal sums (rapid 0), the rapid bolus sum
+// (rapid 1) and the rapid basal sum (rapid 0), ordered by day.
+QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days);
+
+// Per-hour aggregates of glucose, bread units and insulin.
+QString SQL_GlucoseValuePerHour(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                                OleDate timeUntil, const QString& criteria, const QString& days,
+                                const QString& bloodTypes);
+QString SQL_BEValuePerHour(qint32 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                           OleDate timeUntil, const QString& criteria, const QString& days);
+// Mode 0 injections and pump doses, 1 bolus-only, 2 basal-only, 3 rapid
+// boluses, 5 all pump entries, 6 pump type 1, 7... (see the type column),
+// 10 meals; any other mode gives the empty text.
+QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
+                                OleDate timeFrom, OleDate timeUntil, const QString& criteria,
+                                const QString& days);
+
+// The health-pass targets of one quarter, or (before) of every earlier
+// quarter, newest first; no condition when quarter or year is 0.
+QString SQL_GetHealthPassSettings(qint16 quarter, qint16 year, bool before);
+
+}  // namespace zevaro::database
