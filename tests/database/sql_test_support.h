@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDate>
 #include <QString>
 #include <QTime>
 #include <ostream>
+#include <string>
 
 #include "platform/automation/ole_date.h"
 
@@ -26,6 +29,11 @@ struct Golden {
 
 inline void PrintTo(const Golden& golden, std::ostream* out) {
   *out << golden.name;
+}
+
+// Names the parameterised golden tests after their cases.
+inline std::string goldenName(const ::testing::TestParamInfo<Golden>& info) {
+  return info.param.name;
 }
 
 }  // namespace zevaro::database::testing
