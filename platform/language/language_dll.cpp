@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
 
 #ifndef ZEVARO4_SHARE_DIR
 #define ZEVARO4_SHARE_DIR "/usr/local/share/zevaro4"
@@ -132,7 +133,7 @@ QString LanguageDLL::loadres(int number, const QVariant& insert1, const QVariant
                              const QVariant& insert3) const {
   QStringList inserts;
   for (const QVariant* insert : {&insert1, &insert2, &insert3})
-    inserts << (insert->isValid() ? insert->toString() : QString());
+    inserts << (insert->isValid() ? automation::cStr(*insert).valueOr({}) : QString());
   return text(number, inserts);
 }
 

@@ -89,6 +89,7 @@ TEST_F(LanguageDllTest, LoadresIsReachedByName) {
   LanguageDLL pack({{658, "Uhrzeit %1 %2 %3"}});
   QString result;
   ASSERT_TRUE(QMetaObject::invokeMethod(&pack, "loadres", Q_RETURN_ARG(QString, result), Q_ARG(int, 658),
-                                        Q_ARG(QVariant, "a"), Q_ARG(QVariant, 2), Q_ARG(QVariant, "c")));
-  EXPECT_EQ(result, "Uhrzeit a 2 c");
+                                        Q_ARG(QVariant, "a"), Q_ARG(QVariant, 2.5), Q_ARG(QVariant, "c")));
+  // Numbers are written in the user's locale.
+  EXPECT_EQ(result, "Uhrzeit a 2,5 c");
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zevaro::common {
+
+// Units of values shown by the library. Glucose is stored in mg/dl, weight in kg.
+enum UnitCode : std::int16_t {
+  kMgDl = 0,
+  kMmolL = 1,
+  kPercent = 2,
+  kMgL = 3,
+  kKg = 4,
+  kGram = 5,
+  kLbs = 6,
+};
+
+// The source unit every caller passes: the value is in the unit it is stored in.
+constexpr std::int16_t kStoredUnit = -1;
+
+// The display text of a value in a unit, with the unit's text appended when
+// withUnitText is true. For the glucose units a source unit above 0 means the
+// value is already in mmol/l. A value of -1 (missing) gives the bare unit text.
+QString cvUnit(const QVariant& value, std::int16_t unit, bool withUnitText, std::int16_t sourceUnit);
+
+// The mmol/l text of an mg/dl value (one decimal, in the user's locale).
+QString mmol(const QVariant& mgdl);
+// The mg/dl text of an mmol/l value (a whole number).
+QString mgr(const QVariant& mmoll);
+
+// "mg/dl", "mmol/l", "%", "mg/l", "kg", "g", "lbs"; the empty text for other codes.
+QString GetUnit(std::int16_t unit);
+
+// Millimetres in twips.
+double mm2twp(double millimetres);
+// The decimal logarithm; no value for zero, negative numbers and NaN.
+std::optional<double> Log10(double value);
+
+// The highest element, at least 0.
+std::int16_t iMax(const std::vector<std::int16_t>& values);
+// The index of the smallest element below 32767, leaving out the last element
+// (the callers size the array one larger than they fill); ties keep the first.
+std::int16_t iMinArray(const std::vector<std::int16_t>& values);
+
+// The value as text with every "." and "," turned into the locale's decimal
+// separator. A value without a text form throws the conversion error.
+QString replacedecimal(const QVariant& value);
+
+}  // namespace zevaro::common
