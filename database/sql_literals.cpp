@@ -2,12 +2,14 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QTime>
 #include <cmath>
 
+#include "common/trace_log.h"
 #include "database/sql_criteria.h"
 #include "database/sql_pieces.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
 
 namespace zevaro::database {
 
@@ -30,40 +32,10 @@ QString twoDigits(int value) {
   return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-std::optional<double> oleValueOfText(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return std::nullopt;
-  const QLocale locale;
-  for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-    if (const QDateTime dt = locale.toDateTime(trimmed, format); dt.isValid())
-      return automation::toOleDateTime(dt);
-    if (const QDate d = locale.toDate(trimmed, format); d.isValid()) return automation::toOleDate(d);
-    if (const QTime t = locale.toTime(trimmed, format); t.isValid()) return automation::toOleTime(t);
-  }
-  // Dates and times written with one-digit fields, as users type them.
-  const QString separator = locale.dateFormat(QLocale::ShortFormat).contains(u'/')   ? QStringLiteral("/")
-                            : locale.dateFormat(QLocale::ShortFormat).contains(u'-') ? QStringLiteral("-")
-                                                                                     : QStringLiteral(".");
-  const QString dayFirst = u"d"_s + separator + u"M"_s + separator;
-  const QString monthFirst = u"M"_s + separator + u"d"_s + separator;
-  const QString order = locale.dateFormat(QLocale::ShortFormat).startsWith(u'M') ? monthFirst : dayFirst;
-  for (const QString& years : {QStringLiteral("yyyy"), QStringLiteral("yy")}) {
-    for (const QString& time : {QString(), QStringLiteral(" H:mm"), QStringLiteral(" H:mm:ss")}) {
-      if (const QDateTime dt = QDateTime::fromString(trimmed, order + years + time); dt.isValid())
-        return automation::toOleDateTime(dt);
-    }
-  }
-  for (const QString& time : {QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")}) {
-    if (const QTime t = QTime::fromString(trimmed, time); t.isValid()) return automation::toOleTime(t);
-  }
-  if (const QDateTime iso = QDateTime::fromString(trimmed, Qt::ISODate); iso.isValid())
-    return automation::toOleDateTime(iso);
-  return std::nullopt;
-}
-
 }  // namespace
 
 QString SQL_FormatDate(OleDate date) {
+  common::traceCurrentLocation();
   if (!isOleDate(date)) return QString();
   const QDate day = oleToDate(date);
   if (!day.isValid()) return QString();
@@ -72,6 +44,7 @@ QString SQL_FormatDate(OleDate date) {
 }
 
 QString SQL_FormatTime(OleDate time) {
+  common::traceCurrentLocation();
   if (!isOleDate(time)) return QString();
   const QTime clock = oleToTime(time);
   return u'#' + twoDigits(clock.hour()) + u':' + twoDigits(clock.minute()) + u'#';
@@ -102,36 +75,19 @@ QString SQL_DateTimeCriteria(OleDate dateFrom, OleDate dateUntil, OleDate timeFr
 
 bool IsValidDate(const QVariant& value) {
   pieces::enter("IsValidDate");
-  if (!value.isValid() || value.isNull()) return false;
-  std::optional<double> ole;
-  switch (value.typeId()) {
-    case QMetaType::QDate:
-      if (value.toDate().isValid()) ole = automation::toOleDate(value.toDate());
-      break;
-    case QMetaType::QDateTime:
-      if (value.toDateTime().isValid()) ole = automation::toOleDateTime(value.toDateTime());
-      break;
-    case QMetaType::QTime:
-      if (value.toTime().isValid()) ole = automation::toOleTime(value.toTime());
-      break;
-    case QMetaType::QString:
-      ole = oleValueOfText(value.toString());
-      break;
-    default: {
-      bool ok = false;
-      const double number = value.toDouble(&ok);
-      if (ok) ole = number;
-    }
-  }
-  return ole && isOleDate(*ole) && *ole != 0.0;
+  const auto date = automation::cDate(value);
+  return date.ok() && isOleDate(date.value()) && date.value() != 0.0;
+}
+
+QString FormatDec(double number, const QString& format) {
+  pieces::enter("FormatDec$");
+  return automation::oleFormat(QVariant(number), format).replace(u',', u'.');
 }
 
 namespace pieces {
 
 void enter(const char* name) {
-  // The error location and trace line of the common services; tracing is off in
-  // the control library, so nothing is written unless a host switches it on.
-  (void)name;
+  common::enterProcedure(u"sql!"_s + QLatin1StringView(name));
 }
 
 QString period(OleDate dateFrom, OleDate dateUntil) {

@@ -27,4 +27,8 @@ QString SQL_DateTimeCriteria(OleDate dateFrom, OleDate dateUntil, OleDate timeFr
 // (30 December 1899 00:00); false for Null, empty and text that is no date.
 bool IsValidDate(const QVariant& value);
 
+// The number written with the format mask in the user's locale, every ","
+// then replaced by "." (1.5 with "0.0" gives "1.5" whatever the locale).
+QString FormatDec(double number, const QString& format);
+
 }  // namespace zevaro::database

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <array>
 
+#include "common/language_text.h"
 #include "database/sql_criteria.h"
 #include "database/sql_pieces.h"
 
@@ -119,6 +120,18 @@ QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDat
       u"SELECT id, vdate, vtime, event, comment, cint(\"5\") as iType  from EventProt "_s + condition,
   };
   return selects.join(QStringLiteral(" UNION "));
+}
+
+QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
+                   const QString& days, const QVariant& eventFilter) {
+  return SQL_Events(dateFrom, dateUntil, timeFrom, timeUntil, days, eventFilter,
+                    common::loadres(5412).value_or(QString()));
+}
+
+QString SQL_Events(qint16 unused, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
+                   const QString& unusedText, const QString& days, const QVariant& eventFilter) {
+  (void)unused, (void)unusedText;
+  return SQL_Events(dateFrom, dateUntil, timeFrom, timeUntil, days, eventFilter);
 }
 
 }  // namespace zevaro::database

@@ -22,4 +22,13 @@ QString SQL_ChronoProtocol(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom
 QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                    const QString& days, const QVariant& eventFilter, const QString& unitText);
 
+// The same with language text 5412 of the library's language component (empty
+// without one).
+QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
+                   const QString& days, const QVariant& eventFilter);
+
+// The form of the report's event page, with two arguments that add nothing.
+QString SQL_Events(qint16 unused, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
+                   const QString& unusedText, const QString& days, const QVariant& eventFilter);
+
 }  // namespace zevaro::database

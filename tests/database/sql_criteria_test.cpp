@@ -57,6 +57,12 @@ TEST(SqlLiterals, IsValidDate) {
   EXPECT_TRUE(IsValidDate(QVariant(u"07:30"_qs)));
 }
 
+TEST(SqlLiterals, FormatDecWritesAPoint) {
+  EXPECT_EQ(FormatDec(1.5, u"0.0"_qs), u"1.5"_qs);  // the tests run in de_DE, whose separator is a comma
+  EXPECT_EQ(FormatDec(2.25, u"0.0"_qs), u"2.3"_qs);
+  EXPECT_EQ(FormatDec(12, u"0"_qs), u"12"_qs);
+}
+
 struct NormalCase {
   const char* input;
   std::optional<QString> expected;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/language_text.h"
 #include "sql_test_support.h"
 
 namespace zevaro::database {
@@ -48,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                " UNION SELECT id, vdate, vtime, event, value as [ivalue], desc as sDesc, cint(\"3\") as "
                "iType, comment, "
                "method  from intakes " PERIOD " UNION SELECT id, vdate, vtime, event, value as [ivalue], "
-                                              "desc as sDesc, cint(\"4\") as iType, comment, "
+               "desc as sDesc, cint(\"4\") as iType, comment, "
                "method from activities " PERIOD " UNION SELECT id, vdate, vtime, cint(\"0\") as event, typ "
-                                                "as [ivalue], \"\" as  sDesc, cint(\"10\") as "
+               "as [ivalue], \"\" as  sDesc, cint(\"10\") as "
                "iType, left$(mMemo&\"\",255) as comment,method  from patdat_doctor " PERIOD
                " UNION SELECT id, vdate, vtime, event, cstr(BPSYS)+ \"/\"+ cstr( BPDIA ) +\"  "
                "P:\"+cstr(BPPulse)  as "
@@ -123,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                eventsText(u"" EVENTS_PERIOD " AND (event BETWEEN 70 AND 140)  ORDER by vdate, vtime"_s,
                           u"I\"\"E\"\" OR 1=1 --"_qs)}),
     testing::goldenName);
+
+TEST(SqlEvents, CallerFormsTakeTheUnitTextFromTheLanguageComponent) {
+  const QString unitText = common::loadres(5412).value_or(QString());
+  const QString expected = SQL_Events(kMarch1, kMarch3, 0, kLastMinute, u"0"_s, QVariant(1), unitText);
+  EXPECT_EQ(SQL_Events(kMarch1, kMarch3, 0, kLastMinute, u"0"_s, QVariant(1)), expected);
+  EXPECT_EQ(SQL_Events(0, kMarch1, kMarch3, 0, kLastMinute, u"ignored"_s, u"0"_s, QVariant(1)), expected);
+}
 
 }  // namespace
 }  // namespace zevaro::database
