@@ -24,12 +24,17 @@ class Conversion {
   long error() const { return error_; }
 
   // The converted value; the type's zero value when the conversion failed.
-  const T& value() const { return value_; }
+  const T& value() const& { return value_; }
+  T value() && { return std::move(value_); }
   T valueOr(T fallback) const { return ok() ? value_ : std::move(fallback); }
   // The value, or the conversion's automation error thrown.
-  const T& orThrow() const {
+  const T& orThrow() const& {
     if (!ok()) throw AutomationError(error_);
     return value_;
+  }
+  T orThrow() && {
+    if (!ok()) throw AutomationError(error_);
+    return std::move(value_);
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -47,15 +48,26 @@ QMessageBox::Icon iconOf(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+bool hasScreenForDialogs() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
 }  // namespace
 
 MessageAnswer DesktopUiService::showMessage(const MessageBox& box) {
   const auto buttons = buttonsOf(box.buttons);
+  const qsizetype defaultIndex =
+      box.defaultButton >= 0 && box.defaultButton < buttons.size() ? box.defaultButton : 0;
+  // Without a screen (the offscreen platform of the command-line runs) nobody
+  // could answer: the box goes to the error output and its default button is taken.
+  if (!hasScreenForDialogs()) {
+    qWarning().noquote() << "message box answered with its default button:" << box.text;
+    return buttons[defaultIndex].second;
+  }
   QMessageBox dialog(iconOf(box.icon),
                      box.title.isEmpty() ? QGuiApplication::applicationDisplayName() : box.title, box.text);
   for (const auto& [button, answer] : buttons) dialog.addButton(button);
-  const qsizetype defaultIndex =
-      box.defaultButton >= 0 && box.defaultButton < buttons.size() ? box.defaultButton : 0;
   dialog.setDefaultButton(buttons[defaultIndex].first);
   const int chosen = dialog.exec();
   for (const auto& [button, answer] : buttons) {

@@ -5,7 +5,9 @@
 namespace zevaro::ui {
 
 // The service with real windows: a QMessageBox, QApplication::beep, the wait
-// cursor and QCoreApplication::processEvents.
+// cursor and QCoreApplication::processEvents. On a platform without a screen
+// (offscreen, minimal) a message box cannot be answered: it is written to the
+// error output and its default button is the answer, so that nothing blocks.
 class DesktopUiService : public UiService {
  public:
   MessageAnswer showMessage(const MessageBox& box) override;

@@ -1,5 +1,7 @@
 #include "platform/ui/scripted_ui_service.h"
 
+#include <QCoreApplication>
+
 namespace zevaro::ui {
 namespace {
 
@@ -48,6 +50,11 @@ void ScriptedUiService::setBusyPointer(QWidget* widget, bool busy) {
     busyWidgets_.append(widget);
     ++busyCount_;
   }
+}
+
+void ScriptedUiService::processPendingEvents() {
+  ++pendingEventRuns_;
+  QCoreApplication::processEvents();
 }
 
 bool ScriptedUiService::busy(const QWidget* widget) const {

@@ -11,7 +11,8 @@ namespace zevaro::ui {
 
 // A stand-in for the user in tests: answers message boxes with scripted
 // answers (in order; the first button when none is left), and records every
-// box asked, the beeps, the pointer and the event-processing calls. While it
+// box asked, the beeps, the pointer and the event-processing calls (the
+// pending events still run). While it
 // lives it is the installed service; it puts the previous one back when it
 // ends.
 class ScriptedUiService : public UiService {
@@ -37,7 +38,7 @@ class ScriptedUiService : public UiService {
   MessageAnswer showMessage(const MessageBox& box) override;
   void beep() override { ++beeps_; }
   void setBusyPointer(QWidget* widget, bool busy) override;
-  void processPendingEvents() override { ++pendingEventRuns_; }
+  void processPendingEvents() override;
 
  private:
   UiService* previous_;

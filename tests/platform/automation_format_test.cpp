@@ -72,6 +72,7 @@ TEST(AutomationFormat, NumberMasksRoundHalvesAwayFromZeroOnTheDecimalValue) {
       {"16,65", "0.0", "16,7"},  // a text that reads as a number
       {"abc", "0.0", "abc"},     // one that does not comes back as it is
       {true, "0", "-1"},
+      {-0.04, "0.0", "-0,0"},  // the sign stays when a negative value rounds to zero
   });
   LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
   expectAll({{16.65, "0.0", "16.7"}, {1234567, "#,##0", "1,234,567"}});

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/ui/busy_pointer.h"
+#include "platform/ui/desktop_ui_service.h"
 #include "platform/ui/scripted_ui_service.h"
 
 using namespace zevaro::ui;
@@ -62,6 +63,15 @@ TEST(UiService, BusyPointerIsRestoredWhenTheScopeEnds) {
   BusyPointer released;
   released.release();
   EXPECT_FALSE(user.busy());
+}
+
+TEST(UiService, DesktopMessageBoxWithoutAScreenTakesTheDefaultButton) {
+  DesktopUiService desktop;
+  EXPECT_EQ(
+      desktop.showMessage({QStringLiteral("Delete?"), MessageButtons::YesNo, MessageIcon::Question, {}, 1}),
+      MessageAnswer::No);
+  EXPECT_EQ(desktop.showMessage({QStringLiteral("Done"), MessageButtons::Ok, MessageIcon::None, {}, 0}),
+            MessageAnswer::Ok);
 }
 
 TEST(UiService, DesktopPointerOverAWidget) {
