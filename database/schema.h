@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zevaro::database {
+
+// The files of the patient data, created empty with every table the library
+// reads or writes. Column types are declared as the engine of platform/jet
+// understands them: SMALLINT (16-bit), INTEGER (32-bit), FLOAT (single),
+// DOUBLE, REALDATE (an OLE date or time), YESNO (-1 / 0), VARCHAR(255) and
+// LONGTEXT (memo); every ID is INTEGER PRIMARY KEY AUTOINCREMENT, texts
+// compare without regard to case.
+//
+// Each creator fails (false, error state set) when the file exists already.
+
+// A patient's database, encrypted with the password.
+bool createPatientDatabase(const QString& path, const QString& password);
+
+// The common database with the laboratory definitions LABORDEFINITIONEN.
+bool createCommonDatabase(const QString& path, const QString& password);
+
+// The patient index database "index.mdb": table "INDEX", no password.
+bool createPatientIndexDatabase(const QString& path);
+
+// The statements that make each schema (for tests and tools).
+QStringList patientSchema();
+QStringList commonSchema();
+QStringList patientIndexSchema();
+
+}  // namespace zevaro::database

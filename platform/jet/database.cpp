@@ -1,0 +1,271 @@
+#include "platform/jet/database.h"
+
+#include "platform/jet/jet_errors.h"
+#include "platform/jet/jet_sql.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/sqlite_connection.h"
+#include "platform/jet/sqlite_statement.h"
+
+namespace zevaro::jet {
+namespace {
+
+QString quoteIdentifier(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+bool objectExists(sqlite3* db, const QString& name, const char* type) {
+  Statement stmt(db, "SELECT 1 FROM sqlite_master WHERE name=?1 COLLATE NOCASE AND (?2 = '' OR type=?2)");
+  if (!stmt.ok()) return false;
+  stmt.bindText(1, name);
+  stmt.bindText(2, QString::fromLatin1(type));
+  return stmt.step() == SQLITE_ROW;
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<SqliteConnection> connection, const QString& name, bool readOnly)
+    : connection_(std::move(connection)), name_(name), readOnly_(readOnly) {}
+
+Database::~Database() {
+  Close();
+}
+
+bool Database::checkOpen() const {
+  if (open_) return true;
+  return fail(error::kObjectClosed, QStringLiteral("Object invalid or no longer set."));
+}
+
+bool Database::checkWritable() const {
+  if (!checkOpen()) return false;
+  if (!readOnly_) return true;
+  return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+}
+
+bool Database::run(const QString& sqliteText, qint64* changes) {
+  sqlite3* db = connection_->handle();
+  Statement stmt(db, sqliteText);
+  if (!stmt.ok()) return stmt.fail();
+  const int rc = stmt.step();
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) return stmt.fail(rc);
+  if (changes) *changes = sqlite3_changes(db);
+  return true;
+}
+
+std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int type,
+                                                   const QVariantList& parameters) {
+  if (!checkOpen()) return nullptr;
+  const TranslatedSql sql = translateJetSql(source);
+  if (sql.error) {
+    fail(sql.error, sql.errorText);
+    return nullptr;
+  }
+  if (sql.kind != TranslatedSql::Kind::Select) {
+    fail(error::kInvalidOperation, QStringLiteral("Invalid operation."));
+    return nullptr;
+  }
+  sqlite3* db = connection_->handle();
+  auto statement = std::make_unique<Statement>(db, sql.sql);
+  if (!statement->ok()) {
+    statement->fail();
+    return nullptr;
+  }
+  const int columnCount = sqlite3_column_count(statement->get());
+
+  // Rows can be written back when every column comes from one table (not a
+  // stored query) and the query neither joins members, groups nor merges rows.
+  QString writableTable;
+  if (type != dbOpenSnapshot && !readOnly_ && !sql.compound && !sql.distinct && !sql.grouped && columnCount > 0) {
+    const char* first = sqlite3_column_table_name(statement->get(), 0);
+    bool oneTable = first != nullptr;
+    for (int c = 1; oneTable && c < columnCount; ++c) {
+      const char* table = sqlite3_column_table_name(statement->get(), c);
+      oneTable = table && qstricmp(table, first) == 0;
+    }
+    if (oneTable && connection_->table(QString::fromUtf8(first))) {
+      // The row ids come first, in a column of their own.
+      auto withRowIds = std::make_unique<Statement>(
+          db, sql.sql.left(6) + QStringLiteral(" _rowid_ AS jet_rowid_,") + sql.sql.mid(6));
+      if (withRowIds->ok() && sqlite3_column_count(withRowIds->get()) == columnCount + 1) {
+        statement = std::move(withRowIds);
+        writableTable = connection_->table(QString::fromUtf8(first))->name;
+      }
+    }
+  }
+  sqlite3_stmt* stmt = statement->get();
+  for (int i = 0; i < parameters.size(); ++i) statement->bindVariant(i + 1, parameters[i]);
+
+  std::shared_ptr<Recordset> rs(new Recordset());
+  rs->database_ = shared_from_this();
+  rs->type_ = type;
+  rs->table_ = writableTable;
+  const int offset = writableTable.isEmpty() ? 0 : 1;
+
+  // Which select-list item each column comes from, for the column names.
+  std::vector<const TranslatedSql::SelectItem*> items(columnCount, nullptr);
+  int stars = 0;
+  for (const auto& item : sql.selectItems) stars += item.star ? 1 : 0;
+  const int listed = static_cast<int>(sql.selectItems.size());
+  if (stars <= 1 && (stars == 1 || listed == columnCount)) {
+    const int expanded = columnCount - (listed - 1);
+    int c = 0;
+    for (const auto& item : sql.selectItems) {
+      const int count = item.star ? expanded : 1;
+      for (int k = 0; k < count && c < columnCount; ++k) items[c++] = &item;
+    }
+  }
+  for (int c = 0; c < columnCount; ++c) {
+    Recordset::Column column;
+    const int sc = c + offset;
+    const char* name = sqlite3_column_name(stmt, sc);
+    const char* table = sqlite3_column_table_name(stmt, sc);
+    const char* origin = sqlite3_column_origin_name(stmt, sc);
+    const char* declared = sqlite3_column_decltype(stmt, sc);
+    column.jetName = QString::fromUtf8(name ? name : "");
+    column.baseTable = QString::fromUtf8(table ? table : "");
+    column.origin = QString::fromUtf8(origin ? origin : "");
+    column.yesNo = declared && qstrnicmp(declared, "YESNO", 5) == 0;
+    const TranslatedSql::SelectItem* item = items[c];
+    const bool plain = item ? (item->star || item->plainColumn) && origin
+                            : origin && column.jetName.compare(column.origin, Qt::CaseInsensitive) == 0;
+    column.alias = !plain;
+    column.bare = plain ? column.origin : column.jetName;
+    column.qualifier = item && !item->qualifier.isEmpty() ? item->qualifier : column.baseTable;
+    rs->columns_.push_back(column);
+  }
+  rs->buildNames();
+
+  // Read every row now: the file is not locked beyond this call.
+  int rc;
+  std::vector<Recordset::Cell>& cells = rs->cells_;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (offset) rs->rowIds_.push_back(sqlite3_column_int64(stmt, 0));
+    for (int c = 0; c < columnCount; ++c) {
+      Recordset::Cell cell;
+      cell.type = sqlite3_column_type(stmt, c + offset);
+      switch (cell.type) {
+        case SQLITE_INTEGER:
+          cell.i = sqlite3_column_int64(stmt, c + offset);
+          break;
+        case SQLITE_FLOAT:
+          cell.d = sqlite3_column_double(stmt, c + offset);
+          break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+          const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c + offset));
+          cell.offset = static_cast<qsizetype>(rs->text_.size());
+          cell.length = sqlite3_column_bytes(stmt, c + offset);
+          rs->text_.append(bytes ? bytes : "", static_cast<size_t>(cell.length));
+          cell.type = SQLITE_TEXT;
+          break;
+        }
+        default:
+          cell.i = 0;
+          break;
+      }
+      cells.push_back(cell);
+    }
+    ++rs->rows_;
+  }
+  if (rc != SQLITE_DONE) {
+    statement->fail(rc);
+    return nullptr;
+  }
+  rs->reached_ = rs->rows_ > 0 ? 1 : 0;
+  // A table opened by name knows its size at once; a query counts the rows
+  // reached, as before.
+  if (sql.tableName && type == dbOpenTable) rs->reached_ = rs->rows_;
+  recordsets_.push_back(rs);
+  return rs;
+}
+
+bool Database::Execute(const QString& text) {
+  if (!checkWritable()) return false;
+  const TranslatedSql sql = translateJetSql(text);
+  if (sql.error) return fail(sql.error, sql.errorText);
+  if (sql.kind == TranslatedSql::Kind::Select) {
+    return fail(error::kCannotExecuteSelect, QStringLiteral("Cannot execute a select query."));
+  }
+  QString statement = sql.sql;
+  if (!sql.insertTable.isEmpty()) {
+    // The selected columns go to the table's columns of the same names.
+    Statement select(connection_->handle(), sql.insertSelect);
+    if (!select.ok()) return select.fail();
+    QStringList names;
+    for (int c = 0; c < sqlite3_column_count(select.get()); ++c) {
+      names << quoteIdentifier(QString::fromUtf8(sqlite3_column_name(select.get(), c)));
+    }
+    statement = QStringLiteral("INSERT INTO %1 (%2) %3").arg(sql.insertTable, names.join(QLatin1Char(',')),
+                                                             sql.insertSelect);
+  }
+  recordsAffected_ = 0;
+  return run(statement, &recordsAffected_);
+}
+
+bool Database::CreateQueryDef(const QString& name, const QString& text) {
+  if (!checkWritable()) return false;
+  if (objectExists(connection_->handle(), name, "")) {
+    return fail(error::kObjectExists, QStringLiteral("Object '%1' already exists.").arg(name));
+  }
+  const TranslatedSql sql = translateJetSql(text);
+  if (sql.error) return fail(sql.error, sql.errorText);
+  if (sql.kind != TranslatedSql::Kind::Select) {
+    return fail(error::kSyntaxError, QStringLiteral("A stored query must be a SELECT."));
+  }
+  return run(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdentifier(name), sql.sql));
+}
+
+bool Database::QueryDefCollection::Delete(const QString& name) {
+  if (!db_.checkWritable()) return false;
+  if (!contains(name)) {
+    return fail(error::kItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+  }
+  return db_.run(QStringLiteral("DROP VIEW %1").arg(quoteIdentifier(name)));
+}
+
+bool Database::QueryDefCollection::contains(const QString& name) const {
+  return db_.open_ && objectExists(db_.connection_->handle(), name, "view");
+}
+
+bool Database::BeginTrans() {
+  if (!checkWritable()) return false;
+  if (!run(QStringLiteral("SAVEPOINT jet_%1").arg(connection_->transactionDepth + 1))) return false;
+  ++connection_->transactionDepth;
+  ++ownTransactions_;
+  return true;
+}
+
+bool Database::CommitTrans() {
+  if (!checkOpen()) return false;
+  if (ownTransactions_ == 0) {
+    return fail(error::kCommitWithoutBegin, QStringLiteral("Commit or Rollback without BeginTrans."));
+  }
+  if (!run(QStringLiteral("RELEASE jet_%1").arg(connection_->transactionDepth))) return false;
+  --connection_->transactionDepth;
+  --ownTransactions_;
+  return true;
+}
+
+bool Database::Rollback() {
+  if (!checkOpen()) return false;
+  if (ownTransactions_ == 0) {
+    return fail(error::kCommitWithoutBegin, QStringLiteral("Commit or Rollback without BeginTrans."));
+  }
+  const int depth = connection_->transactionDepth;
+  const bool ok = run(QStringLiteral("ROLLBACK TO jet_%1").arg(depth)) &&
+                  run(QStringLiteral("RELEASE jet_%1").arg(depth));
+  --connection_->transactionDepth;
+  --ownTransactions_;
+  return ok;
+}
+
+void Database::Close() {
+  if (!open_) return;
+  for (auto& weak : recordsets_) {
+    if (auto rs = weak.lock()) rs->Close();
+  }
+  recordsets_.clear();
+  while (ownTransactions_ > 0) Rollback();
+  open_ = false;
+}
+
+}  // namespace zevaro::jet

@@ -1,0 +1,293 @@
+#include "platform/jet/jet_functions.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QLocale>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "platform/automation/ole_date.h"
+#include "platform/jet/jet_errors.h"
+#include "platform/jet/jet_values.h"
+
+namespace zevaro::jet {
+namespace {
+
+using automation::OleDate;
+
+void resultError(sqlite3_context* ctx, long number, const char* text) {
+  const QByteArray message = QStringLiteral("#%1#%2").arg(number).arg(QLatin1String(text)).toUtf8();
+  sqlite3_result_error(ctx, message.constData(), static_cast<int>(message.size()));
+}
+
+QString valueText(sqlite3_value* v) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return QString::fromUtf8(text, sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool isNull(sqlite3_value* v) {
+  return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+// A number of an argument: integers and reals as they are, texts that read as
+// a number in the user's locale or with a decimal point.
+std::optional<double> argNumber(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(v);
+    case SQLITE_TEXT:
+      return textToNumber(valueText(v));
+    default:
+      return std::nullopt;
+  }
+}
+
+// A date argument: a number is an OLE date, a text is read as a date.
+std::optional<OleDate> argDate(sqlite3_value* v) {
+  if (sqlite3_value_type(v) == SQLITE_TEXT) {
+    const QString text = valueText(v);
+    if (auto number = textToNumber(text)) return number;
+    return textToOleDate(text);
+  }
+  return argNumber(v);
+}
+
+// The text of an argument as the & operator and cstr give it.
+QString argText(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+      return numberToText(sqlite3_value_double(v));
+    case SQLITE_NULL:
+      return {};
+    default:
+      return valueText(v);
+  }
+}
+
+// Rounds halves to the even neighbour, as the conversion functions do.
+double roundHalfEven(double value) {
+  const int mode = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double rounded = std::nearbyint(value);
+  std::fesetround(mode);
+  return rounded;
+}
+
+void jetWeekday(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const auto date = argDate(argv[0]);
+  if (!date) return resultError(ctx, error::kTypeMismatch, "Type mismatch in weekday.");
+  int firstDay = 1;
+  if (argc > 1 && !isNull(argv[1])) firstDay = sqlite3_value_int(argv[1]);
+  if (firstDay == 0) firstDay = 1;
+  if (firstDay < 1 || firstDay > 7) return resultError(ctx, 5, "Invalid first day of the week.");
+  const int sundayFirst = automation::oleToDate(*date).dayOfWeek() % 7 + 1;  // 1 = Sunday
+  sqlite3_result_int(ctx, (sundayFirst - firstDay + 7) % 7 + 1);
+}
+
+void jetHour(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const auto date = argDate(argv[0]);
+  if (!date) return resultError(ctx, error::kTypeMismatch, "Type mismatch in hour.");
+  sqlite3_result_int(ctx, automation::oleToTime(*date).hour());
+}
+
+void jetCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const auto date = argDate(argv[0]);
+  if (!date) return resultError(ctx, error::kTypeMismatch, "Type mismatch in cdate.");
+  sqlite3_result_double(ctx, *date);
+}
+
+void jetDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2])) return sqlite3_result_null(ctx);
+  const auto y = argNumber(argv[0]);
+  const auto m = argNumber(argv[1]);
+  const auto d = argNumber(argv[2]);
+  if (!y || !m || !d) return resultError(ctx, error::kTypeMismatch, "Type mismatch in dateserial.");
+  int year = static_cast<int>(roundHalfEven(*y));
+  if (year >= 0 && year < 30) year += 2000;
+  if (year >= 30 && year < 100) year += 1900;
+  const QDate date = QDate(year, 1, 1)
+                         .addMonths(static_cast<int>(roundHalfEven(*m)) - 1)
+                         .addDays(static_cast<qint64>(roundHalfEven(*d)) - 1);
+  if (!date.isValid() || date.year() < 100 || date.year() > 9999) {
+    return resultError(ctx, 5, "Invalid date in dateserial.");
+  }
+  sqlite3_result_double(ctx, automation::toOleDate(date));
+}
+
+void jetInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+      return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER:
+      return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    default:
+      break;
+  }
+  const auto number = argNumber(argv[0]);
+  if (!number) return resultError(ctx, error::kTypeMismatch, "Type mismatch in int.");
+  const double whole = std::floor(*number);
+  if (std::fabs(whole) < 9.0e15) return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(whole));
+  sqlite3_result_double(ctx, whole);
+}
+
+void jetCInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const auto number = argNumber(argv[0]);
+  if (!number) return resultError(ctx, error::kTypeMismatch, "Type mismatch in cint.");
+  const double rounded = roundHalfEven(*number);
+  if (rounded < -32768 || rounded > 32767) return resultError(ctx, error::kOverflow, "Overflow in cint.");
+  sqlite3_result_int(ctx, static_cast<int>(rounded));
+}
+
+void jetCSng(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const auto number = argNumber(argv[0]);
+  if (!number) return resultError(ctx, error::kTypeMismatch, "Type mismatch in csng.");
+  if (std::fabs(*number) > std::numeric_limits<float>::max()) {
+    return resultError(ctx, error::kOverflow, "Overflow in csng.");
+  }
+  sqlite3_result_double(ctx, static_cast<double>(static_cast<float>(*number)));
+}
+
+void jetCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const auto number = argNumber(argv[0]);
+  if (!number) return resultError(ctx, error::kTypeMismatch, "Type mismatch in cdbl.");
+  sqlite3_result_double(ctx, *number);
+}
+
+void jetCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  resultText(ctx, argText(argv[0]));
+}
+
+void jetChoose(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const auto index = argNumber(argv[0]);
+  if (!index) return resultError(ctx, error::kTypeMismatch, "Type mismatch in choose.");
+  const double i = roundHalfEven(*index);
+  if (i < 1 || i > argc - 1) return sqlite3_result_null(ctx);
+  sqlite3_result_value(ctx, argv[static_cast<int>(i)]);
+}
+
+void jetIIf(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  bool condition = false;
+  if (!isNull(argv[0])) {
+    const auto number = argNumber(argv[0]);
+    if (!number) return resultError(ctx, error::kTypeMismatch, "Type mismatch in iif.");
+    condition = *number != 0;
+  }
+  sqlite3_result_value(ctx, argv[condition ? 1 : 2]);
+}
+
+void leftOrRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const auto count = argNumber(argv[1]);
+  if (!count || *count < 0) return resultError(ctx, 5, "Invalid length.");
+  const QString text = argText(argv[0]);
+  const auto n = static_cast<qsizetype>(roundHalfEven(*count));
+  resultText(ctx, left ? text.left(n) : text.right(n));
+}
+
+void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  leftOrRight(ctx, argv, true);
+}
+
+void jetRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  leftOrRight(ctx, argv, false);
+}
+
+void jetConcat(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  resultText(ctx, argText(argv[0]) + argText(argv[1]));
+}
+
+void jetAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const int a = sqlite3_value_type(argv[0]);
+  const int b = sqlite3_value_type(argv[1]);
+  if (a == SQLITE_NULL || b == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (a == SQLITE_TEXT && b == SQLITE_TEXT) return resultText(ctx, valueText(argv[0]) + valueText(argv[1]));
+  if (a == SQLITE_INTEGER && b == SQLITE_INTEGER) {
+    sqlite3_int64 sum = 0;
+    if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &sum)) {
+      return sqlite3_result_int64(ctx, sum);
+    }
+  }
+  const auto x = argNumber(argv[0]);
+  const auto y = argNumber(argv[1]);
+  if (!x || !y) return resultError(ctx, error::kCriteriaMismatch, "Data type mismatch in expression.");
+  sqlite3_result_double(ctx, *x + *y);
+}
+
+// Sample standard deviation; Null values are left out.
+struct StDevState {
+  qint64 count;
+  double mean;
+  double m2;
+};
+
+void stdevStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0])) return;
+  const auto number = argNumber(argv[0]);
+  if (!number) return resultError(ctx, error::kCriteriaMismatch, "Data type mismatch in stdev.");
+  auto* s = static_cast<StDevState*>(sqlite3_aggregate_context(ctx, sizeof(StDevState)));
+  if (!s) return sqlite3_result_error_nomem(ctx);
+  ++s->count;
+  const double delta = *number - s->mean;
+  s->mean += delta / static_cast<double>(s->count);
+  s->m2 += delta * (*number - s->mean);
+}
+
+void stdevFinal(sqlite3_context* ctx) {
+  auto* s = static_cast<StDevState*>(sqlite3_aggregate_context(ctx, 0));
+  if (!s || s->count < 2) return sqlite3_result_null(ctx);
+  sqlite3_result_double(ctx, std::sqrt(s->m2 / static_cast<double>(s->count - 1)));
+}
+
+}  // namespace
+
+bool registerJetFunctions(sqlite3* db) {
+  struct Scalar {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+  };
+  const Scalar scalars[] = {
+      {"weekday", 1, jetWeekday}, {"weekday", 2, jetWeekday},      {"hour", 1, jetHour},
+      {"cdate", 1, jetCDate},     {"dateserial", 3, jetDateSerial}, {"int", 1, jetInt},
+      {"cint", 1, jetCInt},       {"csng", 1, jetCSng},             {"cdbl", 1, jetCDbl},
+      {"cstr", 1, jetCStr},       {"choose", -1, jetChoose},        {"iif", 3, jetIIf},
+      {"jet_left", 2, jetLeft},   {"jet_right", 2, jetRight},       {"jet_concat", 2, jetConcat},
+      {"jet_add", 2, jetAdd},
+  };
+  // cstr formats numbers in the user's locale: not deterministic for SQLite's
+  // purposes (no index may use it), the rest are.
+  for (const Scalar& s : scalars) {
+    const bool localeDependent = s.fn == jetCStr || s.fn == jetConcat || s.fn == jetAdd ||
+                                 s.fn == jetLeft || s.fn == jetRight || s.fn == jetCDate ||
+                                 s.fn == jetWeekday || s.fn == jetHour || s.fn == jetInt || s.fn == jetCInt;
+    const int flags = SQLITE_UTF8 | (localeDependent ? 0 : SQLITE_DETERMINISTIC);
+    if (sqlite3_create_function_v2(db, s.name, s.args, flags, nullptr, s.fn, nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+      return false;
+    }
+  }
+  return sqlite3_create_function_v2(db, "stdev", 1, SQLITE_UTF8, nullptr, nullptr, stdevStep, stdevFinal,
+                                    nullptr) == SQLITE_OK;
+}
+
+}  // namespace zevaro::jet

@@ -1,0 +1,611 @@
+#include "platform/jet/jet_sql.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTime>
+#include <vector>
+
+#include "platform/automation/ole_date.h"
+#include "platform/jet/jet_errors.h"
+
+namespace zevaro::jet {
+namespace {
+
+enum class Tok { Word, Identifier, Text, Number, Op, Open, Close, Comma, Semicolon };
+
+struct Token {
+  Tok kind;
+  QString text;  // as it goes into the SQLite text
+  QString word;  // Word: lower-case name, for keyword tests
+};
+
+bool isWord(const Token& t, const char* lowerName) {
+  return t.kind == Tok::Word && t.word == QLatin1String(lowerName);
+}
+
+QString quoteIdentifier(const QString& name) {
+  QString quoted = name;
+  quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString quoteText(const QString& text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// Words that end an operand when an operator's operands are searched for.
+const QSet<QString>& clauseWords() {
+  static const QSet<QString> words = {
+      "select", "from",  "where", "and",   "or",     "not",    "between", "in",     "is",    "like",
+      "as",     "on",    "by",    "order", "group",  "having", "union",   "all",    "distinct",
+      "when",   "then",  "else",  "end",   "case",   "set",    "values",  "into",   "join",  "left",
+      "right",  "inner", "outer", "asc",   "desc",   "insert", "delete",  "update", "xor",   "eqv",
+      "imp",    "limit", "escape"};
+  return words;
+}
+
+bool isClauseWord(const Token& t) {
+  return t.kind == Tok::Word && clauseWords().contains(t.word);
+}
+
+// True when the token ends an operand, so that a following + or - is binary.
+bool endsOperand(const Token& t) {
+  switch (t.kind) {
+    case Tok::Identifier:
+    case Tok::Text:
+    case Tok::Number:
+    case Tok::Close:
+      return true;
+    case Tok::Word:
+      return !isClauseWord(t) || t.word == "end";
+    default:
+      return false;
+  }
+}
+
+struct Failure {
+  long number;
+  QString text;
+};
+
+class Tokenizer {
+ public:
+  explicit Tokenizer(const QString& text) : s_(text) {}
+
+  std::vector<Token> run() {
+    std::vector<Token> tokens;
+    while (pos_ < s_.size()) {
+      const QChar c = s_[pos_];
+      if (c.isSpace()) {
+        ++pos_;
+      } else if (c == '"' || c == '\'') {
+        tokens.push_back({Tok::Text, quoteText(quoted(c)), {}});
+      } else if (c == '[') {
+        const qsizetype end = s_.indexOf(QLatin1Char(']'), pos_ + 1);
+        if (end < 0) throw Failure{error::kSyntaxError, QStringLiteral("Missing ] in the query text.")};
+        tokens.push_back({Tok::Identifier, quoteIdentifier(s_.mid(pos_ + 1, end - pos_ - 1)), {}});
+        pos_ = end + 1;
+      } else if (c == '#') {
+        const qsizetype end = s_.indexOf(QLatin1Char('#'), pos_ + 1);
+        const QString inner = end < 0 ? QString() : s_.mid(pos_ + 1, end - pos_ - 1);
+        const QString value = jetDateLiteral(inner);
+        if (value.isEmpty()) {
+          throw Failure{error::kSyntaxError,
+                        QStringLiteral("Syntax error in date in query expression '#%1#'.").arg(inner)};
+        }
+        tokens.push_back({Tok::Number, value, {}});
+        pos_ = end + 1;
+      } else if (c.isDigit() || (c == '.' && pos_ + 1 < s_.size() && s_[pos_ + 1].isDigit() &&
+                                 (tokens.empty() || !endsOperand(tokens.back())))) {
+        tokens.push_back({Tok::Number, number(), {}});
+      } else if (c.isLetter() || c == '_') {
+        const qsizetype start = pos_;
+        while (pos_ < s_.size() && (s_[pos_].isLetterOrNumber() || s_[pos_] == '_')) ++pos_;
+        QString name = s_.mid(start, pos_ - start);
+        if (pos_ < s_.size() && s_[pos_] == '$') ++pos_;  // left$ is left
+        tokens.push_back({Tok::Word, name, name.toLower()});
+      } else if (c == '(') {
+        tokens.push_back({Tok::Open, QStringLiteral("("), {}});
+        ++pos_;
+      } else if (c == ')') {
+        tokens.push_back({Tok::Close, QStringLiteral(")"), {}});
+        ++pos_;
+      } else if (c == ',') {
+        tokens.push_back({Tok::Comma, QStringLiteral(","), {}});
+        ++pos_;
+      } else if (c == '?') {
+        tokens.push_back({Tok::Number, QStringLiteral("?"), {}});  // a parameter
+        ++pos_;
+      } else if (c == ';') {
+        tokens.push_back({Tok::Semicolon, QStringLiteral(";"), {}});
+        ++pos_;
+      } else {
+        tokens.push_back({Tok::Op, op(), {}});
+      }
+    }
+    return tokens;
+  }
+
+ private:
+  QString quoted(QChar quote) {
+    QString value;
+    ++pos_;
+    while (true) {
+      if (pos_ >= s_.size()) throw Failure{error::kSyntaxError, QStringLiteral("Missing closing quote.")};
+      if (s_[pos_] == quote) {
+        if (pos_ + 1 < s_.size() && s_[pos_ + 1] == quote) {
+          value += quote;
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;
+        return value;
+      }
+      value += s_[pos_++];
+    }
+  }
+
+  QString number() {
+    const qsizetype start = pos_;
+    while (pos_ < s_.size() && s_[pos_].isDigit()) ++pos_;
+    if (pos_ < s_.size() && s_[pos_] == '.') {
+      ++pos_;
+      while (pos_ < s_.size() && s_[pos_].isDigit()) ++pos_;
+    }
+    if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
+      qsizetype p = pos_ + 1;
+      if (p < s_.size() && (s_[p] == '+' || s_[p] == '-')) ++p;
+      if (p < s_.size() && s_[p].isDigit()) {
+        while (p < s_.size() && s_[p].isDigit()) ++p;
+        pos_ = p;
+      }
+    }
+    QString text = s_.mid(start, pos_ - start);
+    if (text.startsWith('.')) text.prepend('0');
+    return text;
+  }
+
+  QString op() {
+    static const char* twoChar[] = {"<>", "<=", ">=", "!=", "=="};
+    for (const char* candidate : twoChar) {
+      if (s_.mid(pos_, 2) == QLatin1String(candidate)) {
+        pos_ += 2;
+        return QString::fromLatin1(candidate);
+      }
+    }
+    const QChar c = s_[pos_++];
+    static const QString allowed = QStringLiteral("=<>+-*/&.^\\%!");
+    if (!allowed.contains(c)) {
+      throw Failure{error::kSyntaxError, QStringLiteral("Invalid character '%1' in the query text.").arg(c)};
+    }
+    return QString(c);
+  }
+
+  const QString& s_;
+  qsizetype pos_ = 0;
+};
+
+// Index of the token that opens the group closed at index close.
+qsizetype matchingOpen(const std::vector<Token>& t, qsizetype close) {
+  int depth = 0;
+  for (qsizetype i = close; i >= 0; --i) {
+    if (t[i].kind == Tok::Close) ++depth;
+    if (t[i].kind == Tok::Open && --depth == 0) return i;
+  }
+  return -1;
+}
+
+qsizetype matchingClose(const std::vector<Token>& t, qsizetype open) {
+  int depth = 0;
+  for (qsizetype i = open; i < static_cast<qsizetype>(t.size()); ++i) {
+    if (t[i].kind == Tok::Open) ++depth;
+    if (t[i].kind == Tok::Close && --depth == 0) return i;
+  }
+  return -1;
+}
+
+// Binding strength of a binary operator in the original dialect (higher binds
+// tighter); 0 for tokens that are no arithmetic or text operator.
+int strength(const Token& t) {
+  if (t.kind == Tok::Word) return t.word == "mod" ? 4 : 0;
+  if (t.kind != Tok::Op) return 0;
+  const QString& o = t.text;
+  if (o == "^") return 6;
+  if (o == "*" || o == "/" || o == "%") return 5;
+  if (o == "\\") return 4;
+  if (o == "+" || o == "-") return 3;
+  if (o == "&") return 2;
+  return 0;  // comparisons and the rest end an operand
+}
+
+// First token of the left operand of the binary operator at index op: every
+// operand and operator binding at least as tight as it (left associative).
+qsizetype leftOperandStart(const std::vector<Token>& t, qsizetype op) {
+  const int own = strength(t[op]);
+  qsizetype i = op - 1;
+  qsizetype start = op;
+  while (i >= 0) {
+    const Token& k = t[i];
+    if (k.kind == Tok::Close) {
+      const qsizetype open = matchingOpen(t, i);
+      if (open < 0) break;
+      start = open;
+      i = open - 1;
+      if (i >= 0 && t[i].kind == Tok::Word && !isClauseWord(t[i])) start = i--;  // function name
+      continue;
+    }
+    if (k.kind == Tok::Identifier || k.kind == Tok::Text || k.kind == Tok::Number ||
+        (k.kind == Tok::Word && !isClauseWord(k))) {
+      start = i--;
+      continue;
+    }
+    if (k.kind == Tok::Op && k.text == ".") {
+      start = i--;
+      continue;
+    }
+    const int s = strength(k);
+    if (s >= own || (s > 0 && (i == 0 || !endsOperand(t[i - 1])))) {  // or a sign
+      start = i--;
+      continue;
+    }
+    break;
+  }
+  return start;
+}
+
+// Last token of the right operand: operands and operators binding tighter.
+qsizetype rightOperandEnd(const std::vector<Token>& t, qsizetype op) {
+  const int own = strength(t[op]);
+  const qsizetype n = static_cast<qsizetype>(t.size());
+  qsizetype i = op + 1;
+  qsizetype end = op;
+  bool expectOperand = true;
+  while (i < n) {
+    const Token& k = t[i];
+    if (expectOperand) {
+      if (k.kind == Tok::Op && (k.text == "-" || k.text == "+")) {  // sign
+        end = i++;
+        continue;
+      }
+      if (k.kind == Tok::Open) {
+        const qsizetype close = matchingClose(t, i);
+        if (close < 0) break;
+        end = close;
+        i = close + 1;
+        expectOperand = false;
+        continue;
+      }
+      if (k.kind == Tok::Word && !isClauseWord(k) && i + 1 < n && t[i + 1].kind == Tok::Open) {
+        const qsizetype close = matchingClose(t, i + 1);
+        if (close < 0) break;
+        end = close;
+        i = close + 1;
+        expectOperand = false;
+        continue;
+      }
+      if (k.kind == Tok::Identifier || k.kind == Tok::Text || k.kind == Tok::Number ||
+          (k.kind == Tok::Word && !isClauseWord(k))) {
+        end = i++;
+        // a qualified name: table.column
+        while (i + 1 < n && t[i].kind == Tok::Op && t[i].text == ".") {
+          end = i + 1;
+          i += 2;
+        }
+        expectOperand = false;
+        continue;
+      }
+      break;
+    }
+    const int s = strength(k);
+    if (s > own) {
+      end = i++;
+      expectOperand = true;
+      continue;
+    }
+    break;
+  }
+  return end;
+}
+
+// Rewrites every binary & and + as a call of the engine's text-aware function.
+void rewriteTextOperators(std::vector<Token>& t) {
+  for (qsizetype i = 0; i < static_cast<qsizetype>(t.size()); ++i) {
+    const Token& k = t[i];
+    if (k.kind != Tok::Op || (k.text != "&" && k.text != "+")) continue;
+    if (i == 0 || !endsOperand(t[i - 1])) continue;  // a sign
+    const QString function = k.text == "&" ? QStringLiteral("jet_concat") : QStringLiteral("jet_add");
+    const qsizetype left = leftOperandStart(t, i);
+    const qsizetype right = rightOperandEnd(t, i);
+    if (left == i || right == i) throw Failure{error::kSyntaxError, QStringLiteral("Missing operand.")};
+    std::vector<Token> call;
+    call.push_back({Tok::Word, function, function});
+    call.push_back({Tok::Open, QStringLiteral("("), {}});
+    call.insert(call.end(), t.begin() + left, t.begin() + i);
+    call.push_back({Tok::Comma, QStringLiteral(","), {}});
+    call.insert(call.end(), t.begin() + i + 1, t.begin() + right + 1);
+    call.push_back({Tok::Close, QStringLiteral(")"), {}});
+    t.erase(t.begin() + left, t.begin() + right + 1);
+    t.insert(t.begin() + left, call.begin(), call.end());
+    i = left;  // continue inside the new call
+  }
+}
+
+// DESC is a sort direction only right after a sort term; elsewhere it is the
+// column desc.
+void quoteDescColumns(std::vector<Token>& t) {
+  bool inOrderBy = false;
+  int orderDepth = 0;
+  int depth = 0;
+  for (qsizetype i = 0; i < static_cast<qsizetype>(t.size()); ++i) {
+    Token& k = t[i];
+    if (k.kind == Tok::Open) ++depth;
+    if (k.kind == Tok::Close) {
+      --depth;
+      if (inOrderBy && depth < orderDepth) inOrderBy = false;
+    }
+    if (isWord(k, "order") && i + 1 < static_cast<qsizetype>(t.size()) && isWord(t[i + 1], "by")) {
+      inOrderBy = true;
+      orderDepth = depth;
+    } else if (isWord(k, "union") || isWord(k, "limit")) {
+      inOrderBy = false;
+    }
+    if (!isWord(k, "desc") && !isWord(k, "asc")) continue;
+    const bool previousEndsTerm = i > 0 && endsOperand(t[i - 1]) && !isWord(t[i - 1], "by");
+    const bool nextEndsTerm = i + 1 >= static_cast<qsizetype>(t.size()) || t[i + 1].kind == Tok::Comma ||
+                              t[i + 1].kind == Tok::Close || t[i + 1].kind == Tok::Semicolon ||
+                              isWord(t[i + 1], "union") || isWord(t[i + 1], "limit");
+    if (inOrderBy && previousEndsTerm && nextEndsTerm) continue;  // a sort direction
+    if (k.word == "desc") k = {Tok::Identifier, quoteIdentifier(k.text), {}};
+  }
+}
+
+// Word-level rewrites: true/false, DISTINCTROW, DELETE *, function names.
+void rewriteWords(std::vector<Token>& t) {
+  for (qsizetype i = 0; i < static_cast<qsizetype>(t.size()); ++i) {
+    Token& k = t[i];
+    const bool qualified = i > 0 && t[i - 1].kind == Tok::Op && t[i - 1].text == ".";
+    const bool call = i + 1 < static_cast<qsizetype>(t.size()) && t[i + 1].kind == Tok::Open;
+    if (k.kind != Tok::Word || qualified) continue;
+    if (k.word == "true") {
+      k = {Tok::Number, QStringLiteral("-1"), {}};
+    } else if (k.word == "false") {
+      k = {Tok::Number, QStringLiteral("0"), {}};
+    } else if (k.word == "distinctrow") {
+      t.erase(t.begin() + i--);
+    } else if (k.word == "delete" && i + 2 < static_cast<qsizetype>(t.size()) && t[i + 1].text == "*" &&
+               isWord(t[i + 2], "from")) {
+      t.erase(t.begin() + i + 1);
+    } else if (call && (k.word == "left" || k.word == "right")) {
+      k.text = QStringLiteral("jet_") + k.word;
+    }
+  }
+  // Floating-point division: a / b is (a * 1.0) / b.
+  for (qsizetype i = 0; i < static_cast<qsizetype>(t.size()); ++i) {
+    if (t[i].kind == Tok::Op && t[i].text == "/") {
+      t.insert(t.begin() + i, {{Tok::Op, QStringLiteral("*"), {}}, {Tok::Number, QStringLiteral("1.0"), {}}});
+      i += 2;
+    }
+  }
+}
+
+// Keeps only the ORDER BY of the last member of a UNION; it orders the whole
+// result, by result column names.
+void moveUnionOrdering(std::vector<Token>& t, TranslatedSql& out) {
+  std::vector<qsizetype> unions;
+  int depth = 0;
+  for (qsizetype i = 0; i < static_cast<qsizetype>(t.size()); ++i) {
+    if (t[i].kind == Tok::Open) ++depth;
+    if (t[i].kind == Tok::Close) --depth;
+    if (depth == 0 && isWord(t[i], "union")) unions.push_back(i);
+  }
+  if (unions.empty()) return;
+  out.compound = true;
+  // Walk the members from the back so that erasing keeps earlier indexes.
+  qsizetype memberEnd = static_cast<qsizetype>(t.size());
+  for (qsizetype m = static_cast<qsizetype>(unions.size()); m >= 0; --m) {
+    const qsizetype memberStart = m == 0 ? 0 : unions[m - 1] + 1;
+    const bool last = m == static_cast<qsizetype>(unions.size());
+    int d = 0;
+    for (qsizetype i = memberStart; i < memberEnd; ++i) {
+      if (t[i].kind == Tok::Open) ++d;
+      if (t[i].kind == Tok::Close) --d;
+      if (d != 0 || !isWord(t[i], "order") || i + 1 >= memberEnd || !isWord(t[i + 1], "by")) continue;
+      if (!last) {
+        t.erase(t.begin() + i, t.begin() + memberEnd);
+      } else {
+        // table.column becomes column: the compound result has no tables.
+        for (qsizetype j = i + 2; j + 2 < static_cast<qsizetype>(t.size()); ++j) {
+          if (t[j + 1].kind == Tok::Op && t[j + 1].text == "." &&
+              (t[j].kind == Tok::Word || t[j].kind == Tok::Identifier)) {
+            t.erase(t.begin() + j, t.begin() + j + 2);
+          }
+        }
+      }
+      break;
+    }
+    memberEnd = memberStart - 1;
+  }
+}
+
+QString join(const std::vector<Token>& t, qsizetype from = 0, qsizetype to = -1) {
+  if (to < 0) to = static_cast<qsizetype>(t.size());
+  QString sql;
+  for (qsizetype i = from; i < to; ++i) {
+    const Token& k = t[i];
+    const bool glue = !sql.isEmpty() &&
+                      ((k.kind == Tok::Op && k.text == ".") || (i > from && t[i - 1].kind == Tok::Op &&
+                                                                t[i - 1].text == ".") ||
+                       k.kind == Tok::Comma || k.kind == Tok::Close ||
+                       (i > from && t[i - 1].kind == Tok::Open) ||
+                       (k.kind == Tok::Open && i > from && t[i - 1].kind == Tok::Word &&
+                        !isClauseWord(t[i - 1])));
+    if (!sql.isEmpty() && !glue) sql += QLatin1Char(' ');
+    sql += k.text;
+  }
+  return sql;
+}
+
+QString unquoted(const Token& t) {
+  if (t.kind == Tok::Identifier) return t.text.mid(1, t.text.size() - 2).replace(QLatin1String("\"\""), "\"");
+  return t.text;
+}
+
+bool isName(const Token& t) {
+  return t.kind == Tok::Identifier || (t.kind == Tok::Word && !isClauseWord(t));
+}
+
+bool isDot(const Token& t) {
+  return t.kind == Tok::Op && t.text == ".";
+}
+
+void collectSelectItems(const std::vector<Token>& t, TranslatedSql& out) {
+  const qsizetype n = static_cast<qsizetype>(t.size());
+  qsizetype i = 0;
+  if (i >= n || !isWord(t[i], "select")) return;
+  ++i;
+  while (i < n && (isWord(t[i], "distinct") || isWord(t[i], "all"))) ++i;
+  std::vector<std::pair<qsizetype, qsizetype>> items;
+  qsizetype start = i;
+  int depth = 0;
+  for (; i < n; ++i) {
+    if (t[i].kind == Tok::Open) ++depth;
+    if (t[i].kind == Tok::Close) --depth;
+    if (depth != 0) continue;
+    if (t[i].kind == Tok::Comma) {
+      items.emplace_back(start, i);
+      start = i + 1;
+    } else if (isWord(t[i], "from") || isWord(t[i], "union") || isWord(t[i], "into")) {
+      break;
+    }
+  }
+  items.emplace_back(start, i);
+  for (const auto& [from, to] : items) {
+    TranslatedSql::SelectItem item;
+    const qsizetype len = to - from;
+    if (len == 1 && t[from].text == "*") {
+      item.star = true;
+    } else if (len == 3 && isName(t[from]) && isDot(t[from + 1]) && t[from + 2].text == "*") {
+      item.star = true;
+      item.qualifier = unquoted(t[from]);
+    } else if (len == 3 && isName(t[from]) && isDot(t[from + 1]) && isName(t[from + 2])) {
+      item.plainColumn = true;
+      item.qualifier = unquoted(t[from]);
+    } else if (len == 1 && isName(t[from])) {
+      item.plainColumn = true;
+    }
+    out.selectItems.push_back(item);
+  }
+}
+
+void analyse(const std::vector<Token>& t, TranslatedSql& out) {
+  collectSelectItems(t, out);
+  int depth = 0;
+  for (qsizetype i = 0; i < static_cast<qsizetype>(t.size()); ++i) {
+    if (t[i].kind == Tok::Open) ++depth;
+    if (t[i].kind == Tok::Close) --depth;
+    if (depth != 0) continue;
+    if (isWord(t[i], "distinct")) out.distinct = true;
+    if (isWord(t[i], "group") && i + 1 < static_cast<qsizetype>(t.size()) && isWord(t[i + 1], "by")) {
+      out.grouped = true;
+    }
+  }
+}
+
+}  // namespace
+
+QString jetDateLiteral(const QString& inner) {
+  static const QRegularExpression form(
+      QStringLiteral("^\\s*(?:(\\d{1,4})[/-](\\d{1,2})[/-](\\d{1,4}))?\\s*"
+                     "(?:(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?\\s*$"));
+  const auto m = form.match(inner);
+  if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(4).isEmpty())) return {};
+  QDate date(1899, 12, 30);
+  if (!m.captured(1).isEmpty()) {
+    const bool yearFirst = m.captured(1).size() == 4;
+    const int year = (yearFirst ? m.captured(1) : m.captured(3)).toInt();
+    const int month = (yearFirst ? m.captured(2) : m.captured(1)).toInt();
+    const int day = (yearFirst ? m.captured(3) : m.captured(2)).toInt();
+    if ((yearFirst ? m.captured(1) : m.captured(3)).size() != 4) return {};
+    date = QDate(year, month, day);
+    if (!date.isValid()) return {};
+  }
+  int seconds = 0;
+  if (!m.captured(4).isEmpty()) {
+    int hour = m.captured(4).toInt();
+    const int minute = m.captured(5).toInt();
+    const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+    const QString meridiem = m.captured(7).toLower();
+    if (!meridiem.isEmpty()) {
+      if (hour < 1 || hour > 12) return {};
+      hour = hour % 12 + (meridiem == "pm" ? 12 : 0);
+    }
+    if (hour > 23 || minute > 59 || second > 59) return {};
+    seconds = hour * 3600 + minute * 60 + second;
+  }
+  const qint64 day = static_cast<qint64>(automation::toOleDate(date));
+  // The same operations as the OLE date helpers: whole day, then the seconds
+  // of the day divided by 86400.0, added (or subtracted before 1899-12-30).
+  if (seconds == 0) return QString::number(day);
+  const QString fraction = QStringLiteral("%1/86400.0").arg(seconds);
+  if (day == 0) return QLatin1Char('(') + fraction + QLatin1Char(')');
+  return QStringLiteral("(%1%2%3)").arg(day).arg(day < 0 ? "-" : "+").arg(fraction);
+}
+
+TranslatedSql translateJetSql(const QString& text) {
+  TranslatedSql out;
+  try {
+    std::vector<Token> t = Tokenizer(text).run();
+    while (!t.empty() && t.back().kind == Tok::Semicolon) t.pop_back();
+    for (const Token& k : t) {
+      if (k.kind == Tok::Semicolon) {
+        throw Failure{error::kTextAfterStatement, QStringLiteral("Characters found after end of SQL statement.")};
+      }
+    }
+    if (t.empty()) {
+      throw Failure{error::kInvalidSqlStatement,
+                    QStringLiteral("Invalid SQL statement; expected DELETE, INSERT, SELECT or UPDATE.")};
+    }
+    // A bare table or stored query name.
+    if (t.size() == 1 && (t[0].kind == Tok::Word || t[0].kind == Tok::Identifier)) {
+      const QString name = t[0].kind == Tok::Word ? quoteIdentifier(t[0].text) : t[0].text;
+      out.sql = QStringLiteral("SELECT * FROM ") + name;
+      out.kind = TranslatedSql::Kind::Select;
+      out.tableName = true;
+      return out;
+    }
+    rewriteWords(t);
+    quoteDescColumns(t);
+    rewriteTextOperators(t);
+    moveUnionOrdering(t, out);
+    analyse(t, out);
+
+    const Token& first = t[0];
+    if (isWord(first, "select") || first.kind == Tok::Open) {
+      out.kind = TranslatedSql::Kind::Select;
+    } else if (isWord(first, "insert")) {
+      out.kind = TranslatedSql::Kind::Insert;
+      // INSERT INTO name SELECT ...: the columns are mapped by name later.
+      if (t.size() > 3 && isWord(t[1], "into") && isWord(t[3], "select")) {
+        out.insertTable = t[2].kind == Tok::Word ? quoteIdentifier(t[2].text) : t[2].text;
+        out.insertSelect = join(t, 3);
+      }
+    } else if (isWord(first, "delete")) {
+      out.kind = TranslatedSql::Kind::Delete;
+    } else if (isWord(first, "update")) {
+      out.kind = TranslatedSql::Kind::Update;
+    } else {
+      out.kind = TranslatedSql::Kind::Other;
+    }
+    out.sql = join(t);
+  } catch (const Failure& failure) {
+    out = TranslatedSql();
+    out.error = failure.number;
+    out.errorText = failure.text;
+  }
+  return out;
+}
+
+}  // namespace zevaro::jet

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace zevaro::jet {
+
+// The query texts of the library are written in the dialect of the original
+// engine. This is the one place where such a text becomes SQLite's dialect:
+//
+// - #m/d/yyyy#, #yyyy/m/d#, #hh:mm#, #hh:mm:ss# and #m/d/yyyy hh:mm:ss#
+//   literals become OLE-date numbers, computed exactly as the writers store
+//   them (a day is a whole number, a time whole seconds / 86400.0);
+// - double-quoted texts are text literals ("" is one quote sign), bracketed
+//   names are identifiers;
+// - true and false are -1 and 0 (yes/no columns hold -1 for True);
+// - DELETE * FROM, DISTINCTROW, name$ functions and a trailing ";";
+// - & concatenates texts (Null counts as ""), + adds numbers and concatenates
+//   two texts (Null gives Null), / always divides as floating point;
+// - ORDER BY inside the members of a UNION orders the whole result by the
+//   clause of the last member;
+// - the column name desc (a keyword of SQLite) outside a sort order;
+// - Jet functions that clash with SQLite keywords (left) get their own names.
+//
+// INSERT INTO t SELECT ... without a column list maps the selected columns by
+// name in the original engine; the statement is reported so that the caller
+// can add the column list once it knows the select list's names.
+struct TranslatedSql {
+  enum class Kind { Empty, Select, Insert, Delete, Update, Other };
+
+  QString sql;
+  Kind kind = Kind::Empty;
+  long error = 0;  // an error number of jet_errors.h when the text is refused
+  QString errorText;
+
+  // INSERT INTO table SELECT ... without a column list: the table as written
+  // (already an identifier of SQLite) and the translated SELECT.
+  QString insertTable;
+  QString insertSelect;
+
+  // Facts about the top-level statement that decide whether its rows can be
+  // written back.
+  bool compound = false;  // UNION
+  bool distinct = false;
+  bool grouped = false;   // GROUP BY
+  bool tableName = false; // the text was a bare table name
+
+  // The items of the first SELECT's list as written, which give the columns
+  // their names: a plain column keeps its qualifier ("glucose" of
+  // glucose.Value), * and t.* stand for several columns.
+  struct SelectItem {
+    QString qualifier;          // as written, without quotes
+    bool star = false;          // * or t.*
+    bool plainColumn = false;   // a column name, qualified or not, without alias
+  };
+  std::vector<SelectItem> selectItems;
+};
+
+TranslatedSql translateJetSql(const QString& text);
+
+// The SQLite expression that a #...# literal stands for, or an empty text when
+// the literal is no date or time. Exposed for the tests of the literals.
+QString jetDateLiteral(const QString& inner);
+
+}  // namespace zevaro::jet

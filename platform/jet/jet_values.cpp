@@ -1,0 +1,61 @@
+#include "platform/jet/jet_values.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+#include "platform/automation/ole_date.h"
+
+namespace zevaro::jet {
+
+std::optional<double> textToNumber(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  QLocale locale;
+  locale.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool ok = false;
+  double value = locale.toDouble(trimmed, &ok);
+  if (ok) return value;
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  value = c.toDouble(trimmed, &ok);
+  if (ok) return value;
+  return std::nullopt;
+}
+
+QString numberToText(double value) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  if (value == static_cast<double>(static_cast<qint64>(value)) && std::fabs(value) < 1e15) {
+    return locale.toString(static_cast<qint64>(value));
+  }
+  return locale.toString(value, 'g', 15);
+}
+
+std::optional<double> textToOleDate(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  const QLocale locale;
+  const QStringList dateTimeFormats = {
+      locale.dateTimeFormat(QLocale::ShortFormat), QStringLiteral("d.M.yyyy H:mm:ss"),
+      QStringLiteral("d.M.yyyy H:mm"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+      QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("M/d/yyyy H:mm:ss"), QStringLiteral("M/d/yyyy H:mm")};
+  for (const QString& format : dateTimeFormats) {
+    const QDateTime dt = QDateTime::fromString(trimmed, format);
+    if (dt.isValid()) return automation::toOleDateTime(dt.date(), dt.time());
+  }
+  const QStringList dateFormats = {locale.dateFormat(QLocale::ShortFormat), QStringLiteral("d.M.yyyy"),
+                                   QStringLiteral("yyyy-MM-dd"), QStringLiteral("M/d/yyyy")};
+  for (const QString& format : dateFormats) {
+    const QDate date = QDate::fromString(trimmed, format);
+    if (date.isValid()) return automation::toOleDate(date);
+  }
+  const QStringList timeFormats = {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")};
+  for (const QString& format : timeFormats) {
+    const QTime time = QTime::fromString(trimmed, format);
+    if (time.isValid()) return automation::toOleTime(time);
+  }
+  return std::nullopt;
+}
+
+}  // namespace zevaro::jet

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace zevaro::jet {
+
+// Conversions between texts and numbers or dates as the original engine makes
+// them: in the user's locale (QLocale's default), with a decimal point also
+// accepted, and grouping separators refused.
+std::optional<double> textToNumber(const QString& text);
+
+// A number as a text: whole numbers without decimals, others with up to 15
+// significant digits and the locale's decimal separator (CStr).
+QString numberToText(double value);
+
+// A date and/or time text (the locale's short forms, d.M.yyyy, ISO, m/d/yyyy,
+// hh:mm[:ss]) as an OLE date.
+std::optional<double> textToOleDate(const QString& text);
+
+}  // namespace zevaro::jet

@@ -1,0 +1,494 @@
+#include "platform/jet/recordset.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "platform/automation/ole_date.h"
+#include "platform/jet/database.h"
+#include "platform/jet/jet_errors.h"
+#include "platform/jet/jet_values.h"
+#include "platform/jet/sqlite_connection.h"
+#include "platform/jet/sqlite_statement.h"
+
+namespace zevaro::jet {
+namespace {
+
+QString quoteIdentifier(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+double roundHalfEven(double value) {
+  const int mode = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double rounded = std::nearbyint(value);
+  std::fesetround(mode);
+  return rounded;
+}
+
+bool conversionError(const QString& column) {
+  return fail(error::kDataConversion, QStringLiteral("Data type conversion error in field '%1'.").arg(column));
+}
+
+// A number of a value written to a numeric column.
+std::optional<double> numberOf(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? -1.0 : 0.0;
+    case QMetaType::QString: {
+      return textToNumber(value.toString());
+    }
+    case QMetaType::QDate:
+      return automation::toOleDate(value.toDate());
+    case QMetaType::QTime:
+      return automation::toOleTime(value.toTime());
+    case QMetaType::QDateTime:
+      return automation::toOleDateTime(value.toDateTime());
+    default: {
+      bool ok = false;
+      const double number = value.toDouble(&ok);
+      if (ok) return number;
+      return std::nullopt;
+    }
+  }
+}
+
+// The value a column of the given type stores for a written value, or
+// nullopt with the error state set.
+std::optional<QVariant> valueForColumn(const TableColumn& column, const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return QVariant();
+  switch (column.type) {
+    case ColumnType::Short:
+    case ColumnType::Long: {
+      const auto number = numberOf(value);
+      if (!number || !std::isfinite(*number)) {
+        conversionError(column.name);
+        return std::nullopt;
+      }
+      const double whole = roundHalfEven(*number);
+      const double limit = column.type == ColumnType::Short ? 32768.0 : 2147483648.0;
+      if (whole < -limit || whole > limit - 1) {
+        fail(error::kOverflow, QStringLiteral("Overflow in field '%1'.").arg(column.name));
+        return std::nullopt;
+      }
+      return QVariant(static_cast<qint64>(whole));
+    }
+    case ColumnType::Single:
+    case ColumnType::Double: {
+      const auto number = numberOf(value);
+      if (!number || !std::isfinite(*number)) {
+        conversionError(column.name);
+        return std::nullopt;
+      }
+      if (column.type == ColumnType::Single) {
+        if (std::fabs(*number) > std::numeric_limits<float>::max()) {
+          fail(error::kOverflow, QStringLiteral("Overflow in field '%1'.").arg(column.name));
+          return std::nullopt;
+        }
+        return QVariant(static_cast<double>(static_cast<float>(*number)));
+      }
+      return QVariant(*number);
+    }
+    case ColumnType::Date: {
+      std::optional<double> ole;
+      if (value.typeId() == QMetaType::QString) {
+        ole = textToNumber(value.toString());
+        if (!ole) ole = textToOleDate(value.toString());
+      } else {
+        ole = numberOf(value);
+      }
+      if (!ole || !std::isfinite(*ole)) {
+        conversionError(column.name);
+        return std::nullopt;
+      }
+      // Whole seconds, so that equality with the literals is exact.
+      const double day = std::trunc(*ole);
+      const double seconds = std::round(std::fabs(*ole - day) * 86400.0);
+      return QVariant(day < 0 || (day == 0 && *ole < 0) ? day - seconds / 86400.0 : day + seconds / 86400.0);
+    }
+    case ColumnType::YesNo: {
+      const auto number = numberOf(value);
+      if (!number) {
+        conversionError(column.name);
+        return std::nullopt;
+      }
+      return QVariant(static_cast<qint64>(*number != 0 ? -1 : 0));
+    }
+    case ColumnType::Text:
+    case ColumnType::Memo: {
+      QString text;
+      if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        text = numberToText(value.toDouble());
+      } else if (value.typeId() == QMetaType::Bool) {
+        text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+      } else {
+        text = value.toString();
+      }
+      if (column.type == ColumnType::Text && column.textLength > 0 && text.size() > column.textLength) {
+        fail(error::kFieldTooSmall,
+             QStringLiteral("The field '%1' is too small to accept the amount of data.").arg(column.name));
+        return std::nullopt;
+      }
+      return QVariant(text);
+    }
+    case ColumnType::Other:
+      break;
+  }
+  return value;
+}
+
+}  // namespace
+
+Recordset::~Recordset() = default;
+
+bool Recordset::checkOpen() const {
+  if (open_ && database_ && database_->isOpen()) return true;
+  return fail(error::kObjectClosed, QStringLiteral("Object invalid or no longer set."));
+}
+
+bool Recordset::checkCurrent() const {
+  if (!checkOpen()) return false;
+  if (current_ < rows_ && !beforeFirst_) return true;
+  return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
+}
+
+bool Recordset::isEOF() const {
+  return !open_ || current_ >= rows_;
+}
+
+bool Recordset::isBOF() const {
+  return !open_ || rows_ == 0 || beforeFirst_;
+}
+
+bool Recordset::MoveFirst() {
+  if (!checkOpen()) return false;
+  mode_ = EditMode::None;
+  if (rows_ == 0) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
+  current_ = 0;
+  beforeFirst_ = false;
+  return true;
+}
+
+bool Recordset::MoveLast() {
+  if (!checkOpen()) return false;
+  mode_ = EditMode::None;
+  if (rows_ == 0) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
+  current_ = rows_ - 1;
+  beforeFirst_ = false;
+  reached_ = rows_;
+  return true;
+}
+
+bool Recordset::MoveNext() {
+  if (!checkOpen()) return false;
+  mode_ = EditMode::None;
+  if (current_ >= rows_) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
+  if (beforeFirst_) {
+    beforeFirst_ = false;
+  } else {
+    ++current_;
+  }
+  if (current_ < rows_ && current_ + 1 > reached_) reached_ = current_ + 1;
+  return true;
+}
+
+bool Recordset::MovePrevious() {
+  if (!checkOpen()) return false;
+  mode_ = EditMode::None;
+  if (beforeFirst_ || rows_ == 0) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
+  if (current_ == 0) {
+    beforeFirst_ = true;
+  } else {
+    current_ = std::min(current_, rows_) - 1;
+  }
+  return true;
+}
+
+long Recordset::RecordCount() const {
+  if (!open_) return 0;
+  return static_cast<long>(reached_);
+}
+
+QString Recordset::FieldName(int index) const {
+  if (index < 0 || index >= FieldCount()) return {};
+  return columns_[index].jetName;
+}
+
+void Recordset::buildNames() {
+  names_.clear();
+  const int n = FieldCount();
+  auto add = [this](const QString& name, int index) {
+    const QString key = name.toLower();
+    if (!names_.contains(key)) names_.insert(key, index);
+  };
+  // Jet's names: an alias as written; a column whose bare name another
+  // table's column shares is table.column, any other its bare name.
+  for (int i = 0; i < n; ++i) {
+    Column& c = columns_[i];
+    if (c.alias) continue;
+    for (int j = 0; j < n; ++j) {
+      const Column& o = columns_[j];
+      if (j != i && !o.alias && o.bare.compare(c.bare, Qt::CaseInsensitive) == 0 &&
+          o.qualifier.compare(c.qualifier, Qt::CaseInsensitive) != 0) {
+        c.jetName = c.qualifier + QLatin1Char('.') + c.bare;
+        break;
+      }
+    }
+    if (!c.jetName.contains(QLatin1Char('.'))) c.jetName = c.bare;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (columns_[i].alias) add(columns_[i].jetName, i);
+  }
+  for (int i = 0; i < n; ++i) add(columns_[i].jetName, i);
+  for (int i = 0; i < n; ++i) {
+    const Column& c = columns_[i];
+    if (c.alias) continue;
+    add(c.qualifier + QLatin1Char('.') + c.bare, i);
+    if (!c.baseTable.isEmpty()) add(c.baseTable + QLatin1Char('.') + c.bare, i);
+  }
+  // A bare name of a column shown twice from the same table reaches the first.
+  for (int i = 0; i < n; ++i) {
+    const Column& c = columns_[i];
+    if (c.alias) continue;
+    bool sameEverywhere = true;
+    for (int j = 0; j < n; ++j) {
+      const Column& o = columns_[j];
+      if (!o.alias && o.bare.compare(c.bare, Qt::CaseInsensitive) == 0 &&
+          (o.baseTable.compare(c.baseTable, Qt::CaseInsensitive) != 0 ||
+           o.origin.compare(c.origin, Qt::CaseInsensitive) != 0)) {
+        sameEverywhere = false;
+      }
+    }
+    if (sameEverywhere) add(c.bare, i);
+  }
+}
+
+int Recordset::lookup(const QString& name) const {
+  if (auto it = names_.constFind(name); it != names_.constEnd()) return it.value();
+  const int index = names_.value(name.toLower(), -1);
+  names_.insert(name, index);  // this spelling is found at once next time
+  return index;
+}
+
+int Recordset::FieldIndex(const QString& name) const {
+  return lookup(name);
+}
+
+QVariant Recordset::cellValue(qsizetype row, int column) const {
+  const Cell& cell = cells_[static_cast<size_t>(row * FieldCount() + column)];
+  switch (cell.type) {
+    case SQLITE_INTEGER:
+      if (columns_[column].yesNo) return QVariant(cell.i != 0);
+      if (cell.i >= std::numeric_limits<int>::min() && cell.i <= std::numeric_limits<int>::max()) {
+        return QVariant(static_cast<int>(cell.i));
+      }
+      return QVariant(cell.i);
+    case SQLITE_FLOAT:
+      return QVariant(cell.d);
+    case SQLITE_TEXT:
+      return QVariant(QString::fromUtf8(text_.data() + cell.offset, cell.length));
+    default:
+      return jetNull();  // Null
+  }
+}
+
+QVariant Recordset::Value(int index) const {
+  if (!checkOpen()) return {};
+  if (index < 0 || index >= FieldCount()) {
+    fail(error::kItemNotFound, QStringLiteral("Item not found in this collection."));
+    return {};
+  }
+  if (mode_ == EditMode::AddNew || mode_ == EditMode::Edit) {
+    const Column& c = columns_[index];
+    if (!c.alias) {
+      const auto it = pending_.find(c.origin.toLower());
+      if (it != pending_.end()) {
+        if (c.yesNo && !it->second.isNull()) return QVariant(it->second.toLongLong() != 0);
+        return it->second.isNull() ? jetNull() : it->second;
+      }
+    }
+    if (mode_ == EditMode::AddNew) return jetNull();
+  }
+  if (!checkCurrent()) return {};
+  return cellValue(current_, index);
+}
+
+QVariant Recordset::Fields(const QString& name) const {
+  if (!checkOpen()) return {};
+  const int index = lookup(name);
+  if (index < 0) {
+    // A column of the table that the query does not show, while a row is written.
+    if (mode_ == EditMode::AddNew) {
+      const auto it = pending_.find(name.toLower());
+      if (it != pending_.end()) return it->second.isNull() ? jetNull() : it->second;
+    }
+    fail(error::kItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+    return {};
+  }
+  return Value(index);
+}
+
+bool Recordset::Updatable() const {
+  return open_ && database_ && database_->isOpen() && !database_->readOnly() && !table_.isEmpty();
+}
+
+bool Recordset::AddNew() {
+  if (!checkOpen()) return false;
+  if (!Updatable()) return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+  const TableInfo* table = database_->connection().table(table_);
+  if (!table) return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
+  pending_.clear();
+  newId_ = 0;
+  // The new row's ID is known at once, as the original engine assigned it.
+  if (table->autoIncrementColumn >= 0) {
+    newId_ = database_->connection().reserveId(*table);
+    pending_[table->columns[table->autoIncrementColumn].name.toLower()] = QVariant(newId_);
+  }
+  mode_ = EditMode::AddNew;
+  return true;
+}
+
+bool Recordset::Edit() {
+  if (!checkCurrent()) return false;
+  if (!Updatable()) return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+  pending_.clear();
+  mode_ = EditMode::Edit;
+  return true;
+}
+
+bool Recordset::SetField(const QString& name, const QVariant& value) {
+  if (!checkOpen()) return false;
+  if (mode_ == EditMode::None) {
+    return fail(error::kUpdateWithoutAddNew, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+  }
+  const TableInfo* table = database_->connection().table(table_);
+  if (!table) return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
+  // The recordset's column of that name, or a column of the table.
+  QString columnName = name;
+  if (const int index = lookup(name); index >= 0) {
+    if (columns_[index].alias) {
+      return fail(error::kReadOnly, QStringLiteral("Field '%1' cannot be updated.").arg(name));
+    }
+    columnName = columns_[index].origin;
+  }
+  const int tableColumn = table->indexOf(columnName);
+  if (tableColumn < 0) {
+    return fail(error::kItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+  }
+  const auto stored = valueForColumn(table->columns[tableColumn], value);
+  if (!stored) return false;
+  pending_[table->columns[tableColumn].name.toLower()] = *stored;
+  return true;
+}
+
+bool Recordset::Update() {
+  if (!checkOpen()) return false;
+  if (mode_ == EditMode::None) {
+    return fail(error::kUpdateWithoutAddNew, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+  }
+  if (!database_->checkWritable()) return false;
+  SqliteConnection& connection = database_->connection();
+  const TableInfo* table = connection.table(table_);
+  if (!table) return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
+
+  std::vector<std::pair<QString, QVariant>> values;  // table column name -> value
+  for (const auto& [key, value] : pending_) {
+    const int c = table->indexOf(key);
+    if (c >= 0) values.emplace_back(table->columns[c].name, value);
+  }
+  const EditMode mode = mode_;
+  if (mode == EditMode::Edit && values.empty()) {
+    mode_ = EditMode::None;
+    return true;
+  }
+  QString sql;
+  if (mode == EditMode::AddNew) {
+    QStringList names, marks;
+    for (const auto& v : values) {
+      names << quoteIdentifier(v.first);
+      marks << QStringLiteral("?");
+    }
+    sql = values.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table->name))
+                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quoteIdentifier(table->name), names.join(','), marks.join(','));
+  } else {
+    QStringList sets;
+    for (const auto& v : values) sets << quoteIdentifier(v.first) + QStringLiteral("=?");
+    sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(quoteIdentifier(table->name), sets.join(','));
+  }
+  Statement stmt(connection.handle(), sql);
+  if (!stmt.ok()) return stmt.fail();
+  int i = 1;
+  for (const auto& v : values) stmt.bindVariant(i++, v.second);
+  if (mode == EditMode::Edit) sqlite3_bind_int64(stmt.get(), i, rowIds_[static_cast<size_t>(current_)]);
+  const int rc = stmt.step();
+  if (rc != SQLITE_DONE) return stmt.fail(rc);
+
+  // Show the stored values in the recordset: the edited row changes, a new
+  // row is added at the end.
+  const int n = FieldCount();
+  qsizetype row = current_;
+  if (mode == EditMode::AddNew) {
+    const bool atEnd = current_ >= rows_;
+    rowIds_.push_back(sqlite3_last_insert_rowid(connection.handle()));
+    cells_.resize(cells_.size() + static_cast<size_t>(n));
+    row = rows_++;
+    if (atEnd) current_ = rows_;
+    if (reached_ == row) reached_ = rows_;
+    for (int c = 0; c < n; ++c) cells_[static_cast<size_t>(row * n + c)].type = SQLITE_NULL;
+  }
+  for (int c = 0; c < n; ++c) {
+    const Column& column = columns_[c];
+    if (column.alias) continue;
+    const auto it = pending_.find(column.origin.toLower());
+    if (it == pending_.end()) continue;
+    Cell& cell = cells_[static_cast<size_t>(row * n + c)];
+    const QVariant& v = it->second;
+    if (v.isNull()) {
+      cell.type = SQLITE_NULL;
+    } else if (v.typeId() == QMetaType::LongLong) {
+      cell.type = SQLITE_INTEGER;
+      cell.i = v.toLongLong();
+    } else if (v.typeId() == QMetaType::Double) {
+      cell.type = SQLITE_FLOAT;
+      cell.d = v.toDouble();
+    } else {
+      const QByteArray utf8 = v.toString().toUtf8();
+      cell.type = SQLITE_TEXT;
+      cell.offset = static_cast<qsizetype>(text_.size());
+      cell.length = utf8.size();
+      text_.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+    }
+  }
+  pending_.clear();
+  mode_ = EditMode::None;
+  return true;
+}
+
+bool Recordset::CancelUpdate() {
+  if (!checkOpen()) return false;
+  if (mode_ == EditMode::None) {
+    return fail(error::kUpdateWithoutAddNew, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+  }
+  pending_.clear();
+  mode_ = EditMode::None;
+  return true;
+}
+
+void Recordset::Close() {
+  open_ = false;
+  mode_ = EditMode::None;
+  pending_.clear();
+  cells_.clear();
+  cells_.shrink_to_fit();
+  text_.clear();
+  rowIds_.clear();
+  rows_ = 0;
+  current_ = 0;
+}
+
+}  // namespace zevaro::jet

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zevaro::jet {
+
+class Database;
+struct TableInfo;
+
+// The Null of an empty column: valid, and isNull() is true.
+inline QVariant jetNull() {
+  return QVariant::fromValue(nullptr);
+}
+
+// The rows of one query, read when the recordset opens (so that no lock on
+// the file outlives the call), walked with the Move operations and read by
+// field name. Field names match without regard to case; a column that occurs
+// under the same bare name from two tables is named table.column, an alias
+// is named by its alias and wins over a table column of the same name.
+//
+// Values: numbers as int or double, texts as QString, yes/no columns as bool,
+// dates and times as OLE dates (double), an empty column as a null QVariant.
+//
+// Every failing operation sets the library-wide error state and reports false
+// (or an invalid QVariant); nothing throws.
+class Recordset {
+ public:
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  bool isEOF() const;  // EOF: past the last row, or no rows
+  bool isBOF() const;
+  bool MoveFirst();    // error 3021 on an empty result
+  bool MoveLast();     // error 3021 on an empty result
+  bool MoveNext();     // error 3021 when already at EOF
+  bool MovePrevious();
+  // The rows reached so far: all of them after MoveLast.
+  long RecordCount() const;
+
+  // Reads a field of the current row (of the new row after AddNew, with its
+  // ID already assigned). Error 3265 for an unknown name, 3021 at EOF.
+  QVariant Fields(const QString& name) const;
+  // Writes a field of the row started by AddNew or Edit: error 3265 for a
+  // column the table lacks, 6 for a number outside a 16- or 32-bit column,
+  // 3421 for a value the column cannot hold, 3163 for a text too long.
+  bool SetField(const QString& name, const QVariant& value);
+
+  // Column access by position, for loops over many rows.
+  int FieldCount() const { return static_cast<int>(columns_.size()); }
+  QString FieldName(int index) const;
+  int FieldIndex(const QString& name) const;  // -1 when there is none
+  QVariant Value(int index) const;
+
+  // True when rows can be added (and the current row edited).
+  bool Updatable() const;
+  bool AddNew();
+  bool Edit();
+  bool Update();
+  bool CancelUpdate();
+
+  void Close();
+  bool isOpen() const { return open_; }
+
+ private:
+  friend class Database;
+  Recordset() = default;
+
+  struct Cell {
+    int type = 0;  // SQLite storage class; 5 = NULL
+    union {
+      qint64 i;
+      double d;
+    };
+    qsizetype offset = 0;  // text: position in text_
+    qsizetype length = 0;
+  };
+  struct Column {
+    QString jetName;    // the name Jet gives the column
+    QString bare;       // column name without table
+    QString qualifier;  // table as written (or the base table)
+    QString baseTable;
+    QString origin;     // column of the base table, empty for expressions
+    bool alias = false;
+    bool yesNo = false;
+  };
+  enum class EditMode { None, AddNew, Edit };
+
+  bool checkOpen() const;
+  bool checkCurrent() const;
+  QVariant cellValue(qsizetype row, int column) const;
+  void buildNames();
+  int lookup(const QString& name) const;
+
+  std::shared_ptr<Database> database_;
+  bool open_ = true;
+  int type_ = 2;
+  std::vector<Column> columns_;
+  std::vector<Cell> cells_;  // row-major
+  std::string text_;
+  std::vector<qint64> rowIds_;  // rowid of each row when the rows can be written
+  qsizetype rows_ = 0;
+  qsizetype current_ = 0;       // == rows_ at EOF
+  bool beforeFirst_ = false;
+  mutable qsizetype reached_ = 0;
+  QString table_;  // table that takes new and edited rows; empty when none
+  mutable QHash<QString, int> names_;  // spelling -> column, including memoized misses (-1)
+  EditMode mode_ = EditMode::None;
+  std::map<QString, QVariant> pending_;  // lower-case table column -> value
+  qint64 newId_ = 0;
+};
+
+}  // namespace zevaro::jet

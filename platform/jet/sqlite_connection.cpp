@@ -1,0 +1,393 @@
+#include "platform/jet/sqlite_connection.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <list>
+
+#include "platform/jet/jet_errors.h"
+#include "platform/jet/jet_functions.h"
+
+namespace zevaro::jet {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr size_t kCachedConnections = 8;
+const QByteArray kPlainHeader("SQLite format 3\0", 16);
+
+OpenResult failure(long number, const QString& text) {
+  OpenResult result;
+  result.error = number;
+  result.errorText = text;
+  return result;
+}
+
+QByteArray cacheKeyOf(const QString& canonicalPath, const QString& password) {
+  // The password itself is not kept: a digest tells a different one apart.
+  return canonicalPath.toUtf8() + '\0' +
+         QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+}
+
+// A file whose first bytes are all printable is a text file, not an
+// encrypted database (whose first 16 bytes are a random salt).
+bool looksLikeText(const QByteArray& head) {
+  const qsizetype n = std::min<qsizetype>(head.size(), 64);
+  for (qsizetype i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(head[i]);
+    if (!(c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7f) || c >= 0xc2)) return false;
+  }
+  return n > 0;
+}
+
+class ConnectionCacheList {
+ public:
+  std::list<std::shared_ptr<SqliteConnection>> entries;
+
+  std::shared_ptr<SqliteConnection> find(const QByteArray& key) {
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+      if ((*it)->cacheKey() == key) {
+        auto found = *it;
+        entries.erase(it);
+        entries.push_front(found);  // most recently used first
+        return found;
+      }
+    }
+    return nullptr;
+  }
+
+  void remove(const std::shared_ptr<SqliteConnection>& connection) { entries.remove(connection); }
+
+  void add(const std::shared_ptr<SqliteConnection>& connection) {
+    entries.push_front(connection);
+    // Drop the least recently used connections that nobody holds.
+    for (auto it = entries.end(); entries.size() > kCachedConnections && it != entries.begin();) {
+      --it;
+      if (it->use_count() == 1) it = entries.erase(it);
+    }
+  }
+};
+
+ConnectionCacheList& cache() {
+  static ConnectionCacheList list;
+  return list;
+}
+
+}  // namespace
+
+// Access to the private members for the functions of this file.
+class ConnectionCache {
+ public:
+  static OpenResult open(const QString& path, const QString& password);
+  static OpenResult create(const QString& path, const QString& password);
+  static OpenResult finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed, bool created);
+  static bool probe(SqliteConnection& connection, int* code, qint64* tables);
+};
+
+ColumnType columnTypeOf(const QString& declaredType, int* textLength) {
+  const QString type = declaredType.trimmed().toUpper();
+  if (textLength) *textLength = 0;
+  if (type.startsWith(QLatin1String("SMALLINT"))) return ColumnType::Short;
+  if (type.startsWith(QLatin1String("INTEGER"))) return ColumnType::Long;
+  if (type.startsWith(QLatin1String("FLOAT"))) return ColumnType::Single;
+  if (type.startsWith(QLatin1String("DOUBLE"))) return ColumnType::Double;
+  if (type.startsWith(QLatin1String("REALDATE"))) return ColumnType::Date;
+  if (type.startsWith(QLatin1String("YESNO"))) return ColumnType::YesNo;
+  if (type.startsWith(QLatin1String("LONGTEXT"))) return ColumnType::Memo;
+  if (type.startsWith(QLatin1String("VARCHAR"))) {
+    static const QRegularExpression length(QStringLiteral("\\((\\d+)\\)"));
+    const auto m = length.match(type);
+    if (textLength && m.hasMatch()) *textLength = m.captured(1).toInt();
+    return ColumnType::Text;
+  }
+  return ColumnType::Other;
+}
+
+int TableInfo::indexOf(const QString& column) const {
+  for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+    if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+SqliteConnection::~SqliteConnection() {
+  if (probe_) sqlite3_finalize(probe_);
+  if (db_) sqlite3_close_v2(db_);
+}
+
+const TableInfo* SqliteConnection::table(const QString& name) {
+  sqlite3_stmt* stmt = nullptr;
+  // The schema version tells when the cached column lists are stale.
+  if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    const int version = sqlite3_column_int(stmt, 0);
+    if (version != schemaVersion_) {
+      tables_.clear();
+      schemaVersion_ = version;
+    }
+  }
+  sqlite3_finalize(stmt);
+  const QString key = name.toLower();
+  if (auto it = tables_.constFind(key); it != tables_.constEnd()) return &it.value();
+
+  TableInfo info;
+  const QByteArray sql = "PRAGMA table_info(\"" + QString(name).replace('"', "\"\"").toUtf8() + "\")";
+  if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) return nullptr;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    TableColumn column;
+    column.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+    column.type = columnTypeOf(declared, &column.textLength);
+    if (sqlite3_column_int(stmt, 5) == 1 && declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+      info.autoIncrementColumn = static_cast<int>(info.columns.size());
+    }
+    info.columns.push_back(column);
+  }
+  sqlite3_finalize(stmt);
+  if (info.columns.empty()) return nullptr;
+  // The name as the schema spells it.
+  if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE",
+                         -1, &stmt, nullptr) == SQLITE_OK) {
+    const QByteArray utf8 = name.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+      info.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+  }
+  if (info.name.isEmpty()) return nullptr;  // a view: not a table rows can be added to
+  return &tables_.insert(key, info).value();
+}
+
+qint64 SqliteConnection::reserveId(const TableInfo& table) {
+  qint64 next = 1;
+  sqlite3_stmt* stmt = nullptr;
+  const QByteArray quoted = "\"" + QString(table.name).replace('"', "\"\"").toUtf8() + "\"";
+  const QByteArray sql = "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?1), 0), "
+                         "coalesce((SELECT max(rowid) FROM " + quoted + "), 0))";
+  if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+    const QByteArray name = table.name.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW) next = sqlite3_column_int64(stmt, 0) + 1;
+  }
+  sqlite3_finalize(stmt);
+  // Two rows started before either is stored get different ids.
+  qint64& reserved = reservedIds_[table.name.toLower()];
+  if (next <= reserved) next = reserved + 1;
+  reserved = next;
+  return next;
+}
+
+bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tables) {
+  if (!connection.probe_ &&
+      sqlite3_prepare_v2(connection.db_, "SELECT count(*) FROM sqlite_master", -1, &connection.probe_,
+                         nullptr) != SQLITE_OK) {
+    *code = sqlite3_errcode(connection.db_);
+    return false;
+  }
+  const int rc = sqlite3_step(connection.probe_);
+  if (rc == SQLITE_ROW && tables) *tables = sqlite3_column_int64(connection.probe_, 0);
+  sqlite3_reset(connection.probe_);
+  *code = rc == SQLITE_ROW ? SQLITE_OK : rc;
+  return rc == SQLITE_ROW;
+}
+
+OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed, bool created) {
+  sqlite3_busy_timeout(connection->db_, kBusyTimeoutMs);
+  int code = SQLITE_OK;
+  qint64 tables = 0;
+  if (!probe(*connection, &code, &tables)) {
+    if (code == SQLITE_NOTADB && keyed) {
+      return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
+    }
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+      return failure(error::kLocked, QStringLiteral("The file '%1' is locked.").arg(connection->path_));
+    }
+    return failure(error::kUnrecognizedFormat,
+                   QStringLiteral("Unrecognized database format '%1'.").arg(connection->path_));
+  }
+  if (tables == 0 && !created) {
+    return failure(error::kUnrecognizedFormat,
+                   QStringLiteral("Unrecognized database format '%1'.").arg(connection->path_));
+  }
+  if (!registerJetFunctions(connection->db_)) {
+    return failure(error::kCannotOpen, QStringLiteral("The engine's functions cannot be registered."));
+  }
+  OpenResult result;
+  result.connection = std::move(connection);
+  return result;
+}
+
+OpenResult ConnectionCache::open(const QString& path, const QString& password) {
+  struct stat info {};
+  const QByteArray nativePath = QFile::encodeName(path);
+  if (::stat(nativePath.constData(), &info) != 0) {
+    return failure(error::kFileMissing, QStringLiteral("Could not find file '%1'.").arg(path));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return failure(error::kInvalidPath, QStringLiteral("'%1' is not a valid path.").arg(path));
+  }
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  const QByteArray key = cacheKeyOf(canonical, password);
+
+  if (auto cached = cache().find(key)) {
+    // The same file (not one put in its place) that still opens with the key.
+    if (cached->device_ == info.st_dev && cached->inode_ == info.st_ino) {
+      int code = SQLITE_OK;
+      if (probe(*cached, &code, nullptr)) {
+        OpenResult result;
+        result.connection = cached;
+        return result;
+      }
+      cache().remove(cached);
+      if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        return failure(error::kLocked, QStringLiteral("The file '%1' is locked.").arg(path));
+      }
+      if (code == SQLITE_NOTADB) return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
+      return failure(error::kUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    }
+    cache().remove(cached);
+  }
+
+  // What the file holds, read without the database library, so that a file
+  // that is no database is never handed to it.
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
+  }
+  const QByteArray head = file.read(1024);
+  file.close();
+  const qint64 size = info.st_size;
+  const bool plain = head.startsWith(kPlainHeader);
+  if (size == 0 || looksLikeText(head) || (!plain && size % 512 != 0) || size < 512) {
+    return failure(error::kUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+  }
+  // An unencrypted file opens whatever password is given, as a file without a
+  // database password always did; an encrypted one needs its password.
+  if (!plain && password.isEmpty()) return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
+
+  auto connection = std::make_shared<SqliteConnection>();
+  connection->path_ = canonical;
+  connection->cacheKey_ = key;
+  connection->device_ = info.st_dev;
+  connection->inode_ = info.st_ino;
+  connection->writable_ = ::access(nativePath.constData(), W_OK) == 0;
+  const int flags = (connection->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(nativePath.constData(), &connection->db_, flags, nullptr) != SQLITE_OK) {
+    return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
+  }
+  if (!plain) {
+    const QByteArray secret = password.toUtf8();
+    if (sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
+      return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
+    }
+  }
+  OpenResult result = finishOpen(std::move(connection), !plain, false);
+  if (result.connection) cache().add(result.connection);
+  return result;
+}
+
+OpenResult ConnectionCache::create(const QString& path, const QString& password) {
+  const QByteArray nativePath = QFile::encodeName(path);
+  if (QFileInfo::exists(path)) {
+    return failure(error::kObjectExists, QStringLiteral("Database '%1' already exists.").arg(path));
+  }
+  auto connection = std::make_shared<SqliteConnection>();
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(nativePath.constData(), &connection->db_, flags, nullptr) != SQLITE_OK) {
+    return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
+  }
+  if (!password.isEmpty()) {
+    const QByteArray secret = password.toUtf8();
+    if (sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
+      return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
+    }
+  }
+  // Write the first page now, so that the file exists and identifies itself.
+  if (sqlite3_exec(connection->db_, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
+  }
+  struct stat info {};
+  ::stat(nativePath.constData(), &info);
+  connection->path_ = QFileInfo(path).canonicalFilePath();
+  connection->cacheKey_ = cacheKeyOf(connection->path_, password);
+  connection->device_ = info.st_dev;
+  connection->inode_ = info.st_ino;
+  connection->writable_ = true;
+  OpenResult result = finishOpen(std::move(connection), !password.isEmpty(), true);
+  if (result.connection) cache().add(result.connection);
+  return result;
+}
+
+OpenResult openConnection(const QString& path, const QString& password) {
+  return ConnectionCache::open(path, password);
+}
+
+OpenResult createConnection(const QString& path, const QString& password) {
+  return ConnectionCache::create(path, password);
+}
+
+void dropUnusedConnections() {
+  auto& entries = cache().entries;
+  for (auto it = entries.begin(); it != entries.end();) {
+    it = it->use_count() == 1 ? entries.erase(it) : std::next(it);
+  }
+}
+
+void mapSqliteError(sqlite3* db, int code, long* number, QString* text) {
+  const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+  *text = message;
+  // Errors of the engine's own functions carry their number.
+  static const QRegularExpression own(QStringLiteral("^#(\\d+)#(.*)$"));
+  if (const auto m = own.match(message); m.hasMatch()) {
+    *number = m.captured(1).toLong();
+    *text = m.captured(2);
+    return;
+  }
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      *number = error::kUnrecognizedFormat;
+      return;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      *number = error::kLocked;
+      return;
+    case SQLITE_READONLY:
+      *number = error::kReadOnly;
+      return;
+    case SQLITE_CONSTRAINT:
+      *number = error::kDuplicateKey;
+      return;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+      *number = error::kCannotOpen;
+      return;
+    case SQLITE_MISMATCH:
+      *number = error::kDataConversion;
+      return;
+    default:
+      break;
+  }
+  if (message.startsWith(QLatin1String("no such table")) || message.startsWith(QLatin1String("no such view"))) {
+    *number = error::kTableNotFound;
+  } else if (message.startsWith(QLatin1String("no such column"))) {
+    *number = error::kTooFewParameters;
+  } else if (message.startsWith(QLatin1String("no such function")) ||
+             message.startsWith(QLatin1String("wrong number of arguments"))) {
+    *number = error::kUndefinedFunction;
+  } else if (message.contains(QLatin1String("has no column named"))) {
+    *number = error::kUnknownInsertField;
+  } else if (message.contains(QLatin1String("already exists"))) {
+    *number = error::kObjectExists;
+  } else {
+    *number = error::kSyntaxError;
+  }
+}
+
+}  // namespace zevaro::jet

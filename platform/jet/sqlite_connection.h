@@ -1,0 +1,97 @@
+#pragma once
+
+// Inside of the engine: the SQLite connections behind the open databases.
+// Not for use outside platform/jet.
+
+// SQLCipher declares its key functions only with this switch.
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+#include <sys/types.h>
+
+namespace zevaro::jet {
+
+// Type of a table column as the schema declares it; it decides how a value
+// written through a recordset is converted and checked.
+enum class ColumnType { Other, Short, Long, Single, Double, Date, YesNo, Text, Memo };
+
+ColumnType columnTypeOf(const QString& declaredType, int* textLength = nullptr);
+
+struct TableColumn {
+  QString name;
+  ColumnType type = ColumnType::Other;
+  int textLength = 0;  // for Text: the most characters it holds
+};
+
+struct TableInfo {
+  QString name;                // as stored in the schema
+  std::vector<TableColumn> columns;
+  int autoIncrementColumn = -1;  // index of ID INTEGER PRIMARY KEY AUTOINCREMENT
+  int indexOf(const QString& column) const;
+};
+
+// One open SQLite connection, keyed to a file and a password. The key
+// derivation of SQLCipher takes tens of milliseconds, so a connection stays
+// open for the life of the process and every OpenDatabase of the same file
+// with the same password reuses it after checking that the file is still the
+// same and still opens with that password.
+class SqliteConnection {
+ public:
+  ~SqliteConnection();
+
+  sqlite3* handle() const { return db_; }
+  bool writable() const { return writable_; }
+  const QString& path() const { return path_; }
+  const QByteArray& cacheKey() const { return cacheKey_; }
+
+  // The columns of a table, or nullptr when there is no such table.
+  const TableInfo* table(const QString& name);
+  // The next ID that AddNew hands out for a table with an auto-increment ID.
+  qint64 reserveId(const TableInfo& table);
+
+  int transactionDepth = 0;
+
+ private:
+  friend class ConnectionCache;
+  sqlite3* db_ = nullptr;
+  QString path_;
+  QByteArray cacheKey_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  bool writable_ = false;
+  sqlite3_stmt* probe_ = nullptr;
+  int schemaVersion_ = -1;
+  QHash<QString, TableInfo> tables_;  // by lower-case name
+  QHash<QString, qint64> reservedIds_;
+};
+
+struct OpenResult {
+  std::shared_ptr<SqliteConnection> connection;
+  long error = 0;
+  QString errorText;
+};
+
+// Opens (or takes from the process's cache) the connection to an existing
+// file with a password (empty: an unencrypted file). The file is read to
+// check the password and is never written here.
+OpenResult openConnection(const QString& path, const QString& password);
+
+// Creates a new, empty database file with the password and returns its
+// connection; fails when the file exists.
+OpenResult createConnection(const QString& path, const QString& password);
+
+// Forgets every cached connection that no database uses (tests that replace
+// files under the same name, and the end of the process).
+void dropUnusedConnections();
+
+// Maps an SQLite failure of a statement to the engine's error number and text.
+void mapSqliteError(sqlite3* db, int code, long* number, QString* text);
+
+}  // namespace zevaro::jet

@@ -1,0 +1,37 @@
+#pragma once
+
+// Inside of the engine: one prepared SQLite statement that finalizes itself.
+
+#include <sqlite3.h>
+
+#include <QString>
+#include <QVariant>
+
+namespace zevaro::jet {
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const QString& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ok() const { return stmt_ != nullptr; }
+  sqlite3_stmt* get() const { return stmt_; }
+  int step() { return sqlite3_step(stmt_); }
+
+  void bindText(int index, const QString& text);
+  // Null, whole numbers, bool (-1 / 0), numbers, texts.
+  void bindVariant(int index, const QVariant& value);
+
+  // Sets the error state from the last failure of this statement (or its
+  // preparation) and returns false.
+  bool fail(int code = 0) const;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  int prepareCode_ = SQLITE_OK;
+};
+
+}  // namespace zevaro::jet
