@@ -20,12 +20,12 @@ namespace {
 #define MEMO " LONGTEXT COLLATE NOCASE"
 
 // The nutrient columns of a meal's food items.
-#define NUTRIENTS                                                                                          \
-  "be" SINGLE ", kh" SINGLE ", fett" SINGLE ", chol" SINGLE ", protein" SINGLE ", kcal" SINGLE ", ballast" \
-      SINGLE ", wasser" SINGLE
+#define NUTRIENTS                                                                              \
+  "be" SINGLE ", kh" SINGLE ", fett" SINGLE ", chol" SINGLE ", protein" SINGLE ", kcal" SINGLE \
+  ", ballast" SINGLE ", wasser" SINGLE
 
 // The columns of a laboratory parameter's definition.
-#define LAB_DEFINITION                                                                                    \
+#define LAB_DEFINITION                                                                                  \
   "field" TEXT ", LongDesc" TEXT ", BDTKEY" TEXT ", comments" TEXT ", unit" SHORT ", displayunit" SHORT \
   ", rangefrom" SINGLE ", rangeuntil" SINGLE ", CriticalThreshold" SINGLE ", Display" YESNO ", type" SHORT
 
@@ -34,9 +34,9 @@ const char* const kPatientSchema[] = {
     "CREATE TABLE glucose (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", value" SHORT ", event" SHORT
     ", comment" TEXT ", extdata" TEXT ", mark" SHORT ", method" SHORT ", bloodtype" SHORT ", flag" LONG
     ", importid" LONG ")",
-    "CREATE TABLE pressure (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", BPSys" SHORT ", BPDia" SHORT
-    ", BPPulse" SHORT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT ", flag" LONG
-    ", importid" LONG ")",
+    "CREATE TABLE pressure (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", BPSys" SHORT
+    ", BPDia" SHORT ", BPPulse" SHORT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT
+    ", flag" LONG ", importid" LONG ")",
     "CREATE TABLE insulin (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", bolusie" DOUBLE
     ", basalie" DOUBLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT
     ", rapid" YESNO ", flag" LONG ", importid" LONG ")",
@@ -68,21 +68,21 @@ const char* const kPatientSchema[] = {
     ", zip" TEXT ", city" TEXT ", phone" TEXT ", fax" TEXT ", email" TEXT ", insurance" TEXT
     ", insurancenumber" TEXT ", gender" SHORT ", typ" SHORT ", height" SHORT ", DiabetesSince" SHORT
     ", OADSince" SHORT ", InsulinSince" SHORT ", CPeptid" SHORT ", birthday" DATE ")",
-    "CREATE TABLE patdat_setup (pat_id" SHORT ", BGTargetMax" SHORT ", BGTargetMin" SHORT ", BPTargetSysMax" SHORT
-    ", BPTargetSysMin" SHORT ", BPTargetDiaMax" SHORT ", BPTargetDiaMin" SHORT ", BGHyper" SHORT ", BGHypo" SHORT
-    ", TargetWeight" LONG ", BUPerDayMax" DOUBLE ", KHPerDayMax" SHORT ", KCalPerDayMax" DOUBLE
-    ", FatPerDayMax" SHORT ", CholPerDayMax" DOUBLE ", ProtPerDayMax" SHORT ", BB_From" DATE ", BB_Until" DATE
-    ", AB_From" DATE ", AB_Until" DATE ", BL_From" DATE ", BL_Until" DATE ", AL_From" DATE ", AL_Until" DATE
-    ", BS_From" DATE ", BS_Until" DATE ", AS_From" DATE ", AS_Until" DATE ", BD_From" DATE ", BD_Until" DATE
-    ", AD_From" DATE ", AD_Until" DATE ", Bedtime_From" DATE ", Bedtime_Until" DATE ", UZT1_From" DATE
-    ", UZT1_Until" DATE ", UZT2_From" DATE ", UZT2_Until" DATE ", UZT3_From" DATE ", UZT3_Until" DATE
-    ", UZT4_From" DATE ", UZT4_Until" DATE ", UZT1_Desc" TEXT ", UZT2_Desc" TEXT ", UZT3_Desc" TEXT
-    ", UZT4_Desc" TEXT ")",
+    "CREATE TABLE patdat_setup (pat_id" SHORT ", BGTargetMax" SHORT ", BGTargetMin" SHORT
+    ", BPTargetSysMax" SHORT ", BPTargetSysMin" SHORT ", BPTargetDiaMax" SHORT ", BPTargetDiaMin" SHORT
+    ", BGHyper" SHORT ", BGHypo" SHORT ", TargetWeight" LONG ", BUPerDayMax" DOUBLE ", KHPerDayMax" SHORT
+    ", KCalPerDayMax" DOUBLE ", FatPerDayMax" SHORT ", CholPerDayMax" DOUBLE ", ProtPerDayMax" SHORT
+    ", BB_From" DATE ", BB_Until" DATE ", AB_From" DATE ", AB_Until" DATE ", BL_From" DATE ", BL_Until" DATE
+    ", AL_From" DATE ", AL_Until" DATE ", BS_From" DATE ", BS_Until" DATE ", AS_From" DATE ", AS_Until" DATE
+    ", BD_From" DATE ", BD_Until" DATE ", AD_From" DATE ", AD_Until" DATE ", Bedtime_From" DATE
+    ", Bedtime_Until" DATE ", UZT1_From" DATE ", UZT1_Until" DATE ", UZT2_From" DATE ", UZT2_Until" DATE
+    ", UZT3_From" DATE ", UZT3_Until" DATE ", UZT4_From" DATE ", UZT4_Until" DATE ", UZT1_Desc" TEXT
+    ", UZT2_Desc" TEXT ", UZT3_Desc" TEXT ", UZT4_Desc" TEXT ")",
     "CREATE TABLE Healthpass (Year" SHORT ", Quarter" SHORT ", iWeight" SINGLE ", iPressureSys" SHORT
     ", iPressureDia" SHORT ", iGlucoseMin_sober" SHORT ", iGlucoseMax_sober" SHORT ", iGlucoseMin" SHORT
     ", iGlucoseMax" SHORT ", iHypos" SHORT ", nBGMeasures" SHORT ", nBPMeasures" SHORT ", iCholesterol" SHORT
-    ", ihdl" SHORT ", ildl" SHORT ", iTriglycerids" SHORT ", iAlbuminury" SHORT ", dHba" SINGLE ", dHbac" SINGLE
-    ", iCreatinin" SINGLE ")",
+    ", ihdl" SHORT ", ildl" SHORT ", iTriglycerids" SHORT ", iAlbuminury" SHORT ", dHba" SINGLE
+    ", dHbac" SINGLE ", iCreatinin" SINGLE ")",
     "CREATE TABLE PreferredInsulin (pat_id" SHORT ", \"desc\"" TEXT ", manufacturer" TEXT ", bolusie" SHORT
     ", basalie" SHORT ", rapid" YESNO ", bSelectable" YESNO ", iSortOrder" SHORT ")",
     "CREATE TABLE DEFAULTOAD (DefaultOAD1" TEXT ", DefaultOAD2" TEXT ", DefaultOAD3" TEXT ")",
@@ -99,11 +99,12 @@ const char* const kPatientSchema[] = {
     "CREATE TABLE template_intakes (" ID ", template_id" LONG ", pat_id" SHORT ", vdate" DATE ", vtime" DATE
     ", value" DOUBLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT
     ", flags" LONG ", importid" LONG ")",
-    "CREATE TABLE template_activities (" ID ", template_id" LONG ", pat_id" SHORT ", vdate" DATE ", vtime" DATE
-    ", value" SHORT ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT ")",
-    "CREATE TABLE template_medicaldata (" ID ", template_id" LONG ", pat_id" SHORT ", vdate" DATE ", vtime" DATE
-    ", value" SINGLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", oadtype" SHORT
+    "CREATE TABLE template_activities (" ID ", template_id" LONG ", pat_id" SHORT ", vdate" DATE
+    ", vtime" DATE ", value" SHORT ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT
     ", method" SHORT ")",
+    "CREATE TABLE template_medicaldata (" ID ", template_id" LONG ", pat_id" SHORT ", vdate" DATE
+    ", vtime" DATE ", value" SINGLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT
+    ", oadtype" SHORT ", method" SHORT ")",
     "CREATE TABLE template_detailed_intakes (lID" LONG ", \"desc\"" TEXT ", " NUTRIENTS ")",
     // Period queries read by date and time.
     "CREATE INDEX glucose_when ON glucose (vdate, vtime)",
@@ -150,7 +151,8 @@ bool create(const QString& path, const QString& password, const QStringList& sta
   const jet::OpenResult opened = jet::createConnection(path, password);
   if (!opened.connection) return jet::fail(opened.error, opened.errorText);
   sqlite3* db = opened.connection->handle();
-  const QString script = QStringLiteral("BEGIN;") + statements.join(QLatin1Char(';')) + QStringLiteral(";COMMIT;");
+  const QString script =
+      QStringLiteral("BEGIN;") + statements.join(QLatin1Char(';')) + QStringLiteral(";COMMIT;");
   char* message = nullptr;
   if (sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
     const QString text = QString::fromUtf8(message ? message : "");

@@ -74,7 +74,8 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
   // Rows can be written back when every column comes from one table (not a
   // stored query) and the query neither joins members, groups nor merges rows.
   QString writableTable;
-  if (type != dbOpenSnapshot && !readOnly_ && !sql.compound && !sql.distinct && !sql.grouped && columnCount > 0) {
+  if (type != dbOpenSnapshot && !readOnly_ && !sql.compound && !sql.distinct && !sql.grouped &&
+      columnCount > 0) {
     const char* first = sqlite3_column_table_name(statement->get(), 0);
     bool oneTable = first != nullptr;
     for (int c = 1; oneTable && c < columnCount; ++c) {
@@ -194,8 +195,8 @@ bool Database::Execute(const QString& text) {
     for (int c = 0; c < sqlite3_column_count(select.get()); ++c) {
       names << quoteIdentifier(QString::fromUtf8(sqlite3_column_name(select.get(), c)));
     }
-    statement = QStringLiteral("INSERT INTO %1 (%2) %3").arg(sql.insertTable, names.join(QLatin1Char(',')),
-                                                             sql.insertSelect);
+    statement = QStringLiteral("INSERT INTO %1 (%2) %3")
+                    .arg(sql.insertTable, names.join(QLatin1Char(',')), sql.insertSelect);
   }
   recordsAffected_ = 0;
   return run(statement, &recordsAffected_);

@@ -267,19 +267,29 @@ bool registerJetFunctions(sqlite3* db) {
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
   };
   const Scalar scalars[] = {
-      {"weekday", 1, jetWeekday}, {"weekday", 2, jetWeekday},      {"hour", 1, jetHour},
-      {"cdate", 1, jetCDate},     {"dateserial", 3, jetDateSerial}, {"int", 1, jetInt},
-      {"cint", 1, jetCInt},       {"csng", 1, jetCSng},             {"cdbl", 1, jetCDbl},
-      {"cstr", 1, jetCStr},       {"choose", -1, jetChoose},        {"iif", 3, jetIIf},
-      {"jet_left", 2, jetLeft},   {"jet_right", 2, jetRight},       {"jet_concat", 2, jetConcat},
+      {"weekday", 1, jetWeekday},
+      {"weekday", 2, jetWeekday},
+      {"hour", 1, jetHour},
+      {"cdate", 1, jetCDate},
+      {"dateserial", 3, jetDateSerial},
+      {"int", 1, jetInt},
+      {"cint", 1, jetCInt},
+      {"csng", 1, jetCSng},
+      {"cdbl", 1, jetCDbl},
+      {"cstr", 1, jetCStr},
+      {"choose", -1, jetChoose},
+      {"iif", 3, jetIIf},
+      {"jet_left", 2, jetLeft},
+      {"jet_right", 2, jetRight},
+      {"jet_concat", 2, jetConcat},
       {"jet_add", 2, jetAdd},
   };
   // cstr formats numbers in the user's locale: not deterministic for SQLite's
   // purposes (no index may use it), the rest are.
   for (const Scalar& s : scalars) {
-    const bool localeDependent = s.fn == jetCStr || s.fn == jetConcat || s.fn == jetAdd ||
-                                 s.fn == jetLeft || s.fn == jetRight || s.fn == jetCDate ||
-                                 s.fn == jetWeekday || s.fn == jetHour || s.fn == jetInt || s.fn == jetCInt;
+    const bool localeDependent = s.fn == jetCStr || s.fn == jetConcat || s.fn == jetAdd || s.fn == jetLeft ||
+                                 s.fn == jetRight || s.fn == jetCDate || s.fn == jetWeekday ||
+                                 s.fn == jetHour || s.fn == jetInt || s.fn == jetCInt;
     const int flags = SQLITE_UTF8 | (localeDependent ? 0 : SQLITE_DETERMINISTIC);
     if (sqlite3_create_function_v2(db, s.name, s.args, flags, nullptr, s.fn, nullptr, nullptr, nullptr) !=
         SQLITE_OK) {

@@ -38,12 +38,12 @@ QString quoteText(const QString& text) {
 
 // Words that end an operand when an operator's operands are searched for.
 const QSet<QString>& clauseWords() {
-  static const QSet<QString> words = {
-      "select", "from",  "where", "and",   "or",     "not",    "between", "in",     "is",    "like",
-      "as",     "on",    "by",    "order", "group",  "having", "union",   "all",    "distinct",
-      "when",   "then",  "else",  "end",   "case",   "set",    "values",  "into",   "join",  "left",
-      "right",  "inner", "outer", "asc",   "desc",   "insert", "delete",  "update", "xor",   "eqv",
-      "imp",    "limit", "escape"};
+  static const QSet<QString> words = {"select", "from",   "where", "and",   "or",       "not",   "between",
+                                      "in",     "is",     "like",  "as",    "on",       "by",    "order",
+                                      "group",  "having", "union", "all",   "distinct", "when",  "then",
+                                      "else",   "end",    "case",  "set",   "values",   "into",  "join",
+                                      "left",   "right",  "inner", "outer", "asc",      "desc",  "insert",
+                                      "delete", "update", "xor",   "eqv",   "imp",      "limit", "escape"};
   return words;
 }
 
@@ -435,13 +435,12 @@ QString join(const std::vector<Token>& t, qsizetype from = 0, qsizetype to = -1)
   QString sql;
   for (qsizetype i = from; i < to; ++i) {
     const Token& k = t[i];
-    const bool glue = !sql.isEmpty() &&
-                      ((k.kind == Tok::Op && k.text == ".") || (i > from && t[i - 1].kind == Tok::Op &&
-                                                                t[i - 1].text == ".") ||
-                       k.kind == Tok::Comma || k.kind == Tok::Close ||
-                       (i > from && t[i - 1].kind == Tok::Open) ||
-                       (k.kind == Tok::Open && i > from && t[i - 1].kind == Tok::Word &&
-                        !isClauseWord(t[i - 1])));
+    const bool glue =
+        !sql.isEmpty() &&
+        ((k.kind == Tok::Op && k.text == ".") ||
+         (i > from && t[i - 1].kind == Tok::Op && t[i - 1].text == ".") || k.kind == Tok::Comma ||
+         k.kind == Tok::Close || (i > from && t[i - 1].kind == Tok::Open) ||
+         (k.kind == Tok::Open && i > from && t[i - 1].kind == Tok::Word && !isClauseWord(t[i - 1])));
     if (!sql.isEmpty() && !glue) sql += QLatin1Char(' ');
     sql += k.text;
   }
@@ -561,7 +560,8 @@ TranslatedSql translateJetSql(const QString& text) {
     while (!t.empty() && t.back().kind == Tok::Semicolon) t.pop_back();
     for (const Token& k : t) {
       if (k.kind == Tok::Semicolon) {
-        throw Failure{error::kTextAfterStatement, QStringLiteral("Characters found after end of SQL statement.")};
+        throw Failure{error::kTextAfterStatement,
+                      QStringLiteral("Characters found after end of SQL statement.")};
       }
     }
     if (t.empty()) {

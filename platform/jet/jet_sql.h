@@ -42,16 +42,16 @@ struct TranslatedSql {
   // written back.
   bool compound = false;  // UNION
   bool distinct = false;
-  bool grouped = false;   // GROUP BY
-  bool tableName = false; // the text was a bare table name
+  bool grouped = false;    // GROUP BY
+  bool tableName = false;  // the text was a bare table name
 
   // The items of the first SELECT's list as written, which give the columns
   // their names: a plain column keeps its qualifier ("glucose" of
   // glucose.Value), * and t.* stand for several columns.
   struct SelectItem {
-    QString qualifier;          // as written, without quotes
-    bool star = false;          // * or t.*
-    bool plainColumn = false;   // a column name, qualified or not, without alias
+    QString qualifier;         // as written, without quotes
+    bool star = false;         // * or t.*
+    bool plainColumn = false;  // a column name, qualified or not, without alias
   };
   std::vector<SelectItem> selectItems;
 };

@@ -36,10 +36,13 @@ std::optional<double> textToOleDate(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) return std::nullopt;
   const QLocale locale;
-  const QStringList dateTimeFormats = {
-      locale.dateTimeFormat(QLocale::ShortFormat), QStringLiteral("d.M.yyyy H:mm:ss"),
-      QStringLiteral("d.M.yyyy H:mm"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
-      QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("M/d/yyyy H:mm:ss"), QStringLiteral("M/d/yyyy H:mm")};
+  const QStringList dateTimeFormats = {locale.dateTimeFormat(QLocale::ShortFormat),
+                                       QStringLiteral("d.M.yyyy H:mm:ss"),
+                                       QStringLiteral("d.M.yyyy H:mm"),
+                                       QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                       QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                       QStringLiteral("M/d/yyyy H:mm:ss"),
+                                       QStringLiteral("M/d/yyyy H:mm")};
   for (const QString& format : dateTimeFormats) {
     const QDateTime dt = QDateTime::fromString(trimmed, format);
     if (dt.isValid()) return automation::toOleDateTime(dt.date(), dt.time());

@@ -31,7 +31,8 @@ double roundHalfEven(double value) {
 }
 
 bool conversionError(const QString& column) {
-  return fail(error::kDataConversion, QStringLiteral("Data type conversion error in field '%1'.").arg(column));
+  return fail(error::kDataConversion,
+              QStringLiteral("Data type conversion error in field '%1'.").arg(column));
 }
 
 // A number of a value written to a numeric column.
@@ -338,9 +339,11 @@ bool Recordset::Updatable() const {
 
 bool Recordset::AddNew() {
   if (!checkOpen()) return false;
-  if (!Updatable()) return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+  if (!Updatable())
+    return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
   const TableInfo* table = database_->connection().table(table_);
-  if (!table) return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
+  if (!table)
+    return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
   pending_.clear();
   newId_ = 0;
   // The new row's ID is known at once, as the original engine assigned it.
@@ -354,7 +357,8 @@ bool Recordset::AddNew() {
 
 bool Recordset::Edit() {
   if (!checkCurrent()) return false;
-  if (!Updatable()) return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+  if (!Updatable())
+    return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
   pending_.clear();
   mode_ = EditMode::Edit;
   return true;
@@ -363,10 +367,12 @@ bool Recordset::Edit() {
 bool Recordset::SetField(const QString& name, const QVariant& value) {
   if (!checkOpen()) return false;
   if (mode_ == EditMode::None) {
-    return fail(error::kUpdateWithoutAddNew, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    return fail(error::kUpdateWithoutAddNew,
+                QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
   }
   const TableInfo* table = database_->connection().table(table_);
-  if (!table) return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
+  if (!table)
+    return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
   // The recordset's column of that name, or a column of the table.
   QString columnName = name;
   if (const int index = lookup(name); index >= 0) {
@@ -388,12 +394,14 @@ bool Recordset::SetField(const QString& name, const QVariant& value) {
 bool Recordset::Update() {
   if (!checkOpen()) return false;
   if (mode_ == EditMode::None) {
-    return fail(error::kUpdateWithoutAddNew, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    return fail(error::kUpdateWithoutAddNew,
+                QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
   }
   if (!database_->checkWritable()) return false;
   SqliteConnection& connection = database_->connection();
   const TableInfo* table = connection.table(table_);
-  if (!table) return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
+  if (!table)
+    return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
 
   std::vector<std::pair<QString, QVariant>> values;  // table column name -> value
   for (const auto& [key, value] : pending_) {
@@ -418,7 +426,8 @@ bool Recordset::Update() {
   } else {
     QStringList sets;
     for (const auto& v : values) sets << quoteIdentifier(v.first) + QStringLiteral("=?");
-    sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(quoteIdentifier(table->name), sets.join(','));
+    sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(quoteIdentifier(table->name), sets.join(','));
   }
   Statement stmt(connection.handle(), sql);
   if (!stmt.ok()) return stmt.fail();
@@ -472,7 +481,8 @@ bool Recordset::Update() {
 bool Recordset::CancelUpdate() {
   if (!checkOpen()) return false;
   if (mode_ == EditMode::None) {
-    return fail(error::kUpdateWithoutAddNew, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    return fail(error::kUpdateWithoutAddNew,
+                QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
   }
   pending_.clear();
   mode_ = EditMode::None;

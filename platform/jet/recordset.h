@@ -37,9 +37,9 @@ class Recordset {
 
   bool isEOF() const;  // EOF: past the last row, or no rows
   bool isBOF() const;
-  bool MoveFirst();    // error 3021 on an empty result
-  bool MoveLast();     // error 3021 on an empty result
-  bool MoveNext();     // error 3021 when already at EOF
+  bool MoveFirst();  // error 3021 on an empty result
+  bool MoveLast();   // error 3021 on an empty result
+  bool MoveNext();   // error 3021 when already at EOF
   bool MovePrevious();
   // The rows reached so far: all of them after MoveLast.
   long RecordCount() const;
@@ -86,7 +86,7 @@ class Recordset {
     QString bare;       // column name without table
     QString qualifier;  // table as written (or the base table)
     QString baseTable;
-    QString origin;     // column of the base table, empty for expressions
+    QString origin;  // column of the base table, empty for expressions
     bool alias = false;
     bool yesNo = false;
   };
@@ -106,10 +106,10 @@ class Recordset {
   std::string text_;
   std::vector<qint64> rowIds_;  // rowid of each row when the rows can be written
   qsizetype rows_ = 0;
-  qsizetype current_ = 0;       // == rows_ at EOF
+  qsizetype current_ = 0;  // == rows_ at EOF
   bool beforeFirst_ = false;
   mutable qsizetype reached_ = 0;
-  QString table_;  // table that takes new and edited rows; empty when none
+  QString table_;                      // table that takes new and edited rows; empty when none
   mutable QHash<QString, int> names_;  // spelling -> column, including memoized misses (-1)
   EditMode mode_ = EditMode::None;
   std::map<QString, QVariant> pending_;  // lower-case table column -> value

@@ -141,7 +141,8 @@ const TableInfo* SqliteConnection::table(const QString& name) {
     column.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
     const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
     column.type = columnTypeOf(declared, &column.textLength);
-    if (sqlite3_column_int(stmt, 5) == 1 && declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+    if (sqlite3_column_int(stmt, 5) == 1 &&
+        declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
       info.autoIncrementColumn = static_cast<int>(info.columns.size());
     }
     info.columns.push_back(column);
@@ -166,8 +167,10 @@ qint64 SqliteConnection::reserveId(const TableInfo& table) {
   qint64 next = 1;
   sqlite3_stmt* stmt = nullptr;
   const QByteArray quoted = "\"" + QString(table.name).replace('"', "\"\"").toUtf8() + "\"";
-  const QByteArray sql = "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?1), 0), "
-                         "coalesce((SELECT max(rowid) FROM " + quoted + "), 0))";
+  const QByteArray sql =
+      "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?1), 0), "
+      "coalesce((SELECT max(rowid) FROM " +
+      quoted + "), 0))";
   if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
     const QByteArray name = table.name.toUtf8();
     sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
@@ -182,9 +185,8 @@ qint64 SqliteConnection::reserveId(const TableInfo& table) {
 }
 
 bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tables) {
-  if (!connection.probe_ &&
-      sqlite3_prepare_v2(connection.db_, "SELECT count(*) FROM sqlite_master", -1, &connection.probe_,
-                         nullptr) != SQLITE_OK) {
+  if (!connection.probe_ && sqlite3_prepare_v2(connection.db_, "SELECT count(*) FROM sqlite_master", -1,
+                                               &connection.probe_, nullptr) != SQLITE_OK) {
     *code = sqlite3_errcode(connection.db_);
     return false;
   }
@@ -195,7 +197,8 @@ bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tab
   return rc == SQLITE_ROW;
 }
 
-OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed, bool created) {
+OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed,
+                                       bool created) {
   sqlite3_busy_timeout(connection->db_, kBusyTimeoutMs);
   int code = SQLITE_OK;
   qint64 tables = 0;
@@ -246,8 +249,10 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
       if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
         return failure(error::kLocked, QStringLiteral("The file '%1' is locked.").arg(path));
       }
-      if (code == SQLITE_NOTADB) return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
-      return failure(error::kUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+      if (code == SQLITE_NOTADB)
+        return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
+      return failure(error::kUnrecognizedFormat,
+                     QStringLiteral("Unrecognized database format '%1'.").arg(path));
     }
     cache().remove(cached);
   }
@@ -263,11 +268,13 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   const qint64 size = info.st_size;
   const bool plain = head.startsWith(kPlainHeader);
   if (size == 0 || looksLikeText(head) || (!plain && size % 512 != 0) || size < 512) {
-    return failure(error::kUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    return failure(error::kUnrecognizedFormat,
+                   QStringLiteral("Unrecognized database format '%1'.").arg(path));
   }
   // An unencrypted file opens whatever password is given, as a file without a
   // database password always did; an encrypted one needs its password.
-  if (!plain && password.isEmpty()) return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
+  if (!plain && password.isEmpty())
+    return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
 
   auto connection = std::make_shared<SqliteConnection>();
   connection->path_ = canonical;
@@ -275,7 +282,8 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   connection->device_ = info.st_dev;
   connection->inode_ = info.st_ino;
   connection->writable_ = ::access(nativePath.constData(), W_OK) == 0;
-  const int flags = (connection->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+  const int flags =
+      (connection->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(nativePath.constData(), &connection->db_, flags, nullptr) != SQLITE_OK) {
     return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
   }
@@ -374,7 +382,8 @@ void mapSqliteError(sqlite3* db, int code, long* number, QString* text) {
     default:
       break;
   }
-  if (message.startsWith(QLatin1String("no such table")) || message.startsWith(QLatin1String("no such view"))) {
+  if (message.startsWith(QLatin1String("no such table")) ||
+      message.startsWith(QLatin1String("no such view"))) {
     *number = error::kTableNotFound;
   } else if (message.startsWith(QLatin1String("no such column"))) {
     *number = error::kTooFewParameters;

@@ -8,13 +8,13 @@
 #define SQLITE_HAS_CODEC 1
 #endif
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
-#include <sys/types.h>
 
 namespace zevaro::jet {
 
@@ -31,7 +31,7 @@ struct TableColumn {
 };
 
 struct TableInfo {
-  QString name;                // as stored in the schema
+  QString name;  // as stored in the schema
   std::vector<TableColumn> columns;
   int autoIncrementColumn = -1;  // index of ID INTEGER PRIMARY KEY AUTOINCREMENT
   int indexOf(const QString& column) const;

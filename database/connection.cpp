@@ -1,0 +1,106 @@
+#include "database/connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/installation_config.h"
+#include "common/library_state.h"
+#include "common/trace_log.h"
+#include "platform/automation/error_state.h"
+#include "platform/jet/jet_errors.h"
+
+namespace zevaro::database {
+namespace {
+
+using automation::errorState;
+
+constexpr long kPathFileAccessError = 75;
+
+// The password db_init opens with. The configured default stands in for a
+// short password only for the open: it is never written into the library
+// setting, so no DBPW read shows it.
+QString passwordForOpen() {
+  const QString& password = common::library().sDBPassword;
+  if (password.size() < common::kMinimumPasswordLength) return common::configuredDefaultPassword();
+  return password;
+}
+
+// The file exists and can be read (the check before the engine is asked).
+bool checkReadable(const QString& path) {
+  QFileInfo info(path);
+  if (!info.exists()) return jet::fail(jet::error::kFileNotFound, QStringLiteral("File not found"));
+  QFile file(path);
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    return jet::fail(kPathFileAccessError, QStringLiteral("Path/File access error"));
+  }
+  return true;
+}
+
+int failed(EngineSlot& engine, DatabaseSlot& database) {
+  const int result = static_cast<int>(errorState().number());
+  if (database) database->Close();
+  database.reset();
+  if (engine) engine->Close();
+  engine.reset();
+  return result;
+}
+
+}  // namespace
+
+EngineSlot& objDBEngine() {
+  static EngineSlot slot;
+  return slot;
+}
+
+DatabaseSlot& objDatabase() {
+  static DatabaseSlot slot;
+  return slot;
+}
+
+RecordsetSlot& objRecordset() {
+  static RecordsetSlot slot;
+  return slot;
+}
+
+int db_init(EngineSlot& engine, DatabaseSlot& database, const QString& path, bool readOnly,
+            bool fallbackForbidden) {
+  common::setErrorLocation(QStringLiteral("sql!db_init"));
+  const QString password = passwordForOpen();
+  common::traceCurrentLocation();
+  if (path.isEmpty()) return static_cast<int>(jet::error::kFileNotFound);
+
+  errorState().clear();
+  if (!checkReadable(path)) return failed(engine, database);
+
+  errorState().clear();
+  engine = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
+  if (!engine && !fallbackForbidden) {
+    errorState().clear();
+    engine = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.35"));
+  }
+  if (!engine) return failed(engine, database);
+
+  errorState().clear();
+  auto opened = engine->OpenDatabase(path, false, readOnly, QStringLiteral("MS Access;pwd=") + password);
+  if (!opened) return failed(engine, database);
+  database = std::move(opened);
+  return 0;
+}
+
+void db_OpenRecordset(const DatabaseSlot& database, RecordsetSlot& recordset, const QString& sql, int type) {
+  errorState().clear();
+  if (!database) {
+    jet::fail(91, QStringLiteral("Object variable or With block variable not set"));
+    return;
+  }
+  if (auto opened = database->OpenRecordset(sql, type)) recordset = std::move(opened);
+}
+
+void db_cleanup(EngineSlot& engine, DatabaseSlot& database, RecordsetSlot& recordset) {
+  common::setErrorLocation(QStringLiteral("sql!db_cleanup"));
+  if (recordset) recordset->Close();
+  if (database) database->Close();
+  if (engine) engine->Close();
+}
+
+}  // namespace zevaro::database
