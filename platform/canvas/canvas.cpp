@@ -1,0 +1,379 @@
+#include "platform/canvas/canvas.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zevaro::canvas {
+
+namespace {
+
+// Pictures render fonts at the screen's 96 dots per inch.
+constexpr int kDotsPerMeter = 3780;
+
+QPen makePen(OleColor color, int width, int style) {
+  QPen pen(toQColor(color));
+  pen.setWidth(width);
+  pen.setStyle(style == kDrawDot ? Qt::DotLine : Qt::SolidLine);
+  pen.setCapStyle(Qt::SquareCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+QBrush makeBrush(OleColor color, int style) {
+  switch (style) {
+    case kFillSolid:
+      return QBrush(toQColor(color));
+    case kFillDownwardDiagonal:
+      return QBrush(toQColor(color), Qt::FDiagPattern);
+    default:
+      return Qt::NoBrush;
+  }
+}
+
+int lineCount(const QString& text) {
+  return int(text.count(QLatin1Char('\n'))) + 1;
+}
+
+int clampToInt(double value) {
+  if (!std::isfinite(value)) return value < 0 ? -1000000 : 1000000;
+  return int(std::clamp(std::floor(value + 0.5), -1.0e6, 1.0e6));
+}
+
+}  // namespace
+
+Canvas::Canvas(int widthPixels, int heightPixels, QObject* parent) : QObject(parent) {
+  font_.setFamily(QStringLiteral("Arial"));
+  font_.setPointSizeF(8);
+  resize(widthPixels, heightPixels);
+}
+
+void Canvas::resize(int widthPixels, int heightPixels) {
+  image_ = QImage(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32);
+  image_.setDotsPerMeterX(kDotsPerMeter);
+  image_.setDotsPerMeterY(kDotsPerMeter);
+  image_.fill(toQColor(backColor_));
+  ScaleDefault();
+}
+
+void Canvas::Scale(double x1, double y1, double x2, double y2) {
+  scaleLeft_ = x1;
+  scaleTop_ = y1;
+  scaleWidth_ = x2 - x1;
+  scaleHeight_ = y2 - y1;
+}
+
+void Canvas::ScaleDefault() {
+  Scale(0, 0, double(image_.width()) * kTwipsPerPixel, double(image_.height()) * kTwipsPerPixel);
+}
+
+double Canvas::pixelsPerUnitX() const {
+  return scaleWidth_ == 0 ? 0 : image_.width() / scaleWidth_;
+}
+
+double Canvas::pixelsPerUnitY() const {
+  return scaleHeight_ == 0 ? 0 : image_.height() / scaleHeight_;
+}
+
+double Canvas::toPixelX(double x) const {
+  return (x - scaleLeft_) * pixelsPerUnitX();
+}
+
+double Canvas::toPixelY(double y) const {
+  return (y - scaleTop_) * pixelsPerUnitY();
+}
+
+int Canvas::pixelX(double x) const {
+  return clampToInt(toPixelX(x));
+}
+
+int Canvas::pixelY(double y) const {
+  return clampToInt(toPixelY(y));
+}
+
+double Canvas::ScaleX(double value, int from, int to) const {
+  const double perUnit = std::abs(pixelsPerUnitX());
+  double pixels = value;
+  if (from == kUser) pixels = value * perUnit;
+  if (from == kTwips) pixels = value / kTwipsPerPixel;
+  if (to == kUser) return perUnit == 0 ? 0 : pixels / perUnit;
+  if (to == kTwips) return pixels * kTwipsPerPixel;
+  return pixels;
+}
+
+double Canvas::ScaleY(double value, int from, int to) const {
+  const double perUnit = std::abs(pixelsPerUnitY());
+  double pixels = value;
+  if (from == kUser) pixels = value * perUnit;
+  if (from == kTwips) pixels = value / kTwipsPerPixel;
+  if (to == kUser) return perUnit == 0 ? 0 : pixels / perUnit;
+  if (to == kTwips) return pixels * kTwipsPerPixel;
+  return pixels;
+}
+
+DrawOp Canvas::makeOp(DrawOp::Kind kind, OleColor color) const {
+  DrawOp op;
+  op.kind = kind;
+  op.color = translateColor(color);
+  op.fillColor = translateColor(fillColor_);
+  op.fillStyle = fillStyle_;
+  op.drawWidth = drawWidth_;
+  op.drawStyle = drawStyle_;
+  return op;
+}
+
+void Canvas::record(DrawOp op) {
+  if (recording_) ops_.append(std::move(op));
+}
+
+void Canvas::Cls() {
+  image_.fill(toQColor(backColor_));
+  currentX_ = 0;
+  currentY_ = 0;
+  record(makeOp(DrawOp::Kind::Clear, backColor_));
+}
+
+void Canvas::Refresh() {
+  emit refreshed();
+}
+
+void Canvas::setBackColor(quint32 color) {
+  backColor_ = color;
+  Cls();
+}
+
+void Canvas::setFontsize(double size) {
+  if (size > 0) font_.setPointSizeF(size);
+}
+
+void Canvas::Line(double x1, double y1, double x2, double y2, LineShape shape) {
+  Line(x1, y1, x2, y2, foreColor_, shape);
+}
+
+void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, LineShape shape) {
+  const int px1 = pixelX(x1), py1 = pixelY(y1), px2 = pixelX(x2), py2 = pixelY(y2);
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QRect box(QPoint(std::min(px1, px2), std::min(py1, py2)),
+                  QPoint(std::max(px1, px2), std::max(py1, py2)));
+  DrawOp::Kind kind = DrawOp::Kind::Line;
+  switch (shape) {
+    case LineShape::Line:
+      painter.setPen(makePen(color, drawWidth_, drawStyle_));
+      if (px1 == px2 && py1 == py2)
+        painter.drawPoint(px1, py1);
+      else
+        painter.drawLine(px1, py1, px2, py2);
+      break;
+    case LineShape::Box: {
+      kind = DrawOp::Kind::Box;
+      const QBrush brush = makeBrush(fillColor_, fillStyle_);
+      if (brush.style() != Qt::NoBrush) painter.fillRect(box, brush);
+      painter.setPen(makePen(color, drawWidth_, drawStyle_));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+      break;
+    }
+    case LineShape::FilledBox:
+      kind = DrawOp::Kind::FilledBox;
+      painter.fillRect(box, toQColor(color));
+      break;
+  }
+  painter.end();
+  DrawOp op = makeOp(kind, color);
+  op.x1 = x1;
+  op.y1 = y1;
+  op.x2 = x2;
+  op.y2 = y2;
+  record(std::move(op));
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void Canvas::Circle(double x, double y, double radius, quint32 color, double start, double end,
+                    double aspect) {
+  const double cx = toPixelX(x);
+  const double cy = toPixelY(y);
+  const double r = std::abs(radius * pixelsPerUnitX());
+  double rx = r;
+  double ry = r;
+  if (aspect < 1.0)
+    ry = r * aspect;
+  else if (aspect > 1.0)
+    rx = r / aspect;
+  const QRectF rect(std::floor(cx - rx + 0.5), std::floor(cy - ry + 0.5), std::floor(2 * rx + 0.5),
+                    std::floor(2 * ry + 0.5));
+  const bool startRadius = start < 0;
+  const bool endRadius = end < 0;
+  const double a0 = std::abs(start);
+  const double a1 = std::abs(end);
+
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(makePen(color, drawWidth_, drawStyle_));
+  const bool fullCircle = !startRadius && !endRadius && (a1 - a0 >= kFullTurn - 1e-9 || (a0 == 0 && a1 == 0));
+  if (fullCircle) {
+    painter.setBrush(makeBrush(fillColor_, fillStyle_));
+    painter.drawEllipse(rect);
+  } else {
+    double sweep = a1 - a0;
+    if (sweep < 0) sweep += kFullTurn;
+    const double startDeg = a0 * 180.0 / M_PI;
+    const double sweepDeg = sweep * 180.0 / M_PI;
+    QPainterPath path;
+    const QPointF centre = rect.center();
+    if (startRadius) {
+      path.moveTo(centre);
+      QPainterPath arcStart;
+      arcStart.arcMoveTo(rect, startDeg);
+      path.lineTo(arcStart.currentPosition());
+    } else {
+      path.arcMoveTo(rect, startDeg);
+    }
+    path.arcTo(rect, startDeg, sweepDeg);
+    if (endRadius) path.lineTo(centre);
+    if (startRadius && endRadius) {
+      path.closeSubpath();
+      painter.setBrush(makeBrush(fillColor_, fillStyle_));
+    } else {
+      painter.setBrush(Qt::NoBrush);
+    }
+    painter.drawPath(path);
+  }
+  painter.end();
+  DrawOp op = makeOp(DrawOp::Kind::Circle, color);
+  op.x1 = x;
+  op.y1 = y;
+  op.x2 = radius;
+  op.start = start;
+  op.end = end;
+  op.aspect = aspect;
+  record(std::move(op));
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void Canvas::PSet(double x, double y) {
+  PSet(x, y, foreColor_);
+}
+
+void Canvas::PSet(double x, double y, quint32 color) {
+  const int px = pixelX(x), py = pixelY(y);
+  if (image_.valid(px, py)) {
+    QPainter painter(&image_);
+    painter.setPen(makePen(color, drawWidth_, kDrawSolid));
+    painter.drawPoint(px, py);
+  }
+  DrawOp op = makeOp(DrawOp::Kind::Point, color);
+  op.x1 = x;
+  op.y1 = y;
+  record(std::move(op));
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void Canvas::Print(const QString& text) {
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  QFontMetricsF metrics(font_, &image_);
+  QPainter painter(&image_);
+  painter.setFont(font_);
+  painter.setPen(toQColor(foreColor_));
+  const int px = pixelX(currentX_);
+  int py = pixelY(currentY_);
+  for (const QString& line : lines) {
+    painter.drawText(QPointF(px, py + metrics.ascent()), line);
+    py += int(std::lround(metrics.height()));
+  }
+  painter.end();
+  DrawOp op = makeOp(DrawOp::Kind::Text, foreColor_);
+  op.x1 = currentX_;
+  op.y1 = currentY_;
+  op.text = text;
+  op.fontName = font_.family();
+  op.fontSize = font_.pointSizeF();
+  op.bold = font_.bold();
+  op.italic = font_.italic();
+  record(std::move(op));
+  currentY_ += TextHeight(text);
+  currentX_ = scaleLeft_;
+}
+
+double Canvas::TextWidth(const QString& text) const {
+  QFontMetricsF metrics(font_, const_cast<QImage*>(&image_));
+  double widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  const double perUnit = pixelsPerUnitX();
+  return perUnit == 0 ? 0 : widest / perUnit;
+}
+
+double Canvas::TextHeight(const QString& text) const {
+  QFontMetricsF metrics(font_, const_cast<QImage*>(&image_));
+  const double pixels = std::lround(metrics.height()) * double(lineCount(text));
+  const double perUnit = pixelsPerUnitY();
+  return perUnit == 0 ? 0 : pixels / perUnit;
+}
+
+qint64 Canvas::Point(double x, double y) const {
+  const int px = pixelX(x), py = pixelY(y);
+  if (!image_.valid(px, py)) return -1;
+  return qint64(fromRgb32(image_.pixel(px, py)));
+}
+
+void Canvas::PaintPicture(const QImage& picture, double x, double y, double width, double height) {
+  const double px1 = toPixelX(x), py1 = toPixelY(y);
+  const double px2 = toPixelX(x + width), py2 = toPixelY(y + height);
+  const QRectF target(QPointF(std::min(px1, px2), std::min(py1, py2)),
+                      QPointF(std::max(px1, px2), std::max(py1, py2)));
+  QPainter painter(&image_);
+  painter.drawImage(target, picture);
+  painter.end();
+  DrawOp op = makeOp(DrawOp::Kind::Picture, foreColor_);
+  op.x1 = x;
+  op.y1 = y;
+  op.x2 = x + width;
+  op.y2 = y + height;
+  record(std::move(op));
+}
+
+void Canvas::setPicture(const QImage& picture) {
+  QPainter painter(&image_);
+  painter.drawImage(image_.rect(), picture);
+  painter.end();
+  DrawOp op = makeOp(DrawOp::Kind::Picture, foreColor_);
+  op.x1 = scaleLeft_;
+  op.y1 = scaleTop_;
+  op.x2 = scaleLeft_ + scaleWidth_;
+  op.y2 = scaleTop_ + scaleHeight_;
+  record(std::move(op));
+}
+
+void Canvas::drawTextAtPixel(int x, int y, int angleDegrees, const QFont& font, const QString& text) {
+  QFontMetricsF metrics(font, &image_);
+  QPainter painter(&image_);
+  painter.setFont(font);
+  painter.setPen(toQColor(foreColor_));
+  painter.translate(x, y);
+  painter.rotate(-angleDegrees);
+  painter.drawText(QPointF(0, metrics.ascent()), text);
+  painter.end();
+  DrawOp op = makeOp(DrawOp::Kind::RotatedText, foreColor_);
+  op.x1 = x;
+  op.y1 = y;
+  op.text = text;
+  op.fontName = font.family();
+  op.fontSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+  op.bold = font.weight() >= QFont::DemiBold;
+  op.italic = font.italic();
+  op.angle = angleDegrees;
+  record(std::move(op));
+}
+
+bool Canvas::SavePicture(const QString& path) const {
+  return image_.save(path, "BMP");
+}
+
+}  // namespace zevaro::canvas

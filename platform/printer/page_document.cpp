@@ -1,0 +1,290 @@
+#include "platform/printer/page_document.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <cmath>
+
+#include "platform/canvas/ole_color.h"
+#include "platform/printer/page_units.h"
+
+namespace zevaro::printer {
+
+namespace {
+
+using canvas::toQColor;
+
+// Guards against damaged files: no document of ours comes near these.
+constexpr qint32 kMaxPages = 100000;
+constexpr qint32 kMaxOpsPerPage = 1000000;
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
+
+void setError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+QDataStream& operator<<(QDataStream& out, const PageFont& font) {
+  return out << font.name << font.size << font.bold << font.italic << font.underline;
+}
+
+QDataStream& operator>>(QDataStream& in, PageFont& font) {
+  return in >> font.name >> font.size >> font.bold >> font.italic >> font.underline;
+}
+
+QDataStream& operator<<(QDataStream& out, const PageOp& op) {
+  out << quint8(op.kind) << op.x1 << op.y1 << op.x2 << op.y2 << op.sector << op.startAngle << op.endAngle
+      << op.penColor << op.penWidth << qint32(op.penStyle) << op.brushColor << qint32(op.brushStyle)
+      << op.text << op.font << op.textColor << qint32(op.textAngle);
+  const bool hasPicture = !op.picture.isNull();
+  out << hasPicture;
+  if (hasPicture) out << op.picture;
+  return out;
+}
+
+bool readOp(QDataStream& in, PageOp& op) {
+  quint8 kind = 0;
+  qint32 penStyle = 0, brushStyle = 0, textAngle = 0;
+  bool hasPicture = false;
+  in >> kind >> op.x1 >> op.y1 >> op.x2 >> op.y2 >> op.sector >> op.startAngle >> op.endAngle >>
+      op.penColor >> op.penWidth >> penStyle >> op.brushColor >> brushStyle >> op.text >> op.font >>
+      op.textColor >> textAngle >> hasPicture;
+  if (hasPicture) in >> op.picture;
+  if (in.status() != QDataStream::Ok) return false;
+  if (kind < quint8(PageOp::Kind::Line) || kind > quint8(PageOp::Kind::Picture)) return false;
+  op.kind = PageOp::Kind(kind);
+  op.penStyle = penStyle;
+  op.brushStyle = brushStyle;
+  op.textAngle = textAngle;
+  return true;
+}
+
+QFont makeFont(const PageFont& pageFont) {
+  QFont font(pageFont.name);
+  // Sizes in twips: the painter's unit on every device is the twip.
+  font.setPixelSize(std::max(1, int(std::lround(pageFont.size * kTwipsPerPoint))));
+  font.setBold(pageFont.bold);
+  font.setItalic(pageFont.italic);
+  font.setUnderline(pageFont.underline);
+  return font;
+}
+
+QPen makePen(const PageOp& op) {
+  if (op.penStyle == kPenTransparent) return Qt::NoPen;
+  QPen pen(toQColor(op.penColor));
+  pen.setWidthF(op.penWidth > 0 ? op.penWidth : 0.0);
+  pen.setCosmetic(op.penWidth <= 0);
+  switch (op.penStyle) {
+    case kPenDash:
+      pen.setStyle(Qt::DashLine);
+      break;
+    case kPenDot:
+      pen.setStyle(Qt::DotLine);
+      break;
+    default:
+      pen.setStyle(Qt::SolidLine);
+      break;
+  }
+  return pen;
+}
+
+QBrush makeBrush(const PageOp& op) {
+  return op.brushStyle == kBrushSolid ? QBrush(toQColor(op.brushColor)) : QBrush(Qt::NoBrush);
+}
+
+QPageLayout layoutOf(const Page& page) {
+  const QPageSize size = page.paperSize == kPaperLetter ? QPageSize(QPageSize::Letter)
+                         : page.paperSize == kPaperA4
+                             ? QPageSize(QPageSize::A4)
+                             : QPageSize(QSizeF(std::min(page.width, page.height) / kTwipsPerPoint,
+                                                std::max(page.width, page.height) / kTwipsPerPoint),
+                                         QPageSize::Point);
+  return QPageLayout(size, page.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0));
+}
+
+void paintPages(const QList<Page>& pages, QPagedPaintDevice& device, double devicePerTwip) {
+  QPainter painter;
+  for (qsizetype i = 0; i < pages.size(); ++i) {
+    const Page& page = pages[i];
+    device.setPageLayout(layoutOf(page));
+    if (i == 0) {
+      if (!painter.begin(&device)) return;
+    } else {
+      device.newPage();
+    }
+    painter.save();
+    painter.scale(devicePerTwip, devicePerTwip);
+    PageDocument::paintPage(page, painter);
+    painter.restore();
+  }
+  painter.end();
+}
+
+}  // namespace
+
+void PageDocument::paintPage(const Page& page, QPainter& painter) {
+  for (const PageOp& op : page.ops) {
+    switch (op.kind) {
+      case PageOp::Kind::Line:
+        painter.setPen(makePen(op));
+        painter.drawLine(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2));
+        break;
+      case PageOp::Kind::Rectangle:
+        painter.setPen(makePen(op));
+        painter.setBrush(makeBrush(op));
+        painter.drawRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)).normalized());
+        break;
+      case PageOp::Kind::Circle: {
+        painter.setPen(makePen(op));
+        painter.setBrush(makeBrush(op));
+        const QRectF rect(op.x1 - op.x2, op.y1 - op.x2, 2 * op.x2, 2 * op.x2);
+        if (!op.sector) {
+          painter.drawEllipse(rect);
+          break;
+        }
+        double sweep = op.endAngle - op.startAngle;
+        if (sweep < 0) sweep += 2 * M_PI;
+        QPainterPath path(rect.center());
+        path.arcTo(rect, op.startAngle * 180.0 / M_PI, sweep * 180.0 / M_PI);
+        path.closeSubpath();
+        painter.drawPath(path);
+        break;
+      }
+      case PageOp::Kind::Text: {
+        const QFont font = makeFont(op.font);
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(toQColor(op.textColor));
+        painter.translate(op.x1, op.y1);
+        painter.rotate(-op.textAngle / 10.0);
+        painter.drawText(QPointF(0, QFontMetricsF(font).ascent()), op.text);
+        painter.restore();
+        break;
+      }
+      case PageOp::Kind::Picture:
+        painter.drawImage(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)).normalized(), op.picture);
+        break;
+    }
+  }
+}
+
+bool PageDocument::save(const QString& path, QString* error) const {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    setError(error, file.errorString());
+    return false;
+  }
+  QDataStream out(&file);
+  out.setVersion(kStreamVersion);
+  out << kFileMagic << kFileVersion << qint32(pages.size());
+  for (const Page& page : pages) {
+    out << page.width << page.height << qint32(page.orientation) << qint32(page.paperSize)
+        << qint32(page.ops.size());
+    for (const PageOp& op : page.ops) out << op;
+  }
+  if (out.status() != QDataStream::Ok || !file.commit()) {
+    setError(error, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+bool PageDocument::load(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    setError(error, file.errorString());
+    return false;
+  }
+  QDataStream in(&file);
+  in.setVersion(kStreamVersion);
+  quint32 magic = 0;
+  quint16 version = 0;
+  qint32 pageCount = 0;
+  in >> magic >> version;
+  if (in.status() != QDataStream::Ok || magic != kFileMagic) {
+    setError(error, QStringLiteral("not a saved page document"));
+    return false;
+  }
+  if (version == 0 || version > kFileVersion) {
+    setError(error, QStringLiteral("unsupported document version %1").arg(version));
+    return false;
+  }
+  in >> pageCount;
+  if (in.status() != QDataStream::Ok || pageCount < 0 || pageCount > kMaxPages) {
+    setError(error, QStringLiteral("damaged page document"));
+    return false;
+  }
+  QList<Page> loaded;
+  for (qint32 i = 0; i < pageCount; ++i) {
+    Page page;
+    qint32 orientation = 0, paperSize = 0, opCount = 0;
+    in >> page.width >> page.height >> orientation >> paperSize >> opCount;
+    if (in.status() != QDataStream::Ok || opCount < 0 || opCount > kMaxOpsPerPage) {
+      setError(error, QStringLiteral("damaged page document"));
+      return false;
+    }
+    page.orientation = orientation;
+    page.paperSize = paperSize;
+    for (qint32 k = 0; k < opCount; ++k) {
+      PageOp op;
+      if (!readOp(in, op)) {
+        setError(error, QStringLiteral("damaged page document"));
+        return false;
+      }
+      page.ops.append(std::move(op));
+    }
+    loaded.append(std::move(page));
+  }
+  pages = std::move(loaded);
+  return true;
+}
+
+bool PageDocument::writePdf(const QString& path, const QString& title, QString* error) const {
+  if (pages.isEmpty()) {
+    setError(error, QStringLiteral("the document has no pages"));
+    return false;
+  }
+  QPdfWriter writer(path);
+  writer.setResolution(int(kTwipsPerInch));
+  writer.setCreator(QStringLiteral("zevaro4"));
+  if (!title.isEmpty()) writer.setTitle(title);
+  paintPages(pages, writer, 1.0);
+  QFile written(path);
+  if (!written.exists() || written.size() == 0) {
+    setError(error, QStringLiteral("the PDF file could not be written"));
+    return false;
+  }
+  return true;
+}
+
+QImage PageDocument::renderPage(int index, double dotsPerInch) const {
+  if (index < 0 || index >= pages.size() || dotsPerInch <= 0) return {};
+  const Page& page = pages[index];
+  const double factor = dotsPerInch / kTwipsPerInch;
+  QImage image(std::max(1, int(std::lround(page.width * factor))),
+               std::max(1, int(std::lround(page.height * factor))), QImage::Format_RGB32);
+  image.setDotsPerMeterX(int(std::lround(dotsPerInch / 0.0254)));
+  image.setDotsPerMeterY(int(std::lround(dotsPerInch / 0.0254)));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.scale(factor, factor);
+  paintPage(page, painter);
+  painter.end();
+  return image;
+}
+
+bool PageDocument::print(QPrinter& printer) const {
+  if (pages.isEmpty()) return false;
+  printer.setFullPage(true);
+  paintPages(pages, printer, printer.resolution() / kTwipsPerInch);
+  return printer.printerState() != QPrinter::Error;
+}
+
+}  // namespace zevaro::printer

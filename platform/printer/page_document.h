@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace zevaro::printer {
+
+// Page orientation and paper, with the printing control's numbers.
+enum Orientation : int { kPortrait = 0, kLandscape = 1 };
+enum PaperSize : int { kPaperLetter = 1, kPaperA4 = 9 };
+
+// Pen styles and brush styles of the page.
+enum PenStyle : int { kPenSolid = 0, kPenDash = 1, kPenDot = 2, kPenTransparent = 5 };
+enum BrushStyle : int { kBrushSolid = 0, kBrushTransparent = 1 };
+
+struct PageFont {
+  QString name = QStringLiteral("Arial");
+  double size = 10;  // points
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool operator==(const PageFont&) const = default;
+};
+
+// One drawing operation of a page. Positions and lengths are twips from the
+// paper's top-left corner; colours are 0x00BBGGRR. Each operation carries the
+// settings it was drawn with, so a page replays without further state.
+struct PageOp {
+  enum class Kind : quint8 { Line = 1, Rectangle = 2, Circle = 3, Text = 4, Picture = 5 };
+  Kind kind = Kind::Line;
+  // Line: (x1, y1)-(x2, y2). Rectangle and picture: left, top, right, bottom.
+  // Circle: centre (x1, y1), radius x2.
+  double x1 = 0;
+  double y1 = 0;
+  double x2 = 0;
+  double y2 = 0;
+  // Circle: a sector from `startAngle` counter-clockwise to `endAngle` (radians,
+  // from 3 o'clock) when `sector` is set, else the whole circle.
+  bool sector = false;
+  double startAngle = 0;
+  double endAngle = 0;
+  quint32 penColor = 0;
+  double penWidth = 0;  // twips; 0 is the thinnest line the device draws
+  int penStyle = kPenSolid;
+  quint32 brushColor = 0x00FFFFFF;
+  int brushStyle = kBrushSolid;
+  // Text: `text` with its top-left corner at (x1, y1), rotated counter-clockwise
+  // by `textAngle` tenths of a degree about that point.
+  QString text;
+  PageFont font;
+  quint32 textColor = 0;
+  int textAngle = 0;
+  QImage picture;
+};
+
+struct Page {
+  double width = 0;  // twips
+  double height = 0;
+  int orientation = kPortrait;
+  int paperSize = kPaperA4;
+  QList<PageOp> ops;
+};
+
+// The pages of a printed document as operation lists, with the versioned file
+// format it is saved in and its replay onto a PDF, page images and a printer.
+class PageDocument {
+ public:
+  static constexpr quint32 kFileMagic = 0x5A344450;  // "Z4DP"
+  static constexpr quint16 kFileVersion = 1;
+
+  QList<Page> pages;
+
+  bool isEmpty() const { return pages.isEmpty(); }
+
+  // Saves the document; false (and the reason in `error`) when it cannot.
+  bool save(const QString& path, QString* error = nullptr) const;
+  // Loads a saved document; false on a missing, damaged or newer file, which
+  // leaves this document unchanged.
+  bool load(const QString& path, QString* error = nullptr);
+
+  // Writes a vector PDF with the fonts embedded.
+  bool writePdf(const QString& path, const QString& title = QString(), QString* error = nullptr) const;
+  // Renders one page at the given resolution (white paper).
+  QImage renderPage(int index, double dotsPerInch) const;
+  // Prints every page on the printer.
+  bool print(QPrinter& printer) const;
+
+  // Draws one page's operations on a painter whose unit is the twip.
+  static void paintPage(const Page& page, QPainter& painter);
+};
+
+}  // namespace zevaro::printer

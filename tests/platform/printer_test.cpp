@@ -1,0 +1,222 @@
+// The page document: lengths with units, page model, operations, saved format,
+// and its replay to PDF and page images.
+#include "platform/printer/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDataStream>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/automation/error_state.h"
+#include "platform/printer/page_units.h"
+
+using zevaro::printer::PageDocument;
+using zevaro::printer::PageOp;
+using zevaro::printer::parseLength;
+using zevaro::printer::Printer;
+
+TEST(PageUnitsTest, ParsesNumbersAndTextsWithUnits) {
+  struct Case {
+    QVariant input;
+    std::optional<double> twips;
+  };
+  const Case cases[] = {
+      {1440, 1440.0},
+      {12.5, 12.5},
+      {"1440", 1440.0},
+      {"20mm", 20 * 1440 / 25.4},
+      {" 0.3mm ", 0.3 * 1440 / 25.4},
+      {"2cm", 20 * 1440 / 25.4},
+      {"1in", 1440.0},
+      {"10pt", 200.0},
+      {"100tw", 100.0},
+      {"", std::nullopt},
+      {"mm", std::nullopt},
+      {"abc", std::nullopt},
+      {"3,5mm", std::nullopt},
+      {QVariant(), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto result = parseLength(c.input);
+    ASSERT_EQ(result.has_value(), c.twips.has_value()) << c.input.toString().toStdString();
+    if (result) {
+      EXPECT_NEAR(*result, *c.twips, 1e-9) << c.input.toString().toStdString();
+    }
+  }
+}
+
+TEST(PrinterTest, PageSizesFollowPaperAndOrientation) {
+  Printer vsp;
+  EXPECT_EQ(vsp.PageWidth(), 11906);
+  EXPECT_EQ(vsp.PageHeight(), 16838);
+  vsp.setOrientation(zevaro::printer::kLandscape);
+  EXPECT_EQ(vsp.PageWidth(), 16838);
+  vsp.setPaperSize(zevaro::printer::kPaperLetter);
+  EXPECT_EQ(vsp.PageWidth(), 15840);
+  EXPECT_EQ(vsp.PageHeight(), 12240);
+  vsp.StartDoc();
+  vsp.NewPage();
+  vsp.setOrientation(zevaro::printer::kPortrait);  // the empty page takes it
+  ASSERT_EQ(vsp.pageCount(), 2);
+  EXPECT_EQ(vsp.document().pages[0].width, 15840);
+  EXPECT_EQ(vsp.document().pages[1].width, 12240);
+}
+
+TEST(PrinterTest, RecordsOperationsWithTheirSettings) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setPenColor(0x00A0A0A0);
+  vsp.setPenWidth("0.3mm");
+  vsp.DrawLine(100, 200, "10mm", 400);
+  vsp.setBrushStyle(zevaro::printer::kBrushSolid);
+  vsp.setBrushColor(0x00E0E0E0);
+  vsp.DrawRectangle(900, 800, 100, 200);  // corners in any order
+  vsp.DrawCircle(1000, 1000, 50, 0.5, 1.5);
+  const auto& ops = vsp.pageOps(0);
+  ASSERT_EQ(ops.size(), 3);
+  EXPECT_EQ(ops[0].kind, PageOp::Kind::Line);
+  EXPECT_NEAR(ops[0].x2, 566.93, 0.01);
+  EXPECT_NEAR(ops[0].penWidth, 17.0, 0.01);
+  EXPECT_EQ(ops[0].penColor, 0x00A0A0A0u);
+  EXPECT_EQ(ops[1].kind, PageOp::Kind::Rectangle);
+  EXPECT_EQ(ops[1].x1, 100);
+  EXPECT_EQ(ops[1].y1, 200);
+  EXPECT_EQ(ops[1].x2, 900);
+  EXPECT_EQ(ops[1].y2, 800);
+  EXPECT_EQ(ops[1].brushColor, 0x00E0E0E0u);
+  EXPECT_TRUE(ops[2].sector);
+  EXPECT_EQ(ops[2].startAngle, 0.5);
+}
+
+TEST(PrinterTest, TextPrintsAtCurrentPositionAndMovesOn) {
+  Printer vsp;
+  vsp.setFontname("Arial");
+  vsp.setFontsize(10);
+  vsp.setCurrentX("30mm");
+  vsp.setCurrentY(2000);
+  vsp.setTextAngle(900);
+  vsp.setText("Titel");
+  vsp.setTextAngle(0);
+  vsp.setText("AB");
+  const auto& ops = vsp.pageOps(0);
+  ASSERT_EQ(ops.size(), 2);
+  EXPECT_NEAR(ops[0].x1, 30 * 1440 / 25.4, 1e-6);
+  EXPECT_EQ(ops[0].textAngle, 900);
+  EXPECT_EQ(ops[1].x1, ops[0].x1);  // a turned text does not move the position
+  EXPECT_NEAR(vsp.currentX(), ops[1].x1 + vsp.TextWidth("AB"), 1e-6);
+  // A 10 pt line is a little above 200 twips high.
+  EXPECT_GE(vsp.TextHeight("XXX"), 200);
+  EXPECT_LE(vsp.TextHeight("XXX"), 260);
+  EXPECT_EQ(vsp.TextHeight("a\nb"), 2 * vsp.TextHeight("a"));
+}
+
+TEST(PrinterTest, UnreadableLengthIsRefusedAndLeavesTheValue) {
+  Printer vsp;
+  vsp.setCurrentX(500);
+  zevaro::automation::errorState().clear();
+  vsp.setCurrentX("links");
+  EXPECT_EQ(vsp.currentX(), 500);
+  EXPECT_EQ(zevaro::automation::errorState().number(), 380);
+  vsp.DrawLine("x", 0, 1, 1);
+  EXPECT_EQ(vsp.pageCount(), 0);
+  zevaro::automation::errorState().clear();
+}
+
+class SavedDocumentTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+
+  static Printer& sample(Printer& vsp) {
+    vsp.StartDoc();
+    vsp.DrawLine(0, 0, 1000, 1000);
+    vsp.setCurrentX(1440);
+    vsp.setCurrentY(1440);
+    vsp.setText("Blutzucker mg/dl");
+    vsp.NewPage();
+    QImage logo(4, 4, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    vsp.DrawPicture(logo, 100, 100, "10mm", "10mm");
+    vsp.DrawCircle(3000, 3000, 500, 0.1, 2.0);
+    vsp.EndDoc();
+    return vsp;
+  }
+};
+
+TEST_F(SavedDocumentTest, RoundTripsEveryOperation) {
+  Printer vsp;
+  sample(vsp);
+  const QString path = dir.filePath("doc.z4p");
+  ASSERT_TRUE(vsp.SaveDoc(path));
+  PageDocument loaded;
+  ASSERT_TRUE(loaded.load(path));
+  ASSERT_EQ(loaded.pages.size(), 2);
+  ASSERT_EQ(loaded.pages[0].ops.size(), 2);
+  EXPECT_EQ(loaded.pages[0].ops[1].text, "Blutzucker mg/dl");
+  EXPECT_EQ(loaded.pages[0].ops[1].font, vsp.document().pages[0].ops[1].font);
+  ASSERT_EQ(loaded.pages[1].ops.size(), 2);
+  EXPECT_EQ(loaded.pages[1].ops[0].picture.pixel(1, 1), QColor(Qt::red).rgb());
+  EXPECT_TRUE(loaded.pages[1].ops[1].sector);
+  EXPECT_EQ(loaded.pages[1].ops[1].endAngle, 2.0);
+}
+
+TEST_F(SavedDocumentTest, RefusesDamagedForeignAndNewerFiles) {
+  Printer vsp;
+  sample(vsp);
+  const QString path = dir.filePath("doc.z4p");
+  ASSERT_TRUE(vsp.SaveDoc(path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  file.close();
+
+  auto loadBytes = [&](const QByteArray& content) {
+    const QString other = dir.filePath("other.z4p");
+    QFile out(other);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(content);
+    out.close();
+    PageDocument doc;
+    doc.pages.append(zevaro::printer::Page{});
+    QString error;
+    const bool ok = doc.load(other, &error);
+    if (!ok) {
+      EXPECT_EQ(doc.pages.size(), 1) << "a failed load leaves the document";
+      EXPECT_FALSE(error.isEmpty());
+    }
+    return ok;
+  };
+  EXPECT_TRUE(loadBytes(bytes));
+  EXPECT_FALSE(loadBytes(bytes.left(bytes.size() / 2)));
+  EXPECT_FALSE(loadBytes(QByteArray("%PDF-1.4 not ours")));
+  QByteArray newer = bytes;
+  newer[5] = char(0x7F);  // version field after the four-byte magic
+  EXPECT_FALSE(loadBytes(newer));
+  QByteArray hugeCount = bytes;
+  hugeCount[6] = char(0x7F);  // page count
+  EXPECT_FALSE(loadBytes(hugeCount));
+  PageDocument none;
+  EXPECT_FALSE(none.load(dir.filePath("missing.z4p")));
+}
+
+TEST_F(SavedDocumentTest, ReplaysToPdfWithEmbeddedFontsAndToPageImages) {
+  Printer vsp;
+  sample(vsp);
+  const QString pdf = dir.filePath("doc.pdf");
+  ASSERT_TRUE(vsp.document().writePdf(pdf, "Bericht"));
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_TRUE(bytes.contains("/FontFile2")) << "fonts are embedded";
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 2);
+
+  const QImage page = vsp.document().renderPage(0, 72);
+  EXPECT_EQ(page.width(), 595);
+  EXPECT_EQ(page.height(), 842);
+  EXPECT_NE(page.pixel(10, 10), page.pixel(100, 100)) << "the line crosses (10, 10)";
+  EXPECT_TRUE(vsp.document().renderPage(5, 72).isNull());
+  EXPECT_FALSE(PageDocument().writePdf(dir.filePath("empty.pdf")));
+}
