@@ -1,0 +1,199 @@
+// The day diary's merge of joined rows into lines, on joined rows written out
+// by hand as the diary query gives them.
+#include <gtest/gtest.h>
+
+#include <QTime>
+#include <QVariantMap>
+
+#include "database/diary_table.h"
+#include "platform/automation/ole_date.h"
+
+namespace zevaro::database {
+namespace {
+
+using diary_table::JoinedRows;
+
+// Joined rows held in memory; names match without regard to case, as the engine's do.
+class RowsInMemory : public JoinedRows {
+ public:
+  explicit RowsInMemory(std::vector<QVariantMap> rows) : rows_(std::move(rows)) {}
+  QVariant field(const QString& name) const override {
+    const QVariantMap& row = rows_.at(position_);
+    for (auto it = row.begin(); it != row.end(); ++it)
+      if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return {};
+  }
+  bool atEnd() const override { return position_ >= rows_.size(); }
+  void moveNext() override { ++position_; }
+
+ private:
+  std::vector<QVariantMap> rows_;
+  std::size_t position_ = 0;
+};
+
+double at(int hour, int minute) {
+  return automation::toOleTime(QTime(hour, minute));
+}
+
+QVariantMap glucose(int hour, int minute, int id, int value, int event = 0, int bloodtype = 0) {
+  return {{"vTime", at(hour, minute)},
+          {"glucose.ID", id},
+          {"glucose.Value", value},
+          {"glucose.Event", event},
+          {"bloodtype", bloodtype}};
+}
+
+QVariantMap insulin(int hour, int minute, int id, double bolus, double basal, bool rapid = false) {
+  return {{"vTime", at(hour, minute)}, {"insulin.ID", id},
+          {"BolusIE", bolus},          {"BasalIE", basal},
+          {"rapid", rapid ? -1 : 0},   {"insulin.desc", "Insulin " + QString::number(id)},
+          {"insulin.Event", 0}};
+}
+
+QVariantMap joined(std::initializer_list<QVariantMap> parts) {
+  QVariantMap row;
+  for (const QVariantMap& part : parts) row.insert(part);
+  return row;
+}
+
+std::vector<DiaryRow> lines(std::vector<QVariantMap> rows, DiaryColumns columns = {}) {
+  RowsInMemory cursor(std::move(rows));
+  return diary_table::buildLines(cursor, columns);
+}
+
+TEST(DiaryMerge, GlucoseWithBolusAndALaterMeal) {
+  const auto result =
+      lines({joined({glucose(7, 0, 1, 110, 2), insulin(7, 0, 5, 6, 0)}),
+             {{"vTime", at(7, 5)}, {"intakes.ID", 9}, {"intakes.Value", 4.0}, {"intakes.Event", 0}}});
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_EQ(result[0].iGlucose, 110);
+  EXPECT_EQ(result[0].sBolus, 6.0f);
+  EXPECT_EQ(result[0].lBolusID, 5);
+  EXPECT_EQ(result[0].strBolusDesc, "Insulin 5");
+  EXPECT_EQ(result[0].iEvent, 2);  // the glucose event wins over the insulin's 0
+  EXPECT_EQ(result[0].bUsed, -1);
+  EXPECT_EQ(result[0].vTime, at(7, 0));
+  EXPECT_EQ(result[1].sIntake, 4.0f);
+  EXPECT_EQ(result[1].vTime, at(7, 5));
+}
+
+TEST(DiaryMerge, TwoReadingsAtOneTimeGiveOneLineWithTheLast) {
+  const auto result = lines({glucose(7, 0, 1, 100), glucose(7, 0, 2, 120)});
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(result[0].iGlucose, 120);
+  EXPECT_EQ(result[0].lGlucoseID, 2);
+}
+
+TEST(DiaryMerge, RepeatedEntryOfAJoinIsTakenOnce) {
+  // Two readings at 08:00 join with the same meal: the meal is one entry.
+  QVariantMap meal{{"intakes.ID", 4}, {"intakes.Value", 3.5}};
+  const auto result = lines({joined({glucose(8, 0, 1, 90), meal}), joined({glucose(8, 0, 2, 95), meal})});
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(result[0].sIntake, 3.5f);
+  EXPECT_EQ(result[0].iGlucose, 95);
+}
+
+TEST(DiaryMerge, SensorReadingsStayOutOfTheGlucoseColumn) {
+  const auto all = lines({glucose(7, 0, 1, 150, 0, 255)});
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].iGlucose, 0);
+  EXPECT_EQ(all[0].lGlucoseID, 1);
+  DiaryColumns onlyGlucose;
+  onlyGlucose.glucose = true;
+  EXPECT_TRUE(lines({glucose(7, 0, 1, 150, 0, 255)}, onlyGlucose).empty());
+}
+
+TEST(DiaryMerge, InsulinKinds) {
+  const struct {
+    double bolus, basal;
+    bool rapid;
+    float DiaryRow::*column;
+    float expected;
+  } cases[] = {{4, 10, false, &DiaryRow::sMixed, 14},
+               {4, 10, true, &DiaryRow::sMixed, 14},
+               {0, 12, false, &DiaryRow::sBasal, 12},
+               {3, 0, true, &DiaryRow::sRapid, 3},
+               {3, 0, false, &DiaryRow::sBolus, 3}};
+  for (const auto& c : cases) {
+    const auto result = lines({insulin(9, 0, 7, c.bolus, c.basal, c.rapid)});
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0].*c.column, c.expected) << c.bolus << "/" << c.basal;
+    float sum = result[0].sMixed + result[0].sBasal + result[0].sRapid + result[0].sBolus;
+    EXPECT_EQ(sum, c.expected) << "only one column is filled";
+  }
+  EXPECT_EQ(lines({insulin(9, 0, 7, 4, 12)})[0].iMixedShare, 25);
+  // No units: nothing is taken.
+  const auto empty = lines({insulin(9, 0, 7, 0, 0)});
+  EXPECT_EQ(empty[0].lBolusID + empty[0].lBasalID + empty[0].lRapidID + empty[0].lMixedID, 0);
+}
+
+TEST(DiaryMerge, MedicationKindsOneToThreeOnly) {
+  auto medication = [](int id, int kind, double dose) {
+    return QVariantMap{{"vTime", at(12, 0)},
+                       {"medicaldata.ID", id},
+                       {"medicaldata.Value", dose},
+                       {"oadtype", kind},
+                       {"medicaldata.desc", " Metformin "}};
+  };
+  const auto result = lines({medication(1, 1, 500), medication(2, 3, 2), medication(3, 4, 9)});
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(result[0].sMed1, 500.0f);
+  EXPECT_EQ(result[0].strMedDesc1, "Metformin");
+  EXPECT_EQ(result[0].lMedID1, 1);
+  EXPECT_EQ(result[0].sMed2, 0.0f);
+  EXPECT_EQ(result[0].sMed3, 2.0f);
+  EXPECT_EQ(result[0].lMedID3, 2);
+}
+
+TEST(DiaryMerge, ColumnFilter) {
+  const std::vector<QVariantMap> day = {
+      {{"vTime", at(6, 0)}, {"activities.ID", 1}, {"activities.Value", 0}},
+      {{"vTime", at(7, 0)}, {"pressure.ID", 2}, {"bpsys", 0}, {"bpdia", 85}},
+      {{"vTime", at(8, 0)}, {"pressure.ID", 3}, {"bpsys", 0}, {"bpdia", 0}},
+      glucose(9, 0, 4, 140),
+  };
+  // All switches off: every time gives a line, even sport of 0 minutes.
+  EXPECT_EQ(lines(day).size(), 4u);
+  DiaryColumns onlyPressure;
+  onlyPressure.pressure = true;
+  const auto pressure = lines(day, onlyPressure);
+  ASSERT_EQ(pressure.size(), 1u);
+  EXPECT_EQ(pressure[0].iBPDia, 85);
+}
+
+TEST(DiaryMerge, DroppedLineLetsTheNextRowOfItsTimeStartANewLine) {
+  // The first joined row of 07:00 has only a sensor reading and is dropped;
+  // the second row of 07:00 then starts its own line.
+  DiaryColumns onlyGlucose;
+  onlyGlucose.glucose = true;
+  const auto result = lines({glucose(7, 0, 1, 150, 0, 255), glucose(7, 0, 2, 110)}, onlyGlucose);
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(result[0].iGlucose, 110);
+}
+
+TEST(DiaryMerge, CommentsAndEventsOfTheLaterTablesWin) {
+  const auto result = lines({{{"vTime", at(7, 0)},
+                              {"pressure.ID", 1},
+                              {"bpsys", 120},
+                              {"pressure.Comment", "Druck "},
+                              {"pressure.Event", 3},
+                              {"glucose.ID", 2},
+                              {"glucose.Value", 100},
+                              {"glucose.Comment", "Zucker "},
+                              {"glucose.Event", QVariant::fromValue(nullptr)},
+                              {"intakes.Comment", " "}}});
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(result[0].strComment, "Zucker ");
+  EXPECT_EQ(result[0].iEvent, 3);  // an empty glucose event does not overwrite
+}
+
+TEST(DiaryMerge, MoreThanAHundredAndOneTimes) {
+  std::vector<QVariantMap> day;
+  for (int i = 0; i < 150; ++i) day.push_back(glucose(i / 60, i % 60, i + 1, 100 + i));
+  const auto result = lines(day);
+  ASSERT_EQ(result.size(), 150u);
+  EXPECT_EQ(result.back().iGlucose, 249);
+}
+
+}  // namespace
+}  // namespace zevaro::database
