@@ -1,6 +1,9 @@
 #include "database/diary_table.h"
 
+#include "common/trace_log.h"
 #include "database/reader_fields.h"
+#include "database/reader_session.h"
+#include "database/sql_literals.h"
 
 namespace zevaro::database {
 
@@ -153,6 +156,96 @@ std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns) 
   return lines;
 }
 
+QString timesOfDaySql(const QString& day) {
+  return "select vDate,vTime from activities WHERE vdate=" + day +
+         " UNION select vDate, vTime from insulin WHERE vdate=" + day +
+         "  UNION select vDate, vTime from intakes WHERE vdate=" + day +
+         "  UNION select vDate, vTime from glucose WHERE vdate=" + day +
+         "  UNION select vDate, vTime from pressure  WHERE vdate=" + day +
+         "  UNION select vDate, vTime from medicaldata WHERE vdate=" + day + " ;";
+}
+
+QString joinedRowsSql(const QString& day, const QString& timesSource) {
+  // The lines are built in ascending time and the merge needs the rows of
+  // one time together, hence the ordering by the time of day.
+  return "SELECT union_vDate_vTime.vDate, union_vDate_vTime.vTime, activities.ID, activities.value, "
+         "glucose.ID, "
+         "glucose.Value, glucose.bloodtype,insulin.ID, intakes.ID, intakes.Value, intakes.Comment, "
+         "insulin.BolusIE, "
+         "insulin.BasalIE, pressure.ID, pressure.BPDIA, pressure.BPSYS, glucose.Comment, activities.Comment, "
+         "insulin.Rapid, insulin.Comment, intakes.Method, glucose.Event, activities.Event, pressure.Event, "
+         "pressure.Comment, insulin.Event, intakes.Event, insulin.desc, medicaldata.ID, medicaldata.desc, "
+         "medicaldata.value, medicaldata.OadType"
+         " FROM (((((" +
+         timesSource +
+         " LEFT JOIN activities ON (union_vDate_vTime.vTime = activities.vTime) AND (union_vDate_vTime.vDate "
+         "= "
+         "activities.vDate)) LEFT JOIN glucose ON (union_vDate_vTime.vDate = glucose.vDate) AND "
+         "(union_vDate_vTime.vTime = glucose.vTime)) LEFT JOIN insulin ON (union_vDate_vTime.vDate = "
+         "insulin.vDate) "
+         "AND (union_vDate_vTime.vTime = insulin.vTime)) LEFT JOIN intakes ON (union_vDate_vTime.vDate = "
+         "intakes.vDate) AND (union_vDate_vTime.vTime = intakes.vTime)) LEFT JOIN pressure ON "
+         "(union_vDate_vTime.vDate = pressure.vDate) AND (union_vDate_vTime.vTime = pressure.vTime)) LEFT "
+         "JOIN "
+         "medicaldata ON (union_vDate_vTime.vDate = medicaldata.vDate) AND (union_vDate_vTime.vTime = "
+         "medicaldata.vTime)" +
+         " WHERE (((union_vDate_vTime.vDate)=" + day + ")) ORDER BY union_vDate_vTime.vTime";
+}
+
 }  // namespace diary_table
+
+namespace {
+
+// The rows of the diary query as the merge walks them.
+class QueryRows : public diary_table::JoinedRows {
+ public:
+  explicit QueryRows(ReaderQuery& query) : query_(query) {}
+  QVariant field(const QString& name) const override { return query_.field(name); }
+  bool atEnd() const override { return query_.atEnd(); }
+  void moveNext() override { query_.moveNext(); }
+
+ private:
+  ReaderQuery& query_;
+};
+
+constexpr const char* kTimesOfDayQuery = "union_vDate_vTime";
+
+int16_t lastLineIndex(const std::vector<DiaryRow>& rows) {
+  return static_cast<int16_t>(std::min<long>(static_cast<long>(rows.size()) - 1, 32767));
+}
+
+std::vector<DiaryRow> readLines(ReaderSession& session, const QString& sql, const DiaryColumns& columns) {
+  ReaderQuery query = session.open(sql);
+  const auto count = query.countRows();
+  if (!count || *count <= 0 || !query.moveFirst()) return {};
+  QueryRows rows(query);
+  return diary_table::buildLines(rows, columns);
+}
+
+}  // namespace
+
+int16_t GetBGDiary(const QString& DatabaseName, OleDate day, std::vector<DiaryRow>& rows,
+                   const DiaryColumns& columns) {
+  common::enterProcedure("diaryentry!GetBGDiary");
+  rows.clear();
+  const QString dayLiteral = SQL_FormatDate(day);
+  const QString times = diary_table::timesOfDaySql(dayLiteral);
+  {
+    // The times of the day are kept as a stored query in the patient file.
+    ReaderSession session(DatabaseName, false);
+    if (session.isOpen() && session.replaceStoredQuery(kTimesOfDayQuery, times)) {
+      rows = readLines(session, diary_table::joinedRowsSql(dayLiteral, kTimesOfDayQuery), columns);
+      return lastLineIndex(rows);
+    }
+  }
+  // A file that cannot be written still gives its diary, with the times inline.
+  ReaderSession session(DatabaseName, true);
+  QString inlineTimes = times;
+  inlineTimes.chop(2);  // the closing " ;"
+  rows = readLines(session,
+                   diary_table::joinedRowsSql(dayLiteral, "(" + inlineTimes + ") AS " + kTimesOfDayQuery),
+                   columns);
+  return lastLineIndex(rows);
+}
 
 }  // namespace zevaro::database

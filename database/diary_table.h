@@ -98,6 +98,12 @@ void determineInsulin(const JoinedRow& row, DiaryRow& line);
 // Merges the joined rows into lines, applying the column filter.
 std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns);
 
+// The query texts of one day (a date literal): the distinct times of the day,
+// as stored under the name union_vDate_vTime, and the rows of every table
+// joined to the times read from timesSource.
+QString timesOfDaySql(const QString& day);
+QString joinedRowsSql(const QString& day, const QString& timesSource);
+
 }  // namespace diary_table
 
 }  // namespace zevaro::database

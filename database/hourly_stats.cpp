@@ -1,8 +1,14 @@
 #include "database/hourly_stats.h"
 
+#include "common/trace_log.h"
+#include "database/reader_session.h"
+#include "database/sql_statistics.h"
 #include "database/stat_figures.h"
+#include "platform/automation/error_state.h"
 
-namespace zevaro::database::hourly_stats {
+namespace zevaro::database {
+
+namespace hourly_stats {
 
 HourlyStats compute(const std::vector<HourRow>& rows) {
   HourlyStats stats;
@@ -27,4 +33,52 @@ HourlyStats compute(const std::vector<HourRow>& rows) {
   return stats;
 }
 
-}  // namespace zevaro::database::hourly_stats
+namespace {
+
+template <typename ReadField>
+HourRow readHourRow(ReadField field) {
+  return HourRow{cellNumber(field("iHour")), cellNumber(field("nValues")), cellNumber(field("iAVGvalue")),
+                 cellNumber(field("MaxValue")), cellNumber(field("MinValue"))};
+}
+
+std::vector<HourRow> readHourRows(ReaderQuery& query) {
+  std::vector<HourRow> rows;
+  if (!query.isOpen() || !query.moveFirst()) return rows;
+  for (; !query.atEnd(); query.moveNext())
+    rows.push_back(readHourRow([&](const char* name) { return query.field(name); }));
+  return rows;
+}
+
+}  // namespace
+
+}  // namespace hourly_stats
+
+int16_t db_GetBGStats(const QString& DatabaseName, int16_t PatientID, OleDate DateFrom, OleDate DateUntil,
+                      OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
+                      HourlyStats& Stats, const QString& BloodTypes) {
+  common::enterProcedure("sql!db_GetBGStats");
+  // No figures of an earlier call stay behind, also when this read fails.
+  Stats = HourlyStats{};
+  ReaderSession session(DatabaseName, true);
+  ReaderQuery query = session.open(
+      SQL_Glucose_HiLoAvgSD(PatientID, DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, BloodTypes));
+  if (!query.isOpen()) return 0;
+  Stats = hourly_stats::compute(hourly_stats::readHourRows(query));
+  return 0;
+}
+
+int16_t db_GetStatsFromRS(HourlyStats& Stats, RecordsetSlot& Recordset) {
+  common::enterProcedure("sql!db_GetStatsFromRS");
+  Stats = HourlyStats{};
+  automation::errorState().clear();
+  if (!Recordset || !Recordset->isOpen() || !Recordset->MoveFirst()) return 0;
+  std::vector<hourly_stats::HourRow> rows;
+  for (; !Recordset->isEOF(); Recordset->MoveNext())
+    rows.push_back(hourly_stats::readHourRow([&](const char* name) { return Recordset->Fields(name); }));
+  automation::errorState().clear();
+  Stats = hourly_stats::compute(rows);
+  Recordset.reset();
+  return 0;
+}
+
+}  // namespace zevaro::database

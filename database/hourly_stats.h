@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/connection.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::database {
@@ -32,6 +33,10 @@ struct HourlyStats {
 int16_t db_GetBGStats(const QString& DatabaseName, int16_t PatientID, OleDate DateFrom, OleDate DateUntil,
                       OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
                       HourlyStats& Stats, const QString& BloodTypes);
+
+// Fills Stats (cleared first) from a recordset the caller opened on an hourly
+// query and releases the recordset; the database stays open. Always returns 0.
+int16_t db_GetStatsFromRS(HourlyStats& Stats, RecordsetSlot& Recordset);
 
 namespace hourly_stats {
 

@@ -2,6 +2,15 @@
 
 #include <cmath>
 
+#include "common/trace_log.h"
+#include "database/patient_settings.h"
+#include "database/reader_fields.h"
+#include "database/reader_session.h"
+#include "database/sql_criteria.h"
+#include "database/sql_days.h"
+#include "database/sql_diary.h"
+#include "database/sql_literals.h"
+#include "database/sql_statistics.h"
 #include "database/stat_figures.h"
 
 namespace zevaro::database {
@@ -39,5 +48,226 @@ void fillGlucoseShares(PeriodStats& stats) {
 }
 
 }  // namespace period_stats
+
+namespace {
+
+using period_stats::periodDays;
+
+// The selection every query of a period takes, as the caller passed it.
+struct Selection {
+  OleDate dateFrom, dateUntil, timeFrom, timeUntil;
+  QString criteria, days, bloodTypes;
+};
+
+// The days with entries of a block: the row count of its days-with query, or
+// nothing when the block has no data or the count cannot be read.
+std::optional<long> daysWithEntries(ReaderSession& session, const QString& sql) {
+  ReaderQuery days = session.open(sql);
+  const auto count = days.countRows();
+  if (!count || *count <= 0) return std::nullopt;
+  return count;
+}
+
+// The first row of a one-row query, or a query that is not open.
+ReaderQuery firstRow(ReaderSession& session, const QString& sql) {
+  ReaderQuery query = session.open(sql);
+  if (query.isOpen()) query.moveFirst();
+  return query;
+}
+
+QString number(int value) {
+  return QString::number(value);
+}
+
+void glucoseBlock(ReaderSession& session, const Selection& s, PeriodStats& stats) {
+  const auto days =
+      daysWithEntries(session, SQL_DaysWithGlucose(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil,
+                                                   s.criteria, s.days, s.bloodTypes));
+  if (!days) return;
+  storeNearest(stats.nBGDays, static_cast<double>(*days));
+
+  // The one summary row gives the count, average, deviation and extremes.
+  const QString summarySql =
+      SQL_GlucoseStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days, s.bloodTypes);
+  const ReaderQuery summary = firstRow(session, summarySql);
+  readInto(stats.nBG, summary.field("Values"));
+  readInto(stats.iBGAvg, summary.field("iAVGValue"));
+  readInto(stats.iBGSD, summary.field("iSD"));
+
+  // Target, hypo and hyper counts over every reading of the window: the
+  // caller's value condition gives way to one built from the limits.
+  const PatientSettings& limits = udtPatientSettings();
+  const auto countWith = [&](int32_t& field, const QString& condition) {
+    const ReaderQuery counted =
+        firstRow(session, SQL_GlucoseStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, condition,
+                                           s.days, s.bloodTypes));
+    if (counted.isOpen()) readInto(field, counted.field("values"));
+  };
+  countWith(stats.nBGTarget, " BETWEEN " + number(limits.BGTargetMin) + " AND " + number(limits.BGTargetMax));
+  countWith(stats.nBGHypo, " <" + number(limits.BGHypo));
+  countWith(stats.nBGHyper, " >" + number(limits.BGHyper));
+  period_stats::fillGlucoseShares(stats);
+
+  // M-values over every selected reading, whatever its mark.
+  period_stats::MValueSums sums;
+  ReaderQuery readings = session.open(
+      SQL_Glucose_SpeedQRY(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days, ""));
+  if (readings.isOpen() && readings.moveFirst()) {
+    for (; !readings.atEnd(); readings.moveNext())
+      if (const auto value = cellNumber(readings.field("value"))) sums.add(*value);
+  }
+  readInto(stats.iBGMin, summary.field("MinValue"));
+  readInto(stats.iBGMax, summary.field("MaxValue"));
+  const auto max = cellNumber(summary.field("MaxValue"));
+  const auto min = cellNumber(summary.field("MinValue"));
+  const auto readingsCount = cellNumber(summary.field("values"));
+  if (max && min && readingsCount) {
+    const double range = *max - *min;
+    if (const auto m = period_stats::mValue(sums.s80, *readingsCount, range))
+      storeNearest(stats.iMValue80, *m);
+    if (const auto m = period_stats::mValue(sums.s120, *readingsCount, range))
+      storeNearest(stats.iMValue120, *m);
+  }
+  if (const auto perDay = divide(stats.nBG, stats.nBGDays)) storeSingle(stats.sBGPerDay, *perDay);
+}
+
+// One insulin group: its days with entries and its total. The per-day figure
+// divides by the given number of days (the period's or the group's).
+struct InsulinGroup {
+  int16_t mode;
+  float PeriodStats::*total;
+  float PeriodStats::*perDay;
+  int16_t PeriodStats::*days;
+};
+constexpr InsulinGroup kInsulinGroups[] = {
+    {1, &PeriodStats::sBolusTotal, &PeriodStats::sBolusPerDay, &PeriodStats::nBolusDays},
+    {2, &PeriodStats::sBasalTotal, &PeriodStats::sBasalPerDay, &PeriodStats::nBasalDays},
+    {3, &PeriodStats::sRapidTotal, &PeriodStats::sRapidPerDay, &PeriodStats::nRapidDays},
+};
+
+void insulinBlock(ReaderSession& session, const Selection& s, PeriodStats& stats,
+                  std::optional<int> periodDivisor) {
+  for (const InsulinGroup& group : kInsulinGroups) {
+    const auto days =
+        daysWithEntries(session, SQL_DaysWithInsulin(0, group.mode, s.dateFrom, s.dateUntil, s.timeFrom,
+                                                     s.timeUntil, s.criteria, s.days));
+    if (!days) continue;
+    storeNearest(stats.*group.days, static_cast<double>(*days));
+    const ReaderQuery totals =
+        firstRow(session, SQL_InsulinStats(0, group.mode, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil,
+                                           s.criteria, s.days));
+    readInto(stats.*group.total, totals.field("Total"));
+    const double divisor = periodDivisor ? *periodDivisor : stats.*group.days;
+    if (const auto perDay = divide(stats.*group.total, divisor)) storeSingle(stats.*group.perDay, *perDay);
+  }
+}
+
+void mealBlock(ReaderSession& session, const Selection& s, PeriodStats& stats, bool roundToOneDecimal) {
+  const auto days = daysWithEntries(
+      session, SQL_DaysWithIntakes(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  if (!days) return;
+  storeNearest(stats.nBUDays, static_cast<double>(*days));
+  const ReaderQuery totals = firstRow(
+      session, SQL_IntakesStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  const auto total = cellNumber(totals.field("Total"));
+  if (!total) return;
+  if (!storeSingle(stats.sBUTotal, roundToOneDecimal ? roundHalfAwayDecimal(*total, 1) : *total)) return;
+  // The per-day figure starts from the (rounded) total, in single precision.
+  if (stats.nBUDays == 0) return;
+  const float perDay = stats.sBUTotal / static_cast<float>(stats.nBUDays);
+  storeSingle(stats.sBUPerDay, roundToOneDecimal ? roundHalfAwayDecimal(perDay, 1) : perDay);
+}
+
+void pressureBlock(ReaderSession& session, const Selection& s, PeriodStats& stats) {
+  const auto days = daysWithEntries(
+      session, SQL_DaysWithPressure(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  if (!days) return;
+  storeNearest(stats.nBPDays, static_cast<double>(*days));
+  const ReaderQuery figures = firstRow(
+      session, SQL_PressureStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  readInto(stats.nBP, figures.field("iCountSys"));
+  if (const auto perDay = divide(stats.nBP, stats.nBPDays)) storeSingle(stats.sBPPerDay, *perDay);
+  readInto(stats.iDiaMax, figures.field("MaxValueDia"));
+  readInto(stats.iDiaMin, figures.field("MinValueDia"));
+  readInto(stats.iSysMax, figures.field("MaxValueSys"));
+  readInto(stats.iSysMin, figures.field("MinValueSys"));
+  readInto(stats.iDiaAvg, figures.field("iAvgValueDia"));
+  readInto(stats.iSysAvg, figures.field("iAvgValueSys"));
+  readInto(stats.iPulseAvg, figures.field("iAvgValuePulse"));
+
+  // Counts within the targets over the period and window, without the
+  // caller's value condition. The weekday list is validated like every other.
+  const QString period =
+      SQL_DateTimeCriteria(s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, "vdate", "vtime", "");
+  QString weekdays;
+  if (const auto list = normalizeWeekdays(s.days); !list || !list->isEmpty())
+    weekdays = " AND (weekday(vdate) in (" + list.value_or("0") + "))";
+  const PatientSettings& t = udtPatientSettings();
+  const QString sysRange =
+      "(bpsys between " + number(t.BPTargetSysMin) + " AND " + number(t.BPTargetSysMax) + ")";
+  const QString diaRange =
+      "(bpdia between " + number(t.BPTargetDiaMin) + " AND " + number(t.BPTargetDiaMax) + ")";
+  const QString head = "SELECT count(vdate) as iCNT from pressure where ";
+  const auto count = [&](int32_t& field, const QString& sql) {
+    ReaderQuery counted = session.open(sql);
+    if (counted.isOpen() && counted.moveLast()) readInto(field, counted.field("ICNT"));
+  };
+  count(stats.nBPTarget, head + sysRange + " AND " + diaRange + " AND " + period + weekdays);
+  count(stats.nSysTarget, head + sysRange + " AND" + period + weekdays);
+  count(stats.nDiaTarget, head + diaRange + " AND" + period + weekdays);
+}
+
+void sportBlock(ReaderSession& session, const Selection& s, PeriodStats& stats) {
+  const auto days = daysWithEntries(session, SQL_DaysWithActivities(0, s.dateFrom, s.dateUntil, s.timeFrom,
+                                                                    s.timeUntil, s.criteria, s.days));
+  if (!days) return;
+  storeNearest(stats.nSportDays, static_cast<double>(*days));
+  const ReaderQuery totals = firstRow(
+      session, SQL_ActivityStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  readInto(stats.iSportTotal, totals.field("itotal"));
+  if (const auto perDay = divide(stats.iSportTotal, stats.nSportDays))
+    storeNearest(stats.iSportPerDay, *perDay);
+}
+
+}  // namespace
+
+int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate DateFrom, OleDate DateUntil,
+                    OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
+                    PeriodStats& Stats, const QString& BloodTypes) {
+  common::enterProcedure("sql!db_GetStats");
+  Stats = PeriodStats{};
+  const int period = periodDays(DateFrom, DateUntil);
+  const Selection selection{DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, BloodTypes};
+  {
+    ReaderSession session(DatabaseName, true);
+    if (session.isOpen()) {
+      glucoseBlock(session, selection, Stats);
+      insulinBlock(session, selection, Stats, period);
+      mealBlock(session, selection, Stats, true);
+      pressureBlock(session, selection, Stats);
+      sportBlock(session, selection, Stats);
+    }
+  }
+  storeNearest(Stats.nDays, period);
+  return 0;
+}
+
+int16_t db_GetIGStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate DateFrom, OleDate DateUntil,
+                      OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
+                      PeriodStats& Stats) {
+  common::enterProcedure("sql!db_GetIGStats");
+  Stats = PeriodStats{};
+  const int period = periodDays(DateFrom, DateUntil);
+  const Selection selection{DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, QString()};
+  {
+    ReaderSession session(DatabaseName, true);
+    if (session.isOpen()) {
+      insulinBlock(session, selection, Stats, std::nullopt);
+      mealBlock(session, selection, Stats, false);
+    }
+  }
+  storeNearest(Stats.nDays, period);
+  return 0;
+}
 
 }  // namespace zevaro::database

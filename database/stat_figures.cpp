@@ -69,8 +69,9 @@ std::optional<double> cellNumber(const QVariant& cell) {
     case QMetaType::QString: {
       const QString text = cell.toString().trimmed();
       bool ok = false;
-      double value = QLocale::c().toDouble(text, &ok);
-      if (!ok) value = QLocale().toDouble(text, &ok);
+      // The engine writes numbers as texts in the user's locale.
+      double value = QLocale().toDouble(text, &ok);
+      if (!ok) value = QLocale::c().toDouble(text, &ok);
       if (!ok) return std::nullopt;
       return value;
     }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace zevaro::database {
+
+// Recordset types the readers ask for.
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
+
+// The rows of one query a reader opened. A reader walks them and reads cells
+// by name; a cell that is missing, Null or not on a row reads as an invalid
+// value, which the readers treat as empty.
+class ReaderQuery {
+ public:
+  ReaderQuery();
+  ~ReaderQuery();
+  ReaderQuery(ReaderQuery&&) noexcept;
+  ReaderQuery& operator=(ReaderQuery&&) noexcept;
+
+  // The engine accepted the text.
+  bool isOpen() const;
+  // The error number of the open, 0 when it succeeded.
+  long error() const;
+  bool atEnd() const;
+  bool moveFirst();
+  bool moveLast();
+  bool moveNext();
+  // The number of rows, found by moving to the first and then the last row;
+  // nothing when that fails (no rows, not open).
+  std::optional<long> countRows();
+  QVariant field(const QString& name) const;
+
+  class Impl;
+
+ private:
+  friend class ReaderSession;
+  std::unique_ptr<Impl> impl_;
+};
+
+// One operation's use of the patient database: opens it on the library's
+// shared slots and closes them again at the end of the operation.
+class ReaderSession {
+ public:
+  ReaderSession(const QString& path, bool readOnly);
+  ~ReaderSession();
+  ReaderSession(const ReaderSession&) = delete;
+  ReaderSession& operator=(const ReaderSession&) = delete;
+
+  // The database opened (db_init answered 0).
+  bool isOpen() const;
+  // db_init's result: 0, 53 or the number of the failed step.
+  long openResult() const { return openResult_; }
+  // Runs a query into a recordset of the operation's own; the result is not
+  // open when the engine refuses it (the error number stays in the error state).
+  ReaderQuery open(const QString& sql, RecordsetType type = RecordsetType::Snapshot);
+  // Deletes the stored query of that name (if any) and stores it anew with
+  // the text; false when it cannot be stored (a read-only file).
+  bool replaceStoredQuery(const QString& name, const QString& sql);
+
+ private:
+  long openResult_ = 0;
+};
+
+}  // namespace zevaro::database

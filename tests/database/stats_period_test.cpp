@@ -1,0 +1,241 @@
+// Period statistics on small patient databases, figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "database/patient_settings.h"
+#include "database/period_stats.h"
+#include "readers_fixture.h"
+
+namespace zevaro::database {
+namespace {
+
+using testing::ReaderDb;
+
+OleDate day(int y, int m, int d) {
+  return automation::toOleDate(QDate(y, m, d));
+}
+OleDate at(int h, int m, int s = 0) {
+  return automation::toOleTime(QTime(h, m, s));
+}
+
+// Puts the patient's limits in place for one test.
+class Limits {
+ public:
+  explicit Limits(const PatientSettings& limits) : previous_(udtPatientSettings()) {
+    udtPatientSettings() = limits;
+  }
+  ~Limits() { udtPatientSettings() = previous_; }
+
+ private:
+  PatientSettings previous_;
+};
+
+PatientSettings usualLimits() {
+  PatientSettings s;
+  s.BGHypo = 50;
+  s.BGHyper = 160;
+  s.BGTargetMin = 70;
+  s.BGTargetMax = 140;
+  s.BPTargetSysMin = 105;
+  s.BPTargetSysMax = 140;
+  s.BPTargetDiaMin = 70;
+  s.BPTargetDiaMax = 95;
+  return s;
+}
+
+PeriodStats stats(const QString& path, OleDate from, OleDate until, const QString& criteria = "",
+                  const QString& days = "") {
+  PeriodStats result;
+  db_GetStats(path, 0, from, until, at(0, 0), at(23, 59, 59), criteria, days, result, "");
+  return result;
+}
+
+PeriodStats igStats(const QString& path, OleDate from, OleDate until) {
+  PeriodStats result;
+  db_GetIGStats(path, 0, from, until, at(0, 0), at(23, 59, 59), "", "", result);
+  return result;
+}
+
+TEST(PeriodStatistics, ThreeReadingsAgainstTheLimits) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  db.glucose("3/1/2024", "07:00", 70).glucose("3/1/2024", "12:00", 100).glucose("3/1/2024", "18:00", 250);
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 31));
+  EXPECT_EQ(s.nDays, 31);
+  EXPECT_EQ(s.nBG, 3);
+  EXPECT_EQ(s.nBGDays, 1);
+  EXPECT_EQ(s.iBGMax, 250);
+  EXPECT_EQ(s.iBGMin, 70);
+  EXPECT_EQ(s.iBGAvg, 140);
+  EXPECT_EQ(s.iBGSD, 96);     // sample deviation 96.44
+  EXPECT_EQ(s.nBGTarget, 2);  // 70 counts: the range is inclusive
+  EXPECT_EQ(s.nBGHypo, 0);
+  EXPECT_EQ(s.nBGHyper, 1);
+  EXPECT_EQ(s.nBGNormal, 2);
+  EXPECT_EQ(s.pBGHypo, 0);
+  EXPECT_EQ(s.pBGHyper, 33);
+  EXPECT_EQ(s.pBGNormal, 67);
+  EXPECT_EQ(s.pBGTarget, 67);
+  EXPECT_FLOAT_EQ(s.sBGPerDay, 3);
+  EXPECT_EQ(s.iMValue80, 50);   // 122.28 / 3 + 180 / 20 = 49.76
+  EXPECT_EQ(s.iMValue120, 24);  // 45.71 / 3 + 9 = 24.24
+}
+
+TEST(PeriodStatistics, OtherBlocksWithoutGlucose) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  db.insulin("3/2/2024", "08:00", 4, 0)
+      .insulin("3/2/2024", "22:00", 0, 10)
+      .insulin("3/3/2024", "08:00", 2, 0, true);
+  db.meal("3/2/2024", "08:00", 5.0).meal("3/3/2024", "08:00", 5.25);
+  db.sport("3/4/2024", "17:00", 30).sport("3/5/2024", "17:00", 45);
+  db.pressure("3/2/2024", "08:00", 120, 80, 70)
+      .pressure("3/3/2024", "08:00", 150, 95, 80)
+      .pressure("3/3/2024", "20:00", 110, 65, 60);
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 10));
+  EXPECT_EQ(s.nDays, 10);
+  EXPECT_EQ(s.nBG, 0);
+  EXPECT_EQ(s.iMValue80, 0);
+  EXPECT_EQ(s.pBGNormal, 0);
+  // Insulin per calendar day of the period.
+  EXPECT_EQ(s.nBolusDays, 2);  // a bolus above 0, rapid or not
+  EXPECT_FLOAT_EQ(s.sBolusTotal, 4);
+  EXPECT_FLOAT_EQ(s.sBolusPerDay, 0.4f);
+  EXPECT_EQ(s.nBasalDays, 1);
+  EXPECT_FLOAT_EQ(s.sBasalTotal, 10);
+  EXPECT_FLOAT_EQ(s.sBasalPerDay, 1);
+  EXPECT_EQ(s.nRapidDays, 1);
+  EXPECT_FLOAT_EQ(s.sRapidTotal, 2);
+  EXPECT_FLOAT_EQ(s.sRapidPerDay, 0.2f);
+  // Meals to one decimal, halves away from zero: 10.25 -> 10.3, 10.3 / 2 -> 5.2.
+  EXPECT_EQ(s.nBUDays, 2);
+  EXPECT_FLOAT_EQ(s.sBUTotal, 10.3f);
+  EXPECT_FLOAT_EQ(s.sBUPerDay, 5.2f);
+  // Sport: 75 minutes on 2 days, 37.5 -> 38.
+  EXPECT_EQ(s.nSportDays, 2);
+  EXPECT_EQ(s.iSportTotal, 75);
+  EXPECT_EQ(s.iSportPerDay, 38);
+  // Blood pressure.
+  EXPECT_EQ(s.nBP, 3);
+  EXPECT_EQ(s.nBPDays, 2);
+  EXPECT_FLOAT_EQ(s.sBPPerDay, 1.5f);
+  EXPECT_EQ(s.iSysMin, 110);
+  EXPECT_EQ(s.iSysMax, 150);
+  EXPECT_EQ(s.iDiaMin, 65);
+  EXPECT_EQ(s.iDiaMax, 95);
+  EXPECT_EQ(s.iSysAvg, 126);  // 126.67 cut by the query
+  EXPECT_EQ(s.iDiaAvg, 80);
+  EXPECT_EQ(s.iPulseAvg, 70);
+  EXPECT_EQ(s.nBPTarget, 1);
+  EXPECT_EQ(s.nSysTarget, 2);
+  EXPECT_EQ(s.nDiaTarget, 2);
+
+  // The insulin graph's figures divide by the days with entries and keep the meals unrounded.
+  const PeriodStats ig = igStats(db.path(), day(2024, 3, 1), day(2024, 3, 10));
+  PeriodStats expected;
+  expected.nDays = 10;
+  expected.nBolusDays = 2;
+  expected.sBolusTotal = 4;
+  expected.sBolusPerDay = 2;
+  expected.nBasalDays = 1;
+  expected.sBasalTotal = 10;
+  expected.sBasalPerDay = 10;
+  expected.nRapidDays = 1;
+  expected.sRapidTotal = 2;
+  expected.sRapidPerDay = 2;
+  expected.nBUDays = 2;
+  expected.sBUTotal = 10.25f;
+  expected.sBUPerDay = 5.125f;
+  EXPECT_EQ(ig, expected);
+}
+
+TEST(PeriodStatistics, BasalOfAMonthPerCalendarDayAndPerDayWithEntries) {
+  ReaderDb db;
+  for (int d = 1; d <= 10; ++d) db.insulin(QString("4/%1/2024").arg(d), "21:00", 0, 20);
+  EXPECT_NEAR(stats(db.path(), day(2024, 4, 1), day(2024, 4, 30)).sBasalPerDay, 6.6667, 1e-4);
+  EXPECT_FLOAT_EQ(igStats(db.path(), day(2024, 4, 1), day(2024, 4, 30)).sBasalPerDay, 20);
+}
+
+TEST(PeriodStatistics, CriteriaNarrowsTheReadingsButNotTheLimitCounts) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  db.glucose("3/1/2024", "07:00", 70).glucose("3/1/2024", "12:00", 100).glucose("3/1/2024", "18:00", 250);
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 1), ">200");
+  EXPECT_EQ(s.nDays, 1);
+  EXPECT_EQ(s.nBG, 1);
+  EXPECT_EQ(s.iBGAvg, 250);
+  EXPECT_EQ(s.iBGMin, 250);
+  EXPECT_EQ(s.iMValue80, 121);  // one reading: |10 log10(250/80)|^3 = 121.18, no range
+  EXPECT_EQ(s.nBGTarget, 2);
+  EXPECT_EQ(s.nBGHyper, 1);
+  EXPECT_EQ(s.pBGTarget, 200);
+  EXPECT_EQ(s.pBGHyper, 100);
+}
+
+TEST(PeriodStatistics, LimitsNothingLoaded) {
+  Limits limits(PatientSettings{});
+  ReaderDb db;
+  db.glucose("3/1/2024", "07:00", 70).glucose("3/1/2024", "12:00", 100).glucose("3/1/2024", "18:00", 250);
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 1));
+  EXPECT_EQ(s.nBGTarget, 0);
+  EXPECT_EQ(s.nBGHypo, 0);
+  EXPECT_EQ(s.nBGHyper, 3);
+}
+
+TEST(PeriodStatistics, ReadingOfOneAndSingleReadingOfEighty) {
+  ReaderDb db;
+  db.glucose("3/1/2024", "07:00", 80);
+  const PeriodStats one = stats(db.path(), day(2024, 3, 1), day(2024, 3, 1));
+  EXPECT_EQ(one.iMValue80, 0);
+  EXPECT_EQ(one.iMValue120, 5);
+  db.glucose("3/2/2024", "07:00", 1);
+  const PeriodStats two = stats(db.path(), day(2024, 3, 2), day(2024, 3, 2));
+  EXPECT_EQ(two.nBG, 1);  // counted, but adds nothing to the sums
+  EXPECT_EQ(two.iMValue80, 0);
+}
+
+TEST(PeriodStatistics, SportTotalThatDoesNotFitIsNotStored) {
+  ReaderDb db;
+  db.sport("3/1/2024", "10:00", 20000).sport("3/2/2024", "10:00", 20000);
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 2));
+  EXPECT_EQ(s.nSportDays, 2);
+  EXPECT_EQ(s.iSportTotal, 0);
+  EXPECT_EQ(s.iSportPerDay, 0);
+}
+
+TEST(PeriodStatistics, WithoutADatabaseOnlyTheDaysAreCounted) {
+  PeriodStats s;
+  s.nBG = 99;
+  s.iMValue80 = 7;
+  s.sBUTotal = 3;
+  db_GetStats("/nonexistent/patient.mdb", 0, day(2024, 3, 1), day(2024, 3, 7), at(0, 0), at(23, 59), "", "",
+              s, "");
+  PeriodStats expected;
+  expected.nDays = 7;
+  EXPECT_EQ(s, expected);
+  s.sBolusTotal = 5;
+  db_GetIGStats("", 0, day(2024, 3, 1), day(2024, 3, 7), at(0, 0), at(23, 59), "", "", s);
+  EXPECT_EQ(s, expected);
+}
+
+TEST(PeriodStatistics, WeekdaysAndInvalidConditions) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  // 3/4/2024 is a Monday (2), 3/5 a Tuesday (3).
+  db.glucose("3/4/2024", "07:00", 100).glucose("3/5/2024", "07:00", 200);
+  db.pressure("3/4/2024", "07:00", 120, 80, 60).pressure("3/5/2024", "07:00", 125, 85, 60);
+  const PeriodStats monday = stats(db.path(), day(2024, 3, 1), day(2024, 3, 10), "", "2");
+  EXPECT_EQ(monday.nBG, 1);
+  EXPECT_EQ(monday.iBGAvg, 100);
+  EXPECT_EQ(monday.nBPTarget, 1);
+  // A weekday list that does not pass validation matches no row, also in the pressure counts.
+  const PeriodStats invalid = stats(db.path(), day(2024, 3, 1), day(2024, 3, 10), "", "2) OR (1=1");
+  EXPECT_EQ(invalid.nBG, 0);
+  EXPECT_EQ(invalid.nBP, 0);
+  EXPECT_EQ(invalid.nBPTarget, 0);
+  EXPECT_EQ(invalid.nSysTarget, 0);
+}
+
+}  // namespace
+}  // namespace zevaro::database
