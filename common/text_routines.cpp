@@ -163,7 +163,7 @@ bool CheckTime(const QString& typed, automation::OleDate& time, QWidget* input, 
     return true;
   }
   if (!quiet) {
-    const QString example = automation::LocaleConventions().shortTime(QTime(21, 0));
+    const QString example = automation::LocaleConventions::current().shortTime(QTime(21, 0));
     if (const auto message = loadres(658, {example}))
       ui::messageBox(*message, ui::MessageButtons::Ok, ui::MessageIcon::Critical);
   }

@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QVersionNumber>
 #include <optional>
 
 #include "common/installation_config.h"
 #include "common/library_state.h"
+#include "platform/automation/locale_conventions.h"
 
 namespace zevaro::common {
 
@@ -63,7 +63,7 @@ QString withoutSecrets(QString message) {
 }
 
 QString timeOfDay(const QDateTime& now) {
-  return QLocale().toString(now.time(), QStringLiteral("HH:mm:ss"));
+  return automation::LocaleConventions::current().longTime(now.time());
 }
 
 QString ordinaryLine(const QDateTime& now, const QString& message) {
@@ -81,7 +81,7 @@ QString header(const QDateTime& now) {
       QStringLiteral("Version:%1.%2.%3").arg(module.major).arg(module.minor).arg(module.revision),
       QStringLiteral("Path:") + module.folder,
       kHyphens,
-      QStringLiteral("Init:") + QLocale().toString(now.date(), QLocale::ShortFormat) + u' ' +
+      QStringLiteral("Init:") + automation::LocaleConventions::current().shortDate(now.date()) + u' ' +
           ordinaryLine(now, QStringLiteral("init")),
   };
   return lines.join(QString::fromLatin1(kLineEnd));

@@ -81,7 +81,7 @@ TEST_F(TraceLogTest, InitStartsTheFileAgainWithItsHeader) {
   EXPECT_EQ(header[4], "Path:" + dir_.path());
   EXPECT_EQ(header[5], header[1]);
   EXPECT_TRUE(
-      QRegularExpression(R"(^Init:\d\d\.\d\d\.\d\d \d\d:\d\d:\d\d\tinit$)").match(header[6]).hasMatch())
+      QRegularExpression(R"(^Init:\d\d\.\d\d\.\d{2,4} \d\d:\d\d:\d\d\tinit$)").match(header[6]).hasMatch())
       << header[6].toStdString();
   WriteTrace("Languagedll not found");
   EXPECT_EQ(lines().size(), 8);
