@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <optional>
+
+#include "platform/ini/profile_file.h"
 
 namespace zevaro::common {
 
@@ -29,11 +30,12 @@ QStringList candidateFiles() {
 InstallationConfig readConfig() {
   InstallationConfig config;
   for (const QString& candidate : candidateFiles()) {
-    if (!QFileInfo(candidate).isFile()) continue;
-    QSettings settings(candidate, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) continue;
+    const QFileInfo info(candidate);
+    if (!info.isFile() || !info.isReadable()) continue;
     config.file = candidate;
-    config.defaultDatabasePassword = settings.value("database/default_password").toString();
+    // Read with the ini rules, so that a password is taken as it stands.
+    config.defaultDatabasePassword =
+        ini::readProfileString(QStringLiteral("database"), QStringLiteral("default_password"), {}, candidate);
     break;
   }
   return config;

@@ -35,15 +35,16 @@ TEST_F(LibraryStateTest, ConfigFileFromTheEnvironmentWins) {
   const QString file = dir.filePath("other.conf");
   QFile out(file);
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write("[database]\ndefault_password=qwertz\n");
+  out.write("; test settings\n[Database]\nDefault_Password = qw,er;tz# \n");
   out.close();
   const QByteArray before = qgetenv("ZEVARO4_CONFIG");
   qputenv("ZEVARO4_CONFIG", file.toUtf8());
   reloadInstallationConfig();
-  EXPECT_EQ(configuredDefaultPassword(), "qwertz");
+  // The value is taken as it stands: no list, no comment inside a value.
+  EXPECT_EQ(configuredDefaultPassword(), "qw,er;tz#");
   qputenv("ZEVARO4_CONFIG", before);
   reloadInstallationConfig();
-  EXPECT_NE(configuredDefaultPassword(), "qwertz");
+  EXPECT_NE(configuredDefaultPassword(), "qw,er;tz#");
 }
 
 TEST_F(LibraryStateTest, ShortPasswordsAreReplacedByTheDefault) {
