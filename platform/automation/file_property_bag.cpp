@@ -30,12 +30,14 @@ std::optional<std::pair<QString, QJsonValue>> encode(const QVariant& value) {
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::ULong:
     case QMetaType::LongLong:
       // Whole numbers as text so that 64-bit values survive JSON's doubles.
       return std::pair{QStringLiteral("integer"), QJsonValue(QString::number(value.toLongLong()))};
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+      return std::pair{QStringLiteral("unsigned"), QJsonValue(QString::number(value.toULongLong()))};
     case QMetaType::Float:
       return std::pair{QStringLiteral("single"), QJsonValue(QString::number(value.toFloat(), 'g', 9))};
     case QMetaType::Double:
@@ -73,6 +75,12 @@ std::optional<QVariant> decode(const QString& type, const QJsonValue& json) {
     if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
       return QVariant(static_cast<int>(number));
     }
+    return QVariant(number);
+  }
+  if (type == QStringLiteral("unsigned")) {
+    const qulonglong number = text.toULongLong(&ok);
+    if (!ok) return std::nullopt;
+    if (number <= std::numeric_limits<uint>::max()) return QVariant(static_cast<uint>(number));
     return QVariant(number);
   }
   if (type == QStringLiteral("single")) {

@@ -181,7 +181,7 @@ Conversion<QVariant> convertArgument(const QVariant& value, QMetaType type) {
     case QMetaType::UShort:
       return wholeNumber(value, type, 0, 65535);
     case QMetaType::UInt:
-      return wholeNumber(value, type, 0, 4294967295.0);
+      return wrap(cOleColor(value));
     case QMetaType::Long:
     case QMetaType::LongLong:
       return wholeNumber(value, type, -9223372036854775808.0, 9223372036854774784.0);

@@ -18,7 +18,13 @@ class QObject;
 //   not callable); among methods of one name the one taking as many arguments
 //   as given is called.
 // - Arguments and written values are converted to the member's parameter
-//   types with the automation conversion rules (ole_conversions.h).
+//   types with the automation conversion rules (ole_conversions.h): bool by
+//   cBool, short by cInt, int by cLng, uchar by cByte, float, double, QString,
+//   QDate/QTime/QDateTime by cDate (so a date member takes OLE day numbers and
+//   locale texts), enumerations as 32-bit numbers, unsigned 32-bit numbers
+//   (colours) by cOleColor, QVariant
+//   parameters unchanged, and anything else as QVariant converts it (QObject
+//   pointers to the parameter's class).
 // - A member the object lacks, an argument that does not convert and a
 //   failure the member raises (an AutomationError it throws) leave the step
 //   undone: the result carries the error, the library-wide error state is set

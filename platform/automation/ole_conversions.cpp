@@ -1,5 +1,6 @@
 #include "platform/automation/ole_conversions.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -333,6 +334,26 @@ Conversion<QString> cStr(const QVariant& value) {
       break;
   }
   return Conversion<QString>::failure(AutomationError::kTypeMismatch);
+}
+
+Conversion<std::uint32_t> cOleColor(const QVariant& value) {
+  if (value.metaType().id() == QMetaType::QColor) {
+    const QColor color = value.value<QColor>();
+    if (!color.isValid()) return Conversion<std::uint32_t>::failure(AutomationError::kInvalidPropertyValue);
+    return static_cast<std::uint32_t>(color.red()) | (static_cast<std::uint32_t>(color.green()) << 8) |
+           (static_cast<std::uint32_t>(color.blue()) << 16);
+  }
+  const Scalar s = classify(value);
+  double number = s.number;
+  if (s.kind != Scalar::Kind::Integer) {
+    const Conversion<double> converted = numberOf(s);
+    if (!converted) return Conversion<std::uint32_t>::failure(converted.error());
+    number = roundHalfEven(converted.value());
+  }
+  if (!(number >= -2147483648.0 && number <= 4294967295.0)) {
+    return Conversion<std::uint32_t>::failure(AutomationError::kOverflow);
+  }
+  return static_cast<std::uint32_t>(static_cast<qint64>(number) & 0xffffffffLL);
 }
 
 Conversion<OleDate> cDate(const QVariant& value) {

@@ -37,6 +37,10 @@ Conversion<QString> cStr(const QVariant& value);
 // Date: numbers as OLE days, texts in the locale's date order ("7.3.2004",
 // "7.3.04", "2004/03/07", "07:30", "7.3.2004 07:30:15").
 Conversion<OleDate> cDate(const QVariant& value);
+// Colour: a 32-bit value 0x00BBGGRR, or 0x80000000 + n for system colour n,
+// given as an unsigned number or in the signed 32-bit form hosts hold it in
+// (-2147483633 is 0x8000000F); a QColor gives its 0x00BBGGRR value.
+Conversion<std::uint32_t> cOleColor(const QVariant& value);
 
 // Rounds to the nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double value);

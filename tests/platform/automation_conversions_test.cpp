@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -189,6 +190,28 @@ TEST(AutomationConversions, DatesFromLocaleTexts) {
     LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_DOUBLE_EQ(cDate("3/7/2004").value(), at(QDate(2004, 3, 7)));
     EXPECT_DOUBLE_EQ(cDate("3/7/2004 7:30 PM").value(), at(QDate(2004, 3, 7), QTime(19, 30)));
+  }
+}
+
+TEST(AutomationConversions, ColoursInBothFormsOfTheirNumber) {
+  struct Case {
+    QVariant in;
+    long error;
+    std::uint32_t out;
+  } cases[] = {
+      {0x00C0C0C0, 0, 0x00C0C0C0},
+      {QVariant::fromValue(0x8000000Fu), 0, 0x8000000F},
+      {-2147483633, 0, 0x8000000F},
+      {"-2147483643", 0, 0x80000005},
+      {QColor(1, 2, 3), 0, 0x00030201},
+      {-2147483649.0, AutomationError::kOverflow, 0},
+      {4294967296.0, AutomationError::kOverflow, 0},
+      {"red", AutomationError::kTypeMismatch, 0},
+  };
+  for (const auto& c : cases) {
+    const auto result = cOleColor(c.in);
+    EXPECT_EQ(result.error(), c.error) << show(c.in);
+    EXPECT_EQ(result.value(), c.out) << show(c.in);
   }
 }
 

@@ -27,6 +27,7 @@ class SampleChart : public Control {
   Q_PROPERTY(int Zoom READ zoom WRITE setZoom)
   Q_PROPERTY(bool GraphReady READ graphReady)
   Q_PROPERTY(Mode ChartMode READ chartMode WRITE setChartMode)
+  Q_PROPERTY(uint BackColor READ backColor WRITE setBackColor)
 
  public:
   enum Mode { Line = 0, Bars = 3 };
@@ -52,6 +53,8 @@ class SampleChart : public Control {
     zoom_ = value;
   }
   bool graphReady() const { return true; }
+  uint backColor() const { return backColor_; }
+  void setBackColor(uint value) { backColor_ = value; }
   Mode chartMode() const { return mode_; }
   void setChartMode(Mode mode) { mode_ = mode; }
 
@@ -96,6 +99,7 @@ class SampleChart : public Control {
   int zoom_ = 100;
   Mode mode_ = Line;
   int boldDay_ = 0;
+  uint backColor_ = 0x8000000F;
 };
 
 ZEVARO_REGISTER_CONTROL(SampleChart, "SampleChart");
@@ -124,6 +128,10 @@ TEST_F(LateBinding, PropertiesByNameWithoutRegardToCaseAndWithConversion) {
       {"DateFrom", "7.3.2004 07:30", QDateTime(QDate(2004, 3, 7), QTime(7, 30))},
       {"DATEFROM", 38053.5, QDateTime(QDate(2004, 3, 7), QTime(12, 0))},
       {"ChartMode", 3, QVariant::fromValue(SampleChart::Bars)},
+      {"BackColor", 0x00C0C0C0, QVariant::fromValue(0x00C0C0C0u)},
+      {"backcolor", -2147483643, QVariant::fromValue(0x80000005u)},
+      {"BackColor", QVariant::fromValue(0x8000000Fu), QVariant::fromValue(0x8000000Fu)},
+      {"BackColor", "16777215", QVariant::fromValue(0x00FFFFFFu)},
   };
   for (const auto& c : cases) {
     const CallResult written = setByName(&chart, QString::fromLatin1(c.name), c.written);
@@ -144,6 +152,7 @@ TEST_F(LateBinding, FailuresLeaveTheStepUndoneAndAreReported) {
       {"bgHypo", 40000, AutomationError::kOverflow},
       {"bgHypo", "many", AutomationError::kTypeMismatch},
       {"ShowMarquee", "maybe", AutomationError::kTypeMismatch},
+      {"BackColor", 4294967296.0, AutomationError::kOverflow},
       {"Zoom", 5, AutomationError::kInvalidPropertyValue},  // raised by the setter
       {"GraphReady", false, AutomationError::kPropertyReadOnly},
       {"Criteria", "x", AutomationError::kMemberNotFound},
@@ -187,6 +196,13 @@ TEST_F(LateBinding, MethodsByName) {
   // Signals are not members a caller can call.
   EXPECT_TRUE(callByName(&chart, QStringLiteral("propertyChanged"), {"x"}).memberMissing());
   EXPECT_TRUE(callByName(nullptr, QStringLiteral("RefreshData")).memberMissing());
+}
+
+TEST_F(LateBinding, WidgetMembersAnswerTheirPlatformNames) {
+  ASSERT_TRUE(setByName(&chart, QStringLiteral("Enabled"), false).ok());
+  EXPECT_FALSE(chart.isEnabled());
+  EXPECT_EQ(getByName(&chart, QStringLiteral("Enabled")).value(), false);
+  EXPECT_TRUE(callByName(&chart, QStringLiteral("SetFocus")).ok());
 }
 
 TEST_F(LateBinding, ObjectsOptionalAndNamedArguments) {

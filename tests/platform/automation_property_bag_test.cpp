@@ -59,6 +59,7 @@ TEST(AutomationPropertyBag, FileBagKeepsValuesAndTypes) {
       {"Editable", true},
       {"bgHypo", QVariant::fromValue<qint64>(1LL << 40)},
       {"Zoom", 150},
+      {"BackColorGraph", QVariant::fromValue(0x8000000Fu)},
       {"scale", 16.65},
       {"factor", QVariant::fromValue(0.1f)},
       {"AppTitle", QString::fromUtf8("Tagebuch \"Grün\"\n2")},
