@@ -10,7 +10,9 @@ namespace zevaro::automation {
 // host: an error number and its text, as an automation client sees them.
 // Controls throw it from a property setter or method; the late-bound calls
 // catch it and return it to their caller, and a host written in C++ catches
-// it itself.
+// it itself. Throw it only from what a caller invokes (accessors, published
+// methods), never from an event handler: an exception must not cross the
+// event loop.
 class AutomationError : public std::exception {
  public:
   // The numbers the platform layer raises itself.

@@ -39,8 +39,11 @@ class ControlFactory {
   QHash<QString, Registration> controls_;  // by lower-case ProgID
 };
 
-// Registers a control class at library load:
-//   ZEVARO_REGISTER_CONTROL(GlucoseChart, "bgChart")
+// Registers a control class at library load, written in the source file of
+// the class, inside its namespace, with the class name unqualified:
+//   ZEVARO_REGISTER_CONTROL(GlucoseChart, "bgChart");
+// The host then creates it with create("ZEVARO4OCX.bgChart") and calls
+// initProperties() or readProperties(bag) on it.
 #define ZEVARO_REGISTER_CONTROL(ControlClass, controlName)                                                  \
   static const bool zevaroControlRegistered_##ControlClass = [] {                                           \
     ::zevaro::automation::ControlFactory::instance().registerControl(                                       \
