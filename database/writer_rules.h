@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The rules the record and template writers apply to the rows they store and
+// to the comparisons their duplicate tests make. Pure functions, no database.
+namespace zevaro::database {
+
+// A text as the writers store it in `desc` and `comment`: with one trailing
+// blank, so a stored text is never empty. A text that already ends in a blank
+// (one loaded from the database and saved again) is stored unchanged.
+QString storedText(const QString& text);
+
+// A text as the duplicate tests compare it: without its trailing blanks.
+QString comparedText(const QString& text);
+
+// An amount rounded to one decimal as the number format "0.0" rounds it:
+// halves away from zero on the decimal value (2.75 gives 2.8, 1.04 gives 1.0).
+double roundToTenth(double value);
+double roundToTenth(float value);
+
+// The SQL form of an amount at one decimal, with a decimal point ("4.0").
+QString tenthLiteral(double value);
+
+// An SQL text literal: the text between single quotes with each quote doubled,
+// so no character of it can end the literal.
+QString textLiteral(const QString& text);
+
+// Where the insulin batch writer sends a row that passed its skip rules.
+enum class InsulinRoute {
+  Insulin,        // a dose, or nothing at all: an insulin entry (of 0 units)
+  EventProtocol,  // no dose, but a comment or an event: an event-protocol entry
+};
+
+// A row has a dose when bolus + basal is not 0. A dose-less row with a comment
+// (not counting the stored trailing blank) or an event code above 0 goes to
+// the event protocol, whatever the code; every other row is an insulin entry.
+InsulinRoute routeInsulinRow(double bolusie, double basalie, const QString& comment, int event);
+
+// Weekday number of a day as the database's weekday function counts it:
+// 1 Sunday, 2 Monday .. 7 Saturday.
+int jetWeekday(const QDate& day);
+
+// A template applies on a day when its `applyon` text holds the digit of the
+// day's weekday anywhere, or when `applyon` is empty or "0".
+bool templateAppliesOn(const QString& applyon, const QDate& day);
+
+// The caption of a template in a grid's insert menu: its description, cut to
+// 25 characters and "..." when it has 26 or more; for a pump kind (100 and
+// above) followed by " (" + the type's letter (1 = A, 2 = B, ..) + ")".
+QString templateMenuCaption(const QString& desc, int kind, int type);
+
+}  // namespace zevaro::database
