@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "platform/automation/ole_date.h"
+
+// The SQL texts of the duplicate checks: the record writers' checks of one
+// row against a diary table, and the template copy's test of one template row
+// against the diary of a day. Pure text functions.
+//
+// Both compare the way the rows are stored: the day, the time to the minute
+// (any seconds of that minute), numbers with decimals at one decimal on both
+// sides (round(column,1) against the row's amount rounded to one decimal),
+// texts without their trailing blanks, and text values only as quoted
+// literals whose quotes cannot end them.
+namespace zevaro::database {
+
+using automation::OleDate;
+
+// "SELECT * FROM <table> WHERE " [" pat_id = N AND "] " vdate = #m/d/yyyy# AND
+// (vtime BETWEEN #hh:mm:00# AND #hh:mm:59#)": the opening every check shares.
+QString entryQueryHead(const QString& table, int patid, OleDate vdate, OleDate vtime);
+
+QString glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value);
+QString pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys, int event,
+                           const QString& comment);
+QString insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
+                          const QString& desc);
+QString medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc);
+QString activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value);
+QString intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value);
+QString eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment);
+
+// " AND rtrim(<column>) = '<text>'" for a text that is not empty without its
+// trailing blanks; for an empty one, a condition that the stored text is empty
+// or Null.
+QString textEquals(const QString& column, const QString& text);
+
+// The template copy's test whether a template row is already in the diary of
+// a day. The values are the template row's columns as read (Null where the
+// template row has none: the copy stores Null there, and the test looks for
+// Null). `kind` is 2 insulin, 3 meal, 4 sport, 5 medication; `pump` sends
+// insulin rows to `insulinpump`, where the copy writes them.
+struct TemplateRowValues {
+  QVariant vtime, bolusie, basalie, value, desc, event, method, comment, rapid, oadtype;
+};
+QString templateDuplicateQuery(int kind, bool pump, OleDate day, const TemplateRowValues& row);
+
+}  // namespace zevaro::database

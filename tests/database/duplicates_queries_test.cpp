@@ -1,0 +1,116 @@
+// The texts of the duplicate checks and of the template copy's test.
+#include <gtest/gtest.h>
+
+#include "database/duplicate_queries.h"
+
+namespace zevaro::database {
+namespace {
+
+const OleDate kMarch7 = automation::toOleDate(QDate(2004, 3, 7));
+OleDate at(int h, int m, int s = 0) {
+  return automation::toOleTime(QTime(h, m, s));
+}
+
+TEST(DuplicateQueries, EntryChecksCompareAsStored) {
+  struct Case {
+    QString text, expected;
+  };
+  const Case cases[] = {
+      {glucoseEntryQuery(5, kMarch7, at(8, 30, 45), 120),
+       "SELECT * FROM glucose WHERE  pat_id = 5 AND  vdate = #3/7/2004# AND (vtime BETWEEN #08:30:00# AND "
+       "#08:30:59#) AND (value = 120)"},
+      {glucoseEntryQuery(0, kMarch7, at(8, 30), 120),
+       "SELECT * FROM glucose WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #08:30:00# AND #08:30:59#) AND "
+       "(value = 120)"},
+      {pressureEntryQuery(0, kMarch7, at(23, 59), 80, 120, 3, "nach Sport "),
+       "SELECT * FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #23:59:00# AND #23:59:59#) AND "
+       "BPDIA = 80 AND BPSYS = 120 AND event = 3 AND rtrim(comment) = 'nach Sport'"},
+      {pressureEntryQuery(0, kMarch7, at(7, 0), 80, 120, 0, " "),
+       "SELECT * FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
+       "BPDIA = 80 AND BPSYS = 120 AND event = 0 AND (comment IS NULL OR rtrim(comment) = '')"},
+      {insulinEntryQuery(2, kMarch7, at(7, 0), 4.04, 0, ""),
+       "SELECT * FROM insulin WHERE  pat_id = 2 AND  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND "
+       "#07:00:59#) AND round(bolusie,1) = 4.0 AND round(basalie,1) = 0.0"},
+      {insulinEntryQuery(0, kMarch7, at(7, 0), 2.75, 12, "O'Neil, rapid "),
+       "SELECT * FROM insulin WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
+       "round(bolusie,1) = 2.8 AND round(basalie,1) = 12.0 AND rtrim(desc) = 'O''Neil, rapid'"},
+      {medicalEntryQuery(0, kMarch7, at(7, 0), 0.35f, "Metformin"),
+       "SELECT * FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
+       "AND "
+       "round(value,1) = 0.4 AND rtrim(desc) = 'Metformin'"},
+      {medicalEntryQuery(0, kMarch7, at(7, 0), 500.0f, " "),
+       "SELECT * FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
+       "AND "
+       "round(value,1) = 500.0"},
+      {activityEntryQuery(0, kMarch7, at(18, 5), 45),
+       "SELECT * FROM activities WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #18:05:00# AND #18:05:59#) AND "
+       "value = 45"},
+      {intakeEntryQuery(0, kMarch7, at(12, 0), 3.25),
+       "SELECT * FROM intakes WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
+       "round(value,1) = 3.3"},
+      {eventEntryQuery(0, kMarch7, at(12, 0), 0, "Katheter gewechselt "),
+       "SELECT * FROM EventProt WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
+       "(event = 0) AND rtrim(comment) = 'Katheter gewechselt'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
+  TemplateRowValues insulin;
+  insulin.vtime = at(7, 30);
+  insulin.bolusie = 4.04;
+  insulin.basalie = 0.0;
+  insulin.desc = "Actrapid ";
+  insulin.event = 0;
+  insulin.method = QVariant();  // Null: the copy stores Null, the test looks for Null
+  insulin.comment = " ";
+  insulin.rapid = true;
+  EXPECT_EQ(
+      templateDuplicateQuery(2, false, kMarch7, insulin),
+      "SELECT count(vdate) as chnt FROM insulin WHERE vdate=#3/7/2004# AND (vtime BETWEEN #07:30:00# AND "
+      "#07:30:59#) AND round(bolusie,1)=4.0 AND round(basalie,1)=0.0 AND rtrim(desc) = 'Actrapid' AND "
+      "event=0 AND method IS NULL AND rapid<>0");
+  insulin.event = 115;
+  EXPECT_EQ(
+      templateDuplicateQuery(2, true, kMarch7, insulin),
+      "SELECT count(vdate) as chnt FROM insulinpump WHERE vdate=#3/7/2004# AND (vtime BETWEEN #07:30:00# "
+      "AND #07:30:59#) AND round(amount,1)=4.0 AND type=1 AND rtrim(desc) = 'Actrapid' AND event=115");
+
+  TemplateRowValues meal;
+  meal.vtime = at(12, 0);
+  meal.value = 3.0;
+  meal.desc = "Mittag ";
+  meal.event = 0;
+  meal.comment = "it's fine ";
+  EXPECT_EQ(
+      templateDuplicateQuery(3, false, kMarch7, meal),
+      "SELECT count(vdate) as chnt FROM intakes WHERE vdate=#3/7/2004# AND (vtime BETWEEN #12:00:00# AND "
+      "#12:00:59#) AND round(value,1)=3.0 AND rtrim(desc) = 'Mittag' AND event=0 AND rtrim(comment) = "
+      "'it''s fine'");
+
+  TemplateRowValues sport;
+  sport.vtime = at(18, 0);
+  sport.value = 30;
+  sport.event = QVariant();
+  EXPECT_EQ(
+      templateDuplicateQuery(4, false, kMarch7, sport),
+      "SELECT count(vdate) as chnt FROM activities WHERE vdate=#3/7/2004# AND (vtime BETWEEN #18:00:00# AND "
+      "#18:00:59#) AND value=30 AND event IS NULL");
+
+  TemplateRowValues medication;
+  medication.vtime = at(8, 0);
+  medication.value = 0.5f;
+  medication.desc = "Metformin ";
+  medication.event = 0;
+  medication.oadtype = 2;
+  medication.comment = "";
+  EXPECT_EQ(
+      templateDuplicateQuery(5, false, kMarch7, medication),
+      "SELECT count(vdate) as chnt FROM medicaldata WHERE vdate=#3/7/2004# AND (vtime BETWEEN #08:00:00# AND "
+      "#08:00:59#) AND round(value,1)=0.5 AND rtrim(desc) = 'Metformin' AND event=0 AND oadtype=2");
+  medication.oadtype = 0;
+  EXPECT_EQ(templateDuplicateQuery(5, false, kMarch7, medication).contains("oadtype"), false);
+}
+
+}  // namespace
+}  // namespace zevaro::database
