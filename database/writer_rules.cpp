@@ -59,6 +59,16 @@ double roundToTenth(float value) {
   return roundNumberToTenth(value);
 }
 
+double decimalValue(float value) {
+  if (!std::isfinite(value)) return static_cast<double>(value);
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (error != std::errc()) return static_cast<double>(value);
+  double result = static_cast<double>(value);
+  std::from_chars(buffer, end, result);
+  return result;
+}
+
 QString tenthLiteral(double value) {
   double rounded = roundToTenth(value);
   if (rounded == 0.0) rounded = 0.0;  // no "-0.0"

@@ -20,6 +20,11 @@ QString comparedText(const QString& text);
 double roundToTenth(double value);
 double roundToTenth(float value);
 
+// The double a single-precision amount stands for: the number its shortest
+// decimal form names (0.1f gives 0.1, not 0.10000000149), so that a stored
+// amount reads back as the number that was entered.
+double decimalValue(float value);
+
 // The SQL form of an amount at one decimal, with a decimal point ("4.0").
 QString tenthLiteral(double value);
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "common/row_records.h"
+#include "database/write_session.h"
+
+// The meal writer that the meal batch writer, the single meal writer and the
+// meal-template writer share: one meal row and its nutrient row, on a session
+// that the caller opened (so that a set of meals is one transaction).
+namespace zevaro::database {
+
+// The meal table and its nutrient table, opened for adding rows.
+struct MealTables {
+  std::unique_ptr<TableAppender> meals;
+  std::unique_ptr<TableAppender> items;
+  // Opens `intakes` with `detailed_intakes`, or for a template id other than 0
+  // `template_intakes` with `template_detailed_intakes`; false (the session
+  // marked failed) when either cannot be written.
+  bool open(DatabaseSession& db, std::int32_t templateId);
+};
+
+struct MealOptions {
+  std::int32_t templateId = 0;  // 0 diary; 1 or more: a row of that template
+  std::int16_t patid = -1;      // -1: no `pat_id` written, the check runs for patient 0
+  bool duplicateTest = false;
+  std::int32_t importId = -1;  // -1: the row's own import id
+};
+
+// 1 when the meal and its nutrient row were stored, 0 when the row was passed
+// over (skipped, or equal to a stored meal), -1 when a store failed (the
+// session is then marked failed).
+int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& row, const MealOptions& options);
+
+}  // namespace zevaro::database

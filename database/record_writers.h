@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "common/row_records.h"
+#include "platform/automation/ole_date.h"
+
+// The record writers: they store diary rows that a caller holds in memory as
+// new records, one per row, after asking the duplicate check of the row's
+// kind. They add rows only and never change a stored one.
+//
+// Each call writes its rows in one transaction: when a row cannot be stored,
+// the call stores none of its rows, warns that the data cannot be stored and
+// returns 0 (false). Inside a ReplaceTransaction (write_session.h) the failure
+// also undoes the deletion that preceded the write.
+//
+// Status display and status label: objects reached by member name (a settable
+// `Caption`, a `Refresh` method, optionally a settable `value`); may be null.
+namespace zevaro::database {
+
+using automation::OleDate;
+using common::ActivityRow;
+using common::GlucoseRow;
+using common::InsulinRow;
+using common::IntakeRow;
+using common::MedicationRow;
+using common::PressureRow;
+
+// One entry of the event protocol `EventProt`.
+struct EventRow {
+  OleDate vdate = 0;  // day of the event (date part only)
+  OleDate vtime = 0;  // time of day (time part only)
+  std::int16_t event = 0;
+  QString comment;
+  std::int16_t skip = 0;  // not 0: the row is not written
+
+  bool operator==(const EventRow&) const = default;
+};
+
+// Batch writers. Flag-bit number and import id: -1 for none; a flag-bit
+// number sets that bit in every written row's flag word (also in the
+// caller's row), an import id replaces every written row's `importid`.
+std::int32_t db_WriteGlucose(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
+                             QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                             std::int32_t importId);
+std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
+                              QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                              std::int32_t importId);
+// Insulin rows with a dose are stored in `insulin` (amounts rounded to one
+// decimal); dose-less rows with a comment or an event go to `EventProt`.
+// Returns the insulin rows plus the event-protocol rows written.
+std::int32_t db_WriteInsulin(const QString& path, std::int16_t patid, std::vector<InsulinRow>& rows,
+                             QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                             std::int32_t importId);
+std::int32_t db_WriteEventProt(const QString& path, std::int16_t patid, std::vector<EventRow>& rows,
+                               QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                               std::int32_t importId);
+std::int16_t db_WriteMedicalData(const QString& path, std::int16_t patid, std::vector<MedicationRow>& rows,
+                                 QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                                 std::int32_t importId);
+std::int16_t db_WriteActivities(const QString& path, std::int16_t patid, std::vector<ActivityRow>& rows,
+                                QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                                std::int32_t importId);
+// Every meal with its nutrient row.
+std::int16_t db_WriteIntakes(const QString& path, std::int16_t patid, std::vector<IntakeRow>& rows,
+                             QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                             std::int32_t importId);
+
+// Single-entry writers. Template id: 0 for the diary; otherwise the kind's
+// template table, and for 1 or more the row becomes a row of that template.
+// With the duplicate test on, a row equal to a stored entry is not written.
+bool db_WriteGlucoseEntry(const QString& path, const GlucoseRow& row, QObject* statusDisplay, bool duplicateTest);
+bool db_WriteInsulinEntry(const QString& path, const InsulinRow& row, std::int32_t templateId,
+                          QObject* statusDisplay, bool duplicateTest);
+bool db_WriteActivityEntry(const QString& path, const ActivityRow& row, std::int32_t templateId,
+                           QObject* statusDisplay, bool duplicateTest);
+// 1 when the meal and its nutrient row were written, 0 when the row was
+// passed over or could not be stored.
+std::int16_t db_WriteIntakeEntry(const QString& path, const IntakeRow& row, std::int32_t templateId,
+                                 QObject* statusDisplay, bool duplicateTest, std::int32_t flagBit = -1,
+                                 std::int32_t importId = -1);
+
+}  // namespace zevaro::database

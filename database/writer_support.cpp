@@ -1,0 +1,76 @@
+#include "database/writer_support.h"
+
+#include <QMetaObject>
+
+#include "common/language_text.h"
+#include "database/write_session.h"
+#include "database/writer_rules.h"
+#include "platform/automation/error_state.h"
+
+namespace zevaro::database {
+
+namespace {
+
+void setMember(QObject* object, const char* name, const QVariant& value) {
+  if (object && object->metaObject()->indexOfProperty(name) >= 0) object->setProperty(name, value);
+}
+
+}  // namespace
+
+QString progressText(long number, bool lineBreak) {
+  QString text = common::loadres(2007, {QString::number(number)}).value_or(QString());
+  if (lineBreak) text += QStringLiteral("\r\n");
+  return text;
+}
+
+void showStatus(QObject* display, const QString& caption, const long* value) {
+  if (!display) return;
+  if (value) setMember(display, "value", QVariant::fromValue(*value));
+  setMember(display, "Caption", caption);
+  if (display->metaObject()->indexOfMethod("Refresh()") >= 0) QMetaObject::invokeMethod(display, "Refresh");
+}
+
+void warnCannotStore() {
+  // TODO wire to the ui service
+}
+
+automation::OleDate dayPart(automation::OleDate value) {
+  if (value == 0) return 0;
+  return automation::toOleDate(automation::oleToDate(value));
+}
+
+automation::OleDate timePart(automation::OleDate value) {
+  if (value == 0) return 0;
+  return automation::toOleTime(automation::oleToTime(value));
+}
+
+std::int32_t withFlagBit(std::int32_t flag, std::int32_t bit) {
+  auto number = static_cast<std::uint8_t>(bit);
+  if (number > 31) return flag;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(flag) | (1u << number));
+}
+
+long addIntakeInfo(TableAppender& items, const NutrientRow& row) {
+  auto& error = automation::errorState();
+  TableAppender* table = &items;
+  if (!table->addNew()) return error.failed() ? error.number() : 3027;
+  bool ok = true;
+  auto amount = [&](const char* column, float value) {
+    if (value >= 0) ok = table->set(QLatin1String(column), decimalValue(value)) && ok;
+  };
+  amount("be", row.be);
+  amount("ballast", row.ballast);
+  amount("fett", row.fett);
+  amount("kcal", row.kcal);
+  amount("kh", row.kh);
+  amount("Protein", row.protein);
+  amount("Chol", row.chol);
+  amount("Wasser", row.wasser);
+  ok = table->set(QStringLiteral("Desc"), row.desc) && ok;
+  ok = table->set(QStringLiteral("lID"), row.lID) && ok;
+  ok = table->update() && ok;
+  if (ok) return 0;
+  return error.failed() ? error.number() : 3027;
+}
+
+}  // namespace zevaro::database
