@@ -1,0 +1,199 @@
+#include "database/write_session.h"
+
+#include <QFileInfo>
+
+#include "database/connection.h"
+#include "platform/automation/error_state.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+
+namespace zevaro::database {
+
+namespace {
+
+// The replace transactions open in the process, by file.
+QHash<QString, ReplaceTransaction*>& openReplaces() {
+  static QHash<QString, ReplaceTransaction*> replaces;
+  return replaces;
+}
+
+QString fileKey(const QString& path) {
+  QFileInfo info(path);
+  QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+class JetTableAppender : public TableAppender {
+ public:
+  explicit JetTableAppender(std::shared_ptr<jet::Recordset> recordset) : recordset_(std::move(recordset)) {}
+  ~JetTableAppender() override { recordset_->Close(); }
+
+  bool updatable() const override { return recordset_->Updatable(); }
+  bool addNew() override { return recordset_->AddNew(); }
+  long newId() const override { return static_cast<long>(recordset_->Fields(QStringLiteral("ID")).toLongLong()); }
+  bool set(const QString& column, const QVariant& value) override { return recordset_->SetField(column, value); }
+  bool update() override { return recordset_->Update(); }
+
+ private:
+  std::shared_ptr<jet::Recordset> recordset_;
+};
+
+}  // namespace
+
+struct DatabaseSession::Impl {
+  std::shared_ptr<jet::DBEngine> engine;
+  std::shared_ptr<jet::Database> database;
+  ReplaceTransaction* joined = nullptr;  // the replace transaction this session takes part in
+  bool transaction = false;              // a transaction of this session's own is open
+  bool failed = false;
+  bool finished = false;
+};
+
+DatabaseSession::DatabaseSession(const QString& path, Mode mode) : impl_(std::make_unique<Impl>()) {
+  if (mode == Mode::Write && !path.isEmpty()) {
+    auto found = openReplaces().find(fileKey(path));
+    if (found != openReplaces().end() && found.value()->isOpen()) {
+      impl_->joined = found.value();
+      impl_->database = found.value()->session_->impl_->database;
+      return;
+    }
+  }
+  std::shared_ptr<jet::Recordset> none;
+  openResult_ = db_init(impl_->engine, impl_->database, path, mode == Mode::Read, false);
+  if (openResult_ != 0 || !impl_->database) {
+    if (openResult_ == 0) openResult_ = automation::errorState().number();
+    impl_->database.reset();
+    return;
+  }
+  if (mode == Mode::Write) {
+    impl_->transaction = impl_->database->BeginTrans();
+    if (!impl_->transaction) {
+      openResult_ = automation::errorState().failed() ? automation::errorState().number() : 3027;
+      impl_->database->Close();
+      impl_->database.reset();
+    }
+  }
+}
+
+DatabaseSession::~DatabaseSession() {
+  if (impl_->joined) {
+    if (!impl_->finished && impl_->failed) impl_->joined->session_->fail();
+    return;
+  }
+  if (!impl_->database) return;
+  const long number = automation::errorState().number();
+  const QString text = automation::errorState().description();
+  if (impl_->transaction) impl_->database->Rollback();
+  std::shared_ptr<jet::Recordset> none;
+  db_cleanup(impl_->engine, impl_->database, none);
+  // Closing keeps the error of the operation for its caller.
+  if (number != 0) automation::errorState().set(number, text);
+}
+
+bool DatabaseSession::isOpen() const {
+  return impl_->database != nullptr && impl_->database->isOpen();
+}
+
+bool DatabaseSession::execute(const QString& sql) {
+  if (!isOpen()) return false;
+  automation::errorState().clear();
+  return impl_->database->Execute(sql);
+}
+
+bool DatabaseSession::query(const QString& sql, std::vector<QueryRow>& rows) {
+  rows.clear();
+  if (!isOpen()) return false;
+  automation::errorState().clear();
+  auto recordset = impl_->database->OpenRecordset(sql, jet::dbOpenSnapshot);
+  if (!recordset) return false;
+  const int columns = recordset->FieldCount();
+  QStringList names;
+  for (int c = 0; c < columns; ++c) names << recordset->FieldName(c);
+  while (!recordset->isEOF()) {
+    QueryRow row;
+    for (int c = 0; c < columns; ++c) row.set(names[c], recordset->Value(c));
+    rows.push_back(std::move(row));
+    recordset->MoveNext();
+  }
+  recordset->Close();
+  automation::errorState().clear();
+  return true;
+}
+
+long DatabaseSession::countRows(const QString& sql) {
+  if (!isOpen()) return 0;
+  automation::errorState().clear();
+  auto recordset = impl_->database->OpenRecordset(sql, jet::dbOpenSnapshot);
+  long count = 0;
+  if (recordset && recordset->MoveLast()) count = recordset->RecordCount();
+  if (recordset) recordset->Close();
+  automation::errorState().clear();
+  return count;
+}
+
+std::unique_ptr<TableAppender> DatabaseSession::openTable(const QString& table) {
+  if (!isOpen()) return nullptr;
+  automation::errorState().clear();
+  auto recordset = impl_->database->OpenRecordset(table, jet::dbOpenTable);
+  if (!recordset) return nullptr;
+  return std::make_unique<JetTableAppender>(std::move(recordset));
+}
+
+void DatabaseSession::fail() {
+  impl_->failed = true;
+  if (impl_->joined) impl_->joined->session_->fail();
+}
+
+bool DatabaseSession::failed() const {
+  return impl_->failed;
+}
+
+bool DatabaseSession::finish() {
+  if (impl_->finished) return !impl_->failed;
+  impl_->finished = true;
+  if (impl_->joined) return !impl_->failed;
+  if (!impl_->database) return false;
+  if (!impl_->transaction) return !impl_->failed;
+  impl_->transaction = false;
+  const long number = automation::errorState().number();
+  const QString text = automation::errorState().description();
+  if (impl_->failed) {
+    impl_->database->Rollback();
+    if (number != 0) automation::errorState().set(number, text);
+    return false;
+  }
+  if (!impl_->database->CommitTrans()) {
+    impl_->failed = true;
+    impl_->database->Rollback();
+    return false;
+  }
+  return true;
+}
+
+ReplaceTransaction::ReplaceTransaction(const QString& databaseName)
+    : session_(std::make_unique<DatabaseSession>(databaseName, DatabaseSession::Mode::Write)),
+      key_(fileKey(databaseName)) {
+  if (session_->isOpen() && !session_->impl_->joined && !openReplaces().contains(key_))
+    openReplaces().insert(key_, this);
+}
+
+ReplaceTransaction::~ReplaceTransaction() {
+  if (openReplaces().value(key_) == this) openReplaces().remove(key_);
+}
+
+bool ReplaceTransaction::isOpen() const {
+  return !done_ && session_->isOpen();
+}
+
+bool ReplaceTransaction::commit() {
+  if (done_) return !session_->failed();
+  done_ = true;
+  if (openReplaces().value(key_) == this) openReplaces().remove(key_);
+  return session_->finish();
+}
+
+bool ReplaceTransaction::failed() const {
+  return session_->failed();
+}
+
+}  // namespace zevaro::database

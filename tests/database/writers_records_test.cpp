@@ -1,0 +1,207 @@
+// The batch and single-entry writers on a patient database, read back from the file.
+#include <gtest/gtest.h>
+
+#include "database/delete_data.h"
+#include "database/record_writers.h"
+#include "platform/automation/error_state.h"
+#include "writers_fixture.h"
+
+namespace zevaro::database::testing {
+namespace {
+
+using Writers = WritersDb;
+
+GlucoseRow glucose(OleDate d, OleDate t, int value) {
+  GlucoseRow row;
+  row.vdate = d;
+  row.vtime = t;
+  row.value = static_cast<std::int16_t>(value);
+  return row;
+}
+
+TEST_F(Writers, GlucoseRoundTripKeepsEveryColumnAndASecondSaveAddsNothing) {
+  GlucoseRow row = glucose(day(2004, 3, 7), at(8, 30), 120);
+  row.event = 3;
+  row.comment = "nach dem Sport";
+  row.extdata = "raw:120";
+  row.mark = 2;
+  row.method = 14;
+  row.bloodtype = 255;
+  row.flag = 0x10;
+  row.importid = 42;
+  std::vector<GlucoseRow> list{row, GlucoseRow{}};  // the grid's blank row at the end
+  EXPECT_EQ(db_WriteGlucose(path_, 5, list, nullptr, nullptr, -1, -1), 1);
+
+  auto stored = rows("SELECT * FROM glucose");
+  ASSERT_EQ(stored.size(), 1u);
+  const QueryRow& r = stored.front();
+  EXPECT_EQ(r.value("pat_id").toInt(), 5);
+  EXPECT_EQ(r.value("vdate").toDouble(), day(2004, 3, 7));
+  EXPECT_EQ(r.value("vtime").toDouble(), at(8, 30));
+  EXPECT_EQ(r.value("value").toInt(), 120);
+  EXPECT_EQ(r.value("event").toInt(), 3);
+  EXPECT_EQ(r.value("comment").toString(), "nach dem Sport ");
+  EXPECT_EQ(r.value("extdata").toString(), "raw:120");
+  EXPECT_EQ(r.value("mark").toInt(), 2);
+  EXPECT_EQ(r.value("method").toInt(), 14);
+  EXPECT_EQ(r.value("bloodtype").toInt(), 255);
+  EXPECT_EQ(r.value("flag").toInt(), 0x10);
+  EXPECT_EQ(r.value("importid").toInt(), 42);
+
+  // A grid loads the row (with its stored comment) and saves it again after
+  // deleting its range: the file holds the same row.
+  GlucoseRow loaded = row;
+  loaded.comment = r.value("comment").toString();
+  std::vector<GlucoseRow> again{loaded, GlucoseRow{}};
+  ASSERT_TRUE(db_DeleteData(path_, 0, 0, day(2004, 3, 7), day(2004, 3, 7), at(0, 0), at(23, 59), "", ""));
+  EXPECT_EQ(db_WriteGlucose(path_, 5, again, nullptr, nullptr, -1, -1), 1);
+  EXPECT_EQ(rows("SELECT comment FROM glucose").front().value("comment").toString(), "nach dem Sport ");
+
+  // Without the delete, the same list is found by the duplicate check.
+  EXPECT_EQ(db_WriteGlucose(path_, 5, again, nullptr, nullptr, -1, -1), 0);
+  EXPECT_EQ(count("glucose"), 1);
+}
+
+TEST_F(Writers, GlucoseSkipRulesAndDuplicatesWithinTheList) {
+  std::vector<GlucoseRow> list{
+      glucose(day(2004, 3, 7), at(7, 0), 0),    // no value
+      glucose(day(2004, 3, 7), at(7, 5), 1),    // written
+      glucose(0, at(7, 10), 100),               // no day
+      glucose(day(2004, 3, 7), at(7, 20), 99),  // written
+      glucose(day(2004, 3, 7), at(7, 20, 40), 99),  // same minute and value: a duplicate
+  };
+  list[1].skip = 0;
+  GlucoseRow skipped = glucose(day(2004, 3, 7), at(9, 0), 150);
+  skipped.skip = 1;
+  list.push_back(skipped);
+  EXPECT_EQ(db_WriteGlucose(path_, 0, list, nullptr, nullptr, -1, -1), 2);
+  EXPECT_EQ(count("glucose"), 2);
+
+  std::vector<GlucoseRow> empty;
+  EXPECT_EQ(db_WriteGlucose(path_, 0, empty, nullptr, nullptr, -1, -1), 0);
+  std::vector<GlucoseRow> blankOnly{GlucoseRow{}};
+  EXPECT_EQ(db_WriteGlucose(path_, 0, blankOnly, nullptr, nullptr, -1, -1), 0);
+}
+
+TEST_F(Writers, DuplicateCheckComparesTheMinuteAndThePatient) {
+  exec("INSERT INTO glucose (pat_id, vdate, vtime, value) VALUES (7, #3/7/2004#, #08:30:20#, 120)");
+  // Another patient's entry does not count for patient 5 ...
+  std::vector<GlucoseRow> list{glucose(day(2004, 3, 7), at(8, 30, 45), 120)};
+  EXPECT_EQ(db_WriteGlucose(path_, 5, list, nullptr, nullptr, -1, -1), 1);
+  // ... but patient 5's own entry, and with patient 0 any entry, does.
+  EXPECT_EQ(db_WriteGlucose(path_, 5, list, nullptr, nullptr, -1, -1), 0);
+  EXPECT_EQ(db_WriteGlucose(path_, 0, list, nullptr, nullptr, -1, -1), 0);
+  EXPECT_EQ(count("glucose"), 2);
+}
+
+TEST_F(Writers, FlagBitAndImportIdReachEveryRow) {
+  std::vector<GlucoseRow> list{glucose(day(2004, 3, 7), at(7, 0), 100), glucose(day(2004, 3, 7), at(8, 0), 110)};
+  list[1].flag = 1;
+  EXPECT_EQ(db_WriteGlucose(path_, 0, list, nullptr, nullptr, 3, 7), 2);
+  EXPECT_EQ(list[0].flag, 8);
+  EXPECT_EQ(list[1].flag, 9);
+  auto stored = rows("SELECT flag, importid FROM glucose ORDER BY vtime");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].value("flag").toInt(), 8);
+  EXPECT_EQ(stored[1].value("flag").toInt(), 9);
+  EXPECT_EQ(stored[0].value("importid").toInt(), 7);
+  EXPECT_EQ(stored[1].value("importid").toInt(), 7);
+}
+
+TEST_F(Writers, PressureMedicationAndSportRoundTrip) {
+  PressureRow bp;
+  bp.vdate = day(2004, 3, 7);
+  bp.vtime = at(7, 0);
+  bp.BPsys = 120;
+  bp.BPdia = 80;
+  bp.BPpulse = 60;
+  bp.comment = "links";
+  PressureRow zero = bp;
+  zero.vtime = at(8, 0);
+  zero.BPsys = zero.BPdia = zero.BPpulse = 0;
+  PressureRow sysOnly = zero;
+  sysOnly.BPsys = 120;
+  std::vector<PressureRow> pressures{bp, zero, sysOnly};
+  EXPECT_EQ(db_WritePressure(path_, 5, pressures, nullptr, nullptr, -1, -1), 2);
+  // Saved again: the stored comment compares without its blank, and pat_id
+  // was written, so the check for patient 5 finds both rows.
+  pressures[0].comment = "links ";
+  EXPECT_EQ(db_WritePressure(path_, 5, pressures, nullptr, nullptr, -1, -1), 0);
+  auto stored = rows("SELECT * FROM pressure ORDER BY vtime");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].value("pat_id").toInt(), 5);
+  EXPECT_EQ(stored[0].value("BPDia").toInt(), 80);
+  EXPECT_EQ(stored[0].value("BPPulse").toInt(), 60);
+  EXPECT_EQ(stored[0].value("comment").toString(), "links ");
+
+  MedicationRow med;
+  med.vdate = day(2004, 3, 7);
+  med.vtime = at(8, 0);
+  med.value = 0.1f;
+  med.desc = "Metformin";
+  med.oadtype = 2;
+  med.method = 3;
+  MedicationRow noDose = med;
+  noDose.vtime = at(9, 0);
+  noDose.value = 0;
+  std::vector<MedicationRow> meds{med, noDose};
+  EXPECT_EQ(db_WriteMedicalData(path_, 5, meds, nullptr, nullptr, -1, -1), 2);
+  EXPECT_EQ(db_WriteMedicalData(path_, 5, meds, nullptr, nullptr, -1, -1), 0);
+  auto medRows = rows("SELECT * FROM medicaldata ORDER BY vtime");
+  ASSERT_EQ(medRows.size(), 2u);
+  EXPECT_EQ(medRows[0].value("value").toDouble(), 0.1);
+  EXPECT_EQ(medRows[0].value("desc").toString(), "Metformin ");
+  EXPECT_EQ(medRows[0].value("method").toInt(), 3);
+  EXPECT_EQ(medRows[0].value("oadtype").toInt(), 2);
+  EXPECT_EQ(medRows[0].value("pat_id").toInt(), 5);
+
+  ActivityRow sport;
+  sport.vdate = day(2004, 3, 7);
+  sport.vtime = at(18, 0);
+  sport.value = 0;
+  sport.desc = "Laufen";
+  std::vector<ActivityRow> sports{sport};
+  EXPECT_EQ(db_WriteActivities(path_, 5, sports, nullptr, nullptr, -1, -1), 1);
+  EXPECT_EQ(db_WriteActivities(path_, 5, sports, nullptr, nullptr, -1, -1), 0);
+  EXPECT_EQ(rows("SELECT pat_id FROM activities").front().value("pat_id").toInt(), 5);
+}
+
+TEST_F(Writers, SingleEntryWriters) {
+  GlucoseRow row = glucose(day(2004, 3, 7), at(8, 30), 120);
+  EXPECT_TRUE(db_WriteGlucoseEntry(path_, row, nullptr, true));
+  EXPECT_TRUE(db_WriteGlucoseEntry(path_, row, nullptr, true));  // passed over, still true
+  EXPECT_EQ(count("glucose"), 1);
+  EXPECT_TRUE(db_WriteGlucoseEntry(path_, row, nullptr, false));  // without the test: a copy
+  EXPECT_EQ(count("glucose"), 2);
+
+  InsulinRow insulin;
+  insulin.vdate = day(2004, 3, 7);
+  insulin.vtime = at(7, 0);
+  insulin.bolusie = 1.04;
+  insulin.rapid = true;
+  insulin.method = 0;
+  EXPECT_TRUE(db_WriteInsulinEntry(path_, insulin, 0, nullptr, false));
+  auto stored = rows("SELECT * FROM insulin");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].value("bolusie").toDouble(), 1.04);
+  EXPECT_TRUE(stored[0].value("rapid").toBool());
+  // The check compares at one decimal: the stored 1.04 equals a row of 1.0.
+  insulin.bolusie = 1.0;
+  EXPECT_FALSE(db_WriteInsulinEntry(path_, insulin, 0, nullptr, true));
+  EXPECT_EQ(count("insulin"), 1);
+
+  ActivityRow sport;
+  sport.vdate = day(2004, 3, 7);
+  sport.vtime = at(18, 0);
+  sport.value = 30;
+  EXPECT_TRUE(db_WriteActivityEntry(path_, sport, 0, nullptr, true));
+  EXPECT_FALSE(db_WriteActivityEntry(path_, sport, 0, nullptr, true));
+  EXPECT_TRUE(db_WriteActivityEntry(path_, sport, 9, nullptr, false));
+  EXPECT_EQ(count("activities"), 1);
+  auto templ = rows("SELECT template_id, value FROM template_activities");
+  ASSERT_EQ(templ.size(), 1u);
+  EXPECT_EQ(templ[0].value("template_id").toInt(), 9);
+}
+
+}  // namespace
+}  // namespace zevaro::database::testing
