@@ -24,15 +24,16 @@ std::int16_t db_GlucoseEntryExists(DatabaseSession& db, std::int16_t patid, cons
 }
 
 std::int16_t db_PressureEntryExists(DatabaseSession& db, std::int16_t patid, const common::PressureRow& row) {
-  return countEqual(db, pressureEntryQuery(patid, row.vdate, row.vtime, row.BPdia, row.BPsys, row.event,
-                                           row.comment));
+  return countEqual(
+      db, pressureEntryQuery(patid, row.vdate, row.vtime, row.BPdia, row.BPsys, row.event, row.comment));
 }
 
 std::int16_t db_InsulinEntryExists(DatabaseSession& db, std::int16_t patid, const common::InsulinRow& row) {
   return countEqual(db, insulinEntryQuery(patid, row.vdate, row.vtime, row.bolusie, row.basalie, row.desc));
 }
 
-std::int16_t db_MedicalEntryExists(DatabaseSession& db, std::int16_t patid, const common::MedicationRow& row) {
+std::int16_t db_MedicalEntryExists(DatabaseSession& db, std::int16_t patid,
+                                   const common::MedicationRow& row) {
   return countEqual(db, medicalEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc));
 }
 

@@ -48,11 +48,16 @@ QString templateTextCondition(const char* column, const QVariant& value) {
 }  // namespace
 
 QString textEquals(const QString& column, const QString& text) {
+  // The column itself on the left, so that the engine compares as it does for
+  // texts (without regard to case); the right side names the text as stored
+  // by the writers (one trailing blank) and as stored without it.
   QString compared = comparedText(text);
   if (compared.isEmpty())
-    return QStringLiteral(" AND (") + column + QStringLiteral(" IS NULL OR rtrim(") + column +
-           QStringLiteral(") = '')");
-  return QStringLiteral(" AND rtrim(") + column + QStringLiteral(") = ") + textLiteral(compared);
+    return QStringLiteral(" AND (") + column + QStringLiteral(" IS NULL OR ") + column +
+           QStringLiteral(" = '' OR ") + column + QStringLiteral(" = ' ')");
+  return QStringLiteral(" AND (") + column + QStringLiteral(" = ") + textLiteral(compared) +
+         QStringLiteral(" OR ") + column + QStringLiteral(" = ") + textLiteral(compared + QLatin1Char(' ')) +
+         QLatin1Char(')');
 }
 
 QString entryQueryHead(const QString& table, int patid, OleDate vdate, OleDate vtime) {

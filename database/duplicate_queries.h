@@ -12,7 +12,7 @@
 // Both compare the way the rows are stored: the day, the time to the minute
 // (any seconds of that minute), numbers with decimals at one decimal on both
 // sides (round(column,1) against the row's amount rounded to one decimal),
-// texts without their trailing blanks, and text values only as quoted
+// texts without their trailing blank, and text values only as quoted
 // literals whose quotes cannot end them.
 namespace zevaro::database {
 
@@ -32,9 +32,9 @@ QString activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value);
 QString intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value);
 QString eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment);
 
-// " AND rtrim(<column>) = '<text>'" for a text that is not empty without its
-// trailing blanks; for an empty one, a condition that the stored text is empty
-// or Null.
+// " AND (<column> = '<text>' OR <column> = '<text> ')" for the text without
+// its trailing blanks: stored with or without the writers' blank; for an
+// empty text, a stored text that is Null, empty or that one blank.
 QString textEquals(const QString& column, const QString& text);
 
 // The template copy's test whether a template row is already in the diary of

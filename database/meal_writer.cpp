@@ -11,14 +11,16 @@ bool MealTables::open(DatabaseSession& db, std::int32_t templateId) {
   if (db.isOpen()) {
     bool diary = templateId == 0;
     meals = db.openTable(diary ? QStringLiteral("intakes") : QStringLiteral("template_intakes"));
-    items = db.openTable(diary ? QStringLiteral("detailed_intakes") : QStringLiteral("template_detailed_intakes"));
+    items = db.openTable(diary ? QStringLiteral("detailed_intakes")
+                               : QStringLiteral("template_detailed_intakes"));
   }
   if (meals && items && meals->updatable() && items->updatable()) return true;
   db.fail();
   return false;
 }
 
-int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& row, const MealOptions& options) {
+int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& row,
+              const MealOptions& options) {
   if (row.skip != 0 || (row.vtime == 0 && row.value <= 0)) return 0;
   std::int16_t checkPatient = options.patid > 0 ? options.patid : 0;
   if (options.duplicateTest && db_IntakeEntryExists(db, checkPatient, row) > 0) return 0;
@@ -34,7 +36,9 @@ int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& 
     meal.set(QStringLiteral("pat_id"), options.patid);
     error.clear();
   }
-  auto set = [&](const char* column, const QVariant& value) { return meal.set(QLatin1String(column), value); };
+  auto set = [&](const char* column, const QVariant& value) {
+    return meal.set(QLatin1String(column), value);
+  };
   bool ok = set("vtime", timePart(row.vtime));
   ok = set("value", row.value) && ok;
   ok = set("desc", storedText(row.desc)) && ok;

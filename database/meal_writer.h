@@ -31,6 +31,7 @@ struct MealOptions {
 // 1 when the meal and its nutrient row were stored, 0 when the row was passed
 // over (skipped, or equal to a stored meal), -1 when a store failed (the
 // session is then marked failed).
-int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& row, const MealOptions& options);
+int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& row,
+              const MealOptions& options);
 
 }  // namespace zevaro::database

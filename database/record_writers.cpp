@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/language_text.h"
+#include "common/text_routines.h"
 #include "common/trace_log.h"
 #include "database/duplicate_checks.h"
 #include "database/meal_writer.h"
@@ -36,8 +37,8 @@ struct BatchKind {
 void showProgress(QObject* display, QObject* label, long shown, long index, long lastIndex) {
   showStatus(display, progressText(index + 1, true), &shown);
   if (label) {
-    QString text = common::loadres(4959, {QString::number(index + 1), QString::number(lastIndex)})
-                       .value_or(QString());
+    QString text =
+        common::loadres(4959, {QString::number(index + 1), QString::number(lastIndex)}).value_or(QString());
     showStatus(label, text);
   }
 }
@@ -104,7 +105,7 @@ bool set(TableAppender& t, const char* column, const QVariant& value) {
 // The flag-bit and import-id arguments applied to a row's own words.
 template <typename Row>
 bool setFlagAndImport(TableAppender& t, Row& row, std::int32_t flagBit, std::int32_t importId) {
-  if (flagBit != -1) row.flag = withFlagBit(row.flag, flagBit);
+  if (flagBit != -1) common::SetFlagBit(row.flag, static_cast<std::uint8_t>(flagBit));
   bool ok = set(t, "flag", row.flag);
   ok = set(t, "importid", importId != -1 ? importId : row.importid) && ok;
   return ok;
@@ -127,20 +128,21 @@ BatchKind<EventRow> eventKind(std::int32_t importId) {
 std::int32_t db_WriteGlucose(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
                              QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
                              std::int32_t importId) {
-  BatchKind<GlucoseRow> kind{
-      "glucose", [](const GlucoseRow& r) { return r.vdate == 0 || r.skip != 0 || r.value < 1; },
-      db_GlucoseEntryExists, [&](TableAppender& t, GlucoseRow& r) {
-        bool ok = set(t, "vdate", dayPart(r.vdate));
-        ok = set(t, "vtime", timePart(r.vtime)) && ok;
-        ok = set(t, "value", r.value) && ok;
-        ok = set(t, "event", r.event) && ok;
-        ok = set(t, "method", r.method) && ok;
-        ok = set(t, "bloodtype", r.bloodtype) && ok;
-        ok = set(t, "comment", storedText(r.comment)) && ok;
-        ok = set(t, "extdata", r.extdata) && ok;
-        ok = set(t, "mark", r.mark) && ok;
-        return setFlagAndImport(t, r, flagBit, importId) && ok;
-      }};
+  BatchKind<GlucoseRow> kind{"glucose",
+                             [](const GlucoseRow& r) { return r.vdate == 0 || r.skip != 0 || r.value < 1; },
+                             db_GlucoseEntryExists,
+                             [&](TableAppender& t, GlucoseRow& r) {
+                               bool ok = set(t, "vdate", dayPart(r.vdate));
+                               ok = set(t, "vtime", timePart(r.vtime)) && ok;
+                               ok = set(t, "value", r.value) && ok;
+                               ok = set(t, "event", r.event) && ok;
+                               ok = set(t, "method", r.method) && ok;
+                               ok = set(t, "bloodtype", r.bloodtype) && ok;
+                               ok = set(t, "comment", storedText(r.comment)) && ok;
+                               ok = set(t, "extdata", r.extdata) && ok;
+                               ok = set(t, "mark", r.mark) && ok;
+                               return setFlagAndImport(t, r, flagBit, importId) && ok;
+                             }};
   return runWriter(path, [&](DatabaseSession& db) {
     return writeRows(db, patid, rows, statusDisplay, statusLabel, kind);
   });
@@ -152,7 +154,8 @@ std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vect
   BatchKind<PressureRow> kind{
       "pressure",
       [](const PressureRow& r) { return r.vdate == 0 || r.skip != 0 || r.BPsys + r.BPdia + r.BPpulse < 1; },
-      db_PressureEntryExists, [&](TableAppender& t, PressureRow& r) {
+      db_PressureEntryExists,
+      [&](TableAppender& t, PressureRow& r) {
         bool ok = set(t, "vdate", dayPart(r.vdate));
         ok = set(t, "vtime", timePart(r.vtime)) && ok;
         ok = set(t, "BPDia", r.BPdia) && ok;
@@ -172,21 +175,21 @@ std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vect
 std::int32_t db_WriteInsulin(const QString& path, std::int16_t patid, std::vector<InsulinRow>& rows,
                              QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
                              std::int32_t importId) {
-  BatchKind<InsulinRow> kind{
-      "insulin", [](const InsulinRow& r) { return r.vdate == 0 || r.skip != 0; }, db_InsulinEntryExists,
-      [&](TableAppender& t, InsulinRow& r) {
-        bool ok = set(t, "vdate", dayPart(r.vdate));
-        ok = set(t, "vtime", timePart(r.vtime)) && ok;
-        ok = set(t, "bolusie", roundToTenth(r.bolusie)) && ok;
-        ok = set(t, "basalie", roundToTenth(r.basalie)) && ok;
-        ok = set(t, "event", r.event) && ok;
-        ok = set(t, "desc", storedText(r.desc)) && ok;
-        ok = set(t, "comment", storedText(r.comment)) && ok;
-        ok = set(t, "method", r.method) && ok;
-        ok = set(t, "rapid", r.rapid) && ok;
-        ok = set(t, "extdata", r.extdata) && ok;
-        return setFlagAndImport(t, r, flagBit, importId) && ok;
-      }};
+  BatchKind<InsulinRow> kind{"insulin", [](const InsulinRow& r) { return r.vdate == 0 || r.skip != 0; },
+                             db_InsulinEntryExists,
+                             [&](TableAppender& t, InsulinRow& r) {
+                               bool ok = set(t, "vdate", dayPart(r.vdate));
+                               ok = set(t, "vtime", timePart(r.vtime)) && ok;
+                               ok = set(t, "bolusie", roundToTenth(r.bolusie)) && ok;
+                               ok = set(t, "basalie", roundToTenth(r.basalie)) && ok;
+                               ok = set(t, "event", r.event) && ok;
+                               ok = set(t, "desc", storedText(r.desc)) && ok;
+                               ok = set(t, "comment", storedText(r.comment)) && ok;
+                               ok = set(t, "method", r.method) && ok;
+                               ok = set(t, "rapid", r.rapid) && ok;
+                               ok = set(t, "extdata", r.extdata) && ok;
+                               return setFlagAndImport(t, r, flagBit, importId) && ok;
+                             }};
   // Dose-less rows with a comment or an event become event-protocol rows.
   std::vector<EventRow> events;
   auto divert = [&](InsulinRow& r) {
@@ -213,20 +216,21 @@ std::int32_t db_WriteEventProt(const QString& path, std::int16_t patid, std::vec
 std::int16_t db_WriteMedicalData(const QString& path, std::int16_t patid, std::vector<MedicationRow>& rows,
                                  QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
                                  std::int32_t importId) {
-  BatchKind<MedicationRow> kind{
-      "medicaldata", [](const MedicationRow& r) { return r.vdate == 0 || r.skip != 0; }, db_MedicalEntryExists,
-      [&](TableAppender& t, MedicationRow& r) {
-        bool ok = set(t, "vdate", dayPart(r.vdate));
-        ok = set(t, "vtime", timePart(r.vtime)) && ok;
-        ok = set(t, "value", decimalValue(r.value)) && ok;
-        ok = set(t, "desc", storedText(r.desc)) && ok;
-        ok = set(t, "event", r.event) && ok;
-        ok = set(t, "method", r.method) && ok;
-        ok = set(t, "oadtype", r.oadtype) && ok;
-        ok = set(t, "comment", storedText(r.comment)) && ok;
-        ok = setFlagAndImport(t, r, flagBit, importId) && ok;
-        return set(t, "extdata", r.extdata) && ok;
-      }};
+  BatchKind<MedicationRow> kind{"medicaldata",
+                                [](const MedicationRow& r) { return r.vdate == 0 || r.skip != 0; },
+                                db_MedicalEntryExists,
+                                [&](TableAppender& t, MedicationRow& r) {
+                                  bool ok = set(t, "vdate", dayPart(r.vdate));
+                                  ok = set(t, "vtime", timePart(r.vtime)) && ok;
+                                  ok = set(t, "value", decimalValue(r.value)) && ok;
+                                  ok = set(t, "desc", storedText(r.desc)) && ok;
+                                  ok = set(t, "event", r.event) && ok;
+                                  ok = set(t, "method", r.method) && ok;
+                                  ok = set(t, "oadtype", r.oadtype) && ok;
+                                  ok = set(t, "comment", storedText(r.comment)) && ok;
+                                  ok = setFlagAndImport(t, r, flagBit, importId) && ok;
+                                  return set(t, "extdata", r.extdata) && ok;
+                                }};
   return static_cast<std::int16_t>(runWriter(path, [&](DatabaseSession& db) {
     return writeRows(db, patid, rows, statusDisplay, statusLabel, kind);
   }));
@@ -235,19 +239,19 @@ std::int16_t db_WriteMedicalData(const QString& path, std::int16_t patid, std::v
 std::int16_t db_WriteActivities(const QString& path, std::int16_t patid, std::vector<ActivityRow>& rows,
                                 QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
                                 std::int32_t importId) {
-  BatchKind<ActivityRow> kind{
-      "activities", [](const ActivityRow& r) { return r.vdate == 0 || r.skip != 0; }, db_ActivityEntryExists,
-      [&](TableAppender& t, ActivityRow& r) {
-        bool ok = set(t, "vdate", dayPart(r.vdate));
-        ok = set(t, "vtime", timePart(r.vtime)) && ok;
-        ok = set(t, "value", r.value) && ok;
-        ok = set(t, "desc", storedText(r.desc)) && ok;
-        ok = set(t, "event", r.event) && ok;
-        ok = set(t, "method", r.method) && ok;
-        ok = set(t, "comment", storedText(r.comment)) && ok;
-        ok = set(t, "extdata", r.extdata) && ok;
-        return setFlagAndImport(t, r, flagBit, importId) && ok;
-      }};
+  BatchKind<ActivityRow> kind{"activities", [](const ActivityRow& r) { return r.vdate == 0 || r.skip != 0; },
+                              db_ActivityEntryExists,
+                              [&](TableAppender& t, ActivityRow& r) {
+                                bool ok = set(t, "vdate", dayPart(r.vdate));
+                                ok = set(t, "vtime", timePart(r.vtime)) && ok;
+                                ok = set(t, "value", r.value) && ok;
+                                ok = set(t, "desc", storedText(r.desc)) && ok;
+                                ok = set(t, "event", r.event) && ok;
+                                ok = set(t, "method", r.method) && ok;
+                                ok = set(t, "comment", storedText(r.comment)) && ok;
+                                ok = set(t, "extdata", r.extdata) && ok;
+                                return setFlagAndImport(t, r, flagBit, importId) && ok;
+                              }};
   return static_cast<std::int16_t>(runWriter(path, [&](DatabaseSession& db) {
     return writeRows(db, patid, rows, statusDisplay, statusLabel, kind);
   }));
@@ -361,34 +365,32 @@ bool writeSingle(const QString& path, const Row& row, std::int32_t templateId, Q
 
 bool db_WriteInsulinEntry(const QString& path, const InsulinRow& row, std::int32_t templateId,
                           QObject* statusDisplay, bool duplicateTest) {
-  return writeSingle<InsulinRow>(
-      path, row, templateId, statusDisplay, duplicateTest, "insulin", "template_insulin", false,
-      db_InsulinEntryExists, [&](TableAppender& t) {
-        bool ok = set(t, "vdate", dayPart(row.vdate));
-        ok = ok && set(t, "vtime", timePart(row.vtime));
-        ok = ok && set(t, "bolusie", row.bolusie);
-        ok = ok && set(t, "basalie", row.basalie);
-        ok = ok && set(t, "event", row.event);
-        ok = ok && set(t, "desc", storedText(row.desc));
-        ok = ok && set(t, "extdata", row.extdata);
-        ok = ok && set(t, "comment", storedText(row.comment));
-        return ok && set(t, "rapid", row.rapid);
-      });
+  return writeSingle<InsulinRow>(path, row, templateId, statusDisplay, duplicateTest, "insulin",
+                                 "template_insulin", false, db_InsulinEntryExists, [&](TableAppender& t) {
+                                   bool ok = set(t, "vdate", dayPart(row.vdate));
+                                   ok = ok && set(t, "vtime", timePart(row.vtime));
+                                   ok = ok && set(t, "bolusie", row.bolusie);
+                                   ok = ok && set(t, "basalie", row.basalie);
+                                   ok = ok && set(t, "event", row.event);
+                                   ok = ok && set(t, "desc", storedText(row.desc));
+                                   ok = ok && set(t, "extdata", row.extdata);
+                                   ok = ok && set(t, "comment", storedText(row.comment));
+                                   return ok && set(t, "rapid", row.rapid);
+                                 });
 }
 
 bool db_WriteActivityEntry(const QString& path, const ActivityRow& row, std::int32_t templateId,
                            QObject* statusDisplay, bool duplicateTest) {
-  return writeSingle<ActivityRow>(
-      path, row, templateId, statusDisplay, duplicateTest, "activities", "template_activities", true,
-      db_ActivityEntryExists, [&](TableAppender& t) {
-        bool ok = set(t, "vdate", dayPart(row.vdate));
-        ok = ok && set(t, "vtime", timePart(row.vtime));
-        ok = ok && set(t, "value", row.value);
-        ok = ok && set(t, "desc", storedText(row.desc));
-        ok = ok && set(t, "event", row.event);
-        ok = ok && set(t, "comment", storedText(row.comment));
-        return ok && set(t, "extdata", row.extdata);
-      });
+  return writeSingle<ActivityRow>(path, row, templateId, statusDisplay, duplicateTest, "activities",
+                                  "template_activities", true, db_ActivityEntryExists, [&](TableAppender& t) {
+                                    bool ok = set(t, "vdate", dayPart(row.vdate));
+                                    ok = ok && set(t, "vtime", timePart(row.vtime));
+                                    ok = ok && set(t, "value", row.value);
+                                    ok = ok && set(t, "desc", storedText(row.desc));
+                                    ok = ok && set(t, "event", row.event);
+                                    ok = ok && set(t, "comment", storedText(row.comment));
+                                    return ok && set(t, "extdata", row.extdata);
+                                  });
 }
 
 std::int16_t db_WriteIntakeEntry(const QString& path, const IntakeRow& row, std::int32_t templateId,

@@ -72,7 +72,8 @@ std::int16_t db_WriteIntakes(const QString& path, std::int16_t patid, std::vecto
 // Single-entry writers. Template id: 0 for the diary; otherwise the kind's
 // template table, and for 1 or more the row becomes a row of that template.
 // With the duplicate test on, a row equal to a stored entry is not written.
-bool db_WriteGlucoseEntry(const QString& path, const GlucoseRow& row, QObject* statusDisplay, bool duplicateTest);
+bool db_WriteGlucoseEntry(const QString& path, const GlucoseRow& row, QObject* statusDisplay,
+                          bool duplicateTest);
 bool db_WriteInsulinEntry(const QString& path, const InsulinRow& row, std::int32_t templateId,
                           QObject* statusDisplay, bool duplicateTest);
 bool db_WriteActivityEntry(const QString& path, const ActivityRow& row, std::int32_t templateId,

@@ -42,7 +42,8 @@ std::int16_t writeTemplateRows(const QString& path, std::int16_t patid, std::int
     if (ok) {
       appender->set(QStringLiteral("pat_id"), patid);
       errorState().clear();
-      ok = appender->set(QStringLiteral("template_id"), templateId) && columns(*appender, row) && appender->update();
+      ok = appender->set(QStringLiteral("template_id"), templateId) && columns(*appender, row) &&
+           appender->update();
     }
     if (!ok) {
       db.fail();
@@ -65,23 +66,24 @@ bool set(TableAppender& t, const char* column, const QVariant& value) {
 
 std::int16_t db_WriteInsulinTemplate(const QString& DatabaseName, std::int16_t patid, std::int32_t templateid,
                                      std::vector<common::InsulinRow>& rows, QObject* status) {
-  return writeTemplateRows<common::InsulinRow>(
-      DatabaseName, patid, templateid, rows, status, "template_insulin", false, false, nullptr,
-      [](TableAppender& t, const common::InsulinRow& r) {
-        bool ok = set(t, "vtime", timePart(r.vtime));
-        ok = ok && set(t, "bolusie", r.bolusie);
-        ok = ok && set(t, "basalie", r.basalie);
-        ok = ok && set(t, "event", r.event);
-        ok = ok && set(t, "desc", storedText(r.desc));
-        ok = ok && set(t, "comment", storedText(r.comment));
-        // Applying the template copies both into the diary.
-        ok = ok && set(t, "rapid", r.rapid);
-        return ok && set(t, "method", r.method);
-      });
+  return writeTemplateRows<common::InsulinRow>(DatabaseName, patid, templateid, rows, status,
+                                               "template_insulin", false, false, nullptr,
+                                               [](TableAppender& t, const common::InsulinRow& r) {
+                                                 bool ok = set(t, "vtime", timePart(r.vtime));
+                                                 ok = ok && set(t, "bolusie", r.bolusie);
+                                                 ok = ok && set(t, "basalie", r.basalie);
+                                                 ok = ok && set(t, "event", r.event);
+                                                 ok = ok && set(t, "desc", storedText(r.desc));
+                                                 ok = ok && set(t, "comment", storedText(r.comment));
+                                                 // Applying the template copies both into the diary.
+                                                 ok = ok && set(t, "rapid", r.rapid);
+                                                 return ok && set(t, "method", r.method);
+                                               });
 }
 
-std::int16_t db_WriteMedicalDataTemplate(const QString& DatabaseName, std::int16_t patid, std::int32_t templateid,
-                                         std::vector<common::MedicationRow>& rows, QObject* status) {
+std::int16_t db_WriteMedicalDataTemplate(const QString& DatabaseName, std::int16_t patid,
+                                         std::int32_t templateid, std::vector<common::MedicationRow>& rows,
+                                         QObject* status) {
   return writeTemplateRows<common::MedicationRow>(
       DatabaseName, patid, templateid, rows, status, "template_medicaldata", true, true,
       [](const common::MedicationRow& r) { return r.vtime == 0; },
@@ -95,8 +97,9 @@ std::int16_t db_WriteMedicalDataTemplate(const QString& DatabaseName, std::int16
       });
 }
 
-std::int16_t db_WriteActivitiesTemplate(const QString& DatabaseName, std::int16_t patid, std::int32_t templateid,
-                                        std::vector<common::ActivityRow>& rows, QObject* status) {
+std::int16_t db_WriteActivitiesTemplate(const QString& DatabaseName, std::int16_t patid,
+                                        std::int32_t templateid, std::vector<common::ActivityRow>& rows,
+                                        QObject* status) {
   return writeTemplateRows<common::ActivityRow>(
       DatabaseName, patid, templateid, rows, status, "template_activities", true, true,
       [](const common::ActivityRow& r) { return r.vtime == 0 && r.value < 1; },
@@ -109,8 +112,9 @@ std::int16_t db_WriteActivitiesTemplate(const QString& DatabaseName, std::int16_
       });
 }
 
-std::int16_t db_WriteIntakesTemplate(const QString& DatabaseName, std::int16_t /*patid*/, std::int32_t templateid,
-                                     std::vector<common::IntakeRow>& rows, QObject* status) {
+std::int16_t db_WriteIntakesTemplate(const QString& DatabaseName, std::int16_t /*patid*/,
+                                     std::int32_t templateid, std::vector<common::IntakeRow>& rows,
+                                     QObject* status) {
   common::traceCurrentLocation();
   errorState().clear();
   DatabaseSession db(DatabaseName, DatabaseSession::Mode::Write);

@@ -17,10 +17,12 @@ namespace zevaro::database {
 
 std::int16_t db_WriteInsulinTemplate(const QString& DatabaseName, std::int16_t patid, std::int32_t templateid,
                                      std::vector<common::InsulinRow>& rows, QObject* status);
-std::int16_t db_WriteMedicalDataTemplate(const QString& DatabaseName, std::int16_t patid, std::int32_t templateid,
-                                         std::vector<common::MedicationRow>& rows, QObject* status);
-std::int16_t db_WriteActivitiesTemplate(const QString& DatabaseName, std::int16_t patid, std::int32_t templateid,
-                                        std::vector<common::ActivityRow>& rows, QObject* status);
+std::int16_t db_WriteMedicalDataTemplate(const QString& DatabaseName, std::int16_t patid,
+                                         std::int32_t templateid, std::vector<common::MedicationRow>& rows,
+                                         QObject* status);
+std::int16_t db_WriteActivitiesTemplate(const QString& DatabaseName, std::int16_t patid,
+                                        std::int32_t templateid, std::vector<common::ActivityRow>& rows,
+                                        QObject* status);
 // The meals with their nutrient rows; `patid` is not used.
 std::int16_t db_WriteIntakesTemplate(const QString& DatabaseName, std::int16_t patid, std::int32_t templateid,
                                      std::vector<common::IntakeRow>& rows, QObject* status);

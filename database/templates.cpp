@@ -31,11 +31,16 @@ QStringList countedTables(int kind) {
 
 const char* templateTable(int kind) {
   switch (kind) {
-    case 2: return "template_insulin";
-    case 3: return "template_intakes";
-    case 4: return "template_activities";
-    case 5: return "template_medicaldata";
-    default: return "";
+    case 2:
+      return "template_insulin";
+    case 3:
+      return "template_intakes";
+    case 4:
+      return "template_activities";
+    case 5:
+      return "template_medicaldata";
+    default:
+      return "";
   }
 }
 
@@ -81,7 +86,8 @@ bool copyRow(DatabaseSession& db, int kind, bool pump, std::int32_t templateId, 
     case 3: {
       if (!db.execute(SQL_AddIntakes_Template(0, templateId, day, rowId))) return false;
       std::vector<QueryRow> newest;
-      if (!db.query(QStringLiteral("SELECT MAX(id) as mxid from intakes"), newest) || newest.empty()) return false;
+      if (!db.query(QStringLiteral("SELECT MAX(id) as mxid from intakes"), newest) || newest.empty())
+        return false;
       auto mealId = static_cast<std::int32_t>(newest.front().value(QStringLiteral("mxid")).toLongLong());
       return db.execute(SQL_AddIntakesDetail_Template(mealId, rowId));
     }
@@ -96,8 +102,8 @@ bool copyRow(DatabaseSession& db, int kind, bool pump, std::int32_t templateId, 
 
 }  // namespace
 
-bool db_GetTemplatesAvailable(const QString& DatabaseName, QStringList& descriptions, std::vector<std::int32_t>& ids,
-                              std::int16_t kind, automation::OleDate day) {
+bool db_GetTemplatesAvailable(const QString& DatabaseName, QStringList& descriptions,
+                              std::vector<std::int32_t>& ids, std::int16_t kind, automation::OleDate day) {
   common::enterProcedure(QStringLiteral("sql!db_GetTemplatesAvailable"));
   QString sql = QStringLiteral("SELECT * FROM templates WHERE isactive=true ");
   if (kind > 100)
@@ -168,7 +174,8 @@ bool db_AddTemplate(const QString& DatabaseName, automation::OleDate datefrom, a
     std::vector<QueryRow> templates;
     if (!db.query(sql, templates)) continue;
     for (const QueryRow& t : templates) {
-      if (!templateAppliesOn(t.value(QStringLiteral("applyon")).toString(), automation::oleToDate(day))) continue;
+      if (!templateAppliesOn(t.value(QStringLiteral("applyon")).toString(), automation::oleToDate(day)))
+        continue;
       const auto templateId = static_cast<std::int32_t>(t.value(QStringLiteral("template_id")).toLongLong());
       for (int k : {2, 3, 4, 5}) {
         if (kind != 0 && kind != k) continue;
@@ -194,18 +201,28 @@ bool db_DeleteTemplateEntry(const QString& DatabaseName, std::int16_t kind, std:
   DatabaseSession db(DatabaseName, DatabaseSession::Mode::Write);
   QString statement;
   switch (kind) {
-    case 2: statement = SQL_DeleteInsulin_TemplateEntries(rowid, templateid); break;
-    case 3: statement = SQL_DeleteIntakes_TemplateEntries(rowid, templateid); break;
-    case 4: statement = SQL_DeleteActivities_TemplateEntries(rowid, templateid); break;
-    case 5: statement = SQL_Deletemedicaldata_TemplateEntries(rowid, templateid); break;
-    default: break;
+    case 2:
+      statement = SQL_DeleteInsulin_TemplateEntries(rowid, templateid);
+      break;
+    case 3:
+      statement = SQL_DeleteIntakes_TemplateEntries(rowid, templateid);
+      break;
+    case 4:
+      statement = SQL_DeleteActivities_TemplateEntries(rowid, templateid);
+      break;
+    case 5:
+      statement = SQL_Deletemedicaldata_TemplateEntries(rowid, templateid);
+      break;
+    default:
+      break;
   }
   bool ok = db.isOpen() && !statement.isEmpty();
   if (ok && kind == 3) {
     // The food items of exactly the meals that go.
     const QString where = statement.mid(statement.indexOf(QStringLiteral(" WHERE ")) + 7);
     ok = db.execute(
-        QStringLiteral("DELETE * FROM template_detailed_intakes WHERE lID IN (SELECT ID FROM template_intakes WHERE ") +
+        QStringLiteral(
+            "DELETE * FROM template_detailed_intakes WHERE lID IN (SELECT ID FROM template_intakes WHERE ") +
         where + QLatin1Char(')'));
   }
   ok = ok && db.execute(statement);

@@ -17,8 +17,8 @@ namespace zevaro::database {
 // 4 sport, 5 medication, 0 all four; from 100 pump templates, 100 every pump
 // type, 101 type 1 ..). True when at least one active template applies.
 // The lists are left as passed when nothing is listed.
-bool db_GetTemplatesAvailable(const QString& DatabaseName, QStringList& descriptions, std::vector<std::int32_t>& ids,
-                              std::int16_t kind, automation::OleDate day);
+bool db_GetTemplatesAvailable(const QString& DatabaseName, QStringList& descriptions,
+                              std::vector<std::int32_t>& ids, std::int16_t kind, automation::OleDate day);
 
 // Copies the rows of the template `templateid` (0: of every active template of
 // `type`) of the kind (0: all four) into the diary of every day of the period

@@ -30,8 +30,12 @@ class JetTableAppender : public TableAppender {
 
   bool updatable() const override { return recordset_->Updatable(); }
   bool addNew() override { return recordset_->AddNew(); }
-  long newId() const override { return static_cast<long>(recordset_->Fields(QStringLiteral("ID")).toLongLong()); }
-  bool set(const QString& column, const QVariant& value) override { return recordset_->SetField(column, value); }
+  long newId() const override {
+    return static_cast<long>(recordset_->Fields(QStringLiteral("ID")).toLongLong());
+  }
+  bool set(const QString& column, const QVariant& value) override {
+    return recordset_->SetField(column, value);
+  }
   bool update() override { return recordset_->Update(); }
 
  private:

@@ -80,6 +80,7 @@ class DatabaseSession {
   struct Impl;
 
  private:
+  friend class ReplaceTransaction;
   std::unique_ptr<Impl> impl_;
   long openResult_ = 0;
 };

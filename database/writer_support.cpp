@@ -6,6 +6,7 @@
 #include "database/write_session.h"
 #include "database/writer_rules.h"
 #include "platform/automation/error_state.h"
+#include "platform/ui/ui_service.h"
 
 namespace zevaro::database {
 
@@ -31,7 +32,9 @@ void showStatus(QObject* display, const QString& caption, const long* value) {
 }
 
 void warnCannotStore() {
-  // TODO wire to the ui service
+  ui::ui().beep();
+  ui::messageBox(common::loadres(627).value_or(QString()), ui::MessageButtons::Ok,
+                 ui::MessageIcon::Exclamation);
 }
 
 automation::OleDate dayPart(automation::OleDate value) {
@@ -42,12 +45,6 @@ automation::OleDate dayPart(automation::OleDate value) {
 automation::OleDate timePart(automation::OleDate value) {
   if (value == 0) return 0;
   return automation::toOleTime(automation::oleToTime(value));
-}
-
-std::int32_t withFlagBit(std::int32_t flag, std::int32_t bit) {
-  auto number = static_cast<std::uint8_t>(bit);
-  if (number > 31) return flag;
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(flag) | (1u << number));
 }
 
 long addIntakeInfo(TableAppender& items, const NutrientRow& row) {

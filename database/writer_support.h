@@ -30,10 +30,6 @@ void warnCannotStore();
 automation::OleDate dayPart(automation::OleDate value);
 automation::OleDate timePart(automation::OleDate value);
 
-// The flag word with the bit set (bit numbers 0 to 31, as an 8-bit value;
-// any other leaves it unchanged).
-std::int32_t withFlagBit(std::int32_t flag, std::int32_t bit);
-
 class TableAppender;
 
 // Adds a nutrient row to the opened `detailed_intakes` or

@@ -1,7 +1,8 @@
 // Deleting diary entries: by id, by period and window, meals with their food items.
+#include "database/delete_data.h"
+
 #include <gtest/gtest.h>
 
-#include "database/delete_data.h"
 #include "writers_fixture.h"
 
 namespace zevaro::database::testing {
@@ -48,8 +49,10 @@ TEST_F(DeleteData, MealsGoWithTheirFoodItems) {
 TEST_F(DeleteData, WindowOverMidnightAndWeekdays) {
   // 7 March 2004 is a Sunday.
   for (const char* time : {"21:59", "22:00", "23:59", "00:00", "06:00", "06:01"}) {
-    exec(QStringLiteral("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/7/2004#, #%1#, 100)").arg(time));
-    exec(QStringLiteral("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/8/2004#, #%1#, 100)").arg(time));
+    exec(
+        QStringLiteral("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/7/2004#, #%1#, 100)").arg(time));
+    exec(
+        QStringLiteral("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/8/2004#, #%1#, 100)").arg(time));
   }
   exec("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/7/2004#, #23:59:30#, 100)");
   EXPECT_TRUE(db_DeleteData(path_, 0, 0, day(2004, 3, 7), day(2004, 3, 8), at(22, 0), at(6, 0), "", "1,7"));
@@ -58,7 +61,8 @@ TEST_F(DeleteData, WindowOverMidnightAndWeekdays) {
   ASSERT_EQ(left.size(), 9u);
   EXPECT_EQ(rows("SELECT * FROM glucose WHERE vdate=#3/7/2004#").size(), 3u);
 
-  EXPECT_TRUE(db_DeleteData(path_, 0, 0, day(2004, 3, 8), day(2004, 3, 8), at(0, 0), at(23, 59), "> 100", "0"));
+  EXPECT_TRUE(
+      db_DeleteData(path_, 0, 0, day(2004, 3, 8), day(2004, 3, 8), at(0, 0), at(23, 59), "> 100", "0"));
   EXPECT_EQ(count("glucose"), 9);
   EXPECT_TRUE(db_DeleteData(path_, 0, 0, day(2004, 3, 8), day(2004, 3, 8), at(0, 0), at(23, 59), "", "0"));
   EXPECT_EQ(count("glucose"), 3);

@@ -24,20 +24,21 @@ TEST(DuplicateQueries, EntryChecksCompareAsStored) {
        "(value = 120)"},
       {pressureEntryQuery(0, kMarch7, at(23, 59), 80, 120, 3, "nach Sport "),
        "SELECT * FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #23:59:00# AND #23:59:59#) AND "
-       "BPDIA = 80 AND BPSYS = 120 AND event = 3 AND rtrim(comment) = 'nach Sport'"},
+       "BPDIA = 80 AND BPSYS = 120 AND event = 3 AND (comment = 'nach Sport' OR comment = 'nach Sport ')"},
       {pressureEntryQuery(0, kMarch7, at(7, 0), 80, 120, 0, " "),
        "SELECT * FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
-       "BPDIA = 80 AND BPSYS = 120 AND event = 0 AND (comment IS NULL OR rtrim(comment) = '')"},
+       "BPDIA = 80 AND BPSYS = 120 AND event = 0 AND (comment IS NULL OR comment = '' OR comment = ' ')"},
       {insulinEntryQuery(2, kMarch7, at(7, 0), 4.04, 0, ""),
        "SELECT * FROM insulin WHERE  pat_id = 2 AND  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND "
        "#07:00:59#) AND round(bolusie,1) = 4.0 AND round(basalie,1) = 0.0"},
       {insulinEntryQuery(0, kMarch7, at(7, 0), 2.75, 12, "O'Neil, rapid "),
        "SELECT * FROM insulin WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
-       "round(bolusie,1) = 2.8 AND round(basalie,1) = 12.0 AND rtrim(desc) = 'O''Neil, rapid'"},
+       "round(bolusie,1) = 2.8 AND round(basalie,1) = 12.0 AND (desc = 'O''Neil, rapid' OR desc = 'O''Neil, "
+       "rapid ')"},
       {medicalEntryQuery(0, kMarch7, at(7, 0), 0.35f, "Metformin"),
        "SELECT * FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
        "AND "
-       "round(value,1) = 0.4 AND rtrim(desc) = 'Metformin'"},
+       "round(value,1) = 0.4 AND (desc = 'Metformin' OR desc = 'Metformin ')"},
       {medicalEntryQuery(0, kMarch7, at(7, 0), 500.0f, " "),
        "SELECT * FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
        "AND "
@@ -50,7 +51,7 @@ TEST(DuplicateQueries, EntryChecksCompareAsStored) {
        "round(value,1) = 3.3"},
       {eventEntryQuery(0, kMarch7, at(12, 0), 0, "Katheter gewechselt "),
        "SELECT * FROM EventProt WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
-       "(event = 0) AND rtrim(comment) = 'Katheter gewechselt'"},
+       "(event = 0) AND (comment = 'Katheter gewechselt' OR comment = 'Katheter gewechselt ')"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }
@@ -68,13 +69,15 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   EXPECT_EQ(
       templateDuplicateQuery(2, false, kMarch7, insulin),
       "SELECT count(vdate) as chnt FROM insulin WHERE vdate=#3/7/2004# AND (vtime BETWEEN #07:30:00# AND "
-      "#07:30:59#) AND round(bolusie,1)=4.0 AND round(basalie,1)=0.0 AND rtrim(desc) = 'Actrapid' AND "
+      "#07:30:59#) AND round(bolusie,1)=4.0 AND round(basalie,1)=0.0 AND (desc = 'Actrapid' OR desc = "
+      "'Actrapid ') AND "
       "event=0 AND method IS NULL AND rapid<>0");
   insulin.event = 115;
   EXPECT_EQ(
       templateDuplicateQuery(2, true, kMarch7, insulin),
       "SELECT count(vdate) as chnt FROM insulinpump WHERE vdate=#3/7/2004# AND (vtime BETWEEN #07:30:00# "
-      "AND #07:30:59#) AND round(amount,1)=4.0 AND type=1 AND rtrim(desc) = 'Actrapid' AND event=115");
+      "AND #07:30:59#) AND round(amount,1)=4.0 AND type=1 AND (desc = 'Actrapid' OR desc = 'Actrapid ') AND "
+      "event=115");
 
   TemplateRowValues meal;
   meal.vtime = at(12, 0);
@@ -85,8 +88,9 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   EXPECT_EQ(
       templateDuplicateQuery(3, false, kMarch7, meal),
       "SELECT count(vdate) as chnt FROM intakes WHERE vdate=#3/7/2004# AND (vtime BETWEEN #12:00:00# AND "
-      "#12:00:59#) AND round(value,1)=3.0 AND rtrim(desc) = 'Mittag' AND event=0 AND rtrim(comment) = "
-      "'it''s fine'");
+      "#12:00:59#) AND round(value,1)=3.0 AND (desc = 'Mittag' OR desc = 'Mittag ') AND event=0 AND (comment "
+      "= "
+      "'it''s fine' OR comment = 'it''s fine ')");
 
   TemplateRowValues sport;
   sport.vtime = at(18, 0);
@@ -107,7 +111,8 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   EXPECT_EQ(
       templateDuplicateQuery(5, false, kMarch7, medication),
       "SELECT count(vdate) as chnt FROM medicaldata WHERE vdate=#3/7/2004# AND (vtime BETWEEN #08:00:00# AND "
-      "#08:00:59#) AND round(value,1)=0.5 AND rtrim(desc) = 'Metformin' AND event=0 AND oadtype=2");
+      "#08:00:59#) AND round(value,1)=0.5 AND (desc = 'Metformin' OR desc = 'Metformin ') AND event=0 AND "
+      "oadtype=2");
   medication.oadtype = 0;
   EXPECT_EQ(templateDuplicateQuery(5, false, kMarch7, medication).contains("oadtype"), false);
 }

@@ -1,9 +1,10 @@
 // Day templates: listing, applying with the duplicate test, deleting rows,
 // and the template writers.
+#include "database/templates.h"
+
 #include <gtest/gtest.h>
 
 #include "database/template_writers.h"
-#include "database/templates.h"
 #include "writers_fixture.h"
 
 namespace zevaro::database::testing {
@@ -16,14 +17,22 @@ const OleDate kSunday = day(2004, 3, 7);
 const OleDate kMonday = day(2004, 3, 8);
 
 TEST_F(Templates, ListsActiveTemplatesOfTheDayThatHaveRowsOfTheKind) {
-  exec("INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (1, 'Wochenende', true, 0, '17')");
-  exec("INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES "
-       "(2, 'Ein sehr langer Vorlagenname', true, 0, '')");
-  exec("INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (3, 'Inaktiv', false, 0, '')");
-  exec("INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (4, 'Nur Sport', true, 0, '0')");
+  exec(
+      "INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (1, 'Wochenende', true, 0, "
+      "'17')");
+  exec(
+      "INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES "
+      "(2, 'Ein sehr langer Vorlagenname', true, 0, '')");
+  exec(
+      "INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (3, 'Inaktiv', false, 0, "
+      "'')");
+  exec(
+      "INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (4, 'Nur Sport', true, 0, "
+      "'0')");
   exec("INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (5, 'Pumpe', true, 2, '')");
   for (int t : {1, 2, 3, 5})
-    exec(QStringLiteral("INSERT INTO template_insulin (template_id, vtime, bolusie) VALUES (%1, #07:00#, 4)").arg(t));
+    exec(QStringLiteral("INSERT INTO template_insulin (template_id, vtime, bolusie) VALUES (%1, #07:00#, 4)")
+             .arg(t));
   exec("INSERT INTO template_activities (template_id, vtime, value) VALUES (4, #18:00#, 30)");
 
   QStringList descriptions{"old"};
@@ -106,7 +115,9 @@ TEST_F(Templates, TemplateWritersStoreEveryColumnTheCopyReads) {
 }
 
 TEST_F(Templates, ApplyingTwiceAddsNothingTheSecondTime) {
-  exec("INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (6, 'Alltag', true, 0, '246')");
+  exec(
+      "INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (6, 'Alltag', true, 0, "
+      "'246')");
   writeTemplate(path_, 6);
   // A week from Sunday 7 March: Monday, Wednesday and Friday.
   EXPECT_TRUE(db_AddTemplate(path_, kSunday, kSunday + 6, 0, 0, 0));
@@ -132,8 +143,9 @@ TEST_F(Templates, ApplyingTwiceAddsNothingTheSecondTime) {
 
 TEST_F(Templates, ChosenTemplatesAndPumpTemplates) {
   exec("INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (7, 'Aus', false, 3, '2')");
-  exec("INSERT INTO template_insulin (template_id, vtime, bolusie, basalie, desc, event, comment) VALUES "
-       "(7, #06:00#, 1.5, 0, 'Basal ', 115, ' ')");
+  exec(
+      "INSERT INTO template_insulin (template_id, vtime, bolusie, basalie, desc, event, comment) VALUES "
+      "(7, #06:00#, 1.5, 0, 'Basal ', 115, ' ')");
   EXPECT_TRUE(db_AddTemplate(path_, kSunday, kSunday, 2, 7, 0));  // not on a Sunday
   EXPECT_EQ(count("insulin"), 0);
   EXPECT_TRUE(db_AddTemplate(path_, kMonday, kMonday, 2, 7, 0));

@@ -1,5 +1,6 @@
 #include "writers_fixture.h"
 
+#define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 #include <QFile>
@@ -34,15 +35,18 @@ std::vector<QueryRow> WritersDb::rows(const QString& sql) {
 
 void WritersDb::refuseInserts(const char* table, const char* condition) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
   const QByteArray secret = common::library().sDBPassword.toUtf8();
   sqlite3_key(db, secret.constData(), static_cast<int>(secret.size()));
-  const QByteArray sql = QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 WHEN %2 BEGIN "
-                                        "SELECT RAISE(ABORT, 'refused'); END")
+  const QByteArray sql = QStringLiteral(
+                             "CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 WHEN %2 BEGIN "
+                             "SELECT RAISE(ABORT, 'refused'); END")
                              .arg(QLatin1String(table), QLatin1String(condition))
                              .toUtf8();
   char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message), SQLITE_OK)
+      << (message ? message : "");
   sqlite3_free(message);
   sqlite3_close(db);
 }
@@ -53,11 +57,20 @@ long WritersDb::count(const QString& table) {
 }
 
 QString WritersDb::snapshot() {
-  static const char* const tables[] = {"glucose",          "pressure",          "insulin",
-                                       "EventProt",        "intakes",           "detailed_intakes",
-                                       "activities",       "medicaldata",       "template_insulin",
-                                       "template_intakes", "template_detailed_intakes", "template_activities",
-                                       "template_medicaldata", "insulinpump"};
+  static const char* const tables[] = {"glucose",
+                                       "pressure",
+                                       "insulin",
+                                       "EventProt",
+                                       "intakes",
+                                       "detailed_intakes",
+                                       "activities",
+                                       "medicaldata",
+                                       "template_insulin",
+                                       "template_intakes",
+                                       "template_detailed_intakes",
+                                       "template_activities",
+                                       "template_medicaldata",
+                                       "insulinpump"};
   QString text;
   DatabaseSession db(path_, DatabaseSession::Mode::Read);
   for (const char* table : tables) {
@@ -65,8 +78,8 @@ QString WritersDb::snapshot() {
     db.query(QStringLiteral("SELECT * FROM ") + QLatin1String(table), result);
     text += QLatin1String(table) + QStringLiteral(": ") + QString::number(result.size()) + QLatin1Char('\n');
     for (const QueryRow& row : result) {
-      for (const char* column : {"ID", "lID", "vdate", "vtime", "value", "desc", "comment", "bolusie", "basalie",
-                                 "event", "be", "template_id"})
+      for (const char* column : {"ID", "lID", "vdate", "vtime", "value", "desc", "comment", "bolusie",
+                                 "basalie", "event", "be", "template_id"})
         text += row.value(QLatin1String(column)).toString() + QLatin1Char('|');
       text += QLatin1Char('\n');
     }

@@ -7,12 +7,20 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "common/row_records.h"
 #include "database/write_session.h"
 #include "platform/automation/ole_date.h"
+#include "platform/ui/scripted_ui_service.h"
 
 namespace zevaro::database::testing {
 
 using automation::OleDate;
+using common::ActivityRow;
+using common::GlucoseRow;
+using common::InsulinRow;
+using common::IntakeRow;
+using common::MedicationRow;
+using common::PressureRow;
 
 inline OleDate day(int y, int m, int d) {
   return automation::toOleDate(QDate(y, m, d));
@@ -37,6 +45,7 @@ class WritersDb : public ::testing::Test {
   // Every row of every diary and template table, as text: compares files.
   QString snapshot();
 
+  ui::ScriptedUiService ui_;  // answers the warnings without a window
   QTemporaryDir dir_;
   QString path_;
 };

@@ -32,9 +32,9 @@ TEST_F(InsulinWriter, RoundsDosesAndKeepsDoselessRowsInTheEventProtocol) {
   std::vector<InsulinRow> list{
       rapid,
       insulin(at(8, 0), 1.04, 12.0),
-      insulin(at(9, 0), 0, 0),                      // nothing at all: 0 units
-      insulin(at(10, 0), 0, 0, "Katheter"),         // comment only
-      insulin(at(11, 0), 0, 0, {}, 4),              // codes the bit test of 115 would drop
+      insulin(at(9, 0), 0, 0),               // nothing at all: 0 units
+      insulin(at(10, 0), 0, 0, "Katheter"),  // comment only
+      insulin(at(11, 0), 0, 0, {}, 4),       // codes the bit test of 115 would drop
       insulin(at(12, 0), 0, 0, {}, 114),
       insulin(at(13, 0), 0, 0, {}, 101),
       InsulinRow{},
@@ -120,7 +120,7 @@ TEST_F(MealWriter, StoresEachMealWithItsNutrientRow) {
   EXPECT_EQ(items[0].value("be").toDouble(), 4.5);
   EXPECT_EQ(items[0].value("kh").toDouble(), 54.0);
   EXPECT_EQ(items[0].value("kcal").toDouble(), 612.5);
-  EXPECT_EQ(items[0].value("fett").toDouble(), 20.1);
+  EXPECT_EQ(items[0].value("fett").toFloat(), 20.1f);  // a single column
   EXPECT_EQ(items[0].value("Wasser").toDouble(), 250.0);
   EXPECT_EQ(items[0].value("Desc").toString(), "Mittag");
   EXPECT_EQ(count("detailed_intakes"), 3);
@@ -135,8 +135,9 @@ TEST_F(MealWriter, StoresEachMealWithItsNutrientRow) {
   auto templ = rows("SELECT * FROM template_intakes");
   ASSERT_EQ(templ.size(), 1u);
   EXPECT_EQ(templ[0].value("template_id").toInt(), 4);
-  EXPECT_EQ(rows("SELECT * FROM template_detailed_intakes WHERE lID=" + templ[0].value("ID").toString()).size(),
-            1u);
+  EXPECT_EQ(
+      rows("SELECT * FROM template_detailed_intakes WHERE lID=" + templ[0].value("ID").toString()).size(),
+      1u);
 }
 
 TEST_F(MealWriter, NutrientRowLeavesNegativeAmountsAtTheirDefault) {

@@ -64,10 +64,10 @@ TEST_F(Writers, GlucoseRoundTripKeepsEveryColumnAndASecondSaveAddsNothing) {
 
 TEST_F(Writers, GlucoseSkipRulesAndDuplicatesWithinTheList) {
   std::vector<GlucoseRow> list{
-      glucose(day(2004, 3, 7), at(7, 0), 0),    // no value
-      glucose(day(2004, 3, 7), at(7, 5), 1),    // written
-      glucose(0, at(7, 10), 100),               // no day
-      glucose(day(2004, 3, 7), at(7, 20), 99),  // written
+      glucose(day(2004, 3, 7), at(7, 0), 0),        // no value
+      glucose(day(2004, 3, 7), at(7, 5), 1),        // written
+      glucose(0, at(7, 10), 100),                   // no day
+      glucose(day(2004, 3, 7), at(7, 20), 99),      // written
       glucose(day(2004, 3, 7), at(7, 20, 40), 99),  // same minute and value: a duplicate
   };
   list[1].skip = 0;
@@ -95,7 +95,8 @@ TEST_F(Writers, DuplicateCheckComparesTheMinuteAndThePatient) {
 }
 
 TEST_F(Writers, FlagBitAndImportIdReachEveryRow) {
-  std::vector<GlucoseRow> list{glucose(day(2004, 3, 7), at(7, 0), 100), glucose(day(2004, 3, 7), at(8, 0), 110)};
+  std::vector<GlucoseRow> list{glucose(day(2004, 3, 7), at(7, 0), 100),
+                               glucose(day(2004, 3, 7), at(8, 0), 110)};
   list[1].flag = 1;
   EXPECT_EQ(db_WriteGlucose(path_, 0, list, nullptr, nullptr, 3, 7), 2);
   EXPECT_EQ(list[0].flag, 8);
@@ -149,7 +150,7 @@ TEST_F(Writers, PressureMedicationAndSportRoundTrip) {
   EXPECT_EQ(db_WriteMedicalData(path_, 5, meds, nullptr, nullptr, -1, -1), 0);
   auto medRows = rows("SELECT * FROM medicaldata ORDER BY vtime");
   ASSERT_EQ(medRows.size(), 2u);
-  EXPECT_EQ(medRows[0].value("value").toDouble(), 0.1);
+  EXPECT_EQ(medRows[0].value("value").toFloat(), 0.1f);  // a single column
   EXPECT_EQ(medRows[0].value("desc").toString(), "Metformin ");
   EXPECT_EQ(medRows[0].value("method").toInt(), 3);
   EXPECT_EQ(medRows[0].value("oadtype").toInt(), 2);

@@ -30,6 +30,10 @@ TEST_F(Transactions, AFailingRowInTheMiddleStoresNoneOfTheList) {
   EXPECT_EQ(db_WriteGlucose(path_, 0, list, nullptr, nullptr, -1, -1), 0);
   EXPECT_TRUE(automation::errorState().failed());
   EXPECT_EQ(snapshot(), before);
+  // The user is told once that the data cannot be stored.
+  ASSERT_EQ(ui_.messages().size(), 1);
+  EXPECT_EQ(ui_.messages()[0].icon, ui::MessageIcon::Exclamation);
+  EXPECT_EQ(ui_.beeps(), 1);
 }
 
 TEST_F(Transactions, AGridSaveThatCannotWriteKeepsTheRowsItDeleted) {
@@ -86,9 +90,11 @@ TEST_F(Transactions, AMealWhoseFoodItemsCannotBeStoredIsNotStored) {
 }
 
 TEST_F(Transactions, ATemplateIsAppliedWholeOrNotAtAll) {
-  exec("INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (6, 'Alltag', true, 0, '')");
-  exec("INSERT INTO template_insulin (template_id, vtime, bolusie, basalie, event, method, rapid) VALUES "
-       "(6, #07:00#, 4, 0, 0, 0, false)");
+  exec(
+      "INSERT INTO templates (template_id, desc, isactive, type, applyon) VALUES (6, 'Alltag', true, 0, '')");
+  exec(
+      "INSERT INTO template_insulin (template_id, vtime, bolusie, basalie, event, method, rapid) VALUES "
+      "(6, #07:00#, 4, 0, 0, 0, false)");
   exec("INSERT INTO template_activities (template_id, vtime, value, event) VALUES (6, #18:00#, 30, 0)");
   refuseInserts("activities", "NEW.value = 30");
   const QString before = snapshot();
