@@ -82,13 +82,18 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
       const char* table = sqlite3_column_table_name(statement->get(), c);
       oneTable = table && qstricmp(table, first) == 0;
     }
-    if (oneTable && connection_->table(QString::fromUtf8(first))) {
+    // The name is copied: `first` belongs to the statement, which the one
+    // with row ids replaces below.
+    const QString firstTable = oneTable ? QString::fromUtf8(first) : QString();
+    const TableInfo* info = oneTable ? connection_->table(firstTable) : nullptr;
+    if (info) {
+      const QString tableName = info->name;
       // The row ids come first, in a column of their own.
       auto withRowIds = std::make_unique<Statement>(
           db, sql.sql.left(6) + QStringLiteral(" _rowid_ AS jet_rowid_,") + sql.sql.mid(6));
       if (withRowIds->ok() && sqlite3_column_count(withRowIds->get()) == columnCount + 1) {
         statement = std::move(withRowIds);
-        writableTable = connection_->table(QString::fromUtf8(first))->name;
+        writableTable = tableName;
       }
     }
   }
