@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/trace_log.h"
+
 namespace zevaro::drawing {
 
 namespace {
@@ -24,6 +26,7 @@ GridParams& CurrentGridParams() {
 }
 
 void SetupPrintCoords(PrintBox& box, float x1, float y1, float x2, float y2) {
+  common::enterProcedure(QStringLiteral("output!SetupPrintCoords"));
   box.scaleX = box.width / (x2 - x1);
   box.scaleY = box.height / (y1 - y2);
   box.originX = x1;
@@ -31,11 +34,13 @@ void SetupPrintCoords(PrintBox& box, float x1, float y1, float x2, float y2) {
 }
 
 qint32 tx(double x) {
+  common::enterProcedure(QStringLiteral("output!tx"));
   const PrintBox& box = CurrentGridParams().box;
   return toTwips(double(box.left) + double(box.scaleX) * (x - double(box.originX)));
 }
 
 qint32 tyValue(double y) {
+  common::enterProcedure(QStringLiteral("output!ty"));
   const GridParams& current = CurrentGridParams();
   if (y > current.scalemax) y = current.scalemax;
   const float bottom = current.box.top + current.box.height;

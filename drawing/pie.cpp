@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/trace_log.h"
 #include "drawing/text_routines.h"
 #include "platform/canvas/canvas.h"
 
@@ -61,6 +62,7 @@ QString percentText(qint16 value, qint32 total) {
 }  // namespace
 
 float Adjust_Radians(float& angle) {
+  common::enterProcedure(QStringLiteral("graph!Adjust_Radians"));
   if (angle >= kAdjustTurn) angle -= kAdjustTurn;
   if (angle < 0) angle += kAdjustTurn;
   if (angle < kSmallestAngle) angle = kSmallestAngle;
@@ -69,6 +71,7 @@ float Adjust_Radians(float& angle) {
 
 void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint16>& values,
               const QStringList& labels, const QList<quint32>& colors, qint16 legendSwitch) {
+  common::enterProcedure(QStringLiteral("graph!draw_pie"));
   picture.Scale(0, 0, 400, 120);
   picture.Cls();
   picture.Refresh();

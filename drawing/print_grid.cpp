@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "common/trace_log.h"
 #include "drawing/grid_dates.h"
-#include "drawing/pending_services.h"
+#include "drawing/label_formats.h"
 #include "drawing/text_routines.h"
 #include "platform/printer/printer.h"
 
@@ -12,7 +13,7 @@ namespace zevaro::drawing {
 namespace {
 
 using printer::Printer;
-namespace fmt = services;
+namespace fmt = labels;
 
 constexpr quint32 kBlack = 0;
 constexpr quint32 kGrey = 0x00A0A0A0;
@@ -154,7 +155,7 @@ class PaperGrid {
       }
     } else if (p_.unit == kUnitMmol) {
       const int nMmol = s > 400 ? 4 : s > 300 ? 3 : (p_.box.scaleY < 10 || s > 160) ? 2 : 1;
-      const double perMmol = fmt::numberFromText(fmt::mmol(s));
+      const double perMmol = fmt::number(fmt::mmol(s));
       if (!(perMmol > 0)) return;
       const double step = std::nearbyint(s / perMmol);
       if (!(step > 0)) return;
@@ -333,14 +334,17 @@ class PaperGrid {
 }  // namespace
 
 void print_grid(GridParams& p, printer::Printer& vsp, GridMode& mode, qint16 StartHour) {
+  common::enterProcedure(QStringLiteral("output!print_grid"));
   PaperGrid(p, vsp, false).print(mode, StartHour);
 }
 
 void print_bpgrid(GridParams& p, printer::Printer& vsp, GridMode& mode) {
+  common::enterProcedure(QStringLiteral("output!print_bpgrid"));
   PaperGrid(p, vsp, true).print(mode, 0);
 }
 
 void PrintText(printer::Printer& vsp, const QVariant& x, const QVariant& y, const QString& text) {
+  common::enterProcedure(QStringLiteral("output!PrintText"));
   vsp.setCurrentX(x);
   vsp.setCurrentY(y);
   vsp.setText(text);

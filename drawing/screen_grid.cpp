@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "common/trace_log.h"
 #include "drawing/grid_dates.h"
-#include "drawing/pending_services.h"
+#include "drawing/label_formats.h"
 #include "drawing/text_routines.h"
 #include "platform/canvas/canvas.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using canvas::Canvas;
 using canvas::LineShape;
-namespace fmt = services;
+namespace fmt = labels;
 
 constexpr quint32 kGrey = 0x00A0A0A0;
 
@@ -150,7 +151,7 @@ class ScreenGrid {
         break;
       }
       case kUnitMmol: {
-        const double perMmol = fmt::numberFromText(fmt::mmol(s));
+        const double perMmol = fmt::number(fmt::mmol(s));
         if (!(perMmol > 0)) return;
         const double d = std::nearbyint(s / perMmol);
         if (!(d > 0)) return;
@@ -365,10 +366,12 @@ class ScreenGrid {
 }  // namespace
 
 void draw_grid(GridParams& params, canvas::Canvas& picture, GridMode& mode, bool FromMidnight) {
+  common::enterProcedure(QStringLiteral("graph!draw_grid"));
   ScreenGrid(params, picture, false, false).draw(mode, FromMidnight);
 }
 
 void draw_bpgrid(GridParams& params, canvas::Canvas& picture, GridMode& mode, bool Overlay) {
+  common::enterProcedure(QStringLiteral("graph!draw_bpgrid"));
   ScreenGrid(params, picture, true, Overlay).draw(mode, true);
 }
 

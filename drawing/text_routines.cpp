@@ -3,64 +3,41 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMetaProperty>
 #include <QPixmap>
 #include <QScreen>
 #include <limits>
 
+#include "common/text_routines.h"
+#include "common/trace_log.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
 
 namespace zevaro::drawing {
 
 namespace {
 
-// The property of `target` with that name, compared without regard to case as
-// late-bound calls do; -1 when the object has none.
-int propertyIndex(const QObject* target, const char* name) {
-  const QMetaObject* meta = target->metaObject();
-  const int exact = meta->indexOfProperty(name);
-  if (exact >= 0) return exact;
-  for (int i = 0; i < meta->propertyCount(); ++i)
-    if (qstricmp(meta->property(i).name(), name) == 0) return i;
-  return -1;
+using automation::getByName;
+using automation::setByName;
+
+std::optional<QVariant> readMember(QObject* target, const char* name) {
+  const automation::CallResult result = getByName(target, QString::fromLatin1(name));
+  if (!result.ok() || !result.value().isValid()) return std::nullopt;
+  return result.value();
 }
 
-std::optional<QVariant> readMember(const QObject* target, const char* name) {
-  const int index = propertyIndex(target, name);
-  if (index < 0) return std::nullopt;
-  const QVariant value = target->metaObject()->property(index).read(target);
-  if (!value.isValid()) return std::nullopt;
-  return value;
-}
-
-// Assigns the text form of a value to a member; the member converts it.
+// Assigns the text form of a value to a member; the member converts it. A value
+// without a text form, or a member that refuses it, leaves the step undone.
 void writeMemberText(QObject* target, const char* name, const QVariant& value) {
-  const int index = propertyIndex(target, name);
-  if (index < 0 || !value.canConvert<QString>()) return;
-  QMetaProperty property = target->metaObject()->property(index);
-  QVariant text(value.toString());
-  if (property.metaType().id() == QMetaType::Bool) {
-    // "True"/"False" as well as numbers: any number but 0 is true.
-    const QString word = text.toString().trimmed();
-    bool isNumber = false;
-    const double number = word.toDouble(&isNumber);
-    if (isNumber)
-      text = QVariant(number != 0);
-    else if (word.compare(u"true", Qt::CaseInsensitive) == 0)
-      text = QVariant(true);
-    else if (word.compare(u"false", Qt::CaseInsensitive) == 0)
-      text = QVariant(false);
-    else
-      return;
-  } else if (!text.convert(property.metaType())) {
-    return;
-  }
-  property.write(target, text);
+  const auto text = automation::cStr(value);
+  if (!text.ok()) return;
+  setByName(target, QString::fromLatin1(name), text.value());
 }
 
 }  // namespace
 
 void Draw_Text(QObject* target, qint32 x, qint32 y, qint32 angle, qint32 size, const QString& text) {
+  common::enterProcedure(QStringLiteral("graph!Draw_Text"));
   if (text.isEmpty()) return;
   auto* picture = qobject_cast<canvas::Canvas*>(target);
   if (!picture) return;  // no surface to write on
@@ -93,10 +70,10 @@ void objSetFont(QObject* target, const std::optional<QVariant>& fontName,
 }
 
 qint32 ShadeColor(qint32 color) {
+  common::enterProcedure(QStringLiteral("graph!ShadeColor"));
   QString hex = QString::number(quint32(color), 16).toUpper();
   if (hex.size() < 6) hex = hex.rightJustified(6, QLatin1Char('0'));
-  // A "C0" never forms a new "FF", so one left-to-right pass replaces them all.
-  hex.replace(QStringLiteral("FF"), QStringLiteral("C0"));
+  common::replace(hex, QStringLiteral("FF"), QStringLiteral("C0"));
   bool ok = false;
   const qint32 value = qint32(hex.toUInt(&ok, 16));
   if (!ok || value == std::numeric_limits<qint32>::min()) return 0;
@@ -104,6 +81,7 @@ qint32 ShadeColor(qint32 color) {
 }
 
 qint32 GetPixelColor() {
+  common::enterProcedure(QStringLiteral("graph!GetPixelColor"));
   const QPoint position = QCursor::pos();
   QScreen* screen = QGuiApplication::screenAt(position);
   if (!screen) return -1;
