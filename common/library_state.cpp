@@ -1,6 +1,5 @@
 #include "common/library_state.h"
 
-#include "common/installation_config.h"
 #include "platform/language/language_dll.h"
 
 namespace zevaro::common {
@@ -22,12 +21,6 @@ void loadGridPassword(const QString* savedPassword) {
     return;
   }
   setGridPasswordPlaceholder();
-}
-
-const QString& useDefaultPasswordWhenShort() {
-  QString& password = library().sDBPassword;
-  if (password.size() < kMinimumPasswordLength) password = configuredDefaultPassword();
-  return password;
 }
 
 }  // namespace zevaro::common

@@ -43,7 +43,8 @@ struct LibraryState {
 // The one copy in the process.
 LibraryState& library();
 
-// A password the database layer can use as it stands: three characters or more.
+// A password the database layer can use as it stands: three characters or more;
+// for a shorter one it opens with the configured default password.
 constexpr int kMinimumPasswordLength = 3;
 
 // A new glucose, blood-pressure or quick-entry grid sets the library password
@@ -54,11 +55,5 @@ void setGridPasswordPlaceholder();
 // Loading the saved properties of those grids: a password kept under "DBPW"
 // is taken as it stands; without one the grid behaves as a new instance.
 void loadGridPassword(const QString* savedPassword);
-
-// When the library password is shorter than three characters, replace it by
-// the configured default password of the installation, so that every later
-// reader of the setting (the dialogs' data binding, DBPW reads) sees it.
-// Returns the password to use.
-const QString& useDefaultPasswordWhenShort();
 
 }  // namespace zevaro::common

@@ -47,20 +47,6 @@ TEST_F(LibraryStateTest, ConfigFileFromTheEnvironmentWins) {
   EXPECT_NE(configuredDefaultPassword(), "qw,er;tz#");
 }
 
-TEST_F(LibraryStateTest, ShortPasswordsAreReplacedByTheDefault) {
-  const QString fallback = configuredDefaultPassword();
-  struct Case {
-    QString given;
-    QString used;
-  } cases[] = {{"", fallback}, {"0", fallback}, {"ab", fallback}, {"abc", "abc"}, {"geheim", "geheim"}};
-  for (const auto& c : cases) {
-    library().sDBPassword = c.given;
-    EXPECT_EQ(useDefaultPasswordWhenShort(), c.used) << c.given.toStdString();
-    // The replacement stays in the setting, so later readers see it.
-    EXPECT_EQ(library().sDBPassword, c.used);
-  }
-}
-
 TEST_F(LibraryStateTest, NewGridSetsThePlaceholderOnlyWithoutAPassword) {
   library().sDBPassword.clear();
   setGridPasswordPlaceholder();
