@@ -20,9 +20,16 @@ struct KeyLine {
   QString value;
 };
 
+// The callers join paths with backslashes, as the system's own paths are
+// written; on this platform they are folder separators.
+QString filePath(const QString& file) {
+  QString path = file;
+  return path.replace(u'\\', u'/');
+}
+
 ProfileText readText(const QString& file) {
   ProfileText text;
-  QFile in(file);
+  QFile in(filePath(file));
   if (!in.open(QIODevice::ReadOnly)) return text;
   const QByteArray bytes = in.readAll();
   QStringDecoder utf8(QStringDecoder::Utf8);
@@ -43,7 +50,7 @@ ProfileText readText(const QString& file) {
 }
 
 bool writeText(const QString& file, const ProfileText& text) {
-  QSaveFile out(file);
+  QSaveFile out(filePath(file));
   if (!out.open(QIODevice::WriteOnly)) return false;
   QString content;
   for (const QString& line : text.lines) content += line + text.lineEnd;

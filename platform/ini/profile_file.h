@@ -15,6 +15,7 @@ namespace zevaro::ini {
 // - the first matching section and, in it, the first matching key count;
 // - lines starting with ";" are comments;
 // - a missing file, section or key gives the caller's default.
+// A backslash in a file path is a folder separator, as the callers write paths.
 // Files are read as UTF-8, or as Latin-1 when they are not valid UTF-8, and
 // written back in the form they were read; a new file is UTF-8 with
 // carriage return and line feed at the line ends.

@@ -96,3 +96,12 @@ TEST_F(IniProfileTest, RemovesKeysAndSections) {
   ASSERT_TRUE(writeProfileString("a", std::nullopt, std::nullopt, path_));
   EXPECT_EQ(content(), QByteArray("[B]\nz=3\n"));
 }
+
+TEST_F(IniProfileTest, BackslashesInThePathSeparateFolders) {
+  write("[BG]\n25=Meter\n");
+  QString windowsStyle = path_;
+  windowsStyle.replace('/', '\\');
+  EXPECT_EQ(readProfileString("BG", "25", "", windowsStyle), "Meter");
+  ASSERT_TRUE(writeProfileString("BG", QString("26"), QString("Other"), dir_.path() + "\\import.ini"));
+  EXPECT_EQ(readProfileString("BG", "26", "", path_), "Other");
+}
