@@ -3,6 +3,7 @@
 #include "common/language_text.h"
 #include "common/text_routines.h"
 #include "common/trace_log.h"
+#include "database/patient_settings.h"
 #include "database/reader_fields.h"
 #include "database/reader_session.h"
 #include "database/sql_diary.h"
@@ -60,6 +61,70 @@ int16_t db_GetPatient(const QString& DatabaseName, PatientRecord& patient) {
   fresh.lPatientID = patient.lPatientID;
   patient = fresh;
   return static_cast<int16_t>(lastError > 32767 || lastError < -32768 ? -1 : lastError);
+}
+
+namespace {
+
+// A text as an SQL text literal: between apostrophes, each apostrophe doubled.
+QString textLiteral(const QString& text) {
+  QString quoted = text;
+  quoted.replace('\'', "''");
+  return '\'' + quoted + '\'';
+}
+
+QString labDefinitionSql(const QString& name, int32_t laborNumber, int16_t type, const QString& tableSwitch) {
+  if (type != 0 || !tableSwitch.isEmpty()) {
+    if (type > 0) return "SELECT * FROM labdefs WHERE type= " + QString::number(type);
+    return "SELECT * FROM labdefs WHERE field=" + textLiteral(name);
+  }
+  QString sql = "SELECT * FROM LABORDEFINITIONEN WHERE field=" + textLiteral(name);
+  if (laborNumber > 0) sql += " AND LaborID=" + QString::number(laborNumber);
+  return sql;
+}
+
+}  // namespace
+
+void db_GetLabDefinition(DatabaseSlot& database, const QString& name, LabDefinition& definition,
+                         int32_t laborNumber, int16_t type, const QString& tableSwitch,
+                         const QString& DatabaseName) {
+  common::enterProcedure("sql!db_GetLabDefinition");
+  if (!DatabaseName.isEmpty()) db_init(objDBEngine(), database, DatabaseName, true, false);
+  if (!database) return;
+  RecordsetSlot recordset;
+  db_OpenRecordset(database, recordset, labDefinitionSql(name, laborNumber, type, tableSwitch), 4);
+  if (automation::errorState().failed() || !recordset || !recordset->MoveFirst()) return;
+
+  const auto text = [&](const char* column, QString& field) {
+    if (readInto(field, recordset->Fields(column))) field = common::trim(field);
+  };
+  text("field", definition.field);
+  readInto(definition.rangefrom, recordset->Fields("rangefrom"));
+  readInto(definition.rangeuntil, recordset->Fields("rangeuntil"));
+  if (type == 1 && udtPatientSettings().BGTargetMax > 0)
+    definition.rangeuntil = static_cast<float>(udtPatientSettings().TargetWeight);
+  readInto(definition.CriticalThreshold, recordset->Fields("CriticalThreshold"));
+  readInto(definition.Display, recordset->Fields("Display"));
+  readInto(definition.unit, recordset->Fields("unit"));
+  readInto(definition.displayunit, recordset->Fields("displayunit"));
+  text("BDTKEY", definition.BDTKEY);
+  text("LongDesc", definition.LongDesc);
+  text("comments", definition.comments);
+  definition.type = 0;
+  readInto(definition.type, recordset->Fields("type"));
+
+  if (type > 0) {
+    RecordsetSlot count;
+    db_OpenRecordset(database, count,
+                     "SELECT count(value) as icnt FROM labvalues WHERE type= " + QString::number(type), 4);
+    if (!automation::errorState().failed() && count && count->MoveFirst())
+      readInto(definition.icnt, count->Fields("icnt"));
+    if (count) count->Close();
+  }
+  recordset->Close();
+  if (!DatabaseName.isEmpty()) {
+    RecordsetSlot none;
+    db_cleanup(objDBEngine(), database, none);
+  }
 }
 
 int16_t db_GetPreferredInsulin(QString& DatabaseName, std::vector<PreferredInsulin>& list, bool all) {

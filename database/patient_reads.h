@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/connection.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::database {
@@ -71,6 +72,14 @@ struct PreferredInsulin {
 // Reads the patient's master record; every field the row does not give is
 // emptied, lPatientID is kept. Returns 0, or the number of the last failed step.
 int16_t db_GetPatient(const QString& DatabaseName, PatientRecord& patient);
+
+// Reads the definition of one laboratory parameter: by type from labdefs, by
+// name from labdefs (tableSwitch given), or by name (and laboratory number)
+// from LABORDEFINITIONEN of the common database. With an empty DatabaseName
+// the database in the slot is already open; otherwise it is opened here.
+void db_GetLabDefinition(DatabaseSlot& database, const QString& name, LabDefinition& definition,
+                         int32_t laborNumber, int16_t type, const QString& tableSwitch,
+                         const QString& DatabaseName);
 
 // Reads the selectable insulins ordered for the lists (all: every insulin).
 // The path is normalised in place. Returns the last index, -1 when none.
