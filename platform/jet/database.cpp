@@ -134,7 +134,8 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     const bool plain = item ? (item->star || item->plainColumn) && origin
                             : origin && column.jetName.compare(column.origin, Qt::CaseInsensitive) == 0;
     column.alias = !plain;
-    column.bare = plain ? column.origin : column.jetName;
+    // A column keeps its name as the query writes it; one of a * as the table has it.
+    column.bare = !plain ? column.jetName : item && !item->star ? item->column : column.origin;
     column.qualifier = item && !item->qualifier.isEmpty() ? item->qualifier : column.baseTable;
     rs->columns_.push_back(column);
   }

@@ -492,8 +492,10 @@ void collectSelectItems(const std::vector<Token>& t, TranslatedSql& out) {
     } else if (len == 3 && isName(t[from]) && isDot(t[from + 1]) && isName(t[from + 2])) {
       item.plainColumn = true;
       item.qualifier = unquoted(t[from]);
+      item.column = unquoted(t[from + 2]);
     } else if (len == 1 && isName(t[from])) {
       item.plainColumn = true;
+      item.column = unquoted(t[from]);
     }
     out.selectItems.push_back(item);
   }

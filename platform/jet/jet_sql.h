@@ -50,6 +50,7 @@ struct TranslatedSql {
   // glucose.Value), * and t.* stand for several columns.
   struct SelectItem {
     QString qualifier;         // as written, without quotes
+    QString column;            // a plain column's name as written
     bool star = false;         // * or t.*
     bool plainColumn = false;  // a column name, qualified or not, without alias
   };

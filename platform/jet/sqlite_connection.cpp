@@ -6,11 +6,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <list>
 
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_functions.h"
+#include "platform/jet/key_derivation.h"
 
 namespace zevaro::jet {
 namespace {
@@ -288,7 +290,10 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
     return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
   }
   if (!plain) {
-    const QByteArray secret = password.toUtf8();
+    // The derived key of this password and the file's salt, so that SQLCipher
+    // does not derive it again for every file.
+    const QByteArray secret =
+        rawKeyText(cachedSqlCipherKey(password.toUtf8(), head.left(kSqlCipherSaltSize)));
     if (sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
       return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
     }
@@ -309,7 +314,9 @@ OpenResult ConnectionCache::create(const QString& path, const QString& password)
     return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
   }
   if (!password.isEmpty()) {
-    const QByteArray secret = password.toUtf8();
+    QByteArray salt(kSqlCipherSaltSize, '\0');
+    for (char& byte : salt) byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    const QByteArray secret = rawKeyText(cachedSqlCipherKey(password.toUtf8(), salt), salt);
     if (sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
       return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
     }
