@@ -144,11 +144,12 @@ QStringList toList(const char* const (&statements)[N]) {
   return list;
 }
 
-bool create(const QString& path, const QString& password, const QStringList& statements) {
+bool create(const QString& path, const QString& password, const QStringList& statements,
+            const QByteArray& salt = QByteArray()) {
   if (QFile::exists(path)) {
     return jet::fail(jet::error::kObjectExists, QStringLiteral("Database '%1' already exists.").arg(path));
   }
-  const jet::OpenResult opened = jet::createConnection(path, password);
+  const jet::OpenResult opened = jet::createConnection(path, password, salt);
   if (!opened.connection) return jet::fail(opened.error, opened.errorText);
   sqlite3* db = opened.connection->handle();
   const QString script =
@@ -177,8 +178,8 @@ QStringList patientIndexSchema() {
   return toList(kIndexSchema);
 }
 
-bool createPatientDatabase(const QString& path, const QString& password) {
-  return create(path, password, patientSchema());
+bool createPatientDatabase(const QString& path, const QString& password, const QByteArray& salt) {
+  return create(path, password, patientSchema(), salt);
 }
 
 bool createCommonDatabase(const QString& path, const QString& password) {

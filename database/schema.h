@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +15,11 @@ namespace zevaro::database {
 //
 // Each creator fails (false, error state set) when the file exists already.
 
-// A patient's database, encrypted with the password.
-bool createPatientDatabase(const QString& path, const QString& password);
+// A patient's database, encrypted with the password. A salt of 16 bytes may be
+// given for tools and tests that copy one file many times; by default it is
+// random.
+bool createPatientDatabase(const QString& path, const QString& password,
+                           const QByteArray& salt = QByteArray());
 
 // The common database with the laboratory definitions LABORDEFINITIONEN.
 bool createCommonDatabase(const QString& path, const QString& password);

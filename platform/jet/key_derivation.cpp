@@ -121,15 +121,31 @@ QByteArray rawKeyText(const QByteArray& key, const QByteArray& salt) {
   return "x'" + key.toHex().toUpper() + salt.toHex().toUpper() + "'";
 }
 
-QByteArray cachedSqlCipherKey(const QByteArray& password, const QByteArray& salt) {
+namespace {
+
+QHash<QByteArray, QByteArray>& derivedKeys() {
   static QHash<QByteArray, QByteArray> keys;
-  // The password itself is not kept: its digest and the salt name the key.
-  const QByteArray id = QCryptographicHash::hash(password, QCryptographicHash::Sha256) + salt;
-  auto it = keys.constFind(id);
-  if (it != keys.constEnd()) return it.value();
+  return keys;
+}
+
+// The password itself is not kept: its digest and the salt name the key.
+QByteArray keyId(const QByteArray& password, const QByteArray& salt) {
+  return QCryptographicHash::hash(password, QCryptographicHash::Sha256) + salt;
+}
+
+}  // namespace
+
+QByteArray cachedSqlCipherKey(const QByteArray& password, const QByteArray& salt) {
+  const QByteArray id = keyId(password, salt);
+  auto it = derivedKeys().constFind(id);
+  if (it != derivedKeys().constEnd()) return it.value();
   const QByteArray key = deriveSqlCipherKey(password, salt);
-  keys.insert(id, key);
+  derivedKeys().insert(id, key);
   return key;
+}
+
+void rememberSqlCipherKey(const QByteArray& password, const QByteArray& salt, const QByteArray& key) {
+  derivedKeys().insert(keyId(password, salt), key);
 }
 
 }  // namespace zevaro::jet

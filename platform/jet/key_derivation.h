@@ -19,6 +19,10 @@ QByteArray rawKeyText(const QByteArray& key, const QByteArray& salt = QByteArray
 // derived now.
 QByteArray cachedSqlCipherKey(const QByteArray& password, const QByteArray& salt);
 
+// Makes a derived key known without deriving it (tools and tests that make
+// many files from one file of a known password and salt).
+void rememberSqlCipherKey(const QByteArray& password, const QByteArray& salt, const QByteArray& key);
+
 constexpr int kSqlCipherSaltSize = 16;
 
 }  // namespace zevaro::jet

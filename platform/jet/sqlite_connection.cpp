@@ -84,7 +84,7 @@ ConnectionCacheList& cache() {
 class ConnectionCache {
  public:
   static OpenResult open(const QString& path, const QString& password);
-  static OpenResult create(const QString& path, const QString& password);
+  static OpenResult create(const QString& path, const QString& password, const QByteArray& salt);
   static OpenResult finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed, bool created);
   static bool probe(SqliteConnection& connection, int* code, qint64* tables);
 };
@@ -303,7 +303,8 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   return result;
 }
 
-OpenResult ConnectionCache::create(const QString& path, const QString& password) {
+OpenResult ConnectionCache::create(const QString& path, const QString& password,
+                                   const QByteArray& givenSalt) {
   const QByteArray nativePath = QFile::encodeName(path);
   if (QFileInfo::exists(path)) {
     return failure(error::kObjectExists, QStringLiteral("Database '%1' already exists.").arg(path));
@@ -314,8 +315,11 @@ OpenResult ConnectionCache::create(const QString& path, const QString& password)
     return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
   }
   if (!password.isEmpty()) {
-    QByteArray salt(kSqlCipherSaltSize, '\0');
-    for (char& byte : salt) byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    QByteArray salt = givenSalt;
+    if (salt.size() != kSqlCipherSaltSize) {
+      salt = QByteArray(kSqlCipherSaltSize, '\0');
+      for (char& byte : salt) byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    }
     const QByteArray secret = rawKeyText(cachedSqlCipherKey(password.toUtf8(), salt), salt);
     if (sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
       return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
@@ -341,8 +345,8 @@ OpenResult openConnection(const QString& path, const QString& password) {
   return ConnectionCache::open(path, password);
 }
 
-OpenResult createConnection(const QString& path, const QString& password) {
-  return ConnectionCache::create(path, password);
+OpenResult createConnection(const QString& path, const QString& password, const QByteArray& salt) {
+  return ConnectionCache::create(path, password, salt);
 }
 
 void dropUnusedConnections() {

@@ -84,8 +84,10 @@ struct OpenResult {
 OpenResult openConnection(const QString& path, const QString& password);
 
 // Creates a new, empty database file with the password and returns its
-// connection; fails when the file exists.
-OpenResult createConnection(const QString& path, const QString& password);
+// connection; fails when the file exists. The salt of the encryption is
+// random unless one is given.
+OpenResult createConnection(const QString& path, const QString& password,
+                            const QByteArray& salt = QByteArray());
 
 // Forgets every cached connection that no database uses (tests that replace
 // files under the same name, and the end of the process).
