@@ -165,6 +165,12 @@ QString timesOfDaySql(const QString& day) {
          "  UNION select vDate, vTime from medicaldata WHERE vdate=" + day + " ;";
 }
 
+QString inlineTimesSource(const QString& day) {
+  QString times = timesOfDaySql(day);
+  times.chop(2);  // the closing " ;"
+  return "(" + times + ") AS union_vDate_vTime";
+}
+
 QString joinedRowsSql(const QString& day, const QString& timesSource) {
   // The lines are built in ascending time and the merge needs the rows of
   // one time together, hence the ordering by the time of day.
@@ -240,11 +246,8 @@ int16_t GetBGDiary(const QString& DatabaseName, OleDate day, std::vector<DiaryRo
   }
   // A file that cannot be written still gives its diary, with the times inline.
   ReaderSession session(DatabaseName, true);
-  QString inlineTimes = times;
-  inlineTimes.chop(2);  // the closing " ;"
-  rows = readLines(session,
-                   diary_table::joinedRowsSql(dayLiteral, "(" + inlineTimes + ") AS " + kTimesOfDayQuery),
-                   columns);
+  rows = readLines(
+      session, diary_table::joinedRowsSql(dayLiteral, diary_table::inlineTimesSource(dayLiteral)), columns);
   return lastLineIndex(rows);
 }
 

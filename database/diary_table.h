@@ -103,6 +103,9 @@ std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns);
 // joined to the times read from timesSource.
 QString timesOfDaySql(const QString& day);
 QString joinedRowsSql(const QString& day, const QString& timesSource);
+// The times of the day as a subquery in place of the stored query, for a file
+// that cannot be written.
+QString inlineTimesSource(const QString& day);
 
 }  // namespace diary_table
 
