@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <limits>
 
 #include "platform/automation/ole_date.h"
 
@@ -34,6 +35,15 @@ inline QDate firstOfQuarter(const QDate& date) {
 }
 inline QDate firstOfNextQuarter(const QDate& date) {
   return firstOfQuarter(date).addMonths(3);
+}
+
+// The x extent of a period in minutes, 1440 a day, first and last day included.
+// A period too long for the extent's 32 bits has none (0).
+inline qint32 periodExtent(automation::OleDate from, automation::OleDate until) {
+  const qint64 minutes = 1440 * (dayDifference(dateOf(from), dateOf(until)) + 1);
+  return minutes > std::numeric_limits<qint32>::max() || minutes < std::numeric_limits<qint32>::min()
+             ? 0
+             : qint32(minutes);
 }
 
 // The layout of a period's time axis by its day difference. A period of exactly

@@ -28,7 +28,7 @@ class PaperGrid {
     qint32 ext = 0;
     switch (mode) {
       case gridPeriod:
-        ext = 1440 * qint32(dayDifference(dateOf(p_.datefrom), dateOf(p_.DateUntil)) + 1);
+        ext = periodExtent(p_.datefrom, p_.DateUntil);
         if (ext == 0) {
           mode = gridDay;
           ext = 1440;
@@ -279,7 +279,7 @@ class PaperGrid {
     line(tx(0), tyValue(0), tx(10.0 * e), tyValue(0));
     const int n = textWidth("XXX") > 10 ? 3 : 1;
     const double tickEnd = pressure_ ? -0.5 : -0.1;
-    for (qint32 v = 0; v <= e; v += 10) {
+    for (qint64 v = 0; v <= e; v += 10) {
       line(tx(10.0 * v), tyValue(0), tx(10.0 * v), tyValue(tickEnd));
       if (v % n == 0 && v > 0)
         text(tx(10.0 * v), tyValue(-0.6), p_.unit == kUnitMgdl ? fmt::format00(v) : fmt::mmol(v));

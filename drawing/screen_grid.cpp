@@ -33,7 +33,7 @@ class ScreenGrid {
     qint32 e = 0;
     switch (mode) {
       case gridPeriod:
-        e = 1440 * qint32(dayDifference(dateOf(p_.datefrom), dateOf(p_.DateUntil)) + 1);
+        e = periodExtent(p_.datefrom, p_.DateUntil);
         if (e == 0) {
           mode = gridDay;
           e = 1440;
@@ -312,7 +312,7 @@ class ScreenGrid {
     pic_.Line(0, 0, e, 0);
     const int n = pic_.TextWidth(QStringLiteral("XXX")) > 10 ? 3 : 1;
     const double tickEnd = pressure_ ? std::nearbyint(pic_.TextHeight(QStringLiteral("XXX"))) : -0.1;
-    for (qint32 i = 0; i <= e; i += 10) {
+    for (qint64 i = 0; i <= e; i += 10) {
       pic_.Line(i, 0, i, tickEnd);
       if (i % n != 0 || (i < 1 && !pressure_)) continue;
       print(i + (10 - pic_.TextWidth(QStringLiteral("000"))) / 2, 0,

@@ -94,6 +94,16 @@ int Canvas::pixelY(double y) const {
   return clampToInt(toPixelY(y));
 }
 
+double Canvas::chartX(double pixelX) const {
+  const double perUnit = pixelsPerUnitX();
+  return perUnit == 0 ? scaleLeft_ : scaleLeft_ + pixelX / perUnit;
+}
+
+double Canvas::chartY(double pixelY) const {
+  const double perUnit = pixelsPerUnitY();
+  return perUnit == 0 ? scaleTop_ : scaleTop_ + pixelY / perUnit;
+}
+
 double Canvas::ScaleX(double value, int from, int to) const {
   const double perUnit = std::abs(pixelsPerUnitX());
   double pixels = value;

@@ -98,6 +98,10 @@ class Canvas : public QObject {
   double ScaleX(double value, int from, int to) const;
   double ScaleY(double value, int from, int to) const;
 
+  // The chart position of a pixel position (for mouse events).
+  double chartX(double pixelX) const;
+  double chartY(double pixelY) const;
+
   // Clears the picture to the back colour; the current position goes to 0, 0.
   void Cls();
   // Shows the picture; the image holds everything drawn already, so this only

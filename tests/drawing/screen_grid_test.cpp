@@ -161,6 +161,12 @@ TEST_F(ScreenGridTest, PeriodEndingBeforeItsStartIsDrawnAsOneDay) {
   EXPECT_EQ(textsAt(pic.TextHeight("XXX")).size(), 24);
 }
 
+TEST_F(ScreenGridTest, PeriodTooLongForTheExtentIsDrawnAsOneDay) {
+  period(QDate(100, 1, 1), QDate(9999, 12, 31));
+  EXPECT_EQ(draw(gridPeriod), gridDay);
+  EXPECT_EQ(p.xextent, 1440);
+}
+
 TEST_F(ScreenGridTest, MgdlValueLinesAndLabelsThinOutWithTheScale) {
   struct Case {
     qint16 scalemax;

@@ -101,6 +101,10 @@ TEST(CanvasTest, ScaleConversionsBetweenUnitsPixelsAndTwips) {
   EXPECT_DOUBLE_EQ(pic.ScaleX(1800, zevaro::canvas::kUser, zevaro::canvas::kPixels), 460.0);
   EXPECT_DOUBLE_EQ(pic.ScaleX(15, zevaro::canvas::kTwips, zevaro::canvas::kPixels), 1.0);
   EXPECT_DOUBLE_EQ(pic.ScaleY(1, zevaro::canvas::kPixels, zevaro::canvas::kTwips), 15.0);
+  // Mouse positions in pixels back to chart units.
+  EXPECT_DOUBLE_EQ(pic.chartX(0), -180);
+  EXPECT_DOUBLE_EQ(pic.chartX(460), 1620);
+  EXPECT_DOUBLE_EQ(pic.chartY(200), 0);
 }
 
 TEST(CanvasTest, SystemColoursAreTranslatedAndBackColorErases) {

@@ -6,6 +6,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -219,4 +220,18 @@ TEST_F(SavedDocumentTest, ReplaysToPdfWithEmbeddedFontsAndToPageImages) {
   EXPECT_NE(page.pixel(10, 10), page.pixel(100, 100)) << "the line crosses (10, 10)";
   EXPECT_TRUE(vsp.document().renderPage(5, 72).isNull());
   EXPECT_FALSE(PageDocument().writePdf(dir.filePath("empty.pdf")));
+}
+
+TEST_F(SavedDocumentTest, PrintsThroughThePrinter) {
+  Printer vsp;
+  sample(vsp);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printed.pdf"));
+  ASSERT_TRUE(vsp.document().print(printer));
+  QFile file(dir.filePath("printed.pdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+  QPrinter idle;
+  EXPECT_FALSE(PageDocument().print(idle)) << "nothing to print";
 }
