@@ -156,3 +156,24 @@ TEST(CanvasTest, SavesBitmapFiles) {
   EXPECT_EQ(back.pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
   EXPECT_FALSE(pic.SavePicture(dir.filePath("missing/folder/chart.bmp")));
 }
+
+TEST(CanvasTest, DottedLinesAndHatchedFillsLeaveGaps) {
+  Canvas pic(60, 60);
+  pic.Scale(0, 0, 60, 60);
+  pic.setDrawStyle(zevaro::canvas::kDrawDot);
+  pic.Line(0, 5, 59, 5, kRed);
+  int red = 0;
+  for (int x = 0; x < 60; ++x) red += pic.Point(x, 5) == kRed;
+  EXPECT_GT(red, 10);
+  EXPECT_LT(red, 50);
+
+  pic.setDrawStyle(zevaro::canvas::kDrawSolid);
+  pic.setFillStyle(zevaro::canvas::kFillDownwardDiagonal);
+  pic.setFillColor(kBlue);
+  pic.Line(10, 10, 50, 50, kRed, LineShape::Box);
+  int blue = 0, white = 0;
+  for (int y = 12; y < 48; ++y)
+    for (int x = 12; x < 48; ++x) (pic.Point(x, y) == kBlue ? blue : white) += pic.Point(x, y) != kRed;
+  EXPECT_GT(blue, 50);
+  EXPECT_GT(white, blue);
+}
