@@ -45,6 +45,12 @@ bool looksLikeText(const QByteArray& head) {
   return n > 0;
 }
 
+// An encrypted page is random bytes; many zero bytes mean a file of another
+// kind (or one wiped), not one encrypted with another password.
+bool tooManyZeros(const QByteArray& head) {
+  return head.count('\0') > head.size() / 16;
+}
+
 class ConnectionCacheList {
  public:
   std::list<std::shared_ptr<SqliteConnection>> entries;
@@ -269,7 +275,7 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   file.close();
   const qint64 size = info.st_size;
   const bool plain = head.startsWith(kPlainHeader);
-  if (size == 0 || looksLikeText(head) || (!plain && size % 512 != 0) || size < 512) {
+  if (size == 0 || looksLikeText(head) || (!plain && (size % 512 != 0 || tooManyZeros(head))) || size < 512) {
     return failure(error::kUnrecognizedFormat,
                    QStringLiteral("Unrecognized database format '%1'.").arg(path));
   }

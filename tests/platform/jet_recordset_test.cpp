@@ -1,0 +1,239 @@
+// Recordsets, writes through them, transactions and the open of files made
+// by SQLCipher itself.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "fixtures/patient_db.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_date.h"
+#include "platform/jet/database.h"
+#include "platform/jet/db_engine.h"
+#include "platform/jet/key_derivation.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/sqlite_connection.h"
+
+using namespace zevaro;
+using zevaro::testing::PatientDb;
+
+namespace {
+
+long lastError() {
+  return automation::errorState().number();
+}
+
+class JetRecordset : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    automation::errorState().clear();
+    db = open(fixture);
+    ASSERT_TRUE(db);
+  }
+
+  static std::shared_ptr<jet::Database> open(const PatientDb& file, bool readOnly = false) {
+    return jet::DBEngine::create("DAO.DBEngine.36")
+        ->OpenDatabase(file.path(), false, readOnly, QStringLiteral("MS Access;pwd=") + file.password());
+  }
+
+  int count(const QString& table) {
+    auto rs = db->OpenRecordset("SELECT count(*) AS n FROM " + table, jet::dbOpenSnapshot);
+    return rs ? rs->Fields("n").toInt() : -1;
+  }
+
+  PatientDb fixture;
+  std::shared_ptr<jet::Database> db;
+};
+
+TEST_F(JetRecordset, WalkingRowsAndCountingThem) {
+  auto rs = db->OpenRecordset("SELECT * FROM glucose", jet::dbOpenDynaset);
+  ASSERT_TRUE(rs);
+  EXPECT_TRUE(rs->isEOF());
+  EXPECT_EQ(rs->RecordCount(), 0);
+  EXPECT_FALSE(rs->MoveFirst());
+  EXPECT_EQ(lastError(), 3021);
+  EXPECT_FALSE(rs->MoveLast());
+  EXPECT_EQ(lastError(), 3021);
+  EXPECT_FALSE(rs->Fields("value").isValid());
+  EXPECT_EQ(lastError(), 3021);
+
+  fixture.glucose("3/7/2004", "07:30", 100)
+      .glucose("3/7/2004", "08:30", 110)
+      .glucose("3/7/2004", "09:30", 120);
+  rs = db->OpenRecordset("SELECT * FROM glucose ORDER BY vtime", jet::dbOpenDynaset);
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->RecordCount(), 1);  // the rows reached so far
+  ASSERT_TRUE(rs->MoveLast());
+  EXPECT_EQ(rs->RecordCount(), 3);
+  EXPECT_EQ(rs->Fields("value").toInt(), 120);
+  ASSERT_TRUE(rs->MoveFirst());
+  int walked = 0;
+  for (; !rs->isEOF(); rs->MoveNext()) ++walked;
+  EXPECT_EQ(walked, 3);
+  EXPECT_FALSE(rs->MoveNext());
+  EXPECT_EQ(lastError(), 3021);
+  EXPECT_FALSE(rs->Fields("nosuch").isValid());
+  // A table opened by name knows its size at once.
+  EXPECT_EQ(db->OpenRecordset("glucose", jet::dbOpenTable)->RecordCount(), 3);
+
+  rs->Close();
+  EXPECT_TRUE(rs->isEOF());
+  EXPECT_FALSE(rs->MoveFirst());
+  EXPECT_EQ(lastError(), 3420);
+  EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+TEST_F(JetRecordset, AddNewKnowsItsIdAndIdsAreNotReused) {
+  auto rs = db->OpenRecordset("glucose", jet::dbOpenTable);
+  ASSERT_TRUE(rs && rs->Updatable());
+  ASSERT_TRUE(rs->AddNew());
+  const int first = rs->Fields("ID").toInt();
+  EXPECT_GT(first, 0);
+  ASSERT_TRUE(rs->SetField("vdate", QDate(2004, 3, 7)));
+  ASSERT_TRUE(rs->SetField("vtime", (7.5 * 3600 + 0.6) / 86400));  // stored in whole seconds
+  ASSERT_TRUE(rs->SetField("Value", "120"));                       // a number as text
+  ASSERT_TRUE(rs->SetField("comment", QStringLiteral("n\u00fcchtern")));
+  EXPECT_EQ(rs->Fields("value").toInt(), 120);
+  ASSERT_TRUE(rs->Update());
+  ASSERT_TRUE(rs->AddNew());
+  EXPECT_EQ(rs->Fields("ID").toInt(), first + 1);
+  ASSERT_TRUE(rs->Update());
+  ASSERT_TRUE(db->Execute("DELETE * FROM glucose WHERE ID=" + QString::number(first + 1)));
+  ASSERT_TRUE(rs->AddNew());
+  EXPECT_EQ(rs->Fields("ID").toInt(), first + 2);
+  ASSERT_TRUE(rs->CancelUpdate());
+
+  rs = db->OpenRecordset("SELECT * FROM glucose WHERE ID=" + QString::number(first), jet::dbOpenDynaset);
+  ASSERT_TRUE(rs && !rs->isEOF());
+  EXPECT_EQ(rs->Fields("vdate").toDouble(), 38053.0);
+  EXPECT_EQ(rs->Fields("vtime").toDouble(), automation::toOleTime(QTime(7, 30, 1)));
+  EXPECT_EQ(rs->Fields("comment").toString(), QStringLiteral("n\u00fcchtern"));
+  EXPECT_TRUE(rs->Fields("event").isNull());
+}
+
+TEST_F(JetRecordset, WritesTheColumnCannotHoldAreRefused) {
+  auto rs = db->OpenRecordset("SELECT * FROM insulin", jet::dbOpenDynaset);
+  ASSERT_TRUE(rs);
+  EXPECT_FALSE(rs->SetField("event", 1));
+  EXPECT_EQ(lastError(), 3020);  // no AddNew
+  EXPECT_FALSE(rs->Update());
+  EXPECT_EQ(lastError(), 3020);
+  ASSERT_TRUE(rs->AddNew());
+  const struct {
+    const char* field;
+    QVariant value;
+    long error;
+  } cases[] = {
+      {"nosuch", 1, 3265},
+      {"event", 32767, 0},
+      {"event", 32768, 6},
+      {"event", -32769, 6},
+      {"event", "abc", 3421},
+      {"event", 2.5, 0},  // halves to even
+      {"flag", 2147483647LL, 0},
+      {"flag", 2147483648LL, 6},
+      {"bolusie", "1,5", 0},
+      {"bolusie", "x", 3421},
+      {"vdate", "kein Datum", 3421},
+      {"vdate", "07.03.2004", 0},
+      {"rapid", true, 0},
+      {"desc", QString(255, 'x'), 0},
+      {"desc", QString(256, 'x'), 3163},
+      {"comment", QVariant(), 0},
+  };
+  for (const auto& c : cases) {
+    automation::errorState().clear();
+    EXPECT_EQ(rs->SetField(c.field, c.value), c.error == 0)
+        << c.field << " " << c.value.toString().toStdString();
+    EXPECT_EQ(lastError(), c.error) << c.field << " " << c.value.toString().toStdString();
+  }
+  EXPECT_EQ(rs->Fields("event").toInt(), 2);
+  EXPECT_EQ(rs->Fields("bolusie").toDouble(), 1.5);
+  EXPECT_EQ(rs->Fields("rapid").toBool(), true);
+  ASSERT_TRUE(rs->Update());
+  // Yes/no columns hold -1 for True.
+  auto raw = db->OpenRecordset("SELECT rapid + 0 AS r, vdate FROM insulin", jet::dbOpenSnapshot);
+  EXPECT_EQ(raw->Fields("r").toInt(), -1);
+  EXPECT_EQ(raw->Fields("vdate").toDouble(), 38053.0);
+}
+
+TEST_F(JetRecordset, EditChangesTheCurrentRow) {
+  fixture.glucose("3/7/2004", "07:30", 100).glucose("3/7/2004", "08:30", 110);
+  auto rs = db->OpenRecordset("SELECT * FROM glucose ORDER BY vtime", jet::dbOpenDynaset);
+  ASSERT_TRUE(rs && rs->Updatable());
+  ASSERT_TRUE(rs->MoveNext());
+  ASSERT_TRUE(rs->Edit());
+  ASSERT_TRUE(rs->SetField("value", 111));
+  ASSERT_TRUE(rs->Update());
+  EXPECT_EQ(rs->Fields("value").toInt(), 111);
+  auto check = db->OpenRecordset("SELECT value FROM glucose ORDER BY vtime", jet::dbOpenSnapshot);
+  check->MoveNext();
+  EXPECT_EQ(check->Fields("value").toInt(), 111);
+  rs->MoveNext();
+  EXPECT_FALSE(rs->Edit());
+  EXPECT_EQ(lastError(), 3021);
+
+  // Rows of several tables, merged or counted rows and snapshots cannot be written.
+  for (const char* sql :
+       {"SELECT glucose.value FROM glucose, pressure", "SELECT value FROM glucose UNION SELECT 1",
+        "SELECT DISTINCT value FROM glucose", "SELECT vdate, count(*) FROM glucose GROUP BY vdate",
+        "SELECT count(*) FROM glucose"}) {
+    auto other = db->OpenRecordset(sql, jet::dbOpenDynaset);
+    ASSERT_TRUE(other) << sql;
+    EXPECT_FALSE(other->Updatable()) << sql;
+    EXPECT_FALSE(other->AddNew()) << sql;
+    EXPECT_EQ(lastError(), 3027) << sql;
+  }
+}
+
+TEST_F(JetRecordset, TransactionsAreAllOrNothing) {
+  ASSERT_TRUE(db->BeginTrans());
+  fixture.glucose("3/7/2004", "07:30", 100);
+  ASSERT_TRUE(db->Execute("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/7/2004#, #08:00#, 101)"));
+  ASSERT_TRUE(db->Rollback());
+  EXPECT_EQ(count("glucose"), 0);
+
+  ASSERT_TRUE(db->BeginTrans());
+  ASSERT_TRUE(db->Execute("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/7/2004#, #08:00#, 101)"));
+  ASSERT_TRUE(db->BeginTrans());
+  ASSERT_TRUE(db->Execute("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/7/2004#, #09:00#, 102)"));
+  ASSERT_TRUE(db->Rollback());
+  ASSERT_TRUE(db->CommitTrans());
+  EXPECT_EQ(count("glucose"), 1);
+  EXPECT_FALSE(db->CommitTrans());
+  EXPECT_EQ(lastError(), 3034);
+
+  // Closing rolls back what is not committed.
+  ASSERT_TRUE(db->BeginTrans());
+  ASSERT_TRUE(db->Execute("DELETE * FROM glucose"));
+  db->Close();
+  db = open(fixture);
+  EXPECT_EQ(count("glucose"), 1);
+}
+
+TEST(JetKeys, FilesKeyedBySqlCipherItselfOpen) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("made-by-sqlcipher.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_key(db, "geheim", 6), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a); INSERT INTO t VALUES (42);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  auto database =
+      jet::DBEngine::create("DAO.DBEngine.36")->OpenDatabase(path, false, true, "MS Access;pwd=geheim");
+  ASSERT_TRUE(database) << automation::errorState().description().toStdString();
+  EXPECT_EQ(database->OpenRecordset("t")->Fields("a").toInt(), 42);
+}
+
+TEST(JetKeys, DerivationIsPbkdf2HmacSha1) {
+  // Computed independently; a password longer than a block is hashed first.
+  EXPECT_EQ(
+      jet::deriveSqlCipherKey("fixture-pw", QByteArray::fromHex("9c4107e35ad2186bf0338e02c75d91a4")).toHex(),
+      "8d65169f25fe725ca372a8261d6ce1c3db514b6b45c797c1886831661674bbef");
+  EXPECT_EQ(jet::deriveSqlCipherKey(QByteArray(100, 'a'), "salt").toHex(),
+            "09223fa0020c3cd3d1c7ec4de0488a8eb908e4d8b08d4c2787261507f938805d");
+}
+
+}  // namespace
