@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/automation/ole_date.h"
+
+class QWidget;
+
+namespace zevaro::common {
+
+// The kind of a diary entry, which picks its table and its edit dialog. It is
+// also the charts' CurrentDataType and the protocol's kind column.
+enum EntryKind : qint16 {
+  kEntryNone = -1,
+  kEntryGlucose = 0,
+  kEntryPressure = 1,
+  kEntryInsulin = 2,
+  kEntryMeal = 3,
+  kEntrySport = 4,
+  kEntryMedication = 5,
+  kEntryDoctorVisit = 10,
+  kEntryGlucoseAlias = 255,  // opens the glucose dialog, with every event code offered
+};
+
+// The record edit dialogs, one per entry kind, are created on their first use
+// and kept. The dialogs register how they are made under their names
+// ("frmBGEdit", "frmBPEdit", "frmIGEdit", "frmBUEdit", "frmSPEdit",
+// "frmMedEdit", "frmDocEdit").
+//
+// What the dispatcher uses of a dialog, all by member name (a member the
+// dialog lacks leaves that step undone):
+// - properties templateid, isTemplate, id, bAddnew, vDatefrom, iCurrentField,
+//   iLastKey, bIsLocked, windowTitle (the caption) and, for glucose, bgUnit;
+// - child objects (found by object name) Data1 with the properties Connect,
+//   DatabaseName and RecordSource; the drop-downs cbEvents and cbComments
+//   (QComboBox); the panel contLocked; the button array Command1, whose
+//   elements carry their position in the property "Index" (0 OK, 1 Cancel);
+// - the method Edit, which loads the record and shows the dialog modally.
+// A dialog that is a QDialog reports cancel by its result: Cancel, Escape and
+// the window's close button all leave it rejected.
+using EditDialogFactory = std::function<std::unique_ptr<QObject>()>;
+void registerEditDialog(const QString& dialogName, EditDialogFactory factory);
+
+// The instance of the named dialog, created on first use; null when no
+// factory is registered or it made nothing.
+QObject* editDialog(const QString& dialogName);
+
+// Destroys the dialog instances made so far (the next use makes new ones).
+// Runs by itself when the application object goes away.
+void releaseEditDialogs();
+
+// The name of the dialog that edits an entry kind; empty for a kind without one.
+QString editDialogName(qint16 kind);
+
+// Opens the edit dialog of an entry kind for one record (recordId other than
+// 0) or a new one (addNew), bound to a one-record query of the caller's
+// patient database. The caller is the calling control: the dispatcher reads its
+// DatabaseName, UserEventList and bgUnit and, when the dialog was closed
+// without cancel, calls its RefreshData. Returns true when the entry may have
+// changed (the dialog was closed without cancel), false when the user
+// cancelled or the kind has no dialog.
+bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId, automation::OleDate dateFrom,
+               automation::OleDate dateUntil, automation::OleDate timeFrom, automation::OleDate timeUntil,
+               qint16 currentField, qint16 lastKey, bool addNew, bool locked);
+
+// Disables a dialog's text boxes, drop-downs and buttons for a locked entry
+// (enables them otherwise), keeps its cancel button enabled and shows its
+// "record is locked" panel while locked.
+void LockFormControls(QWidget* dialog, bool lock);
+
+// Switches a grid between editing through the dialog (edit mode other than 0:
+// row highlighted, no record selectors) and editing in the cell (0: a border
+// around the current cell, record selectors shown), then refreshes it.
+void SetGridEditMode(QObject* grid, qint16 editMode);
+
+}  // namespace zevaro::common
