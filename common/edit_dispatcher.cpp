@@ -12,7 +12,7 @@
 #include "common/form_controls.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
-#include "common/patient_list_readers.h"
+#include "database/patient_reads.h"
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"
 #include "platform/automation/error_state.h"
@@ -144,7 +144,7 @@ void fillLists(QObject* dialog, QObject* caller, qint16 kind) {
     FillEventCombo(callerText(caller, "DatabaseName"), events, userEventList, static_cast<qint16>(kind + 1));
   }
   if (auto* comments = qobject_cast<QComboBox*>(formMember(dialog, "cbComments"))) {
-    fillCommentList(callerText(caller, "DatabaseName"), comments);
+    database::db_FillComments(callerText(caller, "DatabaseName"), *comments);
   }
 }
 

@@ -5,9 +5,9 @@
 
 #include "common/language_text.h"
 #include "common/library_state.h"
-#include "common/patient_list_readers.h"
 #include "common/text_routines.h"
 #include "common/trace_log.h"
+#include "database/patient_reads.h"
 #include "platform/automation/ole_conversions.h"
 
 namespace zevaro::common {
@@ -156,7 +156,7 @@ void FillEventCombo(const QString& databaseName, QComboBox* list, const QString&
     list->addItem(GetEvent(code), QVariant(static_cast<int>(code)));
   }
 
-  refreshCustomEventNames(databaseName);
+  database::db_GetCustomEvents(databaseName, library().aCustomEventNames);
   const QStringList& names = library().aCustomEventNames;
   for (int n = 0; n < kOfferedCustomEvents && n < names.size(); ++n) {
     if (!names.at(n).isEmpty()) list->addItem(names.at(n), QVariant(kFirstCustomEvent + n));

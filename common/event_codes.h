@@ -45,7 +45,7 @@ qint16 TranslateEvent2TimeSlot(qint16 event);
 // that the list kind offers, then the patient's first five own events, and
 // for insulin lists (kind 3) the pump and alarm codes 100 to 200 that have a
 // text. Each entry's item data is its code. The patient's own event names are
-// refreshed from the database named first, where a reader is installed.
+// read anew from the database named first.
 void FillEventCombo(const QString& databaseName, QComboBox* list, const QString& userEventList, qint16 kind);
 
 // Selects the first entry whose item data equals the code; with no such entry

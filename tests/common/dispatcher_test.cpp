@@ -9,9 +9,9 @@
 #include "common/edit_dispatcher.h"
 #include "common/event_codes.h"
 #include "common/library_state.h"
-#include "common/patient_list_readers.h"
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"
+#include "fixtures/patient_db.h"
 #include "platform/automation/ole_date.h"
 #include "platform/language/language_dll.h"
 #include "stand_ins.h"
@@ -28,9 +28,20 @@ const double kMarch31 = toOleDate(QDate(2004, 3, 31));
 const double kSix = toOleTime(QTime(6, 0));
 const double kTen = toOleTime(QTime(22, 0));
 
-// Stand-in dialogs for every kind, one shared log for dialogs, bindings and callers.
+// Stand-in dialogs for every kind, one shared log for dialogs, bindings and
+// callers, and a patient database with one own event and two stock comments.
 class EditDispatcher : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    patient = new zevaro::testing::PatientDb();
+    patient->row("customevents", {{"evno", 0}, {"Event", "Eigen"}});
+    patient->row("COMMENTS", {{"desc", "nüchtern"}}).row("COMMENTS", {{"desc", "nach Sport"}});
+  }
+  static void TearDownTestSuite() {
+    delete patient;
+    patient = nullptr;
+  }
+
   void SetUp() override {
     saved_ = library();
     library().objLanguage = std::make_shared<zevaro::language::LanguageDLL>(QHash<int, QString>{
@@ -48,10 +59,8 @@ class EditDispatcher : public ::testing::Test {
         {5621, "%1 (gesperrt)"},
         {5622, "%1 bearbeiten"},
     });
-    library().aCustomEventNames = QStringList{"Eigen"};
-    library().sDBPassword = "geheim";
+    library().sDBPassword = patient->password();
     library().bLockImported = false;
-    installPatientListReaders({});
     releaseEditDialogs();
     const auto plain = [this](const char* name) {
       registerEditDialog(name, [this, name] {
@@ -68,11 +77,10 @@ class EditDispatcher : public ::testing::Test {
       ++made_["frmDocEdit"];
       return std::make_unique<standin::EditDialog>(log, false);
     });
-    caller.DatabaseName = "/daten/patient.db";
+    caller.DatabaseName = patient->path();
   }
   void TearDown() override {
     releaseEditDialogs();
-    installPatientListReaders({});
     library() = saved_;
   }
 
@@ -86,6 +94,7 @@ class EditDispatcher : public ::testing::Test {
     return EditEntry(from, kind, templateId, recordId, kMarch1, kMarch31, kSix, kTen, 2, 0, false, locked);
   }
 
+  static zevaro::testing::PatientDb* patient;
   standin::Log log = std::make_shared<QStringList>();
   standin::Caller caller{log};
   QHash<QString, int> made_;
@@ -102,6 +111,8 @@ QStringList codesOf(const std::function<bool(int)>& offered, const QList<int>& e
   return codes;
 }
 
+zevaro::testing::PatientDb* EditDispatcher::patient = nullptr;
+
 }  // namespace
 
 TEST_F(EditDispatcher, GlucoseEditWritesTheDialogInOrder) {
@@ -109,8 +120,8 @@ TEST_F(EditDispatcher, GlucoseEditWritesTheDialogInOrder) {
   EXPECT_TRUE(edit(&caller, kEntryGlucose));
   EXPECT_EQ(*log, (QStringList{
                       "bgUnit=1",
-                      "Connect=;PWD=geheim",
-                      "DatabaseName=/daten/patient.db",
+                      "Connect=;PWD=" + patient->password(),
+                      "DatabaseName=" + patient->path(),
                       "templateid=0",
                       "isTemplate=false",
                       "id=42",
@@ -244,7 +255,7 @@ TEST_F(EditDispatcher, UnregisteredDialogChangesNothing) {
 TEST_F(EditDispatcher, CallersWithoutSomeMembers) {
   // The insulin and intake graph has no event order and no glucose unit.
   standin::GraphCaller graph{log};
-  graph.DatabaseName = "/daten/patient.db";
+  graph.DatabaseName = patient->path();
   EXPECT_TRUE(edit(&graph, kEntrySport));
   EXPECT_EQ(dialogOf(kEntrySport)->eventsAtEdit, codesOf([](int c) { return c < 27; }, {30}));
   EXPECT_TRUE(log->contains("RefreshData"));
@@ -263,20 +274,17 @@ TEST_F(EditDispatcher, CallersWithoutSomeMembers) {
 }
 
 TEST_F(EditDispatcher, OneDialogPerKindAndListsFromTheDatabase) {
-  QStringList asked;
-  installPatientListReaders({[&](const QString& database) { asked << "events:" + database; },
-                             [&](const QString& database, QComboBox* list) {
-                               asked << "comments:" + database;
-                               list->clear();
-                               list->addItems({"nüchtern", "nach Sport"});
-                             }});
   EXPECT_TRUE(edit(&caller, kEntryInsulin));
   EXPECT_TRUE(edit(&caller, kEntryInsulin, 7));
   EXPECT_EQ(made_.value("frmIGEdit"), 1);
-  EXPECT_EQ(dialogOf(kEntryInsulin)->editCalls, 2);
-  EXPECT_EQ(dialogOf(kEntryInsulin)->commentsAtEdit, 2);
-  EXPECT_EQ(asked, (QStringList{"events:/daten/patient.db", "comments:/daten/patient.db",
-                                "events:/daten/patient.db", "comments:/daten/patient.db"}));
+  standin::EditDialog* dialog = dialogOf(kEntryInsulin);
+  EXPECT_EQ(dialog->editCalls, 2);
+  // The comment list holds the stock comments once, however often it was filled.
+  EXPECT_EQ(dialog->commentsAtEdit, 2);
+  EXPECT_EQ(dialog->findChild<QComboBox*>("cbComments")->itemText(1), "nach Sport");
+  // The insulin list: own event, then the pump and alarm codes with texts (none in this pack but 101 and
+  // 102).
+  EXPECT_EQ(dialog->eventsAtEdit, codesOf([](int c) { return c < 27 || c > 69; }, {30, 101, 102}));
 }
 
 TEST(LockFormControls, LocksInputsButKeepsCancel) {

@@ -5,7 +5,7 @@
 
 #include "common/event_codes.h"
 #include "common/library_state.h"
-#include "common/patient_list_readers.h"
+#include "fixtures/patient_db.h"
 #include "platform/language/language_dll.h"
 
 using namespace zevaro::common;
@@ -23,18 +23,28 @@ std::shared_ptr<zevaro::language::LanguageDLL> eventLanguage() {
   return std::make_shared<zevaro::language::LanguageDLL>(texts);
 }
 
+// A patient database with the patient's own events 0 and 2 to 5 (event 31 has
+// no name); the lists read them anew each time they are filled.
 class EventCodes : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    patient = new zevaro::testing::PatientDb();
+    for (int n : {0, 2, 3, 4, 5})
+      patient->row("customevents", {{"evno", n}, {"Event", QStringLiteral("Eigen%1").arg(n)}});
+  }
+  static void TearDownTestSuite() {
+    delete patient;
+    patient = nullptr;
+  }
   void SetUp() override {
     saved_ = library();
     library().objLanguage = eventLanguage();
-    library().aCustomEventNames = QStringList{"Eigen0", "", "Eigen2", "Eigen3", "Eigen4", "Eigen5"};
-    installPatientListReaders({});
+    library().sDBPassword = patient->password();
+    library().aCustomEventNames.clear();
   }
-  void TearDown() override {
-    installPatientListReaders({});
-    library() = saved_;
-  }
+  void TearDown() override { library() = saved_; }
+
+  static zevaro::testing::PatientDb* patient;
 
   // The item data of every entry of a list, in order.
   static QList<int> codesOf(const QComboBox& list) {
@@ -61,6 +71,8 @@ QList<int> defaultOrderWhere(const std::function<bool(int)>& keep) {
 }
 
 const QList<int> kCustomCodes = {30, 32, 33, 34};  // names 0, 2, 3, 4; name 1 is empty, name 5 not offered
+
+zevaro::testing::PatientDb* EventCodes::patient = nullptr;
 
 }  // namespace
 
@@ -108,6 +120,7 @@ TEST_F(EventCodes, TextsByRange) {
 
 TEST_F(EventCodes, WithoutLanguageOnlyFixedAndOwnTextsRemain) {
   library().objLanguage.reset();
+  library().aCustomEventNames = QStringList{"Eigen0"};
   EXPECT_EQ(GetEvent(5), "");
   EXPECT_EQ(GetEvent(120), "");
   EXPECT_EQ(GetEvent(30), "Eigen0");
@@ -116,7 +129,7 @@ TEST_F(EventCodes, WithoutLanguageOnlyFixedAndOwnTextsRemain) {
 
 TEST(EventTimeSlots, MealEventsMapToTheirSlots) {
   const QHash<qint16, qint16> mealSlots = {{2, 0},  {3, 1},  {4, 2},  {5, 3}, {18, 4},
-                                       {19, 5}, {16, 6}, {17, 7}, {7, 8}};
+                                           {19, 5}, {16, 6}, {17, 7}, {7, 8}};
   for (qint16 event = -5; event <= 200; ++event)
     EXPECT_EQ(TranslateEvent2TimeSlot(event), mealSlots.value(event, -1)) << event;
 }
@@ -173,14 +186,14 @@ TEST_F(EventCodes, ListsOfEachKind) {
   for (const auto& c : cases) {
     QComboBox list;
     list.addItem("left over", 99);
-    FillEventCombo("patient.db", &list, "", c.kind);
+    FillEventCombo(patient->path(), &list, "", c.kind);
     EXPECT_EQ(codesOf(list), c.ordered + kCustomCodes + c.extras) << "kind " << c.kind;
   }
 }
 
 TEST_F(EventCodes, PressureListKeepsItsOwnCodes) {
   QComboBox list;
-  FillEventCombo("", &list, "", 2);
+  FillEventCombo(patient->path(), &list, "", 2);
   const QList<int> codes = codesOf(list);
   for (int kept : {51, 52, 57, 58}) EXPECT_TRUE(codes.contains(kept)) << kept;
   for (int dropped : {50, 53, 54, 55, 56, 77}) EXPECT_FALSE(codes.contains(dropped)) << dropped;
@@ -188,7 +201,7 @@ TEST_F(EventCodes, PressureListKeepsItsOwnCodes) {
 
 TEST_F(EventCodes, EntriesCarryTextsAndCodes) {
   QComboBox list;
-  FillEventCombo("", &list, "", 0);
+  FillEventCombo(patient->path(), &list, "", 0);
   EXPECT_EQ(list.itemText(0), "E0");
   EXPECT_EQ(list.itemText(2), "vor dem Frühstück");
   // A code without a language text is still listed, with an empty text.
@@ -202,28 +215,26 @@ TEST_F(EventCodes, EntriesCarryTextsAndCodes) {
 TEST_F(EventCodes, UserOrderRearrangesHidesAndRepeats) {
   QComboBox list;
   // "*" puts event 2 first (it then appears twice), "'" hides position 1.
-  FillEventCombo("", &list, "*'", 0);
+  FillEventCombo(patient->path(), &list, "*'", 0);
   QList<int> expected{2};
   for (int p = 2; p < kEventOrderLength; ++p) expected.append(defaultEventOrder()[p]);
   EXPECT_EQ(codesOf(list), expected + kCustomCodes);
 
   // The kind's filter applies to the user's codes too: 77 ("C") is not a meal event.
-  FillEventCombo("", &list, "C", 4);
+  FillEventCombo(patient->path(), &list, "C", 4);
   EXPECT_FALSE(codesOf(list).contains(77));
 }
 
-TEST_F(EventCodes, OwnEventsComeFromTheInstalledReader) {
-  QString readFrom;
-  installPatientListReaders({[&](const QString& database) {
-                               readFrom = database;
-                               library().aCustomEventNames = QStringList{"", "Stress"};
-                             },
-                             {}});
+TEST_F(EventCodes, OwnEventsAreReadAnewFromTheDatabase) {
   QComboBox list;
-  FillEventCombo("/data/patient.db", &list, "", 5);
-  EXPECT_EQ(readFrom, "/data/patient.db");
-  EXPECT_EQ(codesOf(list), defaultOrderWhere([](int c) { return c < 27; }) + QList<int>{31});
-  EXPECT_EQ(GetEvent(31), "Stress");
+  FillEventCombo(patient->path(), &list, "", 5);
+  EXPECT_EQ(library().aCustomEventNames, (QStringList{"Eigen0", "", "Eigen2", "Eigen3", "Eigen4", "Eigen5"}));
+  EXPECT_EQ(GetEvent(35), "Eigen5");  // named, but only the first five are offered
+
+  // A database that cannot be opened leaves no names: the list has no own events.
+  FillEventCombo(patient->folder() + "/missing.db", &list, "", 5);
+  EXPECT_EQ(codesOf(list), defaultOrderWhere([](int c) { return c < 27; }));
+  EXPECT_EQ(GetEvent(30), "");
 }
 
 TEST_F(EventCodes, SelectByItemData) {
