@@ -47,6 +47,14 @@ QVariant ReaderQuery::field(const QString& name) const {
   return impl_->recordset->Fields(name);
 }
 
+int ReaderQuery::column(const QString& name) const {
+  return isOpen() ? impl_->recordset->FieldIndex(name) : -1;
+}
+QVariant ReaderQuery::field(int column) const {
+  if (column < 0 || !isOpen() || impl_->recordset->isEOF()) return {};
+  return impl_->recordset->Value(column);
+}
+
 ReaderSession::ReaderSession(const QString& path, bool readOnly) {
   openResult_ = db_init(objDBEngine(), objDatabase(), path, readOnly, false);
 }

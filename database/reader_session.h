@@ -32,6 +32,10 @@ class ReaderQuery {
   // nothing when that fails (no rows, not open).
   std::optional<long> countRows();
   QVariant field(const QString& name) const;
+  // The position of a column, for loops over many rows; -1 when there is none.
+  int column(const QString& name) const;
+  // The cell of the current row in a column found by column().
+  QVariant field(int column) const;
 
   class Impl;
 

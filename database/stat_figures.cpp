@@ -68,10 +68,15 @@ std::optional<double> cellNumber(const QVariant& cell) {
   switch (cell.typeId()) {
     case QMetaType::QString: {
       const QString text = cell.toString().trimmed();
+      // Marked readings ("P+120") and other texts that cannot start a number.
+      if (text.isEmpty() ||
+          !(text[0].isDigit() || text[0] == '-' || text[0] == '+' || text[0] == '.' || text[0] == ','))
+        return std::nullopt;
       bool ok = false;
-      // The engine writes numbers as texts in the user's locale.
-      double value = QLocale().toDouble(text, &ok);
-      if (!ok) value = QLocale::c().toDouble(text, &ok);
+      // The engine writes numbers as texts in the user's locale; a text with
+      // a decimal point (or none) reads the same either way.
+      double value = text.toDouble(&ok);
+      if (!ok) value = QLocale().toDouble(text, &ok);
       if (!ok) return std::nullopt;
       return value;
     }

@@ -54,8 +54,8 @@ double roundHalfAwayDecimal(double value, int decimals, int significantDigits = 
 float roundHalfAwayDecimal(float value, int decimals);
 
 // A database cell as a number: empty (Null, missing) and texts that are no
-// number give nothing. Texts are read in the user's locale or, failing that,
-// with the decimal point.
+// number give nothing. Texts are read with the decimal point or, failing that,
+// in the user's locale.
 std::optional<double> cellNumber(const QVariant& cell);
 
 // A cell that is neither missing nor Null.
