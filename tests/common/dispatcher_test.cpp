@@ -96,7 +96,7 @@ class EditDispatcher : public ::testing::Test {
 
   static zevaro::testing::PatientDb* patient;
   standin::Log log = std::make_shared<QStringList>();
-  standin::Caller caller{log};
+  standin::DataEntry caller{log};
   QHash<QString, int> made_;
 
  private:
@@ -254,7 +254,7 @@ TEST_F(EditDispatcher, UnregisteredDialogChangesNothing) {
 
 TEST_F(EditDispatcher, CallersWithoutSomeMembers) {
   // The insulin and intake graph has no event order and no glucose unit.
-  standin::GraphCaller graph{log};
+  standin::InsulinGraph graph{log};
   graph.DatabaseName = patient->path();
   EXPECT_TRUE(edit(&graph, kEntrySport));
   EXPECT_EQ(dialogOf(kEntrySport)->eventsAtEdit, codesOf([](int c) { return c < 27; }, {30}));
@@ -267,7 +267,7 @@ TEST_F(EditDispatcher, CallersWithoutSomeMembers) {
   EXPECT_EQ(static_cast<standin::GlucoseDialog*>(dialogOf(kEntryGlucose))->bgUnit(), 1);
 
   // The blood-pressure chart has nothing to refresh by name; the edit still counts.
-  standin::PressureChartCaller chart{log};
+  standin::PressureChart chart{log};
   chart.UserEventList = "*";
   EXPECT_TRUE(edit(&chart, kEntryPressure));
   EXPECT_EQ(dialogOf(kEntryPressure)->eventsAtEdit.value(0), "2");  // the chart's own order

@@ -40,6 +40,73 @@ TEST(ParameterToControl, AppliesKnownKeysInTextOrder) {
   }
 }
 
+TEST(ParameterToControl, EachKeyReachesTheTargetsThatPublishIt) {
+  enum Target { bg = 1, analysis = 2, pressure = 4, graph = 8, lab = 16, report = 32 };
+  struct Key {
+    const char* key;
+    int targets;
+    QStringList writes;  // when the key sets other properties than its own
+  } keys[] = {
+      {"ShowGlucose", bg | analysis | pressure | report, {}},
+      {"ShowGlucoseCont", bg | analysis | report, {}},
+      {"ShowInsulin1", bg | analysis | pressure | graph | report, {}},
+      {"ShowInsulin2", bg | analysis | pressure | graph | report, {}},
+      {"ShowInsulinRapid", bg | analysis | pressure | graph | report, {}},
+      {"ShowIntakes", bg | analysis | pressure | graph | report, {}},
+      {"ShowMedicalData", bg | analysis | pressure | graph | report, {}},
+      {"ShowActivities", bg | analysis | pressure | graph | report, {}},
+      {"ShowPressure", pressure | report, {}},
+      {"ShowSystole", pressure, {}},
+      {"ShowDiastole", pressure, {}},
+      {"ShowPulse", pressure, {}},
+      {"ShowMAP", pressure, {}},
+      {"ShowBattery", graph, {}},
+      {"ShowCartridge", graph, {}},
+      {"ShowTube", graph, {}},
+      {"ShowGlucoseHyperLine", bg | analysis | pressure | graph, {"ShowGlucoseHyperLine", "ShowHyperLine"}},
+      {"ShowGlucoseHypoLine", bg | analysis | pressure | graph, {"ShowGlucoseHypoLine", "ShowHypoLine"}},
+      {"ShowGlucoseMaxLine", bg | analysis, {}},
+      {"ShowGlucoseMinLine", bg | analysis, {}},
+      {"ShowGlucoseAVGLine", bg | analysis, {}},
+      {"ShowBars", analysis, {}},
+      {"ShowDots", analysis, {}},
+      {"ConnectBG", bg | analysis, {}},
+      {"igAutoscale", graph, {"igAutoScale"}},
+      {"Target", lab, {}},
+      {"StatInterval", report, {}},
+      {"FlipInsulin", bg | pressure | report, {}},
+      {"StartTime", analysis, {}},
+  };
+  QStringList text;
+  for (const Key& k : keys) text << QString(k.key) + "=1";
+
+  standin::BgChart bgChart;
+  standin::AnalysisChart analysisChart;
+  standin::PressureChart pressureChart;
+  standin::InsulinGraph insulinGraph;
+  standin::LabChart labChart;
+  standin::Report reportControl;
+  const std::pair<Target, standin::Recorder*> targets[] = {
+      {bg, &bgChart},         {analysis, &analysisChart}, {pressure, &pressureChart},
+      {graph, &insulinGraph}, {lab, &labChart},           {report, &reportControl},
+  };
+  for (const auto& [target, control] : targets) {
+    ParameterToControl(text.join("|"), control);
+    QStringList expected;
+    for (const Key& k : keys) {
+      const QStringList properties = k.writes.isEmpty() ? QStringList{k.key} : k.writes;
+      for (const QString& property : properties) {
+        // The general line switches are also published by the insulin graph, which lacks the glucose ones.
+        const bool published =
+            (k.targets & target) != 0 && !(target == graph && property.startsWith("ShowGlucose"));
+        const bool isNumber = property == "Target" || property == "StatInterval" || property == "StartTime";
+        if (published) expected << property + (isNumber ? "=1" : "=true");
+      }
+    }
+    EXPECT_EQ(*control->log, expected) << target;
+  }
+}
+
 TEST(ParameterToControl, NumbersReadInTheUserLocale) {
   standin::LabChart lab;
   ParameterToControl("Target=5,5", &lab);  // the test locale writes a decimal comma
@@ -92,6 +159,13 @@ TEST(SetupControl, HandsTheEntryToTheChartMemberByMember) {
   EXPECT_EQ(*chart.log, (QStringList{"PatientID=3", "datefrom=2004-03-01 00:00", "DateUntil=2004-03-31 00:00",
                                      "TimeFrom=1899-12-30 06:00", "TimeUntil=1899-12-30 22:30", "Days=2,3",
                                      "Criteria=>100", "bgUnit=1"}));
+
+  // The laboratory chart takes the patient as a 32-bit number and has no glucose unit.
+  standin::LabChart lab;
+  setup_control(&lab, params);
+  EXPECT_EQ(*lab.log, (QStringList{"PatientID=3", "datefrom=2004-03-01 00:00", "DateUntil=2004-03-31 00:00",
+                                   "TimeFrom=1899-12-30 06:00", "TimeUntil=1899-12-30 22:30", "Days=2,3",
+                                   "Criteria=>100"}));
 
   // The nutrition analysis takes only what it publishes.
   standin::NutritionAnalysis nutrition;

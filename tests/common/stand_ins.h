@@ -42,20 +42,92 @@ class Recorder : public QObject {
   Log log;
 };
 
-// ---- report targets --------------------------------------------------------
+// ---- charts and the report -------------------------------------------------
+// Each has the members the report's parameter texts, the report entry set-up
+// and the edit dispatcher use of the real control.
 
-// The glucose analysis chart, as the report's parameter texts reach it.
-class AnalysisChart : public Recorder {
+// The blood-glucose chart.
+class BgChart : public Recorder {
   Q_OBJECT
+  Q_PROPERTY(QString DatabaseName MEMBER DatabaseName)
+  Q_PROPERTY(QString UserEventList MEMBER UserEventList)
+  Q_PROPERTY(short bgUnit READ bgUnit WRITE setbgUnit)
   Q_PROPERTY(bool ShowGlucose READ ShowGlucose WRITE setShowGlucose)
   Q_PROPERTY(bool ShowGlucoseCont READ ShowGlucoseCont WRITE setShowGlucoseCont)
   Q_PROPERTY(bool ShowInsulin1 READ ShowInsulin1 WRITE setShowInsulin1)
+  Q_PROPERTY(bool ShowInsulin2 READ ShowInsulin2 WRITE setShowInsulin2)
+  Q_PROPERTY(bool ShowInsulinRapid READ ShowInsulinRapid WRITE setShowInsulinRapid)
   Q_PROPERTY(bool ShowIntakes READ ShowIntakes WRITE setShowIntakes)
+  Q_PROPERTY(bool ShowMedicalData READ ShowMedicalData WRITE setShowMedicalData)
   Q_PROPERTY(QVariant ShowActivities READ ShowActivities WRITE setShowActivities)
   Q_PROPERTY(bool ShowGlucoseHyperLine READ ShowGlucoseHyperLine WRITE setShowGlucoseHyperLine)
   Q_PROPERTY(bool ShowGlucoseHypoLine READ ShowGlucoseHypoLine WRITE setShowGlucoseHypoLine)
   Q_PROPERTY(bool ShowHyperLine READ ShowHyperLine WRITE setShowHyperLine)
   Q_PROPERTY(bool ShowHypoLine READ ShowHypoLine WRITE setShowHypoLine)
+  Q_PROPERTY(bool ShowGlucoseMaxLine READ ShowGlucoseMaxLine WRITE setShowGlucoseMaxLine)
+  Q_PROPERTY(bool ShowGlucoseMinLine READ ShowGlucoseMinLine WRITE setShowGlucoseMinLine)
+  Q_PROPERTY(bool ShowGlucoseAVGLine READ ShowGlucoseAVGLine WRITE setShowGlucoseAVGLine)
+  Q_PROPERTY(bool ConnectBG READ ConnectBG WRITE setConnectBG)
+  Q_PROPERTY(bool FlipInsulin READ FlipInsulin WRITE setFlipInsulin)
+  Q_PROPERTY(QVariant PatientID READ PatientID WRITE setPatientID)
+  Q_PROPERTY(QDateTime datefrom READ datefrom WRITE setdatefrom)
+  Q_PROPERTY(QDateTime DateUntil READ DateUntil WRITE setDateUntil)
+  Q_PROPERTY(QDateTime TimeFrom READ TimeFrom WRITE setTimeFrom)
+  Q_PROPERTY(QDateTime TimeUntil READ TimeUntil WRITE setTimeUntil)
+  Q_PROPERTY(QString Days READ Days WRITE setDays)
+  Q_PROPERTY(QString Criteria READ Criteria WRITE setCriteria)
+  STAND_IN_MEMBER(short, bgUnit)
+  STAND_IN_MEMBER(bool, ShowGlucose)
+  STAND_IN_MEMBER(bool, ShowGlucoseCont)
+  STAND_IN_MEMBER(bool, ShowInsulin1)
+  STAND_IN_MEMBER(bool, ShowInsulin2)
+  STAND_IN_MEMBER(bool, ShowInsulinRapid)
+  STAND_IN_MEMBER(bool, ShowIntakes)
+  STAND_IN_MEMBER(bool, ShowMedicalData)
+  STAND_IN_MEMBER(QVariant, ShowActivities)
+  STAND_IN_MEMBER(bool, ShowGlucoseHyperLine)
+  STAND_IN_MEMBER(bool, ShowGlucoseHypoLine)
+  STAND_IN_MEMBER(bool, ShowHyperLine)
+  STAND_IN_MEMBER(bool, ShowHypoLine)
+  STAND_IN_MEMBER(bool, ShowGlucoseMaxLine)
+  STAND_IN_MEMBER(bool, ShowGlucoseMinLine)
+  STAND_IN_MEMBER(bool, ShowGlucoseAVGLine)
+  STAND_IN_MEMBER(bool, ConnectBG)
+  STAND_IN_MEMBER(bool, FlipInsulin)
+  STAND_IN_MEMBER(QVariant, PatientID)
+  STAND_IN_MEMBER(QDateTime, datefrom)
+  STAND_IN_MEMBER(QDateTime, DateUntil)
+  STAND_IN_MEMBER(QDateTime, TimeFrom)
+  STAND_IN_MEMBER(QDateTime, TimeUntil)
+  STAND_IN_MEMBER(QString, Days)
+  STAND_IN_MEMBER(QString, Criteria)
+ public:
+  using Recorder::Recorder;
+  Q_INVOKABLE void RefreshData() { log->append("RefreshData"); }
+  QString DatabaseName;
+  QString UserEventList;
+};
+
+// The glucose analysis chart.
+class AnalysisChart : public Recorder {
+  Q_OBJECT
+  Q_PROPERTY(QString DatabaseName MEMBER DatabaseName)
+  Q_PROPERTY(QString UserEventList MEMBER UserEventList)
+  Q_PROPERTY(bool ShowGlucose READ ShowGlucose WRITE setShowGlucose)
+  Q_PROPERTY(bool ShowGlucoseCont READ ShowGlucoseCont WRITE setShowGlucoseCont)
+  Q_PROPERTY(bool ShowInsulin1 READ ShowInsulin1 WRITE setShowInsulin1)
+  Q_PROPERTY(bool ShowInsulin2 READ ShowInsulin2 WRITE setShowInsulin2)
+  Q_PROPERTY(bool ShowInsulinRapid READ ShowInsulinRapid WRITE setShowInsulinRapid)
+  Q_PROPERTY(bool ShowIntakes READ ShowIntakes WRITE setShowIntakes)
+  Q_PROPERTY(bool ShowMedicalData READ ShowMedicalData WRITE setShowMedicalData)
+  Q_PROPERTY(QVariant ShowActivities READ ShowActivities WRITE setShowActivities)
+  Q_PROPERTY(bool ShowGlucoseHyperLine READ ShowGlucoseHyperLine WRITE setShowGlucoseHyperLine)
+  Q_PROPERTY(bool ShowGlucoseHypoLine READ ShowGlucoseHypoLine WRITE setShowGlucoseHypoLine)
+  Q_PROPERTY(bool ShowHyperLine READ ShowHyperLine WRITE setShowHyperLine)
+  Q_PROPERTY(bool ShowHypoLine READ ShowHypoLine WRITE setShowHypoLine)
+  Q_PROPERTY(bool ShowGlucoseMaxLine READ ShowGlucoseMaxLine WRITE setShowGlucoseMaxLine)
+  Q_PROPERTY(bool ShowGlucoseMinLine READ ShowGlucoseMinLine WRITE setShowGlucoseMinLine)
+  Q_PROPERTY(bool ShowGlucoseAVGLine READ ShowGlucoseAVGLine WRITE setShowGlucoseAVGLine)
   Q_PROPERTY(bool ConnectBG READ ConnectBG WRITE setConnectBG)
   Q_PROPERTY(QVariant ShowBars READ ShowBars WRITE setShowBars)
   Q_PROPERTY(QVariant ShowDots READ ShowDots WRITE setShowDots)
@@ -71,12 +143,18 @@ class AnalysisChart : public Recorder {
   STAND_IN_MEMBER(bool, ShowGlucose)
   STAND_IN_MEMBER(bool, ShowGlucoseCont)
   STAND_IN_MEMBER(bool, ShowInsulin1)
+  STAND_IN_MEMBER(bool, ShowInsulin2)
+  STAND_IN_MEMBER(bool, ShowInsulinRapid)
   STAND_IN_MEMBER(bool, ShowIntakes)
+  STAND_IN_MEMBER(bool, ShowMedicalData)
   STAND_IN_MEMBER(QVariant, ShowActivities)
   STAND_IN_MEMBER(bool, ShowGlucoseHyperLine)
   STAND_IN_MEMBER(bool, ShowGlucoseHypoLine)
   STAND_IN_MEMBER(bool, ShowHyperLine)
   STAND_IN_MEMBER(bool, ShowHypoLine)
+  STAND_IN_MEMBER(bool, ShowGlucoseMaxLine)
+  STAND_IN_MEMBER(bool, ShowGlucoseMinLine)
+  STAND_IN_MEMBER(bool, ShowGlucoseAVGLine)
   STAND_IN_MEMBER(bool, ConnectBG)
   STAND_IN_MEMBER(QVariant, ShowBars)
   STAND_IN_MEMBER(QVariant, ShowDots)
@@ -91,23 +169,116 @@ class AnalysisChart : public Recorder {
   STAND_IN_MEMBER(QVariant, bgUnit)
  public:
   using Recorder::Recorder;
+  Q_INVOKABLE void RefreshData() { log->append("RefreshData"); }
+  QString DatabaseName;
+  QString UserEventList;
 };
 
-// The insulin and intake graph: no glucose switches and no glucose line switches.
+// The blood-pressure chart: no glucose unit and nothing to refresh by name.
+class PressureChart : public Recorder {
+  Q_OBJECT
+  Q_PROPERTY(QString DatabaseName MEMBER DatabaseName)
+  Q_PROPERTY(QString UserEventList MEMBER UserEventList)
+  Q_PROPERTY(bool ShowGlucose READ ShowGlucose WRITE setShowGlucose)
+  Q_PROPERTY(bool ShowInsulin1 READ ShowInsulin1 WRITE setShowInsulin1)
+  Q_PROPERTY(bool ShowInsulin2 READ ShowInsulin2 WRITE setShowInsulin2)
+  Q_PROPERTY(bool ShowInsulinRapid READ ShowInsulinRapid WRITE setShowInsulinRapid)
+  Q_PROPERTY(bool ShowIntakes READ ShowIntakes WRITE setShowIntakes)
+  Q_PROPERTY(bool ShowActivities READ ShowActivities WRITE setShowActivities)
+  Q_PROPERTY(bool ShowPressure READ ShowPressure WRITE setShowPressure)
+  Q_PROPERTY(bool ShowSystole READ ShowSystole WRITE setShowSystole)
+  Q_PROPERTY(bool ShowDiastole READ ShowDiastole WRITE setShowDiastole)
+  Q_PROPERTY(bool ShowPulse READ ShowPulse WRITE setShowPulse)
+  Q_PROPERTY(bool ShowMAP READ ShowMAP WRITE setShowMAP)
+  Q_PROPERTY(bool FlipInsulin READ FlipInsulin WRITE setFlipInsulin)
+  Q_PROPERTY(bool ShowMedicalData READ ShowMedicalData WRITE setShowMedicalData)
+  Q_PROPERTY(bool ShowGlucoseHyperLine READ ShowGlucoseHyperLine WRITE setShowGlucoseHyperLine)
+  Q_PROPERTY(bool ShowGlucoseHypoLine READ ShowGlucoseHypoLine WRITE setShowGlucoseHypoLine)
+  Q_PROPERTY(bool ShowHyperLine READ ShowHyperLine WRITE setShowHyperLine)
+  Q_PROPERTY(bool ShowHypoLine READ ShowHypoLine WRITE setShowHypoLine)
+  Q_PROPERTY(QVariant PatientID READ PatientID WRITE setPatientID)
+  Q_PROPERTY(QDateTime datefrom READ datefrom WRITE setdatefrom)
+  Q_PROPERTY(QDateTime DateUntil READ DateUntil WRITE setDateUntil)
+  Q_PROPERTY(QDateTime TimeFrom READ TimeFrom WRITE setTimeFrom)
+  Q_PROPERTY(QDateTime TimeUntil READ TimeUntil WRITE setTimeUntil)
+  Q_PROPERTY(QString Days READ Days WRITE setDays)
+  Q_PROPERTY(QString Criteria READ Criteria WRITE setCriteria)
+  STAND_IN_MEMBER(bool, ShowGlucose)
+  STAND_IN_MEMBER(bool, ShowInsulin1)
+  STAND_IN_MEMBER(bool, ShowInsulin2)
+  STAND_IN_MEMBER(bool, ShowInsulinRapid)
+  STAND_IN_MEMBER(bool, ShowIntakes)
+  STAND_IN_MEMBER(bool, ShowActivities)
+  STAND_IN_MEMBER(bool, ShowPressure)
+  STAND_IN_MEMBER(bool, ShowSystole)
+  STAND_IN_MEMBER(bool, ShowDiastole)
+  STAND_IN_MEMBER(bool, ShowPulse)
+  STAND_IN_MEMBER(bool, ShowMAP)
+  STAND_IN_MEMBER(bool, FlipInsulin)
+  STAND_IN_MEMBER(bool, ShowMedicalData)
+  STAND_IN_MEMBER(bool, ShowGlucoseHyperLine)
+  STAND_IN_MEMBER(bool, ShowGlucoseHypoLine)
+  STAND_IN_MEMBER(bool, ShowHyperLine)
+  STAND_IN_MEMBER(bool, ShowHypoLine)
+  STAND_IN_MEMBER(QVariant, PatientID)
+  STAND_IN_MEMBER(QDateTime, datefrom)
+  STAND_IN_MEMBER(QDateTime, DateUntil)
+  STAND_IN_MEMBER(QDateTime, TimeFrom)
+  STAND_IN_MEMBER(QDateTime, TimeUntil)
+  STAND_IN_MEMBER(QString, Days)
+  STAND_IN_MEMBER(QString, Criteria)
+ public:
+  using Recorder::Recorder;
+  QString DatabaseName;
+  QString UserEventList;
+};
+
+// The insulin and intake graph: no event order and no glucose unit.
 class InsulinGraph : public Recorder {
   Q_OBJECT
+  Q_PROPERTY(QString DatabaseName MEMBER DatabaseName)
   Q_PROPERTY(bool ShowInsulin1 READ ShowInsulin1 WRITE setShowInsulin1)
+  Q_PROPERTY(bool ShowInsulin2 READ ShowInsulin2 WRITE setShowInsulin2)
+  Q_PROPERTY(bool ShowInsulinRapid READ ShowInsulinRapid WRITE setShowInsulinRapid)
+  Q_PROPERTY(bool ShowIntakes READ ShowIntakes WRITE setShowIntakes)
+  Q_PROPERTY(bool ShowMedicalData READ ShowMedicalData WRITE setShowMedicalData)
+  Q_PROPERTY(QVariant ShowActivities READ ShowActivities WRITE setShowActivities)
   Q_PROPERTY(bool ShowBattery READ ShowBattery WRITE setShowBattery)
+  Q_PROPERTY(bool ShowCartridge READ ShowCartridge WRITE setShowCartridge)
+  Q_PROPERTY(bool ShowTube READ ShowTube WRITE setShowTube)
   Q_PROPERTY(bool igAutoScale READ igAutoScale WRITE setigAutoScale)
   Q_PROPERTY(bool ShowHyperLine READ ShowHyperLine WRITE setShowHyperLine)
   Q_PROPERTY(bool ShowHypoLine READ ShowHypoLine WRITE setShowHypoLine)
+  Q_PROPERTY(QVariant PatientID READ PatientID WRITE setPatientID)
+  Q_PROPERTY(QDateTime datefrom READ datefrom WRITE setdatefrom)
+  Q_PROPERTY(QDateTime DateUntil READ DateUntil WRITE setDateUntil)
+  Q_PROPERTY(QDateTime TimeFrom READ TimeFrom WRITE setTimeFrom)
+  Q_PROPERTY(QDateTime TimeUntil READ TimeUntil WRITE setTimeUntil)
+  Q_PROPERTY(QString Days READ Days WRITE setDays)
+  Q_PROPERTY(QString Criteria READ Criteria WRITE setCriteria)
   STAND_IN_MEMBER(bool, ShowInsulin1)
+  STAND_IN_MEMBER(bool, ShowInsulin2)
+  STAND_IN_MEMBER(bool, ShowInsulinRapid)
+  STAND_IN_MEMBER(bool, ShowIntakes)
+  STAND_IN_MEMBER(bool, ShowMedicalData)
+  STAND_IN_MEMBER(QVariant, ShowActivities)
   STAND_IN_MEMBER(bool, ShowBattery)
+  STAND_IN_MEMBER(bool, ShowCartridge)
+  STAND_IN_MEMBER(bool, ShowTube)
   STAND_IN_MEMBER(bool, igAutoScale)
   STAND_IN_MEMBER(bool, ShowHyperLine)
   STAND_IN_MEMBER(bool, ShowHypoLine)
+  STAND_IN_MEMBER(QVariant, PatientID)
+  STAND_IN_MEMBER(QDateTime, datefrom)
+  STAND_IN_MEMBER(QDateTime, DateUntil)
+  STAND_IN_MEMBER(QDateTime, TimeFrom)
+  STAND_IN_MEMBER(QDateTime, TimeUntil)
+  STAND_IN_MEMBER(QString, Days)
+  STAND_IN_MEMBER(QString, Criteria)
  public:
   using Recorder::Recorder;
+  Q_INVOKABLE void RefreshData() { log->append("RefreshData"); }
+  QString DatabaseName;
 };
 
 // The laboratory chart.
@@ -116,10 +287,18 @@ class LabChart : public Recorder {
   Q_PROPERTY(double Target READ Target WRITE setTarget)
   Q_PROPERTY(int PatientID READ PatientID WRITE setPatientID)
   Q_PROPERTY(QDateTime datefrom READ datefrom WRITE setdatefrom)
+  Q_PROPERTY(QDateTime DateUntil READ DateUntil WRITE setDateUntil)
+  Q_PROPERTY(QDateTime TimeFrom READ TimeFrom WRITE setTimeFrom)
+  Q_PROPERTY(QDateTime TimeUntil READ TimeUntil WRITE setTimeUntil)
+  Q_PROPERTY(QString Days READ Days WRITE setDays)
   Q_PROPERTY(QVariant Criteria READ Criteria WRITE setCriteria)
   STAND_IN_MEMBER(double, Target)
   STAND_IN_MEMBER(int, PatientID)
   STAND_IN_MEMBER(QDateTime, datefrom)
+  STAND_IN_MEMBER(QDateTime, DateUntil)
+  STAND_IN_MEMBER(QDateTime, TimeFrom)
+  STAND_IN_MEMBER(QDateTime, TimeUntil)
+  STAND_IN_MEMBER(QString, Days)
   STAND_IN_MEMBER(QVariant, Criteria)
  public:
   using Recorder::Recorder;
@@ -145,20 +324,35 @@ class NutritionAnalysis : public Recorder {
 // The report control, as its protocol parameters reach it.
 class Report : public Recorder {
   Q_OBJECT
+  Q_PROPERTY(bool ShowGlucose READ ShowGlucose WRITE setShowGlucose)
+  Q_PROPERTY(bool ShowGlucoseCont READ ShowGlucoseCont WRITE setShowGlucoseCont)
+  Q_PROPERTY(bool ShowInsulin1 READ ShowInsulin1 WRITE setShowInsulin1)
+  Q_PROPERTY(bool ShowInsulin2 READ ShowInsulin2 WRITE setShowInsulin2)
+  Q_PROPERTY(bool ShowInsulinRapid READ ShowInsulinRapid WRITE setShowInsulinRapid)
+  Q_PROPERTY(bool ShowIntakes READ ShowIntakes WRITE setShowIntakes)
+  Q_PROPERTY(bool ShowMedicalData READ ShowMedicalData WRITE setShowMedicalData)
+  Q_PROPERTY(bool ShowActivities READ ShowActivities WRITE setShowActivities)
   Q_PROPERTY(bool ShowPressure READ ShowPressure WRITE setShowPressure)
-  Q_PROPERTY(short StatInterval READ StatInterval WRITE setStatInterval)
   Q_PROPERTY(bool FlipInsulin READ FlipInsulin WRITE setFlipInsulin)
+  Q_PROPERTY(short StatInterval READ StatInterval WRITE setStatInterval)
+  STAND_IN_MEMBER(bool, ShowGlucose)
+  STAND_IN_MEMBER(bool, ShowGlucoseCont)
+  STAND_IN_MEMBER(bool, ShowInsulin1)
+  STAND_IN_MEMBER(bool, ShowInsulin2)
+  STAND_IN_MEMBER(bool, ShowInsulinRapid)
+  STAND_IN_MEMBER(bool, ShowIntakes)
+  STAND_IN_MEMBER(bool, ShowMedicalData)
+  STAND_IN_MEMBER(bool, ShowActivities)
   STAND_IN_MEMBER(bool, ShowPressure)
-  STAND_IN_MEMBER(short, StatInterval)
   STAND_IN_MEMBER(bool, FlipInsulin)
+  STAND_IN_MEMBER(short, StatInterval)
  public:
   using Recorder::Recorder;
 };
+// ---- data-entry grids and the protocol ---------------------------------------
 
-// ---- callers of the edit dispatcher ----------------------------------------
-
-// A control with everything the dispatcher reads: a chart, a grid or the protocol.
-class Caller : public Recorder {
+// A grid or the protocol: everything the edit dispatcher reads.
+class DataEntry : public Recorder {
   Q_OBJECT
   Q_PROPERTY(QString DatabaseName MEMBER DatabaseName)
   Q_PROPERTY(QString UserEventList MEMBER UserEventList)
@@ -169,27 +363,6 @@ class Caller : public Recorder {
   QString DatabaseName;
   QString UserEventList;
   short bgUnit = 0;
-};
-
-// The insulin and intake graph: no event order and no glucose unit.
-class GraphCaller : public Recorder {
-  Q_OBJECT
-  Q_PROPERTY(QString DatabaseName MEMBER DatabaseName)
- public:
-  using Recorder::Recorder;
-  Q_INVOKABLE void RefreshData() { log->append("RefreshData"); }
-  QString DatabaseName;
-};
-
-// The blood-pressure chart: nothing to refresh by name.
-class PressureChartCaller : public Recorder {
-  Q_OBJECT
-  Q_PROPERTY(QString DatabaseName MEMBER DatabaseName)
-  Q_PROPERTY(QString UserEventList MEMBER UserEventList)
- public:
-  using Recorder::Recorder;
-  QString DatabaseName;
-  QString UserEventList;
 };
 
 // The grid control inside a data-entry grid.
