@@ -1,6 +1,7 @@
 // Writing 1,000 glucose rows through the batch writer (duplicate check per
-// row, one transaction) beside the same inserts in a bare SQLCipher
-// transaction, on the same kind of file in the same run.
+// row, one transaction) beside the same inserts in a bare transaction: once
+// through the engine's recordset (what the writer's inserts alone cost) and
+// once as prepared statements on the SQLCipher connection, in the same run.
 #define SQLITE_HAS_CODEC 1
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -16,6 +17,9 @@
 #include "database/schema.h"
 #include "database/write_session.h"
 #include "platform/automation/ole_date.h"
+#include "platform/jet/database.h"
+#include "platform/jet/db_engine.h"
+#include "platform/jet/recordset.h"
 
 namespace {
 
@@ -68,6 +72,43 @@ void BM_BatchWriterWithDuplicateChecks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_BatchWriterWithDuplicateChecks)->Unit(benchmark::kMillisecond);
+
+void BM_BareEngineTransactionOfTheSameInserts(benchmark::State& state) {
+  PatientFile file;
+  const auto rows = sampleRows();
+  auto engine = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    file.clearGlucose();
+    state.ResumeTiming();
+    auto db = engine->OpenDatabase(file.path, false, false,
+                                   QStringLiteral("MS Access;pwd=") + common::library().sDBPassword);
+    db->BeginTrans();
+    auto table = db->OpenRecordset(QStringLiteral("glucose"), jet::dbOpenTable);
+    for (int i = 0; i < kRows; ++i) {
+      const auto& row = rows[static_cast<size_t>(i)];
+      table->AddNew();
+      table->SetField(QStringLiteral("pat_id"), 0);
+      table->SetField(QStringLiteral("vdate"), row.vdate);
+      table->SetField(QStringLiteral("vtime"), row.vtime);
+      table->SetField(QStringLiteral("value"), row.value);
+      table->SetField(QStringLiteral("event"), row.event);
+      table->SetField(QStringLiteral("method"), row.method);
+      table->SetField(QStringLiteral("bloodtype"), row.bloodtype);
+      table->SetField(QStringLiteral("comment"), row.comment + QLatin1Char(' '));
+      table->SetField(QStringLiteral("extdata"), QString());
+      table->SetField(QStringLiteral("mark"), row.mark);
+      table->SetField(QStringLiteral("flag"), row.flag);
+      table->SetField(QStringLiteral("importid"), row.importid);
+      table->Update();
+    }
+    table->Close();
+    db->CommitTrans();
+    db->Close();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_BareEngineTransactionOfTheSameInserts)->Unit(benchmark::kMillisecond);
 
 void BM_BareTransactionOfTheSameInserts(benchmark::State& state) {
   PatientFile file;

@@ -61,7 +61,7 @@ QString textEquals(const QString& column, const QString& text) {
 }
 
 QString entryQueryHead(const QString& table, int patid, OleDate vdate, OleDate vtime) {
-  QString text = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ");
+  QString text = QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ");
   if (patid > 0) text += QStringLiteral(" pat_id = ") + QString::number(patid) + QStringLiteral(" AND ");
   text += QStringLiteral(" vdate = ") + SQL_FormatDate(vdate) + QStringLiteral(" AND (") +
           minuteWindow(vtime) + QLatin1Char(')');

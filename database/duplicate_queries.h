@@ -18,7 +18,7 @@ namespace zevaro::database {
 
 using automation::OleDate;
 
-// "SELECT * FROM <table> WHERE " [" pat_id = N AND "] " vdate = #m/d/yyyy# AND
+// "SELECT ID FROM <table> WHERE " [" pat_id = N AND "] " vdate = #m/d/yyyy# AND
 // (vtime BETWEEN #hh:mm:00# AND #hh:mm:59#)": the opening every check shares.
 QString entryQueryHead(const QString& table, int patid, OleDate vdate, OleDate vtime);
 

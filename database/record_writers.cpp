@@ -35,7 +35,7 @@ struct BatchKind {
 // Shows the row's number on the status display and, when given, on the
 // status label (language text 4959 with the number and the list's last index).
 void showProgress(QObject* display, QObject* label, long shown, long index, long lastIndex) {
-  showStatus(display, progressText(index + 1, true), &shown);
+  if (display) showStatus(display, progressText(index + 1, true), &shown);
   if (label) {
     QString text =
         common::loadres(4959, {QString::number(index + 1), QString::number(lastIndex)}).value_or(QString());

@@ -138,7 +138,10 @@ long DatabaseSession::countRows(const QString& sql) {
 std::unique_ptr<TableAppender> DatabaseSession::openTable(const QString& table) {
   if (!isOpen()) return nullptr;
   automation::errorState().clear();
-  auto recordset = impl_->database->OpenRecordset(table, jet::dbOpenTable);
+  // A dynaset of no rows on the table: rows can be added as to the table
+  // itself, without reading the rows the table holds.
+  auto recordset = impl_->database->OpenRecordset(
+      QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0=1"), jet::dbOpenDynaset);
   if (!recordset) return nullptr;
   return std::make_unique<JetTableAppender>(std::move(recordset));
 }

@@ -429,13 +429,32 @@ bool Recordset::Update() {
     sql =
         QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(quoteIdentifier(table->name), sets.join(','));
   }
-  Statement stmt(connection.handle(), sql);
-  if (!stmt.ok()) return stmt.fail();
+  // Rows added one after the other with the same columns reuse one prepared insert.
+  std::unique_ptr<Statement> prepared;
+  Statement* stmt = nullptr;
+  if (mode == EditMode::AddNew && insert_ && insertSql_ == sql) {
+    stmt = insert_.get();
+    sqlite3_reset(stmt->get());
+    sqlite3_clear_bindings(stmt->get());
+  } else {
+    prepared = std::make_unique<Statement>(connection.handle(), sql);
+    if (!prepared->ok()) return prepared->fail();
+    stmt = prepared.get();
+  }
   int i = 1;
-  for (const auto& v : values) stmt.bindVariant(i++, v.second);
-  if (mode == EditMode::Edit) sqlite3_bind_int64(stmt.get(), i, rowIds_[static_cast<size_t>(current_)]);
-  const int rc = stmt.step();
-  if (rc != SQLITE_DONE) return stmt.fail(rc);
+  for (const auto& v : values) stmt->bindVariant(i++, v.second);
+  if (mode == EditMode::Edit) sqlite3_bind_int64(stmt->get(), i, rowIds_[static_cast<size_t>(current_)]);
+  const int rc = stmt->step();
+  if (rc != SQLITE_DONE) {
+    const bool result = stmt->fail(rc);
+    sqlite3_reset(stmt->get());
+    return result;
+  }
+  sqlite3_reset(stmt->get());
+  if (mode == EditMode::AddNew && prepared) {
+    insert_ = std::move(prepared);
+    insertSql_ = sql;
+  }
 
   // Show the stored values in the recordset: the edited row changes, a new
   // row is added at the end.
@@ -492,6 +511,7 @@ bool Recordset::CancelUpdate() {
 void Recordset::Close() {
   open_ = false;
   mode_ = EditMode::None;
+  insert_.reset();
   pending_.clear();
   cells_.clear();
   cells_.shrink_to_fit();

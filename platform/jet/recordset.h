@@ -11,6 +11,7 @@
 namespace zevaro::jet {
 
 class Database;
+class Statement;
 struct TableInfo;
 
 // The Null of an empty column: valid, and isNull() is true.
@@ -114,6 +115,9 @@ class Recordset {
   EditMode mode_ = EditMode::None;
   std::map<QString, QVariant> pending_;  // lower-case table column -> value
   qint64 newId_ = 0;
+  // The insert of the last added row, kept prepared for the next one with the same columns.
+  std::unique_ptr<Statement> insert_;
+  QString insertSql_;
 };
 
 }  // namespace zevaro::jet

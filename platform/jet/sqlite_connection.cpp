@@ -123,21 +123,24 @@ int TableInfo::indexOf(const QString& column) const {
 
 SqliteConnection::~SqliteConnection() {
   if (probe_) sqlite3_finalize(probe_);
+  if (schemaVersionQuery_) sqlite3_finalize(schemaVersionQuery_);
+  for (sqlite3_stmt* stmt : std::as_const(idQueries_)) sqlite3_finalize(stmt);
   if (db_) sqlite3_close_v2(db_);
 }
 
 const TableInfo* SqliteConnection::table(const QString& name) {
   sqlite3_stmt* stmt = nullptr;
   // The schema version tells when the cached column lists are stale.
-  if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &stmt, nullptr) == SQLITE_OK &&
-      sqlite3_step(stmt) == SQLITE_ROW) {
-    const int version = sqlite3_column_int(stmt, 0);
+  if ((schemaVersionQuery_ ||
+       sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &schemaVersionQuery_, nullptr) == SQLITE_OK) &&
+      sqlite3_step(schemaVersionQuery_) == SQLITE_ROW) {
+    const int version = sqlite3_column_int(schemaVersionQuery_, 0);
     if (version != schemaVersion_) {
       tables_.clear();
       schemaVersion_ = version;
     }
   }
-  sqlite3_finalize(stmt);
+  if (schemaVersionQuery_) sqlite3_reset(schemaVersionQuery_);
   const QString key = name.toLower();
   if (auto it = tables_.constFind(key); it != tables_.constEnd()) return &it.value();
 
@@ -173,18 +176,24 @@ const TableInfo* SqliteConnection::table(const QString& name) {
 
 qint64 SqliteConnection::reserveId(const TableInfo& table) {
   qint64 next = 1;
-  sqlite3_stmt* stmt = nullptr;
-  const QByteArray quoted = "\"" + QString(table.name).replace('"', "\"\"").toUtf8() + "\"";
-  const QByteArray sql =
-      "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?1), 0), "
-      "coalesce((SELECT max(rowid) FROM " +
-      quoted + "), 0))";
-  if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+  sqlite3_stmt*& stmt = idQueries_[table.name.toLower()];
+  if (!stmt) {
+    const QByteArray quoted = "\"" + QString(table.name).replace('"', "\"\"").toUtf8() + "\"";
+    const QByteArray sql =
+        "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?1), 0), "
+        "coalesce((SELECT max(rowid) FROM " +
+        quoted + "), 0))";
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      stmt = nullptr;
+    }
+  }
+  if (stmt) {
     const QByteArray name = table.name.toUtf8();
     sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(stmt) == SQLITE_ROW) next = sqlite3_column_int64(stmt, 0) + 1;
+    sqlite3_reset(stmt);
   }
-  sqlite3_finalize(stmt);
   // Two rows started before either is stored get different ids.
   qint64& reserved = reservedIds_[table.name.toLower()];
   if (next <= reserved) next = reserved + 1;

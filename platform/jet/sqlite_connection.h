@@ -67,9 +67,11 @@ class SqliteConnection {
   ino_t inode_ = 0;
   bool writable_ = false;
   sqlite3_stmt* probe_ = nullptr;
+  sqlite3_stmt* schemaVersionQuery_ = nullptr;  // prepared once: table() asks it on every call
   int schemaVersion_ = -1;
   QHash<QString, TableInfo> tables_;  // by lower-case name
   QHash<QString, qint64> reservedIds_;
+  QHash<QString, sqlite3_stmt*> idQueries_;  // reserveId's query per table, prepared once
 };
 
 struct OpenResult {

@@ -17,40 +17,41 @@ TEST(DuplicateQueries, EntryChecksCompareAsStored) {
   };
   const Case cases[] = {
       {glucoseEntryQuery(5, kMarch7, at(8, 30, 45), 120),
-       "SELECT * FROM glucose WHERE  pat_id = 5 AND  vdate = #3/7/2004# AND (vtime BETWEEN #08:30:00# AND "
+       "SELECT ID FROM glucose WHERE  pat_id = 5 AND  vdate = #3/7/2004# AND (vtime BETWEEN #08:30:00# AND "
        "#08:30:59#) AND (value = 120)"},
       {glucoseEntryQuery(0, kMarch7, at(8, 30), 120),
-       "SELECT * FROM glucose WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #08:30:00# AND #08:30:59#) AND "
+       "SELECT ID FROM glucose WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #08:30:00# AND #08:30:59#) AND "
        "(value = 120)"},
       {pressureEntryQuery(0, kMarch7, at(23, 59), 80, 120, 3, "nach Sport "),
-       "SELECT * FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #23:59:00# AND #23:59:59#) AND "
+       "SELECT ID FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #23:59:00# AND #23:59:59#) AND "
        "BPDIA = 80 AND BPSYS = 120 AND event = 3 AND (comment = 'nach Sport' OR comment = 'nach Sport ')"},
       {pressureEntryQuery(0, kMarch7, at(7, 0), 80, 120, 0, " "),
-       "SELECT * FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
+       "SELECT ID FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
        "BPDIA = 80 AND BPSYS = 120 AND event = 0 AND (comment IS NULL OR comment = '' OR comment = ' ')"},
       {insulinEntryQuery(2, kMarch7, at(7, 0), 4.04, 0, ""),
-       "SELECT * FROM insulin WHERE  pat_id = 2 AND  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND "
+       "SELECT ID FROM insulin WHERE  pat_id = 2 AND  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND "
        "#07:00:59#) AND round(bolusie,1) = 4.0 AND round(basalie,1) = 0.0"},
       {insulinEntryQuery(0, kMarch7, at(7, 0), 2.75, 12, "O'Neil, rapid "),
-       "SELECT * FROM insulin WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
+       "SELECT ID FROM insulin WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
        "round(bolusie,1) = 2.8 AND round(basalie,1) = 12.0 AND (desc = 'O''Neil, rapid' OR desc = 'O''Neil, "
        "rapid ')"},
       {medicalEntryQuery(0, kMarch7, at(7, 0), 0.35f, "Metformin"),
-       "SELECT * FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
+       "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
        "AND "
        "round(value,1) = 0.4 AND (desc = 'Metformin' OR desc = 'Metformin ')"},
       {medicalEntryQuery(0, kMarch7, at(7, 0), 500.0f, " "),
-       "SELECT * FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
+       "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
        "AND "
        "round(value,1) = 500.0"},
       {activityEntryQuery(0, kMarch7, at(18, 5), 45),
-       "SELECT * FROM activities WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #18:05:00# AND #18:05:59#) AND "
+       "SELECT ID FROM activities WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #18:05:00# AND #18:05:59#) "
+       "AND "
        "value = 45"},
       {intakeEntryQuery(0, kMarch7, at(12, 0), 3.25),
-       "SELECT * FROM intakes WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
+       "SELECT ID FROM intakes WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
        "round(value,1) = 3.3"},
       {eventEntryQuery(0, kMarch7, at(12, 0), 0, "Katheter gewechselt "),
-       "SELECT * FROM EventProt WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
+       "SELECT ID FROM EventProt WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
        "(event = 0) AND (comment = 'Katheter gewechselt' OR comment = 'Katheter gewechselt ')"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
