@@ -39,8 +39,9 @@ enum EntryKind : qint16 {
 //   (QComboBox); the panel contLocked; the button array Command1, whose
 //   elements carry their position in the property "Index" (0 OK, 1 Cancel);
 // - the method Edit, which loads the record and shows the dialog modally.
-// A dialog that is a QDialog reports cancel by its result: Cancel, Escape and
-// the window's close button all leave it rejected.
+// A dialog that is a QDialog reports how it was closed by its result: OK
+// stores the record and accepts; Cancel, Escape and the window's close button
+// leave it rejected, which counts as cancelled like the library's cancel flag.
 using EditDialogFactory = std::function<std::unique_ptr<QObject>()>;
 void registerEditDialog(const QString& dialogName, EditDialogFactory factory);
 

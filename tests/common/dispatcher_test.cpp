@@ -181,6 +181,15 @@ TEST_F(EditDispatcher, LockAndCaptionFollowTheLibraryLock) {
   }
 }
 
+TEST_F(EditDispatcher, WithoutLanguageTheDialogKeepsItsCaption) {
+  library().objLanguage.reset();
+  standin::EditDialog* dialog = dialogOf(kEntryMedication);
+  dialog->setWindowTitle("Medikament");
+  EXPECT_TRUE(edit(&caller, kEntryMedication));
+  EXPECT_EQ(dialog->windowTitle(), "Medikament");
+  EXPECT_TRUE(log->contains("Edit"));
+}
+
 TEST_F(EditDispatcher, KindsPickDialogQueryAndEventList) {
   struct Case {
     qint16 kind;
