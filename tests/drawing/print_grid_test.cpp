@@ -101,8 +101,8 @@ TEST_F(PrintGridTest, LayoutSwitchesExactlyAtTheDayBounds) {
     int greyLines;
   };
   const Case cases[] = {
-      {7, 8, 8, 0},  {8, 5, 9, 0},   {14, 8, 15, 0}, {15, 3, 3, 16}, {60, 9, 9, 61},
-      {61, 2, 2, 0}, {269, 8, 8, 0}, {270, 3, 2, 8}, {271, 3, 2, 8},
+      {1, 2, 2, 0},   {7, 8, 8, 0},  {8, 5, 9, 0},   {14, 8, 15, 0}, {15, 3, 3, 16},
+      {60, 9, 9, 61}, {61, 2, 2, 0}, {269, 8, 8, 0}, {270, 3, 2, 8}, {271, 3, 2, 8},
   };
   const QDate from(2004, 1, 1);
   for (const Case& c : cases) {
@@ -332,6 +332,14 @@ TEST_F(PrintGridTest, PressureGridBandsScaleAndRightAxis) {
   for (const PageOp& op : pageOpsOf(vsp, PageOp::Kind::Text))
     if (op.x1 == tx(p.xextent + 10)) right.append(op.text);
   EXPECT_EQ(right, (QStringList{"05", "10", "15", "20", "25", "30", "35", "40"}));
+
+  // Months: the first month start is labelled without a line.
+  vsp.StartDoc();
+  period(QDate(2004, 3, 15), QDate(2004, 6, 22));
+  mode = gridPeriod;
+  print_bpgrid(p, vsp, mode);
+  EXPECT_EQ(textsOf(textsAt(tyValue(-0.5))), (QStringList{"Apr 04", "Mai 04", "Jun 04"}));
+  EXPECT_EQ(timeLines().size(), 2);
 
   vsp.StartDoc();
   mode = gridDay;
