@@ -74,7 +74,9 @@ void LockFormControls(QWidget* dialog, bool lock);
 
 // Switches a grid between editing through the dialog (edit mode other than 0:
 // row highlighted, no record selectors) and editing in the cell (0: a border
-// around the current cell, record selectors shown), then refreshes it.
+// around the current cell, record selectors shown), then refreshes it. The
+// grid control is reached by member name: MarqueeStyle, RecordSelectors,
+// MultiSelect and Refresh.
 void SetGridEditMode(QObject* grid, qint16 editMode);
 
 }  // namespace zevaro::common
