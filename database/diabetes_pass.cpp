@@ -27,13 +27,6 @@ QuarterSpan quarterSpan(int quarter, int year) {
 
 namespace {
 
-// The first row of a query, or a query that is not open or has no row.
-ReaderQuery firstRow(ReaderSession& session, const QString& sql, RecordsetType type) {
-  ReaderQuery query = session.open(sql, type);
-  if (query.isOpen()) query.moveFirst();
-  return query;
-}
-
 // The latest value of a laboratory column: the first non-empty one, newest first.
 template <typename Field>
 void latestLabValue(ReaderQuery& labs, const QString& column, Field& field) {
@@ -65,25 +58,26 @@ void readPass(ReaderSession& session, const diabetes_pass::QuarterSpan& span, bo
 
   readInto(
       r.nWeightDays,
-      firstRow(
-          session,
-          " SELECT count(iweight) as iNum, avg(iweight) as AvgWeight FROM day_info WHERE iWeight>0 AND " +
-              quarter,
-          dynaset)
+      session
+          .firstRow(
+              " SELECT count(iweight) as iNum, avg(iweight) as AvgWeight FROM day_info WHERE iWeight>0 AND " +
+                  quarter,
+              dynaset)
           .field("iNum"));
-  readInto(r.sWeightLast, firstRow(session,
-                                   " SELECT vdate, iweight FROM day_info WHERE " + quarter +
-                                       " AND iWeight> 0 ORDER BY vdate DESC",
-                                   dynaset)
+  readInto(r.sWeightLast, session
+                              .firstRow(" SELECT vdate, iweight FROM day_info WHERE " + quarter +
+                                            " AND iWeight> 0 ORDER BY vdate DESC",
+                                        dynaset)
                               .field("iweight"));
-  readInto(r.nHypos,
-           firstRow(session, "SELECT count(value) as iCount FROM glucose WHERE " + quarter + " AND event=9",
-                    dynaset)
-               .field("iCount"));
+  readInto(
+      r.nHypos,
+      session
+          .firstRow("SELECT count(value) as iCount FROM glucose WHERE " + quarter + " AND event=9", dynaset)
+          .field("iCount"));
 
   const OleDate endOfDay = (23 * 3600.0 + 59 * 60.0 + 59) / 86400.0;
   const ReaderQuery pressure =
-      firstRow(session, SQL_PressureStats(0, span.first, span.last, 0, endOfDay, "", ""), snapshot);
+      session.firstRow(SQL_PressureStats(0, span.first, span.last, 0, endOfDay, "", ""), snapshot);
   readInto(r.iPassSysAvg, pressure.field("iAVGVAlueSys"));
   readInto(r.iPassDiaAvg, pressure.field("iAVGVAlueDia"));
   readInto(r.nPassBP, pressure.field("iCountSys"));
@@ -104,17 +98,15 @@ void readPass(ReaderSession& session, const diabetes_pass::QuarterSpan& span, bo
 
   if (useDiary && r.iGlucoseFasting == -1) {
     const ReaderQuery fasting =
-        firstRow(session,
-                 "SELECT avg(value) as iGlucose, count(value) as iCount FROM glucose WHERE " + quarter +
-                     " AND event=1",
-                 snapshot);
+        session.firstRow("SELECT avg(value) as iGlucose, count(value) as iCount FROM glucose WHERE " +
+                             quarter + " AND event=1",
+                         snapshot);
     readInto(r.nGlucoseFasting, fasting.field("iCount"));
     readInto(r.iGlucoseFasting, fasting.field("iGlucose"));
     r.bFastingFromDiary = -1;
   }
-  const ReaderQuery all =
-      firstRow(session, "SELECT avg(value) as iGlucose, count(value) as iCount FROM glucose WHERE " + quarter,
-               snapshot);
+  const ReaderQuery all = session.firstRow(
+      "SELECT avg(value) as iGlucose, count(value) as iCount FROM glucose WHERE " + quarter, snapshot);
   readInto(r.nGlucose, all.field("iCount"));
   if (useDiary && r.iGlucosePP == -1) {
     readInto(r.iGlucosePP, all.field("iGlucose"));
@@ -122,16 +114,16 @@ void readPass(ReaderSession& session, const diabetes_pass::QuarterSpan& span, bo
   }
   if (const auto perDay = divide(r.nGlucose, span.days)) storeSingle(r.sGlucosePerDay, *perDay);
 
-  readInto(r.nHospitalDays, firstRow(session,
-                                     "SELECT count(bHospital) as iCount FROM day_info WHERE " + quarter +
-                                         " AND bHospital=true",
-                                     snapshot)
+  readInto(r.nHospitalDays, session
+                                .firstRow("SELECT count(bHospital) as iCount FROM day_info WHERE " + quarter +
+                                              " AND bHospital=true",
+                                          snapshot)
                                 .field("iCount"));
-  readInto(r.nIllnessDays,
-           firstRow(session,
-                    "SELECT count(bIllness) as iCount FROM day_info WHERE " + quarter + " AND bIllness=true",
-                    snapshot)
-               .field("iCount"));
+  readInto(r.nIllnessDays, session
+                               .firstRow("SELECT count(bIllness) as iCount FROM day_info WHERE " + quarter +
+                                             " AND bIllness=true",
+                                         snapshot)
+                               .field("iCount"));
 
   for (const VisitFields& visit : kVisits) {
     ReaderQuery visits = session.open("SELECT * FROM patdat_doctor WHERE " + quarter +

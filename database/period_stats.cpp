@@ -68,13 +68,6 @@ std::optional<long> daysWithEntries(ReaderSession& session, const QString& sql) 
   return count;
 }
 
-// The first row of a one-row query, or a query that is not open.
-ReaderQuery firstRow(ReaderSession& session, const QString& sql) {
-  ReaderQuery query = session.open(sql);
-  if (query.isOpen()) query.moveFirst();
-  return query;
-}
-
 QString number(int value) {
   return QString::number(value);
 }
@@ -89,7 +82,7 @@ void glucoseBlock(ReaderSession& session, const Selection& s, PeriodStats& stats
   // The one summary row gives the count, average, deviation and extremes.
   const QString summarySql =
       SQL_GlucoseStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days, s.bloodTypes);
-  const ReaderQuery summary = firstRow(session, summarySql);
+  const ReaderQuery summary = session.firstRow(summarySql);
   readInto(stats.nBG, summary.field("Values"));
   readInto(stats.iBGAvg, summary.field("iAVGValue"));
   readInto(stats.iBGSD, summary.field("iSD"));
@@ -98,9 +91,8 @@ void glucoseBlock(ReaderSession& session, const Selection& s, PeriodStats& stats
   // caller's value condition gives way to one built from the limits.
   const PatientSettings& limits = udtPatientSettings();
   const auto countWith = [&](int32_t& field, const QString& condition) {
-    const ReaderQuery counted =
-        firstRow(session, SQL_GlucoseStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, condition,
-                                           s.days, s.bloodTypes));
+    const ReaderQuery counted = session.firstRow(SQL_GlucoseStats(
+        0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, condition, s.days, s.bloodTypes));
     if (counted.isOpen()) readInto(field, counted.field("values"));
   };
   countWith(stats.nBGTarget, " BETWEEN " + number(limits.BGTargetMin) + " AND " + number(limits.BGTargetMax));
@@ -153,9 +145,8 @@ void insulinBlock(ReaderSession& session, const Selection& s, PeriodStats& stats
                                                      s.timeUntil, s.criteria, s.days));
     if (!days) continue;
     storeNearest(stats.*group.days, static_cast<double>(*days));
-    const ReaderQuery totals =
-        firstRow(session, SQL_InsulinStats(0, group.mode, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil,
-                                           s.criteria, s.days));
+    const ReaderQuery totals = session.firstRow(SQL_InsulinStats(
+        0, group.mode, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
     readInto(stats.*group.total, totals.field("Total"));
     const double divisor = periodDivisor ? *periodDivisor : stats.*group.days;
     if (const auto perDay = divide(stats.*group.total, divisor)) storeSingle(stats.*group.perDay, *perDay);
@@ -167,8 +158,8 @@ void mealBlock(ReaderSession& session, const Selection& s, PeriodStats& stats, b
       session, SQL_DaysWithIntakes(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   if (!days) return;
   storeNearest(stats.nBUDays, static_cast<double>(*days));
-  const ReaderQuery totals = firstRow(
-      session, SQL_IntakesStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  const ReaderQuery totals = session.firstRow(
+      SQL_IntakesStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   const auto total = cellNumber(totals.field("Total"));
   if (!total) return;
   if (!storeSingle(stats.sBUTotal, roundToOneDecimal ? roundHalfAwayDecimal(*total, 1) : *total)) return;
@@ -183,8 +174,8 @@ void pressureBlock(ReaderSession& session, const Selection& s, PeriodStats& stat
       session, SQL_DaysWithPressure(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   if (!days) return;
   storeNearest(stats.nBPDays, static_cast<double>(*days));
-  const ReaderQuery figures = firstRow(
-      session, SQL_PressureStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  const ReaderQuery figures = session.firstRow(
+      SQL_PressureStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   readInto(stats.nBP, figures.field("iCountSys"));
   if (const auto perDay = divide(stats.nBP, stats.nBPDays)) storeSingle(stats.sBPPerDay, *perDay);
   readInto(stats.iDiaMax, figures.field("MaxValueDia"));
@@ -222,8 +213,8 @@ void sportBlock(ReaderSession& session, const Selection& s, PeriodStats& stats) 
                                                                     s.timeUntil, s.criteria, s.days));
   if (!days) return;
   storeNearest(stats.nSportDays, static_cast<double>(*days));
-  const ReaderQuery totals = firstRow(
-      session, SQL_ActivityStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  const ReaderQuery totals = session.firstRow(
+      SQL_ActivityStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   readInto(stats.iSportTotal, totals.field("itotal"));
   if (const auto perDay = divide(stats.iSportTotal, stats.nSportDays))
     storeNearest(stats.iSportPerDay, *perDay);

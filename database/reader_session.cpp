@@ -80,6 +80,12 @@ ReaderQuery ReaderSession::open(const QString& sql, RecordsetType type) {
   return query;
 }
 
+ReaderQuery ReaderSession::firstRow(const QString& sql, RecordsetType type) {
+  ReaderQuery query = open(sql, type);
+  if (query.isOpen()) query.moveFirst();
+  return query;
+}
+
 bool ReaderSession::replaceStoredQuery(const QString& name, const QString& sql) {
   if (!isOpen()) return false;
   jet::Database& database = *objDatabase();

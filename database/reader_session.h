@@ -60,6 +60,8 @@ class ReaderSession {
   // Runs a query into a recordset of the operation's own; the result is not
   // open when the engine refuses it (the error number stays in the error state).
   ReaderQuery open(const QString& sql, RecordsetType type = RecordsetType::Snapshot);
+  // The same, moved to the first row (for queries of one row).
+  ReaderQuery firstRow(const QString& sql, RecordsetType type = RecordsetType::Snapshot);
   // Deletes the stored query of that name (if any) and stores it anew with
   // the text; false when it cannot be stored (a read-only file).
   bool replaceStoredQuery(const QString& name, const QString& sql);

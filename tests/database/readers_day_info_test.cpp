@@ -10,14 +10,9 @@
 namespace zevaro::database {
 namespace {
 
+using testing::at;
+using testing::day;
 using testing::ReaderDb;
-
-OleDate day(int y, int m, int d) {
-  return automation::toOleDate(QDate(y, m, d));
-}
-OleDate at(int h, int m, int s = 0) {
-  return automation::toOleTime(QTime(h, m, s));
-}
 
 TEST(DayInfoReader, WhatADayRecordHolds) {
   ReaderDb db;

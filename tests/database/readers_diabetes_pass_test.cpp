@@ -10,11 +10,9 @@
 namespace zevaro::database {
 namespace {
 
+using testing::at;
+using testing::day;
 using testing::ReaderDb;
-
-OleDate day(int y, int m, int d) {
-  return automation::toOleDate(QDate(y, m, d));
-}
 
 // A second quarter of 2024 with something of every kind, and entries just outside it.
 void fillQuarter(ReaderDb& db) {

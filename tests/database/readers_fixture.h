@@ -2,14 +2,25 @@
 
 // Helpers of the reader tests: a patient database whose password the library
 // uses, and a language component with the texts the readers ask for.
+#include <QDate>
 #include <QHash>
+#include <QTime>
 #include <memory>
 
 #include "common/library_state.h"
 #include "fixtures/patient_db.h"
+#include "platform/automation/ole_date.h"
 #include "platform/language/language_dll.h"
 
 namespace zevaro::database::testing {
+
+// A day and a time of day as the database stores them.
+inline automation::OleDate day(int year, int month, int dayOfMonth) {
+  return automation::toOleDate(QDate(year, month, dayOfMonth));
+}
+inline automation::OleDate at(int hour, int minute, int second = 0) {
+  return automation::toOleTime(QTime(hour, minute, second));
+}
 
 // A patient database of the shared builder, opened by the readers with the
 // library password.

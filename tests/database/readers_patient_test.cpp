@@ -13,12 +13,10 @@
 namespace zevaro::database {
 namespace {
 
+using testing::at;
+using testing::day;
 using testing::LanguageTexts;
 using testing::ReaderDb;
-
-OleDate day(int y, int m, int d) {
-  return automation::toOleDate(QDate(y, m, d));
-}
 
 TEST(PatientReader, MasterRecord) {
   ReaderDb db;

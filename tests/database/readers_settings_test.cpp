@@ -15,12 +15,10 @@
 namespace zevaro::database {
 namespace {
 
+using testing::at;
+using testing::day;
 using testing::LanguageTexts;
 using testing::ReaderDb;
-
-OleDate at(int h, int m, int s = 0) {
-  return automation::toOleTime(QTime(h, m, s));
-}
 
 LanguageTexts windowTexts() {
   return LanguageTexts({{802, "vor Frühstück"},

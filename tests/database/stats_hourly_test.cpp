@@ -11,14 +11,9 @@
 namespace zevaro::database {
 namespace {
 
+using testing::at;
+using testing::day;
 using testing::ReaderDb;
-
-OleDate day(int y, int m, int d) {
-  return automation::toOleDate(QDate(y, m, d));
-}
-OleDate at(int h, int m, int s = 0) {
-  return automation::toOleTime(QTime(h, m, s));
-}
 
 HourlyStats bgStats(const QString& path, OleDate from, OleDate until, OleDate timeFrom = at(0, 0),
                     OleDate timeUntil = at(23, 59, 59)) {

@@ -10,14 +10,9 @@
 namespace zevaro::database {
 namespace {
 
+using testing::at;
+using testing::day;
 using testing::ReaderDb;
-
-OleDate day(int y, int m, int d) {
-  return automation::toOleDate(QDate(y, m, d));
-}
-OleDate at(int h, int m, int s = 0) {
-  return automation::toOleTime(QTime(h, m, s));
-}
 
 // Puts the patient's limits in place for one test.
 class Limits {
@@ -171,6 +166,20 @@ TEST(PeriodStatistics, CriteriaNarrowsTheReadingsButNotTheLimitCounts) {
   EXPECT_EQ(s.nBGHyper, 1);
   EXPECT_EQ(s.pBGTarget, 200);
   EXPECT_EQ(s.pBGHyper, 100);
+}
+
+TEST(PeriodStatistics, MidnightWindow) {
+  ReaderDb db;
+  db.glucose("3/7/2024", "21:59", 90).glucose("3/7/2024", "22:00", 100).glucose("3/7/2024", "23:59:30", 110);
+  db.glucose("3/8/2024", "00:00", 120).glucose("3/8/2024", "06:00", 130).glucose("3/8/2024", "06:01", 140);
+  PeriodStats s;
+  db_GetStats(db.path(), 0, day(2024, 3, 7), day(2024, 3, 8), at(22, 0), at(6, 0), "", "", s, "");
+  EXPECT_EQ(s.nBG, 3);  // 22:00, 00:00 and 06:00; 23:59:30 lies after #23:59#
+  EXPECT_EQ(s.nBGDays, 2);
+  EXPECT_EQ(s.iBGAvg, 117);
+  EXPECT_EQ(s.iBGMin, 100);
+  EXPECT_EQ(s.iBGMax, 130);
+  EXPECT_FLOAT_EQ(s.sBGPerDay, 1.5f);
 }
 
 TEST(PeriodStatistics, LimitsNothingLoaded) {
