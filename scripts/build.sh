@@ -13,4 +13,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zevaro4-ccache}"
 # still hits the cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B "build/$variant" -G Ninja "${flags[@]}" >/dev/null
+# Let moc look at every target again: an incremental build after a checkout that
+# brings new Q_OBJECT headers would otherwise miss them.
+find "build/$variant" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "build/$variant" --parallel "$(nproc)"

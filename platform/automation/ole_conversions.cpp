@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "platform/automation/locale_conventions.h"
 
@@ -276,12 +278,33 @@ double roundHalfEven(double value) {
   return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
+// The words for True and False in the user's language, which the text to
+// Boolean conversion takes besides the English ones.
+std::optional<std::pair<QString, QString>> localBooleanWords() {
+  switch (QLocale().language()) {
+    case QLocale::German:
+      return std::pair{QStringLiteral("Wahr"), QStringLiteral("Falsch")};
+    case QLocale::French:
+      return std::pair{QStringLiteral("Vrai"), QStringLiteral("Faux")};
+    case QLocale::Italian:
+      return std::pair{QStringLiteral("Vero"), QStringLiteral("Falso")};
+    case QLocale::Spanish:
+      return std::pair{QStringLiteral("Verdadero"), QStringLiteral("Falso")};
+    default:
+      return std::nullopt;
+  }
+}
+
 Conversion<bool> cBool(const QVariant& value) {
   const Scalar s = classify(value);
   if (s.kind == Scalar::Kind::Text) {
     const QString text = s.text.trimmed();
     if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
     if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+    if (const auto words = localBooleanWords()) {
+      if (text.compare(words->first, Qt::CaseInsensitive) == 0) return true;
+      if (text.compare(words->second, Qt::CaseInsensitive) == 0) return false;
+    }
   }
   const Conversion<double> number = numberOf(s);
   if (!number) return Conversion<bool>::failure(number.error());

@@ -42,6 +42,7 @@ TEST(AutomationConversions, BooleanFromValues) {
       {"TRUE", true},      {" False ", false}, {"fALSE", false},
       {"0", false},        {"1", true},        {"-1", true},
       {"0,5", true},       {"0,0", false},     {QDate(1899, 12, 30), false},
+      {"Wahr", true},      {"FALSCH", false},
   };
   for (const auto& c : cases) {
     const auto result = cBool(c.in);
@@ -49,6 +50,13 @@ TEST(AutomationConversions, BooleanFromValues) {
     EXPECT_EQ(result.value(), c.out) << show(c.in);
   }
   EXPECT_EQ(cBool("yes").error(), AutomationError::kTypeMismatch);
+  {
+    // The words of another language are not taken.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(cBool("Wahr").error(), AutomationError::kTypeMismatch);
+    QLocale::setDefault(saved);
+  }
   EXPECT_EQ(cBool("").error(), AutomationError::kTypeMismatch);
   EXPECT_EQ(cBool(kNull).error(), AutomationError::kInvalidUseOfNull);
 }
