@@ -69,6 +69,7 @@ void takeLineHeading(const JoinedRow& row, DiaryRow& line) {
 }  // namespace
 
 void determineInsulin(const JoinedRow& row, DiaryRow& line) {
+  common::enterProcedure("diaryentry!determineInsulin");
   const double basal = numberOrZero(row, "basalIE");
   const double bolus = numberOrZero(row, "bolusIE");
   const int32_t insulinId = idOrZero(row, "insulin.ID");
