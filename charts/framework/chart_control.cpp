@@ -1,0 +1,134 @@
+#include "charts/framework/chart_control.h"
+
+#include <QResizeEvent>
+
+#include "charts/framework/picture_view.h"
+#include "common/language_text.h"
+#include "common/library_state.h"
+#include "common/text_routines.h"
+#include "database/connection.h"
+#include "platform/automation/automation_error.h"
+#include "platform/ui/ui_service.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+// The size of a chart placed new, before its host sizes it (4800 x 3600 twips).
+constexpr int kDesignWidth = 320;
+constexpr int kDesignHeight = 240;
+
+}  // namespace
+
+ChartControl::ChartControl(QWidget* parent)
+    : automation::Control(parent), graphView_(new PictureView(this)), printout_(kDesignWidth, kDesignHeight) {
+  graphView_->picture().setBackColor(canvas::kSystemColorFlag | canvas::kColorWindow);
+  resize(kDesignWidth, kDesignHeight);
+  fitGraphToControl();
+  connect(graphView_, &PictureView::resized, this, [this] { graphResized(); });
+  connect(graphView_, &PictureView::mouseDown, this,
+          [this](int b, int s, double x, double y) { graphMouseDown(b, s, x, y); });
+  connect(graphView_, &PictureView::mouseMove, this,
+          [this](int b, int s, double x, double y) { graphMouseMove(b, s, x, y); });
+  connect(graphView_, &PictureView::mouseUp, this,
+          [this](int b, int s, double x, double y) { graphMouseUp(b, s, x, y); });
+  connect(graphView_, &PictureView::doubleClicked, this,
+          [this](int b, int s, double x, double y) { graphDoubleClick(b, s, x, y); });
+}
+
+ChartControl::~ChartControl() = default;
+
+canvas::Canvas& ChartControl::graph() {
+  return graphView_->picture();
+}
+
+const canvas::Canvas& ChartControl::graph() const {
+  return graphView_->picture();
+}
+
+void ChartControl::RefreshData() {
+  draw(0);
+}
+
+bool ChartControl::SavePic(const QString& FileName) {
+  return printout_.SavePicture(FileName);
+}
+
+void ChartControl::CleanUp() {
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+}
+
+void ChartControl::setLanguageDLL(const QString& name) {
+  languageDll_ = name;
+  common::createLanguageComponent(name);
+}
+
+QString ChartControl::DBPW() const {
+  return common::library().sDBPassword;
+}
+
+void ChartControl::setDBPW(const QString& password) {
+  common::library().sDBPassword = password;
+}
+
+void ChartControl::setREGROOT(const QString& root) {
+  common::library().sRegRoot = root;
+}
+
+QString ChartControl::regRootUnreadable() const {
+  throw automation::AutomationError(automation::AutomationError::kPropertyWriteOnly);
+}
+
+QImage ChartControl::Picture() const {
+  return printout_.image();
+}
+
+void ChartControl::setPicture(const QImage& picture) {
+  storedPicture_ = picture;
+  markPropertyChanged(QStringLiteral("Picture"));
+}
+
+void ChartControl::setStatusText(const QString& text) {
+  if (text == statusText_) return;
+  statusText_ = text;
+  emit StatusChanged(common::trimText(text));
+}
+
+void ChartControl::setProgressText(int what) {
+  const std::optional<QString> inserted = common::loadres(what);
+  if (!inserted) return;
+  if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
+}
+
+void ChartControl::setBusy(bool busy) {
+  ui::ui().setBusyPointer(this, busy);
+}
+
+void ChartControl::fitGraphToControl() {
+  if (graphView_->size() != size()) graphView_->resize(size());
+  canvas::Canvas& picture = graphView_->picture();
+  if (picture.widthPixels() != width() || picture.heightPixels() != height())
+    picture.resize(width(), height());
+}
+
+void ChartControl::fitPrintoutToGraph() {
+  const canvas::Canvas& picture = graph();
+  if (printout_.widthPixels() != picture.widthPixels() || printout_.heightPixels() != picture.heightPixels())
+    printout_.resize(picture.widthPixels(), picture.heightPixels());
+}
+
+void ChartControl::graphResized() {
+  draw(0);
+}
+
+void ChartControl::graphMouseDown(int, int, double, double) {}
+void ChartControl::graphMouseMove(int, int, double, double) {}
+void ChartControl::graphMouseUp(int, int, double, double) {}
+void ChartControl::graphDoubleClick(int, int, double, double) {}
+
+void ChartControl::resizeEvent(QResizeEvent* event) {
+  automation::Control::resizeEvent(event);
+  graphView_->resize(event->size());
+}
+
+}  // namespace zevaro::charts

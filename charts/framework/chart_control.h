@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "drawing/grid_params.h"
+#include "platform/automation/control.h"
+#include "platform/canvas/canvas.h"
+
+namespace zevaro::charts {
+
+class PictureView;
+
+// What every chart control of the library is made of: the visible picture
+// `graph` that fills the control and receives the mouse, the hidden picture
+// `printout` for drawings made off screen (SavePic, Picture), the status text
+// that each change reports as StatusChanged, the drawing frame GridParams and
+// the drawn flag, and the members every chart publishes alike: RefreshData,
+// draw, SavePic, CleanUp, Picture and the library-wide settings LanguageDLL,
+// DBPW and REGROOT.
+class ChartControl : public automation::Control {
+  Q_OBJECT
+  Q_PROPERTY(QString LanguageDLL READ LanguageDLL WRITE setLanguageDLL)
+  Q_PROPERTY(QString DBPW READ DBPW WRITE setDBPW)
+  Q_PROPERTY(QString REGROOT READ regRootUnreadable WRITE setREGROOT)
+  Q_PROPERTY(QImage Picture READ Picture WRITE setPicture)
+
+ public:
+  explicit ChartControl(QWidget* parent = nullptr);
+  ~ChartControl() override;
+
+  // Draws the whole chart: mode 0 on `graph`, any other mode on `printout`.
+  Q_INVOKABLE virtual void draw(short mode) = 0;
+  // A redraw on the screen: draw with mode 0.
+  Q_INVOKABLE void RefreshData();
+  // Writes the image of `printout` as a bitmap file; true when it was written.
+  Q_INVOKABLE bool SavePic(const QString& FileName);
+  // Closes the library-wide recordset, database and engine.
+  Q_INVOKABLE void CleanUp();
+
+  // A write replaces the library's language component (no change mark).
+  QString LanguageDLL() const { return languageDll_; }
+  void setLanguageDLL(const QString& name);
+  // The library-wide database password.
+  QString DBPW() const;
+  void setDBPW(const QString& password);
+  // The library-wide registry root; it cannot be read back.
+  void setREGROOT(const QString& root);
+  // The image of the last off-screen drawing; a picture given to the write is
+  // stored with the control's properties only.
+  QImage Picture() const;
+  void setPicture(const QImage& picture);
+
+  // The pictures, for hosts that embed them and for tests.
+  canvas::Canvas& graph();
+  const canvas::Canvas& graph() const;
+  PictureView* graphView() const { return graphView_; }
+  canvas::Canvas& printout() { return printout_; }
+  const canvas::Canvas& printout() const { return printout_; }
+
+  // The drawing frame of the last draw or print, and the drawn flag.
+  const drawing::GridParams& gridParams() const { return gridParams_; }
+  bool chartReady() const { return chartReady_; }
+  // The current status text (the hidden status label's caption).
+  const QString& statusText() const { return statusText_; }
+
+  // The host's ambient user mode: false while the host is in design mode.
+  bool ambientUserMode() const { return userMode_; }
+  void setAmbientUserMode(bool userMode) { userMode_ = userMode; }
+
+  // The hourglass pointer over the chart while a drawer reads its rows.
+  void setBusy(bool busy);
+
+ signals:
+  void StatusChanged(const QString& sMsg);
+
+ protected:
+  // The status text of the drawing steps; a change raises StatusChanged with
+  // the trimmed text.
+  void setStatusText(const QString& text);
+  // language text 2003 with the language text `what` inserted, as every
+  // series drawer reports its progress.
+  void setProgressText(int what);
+
+  // `graph` takes the control's size (a hidden control gets no resize event,
+  // so every screen drawing checks it first).
+  void fitGraphToControl();
+  // `printout` takes the size of `graph`.
+  void fitPrintoutToGraph();
+  // The picture `graph` took a new size: the chart redraws on the screen.
+  virtual void graphResized();
+  // Mouse on `graph`, in its chart units.
+  virtual void graphMouseDown(int button, int shift, double x, double y);
+  virtual void graphMouseMove(int button, int shift, double x, double y);
+  virtual void graphMouseUp(int button, int shift, double x, double y);
+  virtual void graphDoubleClick(int button, int shift, double x, double y);
+
+  void resizeEvent(QResizeEvent* event) override;
+
+  drawing::GridParams gridParams_;
+  bool chartReady_ = false;
+  QImage storedPicture_;
+
+ private:
+  QString regRootUnreadable() const;
+
+  PictureView* graphView_;
+  canvas::Canvas printout_;
+  QString languageDll_;
+  QString statusText_ = QStringLiteral("OK");
+  bool userMode_ = true;
+};
+
+}  // namespace zevaro::charts

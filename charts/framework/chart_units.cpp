@@ -1,0 +1,47 @@
+#include "charts/framework/chart_units.h"
+
+#include <cmath>
+
+#include "platform/automation/ole_conversions.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+// Whole minutes of an OLE date since day 0: the calendar day and the hours and
+// minutes of its time of day (seconds dropped).
+qint64 wholeMinutes(automation::OleDate day, automation::OleDate timeOfDay) {
+  const QDate date = automation::oleToDate(day);
+  const QTime time = automation::oleToTime(timeOfDay);
+  static const QDate kDayZero(1899, 12, 30);
+  return kDayZero.daysTo(date) * 1440 + time.hour() * 60 + time.minute();
+}
+
+}  // namespace
+
+qint32 chartMinutes(automation::OleDate from, automation::OleDate day, automation::OleDate timeOfDay) {
+  return qint32(wholeMinutes(day, timeOfDay) - wholeMinutes(from, from));
+}
+
+qint16 calendarDays(automation::OleDate from, automation::OleDate until) {
+  return qint16(automation::oleToDate(from).daysTo(automation::oleToDate(until)));
+}
+
+qint32 autoScaleTop(std::optional<double> highest, qint32 previous, qint32 floor) {
+  qint32 top = previous;
+  if (highest && std::isfinite(*highest)) {
+    const automation::Conversion<std::int32_t> converted = automation::cLng(*highest + 10);
+    if (converted) top = converted.value();
+  }
+  if (top < floor) top = floor;
+  while (top % 10 != 0) ++top;
+  return top;
+}
+
+std::optional<qint32> patientNumber(const QVariant& value) {
+  const automation::Conversion<std::int32_t> number = automation::cLng(value);
+  if (!number) return std::nullopt;
+  return number.value();
+}
+
+}  // namespace zevaro::charts

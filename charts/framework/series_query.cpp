@@ -1,0 +1,37 @@
+#include "charts/framework/series_query.h"
+
+#include "charts/framework/chart_control.h"
+#include "database/connection.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+
+namespace zevaro::charts {
+
+SeriesQuery::SeriesQuery(ChartControl& chart, const QString& databaseName, const QString& sql)
+    : chart_(chart) {
+  if (sql.isEmpty()) return;
+  database::RecordsetSlot& slot = database::objRecordset();
+  if (database::db_init(database::objDBEngine(), database::objDatabase(), databaseName, true) != 0) return;
+  database::db_OpenRecordset(database::objDatabase(), slot, sql, 2);
+  if (automation::errorState().failed() || !slot) return;
+  rows_ = slot.get();
+  chart_.setBusy(true);
+}
+
+SeriesQuery::~SeriesQuery() {
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+  if (rows_) chart_.setBusy(false);
+}
+
+QVariant SeriesQuery::value(int column) const {
+  if (!rows_ || column < 0) return {};
+  return rows_->Value(column);
+}
+
+double SeriesQuery::number(int column) const {
+  const QVariant v = value(column);
+  if (!v.isValid() || v.isNull()) return 0;
+  return automation::cDbl(v).valueOr(0);
+}
+
+}  // namespace zevaro::charts
