@@ -141,7 +141,24 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
   }
   rs->buildNames();
 
-  // Read every row now: the file is not locked beyond this call.
+  if (writableTable.isEmpty()) {
+    // Read-only rows are read as they are walked.
+    rs->stream_ = std::move(statement);
+    rs->countSql_ = QStringLiteral("SELECT count(*) FROM (%1)").arg(sql.unorderedSql);
+    rs->parameters_ = parameters;
+    rs->rows_ = -1;
+    if (!rs->seek(0) && rs->streamFailed_) return nullptr;  // the first row failed
+    rs->reached_ = rs->rows_ == 0 ? 0 : 1;
+    if (sql.tableName && type == dbOpenTable) {
+      rs->countRows();
+      rs->reached_ = rs->rows_;
+    }
+    recordsets_.push_back(rs);
+    return rs;
+  }
+
+  // Rows that can be written are read now: the file is not locked beyond
+  // this call, and an edit does not disturb a running statement.
   int rc;
   std::vector<Recordset::Cell>& cells = rs->cells_;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

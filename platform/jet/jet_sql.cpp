@@ -602,6 +602,18 @@ TranslatedSql translateJetSql(const QString& text) {
       out.kind = TranslatedSql::Kind::Other;
     }
     out.sql = join(t);
+    out.unorderedSql = out.sql;
+    if (out.kind == TranslatedSql::Kind::Select) {
+      int depth = 0;
+      for (qsizetype i = 0; i + 1 < static_cast<qsizetype>(t.size()); ++i) {
+        if (t[i].kind == Tok::Open) ++depth;
+        if (t[i].kind == Tok::Close) --depth;
+        if (depth == 0 && isWord(t[i], "order") && isWord(t[i + 1], "by")) {
+          out.unorderedSql = join(t, 0, i);
+          break;
+        }
+      }
+    }
   } catch (const Failure& failure) {
     out = TranslatedSql();
     out.error = failure.number;

@@ -29,6 +29,7 @@ struct TranslatedSql {
   enum class Kind { Empty, Select, Insert, Delete, Update, Other };
 
   QString sql;
+  QString unorderedSql;  // a SELECT without its closing ORDER BY (to count its rows)
   Kind kind = Kind::Empty;
   long error = 0;  // an error number of jet_errors.h when the text is refused
   QString errorText;

@@ -153,12 +153,53 @@ bool Recordset::checkOpen() const {
 
 bool Recordset::checkCurrent() const {
   if (!checkOpen()) return false;
-  if (current_ < rows_ && !beforeFirst_) return true;
+  if (!beforeFirst_ && !isEOF()) return true;
   return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
 }
 
+bool Recordset::seek(qsizetype row) const {
+  sqlite3_stmt* stmt = stream_->get();
+  if (row < streamRow_) {
+    sqlite3_reset(stmt);
+    streamRow_ = -1;
+  }
+  streamFailed_ = false;
+  while (streamRow_ < row) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      ++streamRow_;
+      continue;
+    }
+    if (rc != SQLITE_DONE) {
+      stream_->fail(rc);
+      streamFailed_ = true;
+    }
+    // At the end the count is known, and the file is no longer read-locked.
+    rows_ = streamRow_ + 1;
+    sqlite3_reset(stmt);
+    streamRow_ = -1;
+    return false;
+  }
+  return true;
+}
+
+bool Recordset::countRows() const {
+  Statement count(database_->connection().handle(), countSql_);
+  if (count.ok()) {
+    for (int i = 0; i < parameters_.size(); ++i) count.bindVariant(i + 1, parameters_[i]);
+    if (count.step() == SQLITE_ROW) {
+      rows_ = sqlite3_column_int64(count.get(), 0);
+      return true;
+    }
+  }
+  // Count by walking to the end.
+  qsizetype row = std::max<qsizetype>(streamRow_, 0);
+  while (seek(row)) ++row;
+  return rows_ >= 0;
+}
+
 bool Recordset::isEOF() const {
-  return !open_ || current_ >= rows_;
+  return !open_ || (rows_ >= 0 && current_ >= rows_);
 }
 
 bool Recordset::isBOF() const {
@@ -169,7 +210,7 @@ bool Recordset::MoveFirst() {
   if (!checkOpen()) return false;
   mode_ = EditMode::None;
   if (rows_ == 0) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
-  current_ = 0;
+  current_ = 0;  // a streaming recordset has seen its first row when it opened
   beforeFirst_ = false;
   return true;
 }
@@ -177,6 +218,7 @@ bool Recordset::MoveFirst() {
 bool Recordset::MoveLast() {
   if (!checkOpen()) return false;
   mode_ = EditMode::None;
+  if (rows_ < 0 && !countRows()) return false;
   if (rows_ == 0) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
   current_ = rows_ - 1;
   beforeFirst_ = false;
@@ -187,13 +229,18 @@ bool Recordset::MoveLast() {
 bool Recordset::MoveNext() {
   if (!checkOpen()) return false;
   mode_ = EditMode::None;
-  if (current_ >= rows_) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
+  if (isEOF()) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
   if (beforeFirst_) {
     beforeFirst_ = false;
-  } else {
+  } else if (!streaming() || (rows_ >= 0 && current_ + 1 >= rows_)) {
     ++current_;
+  } else if (seek(current_ + 1)) {
+    ++current_;
+  } else {
+    if (streamFailed_ && rows_ < 0) rows_ = current_ + 1;
+    current_ = rows_;
   }
-  if (current_ < rows_ && current_ + 1 > reached_) reached_ = current_ + 1;
+  if (!isEOF() && current_ + 1 > reached_) reached_ = current_ + 1;
   return true;
 }
 
@@ -204,7 +251,7 @@ bool Recordset::MovePrevious() {
   if (current_ == 0) {
     beforeFirst_ = true;
   } else {
-    current_ = std::min(current_, rows_) - 1;
+    --current_;
   }
   return true;
 }
@@ -275,11 +322,46 @@ int Recordset::lookup(const QString& name) const {
   return index;
 }
 
+int Recordset::lookup(const char* name) const {
+  // The same address with the same text (a buffer may be reused for another name).
+  for (const LiteralName& known : literalNames_) {
+    if (known.address == name && known.text == name) return known.index;
+  }
+  const int index = lookup(QString::fromUtf8(name));
+  if (literalNames_.size() < 64) literalNames_.push_back({name, name, index});
+  return index;
+}
+
 int Recordset::FieldIndex(const QString& name) const {
   return lookup(name);
 }
 
 QVariant Recordset::cellValue(qsizetype row, int column) const {
+  if (streaming()) {
+    if (!seek(row)) {
+      if (!streamFailed_) fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
+      return {};
+    }
+    sqlite3_stmt* stmt = stream_->get();
+    switch (sqlite3_column_type(stmt, column)) {
+      case SQLITE_INTEGER: {
+        const qint64 i = sqlite3_column_int64(stmt, column);
+        if (columns_[column].yesNo) return QVariant(i != 0);
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
+          return QVariant(static_cast<int>(i));
+        }
+        return QVariant(i);
+      }
+      case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+      case SQLITE_TEXT:
+      case SQLITE_BLOB:
+        return QVariant(QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
+      default:
+        return jetNull();
+    }
+  }
   const Cell& cell = cells_[static_cast<size_t>(row * FieldCount() + column)];
   switch (cell.type) {
     case SQLITE_INTEGER:
@@ -298,6 +380,27 @@ QVariant Recordset::cellValue(qsizetype row, int column) const {
 }
 
 QVariant Recordset::Value(int index) const {
+  // The common case first: a field of the row a read-only walk stands on.
+  if (stream_ && open_ && current_ == streamRow_ && !beforeFirst_ && index >= 0 && index < FieldCount() &&
+      database_->isOpen()) {
+    sqlite3_value* value = sqlite3_column_value(stream_->get(), index);
+    switch (sqlite3_value_type(value)) {
+      case SQLITE_INTEGER: {
+        const qint64 i = sqlite3_value_int64(value);
+        if (columns_[index].yesNo) return QVariant(i != 0);
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
+          return QVariant(static_cast<int>(i));
+        }
+        return QVariant(i);
+      }
+      case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(value));
+      case SQLITE_NULL:
+        return jetNull();
+      default:
+        break;
+    }
+  }
   if (!checkOpen()) return {};
   if (index < 0 || index >= FieldCount()) {
     fail(error::kItemNotFound, QStringLiteral("Item not found in this collection."));
@@ -316,6 +419,13 @@ QVariant Recordset::Value(int index) const {
   }
   if (!checkCurrent()) return {};
   return cellValue(current_, index);
+}
+
+QVariant Recordset::Fields(const char* name) const {
+  if (!checkOpen()) return {};
+  const int index = lookup(name);
+  if (index < 0) return Fields(QString::fromUtf8(name));
+  return Value(index);
 }
 
 QVariant Recordset::Fields(const QString& name) const {
@@ -461,7 +571,7 @@ bool Recordset::Update() {
   const int n = FieldCount();
   qsizetype row = current_;
   if (mode == EditMode::AddNew) {
-    const bool atEnd = current_ >= rows_;
+    const bool atEnd = isEOF();
     rowIds_.push_back(sqlite3_last_insert_rowid(connection.handle()));
     cells_.resize(cells_.size() + static_cast<size_t>(n));
     row = rows_++;
@@ -510,6 +620,7 @@ bool Recordset::CancelUpdate() {
 
 void Recordset::Close() {
   open_ = false;
+  stream_.reset();
   mode_ = EditMode::None;
   insert_.reset();
   pending_.clear();

@@ -19,9 +19,13 @@ inline QVariant jetNull() {
   return QVariant::fromValue(nullptr);
 }
 
-// The rows of one query, read when the recordset opens (so that no lock on
-// the file outlives the call), walked with the Move operations and read by
-// field name. Field names match without regard to case; a column that occurs
+// The rows of one query, walked with the Move operations and read by field
+// name. A recordset whose rows can be written reads all its rows when it
+// opens; a read-only one reads them as it is walked, and only the fields
+// asked for (the charts walk thousands of rows and read a few fields), and
+// counts its rows for MoveLast with a count of the same query. While such a
+// recordset stands inside its rows, the file is read-locked; walking to the
+// end or closing it ends that. Field names match without regard to case; a column that occurs
 // under the same bare name from two tables is named table.column, an alias
 // is named by its alias and wins over a table column of the same name.
 //
@@ -48,6 +52,8 @@ class Recordset {
   // Reads a field of the current row (of the new row after AddNew, with its
   // ID already assigned). Error 3265 for an unknown name, 3021 at EOF.
   QVariant Fields(const QString& name) const;
+  // The same for a name written in the code: found without building a text.
+  QVariant Fields(const char* name) const;
   // Writes a field of the row started by AddNew or Edit: error 3265 for a
   // column the table lacks, 6 for a number outside a 16- or 32-bit column,
   // 3421 for a value the column cannot hold, 3163 for a text too long.
@@ -95,9 +101,15 @@ class Recordset {
 
   bool checkOpen() const;
   bool checkCurrent() const;
+  bool streaming() const { return stream_ != nullptr; }
+  // Streaming: puts the statement on a row; false when there is no such row
+  // (the count of rows is then known) or the engine fails (error state set).
+  bool seek(qsizetype row) const;
+  bool countRows() const;
   QVariant cellValue(qsizetype row, int column) const;
   void buildNames();
   int lookup(const QString& name) const;
+  int lookup(const char* name) const;
 
   std::shared_ptr<Database> database_;
   bool open_ = true;
@@ -106,18 +118,33 @@ class Recordset {
   std::vector<Cell> cells_;  // row-major
   std::string text_;
   std::vector<qint64> rowIds_;  // rowid of each row when the rows can be written
-  qsizetype rows_ = 0;
-  qsizetype current_ = 0;  // == rows_ at EOF
+  mutable qsizetype rows_ = 0;  // streaming: -1 while the count is not known
+  qsizetype current_ = 0;       // == rows_ at EOF
   bool beforeFirst_ = false;
   mutable qsizetype reached_ = 0;
   QString table_;                      // table that takes new and edited rows; empty when none
   mutable QHash<QString, int> names_;  // spelling -> column, including memoized misses (-1)
+  // Names written in the code, by the address of their text.
+  struct LiteralName {
+    const char* address;
+    std::string text;
+    int index;
+  };
+  mutable std::vector<LiteralName> literalNames_;
   EditMode mode_ = EditMode::None;
   std::map<QString, QVariant> pending_;  // lower-case table column -> value
   qint64 newId_ = 0;
   // The insert of the last added row, kept prepared for the next one with the same columns.
   std::unique_ptr<Statement> insert_;
   QString insertSql_;
+
+  // Streaming: the query's statement, the row it stands on, and the text
+  // and parameters that count the rows.
+  std::unique_ptr<Statement> stream_;
+  mutable qsizetype streamRow_ = -1;
+  mutable bool streamFailed_ = false;  // the last seek failed in the engine
+  QString countSql_;
+  QVariantList parameters_;
 };
 
 }  // namespace zevaro::jet

@@ -83,6 +83,56 @@ TEST_F(JetRecordset, WalkingRowsAndCountingThem) {
   EXPECT_EQ(rs->RecordCount(), 0);
 }
 
+// A read-only recordset reads its rows as it is walked.
+TEST_F(JetRecordset, ReadOnlyWalk) {
+  fixture.glucose("3/7/2004", "07:30", 100)
+      .glucose("3/7/2004", "08:30", 110)
+      .glucose("3/7/2004", "09:30", 120);
+  auto reader = open(fixture, true);
+  auto rs = reader->OpenRecordset("SELECT value, vtime FROM glucose ORDER BY vtime", jet::dbOpenDynaset);
+  ASSERT_TRUE(rs);
+  EXPECT_FALSE(rs->Updatable());
+  EXPECT_EQ(rs->RecordCount(), 1);
+  EXPECT_EQ(rs->Fields("value").toInt(), 100);
+  ASSERT_TRUE(rs->MoveLast());
+  EXPECT_EQ(rs->RecordCount(), 3);
+  EXPECT_EQ(rs->Fields("value").toInt(), 120);
+  ASSERT_TRUE(rs->MovePrevious());
+  EXPECT_EQ(rs->Fields(QStringLiteral("VALUE")).toInt(), 110);
+  ASSERT_TRUE(rs->MoveFirst());
+  QStringList seen;
+  for (; !rs->isEOF(); rs->MoveNext()) seen << rs->Fields("value").toString();
+  EXPECT_EQ(seen.join(','), "100,110,120");
+  EXPECT_FALSE(rs->Fields("value").isValid());
+  EXPECT_EQ(lastError(), 3021);
+  // After the walk the file is free for a writer.
+  EXPECT_TRUE(db->Execute("DELETE * FROM glucose WHERE value=100"));
+  rs->MoveFirst();
+  EXPECT_EQ(rs->Fields("value").toInt(), 110);  // read again from the file
+  rs->Close();
+  EXPECT_FALSE(rs->Fields("value").isValid());
+  EXPECT_EQ(lastError(), 3420);
+
+  auto empty = reader->OpenRecordset("SELECT * FROM glucose WHERE value > 500", jet::dbOpenSnapshot);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->isEOF());
+  EXPECT_TRUE(empty->isBOF());
+  EXPECT_FALSE(empty->MoveLast());
+  EXPECT_EQ(lastError(), 3021);
+  // A row that fails on the way ends the walk with the error.
+  auto failing =
+      reader->OpenRecordset("SELECT cint(value * 300) FROM glucose ORDER BY vtime", jet::dbOpenSnapshot);
+  EXPECT_FALSE(failing);
+  EXPECT_EQ(lastError(), 6);
+  failing = reader->OpenRecordset("SELECT cint(value * 290) AS v FROM glucose", jet::dbOpenSnapshot);
+  ASSERT_TRUE(failing);
+  EXPECT_EQ(failing->Fields("v").toInt(), 31900);
+  automation::errorState().clear();
+  failing->MoveNext();
+  EXPECT_TRUE(failing->isEOF());
+  EXPECT_EQ(lastError(), 6);
+}
+
 TEST_F(JetRecordset, AddNewKnowsItsIdAndIdsAreNotReused) {
   auto rs = db->OpenRecordset("glucose", jet::dbOpenTable);
   ASSERT_TRUE(rs && rs->Updatable());

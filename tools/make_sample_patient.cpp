@@ -1,0 +1,43 @@
+// make_sample_patient <out-file>
+//
+// Writes a sample patient database with a year of diary entries, encrypted
+// with the installation's configured default password (the password the
+// library uses when a host gives none).
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "common/installation_config.h"
+#include "platform/automation/error_state.h"
+#include "sample_patient.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() != 2) {
+    std::fprintf(stderr, "usage: make_sample_patient <out-file>\n");
+    return 2;
+  }
+  // Without an installation, the settings of the source tree.
+  if (qEnvironmentVariableIsEmpty("ZEVARO4_CONFIG") && zevaro::common::installationConfig().file.isEmpty()) {
+    qputenv("ZEVARO4_CONFIG", ZEVARO4_SOURCE_DIR "/config/zevaro4.conf");
+    zevaro::common::reloadInstallationConfig();
+  }
+  const QString password = zevaro::common::configuredDefaultPassword();
+  if (password.size() < 3) {
+    std::fprintf(stderr, "make_sample_patient: no default database password is configured\n");
+    return 1;
+  }
+  const QString path = QFileInfo(args[1]).absoluteFilePath();
+  // A new file each time: the tool can run again.
+  QFile::remove(path);
+  QFile::remove(path + QStringLiteral("-journal"));
+  if (!zevaro::tools::writeSamplePatient(path, password)) {
+    std::fprintf(stderr, "make_sample_patient: %s\n",
+                 qPrintable(zevaro::automation::errorState().description()));
+    QFile::remove(path);
+    return 1;
+  }
+  return 0;
+}
