@@ -75,7 +75,7 @@ int16_t db_GetIGStats(const QString& DatabaseName, int16_t PatientID, OleDate Da
                       OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
                       PeriodStats& Stats);
 
-// Pieces of the computation, shared by both readers and open to tests.
+// Steps of the computation, shared by both readers and open to tests.
 namespace period_stats {
 
 // Calendar days from the first to the last day, both counted.

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "database/sql_criteria.h"
-#include "database/sql_pieces.h"
+#include "database/sql_builder_support.h"
 
 namespace zevaro::database {
 

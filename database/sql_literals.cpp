@@ -7,7 +7,7 @@
 
 #include "common/trace_log.h"
 #include "database/sql_criteria.h"
-#include "database/sql_pieces.h"
+#include "database/sql_builder_support.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/language_text.h"
 #include "database/sql_criteria.h"
-#include "database/sql_pieces.h"
+#include "database/sql_builder_support.h"
 
 namespace zevaro::database {
 

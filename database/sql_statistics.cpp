@@ -1,7 +1,7 @@
 #include "database/sql_statistics.h"
 
 #include "database/sql_criteria.h"
-#include "database/sql_pieces.h"
+#include "database/sql_builder_support.h"
 
 namespace zevaro::database {
 

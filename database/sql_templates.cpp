@@ -1,6 +1,6 @@
 #include "database/sql_templates.h"
 
-#include "database/sql_pieces.h"
+#include "database/sql_builder_support.h"
 
 namespace zevaro::database {
 

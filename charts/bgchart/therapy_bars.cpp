@@ -9,7 +9,7 @@
 #include "common/text_routines.h"
 #include "database/sql_criteria.h"
 #include "database/sql_diary.h"
-#include "database/sql_pieces.h"
+#include "database/sql_builder_support.h"
 #include "drawing/grid_params.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"

@@ -60,7 +60,7 @@ TEST(StatFigures, CellNumbers) {
   EXPECT_EQ(cellNumber(QVariant(12)), 12.0);
 }
 
-TEST(PeriodStatsPieces, MValuesOfSingleReadings) {
+TEST(PeriodStatsSteps, MValuesOfSingleReadings) {
   // A reading of exactly 80 adds nothing to S80; with one reading the range is 0.
   period_stats::MValueSums sums;
   sums.add(80);
@@ -80,7 +80,7 @@ TEST(PeriodStatsPieces, MValuesOfSingleReadings) {
   EXPECT_EQ(period_stats::mValue(0, 0, 10), std::nullopt);
 }
 
-TEST(PeriodStatsPieces, MValueOfThreeReadings) {
+TEST(PeriodStatsSteps, MValueOfThreeReadings) {
   // 70, 100, 250: S80 = 0.1950 + 0.9101 + 121.1772 = 122.2823; W = 180.
   period_stats::MValueSums sums;
   for (double v : {70.0, 100.0, 250.0}) sums.add(v);
@@ -90,7 +90,7 @@ TEST(PeriodStatsPieces, MValueOfThreeReadings) {
   EXPECT_EQ(m80, 50);  // 40.761 + 9
 }
 
-TEST(PeriodStatsPieces, SharesOfTheGlucoseCounts) {
+TEST(PeriodStatsSteps, SharesOfTheGlucoseCounts) {
   PeriodStats stats;
   stats.nBG = 3;
   stats.nBGTarget = 2;
@@ -108,13 +108,13 @@ TEST(PeriodStatsPieces, SharesOfTheGlucoseCounts) {
   EXPECT_EQ(empty, PeriodStats{});
 }
 
-TEST(PeriodStatsPieces, PeriodDays) {
+TEST(PeriodStatsSteps, PeriodDays) {
   EXPECT_EQ(period_stats::periodDays(38000, 38000), 1);
   EXPECT_EQ(period_stats::periodDays(38000, 38029), 30);
   EXPECT_EQ(period_stats::periodDays(38000.75, 38001.25), 2);
 }
 
-TEST(HourlyStatsPieces, ProfileOfThreeReadings) {
+TEST(HourlyStatsSteps, ProfileOfThreeReadings) {
   // 07:10 100 and 07:40 140 in hour 7, 19:05 200 in hour 19.
   using hourly_stats::HourRow;
   const HourlyStats stats = hourly_stats::compute(
@@ -134,7 +134,7 @@ TEST(HourlyStatsPieces, ProfileOfThreeReadings) {
   }
 }
 
-TEST(HourlyStatsPieces, SharesRoundHalvesToEven) {
+TEST(HourlyStatsSteps, SharesRoundHalvesToEven) {
   // 1 of 8 readings is 12.5 percent -> 12; 3 of 8 is 37.5 -> 38.
   using hourly_stats::HourRow;
   const HourlyStats stats = hourly_stats::compute(
@@ -144,7 +144,7 @@ TEST(HourlyStatsPieces, SharesRoundHalvesToEven) {
   EXPECT_EQ(stats.pHourShare[3], 50);
 }
 
-TEST(HourlyStatsPieces, RowsWithoutCountsOrWithBadHours) {
+TEST(HourlyStatsSteps, RowsWithoutCountsOrWithBadHours) {
   using hourly_stats::HourRow;
   // Rows of a per-hour average query: only the averages are filled.
   const HourlyStats averages =

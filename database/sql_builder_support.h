@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces shared by the SQL text builders of the patient database: the period,
+// Building blocks shared by the SQL text builders of the patient database: the period,
 // the time-of-day window and the location step every builder starts with.
 
 #include <QString>
