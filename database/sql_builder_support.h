@@ -7,7 +7,7 @@
 
 #include "database/sql_literals.h"
 
-namespace zevaro::database::pieces {
+namespace zevaro::database::fragments {
 
 // Records the builder's location ("sql!" + name) and writes the trace line.
 void enter(const char* name);
@@ -26,4 +26,4 @@ inline QString number(long long value) {
   return QString::number(value);
 }
 
-}  // namespace zevaro::database::pieces
+}  // namespace zevaro::database::fragments

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "database/sql_criteria.h"
 #include "database/sql_builder_support.h"
+#include "database/sql_criteria.h"
 
 namespace zevaro::database {
 
@@ -15,8 +15,8 @@ namespace {
 // Condition after "WHERE ": the record, or the period with the weekday list.
 QString commonTail(qint32 id, OleDate dateFrom, OleDate dateUntil, const QString& criteria,
                    const QString& days) {
-  if (id != 0) return u"ID="_s + pieces::number(id);
-  return pieces::period(dateFrom, dateUntil) + u' ' + valueClauseWithoutValueColumn(criteria) +
+  if (id != 0) return u"ID="_s + fragments::number(id);
+  return fragments::period(dateFrom, dateUntil) + u' ' + valueClauseWithoutValueColumn(criteria) +
          weekdayClause(days);
 }
 
@@ -51,14 +51,14 @@ bool isSchemaField(const QString& field, const QString& table) {
 
 QString SQL_GetDayInfo(qint32 id, OleDate dateFrom, OleDate dateUntil, const QString& criteria,
                        const QString& days) {
-  pieces::enter("SQL_GetDayInfo");
+  fragments::enter("SQL_GetDayInfo");
   QString text = u"SELECT  * FROM day_info WHERE "_s + commonTail(id, dateFrom, dateUntil, criteria, days);
   return id != 0 ? text : text + u" ORDER BY vdate"_s;
 }
 
 QString SQL_GetDayInfoFld(qint32 id, OleDate dateFrom, OleDate dateUntil, const QString& criteria,
                           const QString& days, const QString& field, const QString& table) {
-  pieces::enter("SQL_GetDayInfoFld");
+  fragments::enter("SQL_GetDayInfoFld");
   if (!isSchemaField(field, table)) return QString();
   QString text = u"SELECT vdate, "_s + field + u" FROM "_s + table + u" WHERE "_s +
                  commonTail(id, dateFrom, dateUntil, criteria, days);
@@ -67,7 +67,7 @@ QString SQL_GetDayInfoFld(qint32 id, OleDate dateFrom, OleDate dateUntil, const 
 
 QString SQL_MinMaxDayInfoFld(qint32 id, OleDate dateFrom, OleDate dateUntil, const QString& criteria,
                              const QString& days, const QString& field, const QString& table) {
-  pieces::enter("SQL_MinMaxDayInfoFld");
+  fragments::enter("SQL_MinMaxDayInfoFld");
   if (!isSchemaField(field, table)) return QString();
   return u"SELECT MIN("_s + field + u") as iMin, MAX("_s + field + u") as iMax, StDev("_s + field +
          u") as iSD FROM "_s + table + u" WHERE "_s + commonTail(id, dateFrom, dateUntil, criteria, days);

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "database/sql_criteria.h"
 #include "database/sql_builder_support.h"
+#include "database/sql_criteria.h"
 
 namespace zevaro::database {
 
@@ -24,9 +24,9 @@ struct Selection {
     QString text = head;
     if (patientId != 0) {
       if (!text.isEmpty() && !text.endsWith(u' ')) text += u' ';
-      text += u"PAT_ID="_s + pieces::number(patientId) + u" AND "_s;
+      text += u"PAT_ID="_s + fragments::number(patientId) + u" AND "_s;
     }
-    text += pieces::period(dateFrom, dateUntil) + u" AND"_s + pieces::timeWindow(timeFrom, timeUntil);
+    text += fragments::period(dateFrom, dateUntil) + u" AND"_s + fragments::timeWindow(timeFrom, timeUntil);
     text += hasValue ? valueClause(criteria) : valueClauseWithoutValueColumn(criteria);
     text += bloodTypeClause(bloodTypes);
     return text + weekdayClause(days);
@@ -37,7 +37,7 @@ struct Selection {
 
 QString SQL_DaysWithData(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                          OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_DaysWithData");
+  fragments::enter("SQL_DaysWithData");
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   struct Member {
     const char* table;
@@ -56,7 +56,7 @@ QString SQL_DaysWithData(qint16 patientId, OleDate dateFrom, OleDate dateUntil, 
 
 QString SQL_DaysWithPressure(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_DaysWithPressure");
+  fragments::enter("SQL_DaysWithPressure");
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              QStringLiteral("SELECT DISTINCTROW vDate , count (vdate) AS MeasuresPerDay From pressure WHERE"),
@@ -66,7 +66,7 @@ QString SQL_DaysWithPressure(qint16 patientId, OleDate dateFrom, OleDate dateUnt
 
 QString SQL_DaysWithMedicaldata(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                                 OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_DaysWithMedicaldata");
+  fragments::enter("SQL_DaysWithMedicaldata");
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              QStringLiteral("SELECT DISTINCTROW vDate , count (vdate) AS MedsPerDay From Medicaldata WHERE"),
@@ -76,7 +76,7 @@ QString SQL_DaysWithMedicaldata(qint16 patientId, OleDate dateFrom, OleDate date
 
 QString SQL_DaysWithActivities(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                                OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_DaysWithActivities");
+  fragments::enter("SQL_DaysWithActivities");
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              QStringLiteral("SELECT DISTINCTROW vDate , count (vdate) AS SportsPerDay From activities WHERE"),
@@ -87,7 +87,7 @@ QString SQL_DaysWithActivities(qint16 patientId, OleDate dateFrom, OleDate dateU
 QString SQL_DaysWithGlucose(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                             OleDate timeUntil, const QString& criteria, const QString& days,
                             const QString& bloodTypes) {
-  pieces::enter("SQL_DaysWithGlucose");
+  fragments::enter("SQL_DaysWithGlucose");
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              QStringLiteral("SELECT DISTINCTROW vDate , count (vdate) AS MeasuresPerDay From glucose WHERE"),
@@ -97,7 +97,7 @@ QString SQL_DaysWithGlucose(qint16 patientId, OleDate dateFrom, OleDate dateUnti
 
 QString SQL_DaysWithDoctor(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                            OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_DaysWithDoctor");
+  fragments::enter("SQL_DaysWithDoctor");
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              QStringLiteral(
@@ -108,7 +108,7 @@ QString SQL_DaysWithDoctor(qint16 patientId, OleDate dateFrom, OleDate dateUntil
 
 QString SQL_DaysWithIntakes(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                             OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_DaysWithIntakes");
+  fragments::enter("SQL_DaysWithIntakes");
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              QStringLiteral("SELECT DISTINCTROW vDate , count (vdate) AS IntakesPerDay, count(value) as "
@@ -120,7 +120,7 @@ QString SQL_DaysWithIntakes(qint16 patientId, OleDate dateFrom, OleDate dateUnti
 QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                             OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                             const QString& days) {
-  pieces::enter("SQL_DaysWithInsulin");
+  fragments::enter("SQL_DaysWithInsulin");
   QString head;
   switch (mode) {
     case 0:
@@ -157,11 +157,12 @@ namespace {
 QString pumpCondition(qint16 patientId, qint16 mode, qint16 number, OleDate dateFrom, OleDate dateUntil,
                       OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days,
                       bool rates) {
-  QString text = patientId != 0 ? u"PAT_ID="_s + pieces::number(patientId) + u" AND "_s : QString();
-  text += u' ' + pieces::period(dateFrom, dateUntil) + u" AND "_s + pieces::timeWindow(timeFrom, timeUntil) +
-          valueClauseWithoutValueColumn(criteria) + weekdayClause(days);
-  if (mode == 0) text += u" AND event ="_s + pieces::number(number + 110);
-  if (mode == 1) text += u" AND event ="_s + pieces::number(number + 114);
+  QString text = patientId != 0 ? u"PAT_ID="_s + fragments::number(patientId) + u" AND "_s : QString();
+  text += u' ' + fragments::period(dateFrom, dateUntil) + u" AND "_s +
+          fragments::timeWindow(timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
+          weekdayClause(days);
+  if (mode == 0) text += u" AND event ="_s + fragments::number(number + 110);
+  if (mode == 1) text += u" AND event ="_s + fragments::number(number + 114);
   if (mode == 2 && rates) text += u" AND (event=77 or event>=114)"_s;
   return text;
 }
@@ -170,7 +171,7 @@ QString pumpCondition(qint16 patientId, qint16 mode, qint16 number, OleDate date
 
 QString SQL_PumpProfile(qint16 patientId, qint16 mode, qint16 number, OleDate dateFrom, OleDate dateUntil,
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_PumpProfile");
+  fragments::enter("SQL_PumpProfile");
   QString head = QStringLiteral(
       "SELECT hour(vtime) as iHour, Sum(insulin.value) as iSUMValue,Avg(insulin.value) as iAVGValue, "
       "Count(insulin.value) AS [Values] From insulin WHERE ");
@@ -183,7 +184,7 @@ QString SQL_PumpProfile(qint16 patientId, qint16 mode, qint16 number, OleDate da
 
 QString SQL_PumpRates(qint16 patientId, qint16 mode, qint16 number, OleDate dateFrom, OleDate dateUntil,
                       OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_PumpRates");
+  fragments::enter("SQL_PumpRates");
   return u"SELECT * From insulin WHERE  rapid=false AND "_s +
          pumpCondition(patientId, mode, number, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days,
                        true) +

@@ -1,13 +1,13 @@
 #include "database/sql_diary.h"
 
-#include "database/sql_criteria.h"
 #include "database/sql_builder_support.h"
+#include "database/sql_criteria.h"
 
 namespace zevaro::database {
 
 using namespace Qt::Literals::StringLiterals;
 
-using pieces::number;
+using fragments::number;
 
 namespace {
 
@@ -15,7 +15,7 @@ const QString kOrderByDateTime = QStringLiteral("ORDER BY vdate, vtime");
 
 // "(vdate BETWEEN ...) AND" and the time window, as the list builders join them.
 QString periodAndWindow(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil) {
-  return pieces::period(dateFrom, dateUntil) + u" AND"_s + pieces::timeWindow(timeFrom, timeUntil);
+  return fragments::period(dateFrom, dateUntil) + u" AND"_s + fragments::timeWindow(timeFrom, timeUntil);
 }
 
 QString patientCondition(qint16 patientId) {
@@ -39,7 +39,7 @@ QString orderClause(const QString& order) {
 
 QString SQL_Glucose(qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                     const QString& criteria, const QString& days, const QString& bloodTypes) {
-  pieces::enter("SQL_Glucose");
+  fragments::enter("SQL_Glucose");
   return listQuery(QStringLiteral("SELECT  * FROM glucose WHERE "), id, dateFrom, dateUntil, timeFrom,
                    timeUntil, valueClause(criteria) + weekdayClause(days) + bloodTypeClause(bloodTypes),
                    kOrderByDateTime);
@@ -48,7 +48,7 @@ QString SQL_Glucose(qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate time
 QString SQL_Glucose_SpeedQRY(qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days,
                              const QString& bloodTypes) {
-  pieces::enter("SQL_Glucose_SpeedQRY");
+  fragments::enter("SQL_Glucose_SpeedQRY");
   const QString head = QStringLiteral("SELECT id, vdate, vtime, value, event, bloodtype FROM glucose WHERE ");
   if (id != 0) return head + u"ID="_s + number(id) + u' ' + kOrderByDateTime;
   return head + periodAndWindow(dateFrom, dateUntil, timeFrom, timeUntil) + bloodTypeClause(bloodTypes) +
@@ -57,7 +57,7 @@ QString SQL_Glucose_SpeedQRY(qint32 id, OleDate dateFrom, OleDate dateUntil, Ole
 
 QString SQL_Pressure(qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                      const QString& criteria, const QString& days) {
-  pieces::enter("SQL_Pressure");
+  fragments::enter("SQL_Pressure");
   return listQuery(QStringLiteral("SELECT  * FROM pressure WHERE "), id, dateFrom, dateUntil, timeFrom,
                    timeUntil, valueClauseWithoutValueColumn(criteria) + weekdayClause(days),
                    kOrderByDateTime);
@@ -65,7 +65,7 @@ QString SQL_Pressure(qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate tim
 
 QString SQL_Insulin(qint32 id, qint16 typeSelector, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                     OleDate timeUntil, const QString& criteria, const QString& days, const QString& order) {
-  pieces::enter("SQL_Insulin");
+  fragments::enter("SQL_Insulin");
   (void)typeSelector;  // every type is listed
   return listQuery(QStringLiteral("SELECT * FROM insulin WHERE "), id, dateFrom, dateUntil, timeFrom,
                    timeUntil, valueClauseWithoutValueColumn(criteria) + weekdayClause(days),
@@ -74,21 +74,21 @@ QString SQL_Insulin(qint32 id, qint16 typeSelector, OleDate dateFrom, OleDate da
 
 QString SQL_intakes(qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                     const QString& criteria, const QString& days, const QString& order) {
-  pieces::enter("SQL_intakes");
+  fragments::enter("SQL_intakes");
   return listQuery(QStringLiteral("SELECT * FROM intakes WHERE "), id, dateFrom, dateUntil, timeFrom,
                    timeUntil, valueClause(criteria) + weekdayClause(days), orderClause(order));
 }
 
 QString SQL_medicaldata(qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                         const QString& criteria, const QString& days) {
-  pieces::enter("SQL_medicaldata");
+  fragments::enter("SQL_medicaldata");
   return listQuery(QStringLiteral("SELECT * FROM medicaldata WHERE "), id, dateFrom, dateUntil, timeFrom,
                    timeUntil, valueClause(criteria) + weekdayClause(days), kOrderByDateTime);
 }
 
 QString SQL_activities(qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                        const QString& criteria, const QString& days) {
-  pieces::enter("SQL_activities");
+  fragments::enter("SQL_activities");
   return listQuery(QStringLiteral("SELECT * FROM activities WHERE "), id, dateFrom, dateUntil, timeFrom,
                    timeUntil, valueClause(criteria) + weekdayClause(days), kOrderByDateTime);
 }
@@ -96,7 +96,7 @@ QString SQL_activities(qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate t
 QString SQL_GlucoseAVG(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                        OleDate timeUntil, const QString& criteria, const QString& days,
                        const QString& bloodTypes) {
-  pieces::enter("SQL_GlucoseAVG");
+  fragments::enter("SQL_GlucoseAVG");
   return u"SELECT *, avg(value) as lvalue FROM glucose WHERE "_s + patientCondition(patientId) +
          periodAndWindow(dateFrom, dateUntil, timeFrom, timeUntil) + valueClause(criteria) +
          weekdayClause(days) + bloodTypeClause(bloodTypes) + u"group BY vdate"_s;
@@ -104,7 +104,7 @@ QString SQL_GlucoseAVG(qint16 patientId, OleDate dateFrom, OleDate dateUntil, Ol
 
 QString SQL_intakesAVG(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                        OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_intakesAVG");
+  fragments::enter("SQL_intakesAVG");
   return u"SELECT avg(value) as lvalue,* FROM intakes WHERE "_s + patientCondition(patientId) +
          periodAndWindow(dateFrom, dateUntil, timeFrom, timeUntil) + valueClause(criteria) +
          weekdayClause(days) + u"Group BY vdate"_s;
@@ -112,7 +112,7 @@ QString SQL_intakesAVG(qint16 patientId, OleDate dateFrom, OleDate dateUntil, Ol
 
 QString SQL_PressureAVG(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                         OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_PressureAVG");
+  fragments::enter("SQL_PressureAVG");
   return u"SELECT vdate, avg(BPDIA) as avgDIA, max(BPDIA) as maxDIA, min(BPDIA) as minDIA,avg(BPSYS) as "
          u"avgSYS, "
          u"max(BPSYS) as maxSYS, min(BPSYS) as minSYS FROM pressure WHERE "_s +
@@ -123,7 +123,7 @@ QString SQL_PressureAVG(qint16 patientId, OleDate dateFrom, OleDate dateUntil, O
 QString SQL_GlucoseMax(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                        OleDate timeUntil, const QString& criteria, const QString& days,
                        const QString& bloodTypes) {
-  pieces::enter("SQL_GlucoseMax");
+  fragments::enter("SQL_GlucoseMax");
   return u"SELECT Max([value]) as [lmax] FROM glucose WHERE "_s + patientCondition(patientId) +
          periodAndWindow(dateFrom, dateUntil, timeFrom, timeUntil) + valueClause(criteria) +
          bloodTypeClause(bloodTypes) + weekdayClause(days);
@@ -134,20 +134,20 @@ namespace {
 // Id part and date part of the laboratory and doctor-visit texts.
 QString idAndDateParts(qint32 id, OleDate dateFrom, OleDate dateUntil) {
   QString text = id != 0 ? u"WHERE ID="_s + number(id) : QString();
-  if (dateFrom != 0.0) text += (id != 0 ? u" AND "_s : u" WHERE "_s) + pieces::period(dateFrom, dateUntil);
+  if (dateFrom != 0.0) text += (id != 0 ? u" AND "_s : u" WHERE "_s) + fragments::period(dateFrom, dateUntil);
   return text;
 }
 
 }  // namespace
 
 QString SQL_Labor(qint32 id, OleDate dateFrom, OleDate dateUntil) {
-  pieces::enter("SQL_Labor");
+  fragments::enter("SQL_Labor");
   return u"SELECT * FROM patdat_labs "_s + idAndDateParts(id, dateFrom, dateUntil) +
          u" ORDER BY vdate DESC"_s;
 }
 
 QString SQL_Doctor(qint32 id, OleDate dateFrom, OleDate dateUntil, qint32 unused, const QString& visitTypes) {
-  pieces::enter("SQL_Doctor");
+  fragments::enter("SQL_Doctor");
   (void)unused;
   QString text = u"SELECT * FROM patdat_doctor "_s + idAndDateParts(id, dateFrom, dateUntil);
   const auto types = normalizeTypeList(visitTypes);
@@ -161,12 +161,12 @@ QString SQL_Doctor(qint32 id, OleDate dateFrom, OleDate dateUntil, qint32 unused
 }
 
 QString SQL_GetPreferredInsulin() {
-  pieces::enter("SQL_GetPreferredInsulin");
+  fragments::enter("SQL_GetPreferredInsulin");
   return QStringLiteral("SELECT * FROM PreferredInsulin");
 }
 
 QString SQL_GetDateRange(const QString& table) {
-  pieces::enter("SQL_GetDateRange");
+  fragments::enter("SQL_GetDateRange");
   static const QStringList kDiaryTables = {
       QStringLiteral("glucose"),   QStringLiteral("pressure"),      QStringLiteral("insulin"),
       QStringLiteral("intakes"),   QStringLiteral("activities"),    QStringLiteral("medicaldata"),
@@ -200,7 +200,7 @@ QString tableOfEntryKind(qint16 kind) {
 
 QString SQL_DeleteData(qint16 kind, qint32 id, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                        OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_DeleteData");
+  fragments::enter("SQL_DeleteData");
   QString text = u"DELETE * FROM "_s + tableOfEntryKind(kind) + u" WHERE "_s;
   if (id != 0) return text + u"ID="_s + number(id);
   // Pressure, insulin and doctor visits have no `value` column; their list

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "common/trace_log.h"
-#include "database/sql_criteria.h"
 #include "database/sql_builder_support.h"
+#include "database/sql_criteria.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 
@@ -52,7 +52,7 @@ QString SQL_FormatTime(OleDate time) {
 
 QString SQL_DateTimeCriteria(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                              const QString& dateColumn, const QString& timeColumn, const QString& days) {
-  pieces::enter("SQL_DateTimeCriteria");
+  fragments::enter("SQL_DateTimeCriteria");
   QString text =
       u"([vdate] BETWEEN "_s + SQL_FormatDate(dateFrom) + u" AND "_s + SQL_FormatDate(dateUntil) + u") "_s;
   if (timeUntil != 0.0) {
@@ -74,17 +74,17 @@ QString SQL_DateTimeCriteria(OleDate dateFrom, OleDate dateUntil, OleDate timeFr
 }
 
 bool IsValidDate(const QVariant& value) {
-  pieces::enter("IsValidDate");
+  fragments::enter("IsValidDate");
   const auto date = automation::cDate(value);
   return date.ok() && isOleDate(date.value()) && date.value() != 0.0;
 }
 
 QString FormatDec(double number, const QString& format) {
-  pieces::enter("FormatDec$");
+  fragments::enter("FormatDec$");
   return automation::oleFormat(QVariant(number), format).replace(u',', u'.');
 }
 
-namespace pieces {
+namespace fragments {
 
 void enter(const char* name) {
   common::enterProcedure(u"sql!"_s + QLatin1StringView(name));
@@ -101,6 +101,6 @@ QString timeWindow(OleDate timeFrom, OleDate timeUntil) {
          u"(vtime BETWEEN #00:00# AND "_s + SQL_FormatTime(timeUntil) + u") ) "_s;
 }
 
-}  // namespace pieces
+}  // namespace fragments
 
 }  // namespace zevaro::database

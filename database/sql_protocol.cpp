@@ -4,8 +4,8 @@
 #include <array>
 
 #include "common/language_text.h"
-#include "database/sql_criteria.h"
 #include "database/sql_builder_support.h"
+#include "database/sql_criteria.h"
 
 namespace zevaro::database {
 
@@ -80,9 +80,9 @@ QString eventCondition(const QVariant& filter) {
 
 QString SQL_ChronoProtocol(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                            const QString& days, qint32 kindMask) {
-  pieces::enter("SQL_ChronoProtocol");
-  const QString condition = u"WHERE "_s + pieces::period(dateFrom, dateUntil) + u" AND"_s +
-                            pieces::timeWindow(timeFrom, timeUntil) + weekdayClause(days) +
+  fragments::enter("SQL_ChronoProtocol");
+  const QString condition = u"WHERE "_s + fragments::period(dateFrom, dateUntil) + u" AND"_s +
+                            fragments::timeWindow(timeFrom, timeUntil) + weekdayClause(days) +
                             u" ORDER by vdate, vtime"_s;
   QStringList selects;
   for (const auto& entry : kProtocolSelects) {
@@ -93,7 +93,7 @@ QString SQL_ChronoProtocol(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom
 
 QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                    const QString& days, const QVariant& eventFilter, const QString& unitText) {
-  pieces::enter("SQL_Events");
+  fragments::enter("SQL_Events");
   QString window;
   if (timeUntil >= timeFrom) {
     window =
@@ -102,7 +102,7 @@ QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDat
     window = u"( (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59#) OR "_s +
              u" (vtime BETWEEN #00:00# AND "_s + SQL_FormatTime(timeUntil) + u") ) "_s;
   }
-  const QString condition = u"WHERE "_s + pieces::period(dateFrom, dateUntil) + u" AND "_s + window +
+  const QString condition = u"WHERE "_s + fragments::period(dateFrom, dateUntil) + u" AND "_s + window +
                             weekdayClause(days) + eventCondition(eventFilter) + u" ORDER by vdate, vtime"_s;
 
   // The insulin comment: total units, a blank, the unit text, " -", the stored

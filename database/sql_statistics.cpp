@@ -1,13 +1,13 @@
 #include "database/sql_statistics.h"
 
-#include "database/sql_criteria.h"
 #include "database/sql_builder_support.h"
+#include "database/sql_criteria.h"
 
 namespace zevaro::database {
 
 using namespace Qt::Literals::StringLiterals;
 
-using pieces::number;
+using fragments::number;
 
 namespace {
 
@@ -18,7 +18,8 @@ QString patientCondition(qint32 patientId) {
 // " (vdate BETWEEN ...) AND " and the time window, as the statistics builders
 // join them.
 QString statsPeriod(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil) {
-  return u' ' + pieces::period(dateFrom, dateUntil) + u" AND "_s + pieces::timeWindow(timeFrom, timeUntil);
+  return u' ' + fragments::period(dateFrom, dateUntil) + u" AND "_s +
+         fragments::timeWindow(timeFrom, timeUntil);
 }
 
 // The column of an insulin group and its extra condition after "WHERE ".
@@ -47,7 +48,7 @@ InsulinGroup insulinGroup(qint16 mode) {
 QString SQL_GlucoseStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                          OleDate timeUntil, const QString& criteria, const QString& days,
                          const QString& bloodTypes) {
-  pieces::enter("SQL_GlucoseStats");
+  fragments::enter("SQL_GlucoseStats");
   return u"SELECT  DISTINCT Min(value) AS MinValue, Max(value) AS MaxValue,Count(glucose.Value) AS [Values], "
          u"Avg(glucose.Value) as iAVGValue , stdev(glucose.value) as iSD  From glucose WHERE "_s +
          patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
@@ -57,7 +58,7 @@ QString SQL_GlucoseStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, 
 QString SQL_Glucose_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                               OleDate timeUntil, const QString& criteria, const QString& days,
                               const QString& bloodTypes) {
-  pieces::enter("SQL_Glucose_HiLoAvgSD");
+  fragments::enter("SQL_Glucose_HiLoAvgSD");
   return u"SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, int(AVG(value)) "
          u"AS "
          u"iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From glucose WHERE "_s +
@@ -69,7 +70,7 @@ QString SQL_Glucose_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUn
 QString SQL_Glucose_HiLoAvgSD_Weekday(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                                       OleDate timeUntil, const QString& criteria, const QString& days,
                                       const QString& bloodTypes) {
-  pieces::enter("SQL_Glucose_HiLoAvgSD_Weekday");
+  fragments::enter("SQL_Glucose_HiLoAvgSD_Weekday");
   return u"SELECT count(value) as iCount, Min(value) AS MinValue, Max(value) AS MaxValue, int(AVG(value)) AS "
          u"iAVGValue, StDev(value) AS SD, weekday(vdate) AS iWeekDay From glucose WHERE "_s +
          patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
@@ -79,7 +80,7 @@ QString SQL_Glucose_HiLoAvgSD_Weekday(qint16 patientId, OleDate dateFrom, OleDat
 
 QString SQL_Intakes_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                               OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_Intakes_HiLoAvgSD");
+  fragments::enter("SQL_Intakes_HiLoAvgSD");
   return u"SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, int(AVG(value)) "
          u"AS "
          u"iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From intakes WHERE "_s +
@@ -90,7 +91,7 @@ QString SQL_Intakes_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUn
 QString SQL_Insulin_HiLoAvgSD(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                               OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                               const QString& days) {
-  pieces::enter("SQL_Insulin_HiLoAvgSD");
+  fragments::enter("SQL_Insulin_HiLoAvgSD");
   const InsulinGroup group = insulinGroup(mode);
   QString head = QStringLiteral(
       "SELECT count(insulin.value) as nValues ,Min(insulin.value) AS MinValue, Max(insulin.value) AS "
@@ -104,7 +105,7 @@ QString SQL_Insulin_HiLoAvgSD(qint16 patientId, qint16 mode, OleDate dateFrom, O
 
 QString SQL_IntakesStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                          OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_IntakesStats");
+  fragments::enter("SQL_IntakesStats");
   return u"SELECT Min(value) AS MinValue, Max(value) AS MaxValue,sum(intakes.Value) AS "
          u"[Total],Count(intakes.Value) "
          u"AS [Values], Avg(intakes.Value) as iAVGValue , stdev(intakes.value) as iSD  From intakes WHERE "_s +
@@ -114,7 +115,7 @@ QString SQL_IntakesStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, 
 
 QString SQL_InsulinStats(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                          OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_InsulinStats");
+  fragments::enter("SQL_InsulinStats");
   const InsulinGroup group = insulinGroup(mode);
   QString head = QStringLiteral(
       "SELECT Min(insulin.value) AS MinValue, Max(insulin.value) AS MaxValue, sum(insulin.value) AS "
@@ -129,7 +130,7 @@ QString SQL_InsulinStats(qint16 patientId, qint16 mode, OleDate dateFrom, OleDat
 
 QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                           OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_ActivityStats");
+  fragments::enter("SQL_ActivityStats");
   return u"SELECT  DISTINCT Min(value) AS MinValue, Max(value) AS MaxValue,Count(activities.Value) AS "
          u"[TotalNumofActivities], Avg(activities.Value) as iAVGValue , Sum(activities.value) as itotal From "
          u"activities WHERE "_s +
@@ -139,7 +140,7 @@ QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
 
 QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                           OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_PressureStats");
+  fragments::enter("SQL_PressureStats");
   return u"SELECT DISTINCT  count(BPSYS) as iCountSys, Min(BPSYS) AS MinValueSys, Max(BPSYS) AS MaxValueSYS, "
          u"int(AVG(BPSYS)) AS iAVGValueSYS, StDev(BPSYS) AS SDSYS,"
          u"count(BPDIA) as iCountDIa, Min(BPDIA) AS MinValueDia, Max(BPDIA) AS MaxValueDia, int(AVG(BPDIA)) "
@@ -156,14 +157,14 @@ namespace {
 
 // "(vdate BETWEEN ...) AND " and the time window of the daily sums.
 QString sumPeriod(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil) {
-  return pieces::period(dateFrom, dateUntil) + u" AND "_s + pieces::timeWindow(timeFrom, timeUntil);
+  return fragments::period(dateFrom, dateUntil) + u" AND "_s + fragments::timeWindow(timeFrom, timeUntil);
 }
 
 }  // namespace
 
 QString SQL_Intakes_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_Intakes_Sum");
+  fragments::enter("SQL_Intakes_Sum");
   (void)patientId, (void)unused, (void)criteria;
   return u"SELECT SUM(value) as BU,vdate FROM intakes WHERE "_s +
          sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days) + u" group BY vdate"_s;
@@ -171,7 +172,7 @@ QString SQL_Intakes_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDa
 
 QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_Insulin_Sum");
+  fragments::enter("SQL_Insulin_Sum");
   (void)patientId, (void)unused, (void)criteria;
   return u"SELECT   SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE,vdate FROM insulin WHERE "_s +
          sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days) + u" group BY vdate"_s;
@@ -179,9 +180,9 @@ QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDa
 
 QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_Insulin_SumRapid");
+  fragments::enter("SQL_Insulin_SumRapid");
   (void)patientId, (void)criteria;
-  const QString window = pieces::timeWindow(timeFrom, timeUntil);
+  const QString window = fragments::timeWindow(timeFrom, timeUntil);
   const QString weekdays = weekdayClause(days);
   const QString dateFromLiteral = SQL_FormatDate(dateFrom);
   const QString dateUntilLiteral = SQL_FormatDate(dateUntil);
@@ -190,20 +191,20 @@ QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUnt
   return u"SELECT SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM "
          u"insulin "
          u"WHERE "_s +
-         pieces::period(dateFrom, dateUntil) + u" AND "_s + window + u" AND ( rapid=false)"_s + weekdays +
+         fragments::period(dateFrom, dateUntil) + u" AND "_s + window + u" AND ( rapid=false)"_s + weekdays +
          u" group BY vdate"_s +
          u" Union ALL SELECT  SUM(insulin.bolusie) as BOLUSIE, 0 as basalie, 1 as rapid,vdate FROM insulin WHERE ("_s +
          u" vdate BETWEEN "_s + dateFromLiteral + u" AND "_s + dateUntilLiteral + u") AND "_s + window +
          u" AND ( rapid=true)"_s + weekdays + u" group BY vdate order by vdate"_s +
          u" UNION ALL SELECT 0 as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM insulin WHERE "_s +
-         pieces::period(dateFrom, dateUntil) + u" AND "_s + window + u" AND ( rapid=true)"_s + weekdays +
+         fragments::period(dateFrom, dateUntil) + u" AND "_s + window + u" AND ( rapid=true)"_s + weekdays +
          u" group BY vdate"_s + u" order by vdate"_s;
 }
 
 QString SQL_GlucoseValuePerHour(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                                 OleDate timeUntil, const QString& criteria, const QString& days,
                                 const QString& bloodTypes) {
-  pieces::enter("SQL_GlucoseValuePerHour");
+  fragments::enter("SQL_GlucoseValuePerHour");
   return u"SELECT hour(vtime) as iHour, StDev(glucose.value) as iSD, Avg(glucose.Value) as iAVGValue, "
          u"Count(glucose.Value) AS [Values] From glucose WHERE "_s +
          patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
@@ -213,7 +214,7 @@ QString SQL_GlucoseValuePerHour(qint16 patientId, OleDate dateFrom, OleDate date
 
 QString SQL_BEValuePerHour(qint32 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                            OleDate timeUntil, const QString& criteria, const QString& days) {
-  pieces::enter("SQL_BEValuePerHour");
+  fragments::enter("SQL_BEValuePerHour");
   return u"SELECT hour(vtime) as iHour, Sum(intakes.Value) as iSUMValue,Avg(intakes.Value) as iAVGValue, "
          u"Count(intakes.Value) AS [Values] From intakes WHERE "_s +
          patientCondition(patientId) + sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
@@ -248,7 +249,7 @@ QString insulinHourPart(const QString& column, const QString& tag, const QString
 QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                                 OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                                 const QString& days) {
-  pieces::enter("SQL_InsulinValuePerHour");
+  fragments::enter("SQL_InsulinValuePerHour");
   auto part = [&](const QString& column, const QString& tag, const QString& table, const QString& extra,
                   const QString& crit) {
     return insulinHourPart(column, tag, table, extra, crit, patientId, dateFrom, dateUntil, timeFrom,
@@ -286,7 +287,7 @@ QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom,
 }
 
 QString SQL_GetHealthPassSettings(qint16 quarter, qint16 year, bool before) {
-  pieces::enter("SQL_GetHealthPassSettings");
+  fragments::enter("SQL_GetHealthPassSettings");
   QString text = QStringLiteral("SELECT * FROM Healthpass");
   if (quarter != 0 && year != 0) {
     if (before)

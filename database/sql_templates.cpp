@@ -6,7 +6,7 @@ namespace zevaro::database {
 
 using namespace Qt::Literals::StringLiterals;
 
-using pieces::number;
+using fragments::number;
 
 namespace {
 
@@ -21,31 +21,31 @@ QString rowIdCondition(qint32 rowId) {
 }  // namespace
 
 QString SQL_Insulin_Template(qint32 id, qint32 templateId) {
-  pieces::enter("SQL_Insulin_Template");
+  fragments::enter("SQL_Insulin_Template");
   return u"SELECT * FROM template_insulin WHERE "_s + idCondition(id) + u" template_ID="_s +
          number(templateId) + u" ORDER BY vtime"_s;
 }
 
 QString SQL_Intakes_Template(qint32 id, qint32 templateId) {
-  pieces::enter("SQL_Intakes_Template");
+  fragments::enter("SQL_Intakes_Template");
   return u"SELECT * FROM template_intakes WHERE "_s + idCondition(id) + u" template_ID="_s +
          number(templateId) + u" ORDER BY vtime"_s;
 }
 
 QString SQL_medicaldata_Template(qint32 id, qint32 templateId) {
-  pieces::enter("SQL_medicaldata_Template");
+  fragments::enter("SQL_medicaldata_Template");
   return u"SELECT * FROM template_medicaldata WHERE "_s + idCondition(id) + u"template_ID="_s +
          number(templateId) + u" ORDER BY vtime"_s;
 }
 
 QString SQL_Activities_Template(qint32 id, qint32 templateId) {
-  pieces::enter("SQL_Activities_Template");
+  fragments::enter("SQL_Activities_Template");
   return u"SELECT * FROM template_activities WHERE "_s + idCondition(id) + u"template_ID="_s +
          number(templateId) + u" ORDER BY vtime"_s;
 }
 
 QString SQL_AddInsulin_Template(qint32 templateId, OleDate day, qint32 rowId) {
-  pieces::enter("SQL_AddInsulin_Template");
+  fragments::enter("SQL_AddInsulin_Template");
   return u"INSERT INTO insulin SELECT "_s + SQL_FormatDate(day) +
          u" as vdate, vtime, bolusie, basalie, desc,event,method,comment,rapid  FROM template_insulin WHERE "_s +
          rowIdCondition(rowId) + u" template_ID="_s + number(templateId);
@@ -61,28 +61,28 @@ QString SQL_AddInsulinPump_Template(qint32 templateId, OleDate day, qint32 rowId
 }
 
 QString SQL_AddIntakes_Template(qint32 id, qint32 templateId, OleDate day, qint32 rowId) {
-  pieces::enter("SQL_AddIntakes_Template");
+  fragments::enter("SQL_AddIntakes_Template");
   return u"INSERT INTO intakes SELECT"_s + SQL_FormatDate(day) +
          u" as vdate, vtime, value,desc,event,comment  FROM template_intakes WHERE "_s + idCondition(id) +
          rowIdCondition(rowId) + u" template_ID="_s + number(templateId);
 }
 
 QString SQL_AddMedicalData_Template(qint32 id, qint32 templateId, OleDate day, qint32 rowId) {
-  pieces::enter("SQL_AddMedicalData_Template");
+  fragments::enter("SQL_AddMedicalData_Template");
   return u"INSERT INTO medicaldata SELECT"_s + SQL_FormatDate(day) +
          u" as vdate, vtime, value,desc,event,comment, oadtype  FROM template_medicaldata WHERE "_s +
          idCondition(id) + rowIdCondition(rowId) + u" template_ID="_s + number(templateId);
 }
 
 QString SQL_AddActivities_Template(qint32 id, qint32 templateId, OleDate day, qint32 rowId) {
-  pieces::enter("SQL_AddActivities_Template");
+  fragments::enter("SQL_AddActivities_Template");
   return u"INSERT INTO activities SELECT"_s + SQL_FormatDate(day) +
          u" as vdate, vtime, value,desc,event,comment  FROM template_activities WHERE "_s + idCondition(id) +
          rowIdCondition(rowId) + u" template_ID="_s + number(templateId);
 }
 
 QString SQL_AddIntakesDetail_Template(qint32 mealId, qint32 templateMealId) {
-  pieces::enter("SQL_AddIntakesDetail_Template");
+  fragments::enter("SQL_AddIntakesDetail_Template");
   return u"INSERT INTO detailed_intakes SELECT "_s + number(mealId) +
          u" AS lid, desc, be,ballast,chol, fett, kcal,kh,protein,wasser FROM template_detailed_intakes WHERE  lID="_s +
          number(templateMealId);
@@ -98,22 +98,22 @@ QString deleteTemplateRows(const char* table, qint32 id, qint32 templateId) {
 }  // namespace
 
 QString SQL_DeleteInsulin_TemplateEntries(qint32 id, qint32 templateId) {
-  pieces::enter("SQL_DeleteInsulin_TemplateEntries");
+  fragments::enter("SQL_DeleteInsulin_TemplateEntries");
   return deleteTemplateRows("template_insulin", id, templateId);
 }
 
 QString SQL_DeleteIntakes_TemplateEntries(qint32 id, qint32 templateId) {
-  pieces::enter("SQL_DeleteIntakes_TemplateEntries");
+  fragments::enter("SQL_DeleteIntakes_TemplateEntries");
   return deleteTemplateRows("template_intakes", id, templateId);
 }
 
 QString SQL_DeleteActivities_TemplateEntries(qint32 id, qint32 templateId) {
-  pieces::enter("SQL_DeleteActivities_TemplateEntries");
+  fragments::enter("SQL_DeleteActivities_TemplateEntries");
   return deleteTemplateRows("template_activities", id, templateId);
 }
 
 QString SQL_Deletemedicaldata_TemplateEntries(qint32 id, qint32 templateId) {
-  pieces::enter("SQL_Deletemedicaldata_TemplateEntries");
+  fragments::enter("SQL_Deletemedicaldata_TemplateEntries");
   return deleteTemplateRows("template_medicaldata", id, templateId);
 }
 

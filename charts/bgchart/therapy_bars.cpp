@@ -7,9 +7,9 @@
 #include "charts/framework/chart_units.h"
 #include "charts/framework/series_query.h"
 #include "common/text_routines.h"
+#include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 #include "database/sql_diary.h"
-#include "database/sql_builder_support.h"
 #include "drawing/grid_params.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
@@ -53,10 +53,10 @@ QString GlucoseChart::insulinQuery(qint16 series) const {
   if (!patient) return {};  // a patient that is no number matches no entry
   sql = QStringLiteral("SELECT value,vdate, vtime, rapid FROM insulin WHERE ");
   if (*patient != 0)
-    sql += QStringLiteral("PAT_ID=") + database::pieces::number(*patient) + QStringLiteral(" AND ");
+    sql += QStringLiteral("PAT_ID=") + database::fragments::number(*patient) + QStringLiteral(" AND ");
   sql += QStringLiteral(" (vdate BETWEEN ") + SQL_FormatDate(datefrom_) + QStringLiteral(" AND ") +
          SQL_FormatDate(DateUntil_) + QStringLiteral(") AND ") +
-         database::pieces::timeWindow(TimeFrom_, TimeUntil_) + database::weekdayClause(Days_) +
+         database::fragments::timeWindow(TimeFrom_, TimeUntil_) + database::weekdayClause(Days_) +
          QStringLiteral(" ORDER BY vdate, vtime");
   static const QString kColumns[] = {QStringLiteral("bolusie, basalie"), QStringLiteral("bolusie"),
                                      QStringLiteral("basalie")};
