@@ -212,7 +212,9 @@ void jetRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
   leftOrRight(ctx, argv, false);
 }
 
+// & counts a Null as the empty text; only two Nulls give Null.
 void jetConcat(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0]) && isNull(argv[1])) return sqlite3_result_null(ctx);
   resultText(ctx, argText(argv[0]) + argText(argv[1]));
 }
 

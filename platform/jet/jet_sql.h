@@ -15,7 +15,7 @@ namespace zevaro::jet {
 //   names are identifiers;
 // - true and false are -1 and 0 (yes/no columns hold -1 for True);
 // - DELETE * FROM, DISTINCTROW, name$ functions and a trailing ";";
-// - & concatenates texts (Null counts as ""), + adds numbers and concatenates
+// - & concatenates texts (Null counts as "", two Nulls give Null), + adds numbers and concatenates
 //   two texts (Null gives Null), / always divides as floating point;
 // - ORDER BY inside the members of a UNION orders the whole result by the
 //   clause of the last member;

@@ -162,6 +162,7 @@ TEST_F(JetDialect, ConcatenationAndAdditionFollowTheTextRules) {
       // & treats Null as "" and numbers as their text.
       {"SELECT comment & \"x\" FROM glucose WHERE ID=2", "x"},
       {"SELECT 1 & 2", "12"},
+      {"SELECT Null & Null", "Null"},
       {"SELECT (insulin.basalie+insulin.bolusie) &\" IE -\"& insulin.comment &\"%\" as comment FROM insulin "
        "ORDER BY vtime",
        "6 IE -%|12,5 IE -abends%"},
