@@ -476,44 +476,9 @@ class SampleDiary {
   // profile, and the hourly pump doses.
   void writePumpEntries(double date) {
     const int events[] = {kEventCartridge, kEventCatheter, kEventBattery};
-    for (int i = 0; i < 3; ++i) {
-      out_.add("insulin", {{"pat_id", 1},
-                           {"vdate", date},
-                           {"vtime", t(8, 10 + i)},
-                           {"bolusie", 0.0},
-                           {"basalie", 0.0},
-                           {"desc", "Pumpe "},
-                           {"event", events[i]},
-                           {"comment", " "},
-                           {"method", 30},
-                           {"rapid", false},
-                           {"flag", 0},
-                           {"importid", 0}});
-    }
-    out_.add("insulin", {{"pat_id", 1},
-                         {"vdate", date},
-                         {"vtime", t(0, 0)},
-                         {"bolusie", 0.9},
-                         {"basalie", 0.0},
-                         {"desc", "Basalrate "},
-                         {"event", kEventPumpRate},
-                         {"comment", " "},
-                         {"method", 30},
-                         {"rapid", false},
-                         {"flag", 0},
-                         {"importid", 0}});
-    out_.add("insulin", {{"pat_id", 1},
-                         {"vdate", date},
-                         {"vtime", t(0, 1)},
-                         {"bolusie", 0.9},
-                         {"basalie", 0.0},
-                         {"desc", "Profil 1 "},
-                         {"event", 114},
-                         {"comment", " "},
-                         {"method", 30},
-                         {"rapid", false},
-                         {"flag", 0},
-                         {"importid", 0}});
+    for (int i = 0; i < 3; ++i) pumpInsulin(date, t(8, 10 + i), 0.0, "Pumpe ", events[i]);
+    pumpInsulin(date, t(0, 0), 0.9, "Basalrate ", kEventPumpRate);
+    pumpInsulin(date, t(0, 1), 0.9, "Profil 1 ", 114);
     for (int hour = 0; hour < 24; ++hour) {
       out_.add("insulinpump", {{"vdate", date},
                                {"vtime", t(hour, 0)},
@@ -524,6 +489,22 @@ class SampleDiary {
                                {"desc", "Basal"},
                                {"comment", ""}});
     }
+  }
+
+  // An insulin entry the pump delivered.
+  void pumpInsulin(double date, double time, double units, const char* desc, int event) {
+    out_.add("insulin", {{"pat_id", 1},
+                         {"vdate", date},
+                         {"vtime", time},
+                         {"bolusie", units},
+                         {"basalie", 0.0},
+                         {"desc", desc},
+                         {"event", event},
+                         {"comment", " "},
+                         {"method", 30},
+                         {"rapid", false},
+                         {"flag", 0},
+                         {"importid", 0}});
   }
 
   // Doctor visits, laboratory results and health-pass figures once a quarter.

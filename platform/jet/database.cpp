@@ -2,16 +2,13 @@
 
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_sql.h"
+#include "platform/jet/jet_values.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/sqlite_connection.h"
 #include "platform/jet/sqlite_statement.h"
 
 namespace zevaro::jet {
 namespace {
-
-QString quoteIdentifier(const QString& name) {
-  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 bool objectExists(sqlite3* db, const QString& name, const char* type) {
   Statement stmt(db, "SELECT 1 FROM sqlite_master WHERE name=?1 COLLATE NOCASE AND (?2 = '' OR type=?2)");

@@ -76,15 +76,6 @@ QString argText(sqlite3_value* v) {
   }
 }
 
-// Rounds halves to the even neighbour, as the conversion functions do.
-double roundHalfEven(double value) {
-  const int mode = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double rounded = std::nearbyint(value);
-  std::fesetround(mode);
-  return rounded;
-}
-
 void jetWeekday(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (isNull(argv[0])) return sqlite3_result_null(ctx);
   const auto date = argDate(argv[0]);

@@ -8,6 +8,7 @@
 
 #include "platform/automation/ole_date.h"
 #include "platform/jet/jet_errors.h"
+#include "platform/jet/jet_values.h"
 
 namespace zevaro::jet {
 namespace {
@@ -22,12 +23,6 @@ struct Token {
 
 bool isWord(const Token& t, const char* lowerName) {
   return t.kind == Tok::Word && t.word == QLatin1String(lowerName);
-}
-
-QString quoteIdentifier(const QString& name) {
-  QString quoted = name;
-  quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString quoteText(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <cfenv>
 #include <cmath>
 
 #include "platform/automation/ole_date.h"
@@ -59,6 +60,18 @@ std::optional<double> textToOleDate(const QString& text) {
     if (time.isValid()) return automation::toOleTime(time);
   }
   return std::nullopt;
+}
+
+double roundHalfEven(double value) {
+  const int mode = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double rounded = std::nearbyint(value);
+  std::fesetround(mode);
+  return rounded;
+}
+
+QString quoteIdentifier(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 }  // namespace zevaro::jet

@@ -18,4 +18,10 @@ QString numberToText(double value);
 // hh:mm[:ss]) as an OLE date.
 std::optional<double> textToOleDate(const QString& text);
 
+// Rounds halves to the even neighbour, as the engine's conversions do.
+double roundHalfEven(double value);
+
+// A name as an identifier of SQLite ("a""b" for a"b).
+QString quoteIdentifier(const QString& name);
+
 }  // namespace zevaro::jet

@@ -18,16 +18,26 @@
 namespace zevaro::jet {
 namespace {
 
-QString quoteIdentifier(const QString& name) {
-  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-double roundHalfEven(double value) {
-  const int mode = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double rounded = std::nearbyint(value);
-  std::fesetround(mode);
-  return rounded;
+// A value of the statement's current row as the recordset hands it out;
+// texts come back as such, other types as numbers or Null.
+QVariant fromSqlite(sqlite3_value* value, bool yesNo) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: {
+      const qint64 i = sqlite3_value_int64(value);
+      if (yesNo) return QVariant(i != 0);
+      if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
+        return QVariant(static_cast<int>(i));
+      }
+      return QVariant(i);
+    }
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_value_double(value));
+    case SQLITE_NULL:
+      return jetNull();
+    default:
+      return QVariant(
+          QString::fromUtf8(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
+  }
 }
 
 bool conversionError(const QString& column) {
@@ -342,25 +352,7 @@ QVariant Recordset::cellValue(qsizetype row, int column) const {
       if (!streamFailed_) fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
       return {};
     }
-    sqlite3_stmt* stmt = stream_->get();
-    switch (sqlite3_column_type(stmt, column)) {
-      case SQLITE_INTEGER: {
-        const qint64 i = sqlite3_column_int64(stmt, column);
-        if (columns_[column].yesNo) return QVariant(i != 0);
-        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
-          return QVariant(static_cast<int>(i));
-        }
-        return QVariant(i);
-      }
-      case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
-      case SQLITE_TEXT:
-      case SQLITE_BLOB:
-        return QVariant(QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                                          sqlite3_column_bytes(stmt, column)));
-      default:
-        return jetNull();
-    }
+    return fromSqlite(sqlite3_column_value(stream_->get(), column), columns_[column].yesNo);
   }
   const Cell& cell = cells_[static_cast<size_t>(row * FieldCount() + column)];
   switch (cell.type) {
@@ -383,23 +375,7 @@ QVariant Recordset::Value(int index) const {
   // The common case first: a field of the row a read-only walk stands on.
   if (stream_ && open_ && current_ == streamRow_ && !beforeFirst_ && index >= 0 && index < FieldCount() &&
       database_->isOpen()) {
-    sqlite3_value* value = sqlite3_column_value(stream_->get(), index);
-    switch (sqlite3_value_type(value)) {
-      case SQLITE_INTEGER: {
-        const qint64 i = sqlite3_value_int64(value);
-        if (columns_[index].yesNo) return QVariant(i != 0);
-        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
-          return QVariant(static_cast<int>(i));
-        }
-        return QVariant(i);
-      }
-      case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(value));
-      case SQLITE_NULL:
-        return jetNull();
-      default:
-        break;
-    }
+    return fromSqlite(sqlite3_column_value(stream_->get(), index), columns_[index].yesNo);
   }
   if (!checkOpen()) return {};
   if (index < 0 || index >= FieldCount()) {
