@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/library_state.h"
+#include "database/patient_settings.h"
 #include "database/period_stats.h"
 #include "database/protocol.h"
 #include "database/schema.h"
@@ -25,6 +26,7 @@
 #include "platform/automation/ole_date.h"
 #include "platform/jet/jet_functions.h"
 #include "platform/jet/jet_sql.h"
+#include "tools/sample_patient.h"
 
 namespace {
 
@@ -47,8 +49,7 @@ sqlite3* openBare(const QString& path) {
   return db;
 }
 
-// A patient with a year of entries: ten glucose readings, four insulin
-// entries, three meals and two pressure readings a day, sport every other day.
+// The sample patient of the developer tools, with the year 2024.
 struct SamplePatient {
   QTemporaryDir dir;
   QString path;
@@ -56,60 +57,9 @@ struct SamplePatient {
   SamplePatient() {
     path = dir.filePath(QStringLiteral("sample.mdb"));
     common::library().sDBPassword = QStringLiteral("benchpw");
-    database::createPatientDatabase(path, common::library().sDBPassword);
-    sqlite3* db = openBare(path);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    const auto insert = [&](const char* sql, const std::vector<double>& values) {
-      sqlite3_stmt* stmt = nullptr;
-      sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-      for (std::size_t i = 0; i < values.size(); ++i)
-        sqlite3_bind_double(stmt, static_cast<int>(i + 1), values[i]);
-      sqlite3_step(stmt);
-      sqlite3_finalize(stmt);
-    };
-    const OleDate first = day(2024, 1, 1);
-    for (int d = 0; d < 366; ++d) {
-      const OleDate date = first + d;
-      for (int r = 0; r < 10; ++r)
-        insert(
-            "INSERT INTO glucose (vdate, vtime, value, bloodtype, event, method, comment) VALUES (?1, ?2, "
-            "?3, ?4, 0, 0, ' ')",
-            {date, at(6 + r * 1, (d * 7 + r * 13) % 60), double(60 + (d * 37 + r * 53) % 220),
-             r == 9 ? 255.0 : 0.0});
-      insert(
-          "INSERT INTO insulin (vdate, vtime, bolusie, basalie, rapid, \"desc\", event, method) VALUES (?1, "
-          "?2, 6, 0, 0, 'Bolus ', 0, 0)",
-          {date, at(7, 30)});
-      insert(
-          "INSERT INTO insulin (vdate, vtime, bolusie, basalie, rapid, \"desc\", event, method) VALUES (?1, "
-          "?2, 8, 0, 0, 'Bolus ', 0, 0)",
-          {date, at(12, 30)});
-      insert(
-          "INSERT INTO insulin (vdate, vtime, bolusie, basalie, rapid, \"desc\", event, method) VALUES (?1, "
-          "?2, 0, 20, 0, 'Basal ', 0, 0)",
-          {date, at(22, 0)});
-      insert(
-          "INSERT INTO insulin (vdate, vtime, bolusie, basalie, rapid, \"desc\", event, method) VALUES (?1, "
-          "?2, 2, 0, -1, 'Rapid ', 0, 0)",
-          {date, at(16, 0)});
-      for (int m = 0; m < 3; ++m)
-        insert(
-            "INSERT INTO intakes (vdate, vtime, value, \"desc\", event, method) VALUES (?1, ?2, ?3, 'Essen "
-            "', 0, 0)",
-            {date, at(7 + m * 5, 35), 3.5 + m});
-      for (int p = 0; p < 2; ++p)
-        insert(
-            "INSERT INTO pressure (vdate, vtime, BPSys, BPDia, BPPulse, event, method) VALUES (?1, ?2, ?3, "
-            "?4, 70, 0, 0)",
-            {date, at(8 + p * 12, 0), double(115 + d % 30), double(70 + d % 20)});
-      if (d % 2 == 0)
-        insert(
-            "INSERT INTO activities (vdate, vtime, value, \"desc\", event, method) VALUES (?1, ?2, 45, "
-            "'Laufen ', 0, 0)",
-            {date, at(18, 0)});
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    if (!tools::writeSamplePatient(path, common::library().sDBPassword, QDate(2024, 12, 31))) path.clear();
+    // The limits, as the report loads them before its statistics.
+    database::db_GetSettings(path, 0, database::udtPatientSettings());
   }
 };
 
@@ -140,16 +90,20 @@ std::vector<QByteArray> translated(const QStringList& jetTexts) {
   return texts;
 }
 
-// The queries db_GetStats runs for a period, in its order.
+// The queries db_GetStats runs for a period, in its order (the summary of
+// the readings is read once and serves the extremes too).
 QStringList statisticsQueries(OleDate from, OleDate until) {
   using namespace database;
   const OleDate t0 = at(0, 0), t1 = at(23, 59, 59);
+  const PatientSettings& limits = udtPatientSettings();
+  const auto n = [](int value) { return QString::number(value); };
   QStringList q;
   q << SQL_DaysWithGlucose(0, from, until, t0, t1, "", "", "")
     << SQL_GlucoseStats(0, from, until, t0, t1, "", "", "")
-    << SQL_GlucoseStats(0, from, until, t0, t1, " BETWEEN 70 AND 140", "", "")
-    << SQL_GlucoseStats(0, from, until, t0, t1, " <50", "", "")
-    << SQL_GlucoseStats(0, from, until, t0, t1, " >160", "", "")
+    << SQL_GlucoseStats(0, from, until, t0, t1,
+                        " BETWEEN " + n(limits.BGTargetMin) + " AND " + n(limits.BGTargetMax), "", "")
+    << SQL_GlucoseStats(0, from, until, t0, t1, " <" + n(limits.BGHypo), "", "")
+    << SQL_GlucoseStats(0, from, until, t0, t1, " >" + n(limits.BGHyper), "", "")
     << SQL_Glucose_SpeedQRY(0, from, until, t0, t1, "", "", "");
   for (qint16 mode = 1; mode <= 3; ++mode)
     q << SQL_DaysWithInsulin(0, mode, from, until, t0, t1, "", "")
@@ -159,11 +113,11 @@ QStringList statisticsQueries(OleDate from, OleDate until) {
   q << SQL_DaysWithPressure(0, from, until, t0, t1, "", "")
     << SQL_PressureStats(0, from, until, t0, t1, "", "");
   const QString period = SQL_DateTimeCriteria(from, until, t0, t1, "vdate", "vtime", "");
-  q << "SELECT count(vdate) as iCNT from pressure where (bpsys between 105 AND 140) AND (bpdia between 70 "
-       "AND 95) AND " +
-           period
-    << "SELECT count(vdate) as iCNT from pressure where (bpsys between 105 AND 140) AND" + period
-    << "SELECT count(vdate) as iCNT from pressure where (bpdia between 70 AND 95) AND" + period;
+  const QString sys = "(bpsys between " + n(limits.BPTargetSysMin) + " AND " + n(limits.BPTargetSysMax) + ")";
+  const QString dia = "(bpdia between " + n(limits.BPTargetDiaMin) + " AND " + n(limits.BPTargetDiaMax) + ")";
+  q << "SELECT count(vdate) as iCNT from pressure where " + sys + " AND " + dia + " AND " + period
+    << "SELECT count(vdate) as iCNT from pressure where " + sys + " AND" + period
+    << "SELECT count(vdate) as iCNT from pressure where " + dia + " AND" + period;
   q << SQL_DaysWithActivities(0, from, until, t0, t1, "", "")
     << SQL_ActivityStats(0, from, until, t0, t1, "", "");
   return q;
@@ -177,7 +131,8 @@ void BM_db_GetStats_Year(benchmark::State& state) {
                           stats, "");
     benchmark::DoNotOptimize(stats);
   }
-  if (stats.nBG != 3660) state.SkipWithError("unexpected reading count");
+  if (stats.nBG == 0) state.SkipWithError("no readings");
+  state.counters["readings"] = stats.nBG;
 }
 BENCHMARK(BM_db_GetStats_Year)->Unit(benchmark::kMillisecond);
 

@@ -223,8 +223,8 @@ int16_t lastLineIndex(const std::vector<DiaryRow>& rows) {
 
 std::vector<DiaryRow> readLines(ReaderSession& session, const QString& sql, const DiaryColumns& columns) {
   ReaderQuery query = session.open(sql);
-  const auto count = query.countRows();
-  if (!count || *count <= 0 || !query.moveFirst()) return {};
+  // A query without rows has no first row; the rows are walked only once.
+  if (!query.isOpen() || !query.moveFirst() || query.atEnd()) return {};
   QueryRows rows(query);
   return diary_table::buildLines(rows, columns);
 }

@@ -126,8 +126,7 @@ void db_GetSettings(const QString& DatabaseName, int16_t PatientID, PatientSetti
   QString sql = "SELECT * FROM [patdat_setup]";
   if (PatientID != 0) sql += " WHERE pat_id = " + QString::number(PatientID);
   ReaderQuery query = session.open(sql);
-  const auto rows = query.countRows();
-  if (!rows || *rows <= 0 || !query.moveFirst()) {
+  if (!query.isOpen() || !query.moveFirst() || query.atEnd()) {
     applyNoRowDefaults(settings);
     return;
   }

@@ -185,13 +185,12 @@ int32_t db_GetProtocol(const QString& DatabaseName, int16_t unit, OleDate DateFr
   if (!session.isOpen()) return 0;
   ReaderQuery query = session.open(
       SQL_ChronoProtocol(DateFrom, DateUntil, TimeFrom, TimeUntil, Days, kindMask), RecordsetType::Dynaset);
-  const auto count = query.countRows();
-  if (!count || *count <= 0 || !query.moveFirst()) return 0;
+  // A query without rows has no first row; the rows are walked only once.
+  if (!query.isOpen() || !query.moveFirst() || query.atEnd()) return 0;
 
   // A period of several days gets a heading line before each day.
   const bool severalDays = std::floor(DateUntil) != std::floor(DateFrom);
   std::vector<ProtocolRow> lines;
-  lines.reserve(static_cast<std::size_t>(*count) * (severalDays ? 2 : 1) + 2);
   LineWriter writer(unit);
   writer.findColumns(query);
   const int vdate = query.column("vdate");

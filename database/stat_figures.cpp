@@ -67,7 +67,8 @@ std::optional<double> cellNumber(const QVariant& cell) {
   if (!cellPresent(cell)) return std::nullopt;
   switch (cell.typeId()) {
     case QMetaType::QString: {
-      const QString text = cell.toString().trimmed();
+      const QString& stored = *static_cast<const QString*>(cell.constData());
+      const QStringView text = QStringView(stored).trimmed();
       // Marked readings ("P+120") and other texts that cannot start a number.
       if (text.isEmpty() ||
           !(text[0].isDigit() || text[0] == '-' || text[0] == '+' || text[0] == '.' || text[0] == ','))
