@@ -154,47 +154,15 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     return rs;
   }
 
-  // Rows that can be written are read now: the file is not locked beyond
-  // this call, and an edit does not disturb a running statement.
-  int rc;
-  std::vector<Recordset::Cell>& cells = rs->cells_;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    if (offset) rs->rowIds_.push_back(sqlite3_column_int64(stmt, 0));
-    for (int c = 0; c < columnCount; ++c) {
-      Recordset::Cell cell;
-      cell.type = sqlite3_column_type(stmt, c + offset);
-      switch (cell.type) {
-        case SQLITE_INTEGER:
-          cell.i = sqlite3_column_int64(stmt, c + offset);
-          break;
-        case SQLITE_FLOAT:
-          cell.d = sqlite3_column_double(stmt, c + offset);
-          break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-          const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c + offset));
-          cell.offset = static_cast<qsizetype>(rs->text_.size());
-          cell.length = sqlite3_column_bytes(stmt, c + offset);
-          rs->text_.append(bytes ? bytes : "", static_cast<size_t>(cell.length));
-          cell.type = SQLITE_TEXT;
-          break;
-        }
-        default:
-          cell.i = 0;
-          break;
-      }
-      cells.push_back(cell);
-    }
-    ++rs->rows_;
-  }
-  if (rc != SQLITE_DONE) {
-    statement->fail(rc);
-    return nullptr;
-  }
-  rs->reached_ = rs->rows_ > 0 ? 1 : 0;
-  // A table opened by name knows its size at once; a query counts the rows
-  // reached, as before.
-  if (sql.tableName && type == dbOpenTable) rs->reached_ = rs->rows_;
+  // Rows that can be written are read at once: the file is not locked beyond
+  // this call, and an edit does not disturb a running statement. A table
+  // opened by name reads them only when they are walked: the writers open
+  // tables to add rows to them.
+  rs->rowsStatement_ = std::move(statement);
+  rs->rowIdColumn_ = offset == 1;
+  rs->rows_ = -1;
+  if (!(sql.tableName && type == dbOpenTable) && !rs->readRows()) return nullptr;
+  rs->tableType_ = sql.tableName && type == dbOpenTable;
   recordsets_.push_back(rs);
   return rs;
 }

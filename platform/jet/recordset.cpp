@@ -193,6 +193,50 @@ bool Recordset::seek(qsizetype row) const {
   return true;
 }
 
+bool Recordset::readRows() const {
+  if (!rowsStatement_) return true;
+  const std::unique_ptr<Statement> statement = std::move(rowsStatement_);
+  sqlite3_stmt* stmt = statement->get();
+  const int offset = rowIdColumn_ ? 1 : 0;
+  const int columnCount = FieldCount();
+  rows_ = 0;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (offset) rowIds_.push_back(sqlite3_column_int64(stmt, 0));
+    for (int c = 0; c < columnCount; ++c) {
+      Cell cell;
+      cell.type = sqlite3_column_type(stmt, c + offset);
+      switch (cell.type) {
+        case SQLITE_INTEGER:
+          cell.i = sqlite3_column_int64(stmt, c + offset);
+          break;
+        case SQLITE_FLOAT:
+          cell.d = sqlite3_column_double(stmt, c + offset);
+          break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+          const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c + offset));
+          cell.offset = static_cast<qsizetype>(text_.size());
+          cell.length = sqlite3_column_bytes(stmt, c + offset);
+          text_.append(bytes ? bytes : "", static_cast<size_t>(cell.length));
+          cell.type = SQLITE_TEXT;
+          break;
+        }
+        default:
+          cell.i = 0;
+          break;
+      }
+      cells_.push_back(cell);
+    }
+    ++rows_;
+  }
+  if (rc != SQLITE_DONE) return statement->fail(rc);
+  // A table opened by name knows its size at once; a query counts the rows
+  // reached, as before.
+  reached_ = tableType_ ? rows_ : (rows_ > 0 ? 1 : 0);
+  return true;
+}
+
 bool Recordset::countRows() const {
   Statement count(database_->connection().handle(), countSql_);
   if (count.ok()) {
@@ -209,15 +253,17 @@ bool Recordset::countRows() const {
 }
 
 bool Recordset::isEOF() const {
+  if (open_ && !needRows()) return true;
   return !open_ || (rows_ >= 0 && current_ >= rows_);
 }
 
 bool Recordset::isBOF() const {
+  if (open_ && !needRows()) return true;
   return !open_ || rows_ == 0 || beforeFirst_;
 }
 
 bool Recordset::MoveFirst() {
-  if (!checkOpen()) return false;
+  if (!checkOpen() || !needRows()) return false;
   mode_ = EditMode::None;
   if (rows_ == 0) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
   current_ = 0;  // a streaming recordset has seen its first row when it opened
@@ -226,7 +272,7 @@ bool Recordset::MoveFirst() {
 }
 
 bool Recordset::MoveLast() {
-  if (!checkOpen()) return false;
+  if (!checkOpen() || !needRows()) return false;
   mode_ = EditMode::None;
   if (rows_ < 0 && !countRows()) return false;
   if (rows_ == 0) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
@@ -237,7 +283,7 @@ bool Recordset::MoveLast() {
 }
 
 bool Recordset::MoveNext() {
-  if (!checkOpen()) return false;
+  if (!checkOpen() || !needRows()) return false;
   mode_ = EditMode::None;
   if (isEOF()) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
   if (beforeFirst_) {
@@ -255,7 +301,7 @@ bool Recordset::MoveNext() {
 }
 
 bool Recordset::MovePrevious() {
-  if (!checkOpen()) return false;
+  if (!checkOpen() || !needRows()) return false;
   mode_ = EditMode::None;
   if (beforeFirst_ || rows_ == 0) return fail(error::kNoCurrentRecord, QStringLiteral("No current record."));
   if (current_ == 0) {
@@ -267,7 +313,7 @@ bool Recordset::MovePrevious() {
 }
 
 long Recordset::RecordCount() const {
-  if (!open_) return 0;
+  if (!open_ || !needRows()) return 0;
   return static_cast<long>(reached_);
 }
 
@@ -442,7 +488,7 @@ bool Recordset::AddNew() {
 }
 
 bool Recordset::Edit() {
-  if (!checkCurrent()) return false;
+  if (!needRows() || !checkCurrent()) return false;
   if (!Updatable())
     return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
   pending_.clear();
@@ -546,6 +592,12 @@ bool Recordset::Update() {
   // row is added at the end.
   const int n = FieldCount();
   qsizetype row = current_;
+  if (mode == EditMode::AddNew && rowsStatement_) {
+    // The rows are not read yet: when they are, they hold the new one.
+    pending_.clear();
+    mode_ = EditMode::None;
+    return true;
+  }
   if (mode == EditMode::AddNew) {
     const bool atEnd = isEOF();
     rowIds_.push_back(sqlite3_last_insert_rowid(connection.handle()));
@@ -604,6 +656,7 @@ void Recordset::Close() {
   cells_.shrink_to_fit();
   text_.clear();
   rowIds_.clear();
+  rowsStatement_.reset();
   rows_ = 0;
   current_ = 0;
 }

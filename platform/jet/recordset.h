@@ -106,6 +106,9 @@ class Recordset {
   // (the count of rows is then known) or the engine fails (error state set).
   bool seek(qsizetype row) const;
   bool countRows() const;
+  // Rows that can be written: reads them all when they are first needed.
+  bool readRows() const;
+  bool needRows() const { return !rowsStatement_ || readRows(); }
   QVariant cellValue(qsizetype row, int column) const;
   void buildNames();
   int lookup(const QString& name) const;
@@ -115,9 +118,12 @@ class Recordset {
   bool open_ = true;
   int type_ = 2;
   std::vector<Column> columns_;
-  std::vector<Cell> cells_;  // row-major
-  std::string text_;
-  std::vector<qint64> rowIds_;  // rowid of each row when the rows can be written
+  mutable std::vector<Cell> cells_;  // row-major
+  mutable std::string text_;
+  mutable std::vector<qint64> rowIds_;                // rowid of each row when the rows can be written
+  mutable std::unique_ptr<Statement> rowsStatement_;  // the rows not read yet
+  bool rowIdColumn_ = false;
+  bool tableType_ = false;
   mutable qsizetype rows_ = 0;  // streaming: -1 while the count is not known
   qsizetype current_ = 0;       // == rows_ at EOF
   bool beforeFirst_ = false;

@@ -153,6 +153,12 @@ TEST_F(JetRecordset, AddNewKnowsItsIdAndIdsAreNotReused) {
   EXPECT_EQ(rs->Fields("ID").toInt(), first + 2);
   ASSERT_TRUE(rs->CancelUpdate());
 
+  // The table opened by name reads its rows when they are first needed: the
+  // one added through it, without the one deleted since.
+  EXPECT_EQ(rs->RecordCount(), 1);
+  ASSERT_TRUE(rs->MoveLast());
+  EXPECT_EQ(rs->Fields("ID").toInt(), first);
+
   rs = db->OpenRecordset("SELECT * FROM glucose WHERE ID=" + QString::number(first), jet::dbOpenDynaset);
   ASSERT_TRUE(rs && !rs->isEOF());
   EXPECT_EQ(rs->Fields("vdate").toDouble(), 38053.0);
