@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "charts/framework/chart_control.h"
@@ -147,6 +148,10 @@ class GlucoseChart : public ChartControl {
 
   // The glucose value in the chart's unit: "0" for mg/dl, "0.0" for mmol/l.
   QString FormatGlucoseMgdl(const QVariant& value) const;
+
+  // The texts of the queries a draw runs with the current properties, in
+  // their order (the scale, then each series shown); for diagnostics.
+  QStringList drawQueries() const;
 
   // Top of the glucose scale in mg/dl from the last draw or print.
   qint32 scaleMaxBG() const { return ScaleMaxBG_; }
@@ -382,6 +387,7 @@ class GlucoseChart : public ChartControl {
   void drawInsulinBars(qint16 series, BarSurface& bars, double cap);
   void DrawInsulin(qint16 series, canvas::Canvas& target);
   void PrintInsulin(qint16 series, printer::Printer& vsp);
+  QString intakesQuery() const;
   void drawIntakeBars(BarSurface& bars);
   void DrawIntakes(canvas::Canvas& target);
   void PrintIntakes(printer::Printer& vsp);

@@ -108,6 +108,19 @@ void GlucoseChart::placeLimitLines() {
   lineHyper_->setColor(quint32(drawing::ShadeColor(qint32(colorBGHyper_))));
 }
 
+QStringList GlucoseChart::drawQueries() const {
+  QStringList texts;
+  if (const auto patient = automation::cInt(PatientID_); patient && bgAutoScale_)
+    texts << database::SQL_GlucoseMax(patient.value(), datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                      Criteria_, Days_, QString());
+  if (ShowGlucoseCont_) texts << glucoseQuery(QStringLiteral("255"));
+  if (ShowGlucose_) texts << glucoseQuery(QStringLiteral("0,1,2,3"));
+  if (const qint16 series = insulinSeries(); series >= 0) texts << insulinQuery(series);
+  if (ShowIntakes_ && !IGBUAvg_) texts << intakesQuery();
+  texts.removeAll(QString());
+  return texts;
+}
+
 void GlucoseChart::draw(short mode) {
   if (DatabaseName_.isEmpty()) return;
   const bool onScreen = mode == 0;

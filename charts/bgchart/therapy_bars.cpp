@@ -64,6 +64,10 @@ QString GlucoseChart::insulinQuery(qint16 series) const {
   return sql;
 }
 
+QString GlucoseChart::intakesQuery() const {
+  return database::SQL_intakes(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_, QString());
+}
+
 void GlucoseChart::drawInsulinBars(qint16 series, BarSurface& bars, double cap) {
   setProgressText(1023);
   SeriesQuery query(*this, DatabaseName_, insulinQuery(series));

@@ -51,7 +51,31 @@ Canvas::Canvas(int widthPixels, int heightPixels, QObject* parent) : QObject(par
   resize(widthPixels, heightPixels);
 }
 
+Canvas::~Canvas() {
+  endPainting();
+}
+
+const QImage& Canvas::image() const {
+  endPainting();
+  return image_;
+}
+
+QPainter& Canvas::painter() {
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+  }
+  return *painter_;
+}
+
+void Canvas::endPainting() const {
+  if (!painter_) return;
+  painter_->end();
+  painter_.reset();
+}
+
 void Canvas::resize(int widthPixels, int heightPixels) {
+  endPainting();
   image_ = QImage(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32);
   image_.setDotsPerMeterX(kDotsPerMeter);
   image_.setDotsPerMeterY(kDotsPerMeter);
@@ -140,6 +164,7 @@ void Canvas::record(DrawOp op) {
 }
 
 void Canvas::Cls() {
+  endPainting();
   image_.fill(toQColor(backColor_));
   currentX_ = 0;
   currentY_ = 0;
@@ -147,6 +172,7 @@ void Canvas::Cls() {
 }
 
 void Canvas::Refresh() {
+  endPainting();
   emit refreshed();
 }
 
@@ -165,8 +191,7 @@ void Canvas::Line(double x1, double y1, double x2, double y2, LineShape shape) {
 
 void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, LineShape shape) {
   const int px1 = pixelX(x1), py1 = pixelY(y1), px2 = pixelX(x2), py2 = pixelY(y2);
-  QPainter painter(&image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPainter& painter = this->painter();
   const QRect box(QPoint(std::min(px1, px2), std::min(py1, py2)),
                   QPoint(std::max(px1, px2), std::max(py1, py2)));
   DrawOp::Kind kind = DrawOp::Kind::Line;
@@ -192,7 +217,6 @@ void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, Lin
       painter.fillRect(box, toQColor(color));
       break;
   }
-  painter.end();
   DrawOp op = makeOp(kind, color);
   op.x1 = x1;
   op.y1 = y1;
@@ -221,8 +245,7 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
   const double a0 = std::abs(start);
   const double a1 = std::abs(end);
 
-  QPainter painter(&image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPainter& painter = this->painter();
   painter.setPen(makePen(color, drawWidth_, drawStyle_));
   const bool fullCircle = !startRadius && !endRadius && (a1 - a0 >= kFullTurn - 1e-9 || (a0 == 0 && a1 == 0));
   if (fullCircle) {
@@ -253,7 +276,6 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
     }
     painter.drawPath(path);
   }
-  painter.end();
   DrawOp op = makeOp(DrawOp::Kind::Circle, color);
   op.x1 = x;
   op.y1 = y;
@@ -273,7 +295,7 @@ void Canvas::PSet(double x, double y) {
 void Canvas::PSet(double x, double y, quint32 color) {
   const int px = pixelX(x), py = pixelY(y);
   if (image_.valid(px, py)) {
-    QPainter painter(&image_);
+    QPainter& painter = this->painter();
     painter.setPen(makePen(color, drawWidth_, kDrawSolid));
     painter.drawPoint(px, py);
   }
@@ -288,7 +310,7 @@ void Canvas::PSet(double x, double y, quint32 color) {
 void Canvas::Print(const QString& text) {
   const QStringList lines = text.split(QLatin1Char('\n'));
   QFontMetricsF metrics(font_, &image_);
-  QPainter painter(&image_);
+  QPainter& painter = this->painter();
   painter.setFont(font_);
   painter.setPen(toQColor(foreColor_));
   const int px = pixelX(currentX_);
@@ -297,7 +319,6 @@ void Canvas::Print(const QString& text) {
     painter.drawText(QPointF(px, py + metrics.ascent()), line);
     py += int(std::lround(metrics.height()));
   }
-  painter.end();
   DrawOp op = makeOp(DrawOp::Kind::Text, foreColor_);
   op.x1 = currentX_;
   op.y1 = currentY_;
@@ -329,6 +350,7 @@ double Canvas::TextHeight(const QString& text) const {
 
 qint64 Canvas::Point(double x, double y) const {
   const int px = pixelX(x), py = pixelY(y);
+  endPainting();
   if (!image_.valid(px, py)) return -1;
   return qint64(fromRgb32(image_.pixel(px, py)));
 }
@@ -338,9 +360,7 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
   const double px2 = toPixelX(x + width), py2 = toPixelY(y + height);
   const QRectF target(QPointF(std::min(px1, px2), std::min(py1, py2)),
                       QPointF(std::max(px1, px2), std::max(py1, py2)));
-  QPainter painter(&image_);
-  painter.drawImage(target, picture);
-  painter.end();
+  painter().drawImage(target, picture);
   DrawOp op = makeOp(DrawOp::Kind::Picture, foreColor_);
   op.x1 = x;
   op.y1 = y;
@@ -350,9 +370,7 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
 }
 
 void Canvas::setPicture(const QImage& picture) {
-  QPainter painter(&image_);
-  painter.drawImage(image_.rect(), picture);
-  painter.end();
+  painter().drawImage(image_.rect(), picture);
   DrawOp op = makeOp(DrawOp::Kind::Picture, foreColor_);
   op.x1 = scaleLeft_;
   op.y1 = scaleTop_;
@@ -363,13 +381,14 @@ void Canvas::setPicture(const QImage& picture) {
 
 void Canvas::drawTextAtPixel(int x, int y, int angleDegrees, const QFont& font, const QString& text) {
   QFontMetricsF metrics(font, &image_);
-  QPainter painter(&image_);
+  QPainter& painter = this->painter();
+  painter.save();
   painter.setFont(font);
   painter.setPen(toQColor(foreColor_));
   painter.translate(x, y);
   painter.rotate(-angleDegrees);
   painter.drawText(QPointF(0, metrics.ascent()), text);
-  painter.end();
+  painter.restore();
   DrawOp op = makeOp(DrawOp::Kind::RotatedText, foreColor_);
   op.x1 = x;
   op.y1 = y;
@@ -383,6 +402,7 @@ void Canvas::drawTextAtPixel(int x, int y, int angleDegrees, const QFont& font, 
 }
 
 bool Canvas::SavePicture(const QString& path) const {
+  endPainting();
   return image_.save(path, "BMP");
 }
 

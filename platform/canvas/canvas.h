@@ -5,8 +5,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 #include "platform/canvas/ole_color.h"
+
+class QPainter;
 
 namespace zevaro::canvas {
 
@@ -75,13 +78,14 @@ class Canvas : public QObject {
   static constexpr int kTwipsPerPixel = 15;
 
   explicit Canvas(int widthPixels = 400, int heightPixels = 300, QObject* parent = nullptr);
+  ~Canvas() override;
 
   // Resizes the picture; the content is cleared to the back colour and the
   // default scale (twips) is restored.
   void resize(int widthPixels, int heightPixels);
   int widthPixels() const { return image_.width(); }
   int heightPixels() const { return image_.height(); }
-  const QImage& image() const { return image_; }
+  const QImage& image() const;
 
   // Scale (x1, y1)-(x2, y2): x1 at the left edge, x2 at the right, y1 at the top,
   // y2 at the bottom. Either axis may grow upward.
@@ -199,6 +203,11 @@ class Canvas : public QObject {
   double pixelsPerUnitX() const;
   double pixelsPerUnitY() const;
   void record(DrawOp op);
+  // One painter stays open on the image across drawing calls (opening one
+  // per call costs more than most calls draw); it ends before the image is
+  // read, filled, copied or replaced.
+  QPainter& painter();
+  void endPainting() const;
   DrawOp makeOp(DrawOp::Kind kind, OleColor color) const;
 
   QImage image_;
@@ -217,6 +226,7 @@ class Canvas : public QObject {
   int drawStyle_ = kDrawSolid;
   bool recording_ = false;
   QList<DrawOp> ops_;
+  mutable std::unique_ptr<QPainter> painter_;
 };
 
 }  // namespace zevaro::canvas

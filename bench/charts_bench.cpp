@@ -1,0 +1,125 @@
+// The glucose chart of the sample patient: RefreshData of 14 and 90 days with
+// every series on, and PrintGraph of 14 days, each beside the database reads
+// it needs (the same query texts through the engine, opened per query as the
+// chart opens them, every row walked and every column read), in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "charts/bgchart/glucose_chart.h"
+#include "common/language_text.h"
+#include "common/library_state.h"
+#include "database/connection.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_date.h"
+#include "platform/printer/printer.h"
+#include "sample_patient.h"
+
+namespace {
+
+using namespace zevaro;
+
+const QDate kLastDay(2026, 12, 31);
+
+struct Sample {
+  QTemporaryDir dir;
+  QString path;
+  Sample() {
+    path = dir.filePath(QStringLiteral("sample.mdb"));
+    common::library().sDBPassword = QStringLiteral("benchpw");
+    tools::writeSamplePatient(path, common::library().sDBPassword, kLastDay);
+  }
+};
+
+Sample& sample() {
+  static Sample s;
+  return s;
+}
+
+std::unique_ptr<charts::GlucoseChart> chartOf(int days) {
+  common::createLanguageComponent(QStringLiteral("de"));
+  auto chart = std::make_unique<charts::GlucoseChart>();
+  chart->initProperties();
+  chart->resize(900, 420);
+  const auto set = [&](const char* name, const QVariant& value) {
+    automation::setByName(chart.get(), QLatin1String(name), value);
+  };
+  set("DatabaseName", sample().path);
+  set("datefrom", automation::toOleDate(kLastDay.addDays(1 - days)));
+  set("DateUntil", automation::toOleDate(kLastDay));
+  set("bgAutoScale", true);
+  set("ShowGlucoseCont", true);
+  set("ShowActivities", true);
+  return chart;
+}
+
+// The reads of one drawing: each query opened on its own, walked and read.
+void readAll(const QStringList& texts) {
+  for (const QString& sql : texts) {
+    database::db_init(database::objDBEngine(), database::objDatabase(), sample().path, true);
+    database::db_OpenRecordset(database::objDatabase(), database::objRecordset(), sql, 2);
+    if (auto& rows = database::objRecordset()) {
+      const int columns = rows->FieldCount();
+      for (; !rows->isEOF(); rows->MoveNext())
+        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(rows->Value(c));
+    }
+    database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+  }
+}
+
+void BM_RefreshData(benchmark::State& state) {
+  auto chart = chartOf(int(state.range(0)));
+  chart->graph().setRecording(true);
+  chart->RefreshData();
+  std::map<int, int> kinds;
+  for (const auto& op : chart->graph().recorded()) ++kinds[int(op.kind)];
+  for (auto [k, n] : kinds) state.counters["op" + std::to_string(k)] = n;
+  chart->graph().setRecording(false);
+  for (auto _ : state) chart->RefreshData();
+}
+BENCHMARK(BM_RefreshData)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshDataReads(benchmark::State& state) {
+  auto chart = chartOf(int(state.range(0)));
+  const QStringList texts = chart->drawQueries();
+  readAll(texts);
+  for (auto _ : state) readAll(texts);
+  state.counters["queries"] = double(texts.size());
+}
+BENCHMARK(BM_RefreshDataReads)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+
+void BM_PrintGraph(benchmark::State& state) {
+  auto chart = chartOf(int(state.range(0)));
+  for (auto _ : state) {
+    printer::Printer vsp;
+    vsp.StartDoc();
+    chart->PrintGraph(&vsp, 20, 40, 170, 90);
+    benchmark::DoNotOptimize(vsp.pageCount());
+  }
+}
+BENCHMARK(BM_PrintGraph)->Arg(14)->Unit(benchmark::kMillisecond);
+
+void BM_PrintGraphReads(benchmark::State& state) {
+  auto chart = chartOf(int(state.range(0)));
+  const QStringList texts = chart->drawQueries();
+  for (auto _ : state) readAll(texts);
+}
+BENCHMARK(BM_PrintGraphReads)->Arg(14)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
