@@ -1,6 +1,8 @@
 #include "database/duplicate_queries.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "database/sql_literals.h"
 #include "database/writer_rules.h"
@@ -30,11 +32,31 @@ QString wholeCondition(const char* column, const QVariant& value) {
   return text + QLatin1Char('=') + QString::number(std::llround(value.toDouble()));
 }
 
-// " AND round(column,1)=4.0", or " AND column IS NULL".
-QString tenthCondition(const char* column, const QVariant& value) {
+// " AND column IS NULL" for a value the row does not have, else the
+// condition that the stored amount reads as the same amount at one decimal.
+QString tenthCondition(const char* column, const QVariant& value, Storage storage) {
   if (isNull(value)) return QStringLiteral(" AND ") + QLatin1String(column) + QStringLiteral(" IS NULL");
-  return QStringLiteral(" AND round(") + QLatin1String(column) + QStringLiteral(",1)=") +
-         tenthLiteral(value.toDouble());
+  const double tenth = storage == Storage::Single ? roundToTenth(static_cast<float>(value.toDouble()))
+                                                  : roundToTenth(value.toDouble());
+  return sameTenth(QLatin1String(column), tenth, storage);
+}
+
+// A bound of a one-decimal range, given in hundredths (215 for 2.15): as
+// written for a column of doubles, or as the single-precision number the
+// decimal reads as, for a column of singles.
+QString boundLiteral(long long hundredths, Storage storage) {
+  const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
+  QString decimal = QStringLiteral("%1%2.%3")
+                        .arg(hundredths < 0 ? QStringLiteral("-") : QString())
+                        .arg(magnitude / 100)
+                        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+  if (storage == Storage::Double) return decimal;
+  const QByteArray text = decimal.toLatin1();
+  float single = 0;
+  std::from_chars(text.constData(), text.constData() + text.size(), single);
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(single));
+  return error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : decimal;
 }
 
 // The template test's text condition: added only when the text has more
@@ -46,6 +68,19 @@ QString templateTextCondition(const char* column, const QVariant& value) {
 }
 
 }  // namespace
+
+QString sameTenth(const QString& column, double tenth, Storage storage) {
+  // Amounts round to one decimal with halves away from zero, so the range of
+  // a positive amount includes its lower end, that of a negative one its
+  // upper end, and that of 0 neither.
+  const long long tenths = std::llround(tenth * 10);
+  const QString lower = boundLiteral(tenths * 10 - 5, storage);
+  const QString upper = boundLiteral(tenths * 10 + 5, storage);
+  const QString lowerOp = tenths > 0 ? QStringLiteral(" >= ") : QStringLiteral(" > ");
+  const QString upperOp = tenths < 0 ? QStringLiteral(" <= ") : QStringLiteral(" < ");
+  return QStringLiteral(" AND ") + column + lowerOp + lower + QStringLiteral(" AND ") + column + upperOp +
+         upper;
+}
 
 QString textEquals(const QString& column, const QString& text) {
   // The column itself on the left, so that the engine compares as it does for
@@ -84,15 +119,15 @@ QString pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, i
 QString insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
                           const QString& desc) {
   QString text = entryQueryHead(QStringLiteral("insulin"), patid, vdate, vtime) +
-                 QStringLiteral(" AND round(bolusie,1) = ") + tenthLiteral(bolusie) +
-                 QStringLiteral(" AND round(basalie,1) = ") + tenthLiteral(basalie);
+                 sameTenth(QStringLiteral("bolusie"), roundToTenth(bolusie), Storage::Double) +
+                 sameTenth(QStringLiteral("basalie"), roundToTenth(basalie), Storage::Double);
   if (!comparedText(desc).isEmpty()) text += textEquals(QStringLiteral("desc"), desc);
   return text;
 }
 
 QString medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc) {
   QString text = entryQueryHead(QStringLiteral("medicaldata"), patid, vdate, vtime) +
-                 QStringLiteral(" AND round(value,1) = ") + tenthLiteral(roundToTenth(value));
+                 sameTenth(QStringLiteral("value"), roundToTenth(value), Storage::Single);
   if (!comparedText(desc).isEmpty()) text += textEquals(QStringLiteral("desc"), desc);
   return text;
 }
@@ -104,7 +139,7 @@ QString activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value) {
 
 QString intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value) {
   return entryQueryHead(QStringLiteral("intakes"), patid, vdate, vtime) +
-         QStringLiteral(" AND round(value,1) = ") + tenthLiteral(value);
+         sameTenth(QStringLiteral("value"), roundToTenth(value), Storage::Double);
 }
 
 QString eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment) {
@@ -125,12 +160,13 @@ QString templateDuplicateQuery(int kind, bool pump, OleDate day, const TemplateR
     case 2:
       if (pump) {
         // The copy writes amount = bolusie, type 1, profile = event - 113.
-        text += tenthCondition("amount", row.bolusie) + QStringLiteral(" AND type=1") +
+        text += tenthCondition("amount", row.bolusie, Storage::Double) + QStringLiteral(" AND type=1") +
                 templateTextCondition("desc", row.desc) + wholeCondition("event", row.event) +
                 templateTextCondition("comment", row.comment);
         break;
       }
-      text += tenthCondition("bolusie", row.bolusie) + tenthCondition("basalie", row.basalie) +
+      text += tenthCondition("bolusie", row.bolusie, Storage::Double) +
+              tenthCondition("basalie", row.basalie, Storage::Double) +
               templateTextCondition("desc", row.desc) + wholeCondition("event", row.event) +
               wholeCondition("method", row.method) + templateTextCondition("comment", row.comment);
       if (isNull(row.rapid))
@@ -140,7 +176,7 @@ QString templateDuplicateQuery(int kind, bool pump, OleDate day, const TemplateR
       break;
     case 3:
       // The meal copy writes no method: none is compared.
-      text += tenthCondition("value", row.value) + templateTextCondition("desc", row.desc) +
+      text += tenthCondition("value", row.value, Storage::Double) + templateTextCondition("desc", row.desc) +
               wholeCondition("event", row.event) + templateTextCondition("comment", row.comment);
       break;
     case 4:
@@ -148,7 +184,7 @@ QString templateDuplicateQuery(int kind, bool pump, OleDate day, const TemplateR
               wholeCondition("event", row.event) + templateTextCondition("comment", row.comment);
       break;
     case 5:
-      text += tenthCondition("value", row.value) + templateTextCondition("desc", row.desc) +
+      text += tenthCondition("value", row.value, Storage::Single) + templateTextCondition("desc", row.desc) +
               wholeCondition("event", row.event);
       if (!isNull(row.oadtype) && row.oadtype.toInt() > 0) text += wholeCondition("oadtype", row.oadtype);
       text += templateTextCondition("comment", row.comment);

@@ -11,7 +11,7 @@
 //
 // Both compare the way the rows are stored: the day, the time to the minute
 // (any seconds of that minute), numbers with decimals at one decimal on both
-// sides (round(column,1) against the row's amount rounded to one decimal),
+// sides (every stored amount that rounds to the row's amount at one decimal),
 // texts without their trailing blank, and text values only as quoted
 // literals whose quotes cannot end them.
 namespace zevaro::database {
@@ -20,6 +20,15 @@ using automation::OleDate;
 
 // "SELECT ID FROM <table> WHERE " [" pat_id = N AND "] " vdate = #m/d/yyyy# AND
 // (vtime BETWEEN #hh:mm:00# AND #hh:mm:59#)": the opening every check shares.
+// How a column stores its amounts: as doubles, or as single-precision numbers.
+enum class Storage { Double, Single };
+
+// " AND column >= 2.15 AND column < 2.25": the stored amounts that round to
+// the amount `tenth` (a number of tenths) at one decimal, with halves away
+// from zero, as the writers round. The bounds of a single-precision column
+// are the single-precision numbers of the decimal bounds.
+QString sameTenth(const QString& column, double tenth, Storage storage);
+
 QString entryQueryHead(const QString& table, int patid, OleDate vdate, OleDate vtime);
 
 QString glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value);

@@ -69,12 +69,6 @@ double decimalValue(float value) {
   return result;
 }
 
-QString tenthLiteral(double value) {
-  double rounded = roundToTenth(value);
-  if (rounded == 0.0) rounded = 0.0;  // no "-0.0"
-  return QString::number(rounded, 'f', 1);
-}
-
 QString textLiteral(const QString& text) {
   QString doubled = text;
   doubled.replace(QLatin1Char('\''), QLatin1String("''"));

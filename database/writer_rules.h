@@ -25,9 +25,6 @@ double roundToTenth(float value);
 // amount reads back as the number that was entered.
 double decimalValue(float value);
 
-// The SQL form of an amount at one decimal, with a decimal point ("4.0").
-QString tenthLiteral(double value);
-
 // An SQL text literal: the text between single quotes with each quote doubled,
 // so no character of it can end the literal.
 QString textLiteral(const QString& text);

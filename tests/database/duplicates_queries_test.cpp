@@ -30,31 +30,29 @@ TEST(DuplicateQueries, EntryChecksCompareAsStored) {
        "BPDIA = 80 AND BPSYS = 120 AND event = 0 AND (comment IS NULL OR comment = '' OR comment = ' ')"},
       {insulinEntryQuery(2, kMarch7, at(7, 0), 4.04, 0, ""),
        "SELECT ID FROM insulin WHERE  pat_id = 2 AND  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND "
-       "#07:00:59#) AND round(bolusie,1) = 4.0 AND round(basalie,1) = 0.0"},
+       "#07:00:59#) AND bolusie >= 3.95 AND bolusie < 4.05 AND basalie > -0.05 AND basalie < 0.05"},
       {insulinEntryQuery(0, kMarch7, at(7, 0), 2.75, 12, "O'Neil, rapid "),
        "SELECT ID FROM insulin WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
-       "round(bolusie,1) = 2.8 AND round(basalie,1) = 12.0 AND (desc = 'O''Neil, rapid' OR desc = 'O''Neil, "
-       "rapid ')"},
+       "bolusie >= 2.75 AND bolusie < 2.85 AND basalie >= 11.95 AND basalie < 12.05 AND (desc = 'O''Neil, "
+       "rapid' OR desc = 'O''Neil, rapid ')"},
       {medicalEntryQuery(0, kMarch7, at(7, 0), 0.35f, "Metformin"),
        "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
-       "AND "
-       "round(value,1) = 0.4 AND (desc = 'Metformin' OR desc = 'Metformin ')"},
+       "AND value >= 0.3499999940395355 AND value < 0.44999998807907104 AND (desc = 'Metformin' OR desc = "
+       "'Metformin ')"},
       {medicalEntryQuery(0, kMarch7, at(7, 0), 500.0f, " "),
        "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
-       "AND "
-       "round(value,1) = 500.0"},
+       "AND value >= 499.95001220703125 AND value < 500.04998779296875"},
       {activityEntryQuery(0, kMarch7, at(18, 5), 45),
        "SELECT ID FROM activities WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #18:05:00# AND #18:05:59#) "
-       "AND "
-       "value = 45"},
+       "AND value = 45"},
       {intakeEntryQuery(0, kMarch7, at(12, 0), 3.25),
        "SELECT ID FROM intakes WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
-       "round(value,1) = 3.3"},
+       "value >= 3.25 AND value < 3.35"},
       {eventEntryQuery(0, kMarch7, at(12, 0), 0, "Katheter gewechselt "),
        "SELECT ID FROM EventProt WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
        "(event = 0) AND (comment = 'Katheter gewechselt' OR comment = 'Katheter gewechselt ')"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+  for (const Case& c : cases) EXPECT_EQ(c.text.toStdString(), c.expected.toStdString());
 }
 
 TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
@@ -67,18 +65,15 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   insulin.method = QVariant();  // Null: the copy stores Null, the test looks for Null
   insulin.comment = " ";
   insulin.rapid = true;
-  EXPECT_EQ(
-      templateDuplicateQuery(2, false, kMarch7, insulin),
-      "SELECT count(vdate) as chnt FROM insulin WHERE vdate=#3/7/2004# AND (vtime BETWEEN #07:30:00# AND "
-      "#07:30:59#) AND round(bolusie,1)=4.0 AND round(basalie,1)=0.0 AND (desc = 'Actrapid' OR desc = "
-      "'Actrapid ') AND "
-      "event=0 AND method IS NULL AND rapid<>0");
+  EXPECT_EQ(templateDuplicateQuery(2, false, kMarch7, insulin),
+            "SELECT count(vdate) as chnt FROM insulin WHERE vdate=#3/7/2004# AND (vtime BETWEEN #07:30:00# "
+            "AND #07:30:59#) AND bolusie >= 3.95 AND bolusie < 4.05 AND basalie > -0.05 AND basalie < 0.05 "
+            "AND (desc = 'Actrapid' OR desc = 'Actrapid ') AND event=0 AND method IS NULL AND rapid<>0");
   insulin.event = 115;
-  EXPECT_EQ(
-      templateDuplicateQuery(2, true, kMarch7, insulin),
-      "SELECT count(vdate) as chnt FROM insulinpump WHERE vdate=#3/7/2004# AND (vtime BETWEEN #07:30:00# "
-      "AND #07:30:59#) AND round(amount,1)=4.0 AND type=1 AND (desc = 'Actrapid' OR desc = 'Actrapid ') AND "
-      "event=115");
+  EXPECT_EQ(templateDuplicateQuery(2, true, kMarch7, insulin),
+            "SELECT count(vdate) as chnt FROM insulinpump WHERE vdate=#3/7/2004# AND (vtime BETWEEN "
+            "#07:30:00# AND #07:30:59#) AND amount >= 3.95 AND amount < 4.05 AND type=1 AND (desc = "
+            "'Actrapid' OR desc = 'Actrapid ') AND event=115");
 
   TemplateRowValues meal;
   meal.vtime = at(12, 0);
@@ -86,21 +81,18 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   meal.desc = "Mittag ";
   meal.event = 0;
   meal.comment = "it's fine ";
-  EXPECT_EQ(
-      templateDuplicateQuery(3, false, kMarch7, meal),
-      "SELECT count(vdate) as chnt FROM intakes WHERE vdate=#3/7/2004# AND (vtime BETWEEN #12:00:00# AND "
-      "#12:00:59#) AND round(value,1)=3.0 AND (desc = 'Mittag' OR desc = 'Mittag ') AND event=0 AND (comment "
-      "= "
-      "'it''s fine' OR comment = 'it''s fine ')");
+  EXPECT_EQ(templateDuplicateQuery(3, false, kMarch7, meal),
+            "SELECT count(vdate) as chnt FROM intakes WHERE vdate=#3/7/2004# AND (vtime BETWEEN #12:00:00# "
+            "AND #12:00:59#) AND value >= 2.95 AND value < 3.05 AND (desc = 'Mittag' OR desc = 'Mittag ') "
+            "AND event=0 AND (comment = 'it''s fine' OR comment = 'it''s fine ')");
 
   TemplateRowValues sport;
   sport.vtime = at(18, 0);
   sport.value = 30;
   sport.event = QVariant();
-  EXPECT_EQ(
-      templateDuplicateQuery(4, false, kMarch7, sport),
-      "SELECT count(vdate) as chnt FROM activities WHERE vdate=#3/7/2004# AND (vtime BETWEEN #18:00:00# AND "
-      "#18:00:59#) AND value=30 AND event IS NULL");
+  EXPECT_EQ(templateDuplicateQuery(4, false, kMarch7, sport),
+            "SELECT count(vdate) as chnt FROM activities WHERE vdate=#3/7/2004# AND (vtime BETWEEN "
+            "#18:00:00# AND #18:00:59#) AND value=30 AND event IS NULL");
 
   TemplateRowValues medication;
   medication.vtime = at(8, 0);
@@ -109,13 +101,37 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   medication.event = 0;
   medication.oadtype = 2;
   medication.comment = "";
-  EXPECT_EQ(
-      templateDuplicateQuery(5, false, kMarch7, medication),
-      "SELECT count(vdate) as chnt FROM medicaldata WHERE vdate=#3/7/2004# AND (vtime BETWEEN #08:00:00# AND "
-      "#08:00:59#) AND round(value,1)=0.5 AND (desc = 'Metformin' OR desc = 'Metformin ') AND event=0 AND "
-      "oadtype=2");
+  EXPECT_EQ(templateDuplicateQuery(5, false, kMarch7, medication),
+            "SELECT count(vdate) as chnt FROM medicaldata WHERE vdate=#3/7/2004# AND (vtime BETWEEN "
+            "#08:00:00# AND #08:00:59#) AND value >= 0.44999998807907104 AND value < 0.550000011920929 AND "
+            "(desc = 'Metformin' OR desc = 'Metformin ') AND event=0 AND oadtype=2");
   medication.oadtype = 0;
   EXPECT_EQ(templateDuplicateQuery(5, false, kMarch7, medication).contains("oadtype"), false);
+}
+
+}  // namespace
+}  // namespace zevaro::database
+
+namespace zevaro::database {
+namespace {
+
+// The range of stored amounts that round to an amount at one decimal, halves
+// away from zero as the writers round.
+TEST(DuplicateQueries, SameTenthRanges) {
+  struct Case {
+    double tenth;
+    Storage storage;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2.2, Storage::Double, " AND x >= 2.15 AND x < 2.25"},
+      {0.0, Storage::Double, " AND x > -0.05 AND x < 0.05"},
+      {-1.3, Storage::Double, " AND x > -1.35 AND x <= -1.25"},
+      {0.4, Storage::Single, " AND x >= 0.3499999940395355 AND x < 0.44999998807907104"},
+      {2.3, Storage::Single, " AND x >= 2.25 AND x < 2.3499999046325684"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sameTenth("x", c.tenth, c.storage).toStdString(), std::string(c.text)) << c.tenth;
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void writeTemplate(const QString& path, std::int32_t templateId) {
 
   IntakeRow lunch;
   lunch.vtime = at(12, 0);
-  lunch.value = 4;
+  lunch.value = 2.15;  // halfway between two tenths
   lunch.desc = "Mittag";
   lunch.kh = 48;
   std::vector<IntakeRow> meals{lunch, IntakeRow{}};
@@ -88,7 +88,7 @@ void writeTemplate(const QString& path, std::int32_t templateId) {
 
   MedicationRow med;
   med.vtime = at(8, 0);
-  med.value = 0.5f;
+  med.value = 0.35f;
   med.desc = "Metformin";
   med.oadtype = 1;
   MedicationRow atMidnight = med;

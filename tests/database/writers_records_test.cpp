@@ -167,6 +167,39 @@ TEST_F(Writers, PressureMedicationAndSportRoundTrip) {
   EXPECT_EQ(rows("SELECT pat_id FROM activities").front().value("pat_id").toInt(), 5);
 }
 
+// Amounts halfway between two tenths that no binary number holds exactly
+// (2.15 is 2.1499999...) are found again when saved a second time.
+TEST_F(Writers, AmountsAtHalfTenthsAreNotDoubled) {
+  IntakeRow meal;
+  meal.vdate = day(2004, 3, 7);
+  meal.vtime = at(12, 0);
+  meal.value = 2.15;
+  std::vector<IntakeRow> meals{meal};
+  EXPECT_EQ(db_WriteIntakes(path_, 0, meals, nullptr, nullptr, -1, -1), 1);
+  EXPECT_EQ(db_WriteIntakes(path_, 0, meals, nullptr, nullptr, -1, -1), 0);
+
+  MedicationRow med;
+  med.vdate = day(2004, 3, 7);
+  med.vtime = at(8, 0);
+  for (float value : {0.35f, 0.05f, 1.45f, 16.65f}) {
+    med.value = value;
+    std::vector<MedicationRow> meds{med};
+    EXPECT_EQ(db_WriteMedicalData(path_, 0, meds, nullptr, nullptr, -1, -1), 1) << value;
+    EXPECT_EQ(db_WriteMedicalData(path_, 0, meds, nullptr, nullptr, -1, -1), 0) << value;
+  }
+
+  // A dose the single writer stored as entered is found by the batch writer,
+  // which would store it rounded.
+  InsulinRow dose;
+  dose.vdate = day(2004, 3, 7);
+  dose.vtime = at(7, 0);
+  dose.bolusie = 2.15;
+  EXPECT_TRUE(db_WriteInsulinEntry(path_, dose, 0, nullptr, true));
+  std::vector<InsulinRow> doses{dose};
+  EXPECT_EQ(db_WriteInsulin(path_, 0, doses, nullptr, nullptr, -1, -1), 0);
+  EXPECT_EQ(count("insulin"), 1);
+}
+
 TEST_F(Writers, SingleEntryWriters) {
   GlucoseRow row = glucose(day(2004, 3, 7), at(8, 30), 120);
   EXPECT_TRUE(db_WriteGlucoseEntry(path_, row, nullptr, true));

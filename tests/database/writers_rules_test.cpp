@@ -26,16 +26,13 @@ TEST(WriterRules, RoundsToTenthOnTheDecimalValue) {
   struct Case {
     double value;
     double rounded;
-    const char* literal;
   };
   const Case cases[] = {
-      {1.04, 1.0, "1.0"},   {2.76, 2.8, "2.8"}, {2.75, 2.8, "2.8"},      {16.65, 16.7, "16.7"},
-      {4.04, 4.0, "4.0"},   {0.0, 0.0, "0.0"},  {-1.25, -1.3, "-1.3"},   {-0.04, 0.0, "0.0"},
-      {12.0, 12.0, "12.0"}, {0.05, 0.1, "0.1"}, {99.95, 100.0, "100.0"},
+      {1.04, 1.0},   {2.76, 2.8},  {2.75, 2.8},  {16.65, 16.7}, {4.04, 4.0},    {0.0, 0.0},
+      {-1.25, -1.3}, {-0.04, 0.0}, {12.0, 12.0}, {0.05, 0.1},   {99.95, 100.0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(roundToTenth(c.value), c.rounded) << c.value;
-    EXPECT_EQ(tenthLiteral(c.value), QString::fromLatin1(c.literal)) << c.value;
   }
   // A single-precision amount rounds on its own decimal form: 0.15f is
   // 0.1500000059604645 as a double, 2.25f is exact.
