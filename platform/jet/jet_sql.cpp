@@ -510,6 +510,8 @@ void analyse(const std::vector<Token>& t, TranslatedSql& out) {
   }
 }
 
+TranslatedSql translateText(const QString& text);
+
 }  // namespace
 
 QString jetDateLiteral(const QString& inner) {
@@ -551,6 +553,18 @@ QString jetDateLiteral(const QString& inner) {
 }
 
 TranslatedSql translateJetSql(const QString& text) {
+  // The charts ask the same texts again and again (a redraw, a mouse move).
+  static QHash<QString, TranslatedSql> translated;
+  if (auto it = translated.constFind(text); it != translated.constEnd()) return it.value();
+  TranslatedSql out = translateText(text);
+  if (translated.size() >= 256) translated.clear();
+  translated.insert(text, out);
+  return out;
+}
+
+namespace {
+
+TranslatedSql translateText(const QString& text) {
   TranslatedSql out;
   try {
     std::vector<Token> t = Tokenizer(text).run();
@@ -616,5 +630,7 @@ TranslatedSql translateJetSql(const QString& text) {
   }
   return out;
 }
+
+}  // namespace
 
 }  // namespace zevaro::jet

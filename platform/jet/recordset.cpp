@@ -238,13 +238,10 @@ bool Recordset::readRows() const {
 }
 
 bool Recordset::countRows() const {
-  Statement count(database_->connection().handle(), countSql_);
-  if (count.ok()) {
-    for (int i = 0; i < parameters_.size(); ++i) count.bindVariant(i + 1, parameters_[i]);
-    if (count.step() == SQLITE_ROW) {
-      rows_ = sqlite3_column_int64(count.get(), 0);
-      return true;
-    }
+  const qint64 counted = database_->connection().countRows(countSql_, parameters_);
+  if (counted >= 0) {
+    rows_ = counted;
+    return true;
   }
   // Count by walking to the end.
   qsizetype row = std::max<qsizetype>(streamRow_, 0);

@@ -13,6 +13,7 @@
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_functions.h"
 #include "platform/jet/key_derivation.h"
+#include "platform/jet/sqlite_statement.h"
 
 namespace zevaro::jet {
 namespace {
@@ -124,6 +125,7 @@ int TableInfo::indexOf(const QString& column) const {
 SqliteConnection::~SqliteConnection() {
   if (probe_) sqlite3_finalize(probe_);
   if (schemaVersionQuery_) sqlite3_finalize(schemaVersionQuery_);
+  if (dataVersionQuery_) sqlite3_finalize(dataVersionQuery_);
   for (sqlite3_stmt* stmt : std::as_const(idQueries_)) sqlite3_finalize(stmt);
   if (db_) sqlite3_close_v2(db_);
 }
@@ -199,6 +201,43 @@ qint64 SqliteConnection::reserveId(const TableInfo& table) {
   if (next <= reserved) next = reserved + 1;
   reserved = next;
   return next;
+}
+
+// The data version of the file (changed by every commit of another
+// connection) and its schema version.
+qint64 SqliteConnection::fileState(int* schemaVersion) {
+  auto ask = [this](sqlite3_stmt*& stmt, const char* sql) -> qint64 {
+    qint64 value = -1;
+    if (stmt || sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+      if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
+      sqlite3_reset(stmt);
+    }
+    return value;
+  };
+  *schemaVersion = static_cast<int>(ask(schemaVersionQuery_, "PRAGMA schema_version"));
+  return ask(dataVersionQuery_, "PRAGMA data_version");
+}
+
+qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& parameters) {
+  QString key = countSql;
+  for (const QVariant& p : parameters)
+    key += QChar(0) + QString::number(p.typeId()) + QChar(1) + p.toString();
+  int schemaVersion = -1;
+  const qint64 dataVersion = fileState(&schemaVersion);
+  const qint64 changes = sqlite3_total_changes(db_);
+  if (auto it = counts_.constFind(key); it != counts_.constEnd() && dataVersion >= 0 &&
+                                        it->dataVersion == dataVersion && it->changes == changes &&
+                                        it->schemaVersion == schemaVersion) {
+    return it->rows;
+  }
+  Statement count(db_, countSql);
+  if (!count.ok()) return -1;
+  for (int i = 0; i < parameters.size(); ++i) count.bindVariant(i + 1, parameters[i]);
+  if (count.step() != SQLITE_ROW) return -1;
+  const qint64 rows = sqlite3_column_int64(count.get(), 0);
+  if (counts_.size() > 64) counts_.clear();
+  if (dataVersion >= 0) counts_.insert(key, {rows, dataVersion, changes, schemaVersion});
+  return rows;
 }
 
 bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tables) {

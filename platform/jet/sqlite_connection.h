@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,11 @@ class SqliteConnection {
   // The next ID that AddNew hands out for a table with an auto-increment ID.
   qint64 reserveId(const TableInfo& table);
 
+  // The row count of a query (with its parameters), remembered while the file
+  // is unchanged: no write of this connection, no commit of another, no
+  // change of the schema. -1 when the query fails.
+  qint64 countRows(const QString& countSql, const QVariantList& parameters);
+
   int transactionDepth = 0;
 
  private:
@@ -72,6 +78,15 @@ class SqliteConnection {
   QHash<QString, TableInfo> tables_;  // by lower-case name
   QHash<QString, qint64> reservedIds_;
   QHash<QString, sqlite3_stmt*> idQueries_;  // reserveId's query per table, prepared once
+  struct Count {
+    qint64 rows;
+    qint64 dataVersion;
+    qint64 changes;
+    int schemaVersion;
+  };
+  QHash<QString, Count> counts_;  // by query text and parameters
+  sqlite3_stmt* dataVersionQuery_ = nullptr;
+  qint64 fileState(int* schemaVersion);
 };
 
 struct OpenResult {

@@ -133,6 +133,27 @@ TEST_F(JetRecordset, ReadOnlyWalk) {
   EXPECT_EQ(lastError(), 6);
 }
 
+// The count of a read-only walk follows every change of the file.
+TEST_F(JetRecordset, RowCountFollowsTheFile) {
+  fixture.glucose("3/7/2004", "07:30", 100).glucose("3/7/2004", "08:30", 110);
+  auto reader = open(fixture, true);
+  const QString sql = "SELECT * FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) ORDER BY vtime";
+  auto countNow = [&] {
+    auto rs = reader->OpenRecordset(sql, jet::dbOpenSnapshot);
+    return rs && rs->MoveLast() ? rs->RecordCount() : 0L;
+  };
+  EXPECT_EQ(countNow(), 2);
+  fixture.glucose("3/8/2004", "07:30", 120);  // through this process's connection
+  EXPECT_EQ(countNow(), 3);
+  sqlite3* other = nullptr;  // another program
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(fixture.path()).constData(), &other), SQLITE_OK);
+  const QByteArray key(PatientDb::kPassword);
+  sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+  ASSERT_EQ(sqlite3_exec(other, "DELETE FROM glucose WHERE value=100", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(countNow(), 2);
+}
+
 TEST_F(JetRecordset, AddNewKnowsItsIdAndIdsAreNotReused) {
   auto rs = db->OpenRecordset("glucose", jet::dbOpenTable);
   ASSERT_TRUE(rs && rs->Updatable());
