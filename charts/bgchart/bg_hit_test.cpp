@@ -1,0 +1,172 @@
+#include "charts/bgchart/bg_hit_test.h"
+
+#include <QTime>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "database/connection.h"
+#include "database/sql_criteria.h"
+#include "database/sql_literals.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zevaro::charts {
+
+using automation::OleDate;
+
+namespace {
+
+struct SeriesQuery {
+  const char* table;       // table and row filter, open for the next condition
+  const char* expression;  // the value expression as selected
+  const char* column;      // the same without its alias, for the value window
+  bool valueWindow;
+};
+
+// Indexed by SeriesKind. The rapid outline is looked up like the bolus units.
+constexpr SeriesQuery kSeriesQueries[] = {
+    {"glucose WHERE bloodtype<4 AND ", "value", "value", true},
+    {"insulin WHERE ", "cdbl(bolusie) as [value]", "cdbl(bolusie)", false},
+    {"insulin WHERE ", "cdbl(basalie)  as [value]", "cdbl(basalie)", false},
+    {"insulin WHERE ", "cdbl(bolusie) as [value]", "cdbl(bolusie)", false},
+    {"intakes WHERE ", "value", "value", true},
+    {"pressure WHERE ", "BPSys as [value]", "BPSys", true},
+    {"pressure WHERE ", "BPDia as [value]", "BPDia", true},
+    {"pressure WHERE ", "BPPulse as [value]", "BPPulse", true},
+    {"activities WHERE ", "value", "value", true},
+    {"medicaldata WHERE ", "value", "value", true},
+};
+
+const SeriesQuery* seriesQuery(qint16 series) {
+  if (series < 0 || series >= qint16(std::size(kSeriesQueries))) return nullptr;
+  return &kSeriesQueries[series];
+}
+
+QString timeWindow(const HitTestScope& scope) {
+  using database::SQL_FormatTime;
+  const QString from = SQL_FormatTime(scope.timeFrom);
+  const QString until = SQL_FormatTime(scope.timeUntil);
+  if (scope.timeUntil >= scope.timeFrom) return u"(vtime BETWEEN "_s + from + u" AND "_s + until + u") "_s;
+  return u"( (vtime BETWEEN "_s + from + u" AND "_s + SQL_FormatTime(automation::toOleTime(QTime(23, 59))) +
+         u") OR "_s + u"(vtime BETWEEN "_s + SQL_FormatTime(0) + u" AND "_s + until + u") ) "_s;
+}
+
+// Only the weekday numbers of the list enter the query; a list that is not
+// one matches no weekday.
+QString weekdayCondition(const QString& days) {
+  const auto list = database::normalizeWeekdays(days);
+  if (list && list->isEmpty()) return QString();
+  return u"AND (weekday(vdate) IN ("_s + list.value_or(QStringLiteral("0")) + u"))"_s;
+}
+
+// Whole minutes since day 0 of a moment cut to the minute.
+qint64 minuteOf(OleDate moment) {
+  return qint64(std::floor(moment * 1440.0 + 1e-6));
+}
+
+// The row's day and time of day cut to the minute.
+OleDate rowMoment(const QVariant& day, const QVariant& time) {
+  const double wholeDay = std::floor(day.toDouble());
+  const double timeOfDay = time.toDouble() - std::floor(time.toDouble());
+  return wholeDay + timeOfDay;
+}
+
+template <typename Apply>
+void readField(const jet::Recordset& rows, const QString& name, Apply apply) {
+  const QVariant value = rows.Fields(name);
+  if (value.isValid()) apply(value);
+}
+
+}  // namespace
+
+QString hitTestSql(qint16 series, OleDate when, qint32 value, qint32 id, const HitTestScope& scope) {
+  const SeriesQuery* query = seriesQuery(series);
+  if (query == nullptr) return QString();
+  QString sql =
+      u"SELECT *, "_s + QLatin1String(query->expression) + u" FROM "_s + QLatin1String(query->table);
+  if (id > 0) return sql + u" ID="_s + QString::number(id);
+
+  if (query->valueWindow) {
+    sql += u"("_s + QLatin1String(query->column) + u" BETWEEN "_s + QString::number(qint64(value) - 10) +
+           u" AND "_s + QString::number(qint64(value) + 10) + u") AND "_s;
+  }
+  if (when != 0) {
+    const QString day = database::SQL_FormatDate(when);
+    sql += u"(vdate BETWEEN "_s + day + u" AND "_s + day + u") AND "_s;
+  }
+  sql += timeWindow(scope);
+  sql += weekdayCondition(scope.days);
+  sql += u" ORDER BY vdate, vtime"_s;
+  return sql;
+}
+
+bool FindDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, const HitTestScope& scope,
+                   HitTestExtras* extras) {
+  const QString sql = hitTestSql(series, when, value, point.id, scope);
+  if (sql.isEmpty()) return false;
+
+  using namespace database;
+  // The database is open only for this lookup, whatever its outcome.
+  struct CloseAtEnd {
+    ~CloseAtEnd() { db_cleanup(objDBEngine(), objDatabase(), objRecordset()); }
+  } closeAtEnd;
+  auto& errors = automation::errorState();
+  db_init(objDBEngine(), objDatabase(), scope.databaseName, true);
+  if (!objDatabase()) return false;
+  db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
+  if (errors.failed() || !objRecordset()) return false;
+  jet::Recordset& rows = *objRecordset();
+  if (!rows.MoveLast()) {
+    errors.clear();
+    return false;
+  }
+  const long count = rows.RecordCount();
+  rows.MoveFirst();
+  if (count <= 0) return false;
+
+  // The distance sums are whole numbers of any size: a pointer far from every
+  // row (no day given) must not overflow them.
+  long picked = 0;
+  if (point.id <= 0) {
+    const qint64 pointer = minuteOf(when);
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (long row = 0; row < count && !rows.isEOF(); ++row, rows.MoveNext()) {
+      const qint64 minutes =
+          std::llabs(minuteOf(rowMoment(rows.Fields(u"vdate"_s), rows.Fields(u"vtime"_s))) - pointer);
+      const double rowValue = rows.Fields(u"value"_s).toDouble();
+      const qint64 units = qint64(automation::roundHalfEven(std::fabs(double(value) - rowValue)));
+      const qint64 sum = minutes + units;
+      if (sum < best) {
+        best = sum;
+        picked = row;
+      }
+    }
+    rows.MoveFirst();
+    for (long row = 0; row < picked; ++row) rows.MoveNext();
+  }
+
+  readField(rows, u"ID"_s, [&](const QVariant& v) { point.id = v.toInt(); });
+  readField(rows, u"vdate"_s, [&](const QVariant& v) { point.date = v.toDouble(); });
+  readField(rows, u"vtime"_s, [&](const QVariant& v) { point.time = v.toDouble(); });
+  readField(rows, u"value"_s, [&](const QVariant& v) { point.value = v.toDouble(); });
+  readField(rows, u"desc"_s, [&](const QVariant& v) { point.desc = v.isNull() ? QString() : v.toString(); });
+  if (series == kSeriesBasal) {
+    readField(rows, u"rapid"_s, [&](const QVariant& v) {
+      if (!v.isNull() && v.toBool()) point.desc += u" [RAPID]"_s;
+    });
+  }
+  readField(rows, u"comment"_s,
+            [&](const QVariant& v) { point.comment = v.isNull() ? QString() : v.toString(); });
+  HitTestExtras read;
+  readField(rows, u"method"_s, [&](const QVariant& v) { read.method = qint16(v.toInt()); });
+  readField(rows, u"bloodtype"_s, [&](const QVariant& v) { read.bloodtype = qint16(v.toInt()); });
+  errors.clear();
+  point.locked = read.method != 0;
+  if (extras != nullptr) *extras = read;
+  return true;
+}
+
+}  // namespace zevaro::charts

@@ -1,0 +1,690 @@
+#include "charts/bgchart/bg_mouse.h"
+
+#include <QAction>
+#include <QCursor>
+#include <cmath>
+
+#include "charts/bgchart/bg_context_menu.h"
+#include "charts/bgchart/bg_icons.h"
+#include "charts/bgchart/bg_tooltips.h"
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/picture_view.h"
+#include "common/edit_dispatcher.h"
+#include "common/language_text.h"
+#include "common/units.h"
+#include "database/connection.h"
+#include "database/delete_data.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/locale_conventions.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/canvas/canvas.h"
+#include "platform/printer/printer.h"
+#include "platform/ui/busy_pointer.h"
+#include "platform/ui/ui_service.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zevaro::charts {
+
+using automation::OleDate;
+using automation::roundHalfEven;
+
+namespace {
+
+constexpr double kMinutesPerDay = 1440.0;
+// Bread units stand 5 chart units per unit on the value axis.
+constexpr double kChartUnitsPerBreadUnit = 5.0;
+
+// Colours of the overlays (0x00BBGGRR).
+constexpr canvas::OleColor kToolTipBack = 0x00C0FFFF;
+constexpr canvas::OleColor kHighlight = 0x00FF0000;
+constexpr canvas::OleColor kZoomLabelText = 0x00FFFFFF;
+
+// The options submenu's items and the properties they switch.
+constexpr const char* kDetailProperties[] = {
+    "ShowGlucose",         "ShowGlucoseCont",      "ShowInsulin1",    "ShowInsulin2", "ShowInsulinRapid",
+    "ShowIntakes",         "ShowActivities",       "ShowMedicalData", nullptr,        "bgShowTargetArea",
+    "ShowGlucoseHypoLine", "ShowGlucoseHyperLine", "FlipInsulin"};
+constexpr int kDetailHypoLine = 10;
+constexpr int kDetailHyperLine = 11;
+
+qint64 minuteOf(OleDate moment) {
+  return qint64(std::floor(moment * kMinutesPerDay + 1e-6));
+}
+
+// Whole minutes from the chart's first day to a row's day and time of day.
+qint64 chartMinutes(OleDate datefrom, const QVariant& day, const QVariant& time) {
+  const double timeOfDay = time.toDouble() - std::floor(time.toDouble());
+  return minuteOf(std::floor(day.toDouble()) + timeOfDay) - minuteOf(datefrom);
+}
+
+qint32 rounded(double value) {
+  const double r = roundHalfEven(value);
+  if (r > 2147483647.0) return 2147483647;
+  if (r < -2147483648.0) return -2147483647 - 1;
+  return qint32(r);
+}
+
+QString shortDate(OleDate value) {
+  return automation::LocaleConventions::current().shortDate(automation::oleToDate(value));
+}
+
+// The progress text of an icon drawer: text 2003 with the kind's text inserted.
+std::optional<QString> progressText(int kindText) {
+  const auto kind = common::loadres(kindText);
+  if (!kind) return std::nullopt;
+  return common::loadres(2003, {*kind});
+}
+
+}  // namespace
+
+BgChartInteraction::BgChartInteraction(QObject* chart, PictureView* graph, Hooks hooks)
+    : QObject(chart), chart_(chart), graph_(graph), hooks_(std::move(hooks)) {
+  toolTip_ = new ChartLabel(graph);
+  toolTip_->setObjectName(u"ToolTip"_s);
+  toolTip_->setFrameShape(QFrame::Box);
+  toolTip_->setAutoFillBackground(true);
+  QPalette tipPalette = toolTip_->palette();
+  tipPalette.setColor(QPalette::Window, canvas::toQColor(kToolTipBack));
+  tipPalette.setColor(QPalette::WindowText, Qt::black);
+  toolTip_->setPalette(tipPalette);
+
+  marquee_ = new ChartShape(graph, {true, kHighlight, false, 0});
+  marquee_->setObjectName(u"marquee"_s);
+  bouncing_ = new ChartShape(graph, {false, 0, true, kHighlight});
+  bouncing_->setObjectName(u"bouncing"_s);
+
+  lblmMarquee_ = new ChartLabel(graph);
+  lblmMarquee_->setObjectName(u"lblmMarquee"_s);
+  lblmMarquee_->setAutoFillBackground(true);
+  QPalette zoomPalette = lblmMarquee_->palette();
+  zoomPalette.setColor(QPalette::Window, canvas::toQColor(kHighlight));
+  zoomPalette.setColor(QPalette::WindowText, canvas::toQColor(kZoomLabelText));
+  lblmMarquee_->setPalette(zoomPalette);
+  QFont zoomFont(u"Liberation Sans"_s);
+  zoomFont.setPointSizeF(9.75);
+  zoomFont.setBold(true);
+  lblmMarquee_->setFont(zoomFont);
+  lblmMarquee_->setText(u"XX"_s);
+  lblmMarquee_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  auto* owner = qobject_cast<QWidget*>(chart);
+  menu_ = new BgContextMenu(owner != nullptr ? owner : graph);
+  sport_ = new BgIconSet(BgIconSet::Kind::Sport, graph);
+  medical_ = new BgIconSet(BgIconSet::Kind::Medication, graph);
+
+  connect(graph, &PictureView::mouseMove, this, &BgChartInteraction::graphMouseMove);
+  connect(graph, &PictureView::mouseDown, this, &BgChartInteraction::graphMouseDown);
+  connect(graph, &PictureView::mouseUp, this, &BgChartInteraction::graphMouseUp);
+  connect(toolTip_, &ChartLabel::mouseDown, this, &BgChartInteraction::toolTipMouseDown);
+  connect(sport_, &BgIconSet::mouseMove, this, [this](int index, int, int) { iconMouseMove(true, index); });
+  connect(medical_, &BgIconSet::mouseMove, this,
+          [this](int index, int, int) { iconMouseMove(false, index); });
+  connect(sport_, &BgIconSet::mouseDown, this,
+          [this](int index, int button, int) { iconMouseDown(true, index, button); });
+  connect(medical_, &BgIconSet::mouseDown, this,
+          [this](int index, int button, int) { iconMouseDown(false, index, button); });
+  connect(menu_, &BgContextMenu::mnuClicked, this, &BgChartInteraction::mnuClick);
+  connect(menu_, &BgContextMenu::mnuActionClicked, this, &BgChartInteraction::mnuActionClick);
+  connect(menu_, &BgContextMenu::mnuDetailsClicked, this, &BgChartInteraction::mnuDetailsClick);
+}
+
+BgChartInteraction::~BgChartInteraction() = default;
+
+// ---- the chart's published members -------------------------------------------
+
+QVariant BgChartInteraction::get(const char* name) const {
+  return chart_ ? chart_->property(name) : QVariant();
+}
+
+bool BgChartInteraction::flag(const char* name) const {
+  return automation::cBool(get(name)).valueOr(false);
+}
+
+quint32 BgChartInteraction::color(const char* name) const {
+  return automation::cOleColor(get(name)).valueOr(0);
+}
+
+OleDate BgChartInteraction::date(const char* name) const {
+  return automation::cDate(get(name)).valueOr(0);
+}
+
+qint32 BgChartInteraction::number(const char* name) const {
+  return automation::cLng(get(name)).valueOr(0);
+}
+
+void BgChartInteraction::set(const char* name, const QVariant& value) {
+  if (chart_) automation::setByName(chart_, QLatin1String(name), value);
+}
+
+HitTestScope BgChartInteraction::scope() const {
+  return {get("DatabaseName").toString(), date("TimeFrom"), date("TimeUntil"), get("Days").toString()};
+}
+
+bool BgChartInteraction::lookup(qint16 series, OleDate when, double value, HitTestExtras* extras) {
+  return FindDataPoint(series, when, rounded(value), point_, scope(), extras);
+}
+
+bool BgChartInteraction::edit(qint16 kind, qint32 id, OleDate day, OleDate time, bool addNew, bool locked) {
+  return common::EditEntry(chart_, kind, 0, id, day, day, time, time, 0, 0, addNew, locked);
+}
+
+void BgChartInteraction::raiseMoveDataPoint(qint16 type) {
+  emit MouseMoveDataPoint(type, point_.id, point_.date, point_.time, point_.value, point_.comment);
+}
+
+void BgChartInteraction::raiseClickDataPoint(qint16 button, qint16 type) {
+  emit ClickDataPoint(button, type, point_.id, point_.date, point_.time, point_.value, point_.comment);
+}
+
+void BgChartInteraction::setCustomPointer(bool custom) {
+  graph_->setCursor(custom ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void BgChartInteraction::showToolTipAt(double left, double top, const QString& text) {
+  toolTip_->setFont(graph_->picture().font());
+  toolTip_->setText(text);
+  toolTip_->move(left, top);
+  toolTip_->show();
+  toolTip_->raise();
+}
+
+// A tool tip that would run past the end of the time axis ends at it.
+void BgChartInteraction::keepToolTipInPlot() {
+  if (!toolTip_->isVisible()) return;
+  const double width = graph_->picture().TextWidth(toolTip_->text());
+  const double xextent = hooks_.gridParams().xextent;
+  if (toolTip_->left() + width > xextent) toolTip_->setLeft(xextent - width);
+}
+
+void BgChartInteraction::placeDayColumn(ChartShape* shape, double x) {
+  const drawing::GridParams& grid = hooks_.gridParams();
+  const double top = grid.scalemax * grid.yfactor;
+  shape->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, top, kMinutesPerDay, top);
+}
+
+void BgChartInteraction::hideMarquee() {
+  marquee_->hide();
+}
+
+// ---- mouse on the chart picture ----------------------------------------------
+
+void BgChartInteraction::graphMouseMove(int button, int shift, double x, double y) {
+  toolTip_->hide();
+  const OleDate datefrom = date("datefrom");
+  const OleDate when = datefrom + roundHalfEven(x) / kMinutesPerDay;
+  set("CurrentDate", when);
+  emit MouseMove(short(button), short(shift), float(x), float(y));
+  point_.series = kSeriesNone;
+  point_.id = 0;
+  point_.value = 0;
+  point_.comment.clear();
+  if (!hooks_.chartReady()) return;
+
+  const drawing::GridParams& grid = hooks_.gridParams();
+  // The series under the pointer is told by the colour of the chart's own picture.
+  const qint64 pixel = graph_->picture().Point(x, y);
+  const double column = std::floor(x / kMinutesPerDay);
+  const qint16 nDays = qint16(std::floor(date("DateUntil")) - std::floor(datefrom));
+  set("nDays", nDays);
+
+  if (flag("ShowMarquee") && nDays > 1 && column >= 0 && column <= nDays) {
+    placeDayColumn(marquee_, x);
+    marquee_->show();
+  } else {
+    marquee_->hide();
+    lblmMarquee_->hide();
+  }
+  set("CurrentDataType", -1);
+  set("CurrentID", 0);
+  setCustomPointer(false);
+
+  if (flag("Zoom") && zooming_) {
+    if (x > bouncing_->left()) bouncing_->setWidth(x - bouncing_->left());
+    if (x < bouncing_->left()) {
+      // Dragged left of the start: the zoom takes the day of the release
+      // point alone, so the rectangle covers the rest of that day.
+      const double columnEnd = (column + 1) * kMinutesPerDay;
+      bouncing_->place(x, bouncing_->top(), columnEnd - x, bouncing_->chartHeight());
+    }
+    lblmMarquee_->move(bouncing_->left(), bouncing_->top());
+    lblmMarquee_->setText(shortDate(datefrom + roundHalfEven(bouncing_->left()) / kMinutesPerDay) + u"- "_s +
+                          shortDate(when));
+    lblmMarquee_->show();
+    lblmMarquee_->raise();
+  } else {
+    lblmMarquee_->hide();
+  }
+
+  if (!flag("ShowDataToolTip")) return;
+  if (pixel == color("colorBGTargetArea") || pixel == color("BackColor") || pixel == 0) return;
+  toolTip_->setAlignment(Qt::AlignCenter);
+  toolTip_->hide();
+
+  if (pixel == color("colorBGHyper") || pixel == color("colorBGHypo") || pixel == color("colorBGTarget")) {
+    setCustomPointer(true);
+    HitTestExtras extras;
+    if (grid.yfactor != 0) lookup(kSeriesGlucose, when, y / grid.yfactor, &extras);
+    const qint32 glucose = rounded(point_.value);
+    set("CurrentDataType", common::kEntryGlucose);
+    set("CurrentID", point_.id);
+    set("CurrentBG", glucose);
+    point_.series = kSeriesGlucose;
+    raiseMoveDataPoint(kSeriesGlucose);
+    if (glucose > 0) {
+      const qint16 unit = qint16(number("bgUnit"));
+      showToolTipAt(x + 5, y + 5, glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, unit));
+    }
+  }
+
+  const quint32 insulin1 = color("colorInsulin1");
+  const quint32 insulinRapid = color("colorInsulinRapid");
+  if (pixel == insulin1 || pixel == color("colorInsulin2") || pixel == insulinRapid) {
+    setCustomPointer(true);
+    set("CurrentDataType", common::kEntryInsulin);
+    const qint16 series = (pixel == insulin1 || pixel == insulinRapid) ? kSeriesBolus : kSeriesBasal;
+    const bool found = lookup(series, when, y);
+    point_.series = series;
+    set("CurrentID", point_.id);
+    raiseMoveDataPoint(series);
+    if (point_.value > 0 && found) showToolTipAt(x + 5, y + 5, insulinToolTip(point_, nDays));
+  }
+
+  if (pixel == color("colorIntakes")) {
+    setCustomPointer(true);
+    set("CurrentDataType", common::kEntryMeal);
+    const bool found = lookup(kSeriesMeal, when, y / kChartUnitsPerBreadUnit);
+    point_.series = kSeriesMeal;
+    set("CurrentID", point_.id);
+    raiseMoveDataPoint(kSeriesMeal);
+    if (found) showToolTipAt(x + 5, y + 5, mealToolTip(point_, nDays));
+  }
+
+  keepToolTipInPlot();
+}
+
+void BgChartInteraction::graphMouseDown(int button, int shift, double x, double y) {
+  if (!hooks_.chartReady()) return;
+  toolTip_->hide();
+  if (button == 2) {
+    openMenu();
+    return;
+  }
+  const drawing::GridParams& grid = hooks_.gridParams();
+  const qint64 pixel = graph_->picture().Point(x, y);
+  const OleDate when = date("CurrentDate");
+  const bool editOnClick = flag("EditOnClick");
+
+  if (pixel == color("colorBGHyper") || pixel == color("colorBGHypo") || pixel == color("colorBGTarget")) {
+    setCustomPointer(true);
+    if (grid.yfactor != 0 && lookup(kSeriesGlucose, when, y / grid.yfactor)) {
+      set("CurrentBG", rounded(point_.value));
+      if (editOnClick &&
+          edit(common::kEntryGlucose, point_.id, point_.date, point_.time, false, point_.locked))
+        emit DataModified();
+      raiseClickDataPoint(0, kSeriesGlucose);
+      return;
+    }
+  }
+
+  const quint32 insulin1 = color("colorInsulin1");
+  const quint32 insulin2 = color("colorInsulin2");
+  const quint32 insulinRapid = color("colorInsulinRapid");
+  if (pixel == insulin1 || pixel == insulin2 || pixel == insulinRapid) {
+    setCustomPointer(true);
+    const qint16 series = pixel == insulin1 ? kSeriesBolus : pixel == insulin2 ? kSeriesBasal : kSeriesRapid;
+    const bool found = lookup(series, when, y);
+    raiseClickDataPoint(0, series);
+    if (editOnClick && !point_.locked && found) {
+      if (edit(common::kEntryInsulin, point_.id, point_.date, point_.time, false, point_.locked))
+        emit DataModified();
+      return;
+    }
+  }
+
+  if (pixel == color("colorIntakes")) {
+    setCustomPointer(true);
+    set("CurrentDataType", common::kEntryMeal);
+    if (lookup(kSeriesMeal, when, y / kChartUnitsPerBreadUnit)) {
+      point_.series = kSeriesMeal;
+      set("CurrentID", point_.id);
+      raiseMoveDataPoint(kSeriesMeal);
+      if (editOnClick && !point_.locked &&
+          edit(common::kEntryMeal, point_.id, point_.date, point_.time, false, point_.locked))
+        emit DataModified();
+      return;
+    }
+  }
+
+  const bool showMarquee = flag("ShowMarquee");
+  if (showMarquee && x > 0 && x < grid.xextent) {
+    placeDayColumn(marquee_, x);
+    marquee_->show();
+  } else if (!showMarquee) {
+    marquee_->hide();
+  }
+
+  // A zoom starts with Shift alone and the left button, inside the plot.
+  if (button == 1 && shift == 1 && flag("Zoom") && number("nDays") > 0 && zoomStartsAt(x, grid.xextent)) {
+    set("ShowMarquee", true);
+    zooming_ = true;
+    placeDayColumn(bouncing_, x);
+    bouncing_->show();
+  }
+}
+
+void BgChartInteraction::graphMouseUp(int button, int, double x, double) {
+  if (!hooks_.chartReady() || button != 1 || !zooming_) return;
+  zooming_ = false;
+  bouncing_->hide();
+  set("ShowMarquee", false);
+
+  const ChartPeriod present{date("datefrom"), date("DateUntil")};
+  history_.push(present);
+  const ChartPeriod zoomed = zoomedPeriod(present.from, bouncing_->left(), x, hooks_.gridParams().xextent);
+  set("datefrom", zoomed.from);
+  set("DateUntil", zoomed.until);
+  menu_->showZoomBack(zoomBackCaption(present));
+  emit BoundingBoxChanged(zoomed.from, zoomed.until);
+  if (hooks_.redraw) hooks_.redraw();
+}
+
+void BgChartInteraction::toolTipMouseDown(int button, int, double, double) {
+  toolTip_->hide();
+  raiseClickDataPoint(qint16(button), point_.series);
+  if (button == 2) {
+    openMenu();
+    return;
+  }
+  if (flag("EditOnClick")) {
+    common::EditEntry(chart_, qint16(number("CurrentDataType")), 0, number("CurrentID"), 0, 0, 0, 0, 0, 0,
+                      false, point_.locked);
+  }
+}
+
+// ---- mouse on the icons --------------------------------------------------------
+
+void BgChartInteraction::iconMouseMove(bool sport, int index) {
+  BgIconSet& icons = sport ? *sport_ : *medical_;
+  if (index < 0 || index >= icons.count()) return;
+  ChartIcon* icon = icons.element(index);
+  setCustomPointer(true);
+  point_.id = icon->tag().toInt();
+  FindDataPoint(icons.series(), 0, 0, point_, scope());
+  set("CurrentDataType", icons.entryKind());
+  set("CurrentID", point_.id);
+  point_.series = icons.entryKind();
+  raiseMoveDataPoint(icons.entryKind());
+
+  toolTip_->hide();
+  if (!flag("ShowDataToolTip")) return;
+  const qint16 nDays = qint16(number("nDays"));
+  const QString text = sport ? sportToolTip(point_, nDays) : medicationToolTip(point_, nDays);
+  toolTip_->setFont(graph_->picture().font());
+  toolTip_->setText(text);
+  showToolTipAt(icon->left() - 5, icon->top() + toolTip_->chartHeight(), text);
+  keepToolTipInPlot();
+}
+
+void BgChartInteraction::iconMouseDown(bool sport, int, int button) {
+  toolTip_->hide();
+  if (button == 2) {
+    openMenu();
+    return;
+  }
+  if (!flag("EditOnClick")) return;
+  common::EditEntry(chart_, qint16(number("CurrentDataType")), 0, number("CurrentID"), 0, 0, 0, 0, 0, 0,
+                    false, point_.locked);
+  if (!sport && hooks_.redraw) hooks_.redraw();
+}
+
+// ---- icons drawn and printed ---------------------------------------------------
+
+void BgChartInteraction::resetIcons() {
+  sport_->reset();
+  medical_->reset();
+}
+
+void BgChartInteraction::DrawActivities(canvas::Canvas& target) {
+  drawIcons(*sport_, target);
+}
+
+void BgChartInteraction::DrawMedicalData(canvas::Canvas& target) {
+  drawIcons(*medical_, target);
+}
+
+void BgChartInteraction::PrintActivities(printer::Printer& vsp) {
+  printIcons(*sport_, vsp);
+}
+
+void BgChartInteraction::PrintMedicalData(printer::Printer& vsp) {
+  printIcons(*medical_, vsp);
+}
+
+namespace {
+
+// At most cap + 1 icons a day: the per-day room divided by an icon's width;
+// -1 (none at all) when an icon is wider than half a day's room.
+qint32 iconsPerDayCap(const drawing::GridParams& grid, OleDate datefrom, OleDate dateUntil,
+                      double iconWidth) {
+  const double days = std::floor(dateUntil) - std::floor(datefrom) + 1;
+  const double perDay = days == 0 ? 0 : roundHalfEven(grid.xextent / days);
+  const qint32 cap = iconWidth == 0 ? 0 : rounded(perDay / iconWidth);
+  return cap == 0 ? -1 : cap;
+}
+
+// The rows of an icon query, opened on the library's database objects; null
+// when the database or the query cannot be opened.
+jet::Recordset* openIconRows(const QString& databaseName, const QString& sql) {
+  using namespace database;
+  automation::errorState().clear();
+  db_init(objDBEngine(), objDatabase(), databaseName, true);
+  if (objDatabase()) db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
+  if (!objDatabase() || automation::errorState().failed() || !objRecordset()) return nullptr;
+  return objRecordset().get();
+}
+
+// Walks the rows within the per-day cap, in query order.
+template <typename Visit>
+void forRowsWithinCap(jet::Recordset& rows, qint32 cap, Visit visit) {
+  rows.MoveLast();
+  const long count = rows.RecordCount();
+  rows.MoveFirst();
+  double rememberedDay = 0;
+  qint32 dayCounter = 0;
+  for (long i = 0; i < count && !rows.isEOF(); ++i, rows.MoveNext()) {
+    const double day = rows.Fields(u"vdate"_s).toDouble();
+    if (day == rememberedDay) {
+      ++dayCounter;
+    } else {
+      rememberedDay = day;
+      dayCounter = 0;
+    }
+    visit(rows, dayCounter <= cap);
+  }
+  automation::errorState().clear();
+}
+
+}  // namespace
+
+void BgChartInteraction::drawIcons(BgIconSet& icons, canvas::Canvas& target) {
+  if (const auto status = progressText(1022); status && hooks_.setStatus) hooks_.setStatus(*status);
+  const OleDate datefrom = date("datefrom");
+  const OleDate dateUntil = date("DateUntil");
+  const QString sql =
+      icons.query(datefrom, dateUntil, date("TimeFrom"), date("TimeUntil"), get("Days").toString());
+  const double iconWidth = graph_->picture().ScaleX(BgIconSet::kWidthTwips, canvas::kTwips, canvas::kUser);
+  const qint32 cap = iconsPerDayCap(hooks_.gridParams(), datefrom, dateUntil, iconWidth);
+  // Icons lie over the chart on the screen; a drawing elsewhere only gets the bars.
+  const bool placeIcons = &target == &graph_->picture();
+
+  ui::BusyPointer busy(qobject_cast<QWidget*>(chart_.data()));
+  jet::Recordset* rows = openIconRows(get("DatabaseName").toString(), sql);
+  if (rows != nullptr) {
+    int placed = 0;
+    forRowsWithinCap(*rows, cap, [&](jet::Recordset& row, bool withinCap) {
+      if (!withinCap) return;
+      const double x = double(chartMinutes(datefrom, row.Fields(u"vdate"_s), row.Fields(u"vtime"_s)));
+      if (icons.isSport()) {
+        const double minutes = row.Fields(u"value"_s).toDouble();
+        target.Line(x, -15, x + minutes, -15, target.ForeColor(), canvas::LineShape::FilledBox);
+      }
+      if (!placeIcons) return;
+      ChartIcon* icon = icons.element(placed++);
+      icon->move(x, -17);
+      icon->setTag(QString::number(row.Fields(u"ID"_s).toLongLong()));
+      icon->show();
+      icon->raise();
+    });
+  }
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+}
+
+void BgChartInteraction::printIcons(BgIconSet& icons, printer::Printer& vsp) {
+  if (const auto status = progressText(1023); status && hooks_.setStatus) hooks_.setStatus(*status);
+  const OleDate datefrom = date("datefrom");
+  const OleDate dateUntil = date("DateUntil");
+  const QString sql =
+      icons.query(datefrom, dateUntil, date("TimeFrom"), date("TimeUntil"), get("Days").toString());
+  const qint32 cap = iconsPerDayCap(hooks_.gridParams(), datefrom, dateUntil, common::mm2twp(2));
+
+  ui::BusyPointer busy(qobject_cast<QWidget*>(chart_.data()));
+  jet::Recordset* rows = openIconRows(get("DatabaseName").toString(), sql);
+  if (rows != nullptr) {
+    forRowsWithinCap(*rows, cap, [&](jet::Recordset& row, bool withinCap) {
+      vsp.setPenColor(0);
+      vsp.setBrushColor(0);
+      if (!withinCap) return;
+      const double x = double(chartMinutes(datefrom, row.Fields(u"vdate"_s), row.Fields(u"vtime"_s)));
+      const qint32 y = rounded(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5));
+      if (icons.isSport()) {
+        const double minutes = row.Fields(u"value"_s).toDouble();
+        vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
+      }
+      vsp.DrawPicture(icons.printPicture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);
+    });
+  }
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+  vsp.setPenColor(0);
+  vsp.setBrushStyle(1);
+  vsp.setBrushColor(0);
+}
+
+// ---- context menu ----------------------------------------------------------------
+
+ContextMenuState BgChartInteraction::menuState() const {
+  ContextMenuState state;
+  state.AllowAddNew = flag("AllowAddNew");
+  state.AllowEdit = flag("AllowEdit");
+  state.AllowDelete = flag("AllowDelete");
+  state.AllowCustomize = flag("AllowCustomize");
+  state.AllowFullScreen = flag("AllowFullScreen");
+  state.AllowAddBG = number("AllowAddBG") != 0;
+  state.AllowAddPressure = flag("AllowAddPressure");
+  state.AllowAddInsulin = flag("AllowAddInsulin");
+  state.AllowAddIntakes = flag("AllowAddIntakes");
+  state.AllowAddSport = flag("AllowAddSport");
+  state.AllowAddMedical = flag("AllowAddMedical");
+  for (int i = 0; i < BgContextMenu::kDetailItems; ++i) {
+    if (kDetailProperties[i] != nullptr) state.checks[i] = flag(kDetailProperties[i]);
+  }
+  state.CurrentID = number("CurrentID");
+  state.locked = point_.locked;
+  return state;
+}
+
+void BgChartInteraction::UpdateMenus() {
+  menu_->UpdateMenus(menuState());
+}
+
+void BgChartInteraction::openMenu() {
+  UpdateMenus();
+  menu_->popup(QCursor::pos());
+}
+
+QString BgChartInteraction::zoomBackCaption(const ChartPeriod& period) const {
+  return common::loadres(5681, {shortDate(period.from), shortDate(period.until)})
+      .value_or(menu_->mnu(4)->text());
+}
+
+void BgChartInteraction::mnuClick(int index) {
+  switch (index) {
+    case 1:
+      if (edit(qint16(number("CurrentDataType")), number("CurrentID"), date("CurrentDate"), 0, false,
+               false)) {
+        emit DataModified();
+      }
+      break;
+    case 2:
+      deleteCurrentEntry();
+      break;
+    case 4:
+      zoomBack();
+      break;
+    case 7:
+      emit FullScreenOnOff();
+      break;
+    default:
+      break;
+  }
+}
+
+void BgChartInteraction::deleteCurrentEntry() {
+  if (flag("ConfirmDelete")) {
+    ui::ui().beep();
+    const QString question = common::loadres(687).value_or(QString());
+    if (ui::messageBox(question, ui::MessageButtons::YesNo) != ui::MessageAnswer::Yes) return;
+  }
+  // Record id 0 would delete every entry of a period: only one entry is deleted here.
+  const qint32 id = number("CurrentID");
+  automation::errorState().clear();
+  const bool deleted =
+      id > 0 && database::db_DeleteData(get("DatabaseName").toString(), qint16(number("CurrentDataType")), id,
+                                        0, 0, 0, 0, QString(), QString());
+  if (!deleted && hooks_.setStatus) {
+    const auto& error = automation::errorState();
+    hooks_.setStatus(!error.description().isEmpty() ? error.description()
+                     : error.failed()               ? QString::number(error.number())
+                                                    : common::loadres(687).value_or(QString()));
+  }
+  emit DataModified();
+  // The deleted entry must not stay under the pointer.
+  if (hooks_.redraw) hooks_.redraw();
+}
+
+void BgChartInteraction::zoomBack() {
+  zooming_ = false;
+  ChartPeriod previous;
+  if (history_.pop(previous)) {
+    set("datefrom", previous.from);
+    set("DateUntil", previous.until);
+    if (history_.empty()) {
+      menu_->hideZoomBack();
+    } else {
+      menu_->showZoomBack(zoomBackCaption(history_.newest()));
+    }
+  }
+  emit BoundingBoxChanged(date("datefrom"), date("DateUntil"));
+  // The picture shows the restored period before the pointer acts on it again.
+  if (hooks_.redraw) hooks_.redraw();
+}
+
+void BgChartInteraction::mnuActionClick(int index) {
+  if (edit(qint16(index), 0, date("CurrentDate"), 0, true, false)) {
+    if (hooks_.redraw) hooks_.redraw();
+    emit DataModified();
+  }
+}
+
+void BgChartInteraction::mnuDetailsClick(int index) {
+  if (index >= 0 && index < BgContextMenu::kDetailItems && kDetailProperties[index] != nullptr) {
+    QAction* item = menu_->mnuDetails(index);
+    // A checkable item has flipped its mark already when it reports the click.
+    set(kDetailProperties[index], item->isChecked());
+    if (index != kDetailHypoLine && index != kDetailHyperLine && hooks_.redraw) hooks_.redraw();
+  }
+  emit ParametersChanged();
+}
+
+}  // namespace zevaro::charts
