@@ -1,5 +1,6 @@
 #include "charts/bgchart/glucose_chart.h"
 
+#include "charts/bgchart/bg_tooltips.h"
 #include "charts/framework/chart_line.h"
 #include "charts/framework/picture_view.h"
 #include "common/library_state.h"
@@ -25,9 +26,8 @@ constexpr long kSetNotSupportedAtDesignTime = 382;
 GlucoseChart::GlucoseChart(QWidget* parent)
     : ChartControl(parent),
       lineHypo_(new ChartLine(graphView(), kHypoLineColor, 2)),
-      lineHyper_(new ChartLine(graphView(), kHyperLineColor, 2)),
-      marquee_(new QWidget(graphView())) {
-  marquee_->hide();
+      lineHyper_(new ChartLine(graphView(), kHyperLineColor, 2)) {
+  createInteraction();
 }
 
 GlucoseChart::~GlucoseChart() {
@@ -51,10 +51,7 @@ automation::OleDate GlucoseChart::dateArgument(const QVariant& value) const {
 }
 
 QString GlucoseChart::FormatGlucoseMgdl(const QVariant& value) const {
-  const automation::Conversion<double> mgdl = automation::cDbl(value);
-  if (!mgdl) return {};
-  if (bgUnit_ == iMiliMol) return automation::oleFormat(mgdl.value() * 0.0555, QStringLiteral("0.0"));
-  return automation::oleFormat(mgdl.value(), QStringLiteral("0"));
+  return charts::FormatGlucoseMgdl(value, bgUnit_);
 }
 
 void GlucoseChart::graphResized() {

@@ -16,6 +16,7 @@ class Printer;
 namespace zevaro::charts {
 
 class BarSurface;
+class BgChartInteraction;
 class ChartLine;
 
 // The blood-glucose chart (ProgID "ZEVARO4OCX.bgChart"): a patient's glucose
@@ -159,6 +160,8 @@ class GlucoseChart : public ChartControl {
   ChartLine* lineHypo() const { return lineHypo_; }
   ChartLine* lineHyper() const { return lineHyper_; }
   QWidget* marquee() const { return marquee_; }
+  // The mouse, tool tip, zoom, icons and context menu of the chart.
+  BgChartInteraction* interaction() const { return interaction_; }
 
   // Typed reads of the period and the time window (OLE dates).
   automation::OleDate dateFrom() const { return datefrom_; }
@@ -400,6 +403,7 @@ class GlucoseChart : public ChartControl {
   void PrintActivities(printer::Printer& vsp);
   void PrintMedicalData(printer::Printer& vsp);
   void UpdateMenus();
+  void createInteraction();
 
   // Pipeline state.
   qint32 ScaleMaxBG_ = 0;
@@ -408,7 +412,8 @@ class GlucoseChart : public ChartControl {
   // Child controls of `graph`.
   ChartLine* lineHypo_;
   ChartLine* lineHyper_;
-  QWidget* marquee_;
+  QWidget* marquee_ = nullptr;
+  BgChartInteraction* interaction_ = nullptr;
 
   // Published values; a control created without saved form starts from zero.
   short CurrentBG_ = 0;
