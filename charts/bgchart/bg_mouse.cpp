@@ -151,7 +151,10 @@ OleDate BgChartInteraction::date(const char* name) const {
 }
 
 qint32 BgChartInteraction::number(const char* name) const {
-  return automation::cLng(get(name)).valueOr(0);
+  const QVariant value = get(name);
+  // Enumerations come as their own types, which the automation rules do not know.
+  if (value.metaType().flags().testFlag(QMetaType::IsEnumeration)) return value.toInt();
+  return automation::cLng(value).valueOr(0);
 }
 
 void BgChartInteraction::set(const char* name, const QVariant& value) {
