@@ -113,7 +113,13 @@ ChartIcon* BgIconSet::element(int index) {
 
 void BgIconSet::reset() {
   elements_[0]->hide();
-  for (int i = 1; i < count(); ++i) delete elements_[i];
+  // An icon whose own click redraws the chart is still handling that click:
+  // the elements go once the event has been handled.
+  for (int i = 1; i < count(); ++i) {
+    elements_[i]->hide();
+    elements_[i]->disconnect(this);
+    elements_[i]->deleteLater();
+  }
   elements_.resize(1);
 }
 

@@ -134,7 +134,7 @@ TEST_F(IconTest, ToolTipNearTheEndOfTheTimeAxisIsMovedLeft) {
 TEST_F(IconTest, ClicksOpenTheEntryAndMedicationRedrawsAlways) {
   db.sport("3/3/2004", "10:00", 30);
   const qint64 run = db.lastId();
-  db.medication("3/4/2004", "08:00", 1);
+  db.medication("3/4/2004", "08:00", 1).medication("3/5/2004", "08:00", 2);
   const qint64 pill = db.lastId();
   drawMarch(7);
 
@@ -147,14 +147,15 @@ TEST_F(IconTest, ClicksOpenTheEntryAndMedicationRedrawsAlways) {
   EXPECT_EQ(calls->last().id, run);
   EXPECT_TRUE(chart->graph().recorded().isEmpty());  // cancelled: no redraw
 
-  hoverIcon(medical().element(0));
-  QTest::mousePress(medical().element(0), Qt::LeftButton, {}, QPoint(3, 3));
+  // The second icon: the redraw its click causes replaces it while it handles the click.
+  hoverIcon(medical().element(1));
+  QTest::mousePress(medical().element(1), Qt::LeftButton, {}, QPoint(3, 3));
   ASSERT_EQ(calls->size(), 2);
   EXPECT_EQ(calls->last().dialog, "frmMedEdit");
   EXPECT_EQ(calls->last().id, pill);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(chart->graph().recorded().isEmpty());  // redrawn although cancelled
-  EXPECT_EQ(visibleIcons(medical()), 1);
+  EXPECT_EQ(visibleIcons(medical()), 2);
 
   // A right click opens the menu, never the dialog.
   hoverIcon(sport().element(0));
