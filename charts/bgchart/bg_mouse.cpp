@@ -70,13 +70,6 @@ QString shortDate(OleDate value) {
   return automation::LocaleConventions::current().shortDate(automation::oleToDate(value));
 }
 
-// The progress text of an icon drawer: text 2003 with the kind's text inserted.
-std::optional<QString> progressText(int kindText) {
-  const auto kind = common::loadres(kindText);
-  if (!kind) return std::nullopt;
-  return common::loadres(2003, {*kind});
-}
-
 }  // namespace
 
 BgChartInteraction::BgChartInteraction(QObject* chart, PictureView* graph, Hooks hooks)
@@ -512,7 +505,7 @@ void forRowsWithinCap(jet::Recordset& rows, qint32 cap, Visit visit) {
 }  // namespace
 
 void BgChartInteraction::drawIcons(BgIconSet& icons, canvas::Canvas& target) {
-  if (const auto status = progressText(1022); status && hooks_.setStatus) hooks_.setStatus(*status);
+  if (hooks_.setProgress) hooks_.setProgress(1022);
   const OleDate datefrom = date("datefrom");
   const OleDate dateUntil = date("DateUntil");
   const QString sql =
@@ -545,7 +538,7 @@ void BgChartInteraction::drawIcons(BgIconSet& icons, canvas::Canvas& target) {
 }
 
 void BgChartInteraction::printIcons(BgIconSet& icons, printer::Printer& vsp) {
-  if (const auto status = progressText(1023); status && hooks_.setStatus) hooks_.setStatus(*status);
+  if (hooks_.setProgress) hooks_.setProgress(1023);
   const OleDate datefrom = date("datefrom");
   const OleDate dateUntil = date("DateUntil");
   const QString sql =

@@ -48,6 +48,9 @@ class BgChartInteraction : public QObject {
     std::function<void()> redraw;
     // Sets the chart's status text.
     std::function<void(const QString&)> setStatus;
+    // Sets the status text of a drawing step: language text 2003 with the
+    // language text of the number inserted.
+    std::function<void(int)> setProgress;
   };
 
   BgChartInteraction(QObject* chart, PictureView* graph, Hooks hooks);
