@@ -16,15 +16,6 @@ using automation::errorState;
 
 constexpr long kPathFileAccessError = 75;
 
-// The password db_init opens with. The configured default stands in for a
-// short password only for the open: it is never written into the library
-// setting, so no DBPW read shows it.
-QString passwordForOpen() {
-  const QString& password = common::library().sDBPassword;
-  if (password.size() < common::kMinimumPasswordLength) return common::configuredDefaultPassword();
-  return password;
-}
-
 // The file exists and can be read (the check before the engine is asked).
 bool checkReadable(const QString& path) {
   QFileInfo info(path);
@@ -47,6 +38,13 @@ int failed(EngineSlot& engine, DatabaseSlot& database) {
 
 }  // namespace
 
+// The configured default stands in for a short password only for the open: it
+// is never written into the library setting, so no DBPW read shows it.
+QString passwordForOpen(const QString& password) {
+  if (password.size() < common::kMinimumPasswordLength) return common::configuredDefaultPassword();
+  return password;
+}
+
 EngineSlot& objDBEngine() {
   static EngineSlot slot;
   return slot;
@@ -65,7 +63,7 @@ RecordsetSlot& objRecordset() {
 int db_init(EngineSlot& engine, DatabaseSlot& database, const QString& path, bool readOnly,
             bool fallbackForbidden) {
   common::setErrorLocation(QStringLiteral("sql!db_init"));
-  const QString password = passwordForOpen();
+  const QString password = passwordForOpen(common::library().sDBPassword);
   common::traceCurrentLocation();
   if (path.isEmpty()) return static_cast<int>(jet::error::kFileNotFound);
 

@@ -21,6 +21,11 @@ EngineSlot& objDBEngine();
 DatabaseSlot& objDatabase();
 RecordsetSlot& objRecordset();
 
+// The password a database is opened with for a given password: the
+// configured default of the installation for one shorter than three
+// characters, otherwise the password itself.
+QString passwordForOpen(const QString& password);
+
 // Creates the engine and opens the patient database at path with the library
 // password (a password shorter than three characters is replaced, for this
 // open only, by the configured default password of the installation; the

@@ -1,0 +1,448 @@
+#include "dialogs/edit_dialog_base.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "common/edit_dispatcher.h"
+#include "common/library_state.h"
+#include "common/localized_forms.h"
+#include "common/text_routines.h"
+#include "database/connection.h"
+#include "platform/automation/locale_conventions.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/jet/data_binding.h"
+#include "platform/jet/recordset.h"
+
+namespace zevaro::dialogs {
+
+using automation::OleDate;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kCommentMaxLength = 254;
+constexpr int kF5 = Qt::Key_F5;
+
+// A multi-line text box that takes at most a number of typed characters (text
+// set by the program is not cut).
+class CommentBox : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  int maxLength = kCommentMaxLength;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const QString typed = event->text();
+    const bool inserts = !typed.isEmpty() && typed.at(0).isPrint();
+    if (inserts && roomLeft() < typed.size()) return;
+    QPlainTextEdit::keyPressEvent(event);
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (roomLeft() <= 0) return;
+    QPlainTextEdit::insertFromMimeData(source);
+    const QString text = toPlainText();
+    if (text.size() > maxLength) setPlainText(text.left(maxLength));
+  }
+
+ private:
+  qsizetype roomLeft() const {
+    return maxLength - (toPlainText().size() - textCursor().selectedText().size());
+  }
+};
+
+// The small lock picture of the lock marker.
+QPixmap lockPicture() {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::darkGray, 2));
+  painter.drawArc(QRect(4, 1, 8, 10), 0, 180 * 16);
+  painter.fillRect(QRect(3, 7, 10, 8), QColor(200, 160, 0));
+  return picture;
+}
+
+void appendText(QWidget* input, const QString& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(input)) {
+    line->setText(line->text() + text);
+  } else if (auto* box = qobject_cast<QPlainTextEdit*>(input)) {
+    box->setPlainText(box->toPlainText() + text);
+  } else if (auto* list = qobject_cast<QComboBox*>(input); list && list->isEditable()) {
+    list->setEditText(list->currentText() + text);
+  }
+}
+
+void selectWholeText(QWidget* input) {
+  if (auto* line = qobject_cast<QLineEdit*>(input)) {
+    line->setSelection(0, static_cast<int>(line->text().size()));
+  } else if (auto* box = qobject_cast<QPlainTextEdit*>(input)) {
+    box->selectAll();
+  } else if (auto* list = qobject_cast<QComboBox*>(input); list && list->isEditable()) {
+    list->lineEdit()->selectAll();
+  }
+}
+
+}  // namespace
+
+// ---- EditDialogBase -----------------------------------------------------------
+
+EditDialogBase::EditDialogBase(int widthTwips, int heightTwips, int captionNumber,
+                               const QString& designCaption, QWidget* parent)
+    : QDialog(parent) {
+  // A fixed tool window without minimise and maximise buttons, not in the task bar.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel);
+  setWindowTitle(designCaption);
+  setProperty("Tag", QStringLiteral("L%1").arg(captionNumber));
+  setModal(true);
+  Data1 = new jet::DataBinding(this);
+  Data1->setObjectName(QStringLiteral("Data1"));
+  Data1->setConnect(QStringLiteral("Access"));
+  Data1->setPasswordRule(database::passwordForOpen);
+}
+
+EditDialogBase::~EditDialogBase() = default;
+
+QRect EditDialogBase::twips(int x, int y, int width, int height) {
+  return QRect(x / kTwipsPerPixel, y / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+QWidget* EditDialogBase::addFrame(QRect place) {
+  auto* frame = new QGroupBox(this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  frame->setGeometry(place);
+  Frame1 = frame;
+  return frame;
+}
+
+QLabel* EditDialogBase::addLabel(QWidget* parent, const char* arrayName, int index, int textNumber,
+                                 const QString& caption, QRect place) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QLatin1String(arrayName));
+  if (index >= 0) label->setProperty("Index", index);
+  if (textNumber > 0) label->setProperty("Tag", QStringLiteral("L%1").arg(textNumber));
+  label->setGeometry(place);
+  return label;
+}
+
+QLineEdit* EditDialogBase::addTextBox(QWidget* parent, const char* name, QRect place,
+                                      const QString& designText) {
+  auto* box = new QLineEdit(designText, parent);
+  box->setObjectName(QLatin1String(name));
+  box->setProperty("designText", designText);
+  box->setGeometry(place);
+  return box;
+}
+
+QComboBox* EditDialogBase::addList(QWidget* parent, const char* name, QRect place, bool editable) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(QLatin1String(name));
+  list->setEditable(editable);
+  list->setGeometry(place);
+  return list;
+}
+
+void EditDialogBase::addButtons(QRect okPlace, QRect cancelPlace, const QString& cancelCaption) {
+  okButton = new QPushButton(QStringLiteral("&OK"), this);
+  cancelButton = new QPushButton(cancelCaption, this);
+  int index = 0;
+  for (QPushButton* button : {okButton, cancelButton}) {
+    button->setObjectName(QStringLiteral("Command1"));
+    button->setProperty("Index", index);
+    button->setProperty("Tag", QStringLiteral("L%1").arg(900 + index));
+    // Neither button is the window's default: Enter presses nothing.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    ++index;
+  }
+  okButton->setGeometry(okPlace);
+  cancelButton->setGeometry(cancelPlace);
+  connect(okButton, &QPushButton::clicked, this, &EditDialogBase::okClicked);
+  connect(cancelButton, &QPushButton::clicked, this, &EditDialogBase::cancelClicked);
+}
+
+void EditDialogBase::Edit() {
+  installKeyPreview();
+  formLoad();
+  loadRecord();
+  exec();
+  // The window is gone: the binding lets go of the file.
+  Data1->Close();
+  afterClose();
+}
+
+bool EditDialogBase::StoreData() {
+  return storeRecord();
+}
+
+void EditDialogBase::formLoad() {
+  for (QLineEdit* box : findChildren<QLineEdit*>()) {
+    const QVariant design = box->property("designText");
+    if (design.isValid()) box->setText(design.toString());
+  }
+  common::InitFrmFont(this, QStringLiteral("arial"));
+}
+
+void EditDialogBase::okClicked() {
+  if (StoreData()) accept();
+}
+
+void EditDialogBase::cancelClicked() {
+  common::library().bEditCancelled = true;
+  reject();
+}
+
+void EditDialogBase::installKeyPreview() {
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void EditDialogBase::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  activate();
+}
+
+void EditDialogBase::activate() {
+  if (localizesOnActivation()) common::SetLanguage(this);
+  bool isNumber = false;
+  const int fieldNumber = iCurrentField.toInt(&isNumber);
+  QWidget* input = inputForField(isNumber ? fieldNumber : 0);
+  beforeKeyReplay();
+  if (input == nullptr) return;
+  if (iLastKey > 0) appendText(input, QString(QChar(iLastKey)));
+  selectWholeText(input);
+  input->setFocus();
+}
+
+bool EditDialogBase::handleKey(QObject*, QKeyEvent*) {
+  return false;
+}
+
+bool EditDialogBase::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Escape) {
+    cancelClicked();
+    return true;
+  }
+  if (key->key() == kF5 && watched == txtDate && txtDate != nullptr) {
+    txtDate->setText(automation::LocaleConventions::current().shortDate(QDate::currentDate()));
+    return true;
+  }
+  if (key->key() == kF5 && watched == txtTime && txtTime != nullptr) {
+    txtTime->setText(automation::LocaleConventions::current().shortTime(QTime::currentTime()));
+    return true;
+  }
+  if (handleKey(watched, key)) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void EditDialogBase::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      cancelClicked();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+// ---- the record ---------------------------------------------------------------
+
+void EditDialogBase::reopenBinding() {
+  Data1->Refresh();
+}
+
+jet::Recordset* EditDialogBase::recordset() const {
+  return Data1->Recordset().get();
+}
+
+QVariant EditDialogBase::field(const char* name) const {
+  jet::Recordset* rows = recordset();
+  if (rows == nullptr || rows->isEOF()) return {};
+  return rows->Fields(name);
+}
+
+bool EditDialogBase::beginWrite(bool addNew) {
+  jet::Recordset* rows = recordset();
+  if (rows == nullptr) return false;
+  return addNew ? rows->AddNew() : rows->Edit();
+}
+
+void EditDialogBase::setField(const char* name, const QVariant& value) {
+  if (jet::Recordset* rows = recordset()) rows->SetField(QLatin1String(name), value);
+}
+
+void EditDialogBase::saveRow() {
+  if (jet::Recordset* rows = recordset()) rows->Update();
+}
+
+QString EditDialogBase::shortDate(const QVariant& oleDate) {
+  const auto date = automation::cDate(oleDate);
+  if (!date) return {};
+  return automation::LocaleConventions::current().shortDate(automation::oleToDate(date.value()));
+}
+
+QString EditDialogBase::shortTime(const QVariant& oleTime) {
+  const auto time = automation::cDate(oleTime);
+  if (!time) return {};
+  return automation::LocaleConventions::current().shortTime(automation::oleToTime(time.value()));
+}
+
+QString EditDialogBase::proposedDate() const {
+  if (!vDatefrom.isValid()) return {};
+  return automation::LocaleConventions::current().shortDate(vDatefrom.date());
+}
+
+std::optional<OleDate> EditDialogBase::readDate(const QString& text) {
+  const auto date = automation::cDate(QVariant(text));
+  if (!date) return std::nullopt;
+  return date.value();
+}
+
+std::optional<OleDate> EditDialogBase::checkTime(QLineEdit* input) {
+  OleDate time = 0;
+  if (!common::CheckTime(input->text(), time, input, false)) return std::nullopt;
+  return time;
+}
+
+std::optional<qint16> EditDialogBase::selectedCode(const QComboBox* list) {
+  if (list == nullptr || list->currentIndex() < 0) return std::nullopt;
+  const auto code = automation::cInt(list->currentData());
+  if (!code) return std::nullopt;
+  return code.value();
+}
+
+void EditDialogBase::selectCodeOrNone(QComboBox* list, const QVariant& code) {
+  if (list == nullptr) return;
+  const auto wanted = automation::cInt(code);
+  int found = -1;
+  for (int i = 0; wanted && i < list->count(); ++i) {
+    if (list->itemData(i).toInt() == wanted.value()) {
+      found = i;
+      break;
+    }
+  }
+  list->setCurrentIndex(found);
+}
+
+// ---- DiaryEditDialog ----------------------------------------------------------
+
+void DiaryEditDialog::addComment(QWidget* parent, QRect box, QRect buttonPlace) {
+  auto* comment = new CommentBox(parent);
+  comment->setObjectName(QStringLiteral("txtComment"));
+  comment->setGeometry(box);
+  comment->setTabChangesFocus(true);
+  txtComment = comment;
+  cmdComment = new QPushButton(QStringLiteral("..."), parent);
+  cmdComment->setObjectName(QStringLiteral("cmdComment"));
+  cmdComment->setProperty("Tag", QStringLiteral("L934"));
+  cmdComment->setAutoDefault(false);
+  cmdComment->setGeometry(buttonPlace);
+  cbComments = addList(parent, "cbComments", QRect(box.x(), box.y(), box.width(), 22));
+  cbComments->hide();
+  connect(cmdComment, &QPushButton::clicked, this, [this] {
+    cbComments->show();
+    cbComments->raise();
+  });
+}
+
+void DiaryEditDialog::addEvents(QWidget* parent, int labelIndex, QRect labelPlace, QRect listPlace) {
+  addLabel(parent, "Label1", labelIndex, 5504, QStringLiteral("Ereignis:"), labelPlace);
+  cbEvents = addList(parent, "cbEvents", listPlace);
+}
+
+void DiaryEditDialog::addLockMarker(QRect place) {
+  contLocked = new QFrame(this);
+  contLocked->setObjectName(QStringLiteral("contLocked"));
+  contLocked->setGeometry(place);
+  auto* picture = new QLabel(contLocked);
+  picture->setObjectName(QStringLiteral("imgLocked"));
+  picture->setPixmap(lockPicture());
+  picture->setGeometry(2, 4, 16, 16);
+  auto* text = new QLabel(QStringLiteral("Datensatz ist gesperrt"), contLocked);
+  text->setProperty("Tag", QStringLiteral("L5506"));
+  text->setStyleSheet(QStringLiteral("color: red"));
+  text->setGeometry(22, 0, place.width() - 22, place.height());
+  contLocked->hide();
+}
+
+void DiaryEditDialog::applyLock() {
+  common::LockFormControls(this, bIsLocked);
+}
+
+void DiaryEditDialog::selectFirstEvent() {
+  if (cbEvents != nullptr && cbEvents->count() > 0) cbEvents->setCurrentIndex(0);
+}
+
+void DiaryEditDialog::formLoad() {
+  if (cbComments != nullptr) cbComments->hide();
+  if (txtComment != nullptr) txtComment->clear();
+  EditDialogBase::formLoad();
+}
+
+QString DiaryEditDialog::commentText() const {
+  return txtComment != nullptr ? txtComment->toPlainText() : QString();
+}
+
+void DiaryEditDialog::setCommentText(const QString& text) {
+  if (txtComment != nullptr) txtComment->setPlainText(text);
+}
+
+void DiaryEditDialog::appendChosenComment() {
+  if (cbComments->currentIndex() >= 0) setCommentText(commentText() + cbComments->currentText());
+  txtComment->setFocus();
+}
+
+bool DiaryEditDialog::handleKey(QObject* target, QKeyEvent* event) {
+  if (target == cbComments && cbComments != nullptr &&
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    appendChosenComment();
+    return true;
+  }
+  return EditDialogBase::handleKey(target, event);
+}
+
+bool DiaryEditDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cbComments && cbComments != nullptr) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      appendChosenComment();
+      return true;
+    }
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+      cbComments->hide();
+    }
+  }
+  return EditDialogBase::eventFilter(watched, event);
+}
+
+// ---- TemplateEditDialog -------------------------------------------------------
+
+void TemplateEditDialog::addTemplateMarker(QRect place) {
+  picTemplate = new QLabel(Frame1 != nullptr ? Frame1 : this);
+  picTemplate->setObjectName(QStringLiteral("picTemplate"));
+  picTemplate->setGeometry(place);
+  picTemplate->setAutoFillBackground(true);
+  picTemplate->setFrameShape(QFrame::Box);
+  picTemplate->setAlignment(Qt::AlignCenter);
+  picTemplate->setText(QStringLiteral("\u2630"));
+  picTemplate->hide();
+}
+
+void TemplateEditDialog::showTemplateMarker() {
+  if (picTemplate == nullptr) return;
+  picTemplate->setVisible(isTemplate);
+  picTemplate->raise();
+}
+
+}  // namespace zevaro::dialogs

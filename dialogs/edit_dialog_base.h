@@ -1,0 +1,212 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+#include "platform/automation/ole_date.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zevaro::jet {
+class DataBinding;
+class Recordset;
+}  // namespace zevaro::jet
+
+namespace zevaro::dialogs {
+
+// The frame every record edit dialog shares. The edit dispatcher writes the
+// members by name, binds Data1 to the patient database with a one-record
+// query and calls Edit, which fills the inputs from the record (or with the
+// defaults of a new one), applies the lock and shows the dialog modally. OK
+// stores the record through StoreData and accepts; Cancel and Escape raise the
+// library's cancel flag and reject; the window's close button rejects.
+//
+// The dialog keeps one set of widgets for its life; every opening starts from
+// the inputs' design state. Enter presses no button: Escape anywhere is
+// Cancel, F5 puts today's date or the current time into the date or time input.
+class EditDialogBase : public QDialog {
+  Q_OBJECT
+  Q_PROPERTY(bool bAddnew MEMBER bAddnew)
+  Q_PROPERTY(QDateTime vDatefrom MEMBER vDatefrom)
+  Q_PROPERTY(QVariant iCurrentField MEMBER iCurrentField)
+  Q_PROPERTY(short iLastKey MEMBER iLastKey)
+  Q_PROPERTY(int id MEMBER id)
+
+ public:
+  ~EditDialogBase() override;
+
+  // Loads the record and shows the dialog modally; returns when it has closed.
+  Q_INVOKABLE void Edit();
+  // Checks the inputs and writes the record: false when a check refused an
+  // input (its message shown, the focus on it), true once the checks passed.
+  Q_INVOKABLE bool StoreData();
+
+  bool bAddnew = false;
+  QDateTime vDatefrom;
+  QVariant iCurrentField;
+  short iLastKey = 0;
+  int id = 0;
+
+  // The data binding of the record.
+  jet::DataBinding* Data1 = nullptr;
+
+ protected:
+  // The form's size in twips as designed; captionNumber is the text of the
+  // form's tag, designCaption its title before any language text.
+  EditDialogBase(int widthTwips, int heightTwips, int captionNumber, const QString& designCaption,
+                 QWidget* parent = nullptr);
+
+  // ---- the steps a dialog fills in ------------------------------------------
+  // Each window opening: the design state of the inputs and what Form_Load
+  // builds (lists, font).
+  virtual void formLoad();
+  // Fills the inputs from the record or with the defaults of a new record and
+  // applies the lock state.
+  virtual void loadRecord() = 0;
+  // The dialog's checks and writes (StoreData).
+  virtual bool storeRecord() = 0;
+  // The input that a column of the calling grid picks; null for none.
+  virtual QWidget* inputForField(int field) const = 0;
+  // Between picking the input and the key replay on activation.
+  virtual void beforeKeyReplay() {}
+  // Whether activation applies the language texts again (all but the
+  // doctor-visit dialog).
+  virtual bool localizesOnActivation() const { return true; }
+  // After the window has closed.
+  virtual void afterClose() {}
+  // A key pressed in one of the dialog's widgets, after Escape and F5 were
+  // handled; true when the dialog consumed it.
+  virtual bool handleKey(QObject* target, QKeyEvent* event);
+
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+  // ---- frame controls -------------------------------------------------------
+  // Twips to pixels (15 twips a pixel).
+  static QRect twips(int x, int y, int width, int height);
+  // The frame Frame1 that groups the inputs.
+  QWidget* addFrame(QRect place);
+  QLabel* addLabel(QWidget* parent, const char* arrayName, int index, int textNumber, const QString& caption,
+                   QRect place);
+  QLineEdit* addTextBox(QWidget* parent, const char* name, QRect place, const QString& designText = {});
+  QComboBox* addList(QWidget* parent, const char* name, QRect place, bool editable = false);
+  // OK (index 0) and Cancel (index 1) at the given places.
+  void addButtons(QRect okPlace, QRect cancelPlace,
+                  const QString& cancelCaption = QStringLiteral("&Abbrechen"));
+
+  QWidget* Frame1 = nullptr;
+  QLineEdit* txtDate = nullptr;
+  QLineEdit* txtTime = nullptr;
+  QPushButton* okButton = nullptr;
+  QPushButton* cancelButton = nullptr;
+
+  // ---- the record -----------------------------------------------------------
+  // Re-opens Data1 (the record source runs again; its first row is current).
+  void reopenBinding();
+  jet::Recordset* recordset() const;
+  // A field of the current row; null when it cannot be read.
+  QVariant field(const char* name) const;
+  // Starts a new row (addNew) or the edit of the current row; false when the
+  // record set refuses.
+  bool beginWrite(bool addNew);
+  // Writes one field; a value the field refuses is skipped.
+  void setField(const char* name, const QVariant& value);
+  // Saves the row started by beginWrite.
+  void saveRow();
+
+  // ---- texts of the inputs --------------------------------------------------
+  static QString shortDate(const QVariant& oleDate);
+  static QString shortTime(const QVariant& oleTime);
+  // The design date for a new record.
+  QString proposedDate() const;
+  // The date text read as a date; none when it does not read.
+  static std::optional<automation::OleDate> readDate(const QString& text);
+  // The time check of the time input: the time of day, or none after its
+  // message (focus on the input).
+  std::optional<automation::OleDate> checkTime(QLineEdit* input);
+  // The selected entry's item data as a 16-bit number; none when no entry is
+  // selected.
+  static std::optional<qint16> selectedCode(const QComboBox* list);
+  // Selects the first entry whose item data equals the code; -1 (none) when
+  // no entry does.
+  static void selectCodeOrNone(QComboBox* list, const QVariant& code);
+
+  void okClicked();
+  void cancelClicked();
+
+ private:
+  void installKeyPreview();
+  void activate();
+  bool activating_ = false;
+};
+
+// The frame of the diary dialogs (all but the doctor visit): the event list,
+// the comment with its chooser, the lock marker and the lock member.
+class DiaryEditDialog : public EditDialogBase {
+  Q_OBJECT
+  Q_PROPERTY(bool bIsLocked MEMBER bIsLocked)
+
+ public:
+  bool bIsLocked = false;
+
+ protected:
+  using EditDialogBase::EditDialogBase;
+
+  // The comment box (at most 254 typed characters), its chooser button and
+  // the chooser list lying over the box's top.
+  void addComment(QWidget* parent, QRect box, QRect buttonPlace);
+  // The event list with its label.
+  void addEvents(QWidget* parent, int labelIndex, QRect labelPlace, QRect listPlace);
+  // The lock marker at the given place of the form.
+  void addLockMarker(QRect place);
+
+  // LockFormControls with bIsLocked.
+  void applyLock();
+  // Selects the first event entry (when there is one).
+  void selectFirstEvent();
+
+  void formLoad() override;
+  bool handleKey(QObject* target, QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  QComboBox* cbEvents = nullptr;
+  QComboBox* cbComments = nullptr;
+  QPushButton* cmdComment = nullptr;
+  QPlainTextEdit* txtComment = nullptr;
+  QFrame* contLocked = nullptr;
+
+  QString commentText() const;
+  void setCommentText(const QString& text);
+
+ private:
+  void appendChosenComment();
+};
+
+// The diary dialogs that also edit rows of day templates.
+class TemplateEditDialog : public DiaryEditDialog {
+  Q_OBJECT
+  Q_PROPERTY(int templateid MEMBER templateid)
+  Q_PROPERTY(bool isTemplate MEMBER isTemplate)
+
+ public:
+  int templateid = 0;
+  bool isTemplate = false;
+
+ protected:
+  using DiaryEditDialog::DiaryEditDialog;
+  // The template marker over the date label and input.
+  void addTemplateMarker(QRect place);
+  void showTemplateMarker();
+  QLabel* picTemplate = nullptr;
+};
+
+}  // namespace zevaro::dialogs

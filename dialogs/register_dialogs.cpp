@@ -1,0 +1,29 @@
+#include "dialogs/register_dialogs.h"
+
+#include <memory>
+
+#include "common/edit_dispatcher.h"
+#include "dialogs/glucose_edit_dialog.h"
+
+namespace zevaro::dialogs {
+
+namespace {
+
+template <typename Dialog>
+void registerDialog(const char* name) {
+  common::registerEditDialog(QLatin1String(name), [] { return std::make_unique<Dialog>(); });
+}
+
+// The dialogs are there as soon as the library is loaded.
+[[maybe_unused]] const bool kRegistered = [] {
+  registerRecordEditDialogs();
+  return true;
+}();
+
+}  // namespace
+
+void registerRecordEditDialogs() {
+  registerDialog<GlucoseEditDialog>("frmBGEdit");
+}
+
+}  // namespace zevaro::dialogs
