@@ -1,5 +1,7 @@
 #include "database/connection.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,11 +19,12 @@ using automation::errorState;
 constexpr long kPathFileAccessError = 75;
 
 // The file exists and can be read (the check before the engine is asked).
+// It is not opened: closing a descriptor of the file would drop the locks
+// the engine holds on it in this process.
 bool checkReadable(const QString& path) {
   QFileInfo info(path);
   if (!info.exists()) return jet::fail(jet::error::kFileNotFound, QStringLiteral("File not found"));
-  QFile file(path);
-  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+  if (!info.isFile() || ::access(QFile::encodeName(path).constData(), R_OK) != 0) {
     return jet::fail(kPathFileAccessError, QStringLiteral("Path/File access error"));
   }
   return true;

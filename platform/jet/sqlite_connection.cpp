@@ -70,6 +70,14 @@ class ConnectionCacheList {
 
   void remove(const std::shared_ptr<SqliteConnection>& connection) { entries.remove(connection); }
 
+  // A kept connection to the same file (device and inode), whatever its password.
+  std::shared_ptr<SqliteConnection> findFile(dev_t device, ino_t inode) const {
+    for (const auto& entry : entries) {
+      if (entry->device() == device && entry->inode() == inode) return entry;
+    }
+    return nullptr;
+  }
+
   void add(const std::shared_ptr<SqliteConnection>& connection) {
     entries.push_front(connection);
     // Drop the least recently used connections that nobody holds.
@@ -315,12 +323,20 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
 
   // What the file holds, read without the database library, so that a file
   // that is no database is never handed to it.
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
+  // Closing a descriptor of a file drops every lock of the process on it, the
+  // locks of the database library included: while a connection of this
+  // process has the file open, its first bytes are taken from there.
+  QByteArray head;
+  if (auto sibling = cache().findFile(info.st_dev, info.st_ino)) {
+    head = sibling->head_;
+  } else {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
+    }
+    head = file.read(1024);
+    file.close();
   }
-  const QByteArray head = file.read(1024);
-  file.close();
   const qint64 size = info.st_size;
   const bool plain = head.startsWith(kPlainHeader);
   if (size == 0 || looksLikeText(head) || (!plain && (size % 512 != 0 || tooManyZeros(head))) || size < 512) {
@@ -338,6 +354,7 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   connection->device_ = info.st_dev;
   connection->inode_ = info.st_ino;
   connection->writable_ = ::access(nativePath.constData(), W_OK) == 0;
+  connection->head_ = head;
   const int flags =
       (connection->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(nativePath.constData(), &connection->db_, flags, nullptr) != SQLITE_OK) {
@@ -385,6 +402,11 @@ OpenResult ConnectionCache::create(const QString& path, const QString& password,
   }
   struct stat info {};
   ::stat(nativePath.constData(), &info);
+  {
+    // No lock is held between statements, so the file can be read here.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) connection->head_ = file.read(1024);
+  }
   connection->path_ = QFileInfo(path).canonicalFilePath();
   connection->cacheKey_ = cacheKeyOf(connection->path_, password);
   connection->device_ = info.st_dev;

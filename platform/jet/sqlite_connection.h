@@ -51,6 +51,8 @@ class SqliteConnection {
   bool writable() const { return writable_; }
   const QString& path() const { return path_; }
   const QByteArray& cacheKey() const { return cacheKey_; }
+  dev_t device() const { return device_; }
+  ino_t inode() const { return inode_; }
 
   // The columns of a table, or nullptr when there is no such table.
   const TableInfo* table(const QString& name);
@@ -72,6 +74,7 @@ class SqliteConnection {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   bool writable_ = false;
+  QByteArray head_;  // the first bytes of the file as it was opened
   sqlite3_stmt* probe_ = nullptr;
   sqlite3_stmt* schemaVersionQuery_ = nullptr;  // prepared once: table() asks it on every call
   int schemaVersion_ = -1;
