@@ -1,0 +1,78 @@
+#include "densimap/quantile_tables.h"
+
+#include <cmath>
+#include <map>
+
+#include "densimap/batch_exit.h"
+#include "densimap/quantile_table_data.h"
+
+namespace densimap {
+namespace {
+
+const QByteArray kWrongSet = "MALE: Falsche Quantile\n";
+
+}  // namespace
+
+const Quantile_Table& Reference_Table(int set, Measure measure, bool male) {
+  static const std::map<int, Quantile_Table> tables = Build_Reference_Tables();
+  return tables.at(Reference_Table_Key(set, measure, male));
+}
+
+const Quantile_Table& Load_Quantiles(const Chart_Record& record) {
+  const int set = record.quantile_set;
+  if (set < 1 || set > 4) Error_Exit(kWrongSet);
+  Measure measure;
+  if (record.parameter == "groesse") {
+    measure = Measure::Height;
+  } else if (record.parameter == "gewicht") {
+    measure = Measure::Weight;
+  } else if (record.parameter == "bmi") {
+    measure = Measure::Bmi;
+  } else {
+    if (set == 4) Silent_Exit();
+    Error_Exit(kWrongSet);
+  }
+  // Set 4 has body-mass-index tables of its own and uses those of set 3 else.
+  const int table_set = (set == 4 && measure != Measure::Bmi) ? 3 : set;
+  return Reference_Table(table_set, measure, record.sex != 0);
+}
+
+Age_Window Chart_Age_Window(const Chart_Record& record) {
+  Age_Window window;
+  const double first = record.points.front().age;
+  const double last = record.points[record.point_count - 1].age;
+  window.start_year = static_cast<int>(std::trunc(first / 365.0));
+  window.end_year = static_cast<int>(std::trunc(last / 365.0 + 2));
+  if (window.end_year <= 4 || window.end_year - window.start_year <= 4) {
+    window.end_year = window.start_year + 4;
+    window.widened = true;
+  }
+  return window;
+}
+
+Quantile_Range Quantile_Rows(Chart_Record& record) {
+  const Age_Window window = Chart_Age_Window(record);
+  if (window.widened) record.x_last = static_cast<float>(window.lastDay());
+  const Quantile_Table& table = Load_Quantiles(record);
+
+  Quantile_Range range;
+  int first = 0;
+  while (first < table.row_count && !(table.ages[first] > record.x_first)) ++first;
+  if (first >= table.row_count) {
+    record.quantile_set = 0;
+    return range;
+  }
+  if (!(record.y_min < table.curves[0][first])) record.y_min = table.curves[0][first];
+
+  int last = first;
+  while (last < table.row_count && !(table.ages[last] >= record.x_last)) ++last;
+  if (last >= table.row_count) last = table.row_count - 1;
+
+  const float top = table.curves[record.fourth_curve != 0 ? 3 : 2][last];
+  if (record.y_max < top) record.y_max = top;
+  range.first_row = first;
+  range.last_row = last;
+  return range;
+}
+
+}  // namespace densimap
