@@ -217,7 +217,7 @@ void ChartPainter::Draw_Plot() {
 void Compute_Ranges(Chart_Record& r) {
   if (r.point_count == 1) {
     r.y_min = r.points[0].value;
-    r.y_max = 1.2f * r.points[0].value;
+    r.y_max = static_cast<float>(1.2 * r.points[0].value);
     r.x_first = r.x_last = r.points[0].age;
   } else if (r.point_count == 2) {
     r.y_min = r.points[0].value;

@@ -12,3 +12,9 @@ if [ -x build/plain/tools/make_sample_patient ]; then
 else
   echo "the sample patient generator is not built yet"
 fi
+# Growth chart of the bundled sample measurements.
+for sample in densimap/samples/*.txt; do
+  name="$(basename "$sample" .txt)"
+  build/plain/densimap/densimap "$sample" "out/$name"
+  echo "growth chart bitmap: out/$name.bmp"
+done
