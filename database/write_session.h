@@ -28,7 +28,7 @@ class QueryRow {
   QHash<QString, QVariant> values_;
 };
 
-// A table opened for adding rows (a table-type recordset).
+// A table opened for adding rows (a recordset of no rows on the table).
 class TableAppender {
  public:
   virtual ~TableAppender() = default;
