@@ -114,6 +114,29 @@ BENCHMARK(BM_PrintGraphReads)->Arg(14)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+namespace {
+// RefreshData of 14 days with one series at a time: 0 the grid alone, 1 the
+// sensor readings, 2 the meter readings, 3 insulin, 4 meals.
+void BM_RefreshDataOneSeries(benchmark::State& state) {
+  auto chart = chartOf(14);
+  const int part = int(state.range(0));
+  const auto set = [&](const char* name, const QVariant& value) {
+    automation::setByName(chart.get(), QLatin1String(name), value);
+  };
+  set("ShowGlucoseCont", part == 1);
+  set("ShowGlucose", part == 2);
+  set("ShowInsulin1", part == 3);
+  set("ShowInsulin2", part == 3);
+  set("ShowIntakes", part == 4);
+  set("ShowActivities", false);
+  set("ShowMedicalData", false);
+  static const char* const kNames[] = {"grid", "sensor", "meter", "insulin", "meals"};
+  state.SetLabel(kNames[part]);
+  for (auto _ : state) chart->RefreshData();
+}
+BENCHMARK(BM_RefreshDataOneSeries)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+}  // namespace
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -132,14 +132,16 @@ void GlucoseChart::draw(short mode) {
     fitGraphToControl();
     hideIcons();
   } else {
-    fitPrintoutToGraph();
+    fitPrintoutToControl();
   }
   canvas::Canvas& target = onScreen ? graph() : printout();
-  target.Cls();
   chartReady_ = false;
   if (onScreen) {
+    // Setting the back colour clears the picture as well.
     graph().setBackColor(BackColor_);
     graph().setDrawWidth(1);
+  } else {
+    target.Cls();
   }
   nDays_ = calendarDays(datefrom_, DateUntil_);
 

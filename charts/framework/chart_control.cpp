@@ -111,10 +111,9 @@ void ChartControl::fitGraphToControl() {
     picture.resize(width(), height());
 }
 
-void ChartControl::fitPrintoutToGraph() {
-  const canvas::Canvas& picture = graph();
-  if (printout_.widthPixels() != picture.widthPixels() || printout_.heightPixels() != picture.heightPixels())
-    printout_.resize(picture.widthPixels(), picture.heightPixels());
+void ChartControl::fitPrintoutToControl() {
+  if (printout_.widthPixels() != width() || printout_.heightPixels() != height())
+    printout_.resize(width(), height());
 }
 
 void ChartControl::graphResized() {

@@ -85,8 +85,9 @@ class ChartControl : public automation::Control {
   // `graph` takes the control's size (a hidden control gets no resize event,
   // so every screen drawing checks it first).
   void fitGraphToControl();
-  // `printout` takes the size of `graph`.
-  void fitPrintoutToGraph();
+  // `printout` takes the control's size, so that an off-screen drawing
+  // matches the screen chart.
+  void fitPrintoutToControl();
   // The picture `graph` took a new size: the chart redraws on the screen.
   virtual void graphResized();
   // Mouse on `graph`, in its chart units.

@@ -235,6 +235,7 @@ TEST_F(ChartTest, InsulinSeriesCapsRapidOutlineAndFlip) {
 
 TEST_F(ChartTest, DailyInsulinBarsFillTheirDay) {
   db.insulin("3/2/2004", "08:00", 6, 2).insulin("3/2/2004", "20:00", 4, 1).insulin("3/3/2004", "08:00", 2, 0);
+  db.meal("3/2/2004", "08:00", 4);
   set(chart.get(), "IGBUAvg", true);
   redraw();
   const auto bolus = ops(chart->graph(), Kind::FilledBox, kBolus);
