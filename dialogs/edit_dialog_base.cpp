@@ -278,6 +278,12 @@ bool EditDialogBase::beginWrite(bool addNew) {
   return addNew ? rows->AddNew() : rows->Edit();
 }
 
+bool EditDialogBase::beginNewRowIn(const QString& table) {
+  Data1->setRecordSource(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ID=0"));
+  reopenBinding();
+  return beginWrite(true);
+}
+
 void EditDialogBase::setField(const char* name, const QVariant& value) {
   if (jet::Recordset* rows = recordset()) rows->SetField(QLatin1String(name), value);
 }

@@ -118,6 +118,9 @@ class EditDialogBase : public QDialog {
   // Starts a new row (addNew) or the edit of the current row; false when the
   // record set refuses.
   bool beginWrite(bool addNew);
+  // Points Data1 at the table that takes a new row (without reading the
+  // table's rows) and starts the row there.
+  bool beginNewRowIn(const QString& table);
   // Writes one field; a value the field refuses is skipped.
   void setField(const char* name, const QVariant& value);
   // Saves the row started by beginWrite.

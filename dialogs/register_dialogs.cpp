@@ -4,6 +4,7 @@
 
 #include "common/edit_dispatcher.h"
 #include "dialogs/glucose_edit_dialog.h"
+#include "dialogs/insulin_edit_dialog.h"
 
 namespace zevaro::dialogs {
 
@@ -24,6 +25,7 @@ void registerDialog(const char* name) {
 
 void registerRecordEditDialogs() {
   registerDialog<GlucoseEditDialog>("frmBGEdit");
+  registerDialog<InsulinEditDialog>("frmIGEdit");
 }
 
 }  // namespace zevaro::dialogs
