@@ -128,9 +128,13 @@ long DatabaseSession::countRows(const QString& sql) {
   if (!isOpen()) return 0;
   automation::errorState().clear();
   auto recordset = impl_->database->OpenRecordset(sql, jet::dbOpenSnapshot);
+  // The rows are walked, not counted by moving to the last: a check finds
+  // none or a few, and walking them needs no second query.
   long count = 0;
-  if (recordset && recordset->MoveLast()) count = recordset->RecordCount();
-  if (recordset) recordset->Close();
+  if (recordset) {
+    for (; !recordset->isEOF(); recordset->MoveNext()) ++count;
+    recordset->Close();
+  }
   automation::errorState().clear();
   return count;
 }
