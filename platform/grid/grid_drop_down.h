@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QComboBox>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+namespace zevaro::grid {
+
+// A drop-down list that a control lays over a grid cell while the user picks
+// from it: hidden otherwise. Shown, it sits in front of the grid and has the
+// focus. Enter or a double click takes the choice (taken); Escape or losing
+// the focus hides it without a choice (dismissed). The combo box belongs to
+// the control; this object watches it.
+class GridDropDown : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit GridDropDown(QComboBox* list);
+
+  QComboBox* list() const { return list_; }
+  // Places the list over the rectangle (the parent's coordinates), shows it
+  // in front and gives it the focus (the focused notice comes first).
+  void showOver(const QRect& rect);
+  void hide();
+  bool isShown() const;
+
+ signals:
+  void focused();
+  void taken();
+  void dismissed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void finish(bool take);
+
+  QPointer<QComboBox> list_;
+  bool finishing_ = false;
+};
+
+}  // namespace zevaro::grid

@@ -1,0 +1,837 @@
+#include "platform/grid/unbound_grid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "platform/canvas/ole_color.h"
+#include "platform/grid/grid_model.h"
+#include "platform/grid/virtual_keys.h"
+#include "platform/ui/ui_service.h"
+
+namespace zevaro::grid {
+
+namespace {
+
+// The number a refused write, add or delete request reports with dataError.
+constexpr int kErrorRequestRefused = 16389;
+
+const ColumnSettings& noColumn() {
+  static const ColumnSettings settings;
+  return settings;
+}
+
+}  // namespace
+
+// The footer row below the rows: each column's footer text under it.
+class FooterRow : public QWidget {
+ public:
+  explicit FooterRow(UnboundGrid* grid) : QWidget(grid), grid_(grid) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    const int offset = grid_->viewport()->geometry().left() - geometry().left();
+    for (int column = 0; column < grid_->columnCount(); ++column) {
+      if (grid_->isColumnHidden(column)) continue;
+      const ColumnSettings& settings = grid_->columnSettings(column);
+      const QRect cell(offset + grid_->columnViewportPosition(column), 0, grid_->columnWidth(column),
+                       height());
+      painter.setPen(palette().color(QPalette::Mid));
+      painter.drawRect(cell.adjusted(0, 0, -1, -1));
+      painter.setPen(settings.footerForeColor.isValid() ? settings.footerForeColor
+                                                        : palette().color(QPalette::ButtonText));
+      painter.drawText(cell.adjusted(3, 0, -3, 0), int(settings.alignment), settings.footerText);
+    }
+  }
+
+ private:
+  UnboundGrid* grid_;
+};
+
+UnboundGrid::UnboundGrid(QWidget* parent) : QTableView(parent) {
+  model_ = new GridModel(this);
+  setModel(model_);
+  setItemDelegate(new GridDelegate(this));
+  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                  QAbstractItemView::EditKeyPressed);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setTabKeyNavigation(false);
+  horizontalHeader()->setSectionsMovable(false);
+  horizontalHeader()->setHighlightSections(false);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setHighlightSections(false);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->viewport()->installEventFilter(this);
+  verticalHeader()->viewport()->installEventFilter(this);
+  footer_ = new FooterRow(this);
+  footer_->hide();
+  setMarqueeStyle(4);
+  setRecordSelectors(false);
+}
+
+UnboundGrid::~UnboundGrid() = default;
+
+// --- columns
+
+void UnboundGrid::setColumnCount(int count) {
+  if (editor_) setEditActive(false);
+  discardRow();
+  columns_.resize(static_cast<size_t>(qMax(0, count)));
+  model_->resetAll();
+  applyColumns();
+}
+
+const ColumnSettings& UnboundGrid::columnSettings(int column) const {
+  if (column < 0 || column >= columnCount()) return noColumn();
+  return columns_[static_cast<size_t>(column)];
+}
+
+void UnboundGrid::setColumnSettings(int column, const ColumnSettings& settings) {
+  if (column < 0 || column >= columnCount()) return;
+  columns_[static_cast<size_t>(column)] = settings;
+  applyColumn(column);
+}
+
+#define ZEVARO_GRID_COLUMN_SETTER(name, type, member)     \
+  void UnboundGrid::name(int column, type value) {        \
+    if (column < 0 || column >= columnCount()) return;    \
+    columns_[static_cast<size_t>(column)].member = value; \
+    applyColumn(column);                                  \
+  }
+ZEVARO_GRID_COLUMN_SETTER(setColumnCaption, const QString&, caption)
+ZEVARO_GRID_COLUMN_SETTER(setColumnWidthTwips, int, widthTwips)
+ZEVARO_GRID_COLUMN_SETTER(setColumnAlignment, Qt::Alignment, alignment)
+ZEVARO_GRID_COLUMN_SETTER(setColumnVisible, bool, visible)
+ZEVARO_GRID_COLUMN_SETTER(setColumnButton, bool, button)
+ZEVARO_GRID_COLUMN_SETTER(setColumnFetchStyle, bool, fetchStyle)
+ZEVARO_GRID_COLUMN_SETTER(setColumnBackColor, const QColor&, backColor)
+ZEVARO_GRID_COLUMN_SETTER(setColumnDataField, const QString&, dataField)
+ZEVARO_GRID_COLUMN_SETTER(setColumnAllowFocus, bool, allowFocus)
+ZEVARO_GRID_COLUMN_SETTER(setColumnFooterText, const QString&, footerText)
+ZEVARO_GRID_COLUMN_SETTER(setColumnFooterForeColor, const QColor&, footerForeColor)
+#undef ZEVARO_GRID_COLUMN_SETTER
+
+bool UnboundGrid::isColumnVisible(int column) const {
+  return column >= 0 && column < columnCount() && columns_[static_cast<size_t>(column)].visible;
+}
+
+void UnboundGrid::applyColumn(int column) {
+  const ColumnSettings& settings = columns_[static_cast<size_t>(column)];
+  setColumnHidden(column, !settings.visible);
+  if (settings.visible) {
+    setColumnWidth(column, settings.widthTwips >= 0 ? twipsToPixels(settings.widthTwips)
+                                                    : horizontalHeader()->defaultSectionSize());
+  }
+  model_->headerChanged();
+  model_->columnChanged(column);
+  footer_->update();
+}
+
+void UnboundGrid::applyColumns() {
+  for (int column = 0; column < columnCount(); ++column) applyColumn(column);
+}
+
+void UnboundGrid::refreshColumn(int column) {
+  model_->columnChanged(column);
+}
+
+int UnboundGrid::twipsToPixels(int twips) const {
+  return qRound(twips * logicalDpiX() / 1440.0);
+}
+
+int UnboundGrid::columnLeft(int column) const {
+  return viewport()->geometry().left() + columnViewportPosition(column);
+}
+
+int UnboundGrid::columnWidthPixels(int column) const {
+  return columnWidth(column);
+}
+
+int UnboundGrid::currentRowTop() const {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return -1;
+  return viewport()->geometry().top() + rowViewportPosition(current.row());
+}
+
+void UnboundGrid::setRowHeightTwips(int twips) {
+  verticalHeader()->setDefaultSectionSize(qMax(1, twipsToPixels(twips)));
+}
+
+void UnboundGrid::setWrapCellText(bool wrap) {
+  wrapText_ = wrap;
+  setWordWrap(wrap);
+  viewport()->update();
+}
+
+// --- styles and settings
+
+void UnboundGrid::setNamedStyle(const QString& name, const CellStyle& style) {
+  namedStyles_.insert(name, style);
+  viewport()->update();
+}
+
+void UnboundGrid::setFetchRowStyle(bool fetch) {
+  fetchRowStyle_ = fetch;
+  viewport()->update();
+}
+
+void UnboundGrid::setMarqueeStyle(int style) {
+  marqueeStyle_ = style;
+  viewport()->update();
+}
+
+bool UnboundGrid::recordSelectors() const {
+  return !verticalHeader()->isHidden();
+}
+
+void UnboundGrid::setRecordSelectors(bool shown) {
+  verticalHeader()->setVisible(shown);
+}
+
+void UnboundGrid::setMultiSelect(int mode) {
+  multiSelect_ = mode;
+  setSelectionMode(mode == 1   ? QAbstractItemView::MultiSelection
+                   : mode == 2 ? QAbstractItemView::ExtendedSelection
+                               : QAbstractItemView::NoSelection);
+  if (mode == 0) clearSelection();
+}
+
+void UnboundGrid::setAllowAddNew(bool allow) {
+  if (allow == allowAddNew_) return;
+  if (!allow && addNewMode()) discardRow();
+  const int addRow = approxCount_;
+  if (allow) {
+    model_->beginInsert(addRow, addRow);
+    allowAddNew_ = true;
+    model_->endInsert();
+  } else {
+    model_->beginRemove(addRow, addRow);
+    allowAddNew_ = false;
+    model_->endRemove();
+  }
+}
+
+void UnboundGrid::setAppearance(int appearance) {
+  appearance_ = appearance;
+  setFrameShadow(appearance == 0 ? QFrame::Plain : QFrame::Sunken);
+}
+
+void UnboundGrid::setBorderStyle(int style) {
+  borderStyle_ = style;
+  setFrameShape(style == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void UnboundGrid::setBackColor(uint color) {
+  backColor_ = color;
+  QPalette palette = viewport()->palette();
+  palette.setColor(QPalette::Base, canvas::toQColor(color));
+  viewport()->setPalette(palette);
+  viewport()->setAutoFillBackground(true);
+  viewport()->update();
+}
+
+void UnboundGrid::setColumnFooters(bool shown) {
+  columnFooters_ = shown;
+  footer_->setVisible(shown);
+  layoutFooter();
+}
+
+void UnboundGrid::layoutFooter() {
+  updateGeometries();
+}
+
+void UnboundGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  layoutFooter();
+}
+
+void UnboundGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  if (editor_ && editorIndex_.isValid()) editor_->setGeometry(visualRect(editorIndex_));
+  footer_->update();
+}
+
+// --- rows
+
+void UnboundGrid::setApproxCount(int count) {
+  count = qMax(0, count);
+  const int old = approxCount_;
+  bookmarks_.clear();
+  bookmarkKnown_.clear();
+  if (count == old) {
+    model_->allChanged();
+    return;
+  }
+  if (addingBase_ >= 0 && allowAddNew_) {
+    // While a new row is being added the row for adding turns into the new
+    // row and a fresh row for adding follows it (or the other way back when
+    // the owner drops the row again), so the current row stays where it is.
+    if (count > old) {
+      model_->beginInsert(old + 1, count);
+      approxCount_ = count;
+      model_->endInsert();
+    } else {
+      model_->beginRemove(count + 1, old);
+      approxCount_ = count;
+      model_->endRemove();
+    }
+  } else if (count > old) {
+    model_->beginInsert(old, count - 1);
+    approxCount_ = count;
+    model_->endInsert();
+  } else {
+    model_->beginRemove(count, old - 1);
+    approxCount_ = count;
+    model_->endRemove();
+  }
+  model_->allChanged();
+}
+
+void UnboundGrid::rebind() {
+  if (editor_) {
+    editor_->removeEventFilter(this);
+    editor_->deleteLater();
+    editor_ = nullptr;
+  }
+  editorIndex_ = QModelIndex();
+  editRefused_ = false;
+  pending_.clear();
+  pendingRow_ = -1;
+  addStarted_ = false;
+  bookmarks_.clear();
+  bookmarkKnown_.clear();
+  model_->resetAll();
+  applyColumns();
+}
+
+void UnboundGrid::Refresh() {
+  viewport()->update();
+  horizontalHeader()->viewport()->update();
+  footer_->update();
+}
+
+QVariant UnboundGrid::bookmarkOfRow(int modelRow) const {
+  if (source_ == nullptr || modelRow < 0 || modelRow >= approxCount_) return {};
+  const auto index = static_cast<size_t>(modelRow);
+  if (bookmarks_.size() != static_cast<size_t>(approxCount_)) {
+    bookmarks_.assign(static_cast<size_t>(approxCount_), QVariant());
+    bookmarkKnown_.assign(static_cast<size_t>(approxCount_), false);
+  }
+  if (!bookmarkKnown_[index]) {
+    QVariant bookmark;
+    int position = 0;
+    source_->unboundGetRelativeBookmark(QVariant(), modelRow + 1, bookmark, position);
+    bookmarks_[index] = bookmark;
+    bookmarkKnown_[index] = true;
+  }
+  return bookmarks_[index];
+}
+
+QVariant UnboundGrid::ownerValue(int modelRow, int column) const {
+  const QVariant bookmark = bookmarkOfRow(modelRow);
+  if (bookmark.isNull() || source_ == nullptr) return {};
+  QVariant value;
+  source_->unboundReadData(bookmark, column, value);
+  return value;
+}
+
+QString UnboundGrid::displayText(int modelRow, int column) const {
+  if (pendingRow(modelRow)) {
+    const auto it = pending_.constFind(column);
+    if (it != pending_.constEnd()) return it.value();
+  }
+  const QVariant value = ownerValue(modelRow, column);
+  return value.isNull() ? QString() : value.toString();
+}
+
+CellStyle UnboundGrid::styleOf(int modelRow, int column) const {
+  CellStyle style = namedStyles_.value(QStringLiteral("normal"));
+  const ColumnSettings& settings = columnSettings(column);
+  if (settings.backColor.isValid()) style.backColor = settings.backColor;
+  const QVariant bookmark = bookmarkOfRow(modelRow);
+  auto* self = const_cast<UnboundGrid*>(this);
+  if (fetchRowStyle_ && !bookmark.isNull()) emit self->fetchRowStyle(0, bookmark, &style);
+  if (settings.fetchStyle) emit self->fetchCellStyle(0, 0, bookmark, column, &style);
+  return style;
+}
+
+// --- current cell
+
+QVariant UnboundGrid::bookmark() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? bookmarkOfRow(current.row()) : QVariant();
+}
+
+void UnboundGrid::setBookmark(const QVariant& bookmark) {
+  if (bookmark.isNull() || source_ == nullptr) {
+    selectionModel()->clearCurrentIndex();
+    return;
+  }
+  QVariant found;
+  int position = -1;
+  source_->unboundGetRelativeBookmark(bookmark, 0, found, position);
+  if (found.isNull()) return;
+  setRow(position);
+}
+
+int UnboundGrid::row() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void UnboundGrid::setRow(int row) {
+  if (row < 0 || row >= modelRowCount() || columnCount() == 0) return;
+  const int column = qMax(0, col());
+  setCurrentIndex(model_->index(row, column));
+}
+
+int UnboundGrid::col() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.column() : 0;
+}
+
+void UnboundGrid::setCol(int column) {
+  if (column < 0 || column >= columnCount()) return;
+  const QModelIndex current = currentIndex();
+  const int row = current.isValid() ? current.row() : 0;
+  if (row >= modelRowCount()) return;
+  setCurrentIndex(model_->index(row, column));
+}
+
+bool UnboundGrid::addNewMode() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() && isAddNewRow(current.row());
+}
+
+QVariantList UnboundGrid::selectedBookmarks() const {
+  QVariantList bookmarks;
+  if (multiSelect_ == 0) return bookmarks;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) {
+    const QVariant bookmark = bookmarkOfRow(index.row());
+    if (!bookmark.isNull()) bookmarks.append(bookmark);
+  }
+  return bookmarks;
+}
+
+QString UnboundGrid::cellText(int column) const {
+  if (editor_ && editorIndex_.isValid() && editorIndex_.column() == column) return editor_->text();
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return QString();
+  return displayText(current.row(), column);
+}
+
+void UnboundGrid::setCellText(int column, const QString& text) {
+  if (editor_ && editorIndex_.isValid() && editorIndex_.column() == column) {
+    editor_->setText(text);
+    return;
+  }
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || column < 0 || column >= columnCount()) return;
+  if (pendingRow_ != current.row()) {
+    pending_.clear();
+    pendingRow_ = current.row();
+  }
+  pending_.insert(column, text);
+  model_->rowChanged(current.row());
+}
+
+QVariant UnboundGrid::cellValue(int column) const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? ownerValue(current.row(), column) : QVariant();
+}
+
+// --- editing
+
+bool UnboundGrid::editActive() const {
+  return editor_ != nullptr;
+}
+
+void UnboundGrid::setEditActive(bool active) {
+  if (active) {
+    if (editor_) return;
+    bypassEditCheck_ = true;
+    openEditor(currentIndex(), nullptr);
+    bypassEditCheck_ = false;
+    return;
+  }
+  if (!editor_) return;
+  // Closing keeps the text, as leaving the cell does; a refused text stays
+  // in the editor.
+  leaveEditor();
+}
+
+bool UnboundGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (trigger != QAbstractItemView::AnyKeyPressed && trigger != QAbstractItemView::DoubleClicked &&
+      trigger != QAbstractItemView::EditKeyPressed && trigger != QAbstractItemView::AllEditTriggers) {
+    return false;
+  }
+  if (editor_) return false;
+  return openEditor(index, event);
+}
+
+bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
+  if (!index.isValid() || source_ == nullptr) return false;
+  const int column = index.column();
+  const ColumnSettings& settings = columnSettings(column);
+  if (!settings.allowFocus) return false;
+  const bool addRow = isAddNewRow(index.row());
+  if (addRow ? !allowAddNew_ : !allowUpdate_) return false;
+
+  QString typed;
+  if (event != nullptr && event->type() == QEvent::KeyPress) typed = static_cast<QKeyEvent*>(event)->text();
+  if (!bypassEditCheck_) {
+    const QPersistentModelIndex guard(index);
+    const int keyAscii = typed.isEmpty() ? 0 : typed.at(0).unicode();
+    bool cancel = false;
+    emit beforeColumnEdit(column, keyAscii, &cancel);
+    // The handler may have reloaded the rows or moved the current cell.
+    if (cancel || !guard.isValid() || currentIndex() != QModelIndex(guard) || editor_) return false;
+  }
+
+  if (addRow && !addStarted_) {
+    addStarted_ = true;
+    pendingRow_ = index.row();
+    emit addNewStarted();
+  }
+  editorIndex_ = index;
+  editorStartText_ = displayText(index.row(), column);
+  auto* editor = new QLineEdit(viewport());
+  editor->setFrame(false);
+  editor->setAlignment(settings.alignment);
+  editor->setGeometry(visualRect(index));
+  if (!typed.isEmpty() && typed.at(0).isPrint()) {
+    editor->setText(typed);
+  } else {
+    editor->setText(editorStartText_);
+    editor->selectAll();
+  }
+  editor->installEventFilter(this);
+  connect(editor, &QLineEdit::textEdited, this, [this] { emit change(); });
+  editor_ = editor;
+  editor->show();
+  editor->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+bool UnboundGrid::leaveEditor() {
+  if (!editor_) return true;
+  const QModelIndex index = editorIndex_;
+  const int column = index.column();
+  const bool changed = editor_->text() != editorStartText_;
+  if (changed) {
+    const QVariant oldValue = editorStartText_;
+    bool cancel = false;
+    emit beforeColumnUpdate(column, oldValue, &cancel);
+    if (!editor_) return true;  // the handler closed the editor (a reload)
+    if (cancel) {
+      editRefused_ = true;
+      editor_->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+    if (pendingRow_ != index.row()) {
+      pending_.clear();
+      pendingRow_ = index.row();
+    }
+    pending_.insert(column, editor_->text());
+  }
+  editRefused_ = false;
+  QLineEdit* editor = editor_;
+  editor_ = nullptr;
+  editorIndex_ = QModelIndex();
+  editor->removeEventFilter(this);
+  editor->hide();
+  editor->deleteLater();
+  setFocus(Qt::OtherFocusReason);
+  model_->rowChanged(index.row());
+  if (changed) emit afterColumnUpdate(column);
+  return true;
+}
+
+void UnboundGrid::commitData(QWidget* editor) {
+  Q_UNUSED(editor);  // the grid's own editor does not go through the delegate
+}
+
+void UnboundGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (editor == editor_) return;
+  QTableView::closeEditor(editor, hint);
+}
+
+bool UnboundGrid::updateRow() {
+  if (editor_ && !leaveEditor()) return false;
+  return commitRow();
+}
+
+bool UnboundGrid::commitRow() {
+  if (pending_.isEmpty()) return true;
+  if (committingRow_ || source_ == nullptr) return false;
+  committingRow_ = true;
+  const auto done = qScopeGuard([this] { committingRow_ = false; });
+
+  bool cancel = false;
+  emit beforeRowUpdate(&cancel);
+  if (cancel) return false;
+  if (pending_.isEmpty()) return true;
+
+  const int row = pendingRow_;
+  const bool add = isAddNewRow(row);
+  QVariant bookmark = add ? QVariant() : bookmarkOfRow(row);
+  bool refused = !add && bookmark.isNull();
+  if (add) addingBase_ = approxCount_;
+  for (auto it = pending_.cbegin(); it != pending_.cend() && !refused; ++it) {
+    QVariant mark = bookmark;
+    if (add) {
+      source_->unboundAddData(mark, it.key(), it.value());
+    } else {
+      source_->unboundWriteData(mark, it.key(), it.value());
+    }
+    if (mark.isNull()) refused = true;
+    bookmark = mark;
+  }
+  addingBase_ = -1;
+  if (refused) {
+    int response = 1;
+    emit dataError(kErrorRequestRefused, &response);
+    if (response != 0) ui::messageBox(tr("Der Wert wurde nicht übernommen."), ui::MessageButtons::Ok);
+    return false;
+  }
+  pending_.clear();
+  pendingRow_ = -1;
+  addStarted_ = false;
+  bookmarks_.clear();
+  bookmarkKnown_.clear();
+  model_->allChanged();
+  return true;
+}
+
+void UnboundGrid::discardRow() {
+  const int row = pendingRow_;
+  pending_.clear();
+  pendingRow_ = -1;
+  addStarted_ = false;
+  model_->rowChanged(row);
+}
+
+void UnboundGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (inCurrentChanged_) {
+    QTableView::currentChanged(current, previous);
+    return;
+  }
+  inCurrentChanged_ = true;
+  const auto done = qScopeGuard([this] { inCurrentChanged_ = false; });
+  const QVariant lastBookmark = previous.isValid() ? bookmarkOfRow(previous.row()) : QVariant();
+  bool stay = false;
+  if (editor_ && !leaveEditor()) {
+    stay = true;
+  } else if (previous.isValid() && (!current.isValid() || current.row() != previous.row()) &&
+             pendingRow(previous.row()) && !commitRow()) {
+    stay = true;
+  }
+  if (stay && previous.isValid() && previous.row() < modelRowCount()) {
+    selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
+    return;
+  }
+  QTableView::currentChanged(current, previous);
+  if (previous.isValid()) model_->rowChanged(previous.row());
+  if (current.isValid()) model_->rowChanged(current.row());
+  emit rowColChange(lastBookmark, previous.isValid() ? previous.column() : -1);
+}
+
+// --- keys and mouse
+
+int UnboundGrid::shiftState(Qt::KeyboardModifiers modifiers) {
+  int state = 0;
+  if (modifiers & Qt::ShiftModifier) state |= 1;
+  if (modifiers & Qt::ControlModifier) state |= 2;
+  if (modifiers & Qt::AltModifier) state |= 4;
+  return state;
+}
+
+void UnboundGrid::keyPressEvent(QKeyEvent* event) {
+  int keyCode = virtualKeyCode(*event);
+  emit keyDown(&keyCode, shiftState(event->modifiers()));
+  if (keyCode == 0) {
+    event->accept();
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      if (!pending_.isEmpty()) discardRow();
+      event->accept();
+      return;
+    case Qt::Key_Delete:
+      if (allowDelete_ && source_ != nullptr) {
+        QVariantList marks = selectedBookmarks();
+        if (marks.isEmpty() && !bookmark().isNull()) marks.append(bookmark());
+        for (QVariant mark : marks) {
+          source_->unboundDeleteRow(mark);
+          if (mark.isNull()) {
+            int response = 1;
+            emit dataError(kErrorRequestRefused, &response);
+            break;
+          }
+        }
+        bookmarks_.clear();
+        bookmarkKnown_.clear();
+        model_->allChanged();
+      }
+      event->accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      return;
+    default:
+      break;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void UnboundGrid::keyboardSearch(const QString& search) {
+  Q_UNUSED(search);  // typing edits cells; it never jumps to a row
+}
+
+void UnboundGrid::mousePressEvent(QMouseEvent* event) {
+  // The right button leaves the current row as it is (the context menu acts on it).
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid() && index == currentIndex() && columnSettings(index.column()).button &&
+      GridDelegate::buttonRect(visualRect(index)).contains(event->position().toPoint())) {
+    event->accept();
+    emit buttonClick(index.column());
+    return;
+  }
+  QTableView::mousePressEvent(event);
+}
+
+void UnboundGrid::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint gridPos = viewport()->mapTo(this, event->position().toPoint());
+  if (event->button() == Qt::LeftButton) QTableView::mouseReleaseEvent(event);
+  emitMouseUp(event, gridPos);
+}
+
+void UnboundGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  emit doubleClick();
+  QTableView::mouseDoubleClickEvent(event);
+}
+
+void UnboundGrid::emitMouseUp(QMouseEvent* event, const QPoint& gridPos) {
+  int button = 0;
+  if (event->button() == Qt::LeftButton) button = 1;
+  if (event->button() == Qt::RightButton) button = 2;
+  if (event->button() == Qt::MiddleButton) button = 4;
+  emit mouseUp(button, shiftState(event->modifiers()), gridPos.x(), gridPos.y());
+}
+
+bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (editor_ && watched == editor_) {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          leaveEditor();
+          return true;
+        case Qt::Key_Escape: {
+          // Undo the typing; the cell keeps its text.
+          QLineEdit* editor = editor_;
+          editor_ = nullptr;
+          const int row = editorIndex_.row();
+          editorIndex_ = QModelIndex();
+          editRefused_ = false;
+          editor->removeEventFilter(this);
+          editor->hide();
+          editor->deleteLater();
+          setFocus(Qt::OtherFocusReason);
+          model_->rowChanged(row);
+          return true;
+        }
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+          const QModelIndex index = editorIndex_;
+          if (!leaveEditor()) return true;
+          const int step = key->key() == Qt::Key_Tab ? 1 : -1;
+          for (int column = index.column() + step; column >= 0 && column < columnCount(); column += step) {
+            if (!isColumnHidden(column)) {
+              setCurrentIndex(model_->index(index.row(), column));
+              break;
+            }
+          }
+          return true;
+        }
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+          const QModelIndex index = editorIndex_;
+          if (!leaveEditor()) return true;
+          const int target = index.row() + (key->key() == Qt::Key_Down ? 1 : -1);
+          if (target >= 0 && target < modelRowCount()) setCurrentIndex(model_->index(target, index.column()));
+          return true;
+        }
+        default:
+          return false;
+      }
+    }
+    if (event->type() == QEvent::FocusOut) {
+      // Leaving the editor for elsewhere keeps its text; asked once the focus
+      // has settled, so that a click on another cell is handled first.
+      QTimer::singleShot(0, this, [this] {
+        if (editor_ && !editor_->hasFocus() && !editRefused_) leaveEditor();
+      });
+    }
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonRelease &&
+      (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport())) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    emitMouseUp(mouse, static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint()));
+    return false;
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+int UnboundGrid::pointAt(double x, double y) const {
+  const QPoint point(qRound(x), qRound(y));
+  if (!rect().contains(point)) return kAreaNotInGrid;
+  if (footer_->isVisible() && footer_->geometry().contains(point)) return kAreaColumnFooter;
+  const QHeaderView* header = horizontalHeader();
+  if (!header->isHidden() && header->geometry().contains(point)) {
+    const int local = header->mapFrom(this, point).x();
+    return header->logicalIndexAt(local) >= 0 ? kAreaColumnHeader : kAreaGroupHeader;
+  }
+  const QHeaderView* selectors = verticalHeader();
+  if (!selectors->isHidden() && selectors->geometry().contains(point)) return kAreaRecordSelector;
+  if (!header->isHidden() && point.y() < header->geometry().bottom()) return kAreaSplitHeader;
+  if (viewport()->geometry().contains(point)) return kAreaDataArea;
+  return kAreaNotInGrid;
+}
+
+void UnboundGrid::updateGeometries() {
+  // The base sets the margins of the headers and drops the footer's; the
+  // footer's margin then re-lays the viewport, which must not come back here.
+  if (inGeometries_) return;
+  inGeometries_ = true;
+  const auto done = qScopeGuard([this] { inGeometries_ = false; });
+  QTableView::updateGeometries();
+  if (footer_ == nullptr) return;
+  const int height = columnFooters_ ? verticalHeader()->defaultSectionSize() : 0;
+  const QMargins margins = viewportMargins();
+  if (margins.bottom() != height) setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+  if (columnFooters_) {
+    const QRect area = viewport()->geometry();
+    footer_->setGeometry(frameWidth(), area.bottom() + 1, width() - 2 * frameWidth(), height);
+    footer_->raise();
+    footer_->update();
+  }
+}
+
+}  // namespace zevaro::grid
