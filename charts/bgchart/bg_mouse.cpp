@@ -504,64 +504,56 @@ void forRowsWithinCap(jet::Recordset& rows, qint32 cap, Visit visit) {
 
 }  // namespace
 
-void BgChartInteraction::drawIcons(BgIconSet& icons, canvas::Canvas& target) {
-  if (hooks_.setProgress) hooks_.setProgress(1022);
+void BgChartInteraction::walkIconEntries(BgIconSet& icons, int progressText, double iconWidth,
+                                         const std::function<void(jet::Recordset&, bool, double)>& visit) {
+  if (hooks_.setProgress) hooks_.setProgress(progressText);
   const OleDate datefrom = date("datefrom");
   const OleDate dateUntil = date("DateUntil");
   const QString sql =
       icons.query(datefrom, dateUntil, date("TimeFrom"), date("TimeUntil"), get("Days").toString());
-  const double iconWidth = graph_->picture().ScaleX(BgIconSet::kWidthTwips, canvas::kTwips, canvas::kUser);
   const qint32 cap = iconsPerDayCap(hooks_.gridParams(), datefrom, dateUntil, iconWidth);
-  // Icons lie over the chart on the screen; a drawing elsewhere only gets the bars.
-  const bool placeIcons = &target == &graph_->picture();
 
   ui::BusyPointer busy(qobject_cast<QWidget*>(chart_.data()));
-  jet::Recordset* rows = openIconRows(get("DatabaseName").toString(), sql);
-  if (rows != nullptr) {
-    int placed = 0;
+  if (jet::Recordset* rows = openIconRows(get("DatabaseName").toString(), sql)) {
     forRowsWithinCap(*rows, cap, [&](jet::Recordset& row, bool withinCap) {
-      if (!withinCap) return;
-      const double x = double(chartMinutes(datefrom, row.Fields(u"vdate"_s), row.Fields(u"vtime"_s)));
-      if (icons.isSport()) {
-        const double minutes = row.Fields(u"value"_s).toDouble();
-        target.Line(x, -15, x + minutes, -15, target.ForeColor(), canvas::LineShape::FilledBox);
-      }
-      if (!placeIcons) return;
-      ChartIcon* icon = icons.element(placed++);
-      icon->move(x, -17);
-      icon->setTag(QString::number(row.Fields(u"ID"_s).toLongLong()));
-      icon->show();
-      icon->raise();
+      visit(row, withinCap, double(chartMinutes(datefrom, row.Fields(u"vdate"_s), row.Fields(u"vtime"_s))));
     });
   }
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
 }
 
-void BgChartInteraction::printIcons(BgIconSet& icons, printer::Printer& vsp) {
-  if (hooks_.setProgress) hooks_.setProgress(1023);
-  const OleDate datefrom = date("datefrom");
-  const OleDate dateUntil = date("DateUntil");
-  const QString sql =
-      icons.query(datefrom, dateUntil, date("TimeFrom"), date("TimeUntil"), get("Days").toString());
-  const qint32 cap = iconsPerDayCap(hooks_.gridParams(), datefrom, dateUntil, common::mm2twp(2));
+void BgChartInteraction::drawIcons(BgIconSet& icons, canvas::Canvas& target) {
+  const double iconWidth = graph_->picture().ScaleX(BgIconSet::kWidthTwips, canvas::kTwips, canvas::kUser);
+  // Icons lie over the chart on the screen; a drawing elsewhere only gets the bars.
+  const bool placeIcons = &target == &graph_->picture();
+  int placed = 0;
+  walkIconEntries(icons, 1022, iconWidth, [&](jet::Recordset& row, bool withinCap, double x) {
+    if (!withinCap) return;
+    if (icons.isSport()) {
+      const double minutes = row.Fields(u"value"_s).toDouble();
+      target.Line(x, -15, x + minutes, -15, target.ForeColor(), canvas::LineShape::FilledBox);
+    }
+    if (!placeIcons) return;
+    ChartIcon* icon = icons.element(placed++);
+    icon->move(x, -17);
+    icon->setTag(QString::number(row.Fields(u"ID"_s).toLongLong()));
+    icon->show();
+    icon->raise();
+  });
+}
 
-  ui::BusyPointer busy(qobject_cast<QWidget*>(chart_.data()));
-  jet::Recordset* rows = openIconRows(get("DatabaseName").toString(), sql);
-  if (rows != nullptr) {
-    forRowsWithinCap(*rows, cap, [&](jet::Recordset& row, bool withinCap) {
-      vsp.setPenColor(0);
-      vsp.setBrushColor(0);
-      if (!withinCap) return;
-      const double x = double(chartMinutes(datefrom, row.Fields(u"vdate"_s), row.Fields(u"vtime"_s)));
-      const qint32 y = rounded(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5));
-      if (icons.isSport()) {
-        const double minutes = row.Fields(u"value"_s).toDouble();
-        vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
-      }
-      vsp.DrawPicture(icons.printPicture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);
-    });
-  }
-  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+void BgChartInteraction::printIcons(BgIconSet& icons, printer::Printer& vsp) {
+  walkIconEntries(icons, 1023, common::mm2twp(2), [&](jet::Recordset& row, bool withinCap, double x) {
+    vsp.setPenColor(0);
+    vsp.setBrushColor(0);
+    if (!withinCap) return;
+    const qint32 y = rounded(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5));
+    if (icons.isSport()) {
+      const double minutes = row.Fields(u"value"_s).toDouble();
+      vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
+    }
+    vsp.DrawPicture(icons.printPicture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);
+  });
   vsp.setPenColor(0);
   vsp.setBrushStyle(1);
   vsp.setBrushColor(0);
@@ -635,18 +627,18 @@ void BgChartInteraction::deleteCurrentEntry() {
   // Record id 0 would delete every entry of a period: only one entry is deleted here.
   const qint32 id = number("CurrentID");
   automation::errorState().clear();
-  const bool deleted =
-      id > 0 && database::db_DeleteData(get("DatabaseName").toString(), qint16(number("CurrentDataType")), id,
-                                        0, 0, 0, 0, QString(), QString());
-  if (!deleted && hooks_.setStatus) {
+  QString failure;
+  if (id > 0 && !database::db_DeleteData(get("DatabaseName").toString(), qint16(number("CurrentDataType")),
+                                         id, 0, 0, 0, 0, QString(), QString())) {
     const auto& error = automation::errorState();
-    hooks_.setStatus(!error.description().isEmpty() ? error.description()
-                     : error.failed()               ? QString::number(error.number())
-                                                    : common::loadres(687).value_or(QString()));
+    failure =
+        !error.description().isEmpty() ? error.description() : QStringLiteral("Error %1").arg(error.number());
   }
   emit DataModified();
   // The deleted entry must not stay under the pointer.
   if (hooks_.redraw) hooks_.redraw();
+  // Told after the redraw, whose end clears the status text.
+  if (!failure.isEmpty() && hooks_.setStatus) hooks_.setStatus(failure);
 }
 
 void BgChartInteraction::zoomBack() {

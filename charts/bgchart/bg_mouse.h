@@ -16,6 +16,9 @@ class Canvas;
 namespace zevaro::printer {
 class Printer;
 }
+namespace zevaro::jet {
+class Recordset;
+}
 
 namespace zevaro::charts {
 
@@ -130,6 +133,11 @@ class BgChartInteraction : public QObject {
   void openMenu();
   ContextMenuState menuState() const;
   QString zoomBackCaption(const ChartPeriod& period) const;
+  // Opens the entries of an icon set's period and hands each row to `visit`
+  // with its chart x and whether it lies within the per-day cap (the day's
+  // room divided by an icon's width).
+  void walkIconEntries(BgIconSet& icons, int progressText, double iconWidth,
+                       const std::function<void(jet::Recordset&, bool, double)>& visit);
   void drawIcons(BgIconSet& icons, canvas::Canvas& target);
   void printIcons(BgIconSet& icons, printer::Printer& vsp);
   void deleteCurrentEntry();

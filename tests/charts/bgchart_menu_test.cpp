@@ -153,7 +153,8 @@ TEST_F(MenuTest, AFailedDeleteIsReportedAndStillModifies) {
   menu().mnu(2)->trigger();
   EXPECT_EQ(modified.count(), 1);
   ASSERT_GE(status.count(), 1);
-  EXPECT_FALSE(status.first().first().toString().isEmpty());
+  EXPECT_EQ(status.last().first().toString(), "No table for entry kind 7");
+  EXPECT_EQ(chart->statusText(), "No table for entry kind 7");
 }
 
 TEST_F(MenuTest, OptionsSwitchTheSeriesAndTheLines) {
