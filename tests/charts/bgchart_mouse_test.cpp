@@ -168,6 +168,27 @@ TEST_F(MouseTest, ClicksOnImportedInsulinAndOnMeals) {
   EXPECT_EQ(calls->first().id, meal);
 }
 
+TEST_F(MouseTest, AfterPrintingTheMouseOnlyForwardsItsMoves) {
+  db.glucose("3/3/2004", "08:00", 120);
+  drawMarch(7);
+  const QPoint at = pixelOfColour(colour("colorBGTarget"), minuteOf(3, 8, 0), 120 * yfactor());
+  zevaro::printer::Printer vsp;
+  vsp.StartDoc();
+  chart->PrintGraph(&vsp, 20, 50, 180, 80);
+  vsp.EndDoc();
+  QSignalSpy moves(chart.get(), &GlucoseChart::MouseMove);
+  QSignalSpy points(chart.get(), &GlucoseChart::MouseMoveDataPoint);
+  QSignalSpy clicks(chart.get(), &GlucoseChart::ClickDataPoint);
+  hover(at);
+  press(at);
+  press(at, Qt::RightButton);
+  EXPECT_EQ(moves.count(), 1);
+  EXPECT_EQ(points.count(), 0);
+  EXPECT_EQ(clicks.count(), 0);
+  EXPECT_TRUE(calls->isEmpty());
+  EXPECT_FALSE(contextMenu()->isVisible());
+}
+
 TEST_F(MouseTest, RightPressOpensTheMenuAndNothingElse) {
   db.glucose("3/3/2004", "08:00", 120);
   drawMarch(7);
