@@ -1,5 +1,6 @@
 #include "densimap/quantile_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -10,6 +11,14 @@ namespace densimap {
 namespace {
 
 const QByteArray kWrongSet = "MALE: Falsche Quantile\n";
+
+// Years cut toward zero; ages beyond any lifetime are held at a bound, so that
+// the window arithmetic stays within whole numbers.
+int wholeYears(double years) {
+  constexpr double kBound = 1.0e6;
+  if (!(years == years)) return 0;
+  return static_cast<int>(std::trunc(std::clamp(years, -kBound, kBound)));
+}
 
 }  // namespace
 
@@ -41,8 +50,8 @@ Age_Window Chart_Age_Window(const Chart_Record& record) {
   Age_Window window;
   const double first = record.points.front().age;
   const double last = record.points[record.point_count - 1].age;
-  window.start_year = static_cast<int>(std::trunc(first / 365.0));
-  window.end_year = static_cast<int>(std::trunc(last / 365.0 + 2));
+  window.start_year = wholeYears(first / 365.0);
+  window.end_year = wholeYears(last / 365.0 + 2);
   if (window.end_year <= 4 || window.end_year - window.start_year <= 4) {
     window.end_year = window.start_year + 4;
     window.widened = true;

@@ -1,5 +1,6 @@
 #include "densimap/smoother.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -212,7 +213,10 @@ float Smoother::Spacing_Bandwidth() const {
   for (int k = 1; k < kSpacingBins; ++k) starts[k] = starts[k - 1] + w;
   for (const float d : spacings) {
     const float position = (d - dmin) * (kSpacingBins - 1) / (dmax - dmin);
-    const int k = std::clamp(static_cast<int>(std::floor(position)), 0, kSpacingBins - 1);
+    // The largest spacing may land a rounding step above the last bin.
+    const int k = position >= kSpacingBins - 1 ? kSpacingBins - 1
+                  : position > 0               ? static_cast<int>(std::floor(position))
+                                               : 0;
     ++counts[k];
   }
   int fullest = 0;
