@@ -84,17 +84,18 @@ class InputCursor {
   bool atEnd() { return file_.peek(1).isEmpty(); }
 
   // One line without its line end (a CR before the LF is dropped); nullopt at
-  // the end of the file. A line longer than `limit` comes back cut to
-  // `limit` + 1 characters, enough to tell that it is too long.
+  // the end of the file. A line longer than `limit` comes back with more than
+  // `limit` characters, but not read to its end.
   std::optional<QByteArray> readLine(int limit) {
     if (atEnd()) return std::nullopt;
     QByteArray line;
     char c = 0;
     while (file_.getChar(&c) && c != '\n') {
-      if (line.size() <= limit + 1) line.append(c);
+      line.append(c);
+      if (line.size() > limit + 1) return line;  // too long: the rest is not needed
     }
     if (c == '\n' && line.endsWith('\r')) line.chop(1);
-    return line.left(limit + 1);
+    return line;
   }
 
   void skipSpace() {
