@@ -7,7 +7,8 @@
 // median curve of the measure and sex (the growth course below), scaled to
 // the anchors; the tables' rows are then read off a monotone cubic
 // interpolation (Fritsch-Carlson) through these values, which neither
-// overshoots the anchors nor reorders the curves.
+// overshoots the anchors nor reorders the curves. The rows between anchors
+// are thus smooth estimates, not measured percentiles.
 
 #include "densimap/quantile_table_data.h"
 
