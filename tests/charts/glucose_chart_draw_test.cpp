@@ -324,3 +324,32 @@ TEST_F(ChartTest, OffScreenDrawingLeavesTheVisibleChart) {
 
 }  // namespace
 }  // namespace chart_test
+
+namespace chart_test {
+namespace {
+
+TEST_F(ChartTest, WithoutDatabaseOrLanguageTheGridStillDraws) {
+  db.glucose("3/2/2004", "08:00", 183);
+  set(chart.get(), "bgAutoScale", true);
+  redraw();
+  ASSERT_EQ(chart->gridParams().AxisTitleLeft, "Blutzucker (mg/dl)");
+
+  // A language component that cannot be found: the titles keep their texts.
+  set(chart.get(), "LanguageDLL", "no-such-language");
+  set(chart.get(), "bgUnit", 1);
+  redraw();
+  EXPECT_EQ(chart->gridParams().AxisTitleLeft, "Blutzucker (mg/dl)");
+  set(chart.get(), "LanguageDLL", "de");
+
+  // A file that is not there: the previous scale, the grid, no series.
+  set(chart.get(), "DatabaseName", db.folder() + "/missing.mdb");
+  redraw();
+  EXPECT_EQ(chart->scaleMaxBG(), 200);
+  EXPECT_FALSE(ops(chart->graph(), Kind::Text).isEmpty());
+  EXPECT_TRUE(ops(chart->graph(), Kind::Circle).isEmpty());
+  EXPECT_TRUE(chart->chartReady());
+  EXPECT_FALSE(ui.busy(chart.get()));
+}
+
+}  // namespace
+}  // namespace chart_test
