@@ -5,6 +5,7 @@
 #include <QTime>
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -378,7 +379,7 @@ int Recordset::lookup(const QString& name) const {
 int Recordset::lookup(const char* name) const {
   // The same address with the same text (a buffer may be reused for another name).
   for (const LiteralName& known : literalNames_) {
-    if (known.address == name && known.text == name) return known.index;
+    if (known.address == name && std::strcmp(known.text.c_str(), name) == 0) return known.index;
   }
   const int index = lookup(QString::fromUtf8(name));
   if (literalNames_.size() < 64) literalNames_.push_back({name, name, index});
