@@ -43,7 +43,7 @@ QString decodeText(const QByteArray& bytes) {
 class ChartPainter {
  public:
   ChartPainter(Chart_Record& record, QImage& image)
-      : r_(record), image_(image), painter_(&image), w_(record.width), h_(record.height) {
+      : r_(record), painter_(&image), w_(record.width), h_(record.height) {
     w10_ = w_ / 10;
     w5_ = w_ / 5;
     h10_ = h_ / 10;
@@ -92,7 +92,6 @@ class ChartPainter {
   void valueTicks();
 
   Chart_Record& r_;
-  QImage& image_;
   QPainter painter_;
   QFont font_;
   int w_, h_, w10_ = 0, w5_ = 0, h10_ = 0;

@@ -165,6 +165,23 @@ TEST(DensimapBitmap, AxesOfTheDefaultImage) {
   EXPECT_EQ(image.pixelColor(5, 155), kWhite);
 }
 
+TEST(DensimapBitmap, LongWindowTicksEveryFourthYear) {
+  WorkFolder folder;
+  InputText input;
+  input.title = "";
+  input.caption = "";
+  input.pairs = "0:50\n5475:150\n";  // window 0 to 17 years
+  const QImage image = runChart(folder, input);
+  const double year = 256.0 / 17;
+  auto tickX = [&](int k) { return static_cast<int>(32 + k * year); };
+  for (const int k : {4, 8, 12, 16}) EXPECT_EQ(image.pixelColor(tickX(k), 131), kBlack) << k;  // long
+  for (const int k : {2, 6, 10, 14}) {
+    EXPECT_EQ(image.pixelColor(tickX(k), 139), kBlack) << k;  // short
+    EXPECT_EQ(image.pixelColor(tickX(k), 131), kWhite) << k;
+  }
+  for (const int k : {1, 3, 5}) EXPECT_EQ(image.pixelColor(tickX(k), 139), kWhite) << k;  // none
+}
+
 TEST(DensimapBitmap, LayersAtTheirPlaces) {
   WorkFolder folder;
   InputText input;
@@ -238,10 +255,10 @@ TEST(DensimapBitmap, AllEqualValuesStillDraw) {
 TEST(DensimapBitmap, OddInputsStillDraw) {
   const QByteArray cases[] = {
       "3000:120\n1000:100\n2000:110\n1500:104\n",  // ages out of order
-      "1e30:120\n2e30:130\n3e30:125\n",             // ages beyond any lifetime
-      "-3000:120\n-2000:110\n-1000:100\n",          // ages before birth
-      "1000:1e-7\n1100:2e-7\n1200:3e-7\n",          // a tiny range
-      "1000:100\n1100:-50\n1200:3e30\n",            // values far apart
+      "1e30:120\n2e30:130\n3e30:125\n",            // ages beyond any lifetime
+      "-3000:120\n-2000:110\n-1000:100\n",         // ages before birth
+      "1000:1e-7\n1100:2e-7\n1200:3e-7\n",         // a tiny range
+      "1000:100\n1100:-50\n1200:3e30\n",           // values far apart
   };
   for (const QByteArray& pairs : cases) {
     SCOPED_TRACE(pairs.constData());

@@ -198,6 +198,20 @@ TEST(DensimapPairs, CountsAndFinalLineEnd) {
   EXPECT_EQ(fatal->message(), QByteArray("Read_Data: Zu viele Datensaetze\n"));
 }
 
+TEST(DensimapPairs, SmoothedFromThreePairsOn) {
+  WorkFolder folder;
+  InputText input;
+  input.pairs = "1000:100\n1100:102\n";
+  folder.write("in.txt", input.text());
+  EXPECT_EQ(Run_Batch({folder.path("in.txt"), "chart"}).curve_count, 0);
+  input.pairs += "1200:104\n";
+  folder.write("in.txt", input.text());
+  const Chart_Record three = Run_Batch({folder.path("in.txt"), "chart"});
+  EXPECT_GT(three.curve_count, 0);
+  EXPECT_EQ(three.x_first, 1000);
+  EXPECT_EQ(three.x_last, 1200);
+}
+
 TEST(DensimapPairs, OnePairHasNoReferenceCurves) {
   WorkFolder folder;
   InputText input;
