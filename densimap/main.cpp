@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
 
   // A batch tool without a window: fonts and painting need the GUI layer,
-  // but no display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // but never a display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   // The application sees only the program name, so that none of the user's
   // arguments is taken as an option of the GUI layer.
   int app_argc = 1;
