@@ -117,6 +117,10 @@ QStringList GlucoseChart::drawQueries() const {
   if (ShowGlucose_) texts << glucoseQuery(QStringLiteral("0,1,2,3"));
   if (const qint16 series = insulinSeries(); series >= 0) texts << insulinQuery(series);
   if (ShowIntakes_ && !IGBUAvg_) texts << intakesQuery();
+  if (activitiesShown())
+    texts << database::SQL_activities(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_);
+  if (ShowMedicalData_)
+    texts << database::SQL_medicaldata(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_);
   texts.removeAll(QString());
   return texts;
 }
