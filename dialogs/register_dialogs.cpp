@@ -3,8 +3,12 @@
 #include <memory>
 
 #include "common/edit_dispatcher.h"
+#include "dialogs/doctor_visit_dialog.h"
 #include "dialogs/glucose_edit_dialog.h"
 #include "dialogs/insulin_edit_dialog.h"
+#include "dialogs/medication_edit_dialog.h"
+#include "dialogs/pressure_edit_dialog.h"
+#include "dialogs/sport_edit_dialog.h"
 
 namespace zevaro::dialogs {
 
@@ -25,7 +29,11 @@ void registerDialog(const char* name) {
 
 void registerRecordEditDialogs() {
   registerDialog<GlucoseEditDialog>("frmBGEdit");
+  registerDialog<PressureEditDialog>("frmBPEdit");
   registerDialog<InsulinEditDialog>("frmIGEdit");
+  registerDialog<SportEditDialog>("frmSPEdit");
+  registerDialog<MedicationEditDialog>("frmMedEdit");
+  registerDialog<DoctorVisitDialog>("frmDocEdit");
 }
 
 }  // namespace zevaro::dialogs

@@ -44,8 +44,22 @@ QHash<int, QString> languageTexts() {
       {5506, "Datensatz ist gesperrt"},
       {5507, "gemessen mit:"},
       {5520, "Blutdruckwerte eingeben"},
+      {5560, "Arztbesuch"},
+      {5590, "Medikamente eingeben"},
+      {5600, "Sportliche Aktivitäten eingeben"},
+      {6047, "Hausarzt"},
+      {6048, "Diabetologe"},
+      {6049, "Augenarzt"},
+      {6050, "Nephrologe"},
+      {6051, "Frauenarzt"},
+      {6052, "Kardiologe"},
+      {6053, "Neurologe"},
+      {6054, "Fußambulanz"},
+      {6055, "Urologe"},
       {5610, "Blutzuckerwert"},
       {5611, "Blutdruckwert"},
+      {5618, "Medikament"},
+      {5620, "Arztbesuch"},
       {5621, "%1 (gesperrt)"},
       {5622, "%1 bearbeiten"},
   };
@@ -120,6 +134,14 @@ QVariant DialogTest::value(const QString& sql, const char* field) const {
   auto rows = database->OpenRecordset(sql, jet::dbOpenSnapshot);
   if (!rows || rows->isEOF()) return jet::jetNull();
   return rows->Fields(QLatin1String(field));
+}
+
+void DialogTest::execute(const QString& sql) const {
+  auto engine = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
+  auto database =
+      engine->OpenDatabase(db.path(), false, false, QStringLiteral("MS Access;pwd=") + db.password());
+  ASSERT_TRUE(database != nullptr);
+  EXPECT_TRUE(database->Execute(sql)) << sql.toStdString();
 }
 
 int DialogTest::count(const QString& table) const {

@@ -80,6 +80,8 @@ class DialogTest : public ::testing::Test {
   // The first row's field of a query on the patient database; null without a row.
   QVariant value(const QString& sql, const char* field) const;
   int count(const QString& table) const;
+  // Runs an action statement on the patient database.
+  void execute(const QString& sql) const;
 
   // A new scripted user: no message boxes shown yet.
   void freshUser() {
