@@ -10,4 +10,8 @@ void Control::markPropertyChanged(const QString& key) {
   emit propertyChanged(key);
 }
 
+bool Control::canPropertyChange(const QString& propertyName) const {
+  return !changeRequest_ || changeRequest_(propertyName);
+}
+
 }  // namespace zevaro::automation

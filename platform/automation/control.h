@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace zevaro::automation {
 
@@ -29,6 +30,11 @@ class Control : public QWidget {
   // Writes the properties (each with its default) to the host's bag.
   virtual void writeProperties(PropertyBag& bag) const { Q_UNUSED(bag); }
 
+  // The host's data binding: asked before a bindable property changes, it
+  // answers whether the change may happen now. Without one every change may.
+  using ChangeRequest = std::function<bool(const QString& propertyName)>;
+  void setChangeRequest(ChangeRequest request) { changeRequest_ = std::move(request); }
+
  signals:
   // The host's change mark: the property saved under `key` has changed and
   // the host's copy of the bag is out of date.
@@ -36,6 +42,10 @@ class Control : public QWidget {
 
  protected:
   void markPropertyChanged(const QString& key);
+  bool canPropertyChange(const QString& propertyName) const;
+
+ private:
+  ChangeRequest changeRequest_;
 };
 
 }  // namespace zevaro::automation

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -78,6 +80,19 @@ MessageAnswer DesktopUiService::showMessage(const MessageBox& box) {
     if (answer == MessageAnswer::Cancel) return answer;
   }
   return buttons.size() == 1 ? buttons.front().second : buttons.back().second;
+}
+
+QString DesktopUiService::inputBox(const QString& prompt, const QString& title,
+                                   const QString& defaultAnswer) {
+  if (!hasScreenForDialogs()) {
+    qWarning().noquote() << "input box answered with its proposed text:" << prompt;
+    return defaultAnswer;
+  }
+  bool confirmed = false;
+  const QString answer = QInputDialog::getText(
+      QApplication::activeWindow(), title.isEmpty() ? QGuiApplication::applicationDisplayName() : title,
+      prompt, QLineEdit::Normal, defaultAnswer, &confirmed);
+  return confirmed ? answer : QString();
 }
 
 void DesktopUiService::beep() {

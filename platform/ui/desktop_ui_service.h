@@ -11,6 +11,8 @@ namespace zevaro::ui {
 class DesktopUiService : public UiService {
  public:
   MessageAnswer showMessage(const MessageBox& box) override;
+  // A QInputDialog; without a screen the proposed answer is taken.
+  QString inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
   void beep() override;
   void setBusyPointer(QWidget* widget, bool busy) override;
   void processPendingEvents() override;

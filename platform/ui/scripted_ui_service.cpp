@@ -34,6 +34,12 @@ MessageAnswer ScriptedUiService::showMessage(const MessageBox& box) {
   return answers_.isEmpty() ? firstButton(box.buttons) : answers_.dequeue();
 }
 
+QString ScriptedUiService::inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultAnswer) {
+  inputRequests_.append({prompt, title, defaultAnswer});
+  return inputs_.isEmpty() ? QString() : inputs_.dequeue();
+}
+
 void ScriptedUiService::setBusyPointer(QWidget* widget, bool busy) {
   if (!widget) {
     if (busy) {

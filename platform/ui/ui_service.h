@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/ui/message_box.h"
 
 class QWidget;
@@ -16,6 +18,9 @@ class UiService {
 
   // Shows the message box modally and returns the chosen button.
   virtual MessageAnswer showMessage(const MessageBox& box) = 0;
+  // Asks for one line of text (prompt, title, proposed answer) modally; the
+  // text the user confirmed, or the empty text when the box was cancelled.
+  virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) = 0;
   virtual void beep() = 0;
   // Turns the hourglass pointer on or off: over `widget`, or for the whole
   // application when `widget` is null. Calls for the application nest.
