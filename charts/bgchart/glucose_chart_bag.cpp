@@ -1,5 +1,6 @@
 // Defaults of a new glucose chart and its saved form in the host's property bag.
 #include <QApplication>
+#include <QBuffer>
 #include <QMetaProperty>
 #include <array>
 
@@ -173,7 +174,11 @@ void GlucoseChart::readProperties(const automation::PropertyBag& bag) {
     AllowAddBG_ = byte.value();
   }
   const QVariant picture = bag.read(QStringLiteral("Picture"));
-  if (picture.canConvert<QImage>()) storedPicture_ = picture.value<QImage>();
+  if (picture.metaType().id() == QMetaType::QImage) {
+    storedPicture_ = picture.value<QImage>();
+  } else if (picture.metaType().id() == QMetaType::QByteArray) {
+    storedPicture_ = QImage::fromData(picture.toByteArray(), "PNG");
+  }
   const QVariant printer = bag.read(QStringLiteral("vsp"));
   if (printer.canConvert<QObject*>()) vsp_ = printer.value<QObject*>();
   // The control's own surface, then the property.
@@ -205,7 +210,14 @@ void GlucoseChart::writeProperties(automation::PropertyBag& bag) const {
   writeUnlessDefault(bag, QStringLiteral("AllowAddBG"), QVariant::fromValue<uchar>(AllowAddBG_),
                      QVariant::fromValue<uchar>(255));
   bag.write(QStringLiteral("Font"), Font_, QVariant());
-  if (!storedPicture_.isNull()) bag.write(QStringLiteral("Picture"), storedPicture_, QVariant());
+  // The picture goes into the bag as the bytes of a PNG image, a value every bag can keep.
+  if (!storedPicture_.isNull()) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    storedPicture_.save(&buffer, "PNG");
+    bag.write(QStringLiteral("Picture"), png, QVariant());
+  }
   bag.write(QStringLiteral("BackColor"), colour(BackColor_), colour(kButtonFace));
   writeUnlessDefault(bag, QStringLiteral("BackColor"), colour(BackColor_), colour(0x00FFFFFF));
 }

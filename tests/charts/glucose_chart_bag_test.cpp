@@ -1,9 +1,11 @@
 // Defaults of a new glucose chart and its saved form.
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "chart_fixture.h"
 #include "charts/framework/chart_line.h"
+#include "platform/automation/file_property_bag.h"
 #include "platform/automation/memory_property_bag.h"
 
 namespace chart_test {
@@ -161,9 +163,18 @@ TEST(GlucoseChartBag, EveryKeyRoundTrips) {
   set(chart.get(), "DBPW", "not-in-the-bag");
   QFont font(QStringLiteral("Liberation Serif"), 11);
   chart->setFont(font);
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  chart->setPicture(picture);
 
-  MemoryPropertyBag bag;
-  chart->writeProperties(bag);
+  // Through a host's file: every value keeps its type.
+  QTemporaryDir dir;
+  zevaro::automation::FilePropertyBag saved(dir.filePath("form.bag"));
+  chart->writeProperties(saved);
+  ASSERT_TRUE(saved.save());
+  zevaro::automation::FilePropertyBag bag(dir.filePath("form.bag"));
+  ASSERT_TRUE(bag.load());
+  EXPECT_TRUE(bag.contains("Picture"));
   for (const Case& c : cases) EXPECT_TRUE(bag.contains(c.key)) << c.key;
   for (const QString& key : bag.keys())
     EXPECT_NE(bag.read(key).toString(), "not-in-the-bag") << key.toStdString();
