@@ -105,10 +105,12 @@ void ChartControl::setBusy(bool busy) {
 }
 
 void ChartControl::fitGraphToControl() {
-  if (graphView_->size() != size()) graphView_->resize(size());
+  // The picture first: the view then finds its size already taken and does
+  // not start a second drawing from inside this one.
   canvas::Canvas& picture = graphView_->picture();
   if (picture.widthPixels() != width() || picture.heightPixels() != height())
     picture.resize(width(), height());
+  if (graphView_->size() != size()) graphView_->resize(size());
 }
 
 void ChartControl::fitPrintoutToControl() {

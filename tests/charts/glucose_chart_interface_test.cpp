@@ -161,3 +161,23 @@ TEST(GlucoseChartInterface, StatusTextOfBlanksIsReportedEmptyAndPictureIsTheOffS
 
 }  // namespace
 }  // namespace chart_test
+
+namespace chart_test {
+namespace {
+
+TEST_F(ChartTest, ResizingTheShownChartRedrawsItOnce) {
+  db.glucose("3/2/2004", "08:00", 100);
+  chart->show();
+  chart->RefreshData();
+  QSignalSpy status(chart.get(), &GlucoseChart::StatusChanged);
+  chart->resize(500, 300);
+  EXPECT_EQ(chart->graph().widthPixels(), 500);
+  EXPECT_EQ(chart->graph().heightPixels(), 300);
+  int passes = 0;
+  for (const auto& args : status)
+    if (args.first().toString().isEmpty()) ++passes;
+  EXPECT_EQ(passes, 1);
+}
+
+}  // namespace
+}  // namespace chart_test
