@@ -6,6 +6,7 @@
 #include "dialogs/doctor_visit_dialog.h"
 #include "dialogs/glucose_edit_dialog.h"
 #include "dialogs/insulin_edit_dialog.h"
+#include "dialogs/meal_edit_dialog.h"
 #include "dialogs/medication_edit_dialog.h"
 #include "dialogs/pressure_edit_dialog.h"
 #include "dialogs/sport_edit_dialog.h"
@@ -31,6 +32,7 @@ void registerRecordEditDialogs() {
   registerDialog<GlucoseEditDialog>("frmBGEdit");
   registerDialog<PressureEditDialog>("frmBPEdit");
   registerDialog<InsulinEditDialog>("frmIGEdit");
+  registerDialog<MealEditDialog>("frmBUEdit");
   registerDialog<SportEditDialog>("frmSPEdit");
   registerDialog<MedicationEditDialog>("frmMedEdit");
   registerDialog<DoctorVisitDialog>("frmDocEdit");

@@ -1,0 +1,618 @@
+#include "dialogs/meal_edit_dialog.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include "common/event_codes.h"
+#include "common/language_text.h"
+#include "common/library_state.h"
+#include "common/localized_forms.h"
+#include "common/registry_access.h"
+#include "common/text_routines.h"
+#include "database/connection.h"
+#include "database/day_info.h"
+#include "database/patient_settings.h"
+#include "dialogs/food_library.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/jet/data_binding.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/ui_service.h"
+
+namespace zevaro::dialogs {
+
+namespace {
+
+using database::NutrientRow;
+
+constexpr int kColumnWidths[MealItems::kColumns] = {2300, 500, 500, 500, 500, 500, 500};
+const char* const kDesignCaptions[MealItems::kColumns] = {"Beschreibung", "BE",     "KH",   "kcal",
+                                                          "Fett",         "Eiweiß", "Chol."};
+constexpr int kFooterHeight = 18;
+constexpr int kShortDescription = 30;
+constexpr QRgb kRed = 0xFF0000;  // red 255, green 0, blue 0
+
+const QString kFoodManagerKey = QStringLiteral("SOFTWARE\\Norbrix\\FDX20");
+
+bool present(const QVariant& value) {
+  return value.isValid() && !value.isNull();
+}
+
+// An amount of a stored item: -1 (unknown) for an empty field.
+float amountField(const jet::Recordset& rows, const char* name) {
+  const QVariant value = rows.Fields(name);
+  if (!present(value)) return -1;
+  return automation::cSng(value).valueOr(-1);
+}
+
+QString registryText(common::Hive hive, const QString& key, const QString& name) {
+  QVariant value;
+  common::RegReadValue(hive, key, name, value);
+  return value.toString();
+}
+
+}  // namespace
+
+// ---- MealItemGrid --------------------------------------------------------------
+
+MealItemGrid::MealItemGrid(QWidget* parent) : QTableView(parent) {}
+
+void MealItemGrid::commitEditing() {
+  for (QWidget* editor : viewport()->findChildren<QWidget*>()) {
+    if (!editor->isVisible()) continue;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+  if (auto* items = qobject_cast<MealItemModel*>(model())) items->commitNewRow();
+}
+
+void MealItemGrid::mouseReleaseEvent(QMouseEvent* event) {
+  QTableView::mouseReleaseEvent(event);
+  emit mouseUp(event->button(), event->position().toPoint());
+}
+
+void MealItemGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  auto* items = qobject_cast<MealItemModel*>(model());
+  // Leaving the adding row delivers it.
+  if (items && previous.isValid() && items->addingRow(previous.row()) && current.row() != previous.row())
+    QTimer::singleShot(0, items, [items] { items->commitNewRow(); });
+}
+
+// ---- MealItemModel -------------------------------------------------------------
+
+int MealItemModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : dialog_.items.nItems + 1;
+}
+
+int MealItemModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : MealItems::kColumns;
+}
+
+bool MealItemModel::addingRow(int row) const {
+  return row >= dialog_.items.nItems;
+}
+
+QVariant MealItemModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (addingRow(index.row())) return newRow_.value(index.column());
+  const QVariant cell = dialog_.items.GetCellText(MealItems::BookmarkFromRow(index.row()), index.column());
+  return automation::cStr(cell).valueOr(QString());
+}
+
+bool MealItemModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  if (addingRow(index.row())) {
+    newRow_.insert(index.column(), value);
+    emit dataChanged(index, index);
+    return true;
+  }
+  dialog_.writeCell(index.row(), index.column(), value);
+  return true;
+}
+
+Qt::ItemFlags MealItemModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant MealItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= MealItems::kColumns)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  return common::loadres(5534 + section).value_or(QString::fromUtf8(kDesignCaptions[section]));
+}
+
+void MealItemModel::reread() {
+  beginResetModel();
+  endResetModel();
+}
+
+void MealItemModel::commitNewRow() {
+  if (newRow_.isEmpty()) return;
+  const QMap<int, QVariant> cells = std::exchange(newRow_, {});
+  dialog_.addRow(cells);
+}
+
+void MealItemModel::discardNewRow() {
+  newRow_.clear();
+  reread();
+}
+
+// ---- MealEditDialog ------------------------------------------------------------
+
+MealEditDialog::MealEditDialog(QWidget* parent)
+    : TemplateEditDialog(6435, 4515, 5530, QStringLiteral("Essen eingeben"), parent) {
+  setObjectName(QStringLiteral("frmBUEdit"));
+  setAcceptDrops(true);
+  QWidget* frame = addFrame(twips(120, 0, 6255, 3975));
+  addLabel(frame, "Label1", 1, 5503, QStringLiteral("Datum:"), twips(120, 240, 975, 255));
+  txtDate = addTextBox(frame, "txtDate", twips(120, 480, 975, 285));
+  addLabel(frame, "Label1", 0, 5501, QStringLiteral("Uhrzeit:"), twips(1440, 240, 735, 255));
+  txtTime = addTextBox(frame, "txtTime", twips(1440, 480, 735, 285));
+  addEvents(frame, 3, twips(2280, 240, 3855, 255), twips(2280, 480, 3855, 315));
+  addTemplateMarker(twips(120, 240, 1215, 615));
+
+  const QRect gridPlace = twips(120, 960, 6015, 1335);
+  grid = new MealItemGrid(frame);
+  grid->setObjectName(QStringLiteral("grid"));
+  grid->setGeometry(gridPlace.adjusted(0, 0, 0, -kFooterHeight));
+  model_ = new MealItemModel(*this);
+  model_->setParent(this);
+  grid->setModel(model_);
+  footer_ = new QWidget(frame);
+  footer_->setObjectName(QStringLiteral("gridFooter"));
+  footer_->setGeometry(gridPlace.x(), gridPlace.bottom() - kFooterHeight, gridPlace.width(), kFooterHeight);
+  for (int column = 0; column < MealItems::kColumns; ++column) {
+    auto* label = new QLabel(footer_);
+    label->setObjectName(QStringLiteral("footer%1").arg(column));
+    footerLabels_ << label;
+  }
+
+  lblFDXReceive = addLabel(frame, "lblFDXReceive", -1, 5531,
+                           QStringLiteral("Bitte ziehen Sie Daten aus dem Fodrix auf diese Fläche"),
+                           twips(120, 2280, 6000, 195));
+  lblFDXReceive->setAlignment(Qt::AlignCenter);
+  lblFDXReceive->setStyleSheet(QStringLiteral("background: #00c000"));
+  lblFDXReceive->hide();
+  addLabel(frame, "Label1", 4, 5505, QStringLiteral("Bemerkung:"), twips(120, 2520, 5655, 255));
+  addComment(frame, twips(120, 2760, 5655, 1095), twips(5880, 2760, 255, 285));
+  addLockMarker(twips(120, 4080, 2295, 375));
+  cmdFDX = new QPushButton(this);
+  cmdFDX->setObjectName(QStringLiteral("cmdFDX"));
+  cmdFDX->setProperty("Tag", QStringLiteral("L935"));
+  cmdFDX->setToolTip(QStringLiteral("Fodrix starten..."));
+  cmdFDX->setText(QStringLiteral("F"));
+  cmdFDX->setAutoDefault(false);
+  cmdFDX->setGeometry(twips(3240, 4080, 495, 375));
+  cmdFDX->hide();
+  addButtons(twips(5160, 4080, 1215, 375), twips(3840, 4080, 1215, 375));
+
+  Data2 = new jet::DataBinding(this);
+  Data2->setObjectName(QStringLiteral("Data2"));
+  Data2->setRecordSource(QStringLiteral("detailed_intakes"));
+  Data2->setPasswordRule(database::passwordForOpen);
+
+  mnu1 = new QMenu(this);
+  mnu1->setObjectName(QStringLiteral("mnu1"));
+  const struct {
+    int tag;
+    const char* caption;
+  } entries[] = {{903, "&Bearbein"}, {904, "&Löschen"}, {0, "-"}, {936, "Fodrix 2.0 starten..."}};
+  for (int index = 0; index < 4; ++index) {
+    QAction* action =
+        index == 2 ? mnu1->addSeparator() : mnu1->addAction(QString::fromUtf8(entries[index].caption));
+    action->setObjectName(QStringLiteral("mnu_action"));
+    action->setProperty("Index", index);
+    if (entries[index].tag > 0) action->setProperty("Tag", QStringLiteral("L%1").arg(entries[index].tag));
+    mnuAction_ << action;
+  }
+  connect(mnuAction_[1], &QAction::triggered, this, [this] { deleteRow(grid->currentIndex().row()); });
+  connect(mnuAction_[3], &QAction::triggered, this, &MealEditDialog::startFoodManager);
+  connect(cmdFDX, &QPushButton::clicked, this, &MealEditDialog::startFoodManager);
+  connect(grid, &MealItemGrid::mouseUp, this, [this](Qt::MouseButton button, const QPoint& position) {
+    PrepareContextMenu();
+    if (button == Qt::RightButton) mnu1->popup(grid->viewport()->mapToGlobal(position));
+  });
+  common::SetLanguage(this);
+}
+
+MealEditDialog::~MealEditDialog() = default;
+
+QString MealEditDialog::itemTable() const {
+  return templateid != 0 ? QStringLiteral("template_detailed_intakes") : QStringLiteral("detailed_intakes");
+}
+
+// ---- footers ---------------------------------------------------------------------
+
+void MealEditDialog::setFooter(int column, const QString& text, const QColor& colour) {
+  QLabel* label = footerLabels_.value(column);
+  if (label == nullptr) return;
+  label->setText(text);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
+QString MealEditDialog::footerText(int column) const {
+  QLabel* label = footerLabels_.value(column);
+  return label != nullptr ? label->text() : QString();
+}
+
+void MealEditDialog::setTotalFooter(int column) {
+  if (templateid >= 1) {
+    if (QLabel* label = footerLabels_.value(column)) label->clear();
+    return;
+  }
+  const MealItems::Total total = items.columnTotal(column, database::udtPatientSettings());
+  setFooter(column, total.text, total.exceeded ? QColor(kRed) : QColor(Qt::black));
+}
+
+void MealEditDialog::showFooters(bool visible) {
+  footer_->setVisible(visible);
+}
+
+// ---- the grid's requests -------------------------------------------------------
+
+void MealEditDialog::writeCell(int row, int column, const QVariant& value) {
+  if (!items.SetCellValue(MealItems::BookmarkFromRow(row), column, value)) {
+    setFooter(column, QString());
+  } else if (column > 0) {
+    setTotalFooter(column);
+  } else {
+    setFooter(0, common::loadres(5533).value_or(footerText(0)));
+  }
+  model_->reread();
+}
+
+void MealEditDialog::addRow(const QMap<int, QVariant>& cells) {
+  const QVariant bookmark = items.AppendRow();
+  for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+    if (!items.SetCellValue(bookmark, cell.key(), cell.value())) {
+      // A refused cell removes the whole new row.
+      items.DeleteRow(bookmark);
+      setFooter(cell.key(), QString());
+      break;
+    }
+    if (cell.key() > 0) {
+      setTotalFooter(cell.key());
+    } else {
+      setFooter(0, common::loadres(5532).value_or(footerText(0)));
+    }
+  }
+  model_->reread();
+}
+
+void MealEditDialog::deleteRow(int row) {
+  if (row < 0) return;
+  if (model_->addingRow(row)) {
+    model_->discardNewRow();
+    return;
+  }
+  if (!items.DeleteRow(MealItems::BookmarkFromRow(row))) return;
+  for (int column = 1; column <= 6; ++column) setTotalFooter(column);
+  model_->reread();
+}
+
+void MealEditDialog::PrepareContextMenu() {
+  mnuAction_[0]->setVisible(false);
+}
+
+// ---- loading ---------------------------------------------------------------------
+
+void MealEditDialog::InitGrid() {
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setDefaultSectionSize(18);
+  int x = grid->verticalHeader()->width() + grid->frameWidth();
+  for (int column = 0; column < MealItems::kColumns; ++column) {
+    const int width = kColumnWidths[column] / 15;
+    grid->setColumnWidth(column, width);
+    grid->setColumnHidden(column, false);
+    footerLabels_[column]->setGeometry(x, 0, width, kFooterHeight);
+    if (column > 0) footerLabels_[column]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    x += width;
+  }
+  grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  // The selected row: white on blue.
+  QPalette palette = grid->palette();
+  palette.setColor(QPalette::Highlight, QColor(0, 0, 255));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  grid->setPalette(palette);
+  model_->reread();
+  bGridReady = true;
+}
+
+void MealEditDialog::RefreshData() {
+  Data2->setConnect(QStringLiteral(";PWD=") + common::library().sDBPassword);
+  Data2->setDatabaseName(Data1->DatabaseName());
+  Data2->setRecordSource(QStringLiteral("SELECT * from ") + itemTable() + QStringLiteral(" WHERE lID=") +
+                         QString::number(id));
+  Data2->Refresh();
+  ui::ui().setBusyPointer(nullptr, true);
+  items.clear();
+  if (items.Items.empty()) items.Items.resize(1);
+  int counter = 0;
+  if (id > 0) {
+    // The meal's own row, which a meal without items shows.
+    if (const QVariant desc = field("desc"); present(desc)) items.Items[0].desc = desc.toString();
+    items.Items[0].be = automation::cSng(field("value")).valueOr(0);
+    if (jet::Recordset* rows = Data2->Recordset().get()) {
+      for (; !rows->isEOF(); rows->MoveNext()) {
+        items.Items.resize(size_t(counter) + 1);
+        NutrientRow& row = items.Items[size_t(counter)];
+        if (const QVariant desc = rows->Fields("desc"); present(desc)) row.desc = desc.toString();
+        row.be = amountField(*rows, "be");
+        row.ballast = amountField(*rows, "ballast");
+        row.fett = amountField(*rows, "fett");
+        row.kcal = amountField(*rows, "KCal");
+        row.kh = amountField(*rows, "KH");
+        row.protein = amountField(*rows, "Protein");
+        row.chol = amountField(*rows, "Chol");
+        row.wasser = 0;
+        row.lID = 0;
+        ++counter;
+      }
+    }
+  }
+  items.nItems = counter > 0 ? counter : 1;
+  if (!bGridReady) InitGrid();
+  model_->reread();
+  if (templateid != 0) {
+    showFooters(false);
+  } else {
+    for (int column = 1; column <= 6; ++column) setTotalFooter(column);
+    setFooter(0, common::loadres(5532).value_or(footerText(0)));
+    showFooters(true);
+  }
+  ui::ui().setBusyPointer(nullptr, false);
+}
+
+void MealEditDialog::formLoad() {
+  bFoodDBOpen = DetectFoodManager();
+  TemplateEditDialog::formLoad();
+}
+
+void MealEditDialog::loadRecord() {
+  const QString path = Data1->DatabaseName();
+  database::db_GetSettings(path, 0, database::udtPatientSettings());
+  items.nItems = 0;
+  reopenBinding();
+  items.Items.assign(1, NutrientRow());
+  InitGrid();
+  RefreshData();
+  txtTime->clear();
+  selectFirstEvent();
+  setCommentText(QString());
+  const automation::OleDate endOfDay = automation::toOleTime(QTime(23, 59, 59));
+  if (bAddnew) {
+    txtDate->setText(proposedDate());
+    const automation::OleDate day = vDatefrom.isValid() ? automation::toOleDate(vDatefrom.date()) : 0;
+    database::db_GetIntakeInfo(path, day, day, 0, endOfDay, QString(), QString(), items.OtherMealsTotal, -1);
+  } else {
+    const QVariant date = field("vdate");
+    if (present(date)) txtDate->setText(shortDate(date));
+    if (const QVariant time = field("vtime"); present(time)) txtTime->setText(shortTime(time));
+    if (const QVariant comment = field("comment"); present(comment)) setCommentText(comment.toString());
+    if (const auto event = automation::cInt(field("event")))
+      common::SelectComboItemByData(cbEvents, event.value());
+    const automation::OleDate day = automation::cDbl(date).valueOr(0);
+    database::db_GetIntakeInfo(path, day, day, 0, endOfDay, QString(), QString(), items.OtherMealsTotal,
+                               automation::cLng(field("id")).valueOr(0));
+  }
+  applyLock();
+  showTemplateMarker();
+  if (templateid != 0) {
+    showFooters(false);
+  } else {
+    for (int column = 1; column <= 6; ++column) setTotalFooter(column);
+    setFooter(0, common::loadres(5532).value_or(footerText(0)));
+    showFooters(true);
+  }
+}
+
+// ---- storing ---------------------------------------------------------------------
+
+bool MealEditDialog::storeRecord() {
+  grid->commitEditing();
+  const auto time = checkTime(txtTime);
+  if (!time) return false;
+
+  const bool templateRow = templateid != 0;
+  if (bAddnew) {
+    beginNewRowIn(templateRow ? QStringLiteral("template_intakes") : QStringLiteral("intakes"));
+  } else {
+    reopenBinding();
+    beginWrite(false);
+  }
+  if (templateRow) {
+    setField("template_id", templateid);
+  } else if (const auto date = readDate(txtDate->text())) {
+    setField("vdate", *date);
+  }
+  QString desc = items.Items.empty() ? QString() : items.Items[0].desc;
+  if (desc.size() > kShortDescription) desc = desc.left(kShortDescription) + QStringLiteral("...");
+  if (desc.isEmpty()) desc = QStringLiteral(" ");
+  setField("desc", desc);
+  jet::Recordset* header = recordset();
+  // Without a stored header there is no meal to hang the items on: the items
+  // are left as they were.
+  if (header == nullptr || !header->Update() || !header->MoveLast()) return true;
+  id = automation::cLng(header->Fields("id")).valueOr(0);
+  if (id <= 0) return true;
+
+  const QString table = itemTable();
+  Data2->setConnect(QStringLiteral(";PWD=") + common::library().sDBPassword);
+  Data2->setDatabaseName(Data1->DatabaseName());
+  Data2->setRecordSource(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE lID=") +
+                         QString::number(id));
+  float total = 0;
+  if (Data2->Refresh()) {
+    // The meal's items are replaced all or nothing.
+    jet::Database& database = *Data2->Database();
+    database.BeginTrans();
+    bool stored = database.Execute(QStringLiteral("DELETE * FROM ") + table + QStringLiteral(" WHERE lID=") +
+                                   QString::number(id));
+    auto rows = database.OpenRecordset(Data2->RecordSource(), jet::dbOpenDynaset);
+    stored = stored && rows != nullptr;
+    for (const NutrientRow& item : items.Items) {
+      if (!stored) break;
+      const bool empty = item.desc.isEmpty() && item.be <= 0 && item.kh <= 0 && item.kcal <= 0 &&
+                         item.fett <= 0 && item.chol <= 0 && item.wasser <= 0 && item.protein <= 0;
+      if (empty) continue;
+      rows->AddNew();
+      rows->SetField(QStringLiteral("desc"), item.desc);
+      rows->SetField(QStringLiteral("lID"), id);
+      if (item.be >= 0) {
+        rows->SetField(QStringLiteral("be"), item.be);
+        total += item.be;
+      }
+      if (item.ballast >= 0) rows->SetField(QStringLiteral("ballast"), item.ballast);
+      if (item.fett >= 0) rows->SetField(QStringLiteral("fett"), item.fett);
+      if (item.kcal >= 0) rows->SetField(QStringLiteral("kcal"), item.kcal);
+      if (item.kh >= 0) rows->SetField(QStringLiteral("kh"), item.kh);
+      if (item.protein >= 0) rows->SetField(QStringLiteral("Protein"), item.protein);
+      if (item.chol >= 0) rows->SetField(QStringLiteral("Chol"), item.chol);
+      stored = rows->Update();
+    }
+    if (stored) {
+      database.CommitTrans();
+    } else {
+      database.Rollback();
+    }
+    Data2->Close();
+  }
+
+  Data1->setRecordSource(QStringLiteral("SELECT * FROM ") +
+                         (templateRow ? QStringLiteral("template_intakes") : QStringLiteral("intakes")) +
+                         QStringLiteral(" WHERE ID =") + QString::number(id));
+  reopenBinding();
+  beginWrite(false);
+  setField("vtime", *time);
+  setField("value", total);
+  if (const auto event = selectedCode(cbEvents)) setField("event", *event);
+  if (!commentText().isEmpty()) setField("comment", commentText());
+  saveRow();
+  return true;
+}
+
+QWidget* MealEditDialog::inputForField(int field) const {
+  switch (field) {
+    case 0:
+      return txtDate;
+    case 1:
+      return txtTime;
+    case 2:
+    case 4:
+      return grid;
+    case 5:
+      return cbEvents;
+    case 6:
+      return txtComment;
+    default:
+      return nullptr;
+  }
+}
+
+void MealEditDialog::afterClose() {
+  items.clear();
+  model_->discardNewRow();
+  if (bFoodDBOpen) {
+    if (FoodLibrary* library = foodLibrary()) library->close();
+  }
+}
+
+// ---- the food manager ----------------------------------------------------------
+
+bool MealEditDialog::DetectFoodManager() {
+  QString folder = registryText(common::HKEY_LOCAL_MACHINE, kFoodManagerKey, QStringLiteral("path"));
+  const QString userFolder = registryText(common::HKEY_CURRENT_USER, kFoodManagerKey, QStringLiteral("path"));
+  if (!userFolder.isEmpty()) folder = userFolder;
+  sFoodManagerExe = common::trim(folder) + QStringLiteral("\\fdx20.exe");
+  common::RemoveSlashes(sFoodManagerExe);
+  const QString databaseKey = kFoodManagerKey + QStringLiteral("\\Database");
+  sFoodDBStandard =
+      common::trim(registryText(common::HKEY_LOCAL_MACHINE, databaseKey, QStringLiteral("SBLS")));
+  sFoodDBUser = common::trim(registryText(common::HKEY_LOCAL_MACHINE, databaseKey, QStringLiteral("USER")));
+  FoodLibrary* library = foodLibrary();
+  const bool opened = library != nullptr && library->open(sFoodDBUser, sFoodDBStandard, 0);
+  mnuAction_[2]->setVisible(opened);
+  mnuAction_[3]->setVisible(opened);
+  lblFDXReceive->setVisible(opened);
+  cmdFDX->setVisible(opened);
+  return opened;
+}
+
+void MealEditDialog::startFoodManager() {
+  // The food manager runs as its own process; a failure to start is ignored.
+  QProcess::startDetached(sFoodManagerExe, {});
+}
+
+void MealEditDialog::ReceiveFoodDrop(const QString& text) {
+  FoodLibrary* library = foodLibrary();
+  if (library == nullptr) return;
+  library->open(sFoodDBUser, sFoodDBStandard, 0);
+  static constexpr struct {
+    int code;
+    float NutrientRow::*member;
+  } kNutrients[] = {{110, &NutrientRow::chol}, {21, &NutrientRow::be},    {16, &NutrientRow::ballast},
+                    {10, &NutrientRow::kcal},  {15, &NutrientRow::kh},    {13, &NutrientRow::protein},
+                    {14, &NutrientRow::fett},  {12, &NutrientRow::wasser}};
+  for (int number = 1;; ++number) {
+    const QString key = library->field(text, number, QStringLiteral("|"));
+    if (key.isEmpty()) break;
+    if (library->partCount(key) != 4) continue;
+    const auto food = library->findFood(library->part(key, 0).toInt(), library->part(key, 1).toInt(),
+                                        library->part(key, 4));
+    // A key the library cannot resolve adds nothing.
+    if (!food) continue;
+    NutrientRow row;
+    row.desc = food->name();
+    for (const auto& nutrient : kNutrients)
+      row.*nutrient.member = float(food->amount(nutrient.code).value_or(-1));
+    if (items.Items.size() == 1 && items.Items[0].desc.isEmpty()) {
+      items.Items[0] = row;
+    } else {
+      items.Items.push_back(row);
+    }
+    items.nItems = int(items.Items.size());
+    model_->reread();
+  }
+  for (int column = 1; column <= 6; ++column) setTotalFooter(column);
+  library->close();
+}
+
+void MealEditDialog::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasText()) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MealEditDialog::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasText()) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MealEditDialog::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasText()) return;
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+  ReceiveFoodDrop(event->mimeData()->text());
+}
+
+}  // namespace zevaro::dialogs

@@ -1,0 +1,321 @@
+#include <QMenu>
+#include <QTableView>
+
+#include "common/edit_dispatcher.h"
+#include "database/patient_settings.h"
+#include "dialog_fixture.h"
+#include "dialogs/food_library.h"
+#include "dialogs/meal_edit_dialog.h"
+#include "dialogs/meal_items.h"
+
+namespace dialogs_test {
+namespace {
+
+using zevaro::common::kEntryMeal;
+using zevaro::common::library;
+using zevaro::dialogs::Food;
+using zevaro::dialogs::FoodLibrary;
+using zevaro::dialogs::MealItems;
+
+Opening meal(qint32 id, bool addNew = false, qint32 templateId = 0) {
+  Opening o;
+  o.kind = kEntryMeal;
+  o.recordId = id;
+  o.addNew = addNew;
+  o.templateId = templateId;
+  return o;
+}
+
+QAbstractItemModel* itemsOf(QDialog& dialog) {
+  return dialog.findChild<QTableView*>("grid")->model();
+}
+
+// Types a cell of the item grid (the last row adds a new item).
+void cell(QDialog& dialog, int row, int column, const QString& text) {
+  QAbstractItemModel* model = itemsOf(dialog);
+  dialog.findChild<QTableView*>("grid")->setCurrentIndex(model->index(row, column));
+  model->setData(model->index(row, column), text, Qt::EditRole);
+}
+
+QString footer(QDialog& dialog, int column) {
+  return dialog.findChild<QLabel*>(QStringLiteral("footer%1").arg(column))->text();
+}
+
+QColor footerColour(QDialog& dialog, int column) {
+  return dialog.findChild<QLabel*>(QStringLiteral("footer%1").arg(column))
+      ->palette()
+      .color(QPalette::WindowText);
+}
+
+class MealDialog : public DialogTest {
+ protected:
+  void TearDown() override {
+    zevaro::dialogs::setFoodLibraryFactory(nullptr);
+    DialogTest::TearDown();
+  }
+  QStringList itemRows(qint64 mealId, const char* table = "detailed_intakes") const {
+    QStringList rows;
+    for (int n = 0;; ++n) {
+      const QString sql =
+          QStringLiteral("SELECT * FROM %1 WHERE lID=%2 ORDER BY desc").arg(table).arg(mealId);
+      const QVariant desc = value(sql + QStringLiteral(" LIMIT 1 OFFSET %1").arg(n), "desc");
+      if (desc.isNull()) break;
+      rows << desc.toString();
+    }
+    return rows;
+  }
+  QVariant lastMeal(const char* field, const char* table = "intakes") const {
+    return value(QStringLiteral("SELECT * FROM %1 ORDER BY ID DESC").arg(table), field);
+  }
+};
+
+TEST_F(MealDialog, NewMealStoresHeaderAndItems) {
+  const Outcome outcome = open(meal(0, true), [&](QDialog& dialog) {
+    EXPECT_EQ(itemsOf(dialog)->rowCount(), 2);  // one empty item and the adding row
+    cell(dialog, 0, 0, "Brot mit einem sehr langen Namen, mehr als dreißig");
+    cell(dialog, 0, 1, "2,5");
+    cell(dialog, 0, 2, "30");
+    cell(dialog, 1, 0, "Apfel");
+    cell(dialog, 1, 1, "1.5");
+    cell(dialog, 0, 3, "250,5");
+    type(child<QLineEdit>(dialog, "txtTime"), "0730");
+    child<QPlainTextEdit>(dialog, "txtComment")->setPlainText("Frühstück");
+    clickOk(dialog);
+  });
+  EXPECT_TRUE(outcome.changed);
+  ASSERT_EQ(count("intakes"), 1);
+  const qint64 id = lastMeal("ID").toLongLong();
+  EXPECT_EQ(lastMeal("desc").toString(), "Brot mit einem sehr langen Nam...");
+  EXPECT_DOUBLE_EQ(lastMeal("value").toDouble(), 4.0);
+  EXPECT_EQ(timeText(lastMeal("vtime")), "07:30");
+  EXPECT_EQ(dateText(lastMeal("vdate")), "7.3.2004");
+  EXPECT_EQ(lastMeal("comment").toString(), "Frühstück");
+  EXPECT_EQ(itemRows(id), (QStringList{"Apfel", "Brot mit einem sehr langen Namen, mehr als dreißig"}));
+  const QString bread = QStringLiteral("SELECT * FROM detailed_intakes WHERE desc LIKE 'Brot%'");
+  EXPECT_FLOAT_EQ(value(bread, "kcal").toFloat(), 250);
+  EXPECT_FLOAT_EQ(value(bread, "kh").toFloat(), 30);
+  EXPECT_TRUE(value(bread, "wasser").isNull());
+  // The apple's unknown amounts are not stored.
+  EXPECT_TRUE(value("SELECT * FROM detailed_intakes WHERE desc='Apfel'", "kh").isNull());
+}
+
+TEST_F(MealDialog, EmptyNewMealStoresABlankHeaderWithoutItems) {
+  open(meal(0, true), [&](QDialog& dialog) { clickOk(dialog); });
+  ASSERT_EQ(count("intakes"), 1);
+  EXPECT_EQ(lastMeal("desc").toString(), " ");
+  EXPECT_DOUBLE_EQ(lastMeal("value").toDouble(), 0);
+  EXPECT_EQ(count("detailed_intakes"), 0);
+}
+
+TEST_F(MealDialog, StoringReplacesTheItems) {
+  db.meal("3/7/2004", "12:00", 3, "Mittag", 0, "alt")
+      .mealItem("A", 1, 10)
+      .mealItem("B", 1, 10)
+      .mealItem("C", 1);
+  const auto id = qint32(db.lastId());
+  db.meal("3/7/2004", "18:00", 2, "Abend").mealItem("X", 2);
+  open(meal(id), [&](QDialog& dialog) {
+    EXPECT_EQ(itemsOf(dialog)->rowCount(), 4);
+    EXPECT_EQ(child<QPlainTextEdit>(dialog, "txtComment")->toPlainText(), "alt");
+    dialog.findChild<QTableView*>("grid")->setCurrentIndex(itemsOf(dialog)->index(1, 0));
+    auto* menu = dialog.findChild<QMenu*>("mnu1");
+    for (QAction* action : menu->actions())
+      if (action->property("Index").toInt() == 1) action->trigger();
+    EXPECT_EQ(itemsOf(dialog)->rowCount(), 3);
+    type(child<QPlainTextEdit>(dialog, "txtComment"), "");
+    clickOk(dialog);
+  });
+  EXPECT_EQ(itemRows(id), (QStringList{"A", "C"}));
+  const QString header = QStringLiteral("SELECT * FROM intakes WHERE ID=%1").arg(id);
+  EXPECT_DOUBLE_EQ(value(header, "value").toDouble(), 2);
+  EXPECT_EQ(value(header, "comment").toString(), "alt");  // an empty comment keeps the stored one
+  EXPECT_EQ(itemRows(id + 1), QStringList{"X"});          // the other meal keeps its items
+}
+
+TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
+  struct Case {
+    double maximum;
+    bool red;
+  };
+  db.meal("3/7/2004", "08:00", 4.5, "Frühstück").mealItem("Müsli", 4.5);
+  db.meal("3/7/2004", "12:00", 3.5, "Mittag")
+      .mealItem("Brot", 2, 20)
+      .mealItem("Käse", 1.5)
+      .mealItem("Salat", 0);
+  const auto id = qint32(db.lastId());
+  execute("UPDATE detailed_intakes SET be=NULL WHERE desc='Salat'");
+  db.row("patdat_setup", {{"BUPerDayMax", 8},
+                          {"KHPerDayMax", 0},
+                          {"KCalPerDayMax", -1},
+                          {"FatPerDayMax", -1},
+                          {"CholPerDayMax", -1},
+                          {"ProtPerDayMax", -1}});
+  for (const Case& c : {Case{8, false}, Case{7.9, true}, Case{-1, false}}) {
+    execute(QStringLiteral("UPDATE patdat_setup SET BUPerDayMax=%1").arg(c.maximum));
+    open(meal(id), [&](QDialog& dialog) {
+      EXPECT_EQ(itemsOf(dialog)->index(2, 1).data().toString(), "-");
+      EXPECT_EQ(footer(dialog, 1), "8") << c.maximum;
+      EXPECT_EQ(footerColour(dialog, 1), c.red ? QColor(255, 0, 0) : QColor(Qt::black)) << c.maximum;
+      EXPECT_EQ(footer(dialog, 2), "20");
+      EXPECT_EQ(footerColour(dialog, 2), QColor(255, 0, 0));  // a maximum of 0 marks any total
+      cell(dialog, 0, 1, "2,04");
+      EXPECT_EQ(footer(dialog, 1), "8,0");
+      cell(dialog, 0, 1, "abc");
+      EXPECT_EQ(footer(dialog, 1), "");  // refused: the cell keeps 2,04
+      EXPECT_EQ(itemsOf(dialog)->index(0, 1).data().toString(), "2,0");
+      cell(dialog, 0, 3, "40000");
+      EXPECT_EQ(footer(dialog, 3), "");
+      cell(dialog, 0, 0, "-");
+      EXPECT_EQ(itemsOf(dialog)->index(0, 0).data().toString(), "-1");
+      EXPECT_EQ(footer(dialog, 0), "geändert");
+    });
+  }
+}
+
+TEST_F(MealDialog, NewRowWithARefusedCellIsRemovedWhole) {
+  open(meal(0, true), [&](QDialog& dialog) {
+    cell(dialog, 1, 0, "Birne");
+    cell(dialog, 1, 1, "viel");
+    cell(dialog, 0, 0, "Banane");  // leaving the adding row delivers it
+    QCoreApplication::processEvents();
+    EXPECT_EQ(itemsOf(dialog)->rowCount(), 2);
+    EXPECT_EQ(itemsOf(dialog)->index(0, 0).data().toString(), "Banane");
+    clickOk(dialog);
+  });
+  EXPECT_EQ(itemRows(lastMeal("ID").toLongLong()), QStringList{"Banane"});
+}
+
+TEST_F(MealDialog, TemplateMealUsesTheTemplateTables) {
+  open(meal(0, true, 3), [&](QDialog& dialog) {
+    EXPECT_FALSE(dialog.findChild<QWidget*>("gridFooter")->isVisible());
+    EXPECT_TRUE(child<QLabel>(dialog, "picTemplate")->isVisible());
+    cell(dialog, 0, 0, "Joghurt");
+    cell(dialog, 0, 1, "1");
+    clickOk(dialog);
+  });
+  EXPECT_EQ(count("intakes"), 0);
+  ASSERT_EQ(count("template_intakes"), 1);
+  const qint64 id = lastMeal("ID", "template_intakes").toLongLong();
+  EXPECT_EQ(lastMeal("template_id", "template_intakes").toInt(), 3);
+  EXPECT_TRUE(lastMeal("vdate", "template_intakes").isNull());
+  EXPECT_EQ(itemRows(id, "template_detailed_intakes"), QStringList{"Joghurt"});
+  EXPECT_EQ(count("detailed_intakes"), 0);
+}
+
+TEST_F(MealDialog, LockedMealCannotBeStored) {
+  db.meal("3/7/2004", "12:00", 1, "Apfel").mealItem("Apfel", 1);
+  const auto id = qint32(db.lastId());
+  library().bLockImported = true;
+  Opening locked = meal(id);
+  locked.locked = true;
+  const Outcome outcome = open(locked, [&](QDialog& dialog) {
+    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QTableView*>("grid")->isEnabled());
+    cell(dialog, 0, 0, "Birne");
+    QTest::mouseClick(cancelButton(dialog), Qt::LeftButton);
+  });
+  EXPECT_FALSE(outcome.changed);
+  EXPECT_EQ(itemRows(id), QStringList{"Apfel"});
+}
+
+TEST(MealItems, RelativeBookmarks) {
+  MealItems store;
+  store.Items.resize(3);
+  store.nItems = 3;
+  const QVariant null = QVariant::fromValue(nullptr);
+  EXPECT_EQ(store.GetRelativeBookmark(null, 1).toString(), "0");
+  EXPECT_EQ(store.GetRelativeBookmark(null, -1).toString(), "2");
+  EXPECT_TRUE(store.GetRelativeBookmark(null, 0).isNull());
+  EXPECT_TRUE(store.GetRelativeBookmark(QString("2"), 1).isNull());
+  EXPECT_EQ(store.GetRelativeBookmark(QString("1"), 1).toString(), "2");
+  // Deleting every row leaves one cleared element; an add makes row 0 again.
+  for (int n = 0; n < 3; ++n) EXPECT_TRUE(store.DeleteRow(QString("0")));
+  EXPECT_EQ(store.nItems, 0);
+  EXPECT_EQ(store.Items.size(), 1u);
+  EXPECT_FALSE(store.DeleteRow(QString("0")));
+  EXPECT_EQ(store.AppendRow().toString(), "0");
+  EXPECT_EQ(store.GetCellText(QString("0"), 1).toString(), "-");
+  EXPECT_TRUE(store.GetCellText(QString("1"), 1).isNull());
+}
+
+// A food library that knows foods by their key's last part.
+class FakeFoods : public FoodLibrary {
+ public:
+  struct Log {
+    int opens = 0;
+    int closes = 0;
+    bool failOpen = false;
+  };
+  explicit FakeFoods(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+  bool open(const QString&, const QString&, int) override {
+    ++log_->opens;
+    return !log_->failOpen;
+  }
+  void close() override { ++log_->closes; }
+  std::unique_ptr<Food> findFood(qint32, qint32, const QString& key) override {
+    struct Named : Food {
+      QString text;
+      double be;
+      QString name() const override { return text; }
+      std::optional<double> amount(int code) const override {
+        if (code == 21) return be;
+        if (code == 15) return be * 12;
+        return std::nullopt;
+      }
+    };
+    if (key.startsWith("none")) return nullptr;
+    auto food = std::make_unique<Named>();
+    food->text = "Speise " + key;
+    food->be = key.size();
+    return food;
+  }
+  QString field(const QString& text, int number, const QString& separator) override {
+    return text.split(separator).value(number - 1);
+  }
+  int partCount(const QString& key) override { return key.count(';'); }
+  QString part(const QString& key, int number) override { return key.split(';').value(number); }
+
+ private:
+  std::shared_ptr<Log> log_;
+};
+
+TEST_F(MealDialog, FoodsDroppedFromTheFoodManagerBecomeItems) {
+  auto log = std::make_shared<FakeFoods::Log>();
+  zevaro::dialogs::setFoodLibraryFactory([log] { return std::make_unique<FakeFoods>(log); });
+  db.meal("3/7/2004", "08:00", 4, "Frühstück").mealItem("Müsli", 4);
+  open(meal(0, true), [&](QDialog& dialog) {
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("cmdFDX")->isVisible());
+    EXPECT_TRUE(child<QLabel>(dialog, "lblFDXReceive")->isVisible());
+    auto* drop = qobject_cast<zevaro::dialogs::MealEditDialog*>(&dialog);
+    ASSERT_NE(drop, nullptr);
+    // k1 and k3 are usable keys (four parts), k2 is not; an empty key ends the list.
+    drop->ReceiveFoodDrop("1;2;x;y;ab|k2|1;2;x;y;abcd|1;2;x;y;none|");
+    EXPECT_EQ(itemsOf(dialog)->rowCount(), 3);
+    EXPECT_EQ(itemsOf(dialog)->index(0, 0).data().toString(), "Speise ab");
+    EXPECT_EQ(itemsOf(dialog)->index(1, 0).data().toString(), "Speise abcd");
+    EXPECT_EQ(footer(dialog, 1), "10");  // 2 + 4 dropped, 4 of the other meal
+    drop->ReceiveFoodDrop("1;2;x;y;abc||1;2;x;y;q");
+    EXPECT_EQ(itemsOf(dialog)->rowCount(), 4);
+    clickOk(dialog);
+  });
+  EXPECT_EQ(itemRows(lastMeal("ID").toLongLong()), (QStringList{"Speise ab", "Speise abc", "Speise abcd"}));
+  EXPECT_DOUBLE_EQ(lastMeal("value").toDouble(), 9);
+  EXPECT_EQ(log->opens, 3);   // at load and at each drop
+  EXPECT_EQ(log->closes, 3);  // after each drop and when the dialog closed
+}
+
+TEST_F(MealDialog, WithoutTheFoodLibraryTheFoodManagerIsHidden) {
+  auto log = std::make_shared<FakeFoods::Log>();
+  log->failOpen = true;
+  zevaro::dialogs::setFoodLibraryFactory([log] { return std::make_unique<FakeFoods>(log); });
+  open(meal(0, true), [&](QDialog& dialog) {
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("cmdFDX")->isVisible());
+    EXPECT_FALSE(child<QLabel>(dialog, "lblFDXReceive")->isVisible());
+  });
+  zevaro::dialogs::setFoodLibraryFactory(nullptr);
+  open(meal(0, true),
+       [&](QDialog& dialog) { EXPECT_FALSE(dialog.findChild<QPushButton*>("cmdFDX")->isVisible()); });
+}
+
+}  // namespace
+}  // namespace dialogs_test
