@@ -1,0 +1,166 @@
+// The blood-pressure chart's drawing pipeline on the screen and on paper.
+#include <QVariant>
+
+#include "charts/bpchart/pressure_chart.h"
+#include "charts/framework/chart_units.h"
+#include "common/language_text.h"
+#include "common/text_routines.h"
+#include "common/units.h"
+#include "database/connection.h"
+#include "database/sql_statistics.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/printer/printer.h"
+#include "platform/ui/ui_service.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+constexpr canvas::OleColor kWhite = 0x00FFFFFF;
+// Lowest tops of the scale: the automatic screen and paper scales, and the
+// printed chart whatever its scale.
+constexpr qint32 kScreenScaleFloor = 90;
+constexpr qint32 kPaperScaleFloor = 50;
+constexpr qint32 kPrintedScaleMin = 150;
+
+double millimetres(const QVariant& value) {
+  return automation::cDbl(value).valueOr(0);
+}
+
+// The first row's column of the library-wide recordset, when the query opened.
+std::optional<QVariant> firstRowValue(const QString& column) {
+  database::RecordsetSlot& rows = database::objRecordset();
+  if (automation::errorState().failed() || !rows || rows->isEOF()) return std::nullopt;
+  const QVariant value = rows->Fields(column);
+  if (automation::errorState().failed()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void PressureChart::SetGridParams() {
+  gridParams_.unit = 0;
+  gridParams_.datefrom = datefrom_;
+  gridParams_.DateUntil = DateUntil_;
+  gridParams_.bpShowTargetArea = bpShowTargetArea_;
+  gridParams_.systargetmin = bpSysTargetMin_;
+  gridParams_.systargetmax = bpSysTargetMax_;
+  gridParams_.diatargetmin = bpDiaTargetMin_;
+  gridParams_.diatargetmax = bpDiaTargetMax_;
+  gridParams_.colorTargetArea = colorBPTargetArea_;
+  gridParams_.BackColorGraph = BackColorGraph_;
+}
+
+void PressureChart::setScale(const QString& column, qint32 floor, bool databaseOpen) {
+  if (!bpAutoScale_) {
+    // A fixed maximum below 1 has no scale to draw: the floor stands in for it.
+    lScaleMax_ = bpScaleMax_ < 1 ? floor : bpScaleMax_;
+  } else {
+    std::optional<double> highest;
+    const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
+    if (patient && databaseOpen) {
+      database::db_OpenRecordset(database::objDatabase(), database::objRecordset(),
+                                 database::SQL_PressureStats(patient.value(), datefrom_, DateUntil_,
+                                                             TimeFrom_, TimeUntil_, Criteria_, Days_),
+                                 2);
+      if (const auto top = firstRowValue(column); top && !top->isNull())
+        if (const auto number = automation::cDbl(*top)) highest = number.value();
+    }
+    lScaleMax_ = autoScaleTop(highest, lScaleMax_, floor);
+  }
+  if (lScaleMax_ >= -32768 && lScaleMax_ <= 32767) gridParams_.scalemax = qint16(lScaleMax_);
+}
+
+qint16 PressureChart::insulinSeries() const {
+  if (ShowInsulin1_ && ShowInsulin2_) return 0;
+  if (ShowInsulin1_) return 1;
+  if (ShowInsulin2_) return 2;
+  return -1;
+}
+
+void PressureChart::draw(short mode) {
+  const bool onScreen = mode == 0;
+  SetGridParams();
+  // Off screen the visible chart and the published properties stay as they
+  // are; the off-screen picture has a white plot and the control's size.
+  if (onScreen) {
+    fitGraphToControl();
+  } else {
+    fitPrintoutToControl();
+    gridParams_.BackColorGraph = kWhite;
+  }
+  canvas::Canvas& target = onScreen ? graph() : printout();
+  chartReady_ = false;
+  if (onScreen) {
+    // Setting the back colour clears the picture as well.
+    graph().setBackColor(BackColor_);
+    graph().setDrawWidth(1);
+  } else {
+    target.Cls();
+  }
+  gridParams_.bpShowTargetArea = bpShowTargetArea_;
+
+  if (ShowDiastole_ || ShowSystole_) {
+    gridParams_.AxisTitleLeft = common::loadres(3000).value_or(gridParams_.AxisTitleLeft);
+    gridParams_.AxisTitleRight = ShowPulse_ ? common::loadres(3001).value_or(QString()) : QString();
+  } else {
+    gridParams_.AxisTitleRight.clear();
+    if (ShowPulse_) gridParams_.AxisTitleLeft = common::loadres(3001).value_or(gridParams_.AxisTitleLeft);
+  }
+
+  if (!ShowSystole_ && !ShowDiastole_) {
+    gridParams_.scalemax = kScreenScaleFloor;
+    gridParams_.bpShowTargetArea = false;
+  } else {
+    const bool opened =
+        database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
+    setScale(QStringLiteral("MaxValueSys"), kScreenScaleFloor, opened);
+    CleanUp();
+  }
+
+  if (!DatabaseName_.isEmpty()) {
+    if (ShowPressure_) DrawPressure(target);
+  }
+
+  chartReady_ = true;
+  setStatusText(QString());
+  setBusy(false);
+  target.Refresh();
+}
+
+void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
+                               const QVariant& lHm, bool) {
+  auto* page = qobject_cast<printer::Printer*>(vsp);
+  if (!page) return;
+  const bool opened =
+      database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
+  gridParams_ = drawing::GridParams{};
+  gridParams_.box.left = float(common::mm2twp(millimetres(lXm)));
+  gridParams_.box.top = float(common::mm2twp(millimetres(lYm)));
+  gridParams_.box.width = float(common::mm2twp(millimetres(lWm)));
+  gridParams_.box.height = float(common::mm2twp(millimetres(lHm)));
+  SetGridParams();
+  chartReady_ = false;
+
+  automation::errorState().clear();
+  setScale(QStringLiteral("MaxValueDia"), kPaperScaleFloor, opened);
+  if (gridParams_.scalemax < kPrintedScaleMin) gridParams_.scalemax = kPrintedScaleMin;
+
+  const bool barsShown = ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_;
+  gridParams_.AxisTitleRight =
+      AxisY2_ != 0 && barsShown ? common::loadres(1021).value_or(QString()) : QString();
+  const QString unit = ShowSystole_ || ShowDiastole_ || ShowMAP_ ? QStringLiteral("mmHg") : QString();
+  const QString pulse = ShowPressure_ ? common::loadres(3001).value_or(QString()) : QString();
+  gridParams_.AxisTitleLeft = unit.isEmpty() ? pulse : unit + QStringLiteral(" - ") + pulse;
+  if (const auto caption = common::loadres(2008)) page->setAbortCaption(*caption);
+  CleanUp();
+
+  if (ShowPressure_) PrintPressure(*page);
+
+  page->setPenColor(0);
+  page->setBrushColor(0);
+  CleanUp();
+}
+
+}  // namespace zevaro::charts

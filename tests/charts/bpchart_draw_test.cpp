@@ -1,0 +1,233 @@
+// The blood-pressure chart's pipeline and its pressure series on the screen
+// and on paper: scale, lines, bars, daily ranges, standard day, histogram.
+#include <QSignalSpy>
+
+#include "bpchart_fixture.h"
+
+namespace bpchart_test {
+namespace {
+
+using Kind = DrawOp::Kind;
+constexpr quint32 kSys = 0x000000FF;
+constexpr quint32 kDia = 0x00FF0000;
+constexpr quint32 kPulse = 0x0000FF00;
+constexpr quint32 kSysShade = 0x000000C0;
+constexpr quint32 kDiaShade = 0x00C00000;
+constexpr quint32 kPulseShade = 0x0000C000;
+
+TEST(BpChartScale, AutomaticAndFixedTopsOnScreenAndPaper) {
+  struct Case {
+    int systolic;  // 0: no reading
+    int diastolic;
+    bool automatic;
+    short fixed;
+    int screen;
+    int paper;
+  };
+  const Case cases[] = {
+      {150, 95, true, 0, 160, 150}, {152, 145, true, 0, 170, 160},   {75, 60, true, 0, 90, 150},
+      {0, 0, true, 0, 90, 150},     {150, 95, false, 133, 133, 150}, {150, 95, false, 200, 200, 200},
+      {150, 95, false, 0, 90, 150},
+  };
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  for (const Case& c : cases) {
+    PatientDb db;
+    if (c.systolic) db.pressure("3/2/2004", "08:00", c.systolic, c.diastolic, 70);
+    zevaro::common::library().sDBPassword = db.password();
+    auto chart = newChart();
+    set(chart.get(), "DatabaseName", db.path());
+    set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+    set(chart.get(), "DateUntil", PatientDb::date("3/7/2004"));
+    set(chart.get(), "bpAutoScale", c.automatic);
+    set(chart.get(), "bpScaleMax", c.fixed);
+    chart->draw(0);
+    EXPECT_EQ(chart->gridParams().scalemax, c.screen) << c.systolic << " " << c.fixed;
+    zevaro::printer::Printer vsp;
+    vsp.StartDoc();
+    chart->PrintGraph(&vsp, 20, 50, 180, 80);
+    EXPECT_EQ(chart->gridParams().scalemax, c.paper) << c.diastolic << " " << c.fixed;
+    EXPECT_FALSE(chart->chartReady());
+  }
+}
+
+TEST_F(BpChartTest, WithoutSystoleAndDiastoleTheScreenScaleIs90WithoutTargetArea) {
+  db.pressure("3/2/2004", "08:00", 250, 150, 70);
+  set(chart.get(), "ShowSystole", false);
+  set(chart.get(), "ShowDiastole", false);
+  redraw();
+  EXPECT_EQ(chart->gridParams().scalemax, 90);
+  EXPECT_FALSE(chart->gridParams().bpShowTargetArea);
+  EXPECT_TRUE(chart->chartReady());
+}
+
+TEST_F(BpChartTest, LinesJoinReadingsWithPositiveNextValues) {
+  db.pressure("3/2/2004", "08:00", 130, 85, 70)
+      .row("pressure", {{"vdate", PatientDb::date("3/2/2004")},
+                        {"vtime", PatientDb::time("20:00")},
+                        {"BPSys", 140},
+                        {"BPDia", 90}});
+  QSignalSpy status(chart.get(), &PressureChart::StatusChanged);
+  redraw();
+  const double x1 = minuteOf(2, 8, 0), x2 = minuteOf(2, 20, 0);
+  // Systolic and diastolic: joined in the darker shade, dots and circles of 5.
+  const auto sysJoins = ops(chart->graph(), Kind::Line, kSysShade);
+  ASSERT_GE(sysJoins.size(), 1);
+  EXPECT_EQ(sysJoins[0].x1, x1);
+  EXPECT_EQ(sysJoins[0].y1, 130);
+  EXPECT_EQ(sysJoins[0].x2, x2);
+  EXPECT_EQ(sysJoins[0].y2, 140);
+  EXPECT_EQ(ops(chart->graph(), Kind::Line, kDiaShade).size(), 2);  // the last joins itself
+  EXPECT_EQ(ops(chart->graph(), Kind::Circle, kSys).size(), 2);
+  EXPECT_EQ(ops(chart->graph(), Kind::Point, kDia).size(), 2);
+  // The pulse of the first reading has no join (the second has none) but its two circles.
+  EXPECT_TRUE(ops(chart->graph(), Kind::Line, kPulseShade).isEmpty());
+  const auto pulse = ops(chart->graph(), Kind::Circle, kPulse);
+  ASSERT_EQ(pulse.size(), 2);
+  EXPECT_EQ(pulse[0].x2, 1);
+  EXPECT_EQ(pulse[1].x2, 5);
+  EXPECT_EQ(chart->daysShown(), 13);
+  // The progress text, then the empty text at the end.
+  ASSERT_GE(status.size(), 2);
+  EXPECT_EQ(status.last().at(0).toString(), QString());
+}
+
+TEST_F(BpChartTest, BarsRunFromDiastolicToSystolicWithTicks) {
+  db.pressure("3/3/2004", "10:00", 135, 85, 70);
+  set(chart.get(), "ChartTypeBP", 2);
+  set(chart.get(), "ShowSystole", false);
+  set(chart.get(), "ShowDiastole", false);  // not consulted by the bars
+  set(chart.get(), "ShowSystole", true);
+  redraw();
+  const double x = minuteOf(3, 10, 0);
+  QList<DrawOp> boxes;
+  for (const DrawOp& op : ops(chart->graph(), Kind::FilledBox, 0))
+    if (op.x1 > 0) boxes << op;  // not the grid's
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].x1, x + 11);
+  EXPECT_EQ(boxes[0].x2, x + 15);
+  EXPECT_EQ(boxes[0].y1, 85);
+  EXPECT_EQ(boxes[0].y2, 135);
+  bool tick = false;
+  for (const DrawOp& op : ops(chart->graph(), Kind::Line, kSys))
+    tick |= op.x1 == x && op.x2 == x + 20 && op.y1 == 135;
+  EXPECT_TRUE(tick);
+}
+
+TEST_F(BpChartTest, DailyRangesStandBetweenSixAndSixOClock) {
+  db.pressure("3/4/2004", "07:00", 120, 80, 70).pressure("3/4/2004", "21:00", 150, 95, 70);
+  set(chart.get(), "ChartTypeBP", 3);
+  redraw();
+  const double x06 = minuteOf(4, 6, 0), x18 = minuteOf(4, 18, 0);
+  const auto sys = ops(chart->graph(), Kind::FilledBox, kSys);
+  ASSERT_EQ(sys.size(), 1);
+  EXPECT_DOUBLE_EQ(sys[0].x1, x06 + 432);
+  EXPECT_DOUBLE_EQ(sys[0].x2, x18);
+  EXPECT_EQ(sys[0].y1, 120);
+  EXPECT_EQ(sys[0].y2, 150);
+  const auto dia = ops(chart->graph(), Kind::FilledBox, kDia);
+  ASSERT_EQ(dia.size(), 1);
+  EXPECT_DOUBLE_EQ(dia[0].x2, x06 + 288);
+  EXPECT_EQ(dia[0].y1, 80);
+  EXPECT_EQ(dia[0].y2, 95);
+  EXPECT_EQ(ops(chart->graph(), Kind::Box, kSys).size(), 1);
+}
+
+TEST_F(BpChartTest, StandardDayPlacesReadingsByTimeOfDay) {
+  db.pressure("3/2/2004", "08:15", 130, 85, 70).pressure("3/9/2004", "08:15", 0, 80, 70);
+  set(chart.get(), "ChartTypeBP", 4);
+  set(chart.get(), "ShowDiastole", false);
+  redraw();
+  EXPECT_EQ(chart->gridParams().xextent, 1440);
+  const auto rings = ops(chart->graph(), Kind::Circle, kSys);
+  ASSERT_EQ(rings.size(), 2);
+  EXPECT_EQ(rings[0].x1, 495);
+  EXPECT_EQ(rings[1].x1, 495);
+  EXPECT_EQ(rings[1].y1, 0);  // a value of 0 is drawn on the screen
+  EXPECT_EQ(rings[0].drawWidth, 3);
+  EXPECT_TRUE(ops(chart->graph(), Kind::Circle, kDia).isEmpty());
+
+  zevaro::printer::Printer vsp;
+  print(vsp);
+  int dots = 0;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Circle)) dots += op.brushColor == kSys;
+  EXPECT_EQ(dots, 1);  // only values above 0 on paper
+}
+
+TEST_F(BpChartTest, HistogramOfOneReading) {
+  db.pressure("3/2/2004", "08:00", 125, 85, 70);
+  set(chart.get(), "ChartTypeBP", 5);
+  set(chart.get(), "ShowSystole", false);  // ignored by the histogram
+  set(chart.get(), "ShowSystole", true);
+  redraw();
+  EXPECT_EQ(chart->graph().ScaleTop(), 140);
+  EXPECT_NEAR(chart->graph().ScaleTop() + chart->graph().ScaleHeight(), -20, 1e-9);
+  const auto sys = ops(chart->graph(), Kind::FilledBox, kSys);
+  ASSERT_EQ(sys.size(), 1);
+  EXPECT_EQ(sys[0].x1, 100);
+  EXPECT_EQ(sys[0].x2, 0);
+  EXPECT_EQ(sys[0].y1, 120);
+  EXPECT_EQ(sys[0].y2, 111);
+  const auto dia = ops(chart->graph(), Kind::FilledBox, kDia);
+  ASSERT_EQ(dia.size(), 1);
+  EXPECT_EQ(dia[0].x2, 200);
+  EXPECT_EQ(dia[0].y1, 80);
+  QStringList texts;
+  for (const DrawOp& op : ops(chart->graph(), Kind::Text)) texts << op.text;
+  EXPECT_TRUE(texts.contains(QStringLiteral("120")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("100%")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("Anzahl Messungen")));
+}
+
+TEST_F(BpChartTest, HistogramWithoutReadingsShowsTenClasses) {
+  set(chart.get(), "ChartTypeBP", 5);
+  redraw();
+  EXPECT_EQ(chart->graph().ScaleTop(), 120);
+  EXPECT_TRUE(ops(chart->graph(), Kind::FilledBox, kSys).isEmpty());
+}
+
+TEST_F(BpChartTest, WithoutPressureThereIsNoGrid) {
+  db.pressure("3/2/2004", "08:00", 125, 85, 70);
+  set(chart.get(), "ShowPressure", false);
+  redraw();
+  EXPECT_TRUE(ops(chart->graph(), Kind::Text).isEmpty());
+  set(chart.get(), "ShowPressure", true);
+  set(chart.get(), "DatabaseName", QString());
+  redraw();
+  EXPECT_TRUE(ops(chart->graph(), Kind::Text).isEmpty());
+  EXPECT_TRUE(chart->chartReady());
+}
+
+TEST_F(BpChartTest, PrintedLinesWithPairStrokes) {
+  db.pressure("3/2/2004", "08:00", 130, 85, 70).pressure("3/3/2004", "08:00", 140, 90, 72);
+  set(chart.get(), "ChartTypeBP", 1);
+  zevaro::printer::Printer vsp;
+  print(vsp);
+  int dots = 0;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Circle)) dots += op.x2 == 30;
+  EXPECT_EQ(dots, 6);  // three series of two readings
+  int strokes = 0;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Line))
+    strokes += op.x1 == op.x2 && op.penColor == 0 && op.y1 != op.y2 && op.penWidth == 1;
+  EXPECT_GE(strokes, 2);
+  set(chart.get(), "ShowDiastole", false);
+  zevaro::printer::Printer single;
+  print(single);
+  int withoutPairs = 0;
+  for (const PageOp& op : pageOps(single, PageOp::Kind::Circle)) withoutPairs += op.x2 == 30;
+  EXPECT_EQ(withoutPairs, 4);
+}
+
+TEST_F(BpChartTest, OffScreenDrawingLeavesTheScreenAndSavesABitmap) {
+  db.pressure("3/2/2004", "08:00", 130, 85, 70);
+  redraw();
+  const int onScreen = chart->graph().recorded().size();
+  ASSERT_GT(onScreen, 0);
+  redraw(1);
+  EXPECT_TRUE(chart->graph().recorded().isEmpty());
+  EXPECT_FALSE(ops(chart->printout(), Kind::Circle, kSys).isEmpty());
+  EXPECT_EQ(get(chart.get(), "BackColorGraph").toUInt(), 0x00C0C0C0u);
+  EXPECT_EQ(chart->Picture().size(), chart->printout().image().size());
+}
+
+}  // namespace
+}  // namespace bpchart_test
