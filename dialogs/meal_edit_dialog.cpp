@@ -23,6 +23,7 @@
 #include "database/patient_settings.h"
 #include "dialogs/food_library.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/grid/unbound_grid.h"
 #include "platform/jet/data_binding.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -37,7 +38,6 @@ using database::NutrientRow;
 constexpr int kColumnWidths[MealItems::kColumns] = {2300, 500, 500, 500, 500, 500, 500};
 const char* const kDesignCaptions[MealItems::kColumns] = {"Beschreibung", "BE",     "KH",   "kcal",
                                                           "Fett",         "Eiweiß", "Chol."};
-constexpr int kFooterHeight = 18;
 constexpr int kShortDescription = 30;
 constexpr QRgb kRed = 0xFF0000;  // red 255, green 0, blue 0
 
@@ -62,92 +62,6 @@ QString registryText(common::Hive hive, const QString& key, const QString& name)
 
 }  // namespace
 
-// ---- MealItemGrid --------------------------------------------------------------
-
-MealItemGrid::MealItemGrid(QWidget* parent) : QTableView(parent) {}
-
-void MealItemGrid::commitEditing() {
-  for (QWidget* editor : viewport()->findChildren<QWidget*>()) {
-    if (!editor->isVisible()) continue;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
-  if (auto* items = qobject_cast<MealItemModel*>(model())) items->commitNewRow();
-}
-
-void MealItemGrid::mouseReleaseEvent(QMouseEvent* event) {
-  QTableView::mouseReleaseEvent(event);
-  emit mouseUp(event->button(), event->position().toPoint());
-}
-
-void MealItemGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-  QTableView::currentChanged(current, previous);
-  auto* items = qobject_cast<MealItemModel*>(model());
-  // Leaving the adding row delivers it.
-  if (items && previous.isValid() && items->addingRow(previous.row()) && current.row() != previous.row())
-    QTimer::singleShot(0, items, [items] { items->commitNewRow(); });
-}
-
-// ---- MealItemModel -------------------------------------------------------------
-
-int MealItemModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : dialog_.items.nItems + 1;
-}
-
-int MealItemModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : MealItems::kColumns;
-}
-
-bool MealItemModel::addingRow(int row) const {
-  return row >= dialog_.items.nItems;
-}
-
-QVariant MealItemModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  if (addingRow(index.row())) return newRow_.value(index.column());
-  const QVariant cell = dialog_.items.GetCellText(MealItems::BookmarkFromRow(index.row()), index.column());
-  return automation::cStr(cell).valueOr(QString());
-}
-
-bool MealItemModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid() || role != Qt::EditRole) return false;
-  if (addingRow(index.row())) {
-    newRow_.insert(index.column(), value);
-    emit dataChanged(index, index);
-    return true;
-  }
-  dialog_.writeCell(index.row(), index.column(), value);
-  return true;
-}
-
-Qt::ItemFlags MealItemModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-}
-
-QVariant MealItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-      section >= MealItems::kColumns)
-    return QAbstractTableModel::headerData(section, orientation, role);
-  return common::loadres(5534 + section).value_or(QString::fromUtf8(kDesignCaptions[section]));
-}
-
-void MealItemModel::reread() {
-  beginResetModel();
-  endResetModel();
-}
-
-void MealItemModel::commitNewRow() {
-  if (newRow_.isEmpty()) return;
-  const QMap<int, QVariant> cells = std::exchange(newRow_, {});
-  dialog_.addRow(cells);
-}
-
-void MealItemModel::discardNewRow() {
-  newRow_.clear();
-  reread();
-}
-
 // ---- MealEditDialog ------------------------------------------------------------
 
 MealEditDialog::MealEditDialog(QWidget* parent)
@@ -162,21 +76,14 @@ MealEditDialog::MealEditDialog(QWidget* parent)
   addEvents(frame, 3, twips(2280, 240, 3855, 255), twips(2280, 480, 3855, 315));
   addTemplateMarker(twips(120, 240, 1215, 615));
 
-  const QRect gridPlace = twips(120, 960, 6015, 1335);
-  grid = new MealItemGrid(frame);
+  grid = new grid::UnboundGrid(frame);
   grid->setObjectName(QStringLiteral("grid"));
-  grid->setGeometry(gridPlace.adjusted(0, 0, 0, -kFooterHeight));
-  model_ = new MealItemModel(*this);
-  model_->setParent(this);
-  grid->setModel(model_);
-  footer_ = new QWidget(frame);
-  footer_->setObjectName(QStringLiteral("gridFooter"));
-  footer_->setGeometry(gridPlace.x(), gridPlace.bottom() - kFooterHeight, gridPlace.width(), kFooterHeight);
-  for (int column = 0; column < MealItems::kColumns; ++column) {
-    auto* label = new QLabel(footer_);
-    label->setObjectName(QStringLiteral("footer%1").arg(column));
-    footerLabels_ << label;
-  }
+  grid->setGeometry(twips(120, 960, 6015, 1335));
+  grid->setRowSource(this);
+  grid->setAllowAddNew(true);
+  grid->setAllowUpdate(true);
+  // The grid shows no message of its own for a refused value.
+  connect(grid, &grid::UnboundGrid::dataError, this, [](int, int* response) { *response = 0; });
 
   lblFDXReceive = addLabel(frame, "lblFDXReceive", -1, 5531,
                            QStringLiteral("Bitte ziehen Sie Daten aus dem Fodrix auf diese Fläche"),
@@ -216,12 +123,12 @@ MealEditDialog::MealEditDialog(QWidget* parent)
     if (entries[index].tag > 0) action->setProperty("Tag", QStringLiteral("L%1").arg(entries[index].tag));
     mnuAction_ << action;
   }
-  connect(mnuAction_[1], &QAction::triggered, this, [this] { deleteRow(grid->currentIndex().row()); });
+  connect(mnuAction_[1], &QAction::triggered, this, &MealEditDialog::deleteCurrentRow);
   connect(mnuAction_[3], &QAction::triggered, this, &MealEditDialog::startFoodManager);
   connect(cmdFDX, &QPushButton::clicked, this, &MealEditDialog::startFoodManager);
-  connect(grid, &MealItemGrid::mouseUp, this, [this](Qt::MouseButton button, const QPoint& position) {
+  connect(grid, &grid::UnboundGrid::mouseUp, this, [this](int button, int, double x, double y) {
     PrepareContextMenu();
-    if (button == Qt::RightButton) mnu1->popup(grid->viewport()->mapToGlobal(position));
+    if (button == 2) mnu1->popup(grid->mapToGlobal(QPoint(int(x), int(y))));
   });
   common::SetLanguage(this);
 }
@@ -235,22 +142,17 @@ QString MealEditDialog::itemTable() const {
 // ---- footers ---------------------------------------------------------------------
 
 void MealEditDialog::setFooter(int column, const QString& text, const QColor& colour) {
-  QLabel* label = footerLabels_.value(column);
-  if (label == nullptr) return;
-  label->setText(text);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
+  grid->setColumnFooterText(column, text);
+  grid->setColumnFooterForeColor(column, colour);
 }
 
 QString MealEditDialog::footerText(int column) const {
-  QLabel* label = footerLabels_.value(column);
-  return label != nullptr ? label->text() : QString();
+  return grid->columnSettings(column).footerText;
 }
 
 void MealEditDialog::setTotalFooter(int column) {
   if (templateid >= 1) {
-    if (QLabel* label = footerLabels_.value(column)) label->clear();
+    grid->setColumnFooterText(column, QString());
     return;
   }
   const MealItems::Total total = items.columnTotal(column, database::udtPatientSettings());
@@ -258,49 +160,71 @@ void MealEditDialog::setTotalFooter(int column) {
 }
 
 void MealEditDialog::showFooters(bool visible) {
-  footer_->setVisible(visible);
+  grid->setColumnFooters(visible);
+}
+
+void MealEditDialog::rereadGrid() {
+  grid->setApproxCount(items.nItems);
+  grid->Refresh();
 }
 
 // ---- the grid's requests -------------------------------------------------------
 
-void MealEditDialog::writeCell(int row, int column, const QVariant& value) {
-  if (!items.SetCellValue(MealItems::BookmarkFromRow(row), column, value)) {
+void MealEditDialog::unboundReadData(const QVariant& bookmark, int column, QVariant& value) {
+  value = items.GetCellText(bookmark, column);
+}
+
+void MealEditDialog::unboundWriteData(QVariant& bookmark, int column, const QVariant& value) {
+  if (!items.SetCellValue(bookmark, column, value)) {
+    bookmark = QVariant::fromValue(nullptr);
     setFooter(column, QString());
   } else if (column > 0) {
     setTotalFooter(column);
   } else {
     setFooter(0, common::loadres(5533).value_or(footerText(0)));
   }
-  model_->reread();
 }
 
-void MealEditDialog::addRow(const QMap<int, QVariant>& cells) {
-  const QVariant bookmark = items.AppendRow();
-  for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
-    if (!items.SetCellValue(bookmark, cell.key(), cell.value())) {
-      // A refused cell removes the whole new row.
-      items.DeleteRow(bookmark);
-      setFooter(cell.key(), QString());
-      break;
-    }
-    if (cell.key() > 0) {
-      setTotalFooter(cell.key());
-    } else {
-      setFooter(0, common::loadres(5532).value_or(footerText(0)));
-    }
+void MealEditDialog::unboundAddData(QVariant& bookmark, int column, const QVariant& value) {
+  if (!bookmark.isValid() || bookmark.isNull()) {
+    bookmark = items.AppendRow();
+    grid->setApproxCount(items.nItems);
   }
-  model_->reread();
-}
-
-void MealEditDialog::deleteRow(int row) {
-  if (row < 0) return;
-  if (model_->addingRow(row)) {
-    model_->discardNewRow();
+  if (!items.SetCellValue(bookmark, column, value)) {
+    // A refused cell removes the whole new row.
+    items.DeleteRow(bookmark);
+    grid->setApproxCount(items.nItems);
+    bookmark = QVariant::fromValue(nullptr);
+    setFooter(column, QString());
     return;
   }
-  if (!items.DeleteRow(MealItems::BookmarkFromRow(row))) return;
+  if (column > 0) {
+    setTotalFooter(column);
+  } else {
+    setFooter(0, common::loadres(5532).value_or(footerText(0)));
+  }
+}
+
+void MealEditDialog::unboundDeleteRow(QVariant& bookmark) {
+  if (!items.DeleteRow(bookmark)) {
+    bookmark = QVariant::fromValue(nullptr);
+    return;
+  }
+  grid->setApproxCount(items.nItems);
   for (int column = 1; column <= 6; ++column) setTotalFooter(column);
-  model_->reread();
+}
+
+void MealEditDialog::unboundGetRelativeBookmark(const QVariant& start, int offset, QVariant& bookmark,
+                                                int& approximatePosition) {
+  bookmark = items.GetRelativeBookmark(start, offset);
+  if (!bookmark.isNull()) approximatePosition = items.RowFromBookmark(bookmark, 0);
+}
+
+void MealEditDialog::deleteCurrentRow() {
+  QVariant bookmark = grid->bookmark();
+  if (bookmark.isNull()) return;
+  unboundDeleteRow(bookmark);
+  grid->rebind();
 }
 
 void MealEditDialog::PrepareContextMenu() {
@@ -310,24 +234,20 @@ void MealEditDialog::PrepareContextMenu() {
 // ---- loading ---------------------------------------------------------------------
 
 void MealEditDialog::InitGrid() {
-  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid->verticalHeader()->setDefaultSectionSize(18);
-  int x = grid->verticalHeader()->width() + grid->frameWidth();
+  grid->setColumnCount(MealItems::kColumns);
   for (int column = 0; column < MealItems::kColumns; ++column) {
-    const int width = kColumnWidths[column] / 15;
-    grid->setColumnWidth(column, width);
-    grid->setColumnHidden(column, false);
-    footerLabels_[column]->setGeometry(x, 0, width, kFooterHeight);
-    if (column > 0) footerLabels_[column]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    x += width;
+    grid->setColumnCaption(
+        column, common::loadres(5534 + column).value_or(QString::fromUtf8(kDesignCaptions[column])));
+    grid->setColumnWidthTwips(column, kColumnWidths[column]);
+    grid->setColumnVisible(column, true);
+    if (column > 0) grid->setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
   }
-  grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid->Refresh();
   // The selected row: white on blue.
-  QPalette palette = grid->palette();
-  palette.setColor(QPalette::Highlight, QColor(0, 0, 255));
-  palette.setColor(QPalette::HighlightedText, Qt::white);
-  grid->setPalette(palette);
-  model_->reread();
+  grid::CellStyle highlight;
+  highlight.backColor = QColor(0, 0, 255);
+  highlight.foreColor = Qt::white;
+  grid->setNamedStyle(QStringLiteral("highlightrow"), highlight);
   bGridReady = true;
 }
 
@@ -364,8 +284,9 @@ void MealEditDialog::RefreshData() {
     }
   }
   items.nItems = counter > 0 ? counter : 1;
+  grid->setApproxCount(items.nItems);
   if (!bGridReady) InitGrid();
-  model_->reread();
+  grid->rebind();
   if (templateid != 0) {
     showFooters(false);
   } else {
@@ -422,7 +343,8 @@ void MealEditDialog::loadRecord() {
 // ---- storing ---------------------------------------------------------------------
 
 bool MealEditDialog::storeRecord() {
-  grid->commitEditing();
+  // The cell being typed and the row being added are delivered first.
+  grid->updateRow();
   const auto time = checkTime(txtTime);
   if (!time) return false;
 
@@ -524,7 +446,7 @@ QWidget* MealEditDialog::inputForField(int field) const {
 
 void MealEditDialog::afterClose() {
   items.clear();
-  model_->discardNewRow();
+  grid->rebind();
   if (bFoodDBOpen) {
     if (FoodLibrary* library = foodLibrary()) library->close();
   }
@@ -584,7 +506,7 @@ void MealEditDialog::ReceiveFoodDrop(const QString& text) {
       items.Items.push_back(row);
     }
     items.nItems = int(items.Items.size());
-    model_->reread();
+    rereadGrid();
   }
   for (int column = 1; column <= 6; ++column) setTotalFooter(column);
   library->close();

@@ -1,68 +1,22 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QMap>
-#include <QTableView>
-
 #include "dialogs/edit_dialog_base.h"
 #include "dialogs/meal_items.h"
+#include "platform/grid/unbound_row_source.h"
 
 class QMenu;
 
+namespace zevaro::grid {
+class UnboundGrid;
+}
+
 namespace zevaro::dialogs {
-
-class MealEditDialog;
-
-// The item grid of the meal dialog: the table of food items with an empty row
-// at its end for adding one, and a footer row of day totals under it.
-class MealItemGrid : public QTableView {
-  Q_OBJECT
-
- public:
-  explicit MealItemGrid(QWidget* parent);
-  // Ends a cell edit in progress, storing what was typed.
-  void commitEditing();
-
- signals:
-  void mouseUp(Qt::MouseButton button, const QPoint& position);
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-};
-
-// The grid's data: the dialog's item rows, and the cells typed into the row
-// for adding one until that row is left.
-class MealItemModel : public QAbstractTableModel {
-  Q_OBJECT
-
- public:
-  explicit MealItemModel(MealEditDialog& dialog) : dialog_(dialog) {}
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-  // The rows changed: the grid reads them again.
-  void reread();
-  // Delivers the typed cells of the adding row as one new row.
-  void commitNewRow();
-  void discardNewRow();
-  bool addingRow(int row) const;
-
- private:
-  MealEditDialog& dialog_;
-  QMap<int, QVariant> newRow_;
-};
 
 // frmBUEdit: edits or adds one meal (table intakes, or template_intakes for a
 // row of a day template) with its food items (detailed_intakes, or
 // template_detailed_intakes). The footer shows the day's totals against the
 // patient's daily maxima; foods can be dropped from the food manager.
-class MealEditDialog : public TemplateEditDialog {
+class MealEditDialog : public TemplateEditDialog, public grid::UnboundRowSource {
   Q_OBJECT
 
  public:
@@ -83,11 +37,13 @@ class MealEditDialog : public TemplateEditDialog {
   QString sFoodDBUser;
   bool bFoodDBOpen = false;
 
-  // ---- the grid's requests (row indices of the grid) ---------------------------
-  void writeCell(int row, int column, const QVariant& value);
-  void addRow(const QMap<int, QVariant>& cells);
-  void deleteRow(int row);
-  QString footerText(int column) const;
+  // ---- the item grid's requests ------------------------------------------------
+  void unboundReadData(const QVariant& bookmark, int column, QVariant& value) override;
+  void unboundWriteData(QVariant& bookmark, int column, const QVariant& value) override;
+  void unboundAddData(QVariant& bookmark, int column, const QVariant& value) override;
+  void unboundDeleteRow(QVariant& bookmark) override;
+  void unboundGetRelativeBookmark(const QVariant& start, int offset, QVariant& bookmark,
+                                  int& approximatePosition) override;
 
  protected:
   void formLoad() override;
@@ -107,13 +63,15 @@ class MealEditDialog : public TemplateEditDialog {
   void setFooter(int column, const QString& text, const QColor& colour = Qt::black);
   void showFooters(bool visible);
   void PrepareContextMenu();
+  // The context menu's delete entry: the grid's current row goes.
+  void deleteCurrentRow();
+  QString footerText(int column) const;
+  // The grid shows the rows of the store again.
+  void rereadGrid();
   void startFoodManager();
   QString itemTable() const;
 
-  MealItemGrid* grid = nullptr;
-  MealItemModel* model_ = nullptr;
-  QWidget* footer_ = nullptr;
-  QList<QLabel*> footerLabels_;
+  grid::UnboundGrid* grid = nullptr;
   QLabel* lblFDXReceive = nullptr;
   QPushButton* cmdFDX = nullptr;
   QMenu* mnu1 = nullptr;

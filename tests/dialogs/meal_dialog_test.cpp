@@ -7,6 +7,7 @@
 #include "dialogs/food_library.h"
 #include "dialogs/meal_edit_dialog.h"
 #include "dialogs/meal_items.h"
+#include "platform/grid/unbound_grid.h"
 
 namespace dialogs_test {
 namespace {
@@ -26,25 +27,29 @@ Opening meal(qint32 id, bool addNew = false, qint32 templateId = 0) {
   return o;
 }
 
-QAbstractItemModel* itemsOf(QDialog& dialog) {
-  return dialog.findChild<QTableView*>("grid")->model();
+zevaro::grid::UnboundGrid* gridOf(QDialog& dialog) {
+  return dialog.findChild<zevaro::grid::UnboundGrid*>("grid");
 }
 
-// Types a cell of the item grid (the last row adds a new item).
+QAbstractItemModel* itemsOf(QDialog& dialog) {
+  return gridOf(dialog)->model();
+}
+
+// Types a cell of the item grid and leaves the row (the last row adds a new item).
 void cell(QDialog& dialog, int row, int column, const QString& text) {
-  QAbstractItemModel* model = itemsOf(dialog);
-  dialog.findChild<QTableView*>("grid")->setCurrentIndex(model->index(row, column));
-  model->setData(model->index(row, column), text, Qt::EditRole);
+  zevaro::grid::UnboundGrid* grid = gridOf(dialog);
+  grid->setRow(row);
+  grid->setCol(column);
+  grid->setCellText(column, text);
+  grid->updateRow();
 }
 
 QString footer(QDialog& dialog, int column) {
-  return dialog.findChild<QLabel*>(QStringLiteral("footer%1").arg(column))->text();
+  return gridOf(dialog)->columnSettings(column).footerText;
 }
 
 QColor footerColour(QDialog& dialog, int column) {
-  return dialog.findChild<QLabel*>(QStringLiteral("footer%1").arg(column))
-      ->palette()
-      .color(QPalette::WindowText);
+  return gridOf(dialog)->columnSettings(column).footerForeColor;
 }
 
 class MealDialog : public DialogTest {
@@ -117,7 +122,7 @@ TEST_F(MealDialog, StoringReplacesTheItems) {
   open(meal(id), [&](QDialog& dialog) {
     EXPECT_EQ(itemsOf(dialog)->rowCount(), 4);
     EXPECT_EQ(child<QPlainTextEdit>(dialog, "txtComment")->toPlainText(), "alt");
-    dialog.findChild<QTableView*>("grid")->setCurrentIndex(itemsOf(dialog)->index(1, 0));
+    gridOf(dialog)->setRow(1);
     auto* menu = dialog.findChild<QMenu*>("mnu1");
     for (QAction* action : menu->actions())
       if (action->property("Index").toInt() == 1) action->trigger();
@@ -161,10 +166,12 @@ TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
       cell(dialog, 0, 1, "2,04");
       EXPECT_EQ(footer(dialog, 1), "8,0");
       cell(dialog, 0, 1, "abc");
-      EXPECT_EQ(footer(dialog, 1), "");  // refused: the cell keeps 2,04
+      EXPECT_EQ(footer(dialog, 1), "");  // refused: the item keeps 2,04
+      gridOf(dialog)->rebind();          // the user takes the refused text back
       EXPECT_EQ(itemsOf(dialog)->index(0, 1).data().toString(), "2,0");
       cell(dialog, 0, 3, "40000");
       EXPECT_EQ(footer(dialog, 3), "");
+      gridOf(dialog)->rebind();
       cell(dialog, 0, 0, "-");
       EXPECT_EQ(itemsOf(dialog)->index(0, 0).data().toString(), "-1");
       EXPECT_EQ(footer(dialog, 0), "geändert");
@@ -174,11 +181,14 @@ TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
 
 TEST_F(MealDialog, NewRowWithARefusedCellIsRemovedWhole) {
   open(meal(0, true), [&](QDialog& dialog) {
-    cell(dialog, 1, 0, "Birne");
-    cell(dialog, 1, 1, "viel");
-    cell(dialog, 0, 0, "Banane");  // leaving the adding row delivers it
-    QCoreApplication::processEvents();
-    EXPECT_EQ(itemsOf(dialog)->rowCount(), 2);
+    zevaro::grid::UnboundGrid* grid = gridOf(dialog);
+    grid->setRow(1);
+    grid->setCellText(0, "Birne");
+    grid->setCellText(1, "viel");
+    EXPECT_FALSE(grid->updateRow());
+    grid->rebind();
+    EXPECT_EQ(itemsOf(dialog)->rowCount(), 2);  // the one item and the row for adding
+    cell(dialog, 0, 0, "Banane");
     EXPECT_EQ(itemsOf(dialog)->index(0, 0).data().toString(), "Banane");
     clickOk(dialog);
   });
@@ -187,7 +197,7 @@ TEST_F(MealDialog, NewRowWithARefusedCellIsRemovedWhole) {
 
 TEST_F(MealDialog, TemplateMealUsesTheTemplateTables) {
   open(meal(0, true, 3), [&](QDialog& dialog) {
-    EXPECT_FALSE(dialog.findChild<QWidget*>("gridFooter")->isVisible());
+    EXPECT_FALSE(gridOf(dialog)->columnFooters());
     EXPECT_TRUE(child<QLabel>(dialog, "picTemplate")->isVisible());
     cell(dialog, 0, 0, "Joghurt");
     cell(dialog, 0, 1, "1");
@@ -210,7 +220,7 @@ TEST_F(MealDialog, LockedMealCannotBeStored) {
   locked.locked = true;
   const Outcome outcome = open(locked, [&](QDialog& dialog) {
     EXPECT_FALSE(okButton(dialog)->isEnabled());
-    EXPECT_TRUE(dialog.findChild<QTableView*>("grid")->isEnabled());
+    EXPECT_TRUE(gridOf(dialog)->isEnabled());
     cell(dialog, 0, 0, "Birne");
     QTest::mouseClick(cancelButton(dialog), Qt::LeftButton);
   });
