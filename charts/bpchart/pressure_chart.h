@@ -15,6 +15,7 @@ class Printer;
 
 namespace zevaro::charts {
 
+class BarSurface;
 class ChartLine;
 class ChartShape;
 
@@ -318,7 +319,6 @@ class PressureChart : public ChartControl {
   // The scale maximum from the period's highest value of `column` (asked of
   // the open database) or from the fixed maximum, at least `floor`.
   void setScale(const QString& column, qint32 floor, bool databaseOpen);
-  qint16 insulinSeries() const;  // -1 none, 0 both, 1 bolus, 2 basal
 
   // The pressure series on the screen and on paper (the grid is drawn with them).
   void DrawPressure(canvas::Canvas& target);
@@ -333,6 +333,14 @@ class PressureChart : public ChartControl {
   void printStandardDay(printer::Printer& vsp);
   void drawHistogram(canvas::Canvas& target);
   QString pressureQuery() const;
+
+  // The insulin and meal bars over the chart.
+  void drawInsulinBars(qint16 series, BarSurface& bars, double cap);
+  void DrawInsulin(qint16 series, canvas::Canvas& target);
+  void PrintInsulin(qint16 series, printer::Printer& vsp);
+  void drawIntakeBars(BarSurface& bars);
+  void DrawIntakes(canvas::Canvas& target);
+  void PrintIntakes(printer::Printer& vsp);
   QString dailyRangeQuery() const;
 
   qint32 lScaleMax_ = 0;

@@ -72,13 +72,6 @@ void PressureChart::setScale(const QString& column, qint32 floor, bool databaseO
   if (lScaleMax_ >= -32768 && lScaleMax_ <= 32767) gridParams_.scalemax = qint16(lScaleMax_);
 }
 
-qint16 PressureChart::insulinSeries() const {
-  if (ShowInsulin1_ && ShowInsulin2_) return 0;
-  if (ShowInsulin1_) return 1;
-  if (ShowInsulin2_) return 2;
-  return -1;
-}
-
 void PressureChart::draw(short mode) {
   const bool onScreen = mode == 0;
   SetGridParams();
@@ -121,6 +114,13 @@ void PressureChart::draw(short mode) {
 
   if (!DatabaseName_.isEmpty()) {
     if (ShowPressure_) DrawPressure(target);
+    if (ShowInsulin1_ && ShowInsulin2_) {
+      DrawInsulin(0, target);
+    } else {
+      if (ShowInsulin1_) DrawInsulin(1, target);
+      if (ShowInsulin2_) DrawInsulin(2, target);
+    }
+    if (ShowIntakes_) DrawIntakes(target);
   }
 
   chartReady_ = true;
@@ -157,6 +157,13 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   CleanUp();
 
   if (ShowPressure_) PrintPressure(*page);
+  if (ShowInsulin1_ && ShowInsulin2_) {
+    PrintInsulin(0, *page);
+  } else {
+    if (ShowInsulin1_) PrintInsulin(1, *page);
+    if (ShowInsulin2_) PrintInsulin(2, *page);
+  }
+  if (ShowIntakes_) PrintIntakes(*page);
 
   page->setPenColor(0);
   page->setBrushColor(0);

@@ -231,3 +231,55 @@ TEST_F(BpChartTest, OffScreenDrawingLeavesTheScreenAndSavesABitmap) {
 
 }  // namespace
 }  // namespace bpchart_test
+
+namespace bpchart_test {
+namespace {
+
+constexpr quint32 kBolus = 0x0000FF00;
+constexpr quint32 kBasal = 0x00FFFFFF;
+constexpr quint32 kMeal = 0x00FF0000;
+constexpr quint32 kSeparator = 15000804;
+
+TEST_F(BpChartTest, InsulinAndMealBarsStandAtTheirMinutes) {
+  db.insulin("3/2/2004", "08:00", 4, 6).insulin("3/2/2004", "08:04", 1, 0).meal("3/3/2004", "12:00", 2.9);
+  set(chart.get(), "ShowInsulin1", true);
+  set(chart.get(), "ShowInsulin2", true);
+  set(chart.get(), "ShowIntakes", true);
+  set(chart.get(), "ShowPressure", false);
+  redraw();
+  // Two entries 4 minutes apart make one bar at the later one's minute.
+  const double x = minuteOf(2, 8, 4);
+  const auto basal = ops(chart->graph(), Kind::FilledBox, kBasal);
+  ASSERT_EQ(basal.size(), 1);
+  EXPECT_EQ(basal[0].x1, x + 5);
+  EXPECT_EQ(basal[0].y2, 30);
+  const auto bolus = ops(chart->graph(), Kind::FilledBox, kBolus);
+  ASSERT_EQ(bolus.size(), 1);
+  EXPECT_EQ(bolus[0].y1, 30);
+  EXPECT_EQ(bolus[0].y2, 55);
+  const auto meal = ops(chart->graph(), Kind::FilledBox, kMeal);
+  ASSERT_EQ(meal.size(), 1);
+  EXPECT_EQ(meal[0].x1, minuteOf(3, 12, 0));
+  EXPECT_NEAR(meal[0].y2, 14.5, 1e-6);
+  // 11 insulin units and 2 whole bread units get their separators.
+  EXPECT_EQ(ops(chart->graph(), Kind::Line, kSeparator).size(), 13);
+}
+
+TEST_F(BpChartTest, FlippedInsulinHangsFromTheScaleTopOnPaperToo) {
+  db.pressure("3/2/2004", "07:00", 130, 85, 70).insulin("3/2/2004", "08:00", 2, 0);
+  set(chart.get(), "ShowInsulin1", true);
+  set(chart.get(), "FlipInsulin", true);
+  redraw();
+  const auto bolus = ops(chart->graph(), Kind::FilledBox, kBolus);
+  ASSERT_EQ(bolus.size(), 1);
+  EXPECT_EQ(bolus[0].y1, chart->gridParams().scalemax);
+  EXPECT_EQ(bolus[0].y2, chart->gridParams().scalemax - 10);
+  zevaro::printer::Printer vsp;
+  print(vsp);
+  int bars = 0;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Rectangle)) bars += op.brushColor == kBolus;
+  EXPECT_EQ(bars, 1);
+}
+
+}  // namespace
+}  // namespace bpchart_test

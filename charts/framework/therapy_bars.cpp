@@ -1,0 +1,119 @@
+#include "charts/framework/therapy_bars.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "charts/framework/bar_surface.h"
+#include "charts/framework/chart_units.h"
+#include "charts/framework/series_query.h"
+#include "common/text_routines.h"
+#include "database/sql_builder_support.h"
+#include "database/sql_criteria.h"
+#include "database/sql_diary.h"
+#include "platform/automation/ole_conversions.h"
+
+namespace zevaro::charts {
+
+namespace {
+constexpr double kIntakeBarWidth = 10;  // minutes
+}
+
+QString insulinEntriesQuery(qint16 series, const QVariant& patient, automation::OleDate dateFrom,
+                            automation::OleDate dateUntil, automation::OleDate timeFrom,
+                            automation::OleDate timeUntil, const QString& days) {
+  using database::SQL_FormatDate;
+  const std::optional<qint32> number = patientNumber(patient);
+  if (!number) return {};  // a patient that is no number matches no entry
+  QString sql = QStringLiteral("SELECT value,vdate, vtime, rapid FROM insulin WHERE ");
+  if (*number != 0)
+    sql += QStringLiteral("PAT_ID=") + database::fragments::number(*number) + QStringLiteral(" AND ");
+  sql += QStringLiteral(" (vdate BETWEEN ") + SQL_FormatDate(dateFrom) + QStringLiteral(" AND ") +
+         SQL_FormatDate(dateUntil) + QStringLiteral(") AND ") +
+         database::fragments::timeWindow(timeFrom, timeUntil) + database::weekdayClause(days) +
+         QStringLiteral(" ORDER BY vdate, vtime");
+  static const QString kColumns[] = {QStringLiteral("bolusie, basalie"), QStringLiteral("bolusie"),
+                                     QStringLiteral("basalie")};
+  common::replace(sql, QStringLiteral("value"), kColumns[series]);
+  return sql;
+}
+
+void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle& style,
+                     automation::OleDate from, bool timeless) {
+  const BarGeometry bar = style.bar;
+  const double merge = bar.width / 2;
+  const double base = style.flip ? bars.top() : 0;
+  const double direction = style.flip ? -1 : 1;
+
+  const int dayColumn = query.column(QStringLiteral("vdate"));
+  const int timeColumn = query.column(QStringLiteral("vtime"));
+  const int bolusColumn = query.column(QStringLiteral("bolusie"));
+  const int basalColumn = query.column(QStringLiteral("basalie"));
+  const int rapidColumn = query.column(QStringLiteral("rapid"));
+
+  struct Bar {
+    qint32 x = 0;
+    float basal = 0;
+    float bolus = 0;
+    bool rapid = false;
+  };
+  std::optional<Bar> pending;
+  const auto drawBar = [&](const Bar& b) {
+    bars.startRow();
+    const double x1 = b.x + bar.left;
+    const double x2 = x1 + bar.width;
+    const double basalTop = base + kUnitHeight * b.basal * direction;
+    const double bolusTop = base + kUnitHeight * (b.basal + b.bolus) * direction;
+    const bool outline = style.outlineRapid && b.rapid;
+    if (b.basal > 0) bars.fill(x1, base, x2, basalTop, style.basal);
+    if (outline) bars.outline(x1, base, x2, basalTop, style.rapid, b.basal > 0);
+    if (b.bolus > 0) {
+      bars.fill(x1, basalTop, x2, bolusTop, style.bolus);
+      if (outline) bars.outline(x1, basalTop, x2, bolusTop, style.rapid, true);
+    }
+    if (style.separators) {
+      const int units = int(std::floor(b.basal + b.bolus));
+      for (int k = 1; k <= units; ++k) bars.separator(x1, base + kUnitHeight * k * direction, x2);
+    }
+  };
+
+  qint32 previousX = 0;
+  for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
+    const QVariant day = query.value(dayColumn);
+    if (!database::IsValidDate(day)) continue;
+    const automation::OleDate dayValue = query.number(dayColumn);
+    const qint32 x = chartMinutes(from, dayValue, timeless ? 0.0 : query.number(timeColumn));
+    Bar next;
+    if (pending && x - previousX < merge) {
+      next = *pending;
+    } else if (pending) {
+      drawBar(*pending);
+    }
+    next.x = x;
+    next.basal = float(std::min<double>(next.basal + query.number(basalColumn), style.cap));
+    next.bolus = float(std::min<double>(next.bolus + query.number(bolusColumn), style.cap));
+    next.rapid = rapidColumn >= 0 && automation::cBool(query.value(rapidColumn)).valueOr(false);
+    pending = next;
+    previousX = x;
+  }
+  if (pending) drawBar(*pending);
+  bars.finish();
+}
+
+void drawIntakeBars(SeriesQuery& query, BarSurface& bars, canvas::OleColor color, bool separators,
+                    automation::OleDate from) {
+  const int dayColumn = query.column(QStringLiteral("vdate"));
+  const int timeColumn = query.column(QStringLiteral("vtime"));
+  const int valueColumn = query.column(QStringLiteral("value"));
+  for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
+    if (!database::IsValidDate(query.value(dayColumn))) continue;
+    const double units = query.number(valueColumn);
+    const double x = chartMinutes(from, query.number(dayColumn), query.number(timeColumn));
+    bars.startRow();
+    bars.fill(x, 0, x + kIntakeBarWidth, kUnitHeight * units, color);
+    if (!separators) continue;
+    for (int k = 1; k <= int(std::floor(units)); ++k) bars.separator(x, kUnitHeight * k, x + kIntakeBarWidth);
+  }
+  bars.finish();
+}
+
+}  // namespace zevaro::charts
