@@ -189,6 +189,8 @@ bool PageDocument::save(const QString& path, QString* error) const {
         << qint32(page.ops.size());
     for (const PageOp& op : page.ops) out << op;
   }
+  out << qint32(tags.size());
+  for (const DocumentTag& tag : tags) out << qint32(tag.page) << tag.text;
   if (out.status() != QDataStream::Ok || !file.commit()) {
     setError(error, file.errorString());
     return false;
@@ -242,7 +244,28 @@ bool PageDocument::load(const QString& path, QString* error) {
     }
     loaded.append(std::move(page));
   }
+  QList<DocumentTag> loadedTags;
+  if (version >= 2) {
+    qint32 tagCount = 0;
+    in >> tagCount;
+    if (in.status() != QDataStream::Ok || tagCount < 0 || tagCount > kMaxOpsPerPage) {
+      setError(error, QStringLiteral("damaged page document"));
+      return false;
+    }
+    for (qint32 i = 0; i < tagCount; ++i) {
+      DocumentTag tag;
+      qint32 page = 0;
+      in >> page >> tag.text;
+      if (in.status() != QDataStream::Ok) {
+        setError(error, QStringLiteral("damaged page document"));
+        return false;
+      }
+      tag.page = page;
+      loadedTags.append(std::move(tag));
+    }
+  }
   pages = std::move(loaded);
+  tags = std::move(loadedTags);
   return true;
 }
 

@@ -67,14 +67,22 @@ struct Page {
   QList<PageOp> ops;
 };
 
+// A text attached to a page of the document (a bookmark of the PDF).
+struct DocumentTag {
+  int page = 0;  // index of the page, from 0
+  QString text;
+  bool operator==(const DocumentTag&) const = default;
+};
+
 // The pages of a printed document as operation lists, with the versioned file
 // format it is saved in and its replay onto a PDF, page images and a printer.
 class PageDocument {
  public:
   static constexpr quint32 kFileMagic = 0x5A344450;  // "Z4DP"
-  static constexpr quint16 kFileVersion = 1;
+  static constexpr quint16 kFileVersion = 2;         // 2 adds the document tags
 
   QList<Page> pages;
+  QList<DocumentTag> tags;
 
   bool isEmpty() const { return pages.isEmpty(); }
 

@@ -1,6 +1,7 @@
 #include "platform/printer/printer.h"
 
 #include <QFontMetricsF>
+#include <QPixmap>
 #include <cmath>
 
 #include "platform/automation/error_state.h"
@@ -53,14 +54,19 @@ Page Printer::newPageWithSettings() const {
 }
 
 void Printer::StartDoc() {
+  if (inDocument_) closePage();
   document_ = PageDocument();
   document_.pages.append(newPageWithSettings());
   inDocument_ = true;
   currentX_ = marginLeft_;
   currentY_ = marginTop_;
+  emitEvent(&Printer::StartDocEvent);
+  beginPage();
 }
 
 void Printer::EndDoc() {
+  if (!inDocument_) return;
+  closePage();
   inDocument_ = false;
 }
 
@@ -69,19 +75,87 @@ void Printer::NewPage() {
     StartDoc();
     return;
   }
+  closePage();
   document_.pages.append(newPageWithSettings());
   currentX_ = marginLeft_;
   currentY_ = marginTop_;
+  beginPage();
+}
+
+void Printer::emitEvent(void (Printer::*signal)()) {
+  ++inEvent_;
+  emit(this->*signal)();
+  --inEvent_;
+}
+
+void Printer::beginPage() {
+  pageFooter_ = footer_;
+  pageFresh_ = true;
+  emitEvent(&Printer::NewPageEvent);
+  emitEvent(&Printer::AfterHeader);
+  emitEvent(&Printer::Working);
+}
+
+void Printer::closePage() {
+  if (document_.pages.isEmpty()) return;
+  emitEvent(&Printer::BeforeFooter);
+  printFooter();
+  emitEvent(&Printer::AfterFooter);
+  pageFresh_ = false;
+}
+
+void Printer::printFooter() {
+  if (pageFooter_.isEmpty()) return;
+  const QStringList parts = pageFooter_.split(QLatin1Char('|'));
+  const Page& page = document_.pages.last();
+  const double left = marginLeft_;
+  const double right = page.width - marginRight_;
+  PageFont footerFont;
+  footerFont.name = QStringLiteral("Arial");
+  footerFont.size = 8;
+  const PageFont saved = font_;
+  font_ = footerFont;
+  const double top = page.height - marginBottom_ + 60;
+  for (qsizetype i = 0; i < parts.size() && i < 3; ++i) {
+    const QString text = parts[i].trimmed();
+    if (text.isEmpty()) continue;
+    const double width = TextWidth(text);
+    PageOp op = makeOp(PageOp::Kind::Text);
+    op.textAngle = 0;
+    op.textColor = 0;
+    op.x1 = i == 0 ? left : i == 1 ? (left + right - width) / 2 : right - width;
+    op.y1 = top;
+    op.text = text;
+    document_.pages.last().ops.append(std::move(op));
+  }
+  font_ = saved;
+}
+
+void Printer::setFooter(const QString& text) {
+  footer_ = text;
+  if (inDocument_ && pageFresh_) pageFooter_ = text;
 }
 
 Page& Printer::currentPage() {
   if (!inDocument_ || document_.pages.isEmpty()) {
     // Drawing outside a document starts one where the caller already stands.
-    document_ = PageDocument();
-    document_.pages.append(newPageWithSettings());
-    inDocument_ = true;
+    const double x = currentX_, y = currentY_;
+    StartDoc();
+    currentX_ = x;
+    currentY_ = y;
   }
   return document_.pages.last();
+}
+
+void Printer::resizeFreshPage() {
+  // A page nothing has been printed on yet takes new page settings at once.
+  if (!inDocument_ || document_.pages.isEmpty() || !pageFresh_) return;
+  Page& page = document_.pages.last();
+  const Page fresh = newPageWithSettings();
+  page.width = fresh.width;
+  page.height = fresh.height;
+  page.orientation = fresh.orientation;
+  page.paperSize = fresh.paperSize;
 }
 
 void Printer::setOrientation(int orientation) {
@@ -90,9 +164,7 @@ void Printer::setOrientation(int orientation) {
     return;
   }
   orientation_ = orientation;
-  // A page that holds nothing yet takes the new orientation at once.
-  if (inDocument_ && !document_.pages.isEmpty() && document_.pages.last().ops.isEmpty())
-    document_.pages.last() = newPageWithSettings();
+  resizeFreshPage();
 }
 
 void Printer::setPaperSize(int paperSize) {
@@ -101,8 +173,7 @@ void Printer::setPaperSize(int paperSize) {
     return;
   }
   paperSize_ = paperSize;
-  if (inDocument_ && !document_.pages.isEmpty() && document_.pages.last().ops.isEmpty())
-    document_.pages.last() = newPageWithSettings();
+  resizeFreshPage();
 }
 
 double Printer::PageWidth() const {
@@ -160,7 +231,9 @@ PageOp Printer::makeOp(PageOp::Kind kind) const {
 }
 
 void Printer::addOp(PageOp op) {
-  currentPage().ops.append(std::move(op));
+  Page& page = currentPage();
+  page.ops.append(std::move(op));
+  if (inEvent_ == 0) pageFresh_ = false;
 }
 
 double Printer::TextWidth(const QString& text) const {
@@ -251,7 +324,28 @@ void Printer::DrawPicture(const QImage& picture, const QVariant& left, const QVa
   addOp(std::move(op));
 }
 
-bool Printer::SaveDoc(const QString& path) {
+void Printer::DrawPicture(const QVariant& picture, const QVariant& left, const QVariant& top,
+                          const QVariant& width, const QVariant& height, int mode) {
+  QImage image = picture.value<QImage>();
+  if (image.isNull() && picture.canConvert<QPixmap>()) image = picture.value<QPixmap>().toImage();
+  if (image.isNull()) {
+    automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid picture"));
+    return;
+  }
+  double v[4];
+  if (!readLengths({&left, &top, &width, &height}, v)) return;
+  double w = v[2], h = v[3];
+  if (mode == 5 && w > 0 && h > 0) {
+    // Fit into the box keeping the picture's proportions, at its top-left corner.
+    const double scale = std::min(w / image.width(), h / image.height());
+    w = image.width() * scale;
+    h = image.height() * scale;
+  }
+  DrawPicture(image, v[0], v[1], w, h);
+}
+
+bool Printer::SaveDoc(const QString& path, bool allPages) {
+  Q_UNUSED(allPages);
   QString error;
   if (document_.save(path, &error)) return true;
   automation::errorState().set(75, error);

@@ -6,6 +6,11 @@
 #include <QVariant>
 
 #include "platform/printer/page_document.h"
+#include "platform/printer/page_table.h"
+
+namespace zevaro::automation {
+class DispatchTable;
+}
 
 namespace zevaro::printer {
 
@@ -40,9 +45,32 @@ class Printer : public QObject {
   Q_PROPERTY(QString Text READ Text WRITE setText)
   Q_PROPERTY(int TextAngle READ TextAngle WRITE setTextAngle)
   Q_PROPERTY(QString AbortCaption READ AbortCaption WRITE setAbortCaption)
+  Q_PROPERTY(QString AbortTextButton MEMBER abortTextButton_)
+  Q_PROPERTY(QString AbortText MEMBER abortText_)
+  Q_PROPERTY(QString AbortTextDevice MEMBER abortTextDevice_)
+  Q_PROPERTY(bool AbortWindow MEMBER abortWindow_)
+  Q_PROPERTY(QString Footer READ Footer WRITE setFooter)
+  Q_PROPERTY(int TableBorder READ TableBorder WRITE setTableBorder)
+  Q_PROPERTY(int PrintQuality MEMBER printQuality_)
+  Q_PROPERTY(int ColorMode READ ColorMode WRITE setColorMode)
+  Q_PROPERTY(int Duplex READ Duplex WRITE setDuplex)
+  Q_PROPERTY(QString Device MEMBER device_)
+  Q_PROPERTY(double Zoom READ Zoom WRITE setZoom)
+  Q_PROPERTY(int PreviewPage READ PreviewPage WRITE setPreviewPage)
+  Q_PROPERTY(bool Preview MEMBER preview_)
+  Q_PROPERTY(int PageCount READ pageCount)
+  Q_PROPERTY(int Action READ Action WRITE setAction)
 
  public:
   explicit Printer(QObject* parent = nullptr);
+
+  // The dispatch identifiers of the members that callers reach by id.
+  static const automation::DispatchTable& dispatchTable();
+
+  // Action codes.
+  static constexpr int kActionEndDoc = 6;
+  static constexpr int kActionAbandon = 7;
+  static constexpr int kActionPrint = 11;
 
   // Document and pages. Drawing outside a document starts one.
   Q_INVOKABLE void StartDoc();
@@ -128,8 +156,83 @@ class Printer : public QObject {
   void DrawPicture(const QImage& picture, const QVariant& left, const QVariant& top, const QVariant& width,
                    const QVariant& height);
 
+  // The same by late binding: the picture is a QImage (or QPixmap) in a
+  // variant; mode 5 fits it into the box keeping its proportions, any other
+  // mode stretches it.
+  Q_INVOKABLE void DrawPicture(const QVariant& picture, const QVariant& left, const QVariant& top,
+                               const QVariant& width, const QVariant& height, int mode = 0);
+
   // Saves the document in the page document format; false when it cannot.
-  Q_INVOKABLE bool SaveDoc(const QString& path);
+  // The second argument (the control's "save all pages" switch) is accepted
+  // and has no further meaning: the whole document is always saved.
+  Q_INVOKABLE bool SaveDoc(const QString& path, bool allPages = true);
+
+  // Footer text of the pages: up to three parts separated by "|" (left,
+  // centred, right), printed under the bottom margin when a page is finished.
+  // A page takes the text it finds when it starts; a page nothing has been
+  // printed on yet (besides what its page events drew) also takes a later one.
+  QString Footer() const { return footer_; }
+  void setFooter(const QString& text);
+
+  // Tables: StartTable begins a definition; AddTable adds a header row (when
+  // the header is not empty) and body rows in the column format, cells
+  // separated by "|" and rows by ";"; EndTable prints the table at the current
+  // position (breaking onto new pages, the header row repeated) and leaves the
+  // position below it. AddTable outside a definition prints at once.
+  Q_INVOKABLE void StartTable();
+  Q_INVOKABLE void AddTable(const QString& format, const QString& header, const QString& body,
+                            const QVariant& headerShade = QVariant(), const QVariant& bodyShade = QVariant(),
+                            bool append = false);
+  Q_INVOKABLE void EndTable();
+  bool tableOpen() const { return tableOpen_; }
+  const PageTable& table() const { return table_; }
+  // Table settings: (setting) the whole table, (setting, row) a row,
+  // (setting, row, column) a cell, (setting, empty, column) a column. Settings:
+  // 0 and 8 row flags, 1 body rows, 2 columns, 7 row height, 13 column width,
+  // 18 text, 19 alignment, 20 back colour, 21 text colour, 23 font name,
+  // 24 font size, 25 bold, 26 italic.
+  Q_INVOKABLE QVariant TableCell(int setting, const QVariant& row = QVariant(),
+                                 const QVariant& column = QVariant()) const;
+  Q_INVOKABLE void setTableCell(int setting, const QVariant& value);
+  Q_INVOKABLE void setTableCell(int setting, const QVariant& row, const QVariant& value);
+  Q_INVOKABLE void setTableCell(int setting, const QVariant& row, const QVariant& column,
+                                const QVariant& value);
+  int TableBorder() const { return tableBorder_; }
+  void setTableBorder(int border) { tableBorder_ = border; }
+
+  // Document tags: a text attached to the current page (a bookmark of the
+  // converted document).
+  Q_INVOKABLE void StartTag(const QString& text);
+  Q_INVOKABLE void EndTag();
+
+  // Print settings applied when the document goes to the system's printer:
+  // quality -4 high, -3 medium, -2 low (0 the printer's own); colour mode 1
+  // monochrome, 2 colour; duplex 1 one-sided, 2 two-sided.
+  int ColorMode() const { return colorMode_; }
+  void setColorMode(int mode) { colorMode_ = mode; }
+  int Duplex() const { return duplex_; }
+  void setDuplex(int mode) { duplex_ = mode; }
+
+  // Preview: the page shown (from 1; 0 shows the first) at a zoom in percent.
+  double Zoom() const { return zoom_; }
+  void setZoom(double percent);
+  int PreviewPage() const { return previewPage_; }
+  void setPreviewPage(int page);
+  QImage previewImage() const;
+
+  // Action codes: 6 ends the document, 7 abandons it, 11 prints it on the
+  // printer named by Device (the system's default when empty). Reads give 0.
+  int Action() const { return 0; }
+  void setAction(int code);
+
+ signals:
+  // Page events, with their numbers in the control's event interface.
+  void StartDocEvent();  // 20: a document started
+  void Working();        // 22: the document is being produced; let pending events run
+  void NewPageEvent();   // 27: a page started
+  void BeforeFooter();   // 28: a page is finished; its footer follows
+  void AfterHeader();    // 29: a page started; the position stands at its top margin
+  void AfterFooter();    // 30: a page is complete
 
  private:
   QVariant marginLeftValue() const { return marginLeft_; }
@@ -147,6 +250,16 @@ class Printer : public QObject {
   Page newPageWithSettings() const;
   PageOp makeOp(PageOp::Kind kind) const;
   void addOp(PageOp op);
+  void beginPage();
+  void closePage();
+  void resizeFreshPage();
+  void emitEvent(void (Printer::*signal)());
+  void printTable(const PageTable& table);
+  void printFooter();
+  double tableRowHeight(const PageTable& table, int row) const;
+  void printTableRow(const PageTable& table, int row, double top, double height);
+  bool setTableCellAt(int setting, const QVariant& row, const QVariant& column, const QVariant& value);
+  bool printToSystemPrinter();
 
   PageDocument document_;
   bool inDocument_ = false;
@@ -168,6 +281,24 @@ class Printer : public QObject {
   QString lastText_;
   int textAngle_ = 0;
   QString abortCaption_;
+  QString abortTextButton_;
+  QString abortText_;
+  QString abortTextDevice_;
+  bool abortWindow_ = false;
+  QString footer_;
+  QString pageFooter_;
+  bool pageFresh_ = false;
+  int inEvent_ = 0;
+  bool tableOpen_ = false;
+  PageTable table_;
+  int tableBorder_ = 0;
+  int printQuality_ = 0;
+  int colorMode_ = 2;
+  int duplex_ = 1;
+  QString device_;
+  double zoom_ = 100;
+  int previewPage_ = 0;
+  bool preview_ = true;
 };
 
 }  // namespace zevaro::printer

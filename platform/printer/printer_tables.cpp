@@ -1,0 +1,411 @@
+// Tables, document tags, print settings, preview and action codes of the
+// printing control.
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <cmath>
+
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/canvas/ole_color.h"
+#include "platform/printer/page_units.h"
+#include "platform/printer/printer.h"
+
+namespace zevaro::printer {
+
+namespace {
+
+constexpr long kInvalidPropertyValue = 380;
+constexpr double kCellPaddingX = 50;  // twips
+constexpr double kCellPaddingY = 25;
+
+void invalidValue() {
+  automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+}
+
+QFont cellFont(const PageFont& pageFont) {
+  QFont font(pageFont.name);
+  font.setPixelSize(std::max(1, int(std::lround(pageFont.size * kTwipsPerPoint))));
+  font.setBold(pageFont.bold);
+  font.setItalic(pageFont.italic);
+  return font;
+}
+
+// Splits rows at ";" and cells at "|"; an empty text gives no rows.
+QList<QStringList> splitRows(const QString& text) {
+  QList<QStringList> rows;
+  if (text.isEmpty()) return rows;
+  for (const QString& row : text.split(QLatin1Char(';'))) rows.append(row.split(QLatin1Char('|')));
+  return rows;
+}
+
+// The lines of a cell text within a width: explicit line breaks, then words.
+QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double width) {
+  QString normalised = text;
+  normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines;
+  for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+    QString line;
+    for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+      const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+        lines.append(line);
+        line = word;
+      } else {
+        line = candidate;
+      }
+    }
+    lines.append(line);
+  }
+  return lines;
+}
+
+std::optional<int> wholeNumber(const QVariant& value) {
+  if (!value.isValid()) return std::nullopt;
+  const auto number = automation::cInt(value);
+  if (!number) return std::nullopt;
+  return int(number.value());
+}
+
+}  // namespace
+
+void Printer::StartTable() {
+  table_ = PageTable();
+  table_.rows.append(QStringList());
+  tableOpen_ = true;
+}
+
+void Printer::AddTable(const QString& format, const QString& header, const QString& body,
+                       const QVariant& headerShade, const QVariant& bodyShade, bool append) {
+  const std::optional<QList<TableColumn>> columns = parseColumnFormat(format);
+  if (!columns) {
+    invalidValue();
+    return;
+  }
+  const bool standalone = !tableOpen_;
+  if (standalone || !append) {
+    table_ = PageTable();
+    table_.rows.append(QStringList());
+  }
+  if (!columns->isEmpty()) table_.columns = *columns;
+  const QList<QStringList> headerRows = splitRows(header);
+  if (!headerRows.isEmpty()) {
+    table_.hasHeader = true;
+    table_.rows[0] = headerRows.first();
+    if (headerShade.isValid()) {
+      const auto colour = automation::cOleColor(headerShade);
+      if (colour) table_.at(0, 0).backColor = colour.value();
+    }
+  }
+  for (const QStringList& row : splitRows(body)) {
+    table_.rows.append(row);
+    if (bodyShade.isValid()) {
+      const auto colour = automation::cOleColor(bodyShade);
+      if (colour) table_.at(table_.bodyRowCount(), 0).backColor = colour.value();
+    }
+  }
+  if (standalone) printTable(table_);
+}
+
+void Printer::EndTable() {
+  if (!tableOpen_) return;
+  tableOpen_ = false;
+  printTable(table_);
+}
+
+QVariant Printer::TableCell(int setting, const QVariant& row, const QVariant& column) const {
+  const int r = wholeNumber(row).value_or(-1);
+  const int c = wholeNumber(column).value_or(0);
+  switch (setting) {
+    case 1:
+      return table_.bodyRowCount() < 0 ? 0 : table_.bodyRowCount();
+    case 2:
+      return int(table_.columns.size());
+    case 13:
+      return c >= 1 && c <= table_.columns.size() ? QVariant(table_.columns[c - 1].width) : QVariant();
+    case 18:
+      return table_.cellText(r, c);
+    default: {
+      const CellSettings cell = table_.resolved(r, c);
+      if (setting == 19 && cell.alignment) return *cell.alignment;
+      if (setting == 20 && cell.backColor) return *cell.backColor;
+      if (setting == 21 && cell.textColor) return *cell.textColor;
+      if (setting == 23 && cell.fontName) return *cell.fontName;
+      if (setting == 24 && cell.fontSize) return *cell.fontSize;
+      if (setting == 25 && cell.bold) return *cell.bold;
+      if (setting == 26 && cell.italic) return *cell.italic;
+      return {};
+    }
+  }
+}
+
+void Printer::setTableCell(int setting, const QVariant& value) {
+  setTableCellAt(setting, QVariant(), QVariant(), value);
+}
+
+void Printer::setTableCell(int setting, const QVariant& row, const QVariant& value) {
+  setTableCellAt(setting, row, QVariant(), value);
+}
+
+void Printer::setTableCell(int setting, const QVariant& row, const QVariant& column, const QVariant& value) {
+  setTableCellAt(setting, row, column, value);
+}
+
+bool Printer::setTableCellAt(int setting, const QVariant& rowValue, const QVariant& columnValue,
+                             const QVariant& value) {
+  // An omitted row addresses the whole column (or, without a column, the table).
+  const int row = wholeNumber(rowValue).value_or(-1);
+  const int column = wholeNumber(columnValue).value_or(0);
+  if (table_.rows.isEmpty()) table_.rows.append(QStringList());
+  auto fail = [] {
+    invalidValue();
+    return false;
+  };
+  switch (setting) {
+    case 0:
+    case 8: {
+      const auto flag = automation::cBool(value);
+      if (!flag) return fail();
+      table_.rowFlags[row] = flag.value();
+      return true;
+    }
+    case 1: {
+      const auto count = wholeNumber(value);
+      if (!count || *count < 0) return fail();
+      table_.setBodyRowCount(*count);
+      return true;
+    }
+    case 2: {
+      const auto count = wholeNumber(value);
+      if (!count || *count < 0) return fail();
+      table_.setColumnCount(*count);
+      return true;
+    }
+    case 7: {
+      const auto height = parseLength(value);
+      if (!height) return fail();
+      table_.rowHeights[row] = *height;
+      return true;
+    }
+    case 13: {
+      const auto width = parseLength(value);
+      if (!width || column < 1) return fail();
+      if (column > table_.columns.size()) table_.setColumnCount(column);
+      table_.columns[column - 1].width = *width;
+      return true;
+    }
+    case 18: {
+      if (row < 0 || column < 1) return fail();
+      if (row > table_.bodyRowCount()) table_.setBodyRowCount(row);
+      QStringList& cells = table_.rows[row];
+      while (cells.size() < column) cells.append(QString());
+      cells[column - 1] = value.toString();
+      return true;
+    }
+    case 19: {
+      const auto alignment = wholeNumber(value);
+      if (!alignment) return fail();
+      table_.at(row, column).alignment = *alignment;
+      return true;
+    }
+    case 20:
+    case 21: {
+      const auto colour = automation::cOleColor(value);
+      if (!colour) return fail();
+      (setting == 20 ? table_.at(row, column).backColor : table_.at(row, column).textColor) = colour.value();
+      return true;
+    }
+    case 23:
+      table_.at(row, column).fontName = value.toString();
+      return true;
+    case 24: {
+      const auto size = automation::cDbl(value);
+      if (!size || size.value() <= 0) return fail();
+      table_.at(row, column).fontSize = size.value();
+      return true;
+    }
+    case 25:
+    case 26: {
+      const auto flag = automation::cBool(value);
+      if (!flag) return fail();
+      (setting == 25 ? table_.at(row, column).bold : table_.at(row, column).italic) = flag.value();
+      return true;
+    }
+    default:
+      // Settings without an effect on this page model are accepted.
+      return true;
+  }
+}
+
+double Printer::tableRowHeight(const PageTable& table, int row) const {
+  double height = 0;
+  for (int c = 1; c <= table.columns.size(); ++c) {
+    const CellSettings cell = table.resolved(row, c);
+    PageFont pageFont = font_;
+    if (cell.fontName) pageFont.name = *cell.fontName;
+    if (cell.fontSize) pageFont.size = *cell.fontSize;
+    if (cell.bold) pageFont.bold = *cell.bold;
+    if (cell.italic) pageFont.italic = *cell.italic;
+    const QFontMetricsF metrics(cellFont(pageFont));
+    const QStringList lines =
+        wrapText(table.cellText(row, c), metrics, table.columns[c - 1].width - 2 * kCellPaddingX);
+    height = std::max(height, lines.size() * std::round(metrics.height()) + 2 * kCellPaddingY);
+  }
+  const auto fixed = table.rowHeights.constFind(row);
+  if (fixed != table.rowHeights.constEnd()) height = std::max(height, *fixed);
+  return height;
+}
+
+void Printer::printTableRow(const PageTable& table, int row, double top, double height) {
+  double left = marginLeft_;
+  for (int c = 1; c <= table.columns.size(); ++c) {
+    const TableColumn& column = table.columns[c - 1];
+    const CellSettings cell = table.resolved(row, c);
+    if (cell.backColor) {
+      PageOp fill = makeOp(PageOp::Kind::Rectangle);
+      fill.penStyle = kPenTransparent;
+      fill.brushStyle = kBrushSolid;
+      fill.brushColor = canvas::translateColor(*cell.backColor);
+      fill.x1 = left;
+      fill.y1 = top;
+      fill.x2 = left + column.width;
+      fill.y2 = top + height;
+      addOp(std::move(fill));
+    }
+    PageFont pageFont = font_;
+    if (cell.fontName) pageFont.name = *cell.fontName;
+    if (cell.fontSize) pageFont.size = *cell.fontSize;
+    if (cell.bold) pageFont.bold = *cell.bold;
+    if (cell.italic) pageFont.italic = *cell.italic;
+    const QFontMetricsF metrics(cellFont(pageFont));
+    const QStringList lines = wrapText(table.cellText(row, c), metrics, column.width - 2 * kCellPaddingX);
+    const double lineHeight = std::round(metrics.height());
+    CellAlign align = column.align;
+    double y = top + kCellPaddingY;
+    if (cell.alignment) {
+      const int horizontal = *cell.alignment % 3;
+      align = horizontal == 0 ? CellAlign::Left : horizontal == 1 ? CellAlign::Centre : CellAlign::Right;
+      const double spare = height - 2 * kCellPaddingY - lines.size() * lineHeight;
+      if (*cell.alignment / 3 == 1) y += spare / 2;
+      if (*cell.alignment / 3 == 2) y += spare;
+    }
+    for (const QString& line : lines) {
+      if (!line.isEmpty()) {
+        const double width = metrics.horizontalAdvance(line);
+        PageOp text = makeOp(PageOp::Kind::Text);
+        text.font = pageFont;
+        text.textAngle = 0;
+        if (cell.textColor) text.textColor = canvas::translateColor(*cell.textColor);
+        text.x1 = align == CellAlign::Left     ? left + kCellPaddingX
+                  : align == CellAlign::Centre ? left + (column.width - width) / 2
+                                               : left + column.width - kCellPaddingX - width;
+        text.y1 = y;
+        text.text = line;
+        addOp(std::move(text));
+      }
+      y += lineHeight;
+    }
+    if (tableBorder_ != 0) {
+      PageOp box = makeOp(PageOp::Kind::Rectangle);
+      box.brushStyle = kBrushTransparent;
+      box.penStyle = kPenSolid;
+      box.x1 = left;
+      box.y1 = top;
+      box.x2 = left + column.width;
+      box.y2 = top + height;
+      addOp(std::move(box));
+    }
+    left += column.width;
+  }
+}
+
+void Printer::printTable(const PageTable& table) {
+  if (table.columns.isEmpty() || table.rows.isEmpty()) return;
+  currentPage();
+  auto bottom = [this] { return document_.pages.last().height - marginBottom_; };
+  double y = currentY_;
+  bool rowsOnPage = false;
+  auto place = [&](int row) {
+    const double height = tableRowHeight(table, row);
+    if (rowsOnPage && y + height > bottom()) {
+      NewPage();
+      y = currentY_;
+      rowsOnPage = false;
+      if (table.hasHeader && row != 0) {
+        const double headerHeight = tableRowHeight(table, 0);
+        printTableRow(table, 0, y, headerHeight);
+        y += headerHeight;
+      }
+    }
+    printTableRow(table, row, y, height);
+    y += height;
+    rowsOnPage = true;
+    emitEvent(&Printer::Working);
+  };
+  if (table.hasHeader) place(0);
+  for (int row = 1; row < table.rows.size(); ++row) place(row);
+  currentX_ = marginLeft_;
+  currentY_ = y;
+}
+
+void Printer::StartTag(const QString& text) {
+  currentPage();
+  document_.tags.append(DocumentTag{int(document_.pages.size()) - 1, text});
+}
+
+void Printer::EndTag() {}
+
+void Printer::setZoom(double percent) {
+  if (!(percent > 0) || !std::isfinite(percent)) {
+    invalidValue();
+    return;
+  }
+  zoom_ = percent;
+}
+
+void Printer::setPreviewPage(int page) {
+  if (page < 0) {
+    invalidValue();
+    return;
+  }
+  previewPage_ = page;
+}
+
+QImage Printer::previewImage() const {
+  const int index = std::clamp(previewPage_, 1, std::max(1, pageCount())) - 1;
+  return document_.renderPage(index, 96.0 * zoom_ / 100.0);
+}
+
+void Printer::setAction(int code) {
+  switch (code) {
+    case kActionEndDoc:
+      EndDoc();
+      return;
+    case kActionAbandon:
+      document_ = PageDocument();
+      inDocument_ = false;
+      tableOpen_ = false;
+      return;
+    case kActionPrint:
+      if (inDocument_) EndDoc();
+      if (!printToSystemPrinter()) automation::errorState().set(482, QStringLiteral("Printer error"));
+      return;
+    default:
+      invalidValue();
+      return;
+  }
+}
+
+bool Printer::printToSystemPrinter() {
+  if (document_.isEmpty()) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  if (!device_.isEmpty()) printer.setPrinterName(device_);
+  printer.setColorMode(colorMode_ == 1 ? QPrinter::GrayScale : QPrinter::Color);
+  printer.setDuplex(duplex_ == 2 ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+  if (printQuality_ == -4) printer.setResolution(600);
+  if (printQuality_ == -3) printer.setResolution(300);
+  if (printQuality_ == -2) printer.setResolution(150);
+  return document_.print(printer);
+}
+
+}  // namespace zevaro::printer

@@ -1,0 +1,207 @@
+// The printing control's tables, page events, footer, tags, action codes and
+// dispatch identifiers.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/automation/dispatch_table.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/late_binding.h"
+#include "platform/printer/page_units.h"
+#include "platform/printer/printer.h"
+
+using zevaro::printer::CellAlign;
+using zevaro::printer::PageDocument;
+using zevaro::printer::PageOp;
+using zevaro::printer::parseColumnFormat;
+using zevaro::printer::Printer;
+
+namespace {
+
+constexpr double kMm = 1440 / 25.4;
+
+QList<PageOp> opsOf(const Printer& vsp, int page, PageOp::Kind kind) {
+  QList<PageOp> found;
+  for (const PageOp& op : vsp.pageOps(page))
+    if (op.kind == kind) found.append(op);
+  return found;
+}
+
+QStringList textsOf(const Printer& vsp, int page) {
+  QStringList texts;
+  for (const PageOp& op : opsOf(vsp, page, PageOp::Kind::Text)) texts.append(op.text);
+  return texts;
+}
+
+}  // namespace
+
+TEST(ColumnFormatTest, ReadsAlignmentsAndWidths) {
+  const auto columns = parseColumnFormat("<30mm|>110.5mm|^+30mm;");
+  ASSERT_TRUE(columns);
+  ASSERT_EQ(columns->size(), 3);
+  EXPECT_EQ((*columns)[0].align, CellAlign::Left);
+  EXPECT_EQ((*columns)[1].align, CellAlign::Right);
+  EXPECT_NEAR((*columns)[1].width, 110.5 * kMm, 1e-6);
+  EXPECT_EQ((*columns)[2].align, CellAlign::Centre);
+  EXPECT_FALSE(parseColumnFormat("<30mm|breit"));
+  EXPECT_TRUE(parseColumnFormat("")->isEmpty());
+}
+
+TEST(PrinterTableTest, AddTablePrintsHeaderAndRowsAtThePositionAndMovesBelow) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setMarginLeft("20mm");
+  vsp.setCurrentY("50mm");
+  vsp.setTableBorder(7);
+  vsp.AddTable("<30mm|>40mm", "Zeit|Wert", "07:30|120;12:00|95", 0xE0E0E0);
+  EXPECT_EQ(textsOf(vsp, 0), (QStringList{"Zeit", "Wert", "07:30", "120", "12:00", "95"}));
+  const auto texts = opsOf(vsp, 0, PageOp::Kind::Text);
+  EXPECT_NEAR(texts[0].x1, 20 * kMm + 50, 1e-6) << "left column, left aligned";
+  EXPECT_GT(texts[1].x1, 20 * kMm + 50 * kMm) << "right aligned in the second column";
+  EXPECT_GT(texts[2].y1, texts[0].y1);
+  const auto boxes = opsOf(vsp, 0, PageOp::Kind::Rectangle);
+  ASSERT_EQ(boxes.size(), 2 + 6) << "header shade per cell and one box per cell";
+  EXPECT_EQ(boxes[0].brushColor, 0xE0E0E0u);
+  EXPECT_NEAR(vsp.currentY(), boxes.last().y2, 1e-6);
+  EXPECT_NEAR(vsp.currentX(), 20 * kMm, 1e-6);
+}
+
+TEST(PrinterTableTest, CellSettingsDefineATableBetweenStartAndEnd) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.StartTable();
+  vsp.setTableCell(2, 3);
+  vsp.setTableCell(1, 2);
+  vsp.setTableCell(13, QVariant(), 2, "110mm");
+  vsp.setTableCell(18, 1, 1, "Patient");
+  vsp.setTableCell(20, 1, 1, 14737632);
+  vsp.setTableCell(25, 1, 1, true);
+  vsp.setTableCell(24, 1, 1, 8);
+  vsp.setTableCell(13, QVariant(), 3, "60mm");
+  vsp.setTableCell(18, 2, 3, "01.03.2024 - 31.03.2024\r\n00:00 - 23:59");
+  EXPECT_EQ(vsp.TableCell(1).toInt(), 2);
+  EXPECT_EQ(vsp.TableCell(18, 1, 1).toString(), "Patient");
+  EXPECT_EQ(vsp.pageOps(0).size(), 0) << "nothing prints before EndTable";
+  vsp.EndTable();
+  EXPECT_EQ(textsOf(vsp, 0), (QStringList{"Patient", "01.03.2024 - 31.03.2024", "00:00 - 23:59"}));
+  const auto texts = opsOf(vsp, 0, PageOp::Kind::Text);
+  EXPECT_TRUE(texts[0].font.bold);
+  EXPECT_EQ(texts[0].font.size, 8);
+  EXPECT_FALSE(texts[1].font.bold);
+  EXPECT_GT(texts[1].x1, 1440 + 1440 + 110 * kMm) << "third column after 1in + 110mm";
+  EXPECT_EQ(opsOf(vsp, 0, PageOp::Kind::Rectangle).size(), 1u) << "one back colour, no border";
+}
+
+TEST(PrinterTableTest, LongTableBreaksOntoNewPagesRepeatingTheHeader) {
+  Printer vsp;
+  int newPages = 0;
+  QObject::connect(&vsp, &Printer::NewPageEvent, [&] { ++newPages; });
+  vsp.StartDoc();
+  QStringList rows;
+  for (int i = 0; i < 120; ++i) rows.append(QStringLiteral("Zeile %1|x").arg(i));
+  vsp.AddTable("<50mm|<20mm", "Kopf|K2", rows.join(';'));
+  ASSERT_GE(vsp.pageCount(), 2);
+  EXPECT_EQ(newPages, vsp.pageCount());
+  EXPECT_EQ(textsOf(vsp, 1).first(), "Kopf");
+  for (int page = 0; page < vsp.pageCount(); ++page) {
+    for (const PageOp& op : opsOf(vsp, page, PageOp::Kind::Text))
+      EXPECT_LT(op.y1, vsp.PageHeight() - vsp.marginBottom()) << op.text.toStdString();
+  }
+  EXPECT_TRUE(textsOf(vsp, vsp.pageCount() - 1).contains("Zeile 119"));
+}
+
+TEST(PrinterEventsTest, PagesRaiseTheirEventsInOrderAndTakeTheirFooter) {
+  Printer vsp;
+  QStringList events;
+  QObject::connect(&vsp, &Printer::StartDocEvent, [&] { events << "20"; });
+  QObject::connect(&vsp, &Printer::NewPageEvent, [&] { events << "27"; });
+  QObject::connect(&vsp, &Printer::AfterHeader, [&] {
+    events << "29";
+    vsp.DrawLine("20mm", vsp.currentY(), "190mm", vsp.currentY());
+  });
+  QObject::connect(&vsp, &Printer::BeforeFooter, [&] { events << "28"; });
+  QObject::connect(&vsp, &Printer::AfterFooter, [&] { events << "30"; });
+  vsp.setFooter("alt");
+  vsp.StartDoc();
+  vsp.setFooter("Datei|Titel|1");  // nothing printed yet: the first page takes it
+  vsp.setText("Inhalt");
+  vsp.setFooter("zweite");  // for the pages that follow
+  vsp.NewPage();
+  vsp.EndDoc();
+  EXPECT_EQ(events, (QStringList{"20", "27", "29", "28", "30", "27", "29", "28", "30"}));
+  EXPECT_EQ(textsOf(vsp, 0), (QStringList{"Inhalt", "Datei", "Titel", "1"}));
+  EXPECT_EQ(textsOf(vsp, 1), (QStringList{"zweite"}));
+  const auto footer = opsOf(vsp, 0, PageOp::Kind::Text);
+  EXPECT_GT(footer[2].x1, footer[1].x1);
+  EXPECT_GT(footer[3].x1, footer[2].x1) << "left, centred and right parts";
+  EXPECT_EQ(opsOf(vsp, 0, PageOp::Kind::Line).size(), 1u) << "the header hook drew on its page";
+  vsp.setOrientation(zevaro::printer::kLandscape);
+  vsp.StartDoc();
+  EXPECT_EQ(vsp.document().pages[0].width, vsp.PageWidth());
+}
+
+TEST(PrinterEventsTest, FreshPageTakesOrientationKeepingWhatItsEventsDrew) {
+  Printer vsp;
+  QObject::connect(&vsp, &Printer::AfterHeader, [&] { vsp.DrawLine(0, 0, 100, 0); });
+  vsp.StartDoc();
+  vsp.setOrientation(zevaro::printer::kLandscape);
+  EXPECT_EQ(vsp.document().pages[0].width, 16838);
+  EXPECT_EQ(vsp.pageOps(0).size(), 1);
+  vsp.setText("x");
+  vsp.setOrientation(zevaro::printer::kPortrait);
+  EXPECT_EQ(vsp.document().pages[0].width, 16838) << "a page with content keeps its size";
+}
+
+TEST(PrinterActionTest, EndAbandonAndTagsSavedWithTheDocument) {
+  QTemporaryDir dir;
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.StartTag("%PDFHeader|1|Statistik");
+  vsp.EndTag();
+  vsp.setText("Seite");
+  vsp.setAction(Printer::kActionEndDoc);
+  EXPECT_FALSE(vsp.inDocument());
+  EXPECT_EQ(vsp.pageCount(), 1);
+  ASSERT_TRUE(vsp.SaveDoc(dir.filePath("r.z4p"), true));
+  PageDocument loaded;
+  ASSERT_TRUE(loaded.load(dir.filePath("r.z4p")));
+  ASSERT_EQ(loaded.tags.size(), 1);
+  EXPECT_EQ(loaded.tags[0].text, "%PDFHeader|1|Statistik");
+  vsp.StartDoc();
+  vsp.setAction(Printer::kActionAbandon);
+  EXPECT_EQ(vsp.pageCount(), 0);
+  EXPECT_FALSE(vsp.inDocument());
+  zevaro::automation::errorState().clear();
+  vsp.setAction(99);
+  EXPECT_EQ(zevaro::automation::errorState().number(), 380);
+  zevaro::automation::errorState().clear();
+}
+
+TEST(PrinterDispatchTest, MembersAreReachedByTheirIds) {
+  using namespace zevaro::automation;
+  Printer vsp;
+  const DispatchTable& ids = Printer::dispatchTable();
+  ASSERT_TRUE(setById(&vsp, ids, 49, "20mm"));
+  EXPECT_NEAR(vsp.marginLeft(), 20 * kMm, 1e-6);
+  ASSERT_TRUE(setById(&vsp, ids, 13, 1));
+  EXPECT_EQ(getById(&vsp, ids, 31).value().toDouble(), 12240);
+  ASSERT_TRUE(callById(&vsp, ids, 65));
+  ASSERT_TRUE(setById(&vsp, ids, 95, "Fuss"));
+  ASSERT_TRUE(callById(&vsp, ids, 159));
+  ASSERT_TRUE(setById(&vsp, ids, 161, 1, {2}));
+  ASSERT_TRUE(setById(&vsp, ids, 161, 3, {1, 2, 3}).ok());
+  ASSERT_TRUE(setById(&vsp, ids, 161, "Titel", {18, 1, 2}));
+  ASSERT_TRUE(setById(&vsp, ids, 161, "30mm", {13, QVariant(), 2}));
+  ASSERT_TRUE(callById(&vsp, ids, 160));
+  EXPECT_TRUE(textsOf(vsp, 0).contains("Titel"));
+  QImage logo(10, 5, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  ASSERT_TRUE(callById(&vsp, ids, 87, {logo, "157mm", 1000, "30mm", "30mm", 5}));
+  const auto pictures = opsOf(vsp, 0, PageOp::Kind::Picture);
+  ASSERT_EQ(pictures.size(), 1);
+  EXPECT_NEAR(pictures[0].y2 - pictures[0].y1, 15 * kMm, 1e-6) << "mode 5 keeps the proportions";
+  ASSERT_TRUE(setById(&vsp, ids, 72, 6));
+  EXPECT_EQ(getById(&vsp, ids, 90).value().toInt(), 1);
+  EXPECT_TRUE(callById(&vsp, ids, 4242).memberMissing());
+  zevaro::automation::errorState().clear();
+}
