@@ -76,12 +76,7 @@ BgChartInteraction::BgChartInteraction(QObject* chart, PictureView* graph, Hooks
     : QObject(chart), chart_(chart), graph_(graph), hooks_(std::move(hooks)) {
   toolTip_ = new ChartLabel(graph);
   toolTip_->setObjectName(u"ToolTip"_s);
-  toolTip_->setFrameShape(QFrame::Box);
-  toolTip_->setAutoFillBackground(true);
-  QPalette tipPalette = toolTip_->palette();
-  tipPalette.setColor(QPalette::Window, canvas::toQColor(kToolTipBack));
-  tipPalette.setColor(QPalette::WindowText, Qt::black);
-  toolTip_->setPalette(tipPalette);
+  toolTip_->setBoxStyle(kToolTipBack, 0);
 
   marquee_ = new ChartShape(graph, {true, kHighlight, false, 0});
   marquee_->setObjectName(u"marquee"_s);

@@ -77,6 +77,20 @@ void ChartLabel::move(double left, double top) {
   QLabel::move(pixelCorner(view_, left, top));
 }
 
+void ChartLabel::setBoxStyle(canvas::OleColor back, canvas::OleColor text) {
+  setFrameShape(QFrame::Box);
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, canvas::toQColor(canvas::translateColor(back)));
+  colours.setColor(QPalette::WindowText, canvas::toQColor(canvas::translateColor(text)));
+  setPalette(colours);
+}
+
+double ChartLabel::chartWidth() const {
+  const double perUnit = pixelsX(view_, 1.0);
+  return perUnit == 0 ? 0 : width() / perUnit;
+}
+
 double ChartLabel::chartHeight() const {
   const double perUnit = pixelsY(view_, 1.0);
   return perUnit == 0 ? 0 : height() / perUnit;

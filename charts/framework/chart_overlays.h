@@ -57,11 +57,14 @@ class ChartLabel : public QLabel {
   explicit ChartLabel(PictureView* view);
 
   void setText(const QString& text);
+  // A tool tip's look: a single border, the back colour and the text colour.
+  void setBoxStyle(canvas::OleColor back, canvas::OleColor text);
   void move(double left, double top);
   void setLeft(double left) { move(left, top_); }
   double left() const { return left_; }
   double top() const { return top_; }
-  // The label's height in chart units (positive).
+  // The label's width and height in chart units (positive).
+  double chartWidth() const;
   double chartHeight() const;
 
  signals:

@@ -1,0 +1,170 @@
+// The weight chart on the screen picture, and what the screen and the paper
+// drawing share: the value range, the time scale and the queries.
+#include <cmath>
+
+#include "charts/framework/picture_view.h"
+#include "charts/labchart/lab_chart.h"
+#include "charts/labchart/lab_time_axis.h"
+#include "common/language_text.h"
+#include "database/connection.h"
+#include "database/sql_dayinfo.h"
+#include "drawing/grid_dates.h"
+#include "drawing/text_routines.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
+#include "platform/canvas/canvas.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+constexpr canvas::OleColor kGrey = 10526880;  // RGB(160, 160, 160)
+const QString kField = QStringLiteral("iweight");
+const QString kTable = QStringLiteral("day_info");
+
+qint32 roundedThousandths(double value) {
+  const double r = automation::roundHalfEven(value);
+  if (r > 2147483647.0) return 2147483647;
+  if (r < -2147483648.0) return -2147483647 - 1;
+  return qint32(r);
+}
+
+}  // namespace
+
+QString LabChart::criteriaText() const {
+  return automation::cStr(Criteria_).valueOr(QString());
+}
+
+qint64 LabChart::periodDays() const {
+  return drawing::dayDifference(drawing::dateOf(datefrom_), drawing::dateOf(DateUntil_)) + 1;
+}
+
+void LabChart::setXFactor(qint64 days) {
+  dXFactor_ = days == 0 ? 1000.0 / 1440.0 : 1000.0 / (1440.0 * double(days));
+}
+
+LabChart::ValueRange LabChart::valueRange() const {
+  // Without a readable row both ends count as 0; a period without any
+  // weight gives empty ends, for which no rule applies.
+  double lowest = 0;
+  double highest = 0;
+  bool empty = false;
+  const QString sql = database::SQL_MinMaxDayInfoFld(0, datefrom_, DateUntil_, criteriaText(),
+                                                     QStringLiteral("0"), kField, kTable);
+  if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0 &&
+      !sql.isEmpty()) {
+    database::RecordsetSlot& rows = database::objRecordset();
+    database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);
+    if (!automation::errorState().failed() && rows && rows->MoveFirst()) {
+      const QVariant iMin = rows->Fields("iMin");
+      const QVariant iMax = rows->Fields("iMax");
+      empty = iMin.isNull() || iMax.isNull();
+      lowest = automation::cDbl(iMin).valueOr(0);
+      highest = automation::cDbl(iMax).valueOr(0);
+    }
+  }
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+  if (empty) return {};
+
+  if (highest == 0) highest = 50;
+  if (highest == lowest) lowest = highest - 2;
+  if (targetShown()) {
+    if (highest < Target_) highest = Target_ + 0.5;
+    if (lowest > Target_) lowest = Target_ - 0.5;
+  }
+  return {roundedThousandths(lowest * 1000 - 500), roundedThousandths(highest * 1000 + 500)};
+}
+
+QString LabChart::valueQuery() {
+  setDBField(kField);
+  return database::SQL_GetDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), Days_, DBField_, kTable);
+}
+
+void LabChart::DrawGrid() {
+  canvas::Canvas& pic = graph();
+  if (pic.widthPixels() != width() || pic.heightPixels() != height()) pic.resize(width(), height());
+  // Setting the back colour clears the picture.
+  pic.setBackColor(BackColor_);
+  pic.setFontsize(8);
+  pic.Cls();
+
+  const ValueRange range = valueRange();
+  const qint64 days = periodDays();
+  setXFactor(days);
+
+  pic.Scale(-200, 1100, 1100, -100);
+  pic.setDrawWidth(1);
+  pic.Line(0, 0, 1000, 0);
+  pic.Line(0, 0, 0, 1000);
+  pic.setFontname(QStringLiteral("arial"));
+
+  if (const auto title = common::loadres(5810)) drawing::Draw_Text(&pic, 0, 100, 90, 10, *title);
+
+  const auto width = [&pic](const QString& text) { return pic.TextWidth(text); };
+  for (const LabAxisItem& item :
+       labTimeAxis(datefrom_, DateUntil_, days, dXFactor_, LabAxisSurface::Screen, width)) {
+    if (item.kind == LabAxisItem::Kind::Line) {
+      if (item.grey)
+        pic.Line(item.x, -10, item.x, 1000, kGrey);
+      else
+        pic.Line(item.x, -10, item.x, 1000);
+    } else {
+      pic.setCurrentX(item.x);
+      pic.setCurrentY(-0.5);
+      pic.Print(item.text);
+    }
+  }
+
+  dYRange_ = double(range.top) - double(range.bottom);
+  if (dYRange_ != 0) dYFactor_ = 1000.0 / dYRange_;
+  for (int j = 1; j <= 10; ++j) {
+    pic.setCurrentX(-70);
+    pic.setCurrentY(100.0 * j);
+    pic.Print(automation::oleFormat((range.bottom + dYRange_ * j / 10) / 1000, QStringLiteral("00.0")));
+  }
+
+  // No weight in the period gives no value axis: no target line and no dots.
+  const bool axis = dYRange_ != 0;
+  if (axis && targetShown()) {
+    const double y = (1000.0 * Target_ - range.bottom) * dYFactor_;
+    pic.Line(0, y, 1000, y, colorTarget_);
+  }
+  pic.Line(0, 0, 1000, 1000, canvas::LineShape::Box);
+
+  const QString sql = valueQuery();
+  pic.setFillColor(colorLine_);
+  pic.setFillStyle(canvas::kFillSolid);
+  const bool opened =
+      database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
+  database::RecordsetSlot& rows = database::objRecordset();
+  if (opened && !sql.isEmpty()) database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);
+  pic.setDrawWidth(2);
+  if (axis && opened && !sql.isEmpty() && !automation::errorState().failed() && rows && rows->MoveFirst()) {
+    const quint32 shade = quint32(drawing::ShadeColor(qint32(colorLine_)));
+    const QDate first = drawing::dateOf(datefrom_);
+    double previousValue = 0;
+    double previousX = 0;
+    for (; !rows->isEOF(); rows->MoveNext()) {
+      double v = double(automation::cSng(rows->Fields(DBField_)).valueOr(0));
+      if (!(v > 0)) continue;
+      v = double(float(1000.0 * v - range.bottom));
+      const QDate day = drawing::dateOf(automation::cDbl(rows->Fields("vdate")).valueOr(0));
+      const double x = 1440.0 * double(first.daysTo(day)) + 720;
+      if (previousValue > 0 && v > 0) {
+        pic.Line(previousX * dXFactor_, previousValue * dYFactor_, x * dXFactor_, v * dYFactor_, shade);
+        pic.Circle(previousX * dXFactor_, previousValue * dYFactor_, 5, colorLine_);
+      }
+      pic.Circle(x * dXFactor_, v * dYFactor_, 5, colorLine_);
+      previousValue = v;
+      previousX = x;
+    }
+  }
+  pic.setFillColor(0);
+  pic.setFillStyle(canvas::kFillTransparent);
+  pic.setDrawWidth(1);
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+  pic.Refresh();
+}
+
+}  // namespace zevaro::charts

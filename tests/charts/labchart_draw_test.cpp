@@ -1,0 +1,172 @@
+// The weight chart on the screen: value axis, time axis and dots.
+#include "charts/labchart/lab_time_axis.h"
+#include "labchart_fixture.h"
+
+namespace labchart_test {
+namespace {
+
+using zevaro::charts::LabAxisItem;
+using zevaro::charts::LabAxisSurface;
+using zevaro::charts::labTimeAxis;
+
+TEST(LabChartValueAxis, RangeFromTheWeightsAndTheTarget) {
+  struct Case {
+    std::vector<double> weights;
+    bool showTarget;
+    double target;
+    QString bottomLabel;  // value label 1 (bottom + a tenth)
+    QString topLabel;     // value label 10 (the top)
+    bool targetLine;
+  };
+  const Case cases[] = {
+      {{70, 75, 80}, true, 100, "72,7", "101,0", true},
+      {{70, 75, 80}, true, 60, "61,2", "80,5", true},
+      {{70, 75, 80}, false, 100, "70,6", "80,5", false},
+      {{70, 75, 80}, true, 0, "70,6", "80,5", false},
+      {{80, 80}, true, 0, "77,8", "80,5", false},
+      {{80}, true, -5, "77,8", "80,5", false},
+      {{70, 0, 72}, true, 0, "06,8", "72,5", false},
+      {{0, 0}, true, 0, "04,6", "50,5", false},
+      {{}, true, 70, "00,0", "00,0", false},
+  };
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  for (const Case& c : cases) {
+    PatientDb db;
+    int day = 2;
+    for (double w : c.weights) db.dayInfo(QStringLiteral("3/%1/2004").arg(day++), w);
+    zevaro::common::library().sDBPassword = db.password();
+    auto chart = newLabChart();
+    chart->resize(650, 400);
+    set(chart.get(), "DatabaseName", db.path());
+    set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+    set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
+    set(chart.get(), "ShowTarget", c.showTarget);
+    set(chart.get(), "Target", c.target);
+    chart->graph().setRecording(true);
+    chart->RefreshData();
+    QStringList labels;
+    for (const DrawOp& op : ops(chart->graph(), DrawOp::Kind::Text))
+      if (op.x1 == -70) labels << op.text;
+    ASSERT_EQ(labels.size(), 10);
+    EXPECT_EQ(labels.first(), c.bottomLabel) << c.weights.size() << " " << c.target;
+    EXPECT_EQ(labels.last(), c.topLabel) << c.weights.size() << " " << c.target;
+    EXPECT_EQ(ops(chart->graph(), DrawOp::Kind::Line, 65280).size(), c.targetLine ? 1 : 0) << c.target;
+  }
+}
+
+TEST_F(LabChartTest, TargetLineOneUnitBelowTheTopOfTheAxis) {
+  db.dayInfo("3/2/2004", 70).dayInfo("3/9/2004", 80);
+  set(chart.get(), "Target", 100.0);
+  redraw();
+  EXPECT_DOUBLE_EQ(chart->dYRange(), 31500);
+  const QList<DrawOp> target = ops(chart->graph(), DrawOp::Kind::Line, 65280);
+  ASSERT_EQ(target.size(), 1);
+  EXPECT_NEAR(target[0].y1, 1000 - 1000.0 / 31.5, 1e-9);
+}
+
+TEST_F(LabChartTest, UnreadableDatabaseGivesTheFallbackAxisAndNoDots) {
+  db.dayInfo("3/2/2004", 70);
+  set(chart.get(), "DatabaseName", db.path() + QStringLiteral(".missing"));
+  redraw();
+  EXPECT_EQ(valueLabels().last(), QStringLiteral("50,5"));
+  EXPECT_TRUE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty());
+}
+
+TEST_F(LabChartTest, DotsSkipZeroWeightsAndFollowTheWeekdays) {
+  // 1 March 2004 is a Monday.
+  db.dayInfo("3/1/2004", 70).dayInfo("3/2/2004", 0).dayInfo("3/3/2004", 72).dayInfo("3/8/2004", 71);
+  set(chart.get(), "DBField", QStringLiteral("dBodyFat"));
+  redraw();
+  EXPECT_EQ(get(chart.get(), "DBField").toString(), QStringLiteral("iweight"));
+  const double xf = 1000.0 / (14 * 1440);
+  const QList<DrawOp> joins = ops(chart->graph(), DrawOp::Kind::Line, 0x0000C0C0);
+  ASSERT_EQ(joins.size(), 2);
+  EXPECT_DOUBLE_EQ(joins[0].x1, 720 * xf);
+  EXPECT_DOUBLE_EQ(joins[0].x2, (2 * 1440 + 720) * xf);
+  // The range query saw the day with 0: the axis starts at -0.5.
+  EXPECT_EQ(valueLabels().last(), QStringLiteral("72,5"));
+  EXPECT_EQ(chart->dYRange(), 73000);
+
+  set(chart.get(), "Days", QStringLiteral("2"));  // Mondays only
+  redraw();
+  const QList<DrawOp> dots = ops(chart->graph(), DrawOp::Kind::Circle, 65535);
+  EXPECT_EQ(ops(chart->graph(), DrawOp::Kind::Line, 0x0000C0C0).size(), 1);
+  for (const DrawOp& dot : dots) EXPECT_TRUE(dot.x1 == 720 * xf || dot.x1 == (7 * 1440 + 720) * xf);
+  EXPECT_EQ(valueLabels().last(), QStringLiteral("72,5"));  // the range covers every weekday
+}
+
+// Text width of the axis tests: every text is 10 units wide, or 100 for the
+// wide case.
+QList<LabAxisItem> axis(double days, LabAxisSurface surface, double textWidth = 10) {
+  const double from = PatientDb::date("3/1/2004");
+  const qint64 n = qint64(days);
+  const double factor = n == 0 ? 1000.0 / 1440 : 1000.0 / (1440.0 * double(n));
+  return labTimeAxis(from, from + days - 1, n, factor, surface,
+                     [textWidth](const QString&) { return textWidth; });
+}
+
+int count(const QList<LabAxisItem>& items, LabAxisItem::Kind kind, int grey = -1) {
+  int n = 0;
+  for (const auto& item : items)
+    if (item.kind == kind && (grey < 0 || item.grey == bool(grey))) ++n;
+  return n;
+}
+
+TEST(LabChartTimeAxis, LayoutByPeriodLength) {
+  using Kind = LabAxisItem::Kind;
+  struct Case {
+    double days;
+    LabAxisSurface surface;
+    double textWidth;
+    int foreLines;
+    int greyLines;
+    int labels;
+  };
+  const Case cases[] = {
+      {0, LabAxisSurface::Screen, 10, 24, 0, 23}, {0, LabAxisSurface::Screen, 100, 24, 0, 11},
+      {1, LabAxisSurface::Screen, 10, 2, 0, 2},   {1, LabAxisSurface::Paper, 10, 2, 0, 1},
+      {7, LabAxisSurface::Screen, 10, 8, 0, 8},   {7, LabAxisSurface::Screen, 2000, 8, 0, 4},
+      {7, LabAxisSurface::Paper, 10, 8, 0, 7},    {14, LabAxisSurface::Screen, 10, 15, 0, 8},
+      {14, LabAxisSurface::Paper, 10, 15, 0, 7},  {8, LabAxisSurface::Paper, 10, 9, 0, 4},
+      {15, LabAxisSurface::Screen, 10, 3, 16, 3}, {60, LabAxisSurface::Screen, 10, 9, 61, 9},
+      {56, LabAxisSurface::Paper, 10, 9, 57, 8},  {-1, LabAxisSurface::Screen, 10, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto items = axis(c.days, c.surface, c.textWidth);
+    EXPECT_EQ(count(items, Kind::Line, 0), c.foreLines) << c.days;
+    EXPECT_EQ(count(items, Kind::Line, 1), c.greyLines) << c.days;
+    EXPECT_EQ(count(items, Kind::Label), c.labels) << c.days;
+  }
+  // One day: the lines at 0 and 1000; on paper the one label in the middle.
+  const auto paper = axis(1, LabAxisSurface::Paper);
+  EXPECT_DOUBLE_EQ(paper.last().x, 500);
+  // The hour axis starts its labels at "01" (or "02" when "00" is too wide).
+  EXPECT_EQ(axis(0, LabAxisSurface::Screen, 10)[24].text, QStringLiteral("01"));
+  EXPECT_EQ(axis(0, LabAxisSurface::Screen, 100)[24].text, QStringLiteral("02"));
+}
+
+TEST(LabChartTimeAxis, MonthsQuartersAndYears) {
+  using Kind = LabAxisItem::Kind;
+  // 1 March to 30 May 2004 (91 days): lines at 1 April and 1 May; March's
+  // label at x = 0 as well.
+  const auto months = axis(91, LabAxisSurface::Screen);
+  EXPECT_EQ(count(months, Kind::Line), 2);
+  QStringList texts;
+  for (const auto& item : months)
+    if (item.kind == Kind::Label) texts << item.text;
+  EXPECT_EQ(texts, (QStringList{"Apr 04", QStringLiteral("Mär 04"), "Mai 04"}));
+
+  // 270 days take the quarter axis; quarter starts are labelled.
+  const auto quarters = axis(270, LabAxisSurface::Screen);
+  EXPECT_GT(count(quarters, Kind::Line, 1), 0);
+  EXPECT_EQ(count(quarters, Kind::Line, 0), 0);
+  EXPECT_EQ(quarters[quarters.size() - 2].text, QStringLiteral("Okt 04"));
+
+  // 731 days: 1 January 2005 and 2006.
+  const auto years = axis(731, LabAxisSurface::Paper);
+  EXPECT_EQ(count(years, Kind::Line), 2);
+  EXPECT_EQ(years.first().text, QStringLiteral("Jan 05"));
+}
+
+}  // namespace
+}  // namespace labchart_test

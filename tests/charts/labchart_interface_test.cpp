@@ -1,0 +1,136 @@
+// The weight chart's published members, its saved form and its tool tip.
+#include <QSignalSpy>
+
+#include "charts/framework/chart_overlays.h"
+#include "labchart_fixture.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/dispatch_table.h"
+#include "platform/automation/memory_property_bag.h"
+#include "platform/automation/ole_format.h"
+
+namespace labchart_test {
+namespace {
+
+using zevaro::automation::MemoryPropertyBag;
+
+TEST(LabChartInterface, NewInstanceDefaultsAndMarkedTimeWindow) {
+  QWidget* widget =
+      zevaro::automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.LabChart"));
+  std::unique_ptr<LabChart> chart(qobject_cast<LabChart*>(widget));
+  ASSERT_TRUE(chart);
+  QSignalSpy marks(chart.get(), &LabChart::propertyChanged);
+  chart->initProperties();
+  QStringList marked;
+  for (const auto& m : marks) marked << m.at(0).toString();
+  EXPECT_EQ(marked, (QStringList{"TimeFrom", "TimeUntil"}));
+
+  const struct {
+    const char* name;
+    QVariant value;
+  } expected[] = {
+      {"BackColor", 0u},
+      {"Enabled", false},
+      {"datefrom", 0.0},
+      {"TimeFrom", 0.0},
+      {"TimeUntil", 0.999988425925926},
+      {"ShowTarget", true},
+      {"Target", 0.0},
+      {"colorTarget", 65280u},
+      {"colorLine", 65535u},
+      {"ShowToolTips", true},
+      {"DBField", QString()},
+      {"Days", QString()},
+      {"Criteria", QString()},
+      {"DBPW", QString()},
+  };
+  for (const auto& e : expected) EXPECT_EQ(get(chart.get(), e.name), e.value) << e.name;
+  EXPECT_NEAR(get(chart.get(), "TimeUntil").toDouble(), 0.999988425925926, 1e-12);
+}
+
+TEST(LabChartInterface, SavedFormRoundTripsAndKeepsThePasswordOut) {
+  zevaro::common::library().sDBPassword = QStringLiteral("library-pw");
+  auto chart = newLabChart();
+  set(chart.get(), "DBPW", QStringLiteral("secret-pw"));
+  EXPECT_EQ(zevaro::common::library().sDBPassword, QStringLiteral("secret-pw"));
+  set(chart.get(), "Target", 72.5);
+  set(chart.get(), "colorLine", 255u);
+  set(chart.get(), "Days", QStringLiteral("2,3"));
+  set(chart.get(), "DescUnit", QStringLiteral("kg"));
+  set(chart.get(), "graphtype", 1);
+  MemoryPropertyBag bag;
+  chart->writeProperties(bag);
+  EXPECT_FALSE(bag.contains(QStringLiteral("DBPW")));
+  EXPECT_EQ(bag.read(QStringLiteral("GraphType")).toInt(), 1);
+  EXPECT_FALSE(bag.contains(QStringLiteral("ShowTarget")));  // equal to its default
+
+  // A bag that holds a password gives it to the loaded chart's copy only.
+  bag.write(QStringLiteral("DBPW"), QStringLiteral("from-the-bag"));
+  zevaro::common::library().sDBPassword = QStringLiteral("library-pw");
+  auto loaded = newLabChart();
+  loaded->readProperties(bag);
+  EXPECT_EQ(get(loaded.get(), "DBPW").toString(), QStringLiteral("from-the-bag"));
+  EXPECT_EQ(zevaro::common::library().sDBPassword, QStringLiteral("library-pw"));
+  for (const char* name : {"Target", "colorLine", "Days", "DescUnit", "graphtype", "TimeUntil"})
+    EXPECT_EQ(get(loaded.get(), name), get(chart.get(), name)) << name;
+}
+
+TEST(LabChartInterface, ValueOfTheWrongTypeFailsTheLoad) {
+  MemoryPropertyBag bag;
+  bag.write(QStringLiteral("Target"), QStringLiteral("not a number"));
+  auto chart = newLabChart();
+  EXPECT_THROW(chart->readProperties(bag), zevaro::automation::AutomationError);
+}
+
+TEST(LabChartInterface, DispatchIdsReachTheMembers) {
+  auto chart = newLabChart();
+  const auto* table = chart->dispatchTable();
+  ASSERT_TRUE(table);
+  EXPECT_TRUE(zevaro::automation::setById(chart.get(), *table, 0x68030008, false).ok());
+  EXPECT_FALSE(chart->ShowTarget());
+  EXPECT_EQ(table->memberName(0x60030025), QStringLiteral("PrintGraph"));
+  EXPECT_EQ(table->memberName(0x6803000C), QStringLiteral("graphtype"));
+}
+
+TEST_F(LabChartTest, TargetLineShowsItsTextEvenWhenEmpty) {
+  db.dayInfo("3/5/2004", 80);
+  set(chart.get(), "Target", 78.0);
+  redraw();
+  const QList<DrawOp> target = ops(chart->graph(), DrawOp::Kind::Line, 65280);
+  ASSERT_EQ(target.size(), 1);
+  chart->graphMouseMove(500, target[0].y1);
+  EXPECT_FALSE(chart->tooltip()->isHidden());
+  EXPECT_EQ(chart->tooltip()->text(), QString());
+  // CurrentDate: 500 chart units are 7 days into the 14-day period.
+  EXPECT_DOUBLE_EQ(get(chart.get(), "CurrentDate").toDouble(), PatientDb::date("3/8/2004"));
+
+  set(chart.get(), "TargetTooltipText", QStringLiteral("Zielgewicht"));
+  chart->graphMouseMove(500, target[0].y1);
+  EXPECT_EQ(chart->tooltip()->text(), QStringLiteral("Zielgewicht"));
+}
+
+TEST_F(LabChartTest, DotShowsTheDayAndItsValueInsideThePicture) {
+  db.dayInfo("3/5/2004", 72.46).dayInfo("3/14/2004", 73.5);
+  set(chart.get(), "DescUnit", QStringLiteral("kg"));
+  set(chart.get(), "ShowToolTips", false);  // does not suppress the tool tip
+  redraw();
+  const QList<DrawOp> dots = ops(chart->graph(), DrawOp::Kind::Circle, 65535);
+  ASSERT_FALSE(dots.isEmpty());
+  const DrawOp first = dots.first();
+  chart->graphMouseMove(first.x1, first.y1);
+  ASSERT_FALSE(chart->tooltip()->isHidden());
+  EXPECT_EQ(chart->tooltip()->text(),
+            zevaro::automation::oleFormat(PatientDb::date("3/5/2004"), QStringLiteral("Short Date")) +
+                QStringLiteral(" 72,5 kg"));
+
+  const DrawOp last = dots.last();
+  chart->graphMouseMove(last.x1, last.y1);
+  ASSERT_FALSE(chart->tooltip()->isHidden());
+  EXPECT_LE(chart->tooltip()->left(), 1100 - chart->tooltip()->chartWidth() + 1e-9);
+
+  // Off the dots and the target nothing shows.
+  chart->graphMouseMove(300, 900);
+  EXPECT_TRUE(chart->tooltip()->isHidden());
+}
+
+}  // namespace
+}  // namespace labchart_test
