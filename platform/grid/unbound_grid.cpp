@@ -627,20 +627,26 @@ void UnboundGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
   inCurrentChanged_ = true;
   const auto done = qScopeGuard([this] { inCurrentChanged_ = false; });
   const QVariant lastBookmark = previous.isValid() ? bookmarkOfRow(previous.row()) : QVariant();
-  bool stay = false;
-  if (editor_ && !leaveEditor()) {
-    stay = true;
-  } else if (previous.isValid() && (!current.isValid() || current.row() != previous.row()) &&
-             pendingRow(previous.row()) && !commitRow()) {
-    stay = true;
+  const bool rowChange = previous.isValid() && (!current.isValid() || current.row() != previous.row());
+  if (editor_ || (rowChange && pendingRow(previous.row()))) {
+    // The checks read and move the current cell of the row being left, so
+    // that row stays current until they have passed.
+    const bool back = previous.isValid() && previous.row() < modelRowCount();
+    if (back) selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
+    bool passed = leaveEditor();
+    if (passed && rowChange && pendingRow(previous.row())) passed = commitRow();
+    if (!passed) return;
+    if (current.isValid() && current.row() < modelRowCount()) {
+      selectionModel()->setCurrentIndex(model_->index(current.row(), current.column()),
+                                        QItemSelectionModel::NoUpdate);
+    } else if (!current.isValid()) {
+      selectionModel()->clearCurrentIndex();
+    }
+  } else {
+    QTableView::currentChanged(current, previous);
   }
-  if (stay && previous.isValid() && previous.row() < modelRowCount()) {
-    selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
-    return;
-  }
-  QTableView::currentChanged(current, previous);
   if (previous.isValid()) model_->rowChanged(previous.row());
-  if (current.isValid()) model_->rowChanged(current.row());
+  if (currentIndex().isValid()) model_->rowChanged(currentIndex().row());
   emit rowColChange(lastBookmark, previous.isValid() ? previous.column() : -1);
 }
 

@@ -1,0 +1,481 @@
+#include "grids/bg_data_entry.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTime>
+
+#include "common/device_descriptions.h"
+#include "common/edit_dispatcher.h"
+#include "common/event_codes.h"
+#include "common/language_text.h"
+#include "common/library_state.h"
+#include "common/text_routines.h"
+#include "common/units.h"
+#include "database/patient_reads.h"
+#include "database/reader_session.h"
+#include "database/record_writers.h"
+#include "database/sql_diary.h"
+#include "grids/measurement_grid_support.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
+#include "platform/automation/property_bag.h"
+#include "platform/canvas/ole_color.h"
+#include "platform/ui/ui_service.h"
+
+namespace zevaro::grids {
+
+ZEVARO_REGISTER_CONTROL(BGDataEntry, "BGDataEntry");
+
+namespace {
+
+using automation::cBool;
+using automation::cDate;
+using automation::cDbl;
+using automation::cInt;
+using automation::cLng;
+using automation::cOleColor;
+using automation::cStr;
+using automation::oleFormat;
+using common::GlucoseRow;
+
+enum Column {
+  kDate = 0,
+  kTime = 1,
+  kValue = 2,
+  kMethod = 3,
+  kEvent = 4,
+  kComment = 5,
+  kLock = 6,
+  kClass = 7,
+  kId = 8
+};
+
+constexpr MeasurementGrid::Layout kLayout{0, kMethod, kEvent, kComment, kLock, kId, 1, true};
+
+// The pictures of the glucose classes: below, within and above the limits.
+QPixmap classPicture(int glucoseClass) {
+  QPixmap picture(12, 12);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  if (glucoseClass == 0) {
+    painter.setBrush(QColor(0, 160, 0));
+    painter.drawEllipse(QRect(1, 1, 10, 10));
+  } else {
+    painter.setBrush(glucoseClass < 0 ? QColor(0, 0, 200) : QColor(200, 0, 0));
+    const QPolygon arrow = glucoseClass < 0 ? QPolygon({QPoint(1, 3), QPoint(11, 3), QPoint(6, 11)})
+                                            : QPolygon({QPoint(1, 9), QPoint(11, 9), QPoint(6, 1)});
+    painter.drawPolygon(arrow);
+  }
+  return picture;
+}
+
+}  // namespace
+
+BGDataEntry::BGDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbglucosegrid", parent) {
+  databaseName_ = QVariant::fromValue<short>(0);
+  imgHypo_ = classPicture(-1);
+  imgBGOK_ = classPicture(0);
+  imgHyper_ = classPicture(1);
+  store_.clear();
+}
+
+// --- rows and cells
+
+std::int32_t BGDataEntry::RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const {
+  return store_.RowFromBookmark(bookmark, offset);
+}
+
+QVariant BGDataEntry::GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const {
+  return store_.GetRelativeBookmark(bookmark, offset);
+}
+
+QVariant BGDataEntry::AppendRow() {
+  const std::int32_t row = store_.append();
+  if (row < 0) return {};
+  grid_->setApproxCount(store_.count);
+  return store_.BookmarkFromRow(row);
+}
+
+bool BGDataEntry::DeleteRow(const QVariant& bookmark) {
+  if (!store_.remove(store_.RowFromBookmark(bookmark, 0))) return false;
+  grid_->setApproxCount(store_.count);
+  return true;
+}
+
+bool BGDataEntry::unitIsMgdl() const {
+  return unitReadsAsZero(bgUnit_);
+}
+
+QVariant BGDataEntry::GetCellText(const QVariant& bookmark, int column) const {
+  const GlucoseRow* row = store_.at(bookmark);
+  if (row == nullptr) return {};
+  switch (column) {
+    case kDate:
+      return oleFormat(row->vdate, QStringLiteral("Short Date"));
+    case kTime:
+      return oleFormat(row->vtime, QStringLiteral("Short Time"));
+    case kValue:
+      return unitIsMgdl() ? QString::number(row->value) : common::mmol(row->value);
+    case kMethod:
+      return common::GetImportDesc(0, row->method, true);
+    case kEvent:
+      return common::GetEvent(row->event);
+    case kComment:
+      return row->comment;
+    case kId:
+      return QString::number(row->id);
+    default:
+      return QString();
+  }
+}
+
+bool BGDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVariant& value) {
+  GlucoseRow* row = store_.at(bookmark);
+  if (row == nullptr) return false;
+  switch (column) {
+    case kDate:
+      row->vdate = cDate(value).orThrow();
+      break;
+    case kTime:
+      row->vtime = cDate(value).orThrow();
+      break;
+    case kValue:
+      if (unitIsMgdl()) {
+        row->value = cInt(value).orThrow();
+      } else {
+        // An unchanged mmol/l text keeps the stored mg/dl value, which the
+        // rounded text could not give back.
+        const QString typed = common::replacedecimal(value);
+        if (typed != common::mmol(row->value)) row->value = cInt(common::mgr(typed)).orThrow();
+      }
+      break;
+    case kMethod:
+      row->method = cInt(value).orThrow();
+      break;
+    case kEvent:
+      row->event = selectedEventCode(cbEvents_);
+      break;
+    case kComment:
+      row->comment = cStr(value).orThrow();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+std::optional<std::pair<std::int32_t, std::int16_t>> BGDataEntry::rowKey(std::int32_t row) const {
+  if (row < 0 || row >= store_.count) return std::nullopt;
+  const GlucoseRow& entry = store_.rows[static_cast<size_t>(row)];
+  return std::make_pair(entry.id, entry.method);
+}
+
+QString BGDataEntry::deleteDescription(std::int32_t row) const {
+  const GlucoseRow& entry = store_.rows[static_cast<size_t>(row)];
+  QString description = oleFormat(entry.vdate, QStringLiteral("Short Date")) + QStringLiteral("   ") +
+                        oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
+                        common::cvUnit(entry.value, unitCode(), true, 0);
+  return description.replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
+int BGDataEntry::glucoseClass(std::int16_t value) const {
+  if (value < bgHypo_) return -1;
+  return value <= bgHyper_ ? 0 : 1;
+}
+
+// --- load and save
+
+void BGDataEntry::RefreshData() {
+  const QString path = databasePath();
+  if (path.isEmpty()) return;
+  database::db_GetCustomEvents(path, common::library().aCustomEventNames);
+  {
+    database::ReaderSession session(path, true);
+    setStatusFromLanguage(2009);
+    ui::ui().setBusyPointer(nullptr, true);
+    store_.clear();
+    if (session.isOpen()) {
+      const QString sql =
+          database::SQL_Glucose(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, criteria_, days_, QString());
+      loadRows(session.open(sql, database::RecordsetType::Dynaset));
+    }
+  }
+  showLoadedRows();
+  CleanUp();
+  grid_->setRow(0);
+  ui::ui().setBusyPointer(nullptr, false);
+  setStatus(QString());
+}
+
+void BGDataEntry::loadRows(database::ReaderQuery&& query) {
+  if (!query.isOpen()) return;
+  const std::optional<long> count = query.countRows();
+  if (!count || *count <= 0) return;
+  const auto n = static_cast<std::int32_t>(std::min<long>(*count, RowStore<GlucoseRow>::kMaxRows));
+  store_.rows.assign(static_cast<size_t>(n) + 1, GlucoseRow{});
+  query.moveFirst();
+  const int id = query.column(QStringLiteral("ID"));
+  const int vdate = query.column(QStringLiteral("vdate"));
+  const int vtime = query.column(QStringLiteral("vtime"));
+  const int value = query.column(QStringLiteral("value"));
+  const int method = query.column(QStringLiteral("method"));
+  const int event = query.column(QStringLiteral("event"));
+  const int comment = query.column(QStringLiteral("comment"));
+  const int extdata = query.column(QStringLiteral("extdata"));
+  const int mark = query.column(QStringLiteral("mark"));
+  const int bloodtype = query.column(QStringLiteral("bloodtype"));
+  const int flag = query.column(QStringLiteral("flag"));
+  const int importid = query.column(QStringLiteral("importid"));
+  std::int32_t read = 0;
+  for (; read < n && !query.atEnd(); ++read) {
+    GlucoseRow& row = store_.rows[static_cast<size_t>(read)];
+    row.id = cLng(query.field(id)).valueOr(0);
+    row.vdate = cDate(query.field(vdate)).valueOr(0);
+    row.vtime = cDate(query.field(vtime)).valueOr(0);
+    row.value = cInt(query.field(value)).valueOr(0);
+    row.method = cInt(query.field(method)).valueOr(0);
+    row.event = cInt(query.field(event)).valueOr(0);
+    row.comment = withoutTrailingBlanks(cStr(query.field(comment)).valueOr(QString()));
+    row.extdata = cStr(query.field(extdata)).valueOr(QString());
+    row.mark = cInt(query.field(mark)).valueOr(0);
+    row.bloodtype = cInt(query.field(bloodtype)).valueOr(0);
+    row.flag = cLng(query.field(flag)).valueOr(0);
+    row.importid = cLng(query.field(importid)).valueOr(0);
+    query.moveNext();
+  }
+  store_.count = read;
+}
+
+void BGDataEntry::Action(short mode) {
+  if (mode != 1) return;
+  grid_->updateRow();
+  const QString path = databasePath();
+  const std::int16_t patient = cInt(patid_).valueOr(0);
+  saveRange(criteria_, days_,
+            [&] { database::db_WriteGlucose(path, patient, store_.rows, lblStatus_, nullptr, -1, -1); });
+  setStatus(QString());
+}
+
+// --- grid set-up
+
+std::vector<ColumnSpec> BGDataEntry::columnSpecs() const {
+  const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
+  return {
+      {1025, {}, 1000, true, false, false, false, false},
+      {1014, {}, 800, true, false, false, false, false},
+      {0, unit, 1000, true, true, false, false, false},
+      {1026, {}, 2000, true, false, true, false, false},
+      {1027, {}, 2000, false, false, false, true, false},
+      {1028, {}, 2000, false, false, false, true, false},
+      {0, QString(), 300, true, true, false, false, true},
+      {0, QStringLiteral(" "), 300, true, true, false, false, true},
+      {0, QString(), -1, false, false, false, false, true},
+  };
+}
+
+bool BGDataEntry::columnShown(int column) const {
+  switch (column) {
+    case kDate:
+      return showDate_;
+    case kTime:
+      return showTime_;
+    case kValue:
+      return showGlucose_;
+    case kMethod:
+      return showMethod_;
+    case kEvent:
+      return showEvent_;
+    case kComment:
+      return showComment_;
+    case kLock:
+      return lockImported_;
+    case kClass:
+      return showPic_;
+    default:
+      return false;
+  }
+}
+
+int BGDataEntry::switchColumn(const char* name) const {
+  const QLatin1String key(name);
+  if (key == QLatin1String("ShowDate")) return kDate;
+  if (key == QLatin1String("ShowTime")) return kTime;
+  if (key == QLatin1String("ShowGlucose")) return kValue;
+  if (key == QLatin1String("ShowMethod")) return kMethod;
+  if (key == QLatin1String("ShowEvent")) return kEvent;
+  if (key == QLatin1String("ShowComment")) return kComment;
+  return -1;
+}
+
+void BGDataEntry::fetchStyle(const QVariant& bookmark, int column, grid::CellStyle* style) {
+  const GlucoseRow* row = store_.at(bookmark);
+  if (row == nullptr) return;
+  const int glucose = glucoseClass(row->value);
+  if (column == kClass && showPic_) {
+    style->foregroundPicture = glucose < 0 ? imgHypo_ : glucose == 0 ? imgBGOK_ : imgHyper_;
+  } else if (column == kValue && bgHighLight_) {
+    style->backColor = canvas::toQColor(glucose < 0    ? colorBGHypo_
+                                        : glucose == 0 ? colorBGTarget_
+                                                       : colorBGHyper_);
+  } else if (column == kLock && lockImported_ && row->method != 0) {
+    style->foregroundPicture = imgLocked_;
+  }
+}
+
+// --- editing
+
+void BGDataEntry::checkCell(int column, bool* cancel) {
+  QString typed = grid_->cellText(column);
+  if (column > kTime) typed = common::replacedecimal(typed);
+  switch (column) {
+    case kDate:
+      if (!dateInRange(typed, datefrom_, dateUntil_)) {
+        ui::ui().beep();
+        showMessage(600, {exampleDate()}, int(ui::MessageButtons::Ok), int(ui::MessageIcon::None), appTitle_);
+        *cancel = true;
+      }
+      return;
+    case kTime: {
+      OleDate time = 0;
+      if (common::CheckTime(typed, time, nullptr, false)) {
+        grid_->setCellText(kTime, oleFormat(time, QStringLiteral("Short Time")));
+      } else {
+        ui::ui().beep();
+        *cancel = true;
+      }
+      return;
+    }
+    case kValue: {
+      bool valid = false;
+      if (unitIsMgdl()) {
+        const auto value = cInt(typed);
+        valid = !typed.trimmed().isEmpty() && value.ok() && value.value() >= 1 && value.value() <= 1000;
+      } else {
+        const auto mgdl = cDbl(common::mgr(typed));
+        valid = !typed.trimmed().isEmpty() && mgdl.ok() && mgdl.value() > 0 && mgdl.value() <= 1000;
+      }
+      if (!valid) {
+        showMessage(689, {common::cvUnit(-1, unitCode(), true, -1)}, int(ui::MessageButtons::Ok),
+                    int(ui::MessageIcon::Exclamation), appTitle_);
+        *cancel = true;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void BGDataEntry::checkRow(bool* cancel) {
+  completeDateAndTime(grid_, kDate, kTime, dateUntil_);
+  const QString value = grid_->cellText(kValue);
+  bool missing = value.trimmed().isEmpty();
+  if (!missing && unitIsMgdl()) {
+    const auto number = cInt(common::replacedecimal(value));
+    missing = !number.ok() || number.value() == 0;
+  }
+  if (!missing) return;
+  showMessage(689, {common::cvUnit(-1, unitCode(), true, -1)}, int(ui::MessageButtons::Ok),
+              int(ui::MessageIcon::None), QString());
+  grid_->setCol(kValue);
+  grid_->setEditActive(true);
+  *cancel = true;
+}
+
+void BGDataEntry::eventTaken() {
+  grid_->setCellText(kEvent, cbEvents_->currentText());
+  eventDropDown_->hide();
+  emit DataModified();
+  grid_->setFocus();
+}
+
+void BGDataEntry::commentTaken() {
+  grid_->setCellText(kComment, cbComments_->currentText());
+  commentDropDown_->hide();
+  emit DataModified();
+  grid_->setFocus();
+}
+
+void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
+  if (addNew) {
+    common::EditEntry(this, kLayout.entryKind, 0, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_,
+                      qint16(column), qint16(key), true, false);
+  } else {
+    const bool locked = rowLockedForDialog(row);
+    common::library().bLockImported = lockImported_;
+    const auto key_ = rowKey(row);
+    const auto date = cDate(grid_->cellText(kDate));
+    const auto time = cDate(grid_->cellText(kTime));
+    if (key_ && date.ok() && time.ok()) {
+      common::EditEntry(this, kLayout.entryKind, 0, key_->first, date.value(), date.value(), time.value(),
+                        time.value(), qint16(column), qint16(key), false, locked);
+    }
+  }
+  // Whatever the dialog did, the rows are read again (in-grid changes not
+  // saved are given up).
+  RefreshData();
+  grid_->setCol(column);
+  emit DataModified();
+}
+
+// --- context menu
+
+void BGDataEntry::newEntryFromMenu() {
+  common::EditEntry(this, kLayout.entryKind, 0, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_, 0, 0, true,
+                    false);
+  RefreshData();
+}
+
+void BGDataEntry::editEntryFromMenu(std::int32_t row) {
+  const auto key = rowKey(row);
+  if (!key) return;
+  const bool locked = rowLockedForDialog(row);
+  common::library().bLockImported = lockImported_;
+  common::EditEntry(this, kLayout.entryKind, 0, key->first, datefrom_, dateUntil_, timeFrom_, timeUntil_, 0,
+                    0, false, locked);
+  RefreshData();
+  grid_->setRow(row);
+}
+
+bool BGDataEntry::confirmDelete(const QString& description) {
+  ui::ui().beep();
+  if (!confirmDelete_) return true;
+  ui::ui().beep();
+  return ui::messageBox(text(690, {description}), ui::MessageButtons::YesNo, ui::MessageIcon::Question) ==
+         ui::MessageAnswer::Yes;
+}
+
+// --- published members of the glucose grid
+
+void BGDataEntry::setShowGlucose(bool value) {
+  keep(showGlucose_, value, "ShowGlucose");
+  if (grid_->columnCount() > kValue) grid_->setColumnVisible(kValue, value);
+}
+
+void BGDataEntry::setCriteria(const QString& value) {
+  keep(criteria_, value, "Criteria");
+}
+
+void BGDataEntry::setDays(const QString& value) {
+  keep(days_, value, "Days");
+}
+
+void BGDataEntry::setbgUnit(const QVariant& value) {
+  MeasurementGrid::setbgUnit(value);
+  if (grid_->columnCount() <= kValue) return;
+  const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
+  if (const auto caption = common::loadres(5755, {unit})) grid_->setColumnCaption(kValue, *caption);
+}
+
+void BGDataEntry::setShowPic(bool value) {
+  MeasurementGrid::setShowPic(value);
+  if (grid_->columnCount() <= kClass) return;
+  grid_->setColumnVisible(kClass, value);
+  grid_->refreshColumn(kClass);
+}
+
+}  // namespace zevaro::grids

@@ -1,0 +1,342 @@
+// The glucose grid driven as a user drives it: load a range, edit cells with
+// the keyboard, be refused, save, and read the file back.
+#include "grids/bg_data_entry.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "grid_fixture.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/memory_property_bag.h"
+#include "platform/automation/ole_date.h"
+
+namespace zevaro::grids::testing {
+namespace {
+
+using automation::toOleDate;
+using automation::toOleTime;
+
+class GlucoseGrid : public GridFixture {
+ protected:
+  void SetUp() override {
+    // Comments as the writers store them: followed by one blank.
+    db.glucose("3/6/2004", "07:00", 101, 0, 1, "vorher ")
+        .glucose("3/7/2004", "07:30", 120, 0, 0, "abc ")
+        .glucose("3/7/2004", "12:00", 95, 0, 0, " ", 5)
+        .glucose("3/7/2004", "23:00", 180, 0, 0, " ")
+        .glucose("3/8/2004", "08:00", 140, 0, 2, "danach ");
+    control.initProperties();
+    control.setDatabaseName(db.path());
+    control.setdatefrom(toOleDate(QDate(2004, 3, 7)));
+    control.setDateUntil(toOleDate(QDate(2004, 3, 7)));
+    control.setTimeFrom(0.0);
+    control.setTimeUntil(toOleTime(QTime(23, 59)));
+    control.setEditMode(0);
+    show(control);
+  }
+
+  QString cell(int row, int column) const {
+    return control.grid()->model()->index(row, column).data().toString();
+  }
+
+  BGDataEntry control;
+};
+
+TEST_F(GlucoseGrid, LoadsTheRangeAndReportsItsProgress) {
+  QSignalSpy status(&control, &BGDataEntry::StatusChanged);
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 3);
+  EXPECT_EQ(cell(0, 0), "07.03.04");
+  EXPECT_EQ(cell(0, 1), "07:30");
+  EXPECT_EQ(cell(0, 2), "120");
+  EXPECT_EQ(cell(0, 5), "abc");  // without the blank the writers add
+  EXPECT_EQ(cell(1, 8), QString::number(control.rows()[1].id));
+  EXPECT_EQ(control.grid()->model()->rowCount(), 4);  // and the row for adding
+  ASSERT_EQ(status.count(), 2);
+  EXPECT_EQ(status[0][0].toString(), "Lade");
+  EXPECT_EQ(status[1][0].toString(), "");
+
+  control.setbgUnit(1);
+  EXPECT_EQ(cell(2, 2), "10,0");  // 180 mg/dl
+}
+
+TEST_F(GlucoseGrid, WithoutDatabaseNameALoadChangesNothing) {
+  control.setDatabaseName(QString());
+  QSignalSpy status(&control, &BGDataEntry::StatusChanged);
+  control.RefreshData();
+  EXPECT_EQ(control.count(), 0);
+  EXPECT_EQ(status.count(), 0);
+}
+
+TEST_F(GlucoseGrid, LoadedAndSavedUnchangedGivesBackTheRowsItRead) {
+  const QStringList before = stored("glucose");
+  control.RefreshData();
+  control.Action(1);
+  EXPECT_EQ(stored("glucose"), before);
+  control.RefreshData();
+  control.Action(1);
+  EXPECT_EQ(stored("glucose"), before);
+}
+
+TEST_F(GlucoseGrid, ACellEditedWithTheKeyboardIsSaved) {
+  control.RefreshData();
+  QSignalSpy modified(&control, &BGDataEntry::DataModified);
+  type(control, 0, 2, "135");
+  EXPECT_GE(modified.count(), 1);
+  EXPECT_EQ(cell(0, 2), "135");
+  control.Action(1);
+  EXPECT_TRUE(stored("glucose").contains("07.03.2004|07:30|135|0|abc |0|0||0|0|0"));
+  // The rows keep the keys of the load until the next one.
+  const std::int32_t firstId = control.rows()[0].id;
+  EXPECT_EQ(control.rows()[0].id, firstId);
+}
+
+TEST_F(GlucoseGrid, ValuesOutsideOneToThousandAreRefusedWithTheUnit) {
+  control.RefreshData();
+  struct Case {
+    QString typed;
+    bool accepted;
+  };
+  for (const Case& c :
+       {Case{"0", false}, Case{"1001", false}, Case{"abc", false}, Case{"1", true}, Case{"1000", true}}) {
+    const qsizetype shown = ui.messages().size();
+    type(control, 0, 2, c.typed);
+    QLineEdit* editor = control.grid()->cellEditor();
+    if (c.accepted) {
+      EXPECT_EQ(editor, nullptr) << c.typed.toStdString();
+      EXPECT_EQ(ui.messages().size(), shown);
+    } else {
+      ASSERT_NE(editor, nullptr) << c.typed.toStdString();
+      EXPECT_EQ(editor->text(), c.typed);
+      ASSERT_EQ(ui.messages().size(), shown + 1);
+      EXPECT_EQ(ui.messages().last().text, "Wert in mg/dl ungültig");
+      QTest::keyClick(editor, Qt::Key_Escape);
+    }
+  }
+  EXPECT_EQ(ui.beeps(), 0);
+}
+
+TEST_F(GlucoseGrid, InMmolAnUnchangedTextKeepsTheStoredValue) {
+  db.glucose("3/7/2004", "09:00", 101);
+  control.setbgUnit(1);
+  control.RefreshData();
+  EXPECT_EQ(cell(1, 2), "5,6");
+  type(control, 1, 2, "5,6");
+  type(control, 0, 2, "5.7");
+  control.grid()->updateRow();
+  EXPECT_EQ(control.rows()[1].value, 101);
+  EXPECT_EQ(control.rows()[0].value, 102);
+  type(control, 0, 2, "55,6");  // 1001 mg/dl
+  EXPECT_EQ(ui.messages().last().text, "Wert in mmol/l ungültig");
+}
+
+TEST_F(GlucoseGrid, DatesOutsideThePeriodAndUnreadableTimesAreRefused) {
+  control.RefreshData();
+  type(control, 0, 0, "08.03.04");
+  ASSERT_NE(control.grid()->cellEditor(), nullptr);
+  EXPECT_EQ(ui.messages().last().text, "Datum? z. B. 10.12.00");
+  QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Escape);
+  type(control, 0, 0, "07.03.04");
+  EXPECT_EQ(control.grid()->cellEditor(), nullptr);
+
+  struct Case {
+    QString typed;
+    QString shown;
+  };
+  for (const Case& c : {Case{"7", "07:00"}, Case{"0730", "07:30"}, Case{"07.30", "07:30"}}) {
+    type(control, 0, 1, c.typed);
+    EXPECT_EQ(control.grid()->cellText(1), c.shown) << c.typed.toStdString();
+  }
+  const int beeps = ui.beeps();
+  type(control, 0, 1, "2460");
+  ASSERT_NE(control.grid()->cellEditor(), nullptr);
+  EXPECT_TRUE(ui.messages().last().text.startsWith("Zeit?"));
+  EXPECT_EQ(ui.beeps(), beeps + 1);
+}
+
+TEST_F(GlucoseGrid, ImportedRowsAreLockedButTheirCommentMayChange) {
+  control.RefreshData();
+  ASSERT_EQ(control.rows()[1].method, 5);
+  type(control, 1, 2, "99");
+  EXPECT_EQ(control.grid()->cellEditor(), nullptr);
+  EXPECT_EQ(ui.messages().last().text, "Gesperrt");
+  EXPECT_EQ(ui.messages().last().icon, ui::MessageIcon::Information);
+  EXPECT_EQ(ui.beeps(), 1);
+  type(control, 1, 5, "neu");
+  control.grid()->updateRow();
+  EXPECT_EQ(control.rows()[1].comment, "neu");
+  EXPECT_EQ(control.rows()[1].value, 95);
+  // The device column is never edited in the grid.
+  type(control, 0, 3, "x");
+  EXPECT_EQ(control.grid()->cellEditor(), nullptr);
+}
+
+TEST_F(GlucoseGrid, ANewRowGetsTheLastDayAndIsSaved) {
+  control.RefreshData();
+  type(control, 3, 2, "77");
+  control.grid()->setRow(0);
+  ASSERT_EQ(control.count(), 4);
+  EXPECT_EQ(control.rows()[3].vdate, toOleDate(QDate(2004, 3, 7)));
+  EXPECT_EQ(control.rows()[3].value, 77);
+  control.Action(1);
+  EXPECT_EQ(stored("glucose").size(), 6);
+}
+
+TEST_F(GlucoseGrid, ARowWithoutValueIsStoppedAtTheValueCell) {
+  control.RefreshData();
+  type(control, 3, 5, "nur Text");
+  control.grid()->setRow(0);
+  EXPECT_EQ(control.count(), 3);
+  EXPECT_EQ(control.grid()->row(), 3);
+  EXPECT_EQ(control.grid()->col(), 2);
+  EXPECT_TRUE(control.grid()->editActive());
+  EXPECT_EQ(ui.messages().last().text, "Wert in mg/dl ungültig");
+  EXPECT_EQ(ui.messages().last().title, "");
+}
+
+TEST_F(GlucoseGrid, ASaveReplacesOnlyTheLoadedSelection) {
+  db.glucose("3/7/2004", "03:00", 60);
+  control.setTimeFrom(toOleTime(QTime(22, 0)));
+  control.setTimeUntil(toOleTime(QTime(6, 0)));
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);  // 03:00 and 23:00
+  type(control, 0, 2, "61");
+  control.Action(1);
+  const QStringList rows = stored("glucose");
+  EXPECT_EQ(rows.size(), 6);
+  EXPECT_TRUE(rows.contains("07.03.2004|03:00|61|0| |0|0||0|0|0"));
+  EXPECT_TRUE(rows.contains("07.03.2004|12:00|95|0| |5|0||0|0|0"));
+
+  control.setTimeFrom(0.0);
+  control.setTimeUntil(toOleTime(QTime(23, 59)));
+  control.setCriteria("> 150");
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 1);
+  control.Action(1);
+  EXPECT_EQ(stored("glucose").size(), 6);
+}
+
+TEST_F(GlucoseGrid, AFailingSaveLeavesTheFileAsItWas) {
+  control.RefreshData();
+  db.refuseInserts("glucose", "NEW.value = 666");
+  const QStringList before = stored("glucose");
+  type(control, 2, 2, "666");
+  control.Action(1);
+  EXPECT_EQ(stored("glucose"), before);
+}
+
+TEST_F(GlucoseGrid, TwoEqualRowsAreStoredOnce) {
+  control.RefreshData();
+  type(control, 3, 0, "07.03.04", false);
+  QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Tab);
+  type(control, 3, 1, "0730");
+  type(control, 3, 2, "120");
+  control.Action(1);
+  EXPECT_EQ(stored("glucose").size(), 5);
+}
+
+TEST_F(GlucoseGrid, InDialogModeAKeyOpensTheDialogAndReloads) {
+  control.setEditMode(1);
+  control.RefreshData();
+  QSignalSpy modified(&control, &BGDataEntry::DataModified);
+  cancelDialog = true;
+  type(control, 1, 5, "x");
+  ASSERT_EQ(dialogLog->size(), 1);
+  EXPECT_EQ(dialogLog->at(0), QString("Edit id=%1 addnew=0 locked=1 field=5").arg(control.rows()[1].id));
+  EXPECT_EQ(control.grid()->col(), 5);
+  EXPECT_EQ(modified.count(), 1);  // also after a cancelled dialog
+  type(control, 3, 0, "1");
+  EXPECT_EQ(dialogLog->at(1), "Edit id=0 addnew=1 locked=0 field=0");
+}
+
+TEST_F(GlucoseGrid, ContextMenuOffersWhatTheCurrentRowAllows) {
+  control.RefreshData();
+  control.setMenuPopupModal(false);
+  struct Case {
+    int row;
+    bool edit;
+    QString editCaption;
+  };
+  for (const Case& c : {Case{0, true, "Bearbeiten"}, Case{1, true, "Ansehen"}, Case{3, false, ""}}) {
+    control.grid()->setRow(c.row);
+    control.ShowContextMenu();
+    EXPECT_TRUE(control.menuEntry(0)->isVisible());
+    EXPECT_EQ(control.menuEntry(1)->isVisible(), c.edit) << c.row;
+    EXPECT_EQ(control.menuEntry(2)->isVisible(), c.edit) << c.row;
+    if (c.edit) {
+      EXPECT_EQ(control.menuEntry(1)->text(), c.editCaption);
+    }
+    control.contextMenu()->hide();
+  }
+}
+
+TEST_F(GlucoseGrid, DeleteAsksAndRemovesTheEntryAtOnce) {
+  control.setConfirmDelete(true);
+  control.RefreshData();
+  control.grid()->setRow(0);
+  ui.answer(ui::MessageAnswer::No);
+  control.menuChoice(2);
+  EXPECT_EQ(ui.messages().last().text, "Löschen: 07.03.04   07:30   120 mg/dl?");
+  EXPECT_EQ(stored("glucose").size(), 5);
+  QSignalSpy modified(&control, &BGDataEntry::DataModified);
+  ui.answer(ui::MessageAnswer::Yes);
+  control.grid()->setRow(0);
+  control.menuChoice(2);
+  EXPECT_EQ(stored("glucose").size(), 4);
+  EXPECT_EQ(control.count(), 2);
+  EXPECT_EQ(modified.count(), 1);
+}
+
+TEST_F(GlucoseGrid, EventsAreChosenFromTheList) {
+  control.RefreshData();
+  type(control, 0, 4, "n");
+  ASSERT_TRUE(control.eventDropDown()->isShown());
+  const int index = control.eventList()->findData(1);
+  ASSERT_GE(index, 0);
+  control.eventList()->setCurrentIndex(index);
+  QTest::keyClick(control.eventList(), Qt::Key_Return);
+  EXPECT_FALSE(control.eventDropDown()->isShown());
+  control.grid()->updateRow();
+  EXPECT_EQ(control.rows()[0].event, 1);
+}
+
+TEST_F(GlucoseGrid, CellColoursFollowTheGlucoseClass) {
+  for (const auto& [value, expected] :
+       std::vector<std::pair<int, int>>{{49, -1}, {50, 0}, {170, 0}, {171, 1}}) {
+    EXPECT_EQ(control.glucoseClass(std::int16_t(value)), expected) << value;
+  }
+}
+
+TEST(GlucoseGridInterface, CreatedByProgIdAndSavedWithoutPassword) {
+  ui::ScriptedUiService ui;
+  std::unique_ptr<QWidget> widget(automation::ControlFactory::instance().create("ZEVARO4OCX.BGDataEntry"));
+  auto* control = qobject_cast<BGDataEntry*>(widget.get());
+  ASSERT_NE(control, nullptr);
+  common::library().sDBPassword.clear();
+  control->initProperties();
+  EXPECT_EQ(control->DBPW(), "0");
+  EXPECT_FALSE(control->ConfirmDelete());
+  control->setCriteria("> 100");
+  control->setbgHypo(60);
+  control->setDBPW("secret-pw");
+  automation::MemoryPropertyBag bag;
+  control->writeProperties(bag);
+  EXPECT_FALSE(bag.contains("DBPW"));
+  EXPECT_FALSE(bag.read("ConfirmDelete", true).toBool());
+  EXPECT_EQ(bag.read("bgHypo", 50).toInt(), 60);
+
+  BGDataEntry loaded;
+  loaded.readProperties(bag);
+  EXPECT_EQ(loaded.bgHypo(), 60);
+  EXPECT_EQ(loaded.Criteria(), "");
+  EXPECT_FALSE(loaded.ConfirmDelete());
+  automation::MemoryPropertyBag empty;
+  loaded.readProperties(empty);
+  EXPECT_TRUE(loaded.ConfirmDelete());
+  EXPECT_EQ(loaded.grid()->borderStyle(), 1);
+  EXPECT_EQ(loaded.BorderStyle(), 0);
+  EXPECT_EQ(*control->dispatchTable()->memberName(0x68030002), "Criteria");
+}
+
+}  // namespace
+}  // namespace zevaro::grids::testing

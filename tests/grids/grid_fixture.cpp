@@ -1,0 +1,128 @@
+#include "grid_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "database/reader_session.h"
+#include "platform/automation/ole_format.h"
+
+namespace zevaro::grids::testing {
+
+void DialogStandIn::Edit() {
+  log_->append(QStringLiteral("Edit id=%1 addnew=%2 locked=%3 field=%4")
+                   .arg(id)
+                   .arg(bAddnew)
+                   .arg(bIsLocked)
+                   .arg(iCurrentField));
+  if (*cancel_) common::library().bEditCancelled = true;
+}
+
+LanguageTexts::LanguageTexts() : previous_(common::library().objLanguage) {
+  QHash<int, QString> texts{
+      {600, "Datum? z. B. %1"},
+      {627, "Nicht speicherbar"},
+      {629, "Druck ungültig"},
+      {658, "Zeit? z. B. %1"},
+      {688, "Gesperrt"},
+      {689, "Wert in %1 ungültig"},
+      {690, "Löschen: %1?"},
+      {691, "Fehlt: %1"},
+      {1014, "Zeit"},
+      {1025, "Datum"},
+      {1026, "Gerät"},
+      {1027, "Ereignis"},
+      {1028, "Bemerkung"},
+      {2007, "Speichere %1"},
+      {2009, "Lade"},
+      {5711, "Systole"},
+      {5712, "Diastole"},
+      {5713, "Puls"},
+      {5753, "Ansehen"},
+      {5754, "Bearbeiten"},
+      {5755, "BZ [%1]"},
+      {5760, "Neu"},
+      {5761, "Edit"},
+      {5762, "Löschen"},
+      {5790, "Sys"},
+      {5791, "Dia"},
+      {5792, "Puls"},
+      {800, "kein Ereignis"},
+      {801, "nüchtern"},
+      {802, "vor dem Essen"},
+  };
+  common::library().objLanguage = std::make_shared<language::LanguageDLL>(std::move(texts));
+}
+
+LanguageTexts::~LanguageTexts() {
+  common::library().objLanguage = previous_;
+}
+
+GridFixture::GridFixture() {
+  common::library().sDBPassword = db.password();
+  common::library().bLockImported = false;
+  for (const char* name : {"frmBGEdit", "frmBPEdit"}) {
+    common::registerEditDialog(QLatin1String(name), [this] {
+      return std::unique_ptr<QObject>(new DialogStandIn(dialogLog, &cancelDialog));
+    });
+  }
+}
+
+GridFixture::~GridFixture() {
+  common::releaseEditDialogs();
+}
+
+void GridFixture::show(MeasurementGrid& control) {
+  control.resize(900, 300);
+  control.show();
+  control.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&control));
+}
+
+QStringList GridFixture::stored(const QString& table) {
+  const bool glucose = table == QLatin1String("glucose");
+  const QStringList columns = glucose
+                                  ? QStringList{"vdate",     "vtime",   "value", "event", "comment", "method",
+                                                "bloodtype", "extdata", "mark",  "flag",  "importid"}
+                                  : QStringList{"vdate",   "vtime",  "BPSys",   "BPDia", "BPPulse", "event",
+                                                "comment", "method", "extdata", "flag",  "importid"};
+  QStringList result;
+  database::ReaderSession session(db.path(), true);
+  database::ReaderQuery query =
+      session.open(QStringLiteral("SELECT * FROM %1 ORDER BY vdate, vtime").arg(table));
+  if (!query.isOpen()) return {QStringLiteral("not readable")};
+  for (query.moveFirst(); !query.atEnd(); query.moveNext()) {
+    QStringList cells;
+    for (const QString& column : columns) {
+      const QVariant value = query.field(column);
+      if (column == QLatin1String("vdate")) {
+        cells << automation::oleFormat(value, QStringLiteral("dd.mm.yyyy"));
+      } else if (column == QLatin1String("vtime")) {
+        cells << automation::oleFormat(value, QStringLiteral("hh:nn"));
+      } else {
+        cells << value.toString();
+      }
+    }
+    result << cells.join(QLatin1Char('|'));
+  }
+  return result;
+}
+
+void GridFixture::type(MeasurementGrid& control, int row, int column, const QString& text, bool enter) {
+  grid::UnboundGrid* grid = control.grid();
+  grid->setFocus();
+  grid->setRow(row);
+  grid->setCol(column);
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  if (QLineEdit* editor = grid->cellEditor()) {
+    QTest::keyClicks(editor, text.mid(1));
+    if (enter) QTest::keyClick(editor, Qt::Key_Return);
+  }
+}
+
+QStringList GridFixture::messageTexts() const {
+  QStringList texts;
+  for (const ui::MessageBox& box : ui.messages()) texts << box.text;
+  return texts;
+}
+
+}  // namespace zevaro::grids::testing

@@ -1,0 +1,89 @@
+#pragma once
+
+// A measurement grid over a small patient database, shown and active so that
+// Qt Test can type into it, with a stand-in for the edit dialogs, scripted
+// message boxes and a language component with recognisable texts.
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+#include "common/edit_dispatcher.h"
+#include "common/library_state.h"
+#include "fixtures/patient_db.h"
+#include "grids/measurement_grid.h"
+#include "platform/language/language_dll.h"
+#include "platform/ui/scripted_ui_service.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+namespace zevaro::grids::testing {
+
+// The edit dialog as the grids reach it through the dispatcher: records each
+// opening with the members the dispatcher wrote.
+class DialogStandIn : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int id MEMBER id)
+  Q_PROPERTY(bool bAddnew MEMBER bAddnew)
+  Q_PROPERTY(bool bIsLocked MEMBER bIsLocked)
+  Q_PROPERTY(double vDatefrom MEMBER vDatefrom)
+  Q_PROPERTY(short iCurrentField MEMBER iCurrentField)
+
+ public:
+  explicit DialogStandIn(std::shared_ptr<QStringList> log, bool* cancel)
+      : log_(std::move(log)), cancel_(cancel) {}
+  Q_INVOKABLE void Edit();
+
+  int id = 0;
+  bool bAddnew = false;
+  bool bIsLocked = false;
+  double vDatefrom = 0;
+  short iCurrentField = 0;
+
+ private:
+  std::shared_ptr<QStringList> log_;
+  bool* cancel_;
+};
+
+// Puts a language component with the given texts in place while it lives.
+class LanguageTexts {
+ public:
+  LanguageTexts();
+  ~LanguageTexts();
+  LanguageTexts(const LanguageTexts&) = delete;
+  LanguageTexts& operator=(const LanguageTexts&) = delete;
+
+ private:
+  std::shared_ptr<language::LanguageDLL> previous_;
+};
+
+class GridFixture : public ::testing::Test {
+ protected:
+  GridFixture();
+  ~GridFixture() override;
+
+  // Shows the control with a size and makes it the active window.
+  void show(MeasurementGrid& control);
+  // The stored entries of a table, one text per row (without the keys), in
+  // date and time order.
+  QStringList stored(const QString& table);
+  // Types a text into a cell: the first key starts the edit, the rest goes
+  // into the cell editor; Enter ends it when `enter` is true.
+  void type(MeasurementGrid& control, int row, int column, const QString& text, bool enter = true);
+  // The texts of the message boxes shown so far.
+  QStringList messageTexts() const;
+
+  ui::ScriptedUiService ui;
+  LanguageTexts texts;
+  zevaro::testing::PatientDb db;
+  std::shared_ptr<QStringList> dialogLog = std::make_shared<QStringList>();
+  bool cancelDialog = false;
+};
+
+}  // namespace zevaro::grids::testing
