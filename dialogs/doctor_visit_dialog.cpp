@@ -34,10 +34,6 @@ QPixmap typePicture(int position) {
   return picture;
 }
 
-bool present(const QVariant& value) {
-  return value.isValid() && !value.isNull();
-}
-
 }  // namespace
 
 DoctorVisitDialog::DoctorVisitDialog(QWidget* parent)
@@ -72,6 +68,8 @@ DoctorVisitDialog::DoctorVisitDialog(QWidget* parent)
   addButtons(twips(3840, 3480, 1215, 375), twips(2520, 3480, 1215, 375), QStringLiteral("&Abbruch"));
   connect(cbDocType, &QComboBox::currentIndexChanged, this, &DoctorVisitDialog::showTypePicture);
   showTypePicture(-1);
+  // The input a column of the calling grid picks.
+  setFocusTable({{0, txtDate}, {1, txtTime}, {2, cbDocType}});
 }
 
 void DoctorVisitDialog::showTypePicture(int position) {
@@ -129,12 +127,7 @@ bool DoctorVisitDialog::storeRecord() {
   } else {
     return false;
   }
-  if (bAddnew) {
-    beginNewRowIn(QStringLiteral("patdat_doctor"));
-  } else {
-    reopenBinding();
-    beginWrite(false);
-  }
+  beginRecordWrite(QStringLiteral("patdat_doctor"));
   setField("typ", cbDocType->currentIndex() >= 0 ? cbDocType->currentIndex() + 1 : 0);
   if (const auto date = readDate(txtDate->text())) setField("vdate", *date);
   setField("vtime", time);
@@ -142,19 +135,6 @@ bool DoctorVisitDialog::storeRecord() {
   setField("bIsOk", chkBefund->isChecked());
   saveRow();
   return true;
-}
-
-QWidget* DoctorVisitDialog::inputForField(int field) const {
-  switch (field) {
-    case 0:
-      return txtDate;
-    case 1:
-      return txtTime;
-    case 2:
-      return cbDocType;
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace zevaro::dialogs

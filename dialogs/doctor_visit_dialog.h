@@ -21,7 +21,6 @@ class DoctorVisitDialog : public EditDialogBase {
   void formLoad() override;
   void loadRecord() override;
   bool storeRecord() override;
-  QWidget* inputForField(int field) const override;
   bool localizesOnActivation() const override { return false; }
 
  private:

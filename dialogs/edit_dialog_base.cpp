@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "common/edit_dispatcher.h"
+#include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/localized_forms.h"
 #include "common/text_routines.h"
@@ -18,6 +19,7 @@
 #include "platform/automation/ole_conversions.h"
 #include "platform/jet/data_binding.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/ui_service.h"
 
 namespace zevaro::dialogs {
 
@@ -189,6 +191,14 @@ void EditDialogBase::formLoad() {
   common::InitFrmFont(this, QStringLiteral("arial"));
 }
 
+bool EditDialogBase::refuse(int textNumber, QWidget* input, ui::MessageIcon icon,
+                            const QStringList& inserts) {
+  if (const auto message = common::loadres(textNumber, inserts))
+    ui::messageBox(*message, ui::MessageButtons::Ok, icon);
+  input->setFocus();
+  return false;
+}
+
 void EditDialogBase::okClicked() {
   if (StoreData()) accept();
 }
@@ -217,6 +227,12 @@ void EditDialogBase::activate() {
   if (iLastKey > 0) appendText(input, QString(QChar(iLastKey)));
   selectWholeText(input);
   input->setFocus();
+}
+
+QWidget* EditDialogBase::inputForField(int field) const {
+  for (const auto& [column, input] : focusTable_)
+    if (column == field) return input;
+  return nullptr;
 }
 
 bool EditDialogBase::handleKey(QObject*, QKeyEvent*) {
@@ -282,6 +298,15 @@ bool EditDialogBase::beginNewRowIn(const QString& table) {
   Data1->setRecordSource(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ID=0"));
   reopenBinding();
   return beginWrite(true);
+}
+
+void EditDialogBase::beginRecordWrite(const QString& newRowTable) {
+  if (bAddnew) {
+    beginNewRowIn(newRowTable);
+    return;
+  }
+  reopenBinding();
+  beginWrite(false);
 }
 
 void EditDialogBase::setField(const char* name, const QVariant& value) {
@@ -443,6 +468,19 @@ void TemplateEditDialog::addTemplateMarker(QRect place) {
   picTemplate->setAlignment(Qt::AlignCenter);
   picTemplate->setText(QStringLiteral("\u2630"));
   picTemplate->hide();
+}
+
+void TemplateEditDialog::writeTemplateOrDate() {
+  if (templateid != 0) {
+    setField("template_id", templateid);
+  } else if (const auto date = readDate(txtDate->text())) {
+    setField("vdate", *date);
+  }
+}
+
+QString TemplateEditDialog::rowTable(const char* diaryTable) const {
+  const QString table = QLatin1String(diaryTable);
+  return templateid != 0 ? QStringLiteral("template_") + table : table;
 }
 
 void TemplateEditDialog::showTemplateMarker() {

@@ -5,8 +5,11 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/automation/ole_date.h"
+#include "platform/ui/message_box.h"
 
 class QComboBox;
 class QFrame;
@@ -74,7 +77,9 @@ class EditDialogBase : public QDialog {
   // The dialog's checks and writes (StoreData).
   virtual bool storeRecord() = 0;
   // The input that a column of the calling grid picks; null for none.
-  virtual QWidget* inputForField(int field) const = 0;
+  QWidget* inputForField(int field) const;
+  // Which input each column of the calling grid picks; other columns pick none.
+  void setFocusTable(std::initializer_list<std::pair<int, QWidget*>> table) { focusTable_ = table; }
   // Between picking the input and the key replay on activation.
   virtual void beforeKeyReplay() {}
   // Whether activation applies the language texts again (all but the
@@ -115,12 +120,17 @@ class EditDialogBase : public QDialog {
   jet::Recordset* recordset() const;
   // A field of the current row; null when it cannot be read.
   QVariant field(const char* name) const;
+  // A value read from a field that holds something (not empty, not Null).
+  static bool present(const QVariant& value) { return value.isValid() && !value.isNull(); }
   // Starts a new row (addNew) or the edit of the current row; false when the
   // record set refuses.
   bool beginWrite(bool addNew);
   // Points Data1 at the table that takes a new row (without reading the
   // table's rows) and starts the row there.
   bool beginNewRowIn(const QString& table);
+  // Starts the row StoreData writes: a new row of the table for a new
+  // record, otherwise the edit of the record the record source selects.
+  void beginRecordWrite(const QString& newRowTable);
   // Writes one field; a value the field refuses is skipped.
   void setField(const char* name, const QVariant& value);
   // Saves the row started by beginWrite.
@@ -143,13 +153,17 @@ class EditDialogBase : public QDialog {
   // no entry does.
   static void selectCodeOrNone(QComboBox* list, const QVariant& code);
 
+  // A refused input: the message of the text number (when the language
+  // component gives one) and the focus on the input; always false.
+  static bool refuse(int textNumber, QWidget* input, ui::MessageIcon icon, const QStringList& inserts = {});
+
   void okClicked();
   void cancelClicked();
 
  private:
   void installKeyPreview();
   void activate();
-  bool activating_ = false;
+  std::vector<std::pair<int, QWidget*>> focusTable_;
 };
 
 // The frame of the diary dialogs (all but the doctor visit): the event list,
@@ -209,6 +223,10 @@ class TemplateEditDialog : public DiaryEditDialog {
   // The template marker over the date label and input.
   void addTemplateMarker(QRect place);
   void showTemplateMarker();
+  // Writes template_id for a template row, otherwise vdate from the date text.
+  void writeTemplateOrDate();
+  // The table a new row goes to: the template's or the diary's.
+  QString rowTable(const char* diaryTable) const;
   QLabel* picTemplate = nullptr;
 };
 

@@ -64,6 +64,8 @@ GlucoseEditDialog::GlucoseEditDialog(QWidget* parent)
   addButtons(twips(4560, 3720, 1215, 375), twips(3240, 3720, 1215, 375));
   lblBloodType->hide();
   lblMarkType->hide();
+  // The input a column of the calling grid picks.
+  setFocusTable({{0, txtDate}, {1, txtTime}, {2, txtValue}, {4, cbEvents}, {5, txtComment}});
 }
 
 void GlucoseEditDialog::formLoad() {
@@ -163,10 +165,7 @@ bool GlucoseEditDialog::storeRecord() {
   const auto number = automation::cDbl(QVariant(common::replacedecimal(QVariant(valueText))));
   const std::optional<qint16> mgdl = typedMgDl(valueText);
   if (valueText.isEmpty() || !number || number.value() <= 0 || !mgdl || *mgdl <= 0) {
-    if (const auto message = common::loadres(684, {common::cvUnit(-1, bgUnit, true, -1)}))
-      ui::messageBox(*message, ui::MessageButtons::Ok, ui::MessageIcon::None);
-    txtValue->setFocus();
-    return false;
+    return refuse(684, txtValue, ui::MessageIcon::None, {common::cvUnit(-1, bgUnit, true, -1)});
   }
 
   reopenBinding();
@@ -184,23 +183,6 @@ bool GlucoseEditDialog::storeRecord() {
   setField("comment", commentText());
   saveRow();
   return true;
-}
-
-QWidget* GlucoseEditDialog::inputForField(int field) const {
-  switch (field) {
-    case 0:
-      return txtDate;
-    case 1:
-      return txtTime;
-    case 2:
-      return txtValue;
-    case 4:
-      return cbEvents;
-    case 5:
-      return txtComment;
-    default:
-      return nullptr;
-  }
 }
 
 void GlucoseEditDialog::beforeKeyReplay() {

@@ -20,7 +20,6 @@ class GlucoseEditDialog : public DiaryEditDialog {
   void formLoad() override;
   void loadRecord() override;
   bool storeRecord() override;
-  QWidget* inputForField(int field) const override;
   void beforeKeyReplay() override;
 
  private:

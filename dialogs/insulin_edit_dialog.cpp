@@ -75,6 +75,14 @@ InsulinEditDialog::InsulinEditDialog(QWidget* parent)
   addButtons(twips(4560, 4080, 1215, 375), twips(3240, 4080, 1215, 375));
   connect(cbInsulin, &QComboBox::currentIndexChanged, this, &InsulinEditDialog::ShowInsulinSplit);
   connect(cbInsulin, &QComboBox::editTextChanged, this, &InsulinEditDialog::ShowInsulinSplit);
+  // The input a column of the calling grid picks.
+  setFocusTable({{0, txtDate},
+                 {1, txtTime},
+                 {2, txtValue},
+                 {4, cbInsulin},
+                 {5, txtValue},
+                 {6, cbEvents},
+                 {7, txtComment}});
 }
 
 void InsulinEditDialog::formLoad() {
@@ -211,25 +219,13 @@ bool InsulinEditDialog::handleKey(QObject* target, QKeyEvent* event) {
 bool InsulinEditDialog::storeRecord() {
   const auto units = automation::cDbl(QVariant(common::replacedecimal(QVariant(txtValue->text()))));
   if (!units || units.value() <= 0) {
-    if (const auto message = common::loadres(629))
-      ui::messageBox(*message, ui::MessageButtons::Ok, ui::MessageIcon::Exclamation);
-    txtValue->setFocus();
-    return false;
+    return refuse(629, txtValue, ui::MessageIcon::Exclamation);
   }
   const auto time = checkTime(txtTime);
   if (!time) return false;
 
-  if (bAddnew) {
-    beginNewRowIn(templateid != 0 ? QStringLiteral("template_insulin") : QStringLiteral("insulin"));
-  } else {
-    reopenBinding();
-    beginWrite(false);
-  }
-  if (templateid != 0) {
-    setField("template_id", templateid);
-  } else if (const auto date = readDate(txtDate->text())) {
-    setField("vdate", *date);
-  }
+  beginRecordWrite(rowTable("insulin"));
+  writeTemplateOrDate();
   setField("vtime", *time);
   double bolus = units.value();
   double basal = 0;
@@ -246,26 +242,6 @@ bool InsulinEditDialog::storeRecord() {
   setField("rapid", chkRapid->isChecked());
   saveRow();
   return true;
-}
-
-QWidget* InsulinEditDialog::inputForField(int field) const {
-  switch (field) {
-    case 0:
-      return txtDate;
-    case 1:
-      return txtTime;
-    case 2:
-    case 5:
-      return txtValue;
-    case 4:
-      return cbInsulin;
-    case 6:
-      return cbEvents;
-    case 7:
-      return txtComment;
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace zevaro::dialogs

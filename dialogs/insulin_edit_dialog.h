@@ -22,7 +22,6 @@ class InsulinEditDialog : public TemplateEditDialog {
   void formLoad() override;
   void loadRecord() override;
   bool storeRecord() override;
-  QWidget* inputForField(int field) const override;
   bool handleKey(QObject* target, QKeyEvent* event) override;
 
  private:

@@ -43,14 +43,10 @@ constexpr QRgb kRed = 0xFF0000;  // red 255, green 0, blue 0
 
 const QString kFoodManagerKey = QStringLiteral("SOFTWARE\\Norbrix\\FDX20");
 
-bool present(const QVariant& value) {
-  return value.isValid() && !value.isNull();
-}
-
 // An amount of a stored item: -1 (unknown) for an empty field.
 float amountField(const jet::Recordset& rows, const char* name) {
   const QVariant value = rows.Fields(name);
-  if (!present(value)) return -1;
+  if (!value.isValid() || value.isNull()) return -1;
   return automation::cSng(value).valueOr(-1);
 }
 
@@ -131,12 +127,14 @@ MealEditDialog::MealEditDialog(QWidget* parent)
     if (button == 2) mnu1->popup(grid->mapToGlobal(QPoint(int(x), int(y))));
   });
   common::SetLanguage(this);
+  // The input a column of the calling grid picks.
+  setFocusTable({{0, txtDate}, {1, txtTime}, {2, grid}, {4, grid}, {5, cbEvents}, {6, txtComment}});
 }
 
 MealEditDialog::~MealEditDialog() = default;
 
 QString MealEditDialog::itemTable() const {
-  return templateid != 0 ? QStringLiteral("template_detailed_intakes") : QStringLiteral("detailed_intakes");
+  return rowTable("detailed_intakes");
 }
 
 // ---- footers ---------------------------------------------------------------------
@@ -348,18 +346,8 @@ bool MealEditDialog::storeRecord() {
   const auto time = checkTime(txtTime);
   if (!time) return false;
 
-  const bool templateRow = templateid != 0;
-  if (bAddnew) {
-    beginNewRowIn(templateRow ? QStringLiteral("template_intakes") : QStringLiteral("intakes"));
-  } else {
-    reopenBinding();
-    beginWrite(false);
-  }
-  if (templateRow) {
-    setField("template_id", templateid);
-  } else if (const auto date = readDate(txtDate->text())) {
-    setField("vdate", *date);
-  }
+  beginRecordWrite(rowTable("intakes"));
+  writeTemplateOrDate();
   QString desc = items.Items.empty() ? QString() : items.Items[0].desc;
   if (desc.size() > kShortDescription) desc = desc.left(kShortDescription) + QStringLiteral("...");
   if (desc.isEmpty()) desc = QStringLiteral(" ");
@@ -413,8 +401,7 @@ bool MealEditDialog::storeRecord() {
     Data2->Close();
   }
 
-  Data1->setRecordSource(QStringLiteral("SELECT * FROM ") +
-                         (templateRow ? QStringLiteral("template_intakes") : QStringLiteral("intakes")) +
+  Data1->setRecordSource(QStringLiteral("SELECT * FROM ") + rowTable("intakes") +
                          QStringLiteral(" WHERE ID =") + QString::number(id));
   reopenBinding();
   beginWrite(false);
@@ -424,24 +411,6 @@ bool MealEditDialog::storeRecord() {
   if (!commentText().isEmpty()) setField("comment", commentText());
   saveRow();
   return true;
-}
-
-QWidget* MealEditDialog::inputForField(int field) const {
-  switch (field) {
-    case 0:
-      return txtDate;
-    case 1:
-      return txtTime;
-    case 2:
-    case 4:
-      return grid;
-    case 5:
-      return cbEvents;
-    case 6:
-      return txtComment;
-    default:
-      return nullptr;
-  }
 }
 
 void MealEditDialog::afterClose() {

@@ -49,7 +49,6 @@ class MealEditDialog : public TemplateEditDialog, public grid::UnboundRowSource 
   void formLoad() override;
   void loadRecord() override;
   bool storeRecord() override;
-  QWidget* inputForField(int field) const override;
   void afterClose() override;
 
   void dragEnterEvent(QDragEnterEvent* event) override;

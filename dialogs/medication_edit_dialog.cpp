@@ -16,14 +16,6 @@
 
 namespace zevaro::dialogs {
 
-namespace {
-
-bool present(const QVariant& value) {
-  return value.isValid() && !value.isNull();
-}
-
-}  // namespace
-
 MedicationEditDialog::MedicationEditDialog(QWidget* parent)
     : TemplateEditDialog(5715, 3990, 5590, QStringLiteral("Medikamente eingeben"), parent) {
   setObjectName(QStringLiteral("frmMedEdit"));
@@ -44,6 +36,8 @@ MedicationEditDialog::MedicationEditDialog(QWidget* parent)
   addLockMarker(twips(90, 3480, 2295, 375));
   addButtons(twips(4410, 3480, 1215, 375), twips(3120, 3480, 1215, 375));
   common::SetLanguage(this);
+  // The input a column of the calling grid picks.
+  setFocusTable({{0, txtDate}, {1, txtTime}, {2, txtValue}, {4, cbMeds}, {5, cbEvents}, {6, txtComment}});
 }
 
 void MedicationEditDialog::loadRecord() {
@@ -81,27 +75,15 @@ void MedicationEditDialog::loadRecord() {
 bool MedicationEditDialog::storeRecord() {
   const auto amount = automation::cDbl(QVariant(common::replacedecimal(QVariant(txtValue->text()))));
   if (!amount || amount.value() <= 0) {
-    if (const auto message = common::loadres(629))
-      ui::messageBox(*message, ui::MessageButtons::Ok, ui::MessageIcon::Exclamation);
-    txtValue->setFocus();
-    return false;
+    return refuse(629, txtValue, ui::MessageIcon::Exclamation);
   }
   const auto time = checkTime(txtTime);
   if (!time) return false;
 
+  beginRecordWrite(rowTable("medicaldata"));
   QString storedName;
-  if (bAddnew) {
-    beginNewRowIn(templateid != 0 ? QStringLiteral("template_medicaldata") : QStringLiteral("medicaldata"));
-  } else {
-    reopenBinding();
-    if (const QVariant desc = field("desc"); present(desc)) storedName = desc.toString();
-    beginWrite(false);
-  }
-  if (templateid != 0) {
-    setField("template_id", templateid);
-  } else if (const auto date = readDate(txtDate->text())) {
-    setField("vdate", *date);
-  }
+  if (const QVariant desc = field("desc"); !bAddnew && present(desc)) storedName = desc.toString();
+  writeTemplateOrDate();
   setField("vtime", *time);
   setField("value", static_cast<float>(amount.value()));
   // An empty name keeps the stored one; the kind follows the name the row keeps.
@@ -119,25 +101,6 @@ bool MedicationEditDialog::storeRecord() {
   setField("comment", commentText());
   saveRow();
   return true;
-}
-
-QWidget* MedicationEditDialog::inputForField(int field) const {
-  switch (field) {
-    case 0:
-      return txtDate;
-    case 1:
-      return txtTime;
-    case 2:
-      return txtValue;
-    case 4:
-      return cbMeds;
-    case 5:
-      return cbEvents;
-    case 6:
-      return txtComment;
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace zevaro::dialogs

@@ -20,7 +20,6 @@ class MedicationEditDialog : public TemplateEditDialog {
  protected:
   void loadRecord() override;
   bool storeRecord() override;
-  QWidget* inputForField(int field) const override;
 
  private:
   QLineEdit* txtValue = nullptr;

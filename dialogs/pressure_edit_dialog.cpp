@@ -57,6 +57,9 @@ PressureEditDialog::PressureEditDialog(QWidget* parent)
   addLockMarker(twips(120, 3840, 2295, 375));
   addButtons(twips(4680, 3840, 1215, 375), twips(3360, 3840, 1215, 375));
   common::SetLanguage(this);
+  // The input a column of the calling grid picks.
+  setFocusTable(
+      {{0, txtDate}, {1, txtTime}, {2, txtSys}, {3, txtDia}, {4, txtPuls}, {6, cbEvents}, {7, txtComment}});
 }
 
 void PressureEditDialog::formLoad() {
@@ -94,10 +97,7 @@ void PressureEditDialog::loadRecord() {
 bool PressureEditDialog::checkPressure(QLineEdit* input) {
   const auto value = automation::cInt(QVariant(input->text()));
   if (value && value.value() >= 1 && value.value() <= kHighestPressure) return true;
-  if (const auto message = common::loadres(629))
-    ui::messageBox(*message, ui::MessageButtons::Ok, ui::MessageIcon::Exclamation);
-  input->setFocus();
-  return false;
+  return refuse(629, input, ui::MessageIcon::Exclamation);
 }
 
 bool PressureEditDialog::storeRecord() {
@@ -105,12 +105,7 @@ bool PressureEditDialog::storeRecord() {
   const auto time = checkTime(txtTime);
   if (!time) return false;
 
-  if (bAddnew) {
-    beginNewRowIn(QStringLiteral("pressure"));
-  } else {
-    reopenBinding();
-    beginWrite(false);
-  }
+  beginRecordWrite(QStringLiteral("pressure"));
   // The numbers are read with a 0 in front: an empty pulse is 0.
   const auto number = [](QLineEdit* input) {
     return automation::cInt(QVariant(QLatin1Char('0') + input->text()));
@@ -126,27 +121,6 @@ bool PressureEditDialog::storeRecord() {
   setField("comment", commentText());
   saveRow();
   return true;
-}
-
-QWidget* PressureEditDialog::inputForField(int field) const {
-  switch (field) {
-    case 0:
-      return txtDate;
-    case 1:
-      return txtTime;
-    case 2:
-      return txtSys;
-    case 3:
-      return txtDia;
-    case 4:
-      return txtPuls;
-    case 6:
-      return cbEvents;
-    case 7:
-      return txtComment;
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace zevaro::dialogs

@@ -19,7 +19,6 @@ class PressureEditDialog : public DiaryEditDialog {
   void formLoad() override;
   void loadRecord() override;
   bool storeRecord() override;
-  QWidget* inputForField(int field) const override;
 
  private:
   // The pressure check: a whole number from 1 to 400, else message 629.

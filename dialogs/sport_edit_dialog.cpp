@@ -39,6 +39,9 @@ SportEditDialog::SportEditDialog(QWidget* parent)
   addLockMarker(twips(120, 3600, 2295, 375));
   addButtons(twips(4560, 3600, 1215, 375), twips(3240, 3600, 1215, 375));
   common::SetLanguage(this);
+  // The input a column of the calling grid picks.
+  setFocusTable(
+      {{0, txtDate}, {1, txtTime}, {2, txtTimeUntil}, {4, txtDesc}, {5, cbEvents}, {6, txtComment}});
 }
 
 void SportEditDialog::loadRecord() {
@@ -89,23 +92,11 @@ bool SportEditDialog::storeRecord() {
   if (!start) return false;
   // No wrap across midnight: an end before the start is refused.
   if (durationMinutes() < 0) {
-    if (const auto message = common::loadres(629))
-      ui::messageBox(*message, ui::MessageButtons::Ok, ui::MessageIcon::Exclamation);
-    txtTimeUntil->setFocus();
-    return false;
+    return refuse(629, txtTimeUntil, ui::MessageIcon::Exclamation);
   }
 
-  if (bAddnew) {
-    beginNewRowIn(templateid != 0 ? QStringLiteral("template_activities") : QStringLiteral("activities"));
-  } else {
-    reopenBinding();
-    beginWrite(false);
-  }
-  if (templateid != 0) {
-    setField("template_id", templateid);
-  } else if (const auto date = readDate(txtDate->text())) {
-    setField("vdate", *date);
-  }
+  beginRecordWrite(rowTable("activities"));
+  writeTemplateOrDate();
   setField("vtime", *start);
   setField("value", durationMinutes());
   setField("desc", txtDesc->text());
@@ -113,25 +104,6 @@ bool SportEditDialog::storeRecord() {
   setField("comment", commentText());
   saveRow();
   return true;
-}
-
-QWidget* SportEditDialog::inputForField(int field) const {
-  switch (field) {
-    case 0:
-      return txtDate;
-    case 1:
-      return txtTime;
-    case 2:
-      return txtTimeUntil;
-    case 4:
-      return txtDesc;
-    case 5:
-      return cbEvents;
-    case 6:
-      return txtComment;
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace zevaro::dialogs

@@ -19,7 +19,6 @@ class SportEditDialog : public TemplateEditDialog {
  protected:
   void loadRecord() override;
   bool storeRecord() override;
-  QWidget* inputForField(int field) const override;
 
  private:
   // Checks a time box and writes the accepted time back in the short form.

@@ -52,6 +52,16 @@ struct Opening {
   QString day = QStringLiteral("3/7/2004");
 };
 
+// The opening of an entry of a kind: an existing record (id), or a new one.
+inline Opening opening(qint16 kind, qint32 id, bool addNew = false, qint32 templateId = 0) {
+  Opening o;
+  o.kind = kind;
+  o.recordId = id;
+  o.addNew = addNew;
+  o.templateId = templateId;
+  return o;
+}
+
 // A patient database, the real dialogs registered with the dispatcher, a
 // language pack of the texts the dialogs show, and a scripted user for the
 // message boxes.

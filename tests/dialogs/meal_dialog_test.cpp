@@ -19,12 +19,7 @@ using zevaro::dialogs::FoodLibrary;
 using zevaro::dialogs::MealItems;
 
 Opening meal(qint32 id, bool addNew = false, qint32 templateId = 0) {
-  Opening o;
-  o.kind = kEntryMeal;
-  o.recordId = id;
-  o.addNew = addNew;
-  o.templateId = templateId;
-  return o;
+  return opening(kEntryMeal, id, addNew, templateId);
 }
 
 zevaro::grid::UnboundGrid* gridOf(QDialog& dialog) {

@@ -10,15 +10,6 @@ using zevaro::common::kEntryDoctorVisit;
 using zevaro::common::kEntryMedication;
 using zevaro::common::library;
 
-Opening opening(qint16 kind, qint32 id, bool addNew = false, qint32 templateId = 0) {
-  Opening o;
-  o.kind = kind;
-  o.recordId = id;
-  o.addNew = addNew;
-  o.templateId = templateId;
-  return o;
-}
-
 class MedicationDialog : public DialogTest {
  protected:
   void SetUp() override {

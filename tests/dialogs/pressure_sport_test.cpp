@@ -9,15 +9,6 @@ using zevaro::common::kEntrySport;
 using zevaro::common::library;
 using zevaro::testing::PatientDb;
 
-Opening opening(qint16 kind, qint32 id, bool addNew = false, qint32 templateId = 0) {
-  Opening o;
-  o.kind = kind;
-  o.recordId = id;
-  o.addNew = addNew;
-  o.templateId = templateId;
-  return o;
-}
-
 class PressureDialog : public DialogTest {
  protected:
   QVariant last(const char* field) const {
