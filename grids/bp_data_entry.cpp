@@ -1,0 +1,433 @@
+#include "grids/bp_data_entry.h"
+
+#include <QTime>
+
+#include "common/device_descriptions.h"
+#include "common/edit_dispatcher.h"
+#include "common/event_codes.h"
+#include "common/language_text.h"
+#include "common/library_state.h"
+#include "common/text_routines.h"
+#include "database/patient_reads.h"
+#include "database/reader_session.h"
+#include "database/record_writers.h"
+#include "database/sql_diary.h"
+#include "grids/measurement_grid_support.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
+#include "platform/ui/ui_service.h"
+
+namespace zevaro::grids {
+
+ZEVARO_REGISTER_CONTROL(BPDataEntry, "BPDataEntry");
+
+namespace {
+
+using automation::cDate;
+using automation::cInt;
+using automation::cLng;
+using automation::cStr;
+using automation::oleFormat;
+using common::PressureRow;
+
+enum Column {
+  kDate = 0,
+  kTime = 1,
+  kSys = 2,
+  kDia = 3,
+  kPulse = 4,
+  kMethod = 5,
+  kEvent = 6,
+  kComment = 7,
+  kLock = 8,
+  kId = 9
+};
+
+constexpr MeasurementGrid::Layout kLayout{1, kMethod, kEvent, kComment, kLock, kId, 2, false};
+
+// 23:59:59, the end of the day a load puts in place of a TimeUntil of 0.
+constexpr OleDate kEndOfDay = (23 * 3600 + 59 * 60 + 59) / 86400.0;
+
+}  // namespace
+
+BPDataEntry::BPDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbPressuregrid", parent) {
+  databaseName_ = QString();
+  confirmDelete_ = true;
+  modifiedOnWrite_ = true;
+  store_.clear();
+}
+
+// --- rows and cells
+
+std::int32_t BPDataEntry::RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const {
+  return store_.RowFromBookmark(bookmark, offset);
+}
+
+QVariant BPDataEntry::GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const {
+  return store_.GetRelativeBookmark(bookmark, offset);
+}
+
+QVariant BPDataEntry::AppendRow() {
+  const std::int32_t row = store_.append();
+  if (row < 0) return {};
+  grid_->setApproxCount(store_.count);
+  return store_.BookmarkFromRow(row);
+}
+
+bool BPDataEntry::DeleteRow(const QVariant& bookmark) {
+  if (!store_.remove(store_.RowFromBookmark(bookmark, 0))) return false;
+  grid_->setApproxCount(store_.count);
+  return true;
+}
+
+QVariant BPDataEntry::GetCellText(const QVariant& bookmark, int column) const {
+  const PressureRow* row = store_.at(bookmark);
+  if (row == nullptr) return {};
+  switch (column) {
+    case kDate:
+      return oleFormat(row->vdate, QStringLiteral("Short Date"));
+    case kTime:
+      return oleFormat(row->vtime, QStringLiteral("Short Time"));
+    case kSys:
+      return QString::number(row->BPsys);
+    case kDia:
+      return QString::number(row->BPdia);
+    case kPulse:
+      return QString::number(row->BPpulse);
+    case kMethod:
+      return common::GetImportDesc(1, row->method, false);
+    case kEvent:
+      return common::GetEvent(row->event);
+    case kComment:
+      return row->comment;
+    case kId:
+      return QString::number(row->id);
+    default:
+      return QString();
+  }
+}
+
+bool BPDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVariant& value) {
+  PressureRow* row = store_.at(bookmark);
+  if (row == nullptr) return false;
+  switch (column) {
+    case kDate:
+      row->vdate = cDate(value).orThrow();
+      break;
+    case kTime:
+      row->vtime = cDate(value).orThrow();
+      break;
+    case kSys:
+      row->BPsys = cInt(value).orThrow();
+      break;
+    case kDia:
+      row->BPdia = cInt(value).orThrow();
+      break;
+    case kPulse:
+      row->BPpulse = cInt(value).orThrow();
+      break;
+    case kMethod:
+      row->method = cInt(value).orThrow();
+      break;
+    case kEvent:
+      row->event = selectedEventCode(cbEvents_);
+      break;
+    case kComment:
+      row->comment = cStr(value).orThrow();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+std::optional<std::pair<std::int32_t, std::int16_t>> BPDataEntry::rowKey(std::int32_t row) const {
+  if (row < 0 || row >= store_.count) return std::nullopt;
+  const PressureRow& entry = store_.rows[static_cast<size_t>(row)];
+  return std::make_pair(entry.id, entry.method);
+}
+
+QString BPDataEntry::deleteDescription(std::int32_t row) const {
+  const PressureRow& entry = store_.rows[static_cast<size_t>(row)];
+  QString description = oleFormat(entry.vdate, QStringLiteral("Short Date")) + QStringLiteral("   ") +
+                        oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
+                        QString::number(entry.BPsys) + QLatin1Char('/') + QString::number(entry.BPdia) +
+                        QStringLiteral(" mmHg");
+  return description.replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
+// --- load and save
+
+void BPDataEntry::RefreshData() {
+  const QString path = databasePath();
+  if (path.isEmpty()) return;
+  database::db_GetCustomEvents(path, common::library().aCustomEventNames);
+  if (timeUntil_ == 0) setTimeUntil(kEndOfDay);
+  {
+    database::ReaderSession session(path, true);
+    setStatusFromLanguage(2009);
+    ui::ui().setBusyPointer(nullptr, true);
+    store_.clear();
+    if (session.isOpen()) {
+      const QString sql = database::SQL_Pressure(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
+                                                 QStringLiteral("0"));
+      loadRows(session.open(sql, database::RecordsetType::Dynaset));
+    }
+  }
+  showLoadedRows();
+  CleanUp();
+  // The lists follow the patient's own events and stock comments at every load.
+  fillLists();
+  grid_->setRow(0);
+  ui::ui().setBusyPointer(nullptr, false);
+  setStatus(QString());
+}
+
+void BPDataEntry::loadRows(database::ReaderQuery&& query) {
+  if (!query.isOpen() || !query.moveFirst()) return;
+  const int id = query.column(QStringLiteral("id"));
+  const int vdate = query.column(QStringLiteral("vdate"));
+  const int vtime = query.column(QStringLiteral("vtime"));
+  const int sys = query.column(QStringLiteral("BPSys"));
+  const int dia = query.column(QStringLiteral("BPDia"));
+  const int pulse = query.column(QStringLiteral("BPPulse"));
+  const int method = query.column(QStringLiteral("Method"));
+  const int event = query.column(QStringLiteral("Event"));
+  const int comment = query.column(QStringLiteral("Comment"));
+  const int extdata = query.column(QStringLiteral("extdata"));
+  const int flag = query.column(QStringLiteral("flag"));
+  const int importid = query.column(QStringLiteral("importid"));
+  store_.rows.clear();
+  for (; !query.atEnd() && store_.count < RowStore<PressureRow>::kMaxRows; query.moveNext()) {
+    PressureRow row;
+    row.id = cLng(query.field(id)).valueOr(0);
+    row.vdate = cDate(query.field(vdate)).valueOr(0);
+    row.vtime = cDate(query.field(vtime)).valueOr(0);
+    row.BPsys = cInt(query.field(sys)).valueOr(0);
+    row.BPdia = cInt(query.field(dia)).valueOr(0);
+    row.BPpulse = cInt(query.field(pulse)).valueOr(0);
+    row.method = cInt(query.field(method)).valueOr(0);
+    row.event = cInt(query.field(event)).valueOr(0);
+    row.comment = withoutTrailingBlanks(cStr(query.field(comment)).valueOr(QString()));
+    row.extdata = cStr(query.field(extdata)).valueOr(QString());
+    row.flag = cLng(query.field(flag)).valueOr(0);
+    row.importid = cLng(query.field(importid)).valueOr(0);
+    store_.rows.push_back(std::move(row));
+    ++store_.count;
+  }
+  if (store_.rows.empty()) store_.rows.emplace_back();
+}
+
+void BPDataEntry::Action(short mode) {
+  if (mode != 1) return;
+  grid_->updateRow();
+  const QString path = databasePath();
+  const std::int16_t patient = cInt(patid_).valueOr(0);
+  saveRange(QString(), QStringLiteral("0"),
+            [&] { database::db_WritePressure(path, patient, store_.rows, lblStatus_, nullptr, -1, -1); });
+  setStatus(QString());
+}
+
+// --- grid set-up
+
+std::vector<ColumnSpec> BPDataEntry::columnSpecs() const {
+  return {
+      {1025, {}, 1000, true, false, false, false, false},
+      {1014, {}, 800, true, false, false, false, false},
+      {5790, {}, 1000, true, false, false, false, false},
+      {5791, {}, 1000, true, false, false, false, false},
+      {5792, {}, 1000, true, false, false, false, false},
+      {1026, {}, 1500, true, false, true, false, false},
+      {1027, {}, 2000, false, false, false, true, false},
+      {1028, {}, -1, false, false, false, true, false},
+      {0, QString(), 300, true, true, false, false, true},
+      {0, QString(), -1, false, false, false, false, true},
+  };
+}
+
+bool BPDataEntry::columnShown(int column) const {
+  switch (column) {
+    case kDate:
+      return showDate_;
+    case kTime:
+      return showTime_;
+    case kSys:
+      return showSys_;
+    case kDia:
+      return showDia_;
+    case kPulse:
+      return showPulse_;
+    case kMethod:
+      return showMethod_;
+    case kEvent:
+      return showEvent_;
+    case kComment:
+      return showComment_;
+    case kLock:
+      return lockImported_;
+    default:
+      return false;
+  }
+}
+
+int BPDataEntry::switchColumn(const char* name) const {
+  const QLatin1String key(name);
+  if (key == QLatin1String("ShowDate")) return kDate;
+  if (key == QLatin1String("ShowTime")) return kTime;
+  if (key == QLatin1String("ShowMethod")) return kMethod;
+  if (key == QLatin1String("ShowEvent")) return kEvent;
+  if (key == QLatin1String("ShowComment")) return kComment;
+  return -1;
+}
+
+void BPDataEntry::fetchStyle(const QVariant& bookmark, int column, grid::CellStyle* style) {
+  const PressureRow* row = store_.at(bookmark);
+  if (row != nullptr && column == kLock && row->method != 0) style->foregroundPicture = imgLocked_;
+}
+
+// --- editing
+
+bool BPDataEntry::pressureAccepted(int column, const QString& typed) {
+  if (typed.trimmed().isEmpty()) return false;
+  const auto value = cInt(typed);
+  if (!value.ok()) return false;
+  if (column == kPulse) return value.value() != 0 && value.value() <= 300;
+  return value.value() >= 1 && value.value() <= 400;
+}
+
+void BPDataEntry::checkCell(int column, bool* cancel) {
+  const QString typed = grid_->cellText(column);
+  switch (column) {
+    case kDate:
+      if (!dateInRange(typed, datefrom_, dateUntil_)) {
+        ui::ui().beep();
+        showMessage(600, {exampleDate()}, int(ui::MessageButtons::Ok), int(ui::MessageIcon::None), appTitle_);
+        *cancel = true;
+      }
+      return;
+    case kTime: {
+      OleDate time = 0;
+      if (common::CheckTime(typed, time, nullptr, false)) {
+        grid_->setCellText(kTime, oleFormat(time, QStringLiteral("Short Time")));
+      } else {
+        ui::ui().beep();
+        *cancel = true;
+        grid_->setCol(kTime);
+      }
+      return;
+    }
+    case kSys:
+    case kDia:
+    case kPulse:
+      if (!pressureAccepted(column, typed)) {
+        showMessage(629, {}, int(ui::MessageButtons::Ok), int(ui::MessageIcon::None), appTitle_);
+        *cancel = true;
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void BPDataEntry::checkRow(bool* cancel) {
+  completeDateAndTime(grid_, kDate, kTime, dateUntil_);
+  for (int column : {kSys, kDia, kPulse}) {
+    const QString typed = grid_->cellText(column);
+    const auto value = cInt(typed);
+    if (!typed.trimmed().isEmpty() && value.ok() && value.value() != 0) continue;
+    showMessage(691, {text(5711 + column - kSys)}, int(ui::MessageButtons::Ok),
+                int(ui::MessageIcon::Exclamation), QString());
+    grid_->setCol(column);
+    grid_->setEditActive(true);
+    *cancel = true;
+    return;
+  }
+}
+
+void BPDataEntry::eventTaken() {
+  PressureRow* row = store_.at(grid_->bookmark());
+  const int index = cbEvents_->currentIndex();
+  if (row != nullptr && index >= 0) row->event = cInt(cbEvents_->itemData(index)).valueOr(row->event);
+  grid_->setCellText(kEvent, cbEvents_->currentText());
+  eventDropDown_->hide();
+  emit DataModified();
+}
+
+void BPDataEntry::commentTaken() {
+  grid_->setCellText(kComment, cbComments_->currentText());
+  commentDropDown_->hide();
+  emit DataModified();
+}
+
+void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
+  if (addNew) {
+    common::EditEntry(this, kLayout.entryKind, 0, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_,
+                      qint16(column), qint16(key), true, false);
+  } else {
+    common::library().bLockImported = lockImported_;
+    const bool locked = rowLockedForDialog(row);
+    const auto entry = rowKey(row);
+    const auto date = cDate(grid_->cellText(kDate));
+    const auto time = cDate(grid_->cellText(kTime));
+    if (entry && date.ok() && time.ok()) {
+      common::EditEntry(this, kLayout.entryKind, 0, entry->first, date.value(), date.value(), time.value(),
+                        time.value(), qint16(column), qint16(key), false, locked);
+    }
+  }
+  // The dispatcher reloads the rows after a dialog that was not cancelled.
+  grid_->setCol(column);
+  emit DataModified();
+}
+
+// --- context menu
+
+void BPDataEntry::newEntryFromMenu() {
+  if (common::EditEntry(this, kLayout.entryKind, 0, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_, 0, 0,
+                        true, false)) {
+    RefreshData();
+    emit DataModified();
+  }
+}
+
+void BPDataEntry::editEntryFromMenu(std::int32_t row) {
+  const auto key = rowKey(row);
+  if (!key) return;
+  common::library().bLockImported = lockImported_;
+  const bool locked = key->second >= 1;
+  const bool changed = common::EditEntry(this, kLayout.entryKind, 0, key->first, datefrom_, dateUntil_,
+                                         timeFrom_, timeUntil_, 0, 0, false, locked);
+  RefreshData();
+  if (changed) {
+    RefreshData();
+    emit DataModified();
+  }
+  grid_->setRow(row);
+}
+
+bool BPDataEntry::confirmDelete(const QString& description) {
+  if (!confirmDelete_) return true;
+  ui::ui().beep();
+  return ui::messageBox(text(690, {description}), ui::MessageButtons::YesNo, ui::MessageIcon::Question) ==
+         ui::MessageAnswer::Yes;
+}
+
+// --- published members of the pressure grid
+
+void BPDataEntry::setShowBPSYS(bool value) {
+  keep(showSys_, value, "ShowBPSYS");
+  if (grid_->columnCount() > kSys) grid_->setColumnVisible(kSys, value);
+}
+
+void BPDataEntry::setShowBPDia(bool value) {
+  keep(showDia_, value, "ShowBPDia");
+  if (grid_->columnCount() > kDia) grid_->setColumnVisible(kDia, value);
+}
+
+void BPDataEntry::setShowBPPulse(bool value) {
+  keep(showPulse_, value, "ShowBPPulse");
+  if (grid_->columnCount() > kPulse) grid_->setColumnVisible(kPulse, value);
+}
+
+}  // namespace zevaro::grids

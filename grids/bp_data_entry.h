@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPixmap>
+
+#include "common/row_records.h"
+#include "grids/measurement_grid.h"
+#include "grids/row_store.h"
+#include "platform/automation/dispatch_table.h"
+
+namespace zevaro::database {
+class ReaderQuery;
+}
+
+namespace zevaro::grids {
+
+// The blood-pressure grid (ProgID ZEVARO4OCX.BPDataEntry): the pressure
+// entries of one period and time window in an unbound grid, edited in the
+// grid or through the blood-pressure dialog, saved back by replacing exactly
+// the loaded selection. The glucose display members are kept and saved but
+// change nothing.
+//
+// Columns: 0 date, 1 time, 2 systolic, 3 diastolic, 4 pulse, 5 device,
+// 6 event, 7 comment, 8 lock picture, 9 id (hidden).
+class BPDataEntry : public MeasurementGrid {
+  Q_OBJECT
+  Q_PROPERTY(bool ShowBPSYS READ ShowBPSYS WRITE setShowBPSYS)
+  Q_PROPERTY(bool ShowBPDia READ ShowBPDia WRITE setShowBPDia)
+  Q_PROPERTY(bool ShowBPPulse READ ShowBPPulse WRITE setShowBPPulse)
+
+ public:
+  explicit BPDataEntry(QWidget* parent = nullptr);
+
+  Q_INVOKABLE void RefreshData() override;
+  Q_INVOKABLE void Action(short mode) override;
+
+  bool ShowBPSYS() const { return showSys_; }
+  void setShowBPSYS(bool value);
+  bool ShowBPDia() const { return showDia_; }
+  void setShowBPDia(bool value);
+  bool ShowBPPulse() const { return showPulse_; }
+  void setShowBPPulse(bool value);
+
+  const automation::DispatchTable* dispatchTable() const override;
+  void initProperties() override;
+  void readProperties(const automation::PropertyBag& bag) override;
+  void writeProperties(automation::PropertyBag& bag) const override;
+
+  // The row store, for tests and hosts.
+  const std::vector<common::PressureRow>& rows() const { return store_.rows; }
+
+ protected:
+  std::int32_t rowCount() const override { return store_.count; }
+  std::int32_t RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const override;
+  QVariant GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const override;
+  QVariant AppendRow() override;
+  bool DeleteRow(const QVariant& bookmark) override;
+  bool SetCellValue(const QVariant& bookmark, int column, const QVariant& value) override;
+  QVariant GetCellText(const QVariant& bookmark, int column) const override;
+  std::optional<std::pair<std::int32_t, std::int16_t>> rowKey(std::int32_t row) const override;
+  QString deleteDescription(std::int32_t row) const override;
+  std::vector<ColumnSpec> columnSpecs() const override;
+  bool columnShown(int column) const override;
+  void fetchStyle(const QVariant& bookmark, int column, grid::CellStyle* style) override;
+  void checkCell(int column, bool* cancel) override;
+  void checkRow(bool* cancel) override;
+  void eventTaken() override;
+  void commentTaken() override;
+  void editInDialog(int column, int key, bool addNew, std::int32_t row) override;
+  void newEntryFromMenu() override;
+  void editEntryFromMenu(std::int32_t row) override;
+  bool confirmDelete(const QString& description) override;
+  int switchColumn(const char* name) const override;
+
+ private:
+  void loadRows(database::ReaderQuery&& query);
+  // The checks of the pressure and pulse cells; false refuses the text.
+  static bool pressureAccepted(int column, const QString& typed);
+
+  RowStore<common::PressureRow> store_;
+  bool showSys_ = true;
+  bool showDia_ = true;
+  bool showPulse_ = true;
+};
+
+}  // namespace zevaro::grids
