@@ -9,7 +9,7 @@
 #include <cmath>
 #include <memory>
 
-#include "charts/bgchart/bg_hit_test.h"
+#include "charts/framework/hit_test.h"
 #include "charts/bgchart/bg_mouse.h"
 #include "charts/bgchart/glucose_chart.h"
 #include "common/library_state.h"

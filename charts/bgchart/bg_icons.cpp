@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "charts/bgchart/bg_data_point.h"
+#include "charts/framework/data_point.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
 #include "common/edit_dispatcher.h"

@@ -5,8 +5,8 @@
 #include <QString>
 #include <functional>
 
-#include "charts/bgchart/bg_data_point.h"
-#include "charts/bgchart/bg_hit_test.h"
+#include "charts/framework/data_point.h"
+#include "charts/framework/hit_test.h"
 #include "charts/bgchart/bg_zoom.h"
 #include "drawing/grid_params.h"
 

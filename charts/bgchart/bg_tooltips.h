@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "charts/bgchart/bg_data_point.h"
+#include "charts/framework/data_point.h"
 
 namespace zevaro::charts {
 

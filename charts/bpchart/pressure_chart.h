@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "charts/framework/chart_control.h"
+#include "charts/framework/data_point.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::printer {
@@ -160,6 +161,15 @@ class PressureChart : public ChartControl {
   Q_INVOKABLE void draw(short mode) override;
   Q_INVOKABLE void PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                               const QVariant& lHm, bool NoGrid = false);
+  // The standard deviation of the period's glucose readings into `sd`.
+  Q_INVOKABLE void GetStats();
+
+  // Finds the entry of a series kind at a chart position (`when`, the value
+  // `y`), or by the record id of the current data point when that is above
+  // 0, and reads it into the current data point; false when none is found.
+  bool findDataPoint(qint16 kind, automation::OleDate when, double y);
+  const DataPoint& currentDataPoint() const { return point_; }
+  DataPoint& currentDataPoint() { return point_; }
 
   // New instance, load and save of the host's property bag.
   void initProperties() override;
@@ -344,6 +354,7 @@ class PressureChart : public ChartControl {
   QString dailyRangeQuery() const;
 
   qint32 lScaleMax_ = 0;
+  DataPoint point_;
   bool loading_ = false;  // a bag load writes without side effects
 
   ChartLine* lineHypo_;

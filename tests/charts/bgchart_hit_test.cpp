@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QTime>
 
-#include "charts/bgchart/bg_hit_test.h"
+#include "charts/framework/hit_test.h"
 #include "common/library_state.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/ole_date.h"

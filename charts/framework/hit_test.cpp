@@ -1,4 +1,4 @@
-#include "charts/bgchart/bg_hit_test.h"
+#include "charts/framework/hit_test.h"
 
 #include <QTime>
 #include <cmath>
@@ -17,17 +17,7 @@ namespace zevaro::charts {
 
 using automation::OleDate;
 
-namespace {
-
-struct SeriesQuery {
-  const char* table;       // table and row filter, open for the next condition
-  const char* expression;  // the value expression as selected
-  const char* column;      // the same without its alias, for the value window
-  bool valueWindow;
-};
-
-// Indexed by SeriesKind. The rapid outline is looked up like the bolus units.
-constexpr SeriesQuery kSeriesQueries[] = {
+const SeriesLookup kPartLookups[10] = {
     {"glucose WHERE bloodtype<4 AND ", "value", "value", true},
     {"insulin WHERE ", "cdbl(bolusie) as [value]", "cdbl(bolusie)", false},
     {"insulin WHERE ", "cdbl(basalie)  as [value]", "cdbl(basalie)", false},
@@ -40,9 +30,24 @@ constexpr SeriesQuery kSeriesQueries[] = {
     {"medicaldata WHERE ", "value", "value", true},
 };
 
-const SeriesQuery* seriesQuery(qint16 series) {
-  if (series < 0 || series >= qint16(std::size(kSeriesQueries))) return nullptr;
-  return &kSeriesQueries[series];
+const SeriesLookup kSumLookups[10] = {
+    {"glucose WHERE ", "value", "value", true},
+    {"insulin WHERE ", "cdbl(bolusie)+cdbl(basalie) as [value]", "cdbl(bolusie)+cdbl(basalie)", false},
+    {"insulin WHERE ", "cdbl(bolusie)+cdbl(basalie) as [value]", "cdbl(bolusie)+cdbl(basalie)", false},
+    {"insulin WHERE ", "cdbl(bolusie)+cdbl(basalie) as [value]", "cdbl(bolusie)+cdbl(basalie)", false},
+    {"intakes WHERE ", "value", "value", true},
+    {"pressure WHERE ", "BPSys as [value]", "BPSys", true},
+    {"pressure WHERE ", "BPDia as [value]", "BPDia", true},
+    {"pressure WHERE ", "BPPulse as [value]", "BPPulse", true},
+    {"activities WHERE ", "value", "value", true},
+    {"medicaldata WHERE ", "value", "value", true},
+};
+
+namespace {
+
+const SeriesLookup* seriesLookup(qint16 series, const HitTestScope& scope) {
+  if (series < 0 || series >= 10 || scope.lookups == nullptr) return nullptr;
+  return &scope.lookups[series];
 }
 
 QString timeWindow(const HitTestScope& scope) {
@@ -83,7 +88,7 @@ void readField(const jet::Recordset& rows, const QString& name, Apply apply) {
 }  // namespace
 
 QString hitTestSql(qint16 series, OleDate when, qint32 value, qint32 id, const HitTestScope& scope) {
-  const SeriesQuery* query = seriesQuery(series);
+  const SeriesLookup* query = seriesLookup(series, scope);
   if (query == nullptr) return QString();
   QString sql =
       u"SELECT *, "_s + QLatin1String(query->expression) + u" FROM "_s + QLatin1String(query->table);

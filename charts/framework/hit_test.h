@@ -3,18 +3,37 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "charts/bgchart/bg_data_point.h"
+#include "charts/framework/data_point.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::charts {
 
+// How a chart finds the entries of one series: the table with its row filter
+// (open for the next condition), the value expression as selected, the same
+// without its alias for the value window, and whether the search by position
+// keeps to values within 10 of the pointer.
+struct SeriesLookup {
+  const char* table;
+  const char* expression;
+  const char* column;
+  bool valueWindow;
+};
+
+// Ten lookups indexed by SeriesKind: glucose meter readings only, each insulin
+// part apart (the rapid outline like the bolus units).
+extern const SeriesLookup kPartLookups[10];
+// Ten lookups indexed by SeriesKind: every glucose reading, every insulin
+// series by the sum of its bolus and basal units.
+extern const SeriesLookup kSumLookups[10];
+
 // The chart settings a lookup reads: the patient database, the time-of-day
-// window and the weekday list of the chart.
+// window and the weekday list of the chart, and the chart's lookups.
 struct HitTestScope {
   QString databaseName;
   automation::OleDate timeFrom = 0;
   automation::OleDate timeUntil = 0;
   QString days;
+  const SeriesLookup* lookups = kPartLookups;
 };
 
 // The query of a lookup. With id above 0 the one entry with that id (glucose:
