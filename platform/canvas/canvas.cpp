@@ -29,6 +29,8 @@ QBrush makeBrush(OleColor color, int style) {
       return QBrush(toQColor(color));
     case kFillDownwardDiagonal:
       return QBrush(toQColor(color), Qt::FDiagPattern);
+    case kFillDiagonalCross:
+      return QBrush(toQColor(color), Qt::DiagCrossPattern);
     default:
       return Qt::NoBrush;
   }

@@ -17,7 +17,12 @@ namespace zevaro::canvas {
 enum ScaleUnit : int { kUser = 0, kTwips = 1, kPixels = 3 };
 
 // Fill styles of closed shapes.
-enum FillStyle : int { kFillSolid = 0, kFillTransparent = 1, kFillDownwardDiagonal = 5 };
+enum FillStyle : int {
+  kFillSolid = 0,
+  kFillTransparent = 1,
+  kFillDownwardDiagonal = 5,
+  kFillDiagonalCross = 7
+};
 
 // Line styles.
 enum DrawStyle : int { kDrawSolid = 0, kDrawDot = 2 };

@@ -1,0 +1,158 @@
+// The insulin graph's drawing pipeline: the frame, the scale from the daily
+// insulin sums, the grid, then the drawers of the chart type.
+#include <cmath>
+
+#include "charts/framework/chart_units.h"
+#include "charts/iggraph/insulin_graph.h"
+#include "common/language_text.h"
+#include "database/connection.h"
+#include "database/sql_statistics.h"
+#include "drawing/screen_grid.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+constexpr quint32 kWhite = 0x00FFFFFF;
+// The scale of a chart without a usable maximum.
+constexpr qint32 kDefaultScaleMax = 50;
+constexpr qint32 kLargestScaleMax = 32767;
+
+// A number of a row's column; none when it is empty or no number.
+std::optional<double> fieldNumber(jet::Recordset& rows, const QString& column) {
+  const QVariant value = rows.Fields(column);
+  if (automation::errorState().failed() || !value.isValid() || value.isNull()) return std::nullopt;
+  const automation::Conversion<double> number = automation::cDbl(value);
+  if (!number) return std::nullopt;
+  return number.value();
+}
+
+}  // namespace
+
+void InsulinGraph::SetGridParams() {
+  gridParams_.ShowTargetArea = 0;
+  gridParams_.targetmin = 0;
+  gridParams_.targetmax = 0;
+  gridParams_.colorTargetArea = 0;
+  gridParams_.datefrom = datefrom_;
+  gridParams_.DateUntil = DateUntil_;
+  gridParams_.unit = 0;
+  gridParams_.BackColorGraph = BackColorGraph_;
+}
+
+std::optional<qint16> InsulinGraph::chartType() const {
+  // An empty chart type is the daily sums.
+  if (!ChartTypeIG_.isValid() || ChartTypeIG_.isNull()) return igBarSum;
+  if (ChartTypeIG_.metaType().id() == QMetaType::QString && ChartTypeIG_.toString().isEmpty())
+    return igBarSum;
+  const automation::Conversion<std::int16_t> type = automation::cInt(ChartTypeIG_);
+  if (!type) return std::nullopt;
+  return type.value();
+}
+
+bool InsulinGraph::activitiesShown() const {
+  const QVariant& v = ShowActivities_;
+  if (v.metaType().id() == QMetaType::Bool) return v.toBool();
+  const automation::Conversion<double> number = automation::cDbl(v);
+  return number && number.value() == -1;
+}
+
+bool InsulinGraph::anyInsulinShown() const {
+  return ShowInsulin1_ || ShowInsulin2_ || ShowInsulinRapid_;
+}
+
+QString InsulinGraph::scaleQuery() const {
+  return database::SQL_Insulin_Sum(0, 0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_, Days_);
+}
+
+void InsulinGraph::setScaleFromDailySums() {
+  qint32 top = 0;
+  database::RecordsetSlot& slot = database::objRecordset();
+  database::db_OpenRecordset(database::objDatabase(), slot, scaleQuery(), 2);
+  if (!automation::errorState().failed() && slot) {
+    jet::Recordset& rows = *slot;
+    if (!rows.isEOF()) {
+      rows.MoveLast();
+      rows.MoveFirst();
+    }
+    for (; !rows.isEOF(); rows.MoveNext()) {
+      // A day with entries of one kind only has no sum of the other kind:
+      // that part counts as 0 rather than dropping the day from the scale.
+      const std::optional<double> bolus = fieldNumber(rows, QStringLiteral("bolusie"));
+      const std::optional<double> basal = fieldNumber(rows, QStringLiteral("basalie"));
+      if (!bolus && !basal) continue;
+      const automation::Conversion<std::int16_t> day =
+          automation::cInt(bolus.value_or(0) + basal.value_or(0) + 10);
+      if (day && day.value() > top) top = day.value();
+    }
+  }
+  automation::errorState().clear();
+  if (igAutoScale_) {
+    while (top % 10 != 0) ++top;
+  } else if (const automation::Conversion<std::int32_t> fixed = automation::cLng(igScaleMax_)) {
+    top = fixed.value();
+  }
+  // A maximum below 1 has no scale to draw on; one beyond the grid's number
+  // range is held at its end.
+  if (top < 1) top = kDefaultScaleMax;
+  gridParams_.scalemax = qint16(std::min(top, kLargestScaleMax));
+}
+
+void InsulinGraph::draw(short mode) {
+  if (DatabaseName_.isEmpty()) return;
+  const bool onScreen = mode == 0;
+  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+  SetGridParams();
+  const quint32 rememberedBackColorGraph = BackColorGraph_;
+
+  if (onScreen) {
+    fitGraphToControl();
+  } else {
+    fitPrintoutToControl();
+    setBackColorGraph(kWhite);
+  }
+  canvas::Canvas& target = onScreen ? graph() : printout();
+  chartReady_ = false;
+  // Setting the back colour clears the screen picture as well; an off-screen
+  // drawing leaves the chart on the screen as it is.
+  if (onScreen)
+    graph().setBackColor(BackColor_);
+  else
+    target.Cls();
+  graph().setDrawWidth(1);
+  setBusy(true);
+
+  const std::optional<qint16> type = chartType();
+  const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
+  if (type && *type >= igBarSum && *type <= igDayPump) {
+    gridParams_.AxisTitleLeft = common::loadres(1021).value_or(gridParams_.AxisTitleLeft);
+  }
+  drawing::GridMode gridMode = drawing::gridPeriod;
+  if (barChart) {
+    nDays_ = calendarDays(datefrom_, DateUntil_);
+    setScaleFromDailySums();
+    gridParams_.AxisTitleRight =
+        AxisY2_ != 0 ? common::loadres(1021).value_or(gridParams_.AxisTitleRight) : QString();
+    database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+    drawing::draw_grid(gridParams_, target, gridMode, true);
+
+    if (anyInsulinShown()) DrawInsulin(*type, target);
+    if (ShowIntakes_) DrawIntakes(*type, target);
+  } else if (type && *type == igDayPump) {
+    // The grid alone, on the scale of the previous drawing.
+    if (gridParams_.scalemax < 1) gridParams_.scalemax = qint16(kDefaultScaleMax);
+    drawing::draw_grid(gridParams_, target, gridMode, true);
+  }
+  // No connection outlives the drawing.
+  CleanUp();
+
+  setBackColorGraph(rememberedBackColorGraph);
+  chartReady_ = true;
+  setBusy(false);
+  setStatusText(QString());
+  target.Refresh();
+}
+
+}  // namespace zevaro::charts
