@@ -1,0 +1,78 @@
+// The nutrition analysis' pie of carbohydrates, protein and fat, and its tool tip.
+#include <cmath>
+
+#include "charts/framework/chart_overlays.h"
+#include "charts/nutrition/nutrition_analysis.h"
+#include "common/language_text.h"
+#include "drawing/pie.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
+#include "platform/canvas/canvas.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+// A total as a pie value: rounded, halves to even; 0 outside 16 bits.
+qint16 pieValue(float total) {
+  const double r = automation::roundHalfEven(double(total));
+  return std::isfinite(r) && r >= -32768 && r <= 32767 ? qint16(r) : qint16(0);
+}
+
+}  // namespace
+
+void NutritionAnalysis::DrawPie() {
+  QList<qint16> values;
+  QStringList labels;
+  QList<quint32> colours;
+  const struct {
+    bool shown;
+    float total;
+    int label;
+    quint32 colour;
+  } items[] = {
+      {ShowFat_, nFat_, 325, colorFat_},
+      {ShowProt_, nProt_, 323, colorProtein_},
+      {ShowCarbs_, nCarbs_, 317, colorCarbs_},
+  };
+  for (const auto& item : items) {
+    if (!item.shown) continue;
+    values.append(pieValue(item.total));
+    labels.append(common::loadres(item.label).value_or(QString()));
+    colours.append(item.colour);
+  }
+  const qint16 lastIndex = qint16(values.size() - 1);
+  if (values.isEmpty()) {
+    values.append(0);
+    labels.append(QString());
+    colours.append(0);
+  }
+  drawing::draw_pie(pie(), lastIndex, values, labels, colours, 0);
+}
+
+void NutritionAnalysis::pieMouseMove(double x, double y) {
+  const qint64 colour = pie().Point(x, y);
+  const struct {
+    quint32 colour;
+    int text;
+    float total;
+  } tips[] = {
+      {colorCarbs_, 5811, nCarbs_},
+      {colorProtein_, 5812, nProt_},
+      {colorFat_, 5813, nFat_},
+  };
+  bool shown = false;
+  for (const auto& tip : tips) {
+    if (colour != qint64(tip.colour)) continue;
+    if (const auto text =
+            common::loadres(tip.text, {automation::oleFormat(double(tip.total), QStringLiteral("0.0"))}))
+      tooltip_->setText(*text);
+    shown = true;
+    break;
+  }
+  tooltip_->setVisible(shown);
+  if (shown) tooltip_->raise();
+  tooltip_->move(x + 2, y - 15);
+}
+
+}  // namespace zevaro::charts
