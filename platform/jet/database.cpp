@@ -1,5 +1,6 @@
 #include "platform/jet/database.h"
 
+#include "platform/automation/error_state.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_sql.h"
 #include "platform/jet/jet_values.h"
@@ -40,6 +41,7 @@ bool Database::checkWritable() const {
 
 bool Database::run(const QString& sqliteText, qint64* changes) {
   sqlite3* db = connection_->handle();
+  connection_->noteSchemaMayChange();
   Statement stmt(db, sqliteText);
   if (!stmt.ok()) return stmt.fail();
   const int rc = stmt.step();
@@ -51,19 +53,44 @@ bool Database::run(const QString& sqliteText, qint64* changes) {
 std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int type,
                                                    const QVariantList& parameters) {
   if (!checkOpen()) return nullptr;
-  const TranslatedSql sql = translateJetSql(source);
-  if (sql.error) {
-    fail(sql.error, sql.errorText);
+  // Texts that differ only in the values of their conditions (the writers'
+  // duplicate checks, a chart's period) share one translation and one
+  // prepared statement: those values are bound as parameters.
+  ParameterizedSelect parameterized;
+  if (parameterizeJetSelect(source, parameterized)) {
+    const auto sql = translateJetSqlShared(parameterized.text);
+    if (!sql->error && sql->kind == TranslatedSql::Kind::Select &&
+        sql->parameterMarks == static_cast<int>(parameterized.values.size())) {
+      QVariantList values = parameterized.values;
+      for (qsizetype i = 0; i < values.size(); ++i) {
+        const int caller = parameterized.callerIndex[static_cast<size_t>(i)];
+        if (caller >= 0 && caller < parameters.size()) values[i] = parameters[caller];
+      }
+      const long number = automation::errorState().number();
+      const QString description = automation::errorState().description();
+      if (auto rs = openRecordset(*sql, type, values, true)) return rs;
+      // What failed here fails (and is reported) with the text as written.
+      automation::errorState().set(number, description);
+    }
+  }
+  // The text as written; a text the engine refuses is reported from here.
+  const auto sql = translateJetSqlShared(source);
+  if (sql->error) {
+    fail(sql->error, sql->errorText);
     return nullptr;
   }
+  return openRecordset(*sql, type, parameters, false);
+}
+
+std::shared_ptr<Recordset> Database::openRecordset(const TranslatedSql& sql, int type,
+                                                   const QVariantList& parameters, bool parameterized) {
   if (sql.kind != TranslatedSql::Kind::Select) {
     fail(error::kInvalidOperation, QStringLiteral("Invalid operation."));
     return nullptr;
   }
-  sqlite3* db = connection_->handle();
-  auto statement = std::make_unique<Statement>(db, sql.sql);
+  auto statement = connection_->prepare(sql.sql);
   if (!statement->ok()) {
-    statement->fail();
+    if (!parameterized) statement->fail();
     return nullptr;
   }
   const int columnCount = sqlite3_column_count(statement->get());
@@ -86,8 +113,8 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     if (info) {
       const QString tableName = info->name;
       // The row ids come first, in a column of their own.
-      auto withRowIds = std::make_unique<Statement>(
-          db, sql.sql.left(6) + QStringLiteral(" _rowid_ AS jet_rowid_,") + sql.sql.mid(6));
+      auto withRowIds =
+          connection_->prepare(sql.sql.left(6) + QStringLiteral(" _rowid_ AS jet_rowid_,") + sql.sql.mid(6));
       if (withRowIds->ok() && sqlite3_column_count(withRowIds->get()) == columnCount + 1) {
         statement = std::move(withRowIds);
         writableTable = tableName;
@@ -126,6 +153,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     column.jetName = QString::fromUtf8(name ? name : "");
     column.baseTable = QString::fromUtf8(table ? table : "");
     column.origin = QString::fromUtf8(origin ? origin : "");
+    column.originLower = column.origin.toLower();
     column.yesNo = declared && qstrnicmp(declared, "YESNO", 5) == 0;
     const TranslatedSql::SelectItem* item = items[c];
     const bool plain = item ? (item->star || item->plainColumn) && origin
@@ -141,7 +169,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
   if (writableTable.isEmpty()) {
     // Read-only rows are read as they are walked.
     rs->stream_ = std::move(statement);
-    rs->countSql_ = QStringLiteral("SELECT count(*) FROM (%1)").arg(sql.unorderedSql);
+    rs->unorderedSql_ = sql.unorderedSql;
     rs->parameters_ = parameters;
     rs->rows_ = -1;
     if (!rs->seek(0) && rs->streamFailed_) return nullptr;  // the first row failed
@@ -150,7 +178,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
       rs->countRows();
       rs->reached_ = rs->rows_;
     }
-    recordsets_.push_back(rs);
+    keep(rs);
     return rs;
   }
 
@@ -163,8 +191,17 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
   rs->rows_ = -1;
   if (!(sql.tableName && type == dbOpenTable) && !rs->readRows()) return nullptr;
   rs->tableType_ = sql.tableName && type == dbOpenTable;
-  recordsets_.push_back(rs);
+  keep(rs);
   return rs;
+}
+
+void Database::keep(const std::shared_ptr<Recordset>& rs) {
+  // Recordsets closed and gone are forgotten, so that a database that opens
+  // thousands of them (a writer's checks) keeps a short list.
+  if (recordsets_.size() >= 32) {
+    std::erase_if(recordsets_, [](const std::weak_ptr<Recordset>& weak) { return weak.expired(); });
+  }
+  recordsets_.push_back(rs);
 }
 
 bool Database::Execute(const QString& text) {

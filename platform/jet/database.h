@@ -9,6 +9,7 @@ namespace zevaro::jet {
 
 class Recordset;
 class SqliteConnection;
+struct TranslatedSql;
 
 enum RecordsetTypeEnum { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
 
@@ -68,6 +69,11 @@ class Database : public std::enable_shared_from_this<Database> {
 
  private:
   bool run(const QString& sqliteText, qint64* changes = nullptr);
+  // Opens the rows of a translated SELECT (parameterized: one whose literals
+  // are bound as parameters; the caller tries the text as written when it fails).
+  std::shared_ptr<Recordset> openRecordset(const TranslatedSql& sql, int type, const QVariantList& parameters,
+                                           bool parameterized);
+  void keep(const std::shared_ptr<Recordset>& rs);
 
   std::shared_ptr<SqliteConnection> connection_;
   QString name_;

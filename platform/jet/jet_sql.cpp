@@ -514,21 +514,25 @@ TranslatedSql translateText(const QString& text);
 
 }  // namespace
 
-QString jetDateLiteral(const QString& inner) {
+namespace {
+
+// The day (OLE date number) and the seconds of the day of a #...# literal, as
+// the pattern below reads it; false when the literal is no date or time.
+bool parseDateByPattern(const QString& inner, qint64* dayNumber, int* daySeconds) {
   static const QRegularExpression form(
       QStringLiteral("^\\s*(?:(\\d{1,4})[/-](\\d{1,2})[/-](\\d{1,4}))?\\s*"
                      "(?:(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?\\s*$"));
   const auto m = form.match(inner);
-  if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(4).isEmpty())) return {};
+  if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(4).isEmpty())) return false;
   QDate date(1899, 12, 30);
   if (!m.captured(1).isEmpty()) {
     const bool yearFirst = m.captured(1).size() == 4;
     const int year = (yearFirst ? m.captured(1) : m.captured(3)).toInt();
     const int month = (yearFirst ? m.captured(2) : m.captured(1)).toInt();
     const int day = (yearFirst ? m.captured(3) : m.captured(2)).toInt();
-    if ((yearFirst ? m.captured(1) : m.captured(3)).size() != 4) return {};
+    if ((yearFirst ? m.captured(1) : m.captured(3)).size() != 4) return false;
     date = QDate(year, month, day);
-    if (!date.isValid()) return {};
+    if (!date.isValid()) return false;
   }
   int seconds = 0;
   if (!m.captured(4).isEmpty()) {
@@ -537,13 +541,126 @@ QString jetDateLiteral(const QString& inner) {
     const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
     const QString meridiem = m.captured(7).toLower();
     if (!meridiem.isEmpty()) {
-      if (hour < 1 || hour > 12) return {};
+      if (hour < 1 || hour > 12) return false;
       hour = hour % 12 + (meridiem == "pm" ? 12 : 0);
     }
-    if (hour > 23 || minute > 59 || second > 59) return {};
+    if (hour > 23 || minute > 59 || second > 59) return false;
     seconds = hour * 3600 + minute * 60 + second;
   }
-  const qint64 day = static_cast<qint64>(automation::toOleDate(date));
+  *dayNumber = static_cast<qint64>(automation::toOleDate(date));
+  *daySeconds = seconds;
+  return true;
+}
+
+bool isAsciiSpace(char16_t c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isAsciiDigit(char16_t c) {
+  return c >= '0' && c <= '9';
+}
+
+// The usual forms of the literals (every run of digits whole, only ASCII),
+// read by hand; anything else goes to the pattern, which decides.
+bool parseDate(const QString& inner, qint64* dayNumber, int* daySeconds) {
+  const char16_t* s = reinterpret_cast<const char16_t*>(inner.constData());
+  const qsizetype n = inner.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] > 0x7f) return parseDateByPattern(inner, dayNumber, daySeconds);
+  }
+  qsizetype pos = 0;
+  auto skipSpace = [&] {
+    while (pos < n && isAsciiSpace(s[pos])) ++pos;
+  };
+  // A whole run of digits: its value and length.
+  auto digits = [&](int* value) -> int {
+    const qsizetype start = pos;
+    int v = 0;
+    while (pos < n && isAsciiDigit(s[pos]) && pos - start < 6) v = v * 10 + (s[pos++] - '0');
+    if (pos < n && isAsciiDigit(s[pos])) return 0;  // longer than any part
+    *value = v;
+    return static_cast<int>(pos - start);
+  };
+  auto slow = [&] { return parseDateByPattern(inner, dayNumber, daySeconds); };
+  skipSpace();
+  int a = 0, b = 0, c = 0;
+  int la = 0, lc = 0;
+  bool hasDate = false;
+  const qsizetype first = pos;
+  if (pos < n && isAsciiDigit(s[pos])) {
+    la = digits(&a);
+    if (pos < n && (s[pos] == '/' || s[pos] == '-')) {
+      ++pos;
+      const int lb = digits(&b);
+      if (la < 1 || la > 4 || lb < 1 || lb > 2 || pos >= n || (s[pos] != '/' && s[pos] != '-')) return slow();
+      ++pos;
+      lc = digits(&c);
+      if (lc < 1 || lc > 4) return slow();
+      hasDate = true;
+    } else {
+      pos = first;  // a time
+    }
+  }
+  skipSpace();
+  bool hasTime = false;
+  int hour = 0, minute = 0, second = 0;
+  QChar meridiem;
+  if (pos < n) {
+    const int lh = digits(&hour);
+    if (lh < 1 || lh > 2 || pos >= n || s[pos] != ':') return slow();
+    ++pos;
+    if (digits(&minute) != 2) return slow();
+    if (pos < n && s[pos] == ':') {
+      ++pos;
+      if (digits(&second) != 2) return slow();
+    }
+    skipSpace();
+    if (pos + 1 < n && (s[pos] == 'a' || s[pos] == 'A' || s[pos] == 'p' || s[pos] == 'P') &&
+        (s[pos + 1] == 'm' || s[pos + 1] == 'M')) {
+      meridiem = QChar(s[pos]).toLower();
+      pos += 2;
+    }
+    skipSpace();
+    if (pos != n) return slow();
+    hasTime = true;
+  }
+  if (!hasDate && !hasTime) return false;
+  QDate date(1899, 12, 30);
+  if (hasDate) {
+    const bool yearFirst = la == 4;
+    if ((yearFirst ? la : lc) != 4) return false;
+    date = yearFirst ? QDate(a, b, c) : QDate(c, a, b);
+    if (!date.isValid()) return false;
+  }
+  int seconds = 0;
+  if (hasTime) {
+    if (!meridiem.isNull()) {
+      if (hour < 1 || hour > 12) return false;
+      hour = hour % 12 + (meridiem == QLatin1Char('p') ? 12 : 0);
+    }
+    if (hour > 23 || minute > 59 || second > 59) return false;
+    seconds = hour * 3600 + minute * 60 + second;
+  }
+  *dayNumber = static_cast<qint64>(automation::toOleDate(date));
+  *daySeconds = seconds;
+  return true;
+}
+
+// The value SQLite makes of the literal's expression: the whole day, or the
+// day plus (minus, before 1899-12-30) the seconds divided by 86400.0.
+QVariant dateValue(qint64 day, int seconds) {
+  if (seconds == 0) return QVariant(day);
+  const double fraction = static_cast<double>(seconds) / 86400.0;
+  if (day == 0) return QVariant(fraction);
+  return QVariant(day < 0 ? static_cast<double>(day) - fraction : static_cast<double>(day) + fraction);
+}
+
+}  // namespace
+
+QString jetDateLiteral(const QString& inner) {
+  qint64 day = 0;
+  int seconds = 0;
+  if (!parseDate(inner, &day, &seconds)) return {};
   // The same operations as the OLE date helpers: whole day, then the seconds
   // of the day divided by 86400.0, added (or subtracted before 1899-12-30).
   if (seconds == 0) return QString::number(day);
@@ -552,14 +669,135 @@ QString jetDateLiteral(const QString& inner) {
   return QStringLiteral("(%1%2%3)").arg(day).arg(day < 0 ? "-" : "+").arg(fraction);
 }
 
-TranslatedSql translateJetSql(const QString& text) {
+bool parameterizeJetSelect(const QString& text, ParameterizedSelect& out) {
+  out = ParameterizedSelect();
+  const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  enum class Clause { Other, List, Where };
+  std::vector<Clause> clause{Clause::Other};
+  QString& t = out.text;
+  t.reserve(n);
+  qsizetype pos = 0;
+  int callerParameters = 0;
+  bool first = true;
+  auto isWordChar = [](char16_t c) { return QChar(c).isLetterOrNumber() || c == '_'; };
+  while (pos < n) {
+    const char16_t c = s[pos];
+    if (QChar(c).isSpace()) {
+      t += QChar(c);
+      ++pos;
+    } else if (c == '"' || c == '\'') {
+      QString value;
+      qsizetype p = pos + 1;
+      while (true) {
+        if (p >= n) return false;  // left to the translation, which refuses it
+        if (s[p] == c) {
+          if (p + 1 < n && s[p + 1] == c) {
+            value += QChar(c);
+            p += 2;
+            continue;
+          }
+          ++p;
+          break;
+        }
+        value += QChar(s[p++]);
+      }
+      if (clause.back() == Clause::Where) {
+        t += QLatin1Char('?');
+        out.values.push_back(QVariant(value));
+        out.callerIndex.push_back(-1);
+        ++out.literals;
+      } else {
+        t += QStringView(s + pos, p - pos);
+      }
+      pos = p;
+    } else if (c == '[') {
+      const qsizetype end = text.indexOf(QLatin1Char(']'), pos + 1);
+      if (end < 0) return false;
+      t += QStringView(s + pos, end + 1 - pos);
+      pos = end + 1;
+    } else if (c == '#') {
+      const qsizetype end = text.indexOf(QLatin1Char('#'), pos + 1);
+      if (end < 0) return false;
+      qint64 day = 0;
+      int seconds = 0;
+      if (clause.back() == Clause::Where && parseDate(text.mid(pos + 1, end - pos - 1), &day, &seconds)) {
+        t += QLatin1Char('?');
+        out.values.push_back(dateValue(day, seconds));
+        out.callerIndex.push_back(-1);
+        ++out.literals;
+      } else {
+        t += QStringView(s + pos, end + 1 - pos);
+      }
+      pos = end + 1;
+    } else if (QChar(c).isLetter() || c == '_') {
+      const qsizetype start = pos;
+      while (pos < n && isWordChar(s[pos])) ++pos;
+      const QStringView word(s + start, pos - start);
+      if (pos < n && s[pos] == '$') ++pos;
+      t += QStringView(s + start, pos - start);
+      if (first) {
+        if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) != 0) return false;
+        first = false;
+      }
+      static const char* const kOther[] = {"order",  "group", "having", "union", "limit", "on", "into",
+                                           "values", "set",   "join",   "as",    "from",  "by", "offset"};
+      if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0) {
+        clause.back() = Clause::List;
+      } else if (word.compare(QLatin1String("where"), Qt::CaseInsensitive) == 0) {
+        clause.back() = Clause::Where;
+      } else {
+        for (const char* other : kOther) {
+          if (word.compare(QLatin1String(other), Qt::CaseInsensitive) == 0) {
+            clause.back() = Clause::Other;
+            break;
+          }
+        }
+      }
+    } else if (isAsciiDigit(c)) {
+      const qsizetype start = pos;
+      while (pos < n && isAsciiDigit(s[pos])) ++pos;
+      const bool whole = (start == 0 || s[start - 1] != '.') &&
+                         (pos >= n || (s[pos] != '.' && s[pos] != '$' && !isWordChar(s[pos])));
+      if (clause.back() == Clause::Where && whole && pos - start <= 18) {
+        t += QLatin1Char('?');
+        out.values.push_back(QVariant(QStringView(s + start, pos - start).toLongLong()));
+        out.callerIndex.push_back(-1);
+        ++out.literals;
+      } else {
+        t += QStringView(s + start, pos - start);
+      }
+    } else if (QChar(c).isDigit()) {
+      return false;  // digits of another script: left to the translation
+    } else {
+      if (first) return false;
+      if (c == '(') {
+        clause.push_back(clause.back());
+      } else if (c == ')') {
+        if (clause.size() > 1) clause.pop_back();
+      } else if (c == '?') {
+        out.values.push_back(QVariant());
+        out.callerIndex.push_back(callerParameters++);
+      }
+      t += QChar(c);
+      ++pos;
+    }
+  }
+  return out.literals > 0;
+}
+
+std::shared_ptr<const TranslatedSql> translateJetSqlShared(const QString& text) {
   // The charts ask the same texts again and again (a redraw, a mouse move).
-  static QHash<QString, TranslatedSql> translated;
+  static QHash<QString, std::shared_ptr<const TranslatedSql>> translated;
   if (auto it = translated.constFind(text); it != translated.constEnd()) return it.value();
-  TranslatedSql out = translateText(text);
+  auto out = std::make_shared<const TranslatedSql>(translateText(text));
   if (translated.size() >= 256) translated.clear();
   translated.insert(text, out);
   return out;
+}
+
+TranslatedSql translateJetSql(const QString& text) {
+  return *translateJetSqlShared(text);
 }
 
 namespace {
@@ -612,6 +850,9 @@ TranslatedSql translateText(const QString& text) {
     }
     out.sql = join(t);
     out.unorderedSql = out.sql;
+    for (const Token& k : t) {
+      if (k.kind == Tok::Number && k.text == QLatin1String("?")) ++out.parameterMarks;
+    }
     if (out.kind == TranslatedSql::Kind::Select) {
       int depth = 0;
       for (qsizetype i = 0; i + 1 < static_cast<qsizetype>(t.size()); ++i) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
+#include <memory>
 #include <vector>
 
 namespace zevaro::jet {
@@ -56,9 +58,34 @@ struct TranslatedSql {
     bool plainColumn = false;  // a column name, qualified or not, without alias
   };
   std::vector<SelectItem> selectItems;
+
+  // The number of ? parameters in sql.
+  int parameterMarks = 0;
 };
 
 TranslatedSql translateJetSql(const QString& text);
+// The same, shared with the cache of translations (the charts and the
+// writers ask the same texts again and again).
+std::shared_ptr<const TranslatedSql> translateJetSqlShared(const QString& text);
+
+// A SELECT whose literals in its WHERE conditions are taken out as
+// parameters, so that texts that differ only in those values share one
+// translation and one prepared statement. The literals are numbers without
+// decimals, texts and #...# dates and times; they become the same values
+// SQLite makes of the literals (whole numbers, texts, and the OLE-date
+// number, whole or computed as the literal's expression computes it).
+// Literals of the select list, of ORDER BY, GROUP BY and the other clauses
+// stay in the text: they name columns or stand for column positions there.
+struct ParameterizedSelect {
+  QString text;  // the Jet text with the literals taken out replaced by ?
+  // One entry per ? of `text`, in order: a literal's value, or the index of
+  // a parameter the caller gave (a ? of the original text).
+  QVariantList values;
+  std::vector<int> callerIndex;  // -1 for a literal
+  int literals = 0;
+};
+// False when the text is no SELECT or has no such literal.
+bool parameterizeJetSelect(const QString& text, ParameterizedSelect& out);
 
 // The SQLite expression that a #...# literal stands for, or an empty text when
 // the literal is no date or time. Exposed for the tests of the literals.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstring>
@@ -239,7 +240,8 @@ bool Recordset::readRows() const {
 }
 
 bool Recordset::countRows() const {
-  const qint64 counted = database_->connection().countRows(countSql_, parameters_);
+  const qint64 counted = database_->connection().countRows(
+      QStringLiteral("SELECT count(*) FROM (") + unorderedSql_ + QLatin1Char(')'), parameters_);
   if (counted >= 0) {
     rows_ = counted;
     return true;
@@ -379,7 +381,12 @@ int Recordset::lookup(const QString& name) const {
 int Recordset::lookup(const char* name) const {
   // The same address with the same text (a buffer may be reused for another name).
   for (const LiteralName& known : literalNames_) {
-    if (known.address == name && std::strcmp(known.text.c_str(), name) == 0) return known.index;
+    if (known.address != name) continue;
+    // Short names: compared here rather than in a library call.
+    const char* a = known.text.c_str();
+    const char* b = name;
+    while (*a && *a == *b) ++a, ++b;
+    if (*a == *b) return known.index;
   }
   const int index = lookup(QString::fromUtf8(name));
   if (literalNames_.size() < 64) literalNames_.push_back({name, name, index});
@@ -429,10 +436,9 @@ QVariant Recordset::Value(int index) const {
   if (mode_ == EditMode::AddNew || mode_ == EditMode::Edit) {
     const Column& c = columns_[index];
     if (!c.alias) {
-      const auto it = pending_.find(c.origin.toLower());
-      if (it != pending_.end()) {
-        if (c.yesNo && !it->second.isNull()) return QVariant(it->second.toLongLong() != 0);
-        return it->second.isNull() ? jetNull() : it->second;
+      if (const QVariant* pending = pendingValue(c.originLower)) {
+        if (c.yesNo && !pending->isNull()) return QVariant(pending->toLongLong() != 0);
+        return pending->isNull() ? jetNull() : *pending;
       }
     }
     if (mode_ == EditMode::AddNew) return jetNull();
@@ -454,8 +460,8 @@ QVariant Recordset::Fields(const QString& name) const {
   if (index < 0) {
     // A column of the table that the query does not show, while a row is written.
     if (mode_ == EditMode::AddNew) {
-      const auto it = pending_.find(name.toLower());
-      if (it != pending_.end()) return it->second.isNull() ? jetNull() : it->second;
+      if (const QVariant* pending = pendingValue(name.toLower()))
+        return pending->isNull() ? jetNull() : *pending;
     }
     fail(error::kItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
     return {};
@@ -471,7 +477,9 @@ bool Recordset::AddNew() {
   if (!checkOpen()) return false;
   if (!Updatable())
     return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
-  const TableInfo* table = database_->connection().table(table_);
+  rowTable_ = database_->connection().sharedTable(table_);
+  rowTableEpoch_ = database_->connection().schemaEpoch();
+  const TableInfo* table = rowTable_.get();
   if (!table)
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
   pending_.clear();
@@ -479,7 +487,7 @@ bool Recordset::AddNew() {
   // The new row's ID is known at once, as the original engine assigned it.
   if (table->autoIncrementColumn >= 0) {
     newId_ = database_->connection().reserveId(*table);
-    pending_[table->columns[table->autoIncrementColumn].name.toLower()] = QVariant(newId_);
+    setPending(table->lowerNames[static_cast<size_t>(table->autoIncrementColumn)], QVariant(newId_));
   }
   mode_ = EditMode::AddNew;
   return true;
@@ -490,6 +498,7 @@ bool Recordset::Edit() {
   if (!Updatable())
     return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
   pending_.clear();
+  rowTable_.reset();
   mode_ = EditMode::Edit;
   return true;
 }
@@ -500,7 +509,8 @@ bool Recordset::SetField(const QString& name, const QVariant& value) {
     return fail(error::kUpdateWithoutAddNew,
                 QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
   }
-  const TableInfo* table = database_->connection().table(table_);
+  const auto shared = rowTable();
+  const TableInfo* table = shared.get();
   if (!table)
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
   // The recordset's column of that name, or a column of the table.
@@ -517,7 +527,7 @@ bool Recordset::SetField(const QString& name, const QVariant& value) {
   }
   const auto stored = valueForColumn(table->columns[tableColumn], value);
   if (!stored) return false;
-  pending_[table->columns[tableColumn].name.toLower()] = *stored;
+  setPending(table->lowerNames[static_cast<size_t>(tableColumn)], *stored);
   return true;
 }
 
@@ -533,33 +543,41 @@ bool Recordset::Update() {
   if (!table)
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
 
-  std::vector<std::pair<QString, QVariant>> values;  // table column name -> value
-  for (const auto& [key, value] : pending_) {
-    const int c = table->indexOf(key);
-    if (c >= 0) values.emplace_back(table->columns[c].name, value);
+  // The table columns written, in the order of their names.
+  std::vector<int> columns;
+  columns.reserve(pending_.size());
+  for (const auto& entry : pending_) {
+    const int c = table->indexOfLower(entry.first);
+    if (c >= 0) columns.push_back(c);
   }
   const EditMode mode = mode_;
-  if (mode == EditMode::Edit && values.empty()) {
+  if (mode == EditMode::Edit && columns.empty()) {
     mode_ = EditMode::None;
     return true;
   }
+  // Rows added one after the other with the same columns reuse one prepared
+  // insert; its text is made only when the columns change.
+  const bool sameInsert = mode == EditMode::AddNew && insert_ && insertTable_ == table &&
+                          insertEpoch_ == connection.schemaEpoch() && insertColumns_ == columns;
   QString sql;
-  if (mode == EditMode::AddNew) {
+  if (sameInsert) {
+    sql = insertSql_;
+  } else if (mode == EditMode::AddNew) {
     QStringList names, marks;
-    for (const auto& v : values) {
-      names << quoteIdentifier(v.first);
+    for (const int c : columns) {
+      names << quoteIdentifier(table->columns[static_cast<size_t>(c)].name);
       marks << QStringLiteral("?");
     }
-    sql = values.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table->name))
-                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quoteIdentifier(table->name), names.join(','), marks.join(','));
+    sql = columns.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table->name))
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quoteIdentifier(table->name), names.join(','), marks.join(','));
   } else {
     QStringList sets;
-    for (const auto& v : values) sets << quoteIdentifier(v.first) + QStringLiteral("=?");
+    for (const int c : columns)
+      sets << quoteIdentifier(table->columns[static_cast<size_t>(c)].name) + QStringLiteral("=?");
     sql =
         QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(quoteIdentifier(table->name), sets.join(','));
   }
-  // Rows added one after the other with the same columns reuse one prepared insert.
   std::unique_ptr<Statement> prepared;
   Statement* stmt = nullptr;
   if (mode == EditMode::AddNew && insert_ && insertSql_ == sql) {
@@ -567,12 +585,14 @@ bool Recordset::Update() {
     sqlite3_reset(stmt->get());
     sqlite3_clear_bindings(stmt->get());
   } else {
-    prepared = std::make_unique<Statement>(connection.handle(), sql);
+    prepared = connection.prepare(sql);
     if (!prepared->ok()) return prepared->fail();
     stmt = prepared.get();
   }
   int i = 1;
-  for (const auto& v : values) stmt->bindVariant(i++, v.second);
+  for (const auto& entry : pending_) {
+    if (table->indexOfLower(entry.first) >= 0) stmt->bindVariant(i++, entry.second);
+  }
   if (mode == EditMode::Edit) sqlite3_bind_int64(stmt->get(), i, rowIds_[static_cast<size_t>(current_)]);
   const int rc = stmt->step();
   if (rc != SQLITE_DONE) {
@@ -584,6 +604,11 @@ bool Recordset::Update() {
   if (mode == EditMode::AddNew && prepared) {
     insert_ = std::move(prepared);
     insertSql_ = sql;
+  }
+  if (mode == EditMode::AddNew) {
+    insertTable_ = table;
+    insertEpoch_ = connection.schemaEpoch();
+    insertColumns_ = std::move(columns);
   }
 
   // Show the stored values in the recordset: the edited row changes, a new
@@ -608,10 +633,10 @@ bool Recordset::Update() {
   for (int c = 0; c < n; ++c) {
     const Column& column = columns_[c];
     if (column.alias) continue;
-    const auto it = pending_.find(column.origin.toLower());
-    if (it == pending_.end()) continue;
+    const QVariant* pending = pendingValue(column.originLower);
+    if (!pending) continue;
     Cell& cell = cells_[static_cast<size_t>(row * n + c)];
-    const QVariant& v = it->second;
+    const QVariant& v = *pending;
     if (v.isNull()) {
       cell.type = SQLITE_NULL;
     } else if (v.typeId() == QMetaType::LongLong) {
@@ -642,6 +667,36 @@ bool Recordset::CancelUpdate() {
   pending_.clear();
   mode_ = EditMode::None;
   return true;
+}
+
+QVariant* Recordset::pendingValue(const QString& lowerName) {
+  for (auto& entry : pending_) {
+    if (entry.first == lowerName) return &entry.second;
+  }
+  return nullptr;
+}
+
+const QVariant* Recordset::pendingValue(const QString& lowerName) const {
+  return const_cast<Recordset*>(this)->pendingValue(lowerName);
+}
+
+void Recordset::setPending(const QString& lowerName, const QVariant& value) {
+  auto it = std::lower_bound(pending_.begin(), pending_.end(), lowerName,
+                             [](const auto& entry, const QString& name) { return entry.first < name; });
+  if (it != pending_.end() && it->first == lowerName) {
+    it->second = value;
+  } else {
+    pending_.emplace(it, lowerName, value);
+  }
+}
+
+std::shared_ptr<const TableInfo> Recordset::rowTable() {
+  SqliteConnection& connection = database_->connection();
+  if (!rowTable_ || rowTableEpoch_ != connection.schemaEpoch()) {
+    rowTable_ = connection.sharedTable(table_);
+    rowTableEpoch_ = connection.schemaEpoch();
+  }
+  return rowTable_;
 }
 
 void Recordset::Close() {

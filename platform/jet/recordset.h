@@ -94,6 +94,7 @@ class Recordset {
     QString qualifier;  // table as written (or the base table)
     QString baseTable;
     QString origin;  // column of the base table, empty for expressions
+    QString originLower;
     bool alias = false;
     bool yesNo = false;
   };
@@ -138,18 +139,31 @@ class Recordset {
   };
   mutable std::vector<LiteralName> literalNames_;
   EditMode mode_ = EditMode::None;
-  std::map<QString, QVariant> pending_;  // lower-case table column -> value
+  // The values written to the row: lower-case table column -> value, in the
+  // order of the names.
+  std::vector<std::pair<QString, QVariant>> pending_;
+  QVariant* pendingValue(const QString& lowerName);
+  const QVariant* pendingValue(const QString& lowerName) const;
+  void setPending(const QString& lowerName, const QVariant& value);
+  // The table of the row being written, as AddNew or Edit found it; asked
+  // again when the connection may have seen a change of the schema since.
+  std::shared_ptr<const TableInfo> rowTable();
+  std::shared_ptr<const TableInfo> rowTable_;
+  quint64 rowTableEpoch_ = 0;
   qint64 newId_ = 0;
   // The insert of the last added row, kept prepared for the next one with the same columns.
   std::unique_ptr<Statement> insert_;
   QString insertSql_;
+  std::vector<int> insertColumns_;  // its table columns
+  const TableInfo* insertTable_ = nullptr;
+  quint64 insertEpoch_ = 0;
 
   // Streaming: the query's statement, the row it stands on, and the text
   // and parameters that count the rows.
   std::unique_ptr<Statement> stream_;
   mutable qsizetype streamRow_ = -1;
   mutable bool streamFailed_ = false;  // the last seek failed in the engine
-  QString countSql_;
+  QString unorderedSql_;               // the query without its closing ORDER BY
   QVariantList parameters_;
 };
 

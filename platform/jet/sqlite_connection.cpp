@@ -124,13 +124,12 @@ ColumnType columnTypeOf(const QString& declaredType, int* textLength) {
 }
 
 int TableInfo::indexOf(const QString& column) const {
-  for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-    if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;
-  }
-  return -1;
+  if (auto it = byName.constFind(column); it != byName.constEnd()) return it.value();
+  return byLowerName.value(column.toLower(), -1);
 }
 
 SqliteConnection::~SqliteConnection() {
+  dropKeptStatements();
   if (probe_) sqlite3_finalize(probe_);
   if (schemaVersionQuery_) sqlite3_finalize(schemaVersionQuery_);
   if (dataVersionQuery_) sqlite3_finalize(dataVersionQuery_);
@@ -138,23 +137,71 @@ SqliteConnection::~SqliteConnection() {
   if (db_) sqlite3_close_v2(db_);
 }
 
-const TableInfo* SqliteConnection::table(const QString& name) {
-  sqlite3_stmt* stmt = nullptr;
-  // The schema version tells when the cached column lists are stale.
+int SqliteConnection::readSchemaVersion() {
+  int version = -1;
   if ((schemaVersionQuery_ ||
        sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &schemaVersionQuery_, nullptr) == SQLITE_OK) &&
       sqlite3_step(schemaVersionQuery_) == SQLITE_ROW) {
-    const int version = sqlite3_column_int(schemaVersionQuery_, 0);
-    if (version != schemaVersion_) {
-      tables_.clear();
-      schemaVersion_ = version;
-    }
+    version = sqlite3_column_int(schemaVersionQuery_, 0);
   }
   if (schemaVersionQuery_) sqlite3_reset(schemaVersionQuery_);
-  const QString key = name.toLower();
-  if (auto it = tables_.constFind(key); it != tables_.constEnd()) return &it.value();
+  return version;
+}
 
-  TableInfo info;
+void SqliteConnection::dropKeptStatements() {
+  for (auto& list : kept_) {
+    for (sqlite3_stmt* stmt : list) sqlite3_finalize(stmt);
+  }
+  kept_.clear();
+  keptCount_ = 0;
+}
+
+std::unique_ptr<Statement> SqliteConnection::prepare(const QString& sql) {
+  // A statement prepared for another schema would describe its columns as
+  // they were: the kept ones are dropped when the schema version moves.
+  const int version = readSchemaVersion();
+  if (version != keptSchemaVersion_) {
+    dropKeptStatements();
+    keptSchemaVersion_ = version;
+  }
+  if (auto it = kept_.find(sql); it != kept_.end() && !it->empty()) {
+    sqlite3_stmt* stmt = it->back();
+    it->pop_back();
+    --keptCount_;
+    return std::make_unique<Statement>(this, sql, stmt, SQLITE_OK, version);
+  }
+  const QByteArray utf8 = sql.toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  int code = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+  if (code == SQLITE_OK && !stmt) code = SQLITE_MISUSE;  // no statement in the text
+  return std::make_unique<Statement>(this, sql, stmt, code, version);
+}
+
+void SqliteConnection::giveBack(const QString& sql, sqlite3_stmt* stmt, int schemaVersion) {
+  constexpr int kKeptStatements = 64;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (schemaVersion != keptSchemaVersion_ || keptCount_ >= kKeptStatements) {
+    sqlite3_finalize(stmt);
+    return;
+  }
+  kept_[sql].push_back(stmt);
+  ++keptCount_;
+}
+
+std::shared_ptr<const TableInfo> SqliteConnection::sharedTable(const QString& name) {
+  sqlite3_stmt* stmt = nullptr;
+  // The schema version tells when the cached column lists are stale.
+  const int version = readSchemaVersion();
+  if (version >= 0 && version != schemaVersion_) {
+    tables_.clear();
+    schemaVersion_ = version;
+    ++schemaEpoch_;
+  }
+  const QString key = name.toLower();
+  if (auto it = tables_.constFind(key); it != tables_.constEnd()) return it.value();
+
+  auto info = std::make_shared<TableInfo>();
   const QByteArray sql = "PRAGMA table_info(\"" + QString(name).replace('"', "\"\"").toUtf8() + "\")";
   if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) return nullptr;
   while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -164,24 +211,37 @@ const TableInfo* SqliteConnection::table(const QString& name) {
     column.type = columnTypeOf(declared, &column.textLength);
     if (sqlite3_column_int(stmt, 5) == 1 &&
         declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
-      info.autoIncrementColumn = static_cast<int>(info.columns.size());
+      info->autoIncrementColumn = static_cast<int>(info->columns.size());
     }
-    info.columns.push_back(column);
+    info->columns.push_back(column);
   }
   sqlite3_finalize(stmt);
-  if (info.columns.empty()) return nullptr;
+  if (info->columns.empty()) return nullptr;
   // The name as the schema spells it.
   if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE",
                          -1, &stmt, nullptr) == SQLITE_OK) {
     const QByteArray utf8 = name.toUtf8();
     sqlite3_bind_text(stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(stmt) == SQLITE_ROW) {
-      info.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+      info->name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     }
     sqlite3_finalize(stmt);
   }
-  if (info.name.isEmpty()) return nullptr;  // a view: not a table rows can be added to
-  return &tables_.insert(key, info).value();
+  if (info->name.isEmpty()) return nullptr;  // a view: not a table rows can be added to
+  // The first column of a name wins, as a search from the front finds it.
+  for (int i = static_cast<int>(info->columns.size()) - 1; i >= 0; --i) {
+    const QString& columnName = info->columns[static_cast<size_t>(i)].name;
+    info->byName.insert(columnName, i);
+    info->byLowerName.insert(columnName.toLower(), i);
+  }
+  info->lowerNames.reserve(info->columns.size());
+  for (const TableColumn& column : info->columns) info->lowerNames.push_back(column.name.toLower());
+  tables_.insert(key, info);
+  return info;
+}
+
+const TableInfo* SqliteConnection::table(const QString& name) {
+  return sharedTable(name).get();
 }
 
 qint64 SqliteConnection::reserveId(const TableInfo& table) {

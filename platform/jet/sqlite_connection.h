@@ -19,6 +19,8 @@
 
 namespace zevaro::jet {
 
+class Statement;
+
 // Type of a table column as the schema declares it; it decides how a value
 // written through a recordset is converted and checked.
 enum class ColumnType { Other, Short, Long, Single, Double, Date, YesNo, Text, Memo };
@@ -34,8 +36,14 @@ struct TableColumn {
 struct TableInfo {
   QString name;  // as stored in the schema
   std::vector<TableColumn> columns;
-  int autoIncrementColumn = -1;  // index of ID INTEGER PRIMARY KEY AUTOINCREMENT
+  std::vector<QString> lowerNames;  // the column names in lower case, by column
+  int autoIncrementColumn = -1;     // index of ID INTEGER PRIMARY KEY AUTOINCREMENT
+  // The column of a name, without regard to case; -1 when there is none.
   int indexOf(const QString& column) const;
+  // The same for a name already in lower case.
+  int indexOfLower(const QString& lowerName) const { return byLowerName.value(lowerName, -1); }
+  QHash<QString, int> byName;       // as the schema spells the names
+  QHash<QString, int> byLowerName;  // in lower case
 };
 
 // One open SQLite connection, keyed to a file and a password. The key
@@ -56,6 +64,21 @@ class SqliteConnection {
 
   // The columns of a table, or nullptr when there is no such table.
   const TableInfo* table(const QString& name);
+  // The same, held: it stays valid while the caller keeps it.
+  std::shared_ptr<const TableInfo> sharedTable(const QString& name);
+  // Changes whenever the cached column lists may be stale: the schema version
+  // moved, or a statement that may change the schema ran on this connection.
+  quint64 schemaEpoch() const { return schemaEpoch_; }
+  void noteSchemaMayChange() { ++schemaEpoch_; }
+
+  // A prepared statement of the text. The connection keeps the statements it
+  // hands out when they are given back (reset, bindings cleared) and hands
+  // them out again for the same text, as long as the schema is unchanged.
+  std::unique_ptr<Statement> prepare(const QString& sql);
+  // Inside of Statement: takes a statement back.
+  void giveBack(const QString& sql, sqlite3_stmt* stmt, int schemaVersion);
+  // The number of statements kept for reuse (for tests).
+  int keptStatements() const { return keptCount_; }
   // The next ID that AddNew hands out for a table with an auto-increment ID.
   qint64 reserveId(const TableInfo& table);
 
@@ -78,7 +101,13 @@ class SqliteConnection {
   sqlite3_stmt* probe_ = nullptr;
   sqlite3_stmt* schemaVersionQuery_ = nullptr;  // prepared once: table() asks it on every call
   int schemaVersion_ = -1;
-  QHash<QString, TableInfo> tables_;  // by lower-case name
+  quint64 schemaEpoch_ = 0;
+  QHash<QString, std::shared_ptr<const TableInfo>> tables_;  // by lower-case name
+  QHash<QString, std::vector<sqlite3_stmt*>> kept_;          // statements for reuse, by text
+  int keptCount_ = 0;
+  int keptSchemaVersion_ = -1;  // the schema version the kept statements were prepared for
+  int readSchemaVersion();
+  void dropKeptStatements();
   QHash<QString, qint64> reservedIds_;
   QHash<QString, sqlite3_stmt*> idQueries_;  // reserveId's query per table, prepared once
   struct Count {

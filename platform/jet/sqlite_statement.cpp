@@ -12,8 +12,21 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
   if (prepareCode_ == SQLITE_OK && !stmt_) prepareCode_ = SQLITE_MISUSE;  // no statement in the text
 }
 
+Statement::Statement(SqliteConnection* owner, const QString& sql, sqlite3_stmt* stmt, int prepareCode,
+                     int schemaVersion)
+    : db_(owner->handle()),
+      stmt_(stmt),
+      prepareCode_(prepareCode),
+      owner_(stmt ? owner : nullptr),
+      sql_(sql),
+      schemaVersion_(schemaVersion) {}
+
 Statement::~Statement() {
-  if (stmt_) sqlite3_finalize(stmt_);
+  if (owner_) {
+    owner_->giveBack(sql_, stmt_, schemaVersion_);
+  } else if (stmt_) {
+    sqlite3_finalize(stmt_);
+  }
 }
 
 void Statement::bindText(int index, const QString& text) {

@@ -9,9 +9,15 @@
 
 namespace zevaro::jet {
 
+class SqliteConnection;
+
 class Statement {
  public:
   Statement(sqlite3* db, const QString& sql);
+  // A statement kept by a connection for reuse: it goes back to the
+  // connection (reset, bindings cleared) when destroyed.
+  Statement(SqliteConnection* owner, const QString& sql, sqlite3_stmt* stmt, int prepareCode,
+            int schemaVersion);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -32,6 +38,9 @@ class Statement {
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
   int prepareCode_ = SQLITE_OK;
+  SqliteConnection* owner_ = nullptr;
+  QString sql_;  // the text it is kept under, for a kept statement
+  int schemaVersion_ = -1;
 };
 
 }  // namespace zevaro::jet
