@@ -1,0 +1,262 @@
+// Queries that differ only in the values of their conditions share one
+// translation and one prepared statement: the values are bound as parameters
+// and must be exactly the values of the literals, and the kept statements
+// must never show a stale schema, another file's rows or rows before a write.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "fixtures/patient_db.h"
+#include "platform/automation/error_state.h"
+#include "platform/jet/database.h"
+#include "platform/jet/db_engine.h"
+#include "platform/jet/jet_sql.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/sqlite_connection.h"
+
+using namespace zevaro;
+using zevaro::testing::PatientDb;
+
+namespace {
+
+std::shared_ptr<jet::Database> open(const PatientDb& file) {
+  return jet::DBEngine::create("DAO.DBEngine.36")
+      ->OpenDatabase(file.path(), false, false, QStringLiteral("MS Access;pwd=") + file.password());
+}
+
+std::vector<int> ids(const std::shared_ptr<jet::Database>& db, const QString& sql,
+                     const QVariantList& parameters = {}) {
+  std::vector<int> found;
+  auto rs = db->OpenRecordset(sql, jet::dbOpenSnapshot, parameters);
+  if (!rs) return {-1};
+  for (; !rs->isEOF(); rs->MoveNext()) found.push_back(rs->Value(0).toInt());
+  return found;
+}
+
+// What SQLite makes of a literal's translation, evaluated as a SELECT.
+QVariant sqliteValueOf(const QString& translated) {
+  sqlite3* db = nullptr;
+  sqlite3_open(":memory:", &db);
+  sqlite3_stmt* stmt = nullptr;
+  const QByteArray sql = ("SELECT " + translated).toUtf8();
+  sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+  QVariant value;
+  if (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+    switch (sqlite3_column_type(stmt, 0)) {
+      case SQLITE_INTEGER:
+        value = QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, 0)));
+        break;
+      case SQLITE_FLOAT:
+        value = QVariant(sqlite3_column_double(stmt, 0));
+        break;
+      default:
+        value = QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return value;
+}
+
+bool sameBits(const QVariant& a, const QVariant& b) {
+  if (a.typeId() != b.typeId()) return false;
+  if (a.typeId() == QMetaType::Double) {
+    const double x = a.toDouble(), y = b.toDouble();
+    return std::memcmp(&x, &y, sizeof x) == 0;
+  }
+  return a == b;
+}
+
+TEST(JetParameterizedSelect, BoundValuesAreTheValuesOfTheLiterals) {
+  const struct {
+    const char* literal;
+    const char* sqlite;  // the translation SQLite evaluates
+  } cases[] = {
+      {"#3/7/2004#", "38053"},
+      {"#2004/3/7#", "38053"},
+      {"#3/7/2004 07:30#", "(38053+27000/86400.0)"},
+      {"#07:30:59#", "(27059/86400.0)"},
+      {"#23:59#", "(86340/86400.0)"},
+      {"#12:01 AM#", "(60/86400.0)"},
+      {"#12/30/1899#", "0"},
+      {"#12/29/1899 18:00#", "(-1-64800/86400.0)"},
+      {"# 1/1/2026  00:00:01 #", "(46023+1/86400.0)"},
+      {"120", "120"},
+      {"007", "7"},
+      {"'it''s'", "'it''s'"},
+      {"\"say \"\"hi\"\"\"", "'say \"hi\"'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.literal);
+    jet::ParameterizedSelect p;
+    ASSERT_TRUE(jet::parameterizeJetSelect(
+        QStringLiteral("SELECT ID FROM glucose WHERE x = ") + QLatin1String(c.literal), p));
+    EXPECT_EQ(p.text, QStringLiteral("SELECT ID FROM glucose WHERE x = ?"));
+    ASSERT_EQ(p.values.size(), 1);
+    EXPECT_TRUE(sameBits(p.values[0], sqliteValueOf(QLatin1String(c.sqlite))))
+        << p.values[0].toString().toStdString();
+    // The translation of the literal itself is that expression.
+    if (c.literal[0] == '#') {
+      const QString inner = QString::fromLatin1(c.literal).mid(1).chopped(1);
+      EXPECT_EQ(jet::jetDateLiteral(inner), QLatin1String(c.sqlite));
+    }
+  }
+}
+
+TEST(JetParameterizedSelect, OnlyConditionLiteralsAreTakenOut) {
+  const struct {
+    const char* jet;
+    const char* text;  // "" when nothing is taken out
+  } cases[] = {
+      // the select list names columns, ORDER BY 1 is a position, GROUP BY and HAVING stay
+      {"SELECT 5 AS five, 'a' FROM glucose WHERE value = 5 ORDER BY 1",
+       "SELECT 5 AS five, 'a' FROM glucose WHERE value = ? ORDER BY 1"},
+      {"SELECT value FROM glucose GROUP BY value HAVING count(*) > 1", ""},
+      {"SELECT ID FROM glucose WHERE value IN (SELECT 100 FROM glucose WHERE event = 2 ORDER BY 1)",
+       "SELECT ID FROM glucose WHERE value IN (SELECT 100 FROM glucose WHERE event = ? ORDER BY 1)"},
+      // decimals, names with digits, bracketed names and bad dates stay as written
+      {"SELECT ID FROM glucose WHERE value > 2.5 AND [col 5] = x1 AND vdate = #13/45/2004#", ""},
+      {"SELECT ID FROM t WHERE a = left$(b, 2)", "SELECT ID FROM t WHERE a = left$(b, ?)"},
+      {"DELETE FROM glucose WHERE value = 5", ""},
+      {"UPDATE glucose SET value = 5 WHERE ID = 1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jet);
+    jet::ParameterizedSelect p;
+    const bool taken = jet::parameterizeJetSelect(QLatin1String(c.jet), p);
+    EXPECT_EQ(taken, c.text[0] != '\0');
+    if (taken) {
+      EXPECT_EQ(p.text, QLatin1String(c.text));
+    }
+  }
+}
+
+class JetStatementReuse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    automation::errorState().clear();
+    fixture.glucose("3/7/2004", "07:30", 100).glucose("3/7/2004", "07:30:40", 100);
+    fixture.glucose("3/7/2004", "07:31", 100).glucose("3/8/2004", "07:30", 100);
+    fixture.glucose("3/7/2004", "07:30", 101);
+    db = open(fixture);
+    ASSERT_TRUE(db);
+  }
+
+  static QString check(const char* date, const char* minute, int value) {
+    return QStringLiteral(
+               "SELECT ID FROM glucose WHERE  vdate = #%1# AND (vtime BETWEEN #%2:00# AND #%2:59#) "
+               "AND (value = %3)")
+        .arg(QLatin1String(date), QLatin1String(minute))
+        .arg(value);
+  }
+
+  PatientDb fixture;
+  std::shared_ptr<jet::Database> db;
+};
+
+TEST_F(JetStatementReuse, ChecksThatDifferInValuesFindTheirOwnRows) {
+  EXPECT_EQ(ids(db, check("3/7/2004", "07:30", 100)), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ids(db, check("3/7/2004", "07:31", 100)), (std::vector<int>{3}));
+  EXPECT_EQ(ids(db, check("3/8/2004", "07:30", 100)), (std::vector<int>{4}));
+  EXPECT_EQ(ids(db, check("3/7/2004", "07:30", 101)), (std::vector<int>{5}));
+  EXPECT_EQ(ids(db, check("3/9/2004", "07:30", 100)), (std::vector<int>{}));
+  EXPECT_GE(db->connection().keptStatements(), 1);
+  // Parameters of the caller keep their places among the values taken out.
+  EXPECT_EQ(
+      ids(db, "SELECT ID FROM glucose WHERE vdate = #3/7/2004# AND value = ? AND ID > 1 ORDER BY ID", {101}),
+      (std::vector<int>{5}));
+  EXPECT_EQ(ids(db, "SELECT ID FROM glucose WHERE value = ? AND vdate = #3/8/2004#", {100}),
+            (std::vector<int>{4}));
+  // A text's quotes are part of its value.
+  fixture.glucose("3/7/2004", "09:00", 90);
+  ASSERT_TRUE(db->Execute("UPDATE glucose SET comment = 'it''s \"x\"' WHERE ID = 6"));
+  EXPECT_EQ(ids(db, "SELECT ID FROM glucose WHERE comment = \"it's \"\"x\"\"\""), (std::vector<int>{6}));
+  EXPECT_EQ(ids(db, "SELECT ID FROM glucose WHERE comment = 'it''s \"x\"'"), (std::vector<int>{6}));
+}
+
+TEST_F(JetStatementReuse, RowsCountedByMoveLastWithTheBoundValues) {
+  auto rs = db->OpenRecordset(check("3/7/2004", "07:30", 100), jet::dbOpenSnapshot);
+  ASSERT_TRUE(rs);
+  ASSERT_TRUE(rs->MoveLast());
+  EXPECT_EQ(rs->RecordCount(), 2);
+}
+
+TEST_F(JetStatementReuse, TwoOpenRecordsetsOfOneTextWalkApart) {
+  const QString sql = "SELECT ID FROM glucose WHERE value = 100 ORDER BY ID";
+  auto a = db->OpenRecordset(sql, jet::dbOpenSnapshot);
+  auto b = db->OpenRecordset(sql, jet::dbOpenSnapshot);
+  ASSERT_TRUE(a && b);
+  a->MoveNext();
+  EXPECT_EQ(a->Fields("ID").toInt(), 2);
+  EXPECT_EQ(b->Fields("ID").toInt(), 1);
+}
+
+TEST_F(JetStatementReuse, AWriteIsSeenByTheNextQuery) {
+  const QString sql = check("3/7/2004", "07:30", 100);
+  EXPECT_EQ(ids(db, sql).size(), 2u);
+  fixture.glucose("3/7/2004", "07:30:10", 100);
+  EXPECT_EQ(ids(db, sql).size(), 3u);
+  ASSERT_TRUE(db->Execute("DELETE * FROM glucose WHERE value = 100"));
+  EXPECT_EQ(ids(db, sql).size(), 0u);
+}
+
+TEST_F(JetStatementReuse, ASchemaChangeIsSeenByTheNextQuery) {
+  const QString sql = "SELECT * FROM glucose WHERE value = 101";
+  auto before = db->OpenRecordset(sql, jet::dbOpenSnapshot);
+  ASSERT_TRUE(before);
+  const int columns = before->FieldCount();
+  before->Close();
+  ASSERT_TRUE(db->Execute("ALTER TABLE glucose ADD COLUMN extra_note VARCHAR(20)"));
+  ASSERT_TRUE(db->Execute("UPDATE glucose SET extra_note = 'n' WHERE value = 101"));
+  auto after = db->OpenRecordset(sql, jet::dbOpenDynaset);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->FieldCount(), columns + 1);
+  EXPECT_EQ(after->Fields("extra_note").toString(), "n");
+  // Rows added through a recordset see the new column too.
+  ASSERT_TRUE(after->AddNew());
+  EXPECT_TRUE(after->SetField("extra_note", "m"));
+  EXPECT_TRUE(after->SetField("value", 101));
+  EXPECT_TRUE(after->Update());
+  EXPECT_EQ(ids(db, "SELECT ID FROM glucose WHERE extra_note = 'm'").size(), 1u);
+}
+
+TEST_F(JetStatementReuse, AnotherFileAnswersWithItsOwnRows) {
+  PatientDb other;
+  other.glucose("3/7/2004", "07:30", 100);
+  auto otherDb = open(other);
+  ASSERT_TRUE(otherDb);
+  const QString sql = check("3/7/2004", "07:30", 100);
+  EXPECT_EQ(ids(db, sql).size(), 2u);
+  EXPECT_EQ(ids(otherDb, sql).size(), 1u);
+  EXPECT_EQ(ids(db, sql).size(), 2u);
+}
+
+TEST_F(JetStatementReuse, AClosedConnectionLetsGoOfItsStatements) {
+  const QString sql = check("3/7/2004", "07:30", 100);
+  EXPECT_EQ(ids(db, sql).size(), 2u);
+  auto rs = db->OpenRecordset(sql, jet::dbOpenSnapshot);
+  ASSERT_TRUE(rs);
+  db->Close();
+  EXPECT_FALSE(rs->isOpen());
+  rs.reset();
+  db.reset();
+  jet::dropUnusedConnections();
+  db = open(fixture);
+  ASSERT_TRUE(db);
+  EXPECT_EQ(ids(db, sql).size(), 2u);
+}
+
+TEST_F(JetStatementReuse, RefusedTextsReportAsWritten) {
+  automation::errorState().clear();
+  EXPECT_FALSE(db->OpenRecordset("SELECT ID FROM nosuch WHERE value = 5", jet::dbOpenSnapshot));
+  const long number = automation::errorState().number();
+  const QString text = automation::errorState().description();
+  EXPECT_NE(number, 0);
+  EXPECT_TRUE(text.contains("nosuch")) << text.toStdString();
+  automation::errorState().clear();
+  EXPECT_FALSE(db->OpenRecordset("SELECT ID FROM glucose WHERE nosuchcolumn = 'x'", jet::dbOpenSnapshot));
+  EXPECT_TRUE(automation::errorState().description().contains("nosuchcolumn"));
+}
+
+}  // namespace
