@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTime>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/automation/ole_date.h"
@@ -669,121 +671,140 @@ QString jetDateLiteral(const QString& inner) {
   return QStringLiteral("(%1%2%3)").arg(day).arg(day < 0 ? "-" : "+").arg(fraction);
 }
 
+namespace {
+
+enum class Clause { Other, List, Where };
+
+// The clause a keyword opens, or nullopt for another word. Only ASCII words
+// of up to six letters are keywords here.
+std::optional<Clause> clauseOf(const char16_t* word, qsizetype length) {
+  if (length < 2 || length > 6) return std::nullopt;
+  char lower[7] = {};
+  for (qsizetype i = 0; i < length; ++i) {
+    const char16_t c = word[i];
+    if (c > 0x7f) return std::nullopt;
+    lower[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  if (std::strcmp(lower, "select") == 0) return Clause::List;
+  if (std::strcmp(lower, "where") == 0) return Clause::Where;
+  static const char* const kOther[] = {"order", "group", "having", "union", "limit", "on",  "into",
+                                       "values", "set",  "join",   "as",    "from",  "by", "offset"};
+  for (const char* other : kOther) {
+    if (std::strcmp(lower, other) == 0) return Clause::Other;
+  }
+  return std::nullopt;
+}
+
+bool isWordChar(char16_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return QChar(c).isLetterOrNumber();
+}
+
+bool isWordStart(char16_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  return QChar(c).isLetter();
+}
+
+}  // namespace
+
 bool parameterizeJetSelect(const QString& text, ParameterizedSelect& out) {
   out = ParameterizedSelect();
   const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
   const qsizetype n = text.size();
-  enum class Clause { Other, List, Where };
-  std::vector<Clause> clause{Clause::Other};
+  // The clause at each depth of parentheses.
+  Clause clauses[32] = {Clause::Other};
+  int depth = 0;
   QString& t = out.text;
-  t.reserve(n);
+  qsizetype copied = 0;  // text before this is in t
+  auto takeOut = [&](qsizetype from, qsizetype to, QVariant value) {
+    if (t.isEmpty()) t.reserve(n);
+    t.append(QStringView(s + copied, from - copied));
+    t.append(QLatin1Char('?'));
+    copied = to;
+    out.values.push_back(std::move(value));
+    out.callerIndex.push_back(-1);
+    ++out.literals;
+  };
   qsizetype pos = 0;
   int callerParameters = 0;
   bool first = true;
-  auto isWordChar = [](char16_t c) { return QChar(c).isLetterOrNumber() || c == '_'; };
   while (pos < n) {
     const char16_t c = s[pos];
-    if (QChar(c).isSpace()) {
-      t += QChar(c);
+    if (c == ' ' || (c < 0x80 ? (c >= '\t' && c <= '\r') : QChar(c).isSpace())) {
       ++pos;
     } else if (c == '"' || c == '\'') {
-      QString value;
       qsizetype p = pos + 1;
+      bool doubled = false;
       while (true) {
         if (p >= n) return false;  // left to the translation, which refuses it
         if (s[p] == c) {
           if (p + 1 < n && s[p + 1] == c) {
-            value += QChar(c);
+            doubled = true;
             p += 2;
             continue;
           }
           ++p;
           break;
         }
-        value += QChar(s[p++]);
+        ++p;
       }
-      if (clause.back() == Clause::Where) {
-        t += QLatin1Char('?');
-        out.values.push_back(QVariant(value));
-        out.callerIndex.push_back(-1);
-        ++out.literals;
-      } else {
-        t += QStringView(s + pos, p - pos);
+      if (clauses[depth] == Clause::Where) {
+        QString value(reinterpret_cast<const QChar*>(s + pos + 1), p - pos - 2);
+        if (doubled) value.replace(QString(2, QChar(c)), QString(QChar(c)));
+        takeOut(pos, p, QVariant(value));
       }
       pos = p;
     } else if (c == '[') {
       const qsizetype end = text.indexOf(QLatin1Char(']'), pos + 1);
       if (end < 0) return false;
-      t += QStringView(s + pos, end + 1 - pos);
       pos = end + 1;
     } else if (c == '#') {
       const qsizetype end = text.indexOf(QLatin1Char('#'), pos + 1);
       if (end < 0) return false;
       qint64 day = 0;
       int seconds = 0;
-      if (clause.back() == Clause::Where && parseDate(text.mid(pos + 1, end - pos - 1), &day, &seconds)) {
-        t += QLatin1Char('?');
-        out.values.push_back(dateValue(day, seconds));
-        out.callerIndex.push_back(-1);
-        ++out.literals;
-      } else {
-        t += QStringView(s + pos, end + 1 - pos);
+      if (clauses[depth] == Clause::Where && parseDate(text.mid(pos + 1, end - pos - 1), &day, &seconds)) {
+        takeOut(pos, end + 1, dateValue(day, seconds));
       }
       pos = end + 1;
-    } else if (QChar(c).isLetter() || c == '_') {
+    } else if (isWordStart(c)) {
       const qsizetype start = pos;
       while (pos < n && isWordChar(s[pos])) ++pos;
-      const QStringView word(s + start, pos - start);
+      const auto clause = clauseOf(s + start, pos - start);
       if (pos < n && s[pos] == '$') ++pos;
-      t += QStringView(s + start, pos - start);
       if (first) {
-        if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) != 0) return false;
+        if (clause != Clause::List) return false;
         first = false;
       }
-      static const char* const kOther[] = {"order",  "group", "having", "union", "limit", "on", "into",
-                                           "values", "set",   "join",   "as",    "from",  "by", "offset"};
-      if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0) {
-        clause.back() = Clause::List;
-      } else if (word.compare(QLatin1String("where"), Qt::CaseInsensitive) == 0) {
-        clause.back() = Clause::Where;
-      } else {
-        for (const char* other : kOther) {
-          if (word.compare(QLatin1String(other), Qt::CaseInsensitive) == 0) {
-            clause.back() = Clause::Other;
-            break;
-          }
-        }
-      }
+      if (clause) clauses[depth] = *clause;
     } else if (isAsciiDigit(c)) {
       const qsizetype start = pos;
       while (pos < n && isAsciiDigit(s[pos])) ++pos;
       const bool whole = (start == 0 || s[start - 1] != '.') &&
                          (pos >= n || (s[pos] != '.' && s[pos] != '$' && !isWordChar(s[pos])));
-      if (clause.back() == Clause::Where && whole && pos - start <= 18) {
-        t += QLatin1Char('?');
-        out.values.push_back(QVariant(QStringView(s + start, pos - start).toLongLong()));
-        out.callerIndex.push_back(-1);
-        ++out.literals;
-      } else {
-        t += QStringView(s + start, pos - start);
+      if (clauses[depth] == Clause::Where && whole && pos - start <= 18) {
+        takeOut(start, pos, QVariant(QStringView(s + start, pos - start).toLongLong()));
       }
     } else if (QChar(c).isDigit()) {
       return false;  // digits of another script: left to the translation
     } else {
       if (first) return false;
       if (c == '(') {
-        clause.push_back(clause.back());
+        if (depth + 1 >= static_cast<int>(std::size(clauses))) return false;
+        clauses[depth + 1] = clauses[depth];
+        ++depth;
       } else if (c == ')') {
-        if (clause.size() > 1) clause.pop_back();
+        if (depth > 0) --depth;
       } else if (c == '?') {
         out.values.push_back(QVariant());
         out.callerIndex.push_back(callerParameters++);
       }
-      t += QChar(c);
       ++pos;
     }
   }
-  return out.literals > 0;
+  if (out.literals == 0) return false;
+  t.append(QStringView(s + copied, n - copied));
+  return true;
 }
 
 std::shared_ptr<const TranslatedSql> translateJetSqlShared(const QString& text) {
