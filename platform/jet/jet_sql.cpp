@@ -685,12 +685,21 @@ std::optional<Clause> clauseOf(const char16_t* word, qsizetype length) {
     if (c > 0x7f) return std::nullopt;
     lower[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
   }
-  if (std::strcmp(lower, "select") == 0) return Clause::List;
-  if (std::strcmp(lower, "where") == 0) return Clause::Where;
-  static const char* const kOther[] = {"order", "group", "having", "union", "limit", "on",  "into",
-                                       "values", "set",  "join",   "as",    "from",  "by", "offset"};
-  for (const char* other : kOther) {
-    if (std::strcmp(lower, other) == 0) return Clause::Other;
+  struct Keyword {
+    const char* text;
+    qsizetype length;
+    Clause clause;
+  };
+  static const Keyword kKeywords[] = {
+      {"select", 6, Clause::List},  {"where", 5, Clause::Where},  {"order", 5, Clause::Other},
+      {"group", 5, Clause::Other},  {"having", 6, Clause::Other}, {"union", 5, Clause::Other},
+      {"limit", 5, Clause::Other},  {"on", 2, Clause::Other},     {"into", 4, Clause::Other},
+      {"values", 6, Clause::Other}, {"set", 3, Clause::Other},    {"join", 4, Clause::Other},
+      {"as", 2, Clause::Other},     {"from", 4, Clause::Other},   {"by", 2, Clause::Other},
+      {"offset", 6, Clause::Other}};
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.length == length && std::memcmp(lower, keyword.text, static_cast<size_t>(length)) == 0)
+      return keyword.clause;
   }
   return std::nullopt;
 }
