@@ -7,7 +7,7 @@
 
 #include "charts/framework/data_point.h"
 #include "charts/framework/hit_test.h"
-#include "charts/bgchart/bg_zoom.h"
+#include "charts/framework/zoom.h"
 #include "drawing/grid_params.h"
 
 namespace zevaro::canvas {

@@ -5,6 +5,7 @@
 #include "charts/framework/chart_line.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
+#include "charts/framework/zoom.h"
 #include "common/library_state.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"
@@ -29,7 +30,13 @@ PressureChart::PressureChart(QWidget* parent)
     : ChartControl(parent),
       lineHypo_(new ChartLine(graphView(), kHypoLineColor, 1)),
       lineHyper_(new ChartLine(graphView(), kHyperLineColor, 1)),
-      marquee_(new ChartShape(graphView(), ChartShape::Style{true, kMarqueeColor, false, 0})) {
+      marquee_(new ChartShape(graphView(), ChartShape::Style{true, kMarqueeColor, false, 0})),
+      bouncing_(new ChartShape(graphView(), ChartShape::Style{false, 0, true, kMarqueeColor})),
+      toolTip_(new ChartLabel(graphView())),
+      lblmMarquee_(new ChartLabel(graphView())),
+      zoomHistory_(std::make_unique<ZoomHistory>()) {
+  toolTip_->setStyleSheet(QStringLiteral("background:#FFFFC0; border:1px solid black;"));
+  lblmMarquee_->setStyleSheet(QStringLiteral("background:#0000FF; color:white; font-weight:bold;"));
   lineHypo_->place(0, 0, 840, 0);
   lineHyper_->place(0, 240, 960, 240);
 }

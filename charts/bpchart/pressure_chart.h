@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 #include "charts/framework/chart_control.h"
@@ -17,8 +18,10 @@ class Printer;
 namespace zevaro::charts {
 
 class BarSurface;
+class ChartLabel;
 class ChartLine;
 class ChartShape;
+class ZoomHistory;
 
 // Accessors of a stored property: the read returns the member, the write
 // stores it and marks it changed for the host under its bag key.
@@ -182,6 +185,9 @@ class PressureChart : public ChartControl {
   ChartLine* lineHypo() const { return lineHypo_; }
   ChartLine* lineHyper() const { return lineHyper_; }
   ChartShape* marquee() const { return marquee_; }
+  ChartShape* zoomBox() const { return bouncing_; }
+  ChartLabel* toolTip() const { return toolTip_; }
+  const ZoomHistory& zoomHistory() const { return *zoomHistory_; }
 
   // Typed reads of the period and the time window (OLE dates).
   automation::OleDate dateFrom() const { return datefrom_; }
@@ -314,6 +320,9 @@ class PressureChart : public ChartControl {
 
  protected:
   void graphResized() override;
+  void graphMouseDown(int button, int shift, double x, double y) override;
+  void graphMouseMove(int button, int shift, double x, double y) override;
+  void graphMouseUp(int button, int shift, double x, double y) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -353,13 +362,26 @@ class PressureChart : public ChartControl {
   void PrintIntakes(printer::Printer& vsp);
   QString dailyRangeQuery() const;
 
-  qint32 lScaleMax_ = 0;
-  DataPoint point_;
-  bool loading_ = false;  // a bag load writes without side effects
-
   ChartLine* lineHypo_;
   ChartLine* lineHyper_;
   ChartShape* marquee_;
+  qint32 lScaleMax_ = 0;
+  DataPoint point_;
+
+  // The mouse on `graph`.
+  bool seriesColor(quint32 color, quint32 series, bool shown) const { return shown && color == series; }
+  void raiseMoveDataPoint(qint16 type);
+  void showToolTip(double x, double y, const QString& text);
+  QString dateText() const;
+  bool edit(qint16 kind);
+  void placeDayColumn(double x, bool shown);
+  ChartShape* bouncing_;
+  ChartLabel* toolTip_;
+  ChartLabel* lblmMarquee_;
+  std::unique_ptr<ZoomHistory> zoomHistory_;
+  bool zooming_ = false;
+  bool loading_ = false;  // a bag load writes without side effects
+
 
   short CurrentBG_ = 0;
   bool ShowHypoLine_ = false;

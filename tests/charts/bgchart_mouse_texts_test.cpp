@@ -4,7 +4,7 @@
 #include <QTime>
 
 #include "charts/bgchart/bg_tooltips.h"
-#include "charts/bgchart/bg_zoom.h"
+#include "charts/framework/zoom.h"
 #include "common/device_descriptions.h"
 #include "common/library_state.h"
 #include "platform/automation/ole_date.h"

@@ -1,6 +1,11 @@
 // The blood-pressure chart's lookup of the entry under a chart position and
 // its glucose statistics.
+#include <QSignalSpy>
+
 #include "bpchart_fixture.h"
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/picture_view.h"
+#include "charts/framework/zoom.h"
 
 namespace bpchart_test {
 namespace {

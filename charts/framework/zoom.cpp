@@ -1,4 +1,4 @@
-#include "charts/bgchart/bg_zoom.h"
+#include "charts/framework/zoom.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,242 @@
+// The blood-pressure chart's answer to the mouse on `graph`: the day column,
+// data points found by the colour under the pointer, their tool tip and edit
+// dialog, and the zoom to a dragged range of days.
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+#include <cmath>
+
+#include "charts/bpchart/pressure_chart.h"
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/chart_units.h"
+#include "charts/framework/zoom.h"
+#include "common/edit_dispatcher.h"
+#include "common/language_text.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_date.h"
+#include "platform/automation/ole_format.h"
+#include "platform/canvas/canvas.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+constexpr double kMinutesPerDay = 1440;
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr qint16 kEntryPressure = 1;
+constexpr qint16 kEntryInsulin = 2;
+constexpr qint16 kEntryMeal = 3;
+
+QString shortDate(automation::OleDate day) {
+  return QLocale().toString(automation::oleToDate(day), QLocale::ShortFormat);
+}
+
+QString shortTime(automation::OleDate time) {
+  return QLocale().toString(automation::oleToTime(time), QLocale::ShortFormat);
+}
+
+QString text(int number) {
+  return common::loadres(number).value_or(QString());
+}
+
+}  // namespace
+
+void PressureChart::raiseMoveDataPoint(qint16 type) {
+  emit MouseMoveDataPoint(type, point_.id, point_.date, point_.time, point_.value, point_.comment);
+}
+
+QString PressureChart::dateText() const {
+  return nDays_ > 0 ? QStringLiteral(" ") + shortDate(point_.date) : QString();
+}
+
+void PressureChart::showToolTip(double x, double y, const QString& caption) {
+  toolTip_->setText(caption);
+  toolTip_->move(x + 5, y + 5);
+  toolTip_->show();
+  toolTip_->raise();
+}
+
+bool PressureChart::edit(qint16 kind) {
+  return common::EditEntry(this, kind, 0, point_.id, point_.date, point_.date, point_.time, point_.time, 0, 0,
+                           false, point_.locked);
+}
+
+void PressureChart::placeDayColumn(double x, bool shown) {
+  const double day = std::floor(x / kMinutesPerDay) * kMinutesPerDay;
+  marquee_->place(day, gridParams_.scalemax, kMinutesPerDay, gridParams_.scalemax);
+  marquee_->setVisible(shown);
+  if (shown) marquee_->raise();
+}
+
+void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
+  // Only the line charts have the period along x.
+  if (ChartTypeBP_ > bpChartLineWrapper) return;
+  toolTip_->hide();
+  CurrentDate_ = datefrom_ + automation::roundHalfEven(x) / kMinutesPerDay;
+  emit MouseMove(short(button), short(shift), float(x), float(y));
+  point_.series = kSeriesNone;
+  point_.id = 0;
+  point_.value = 0;
+  point_.comment.clear();
+  if (!chartReady_) return;
+
+  const quint32 color = quint32(graph().Point(x, y));
+  nDays_ = calendarDays(datefrom_, DateUntil_);
+  const double day = std::floor(x / kMinutesPerDay);
+  if (ShowMarquee_ && nDays_ > 1 && day >= 0 && day <= nDays_) {
+    placeDayColumn(x, true);
+  } else {
+    marquee_->hide();
+    lblmMarquee_->hide();
+  }
+  CurrentDataType_ = -1;
+  CurrentID_ = 0;
+  setCursor(Qt::ArrowCursor);
+
+  if (Zoom_ && zooming_) {
+    if (x > bouncing_->left()) bouncing_->setWidth(x - bouncing_->left());
+    lblmMarquee_->setText(shortDate(datefrom_ + std::round(bouncing_->left()) / kMinutesPerDay) +
+                          QStringLiteral("- ") + shortDate(datefrom_ + std::round(x) / kMinutesPerDay));
+    lblmMarquee_->move(bouncing_->left(), bouncing_->top());
+    lblmMarquee_->show();
+  } else {
+    lblmMarquee_->hide();
+  }
+
+  if (!ShowDataToolTip_) return;
+  if (color == 0 || color == BackColor_) return;
+  const double when = CurrentDate_;
+
+  if (seriesColor(color, colorInsulin1_, ShowInsulin1_) ||
+      seriesColor(color, colorInsulin2_, ShowInsulin2_) ||
+      seriesColor(color, colorInsulinRapid_, ShowInsulinRapid_)) {
+    setCursor(Qt::PointingHandCursor);
+    CurrentDataType_ = kEntryInsulin;
+    const qint16 kind = color == colorInsulin1_ || color == colorInsulinRapid_ ? kSeriesBolus : kSeriesBasal;
+    const bool found = findDataPoint(kind, when, y);
+    point_.series = kind;
+    CurrentID_ = point_.id;
+    raiseMoveDataPoint(kind);
+    if (found && point_.value > 0)
+      showToolTip(x, y,
+                  dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
+                      automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
+                      text(1033) + QStringLiteral(" ") + point_.desc);
+  }
+  if (seriesColor(color, colorIntakes_, ShowIntakes_)) {
+    setCursor(Qt::PointingHandCursor);
+    CurrentDataType_ = kEntryMeal;
+    if (findDataPoint(kSeriesMeal, when, y)) {
+      point_.series = kSeriesMeal;
+      CurrentID_ = point_.id;
+      raiseMoveDataPoint(kSeriesMeal);
+      showToolTip(x, y,
+                  dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral(" ") +
+                      automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
+                      text(1034));
+    }
+  }
+  if (seriesColor(color, colorBPSys_, ShowSystole_) || seriesColor(color, colorBPDia_, ShowDiastole_) ||
+      seriesColor(color, colorPulse_, ShowPulse_)) {
+    setCursor(Qt::PointingHandCursor);
+    qint16 kind = kSeriesPulse;
+    QString label = text(5523) + QStringLiteral(" ");
+    if (color == colorBPSys_) {
+      kind = kSeriesSystolic;
+      label = text(5106) + QStringLiteral(" ");
+    } else if (color == colorBPDia_) {
+      kind = kSeriesDiastolic;
+      label = text(5104) + QStringLiteral(" ");
+    }
+    if (findDataPoint(kind, when, y)) {
+      CurrentDataType_ = kEntryPressure;
+      CurrentID_ = point_.id;
+      point_.series = kEntryPressure;
+      raiseMoveDataPoint(kEntryPressure);
+      const QString unit = color == colorPulse_ ? QStringLiteral(" P /min") : QStringLiteral(" mmHg");
+      showToolTip(x, y,
+                  dateText() + QStringLiteral("  ") +
+                      automation::oleFormat(point_.time, QStringLiteral("hh:mm")) + QStringLiteral(" ") +
+                      label + QLocale().toString(point_.value) + unit);
+    }
+  }
+  // The tool tip ends inside the plot.
+  const double width = graph().TextWidth(toolTip_->text());
+  if (toolTip_->left() + width > gridParams_.xextent) toolTip_->setLeft(gridParams_.xextent - width);
+}
+
+void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
+  if (!chartReady_) return;
+  toolTip_->hide();
+  if (button == kRightButton) return;
+  if (ChartTypeBP_ > bpChartLineWrapper) return;
+  const quint32 color = quint32(graph().Point(x, y));
+  const double when = CurrentDate_;
+
+  const auto finishEdit = [this](qint16 entryKind) {
+    if (!EditOnClick_ || point_.locked) return false;
+    if (edit(entryKind)) emit DataModified();
+    return true;
+  };
+  if (seriesColor(color, colorInsulin1_, ShowInsulin1_) ||
+      seriesColor(color, colorInsulin2_, ShowInsulin2_) ||
+      seriesColor(color, colorInsulinRapid_, ShowInsulinRapid_)) {
+    const qint16 kind = color == colorInsulin1_   ? kSeriesBolus
+                        : color == colorInsulin2_ ? kSeriesBasal
+                                                  : kSeriesRapid;
+    const bool found = findDataPoint(kind, when, y);
+    emit ClickDataPoint(0, kind, point_.id, point_.date, point_.time, point_.value, point_.comment);
+    if (found && finishEdit(kEntryInsulin)) return;
+  }
+  if (seriesColor(color, colorIntakes_, ShowIntakes_)) {
+    CurrentDataType_ = kEntryMeal;
+    if (findDataPoint(kSeriesMeal, when, y)) {
+      CurrentID_ = point_.id;
+      raiseMoveDataPoint(kSeriesMeal);
+      if (finishEdit(kEntryMeal)) return;
+    }
+  }
+  if (seriesColor(color, colorBPSys_, ShowSystole_) || seriesColor(color, colorBPDia_, ShowDiastole_) ||
+      seriesColor(color, colorPulse_, ShowPulse_)) {
+    const qint16 kind = color == colorBPSys_   ? kSeriesSystolic
+                        : color == colorBPDia_ ? kSeriesDiastolic
+                                               : kSeriesPulse;
+    if (findDataPoint(kind, when, y)) {
+      CurrentDataType_ = kEntryPressure;
+      CurrentID_ = point_.id;
+      raiseMoveDataPoint(kEntryPressure);
+      if (finishEdit(kEntryPressure)) return;
+    }
+  }
+
+  if (ShowMarquee_) {
+    if (x > 0 && x < gridParams_.xextent) placeDayColumn(x, true);
+  } else {
+    marquee_->hide();
+  }
+  if (button == kLeftButton && shift == 1 && Zoom_ && nDays_ > 0) {
+    setShowMarquee(true);
+    zooming_ = true;
+    if (x > 0 && x < gridParams_.xextent) {
+      bouncing_->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, gridParams_.scalemax, kMinutesPerDay,
+                       gridParams_.scalemax);
+      bouncing_->show();
+    }
+  }
+}
+
+void PressureChart::graphMouseUp(int button, int, double x, double) {
+  if (ChartTypeBP_ > bpChartLineWrapper || !chartReady_ || button != kLeftButton || !zooming_) return;
+  zooming_ = false;
+  bouncing_->hide();
+  setShowMarquee(false);
+  zoomHistory_->push({datefrom_, DateUntil_});
+  const ChartPeriod period = zoomedPeriod(datefrom_, bouncing_->left(), x, gridParams_.xextent);
+  setdatefrom(period.from);
+  setDateUntil(period.until);
+  emit BoundingBoxChanged(datefrom_, DateUntil_);
+  draw(0);
+}
+
+}  // namespace zevaro::charts
