@@ -61,3 +61,62 @@ TEST_F(BpChartTest, GlucoseDeviationOfWholeDays) {
 
 }  // namespace
 }  // namespace bpchart_test
+
+namespace bpchart_test {
+namespace {
+
+TEST_F(BpChartTest, MovesOverAPointReportItAndShowItsToolTip) {
+  db.pressure("3/2/2004", "07:45", 128, 85, 70);
+  chart->show();
+  redraw();
+  QSignalSpy moves(chart.get(), &PressureChart::MouseMove);
+  QSignalSpy points(chart.get(), &PressureChart::MouseMoveDataPoint);
+  const double x = minuteOf(2, 7, 45);
+  // A pixel of the systolic colour near the reading.
+  double px = x, py = 128;
+  bool hit = false;
+  for (double dy = -3; dy <= 3 && !hit; dy += 0.5)
+    for (double dx = -60; dx <= 60 && !hit; dx += 5)
+      if (chart->graph().Point(x + dx, 128 + dy) == 0x000000FF) {
+        px = x + dx;
+        py = 128 + dy;
+        hit = true;
+      }
+  ASSERT_TRUE(hit);
+  emit chart->graphView()->mouseMove(0, 0, px, py);
+  ASSERT_EQ(moves.size(), 1);
+  ASSERT_EQ(points.size(), 1);
+  EXPECT_EQ(points[0].at(0).toInt(), 1);
+  EXPECT_EQ(points[0].at(4).toDouble(), 128);
+  EXPECT_EQ(get(chart.get(), "CurrentDataType").toInt(), 1);
+  EXPECT_TRUE(chart->toolTip()->isVisible());
+  EXPECT_TRUE(chart->toolTip()->text().endsWith(QStringLiteral("128 mmHg")));
+  EXPECT_TRUE(chart->toolTip()->text().contains(QStringLiteral("07:45")));
+}
+
+TEST_F(BpChartTest, ShiftDragZoomsToTheDaysItCovers) {
+  chart->show();
+  redraw();
+  QSignalSpy bounds(chart.get(), &PressureChart::BoundingBoxChanged);
+  emit chart->graphView()->mouseDown(1, 1, 3000, 50);  // 3 March
+  EXPECT_TRUE(chart->zoomBox()->isVisible());
+  emit chart->graphView()->mouseUp(1, 0, 8000, 50);  // 6 March 13:20
+  ASSERT_EQ(bounds.size(), 1);
+  EXPECT_EQ(chart->dateFrom(), PatientDb::date("3/3/2004"));
+  EXPECT_EQ(chart->dateUntil(), PatientDb::date("3/6/2004"));
+  EXPECT_FALSE(get(chart.get(), "ShowMarquee").toBool());
+  ASSERT_EQ(chart->zoomHistory().size(), 1);
+  EXPECT_EQ(chart->zoomHistory().newest().from, PatientDb::date("3/1/2004"));
+}
+
+TEST_F(BpChartTest, OtherChartTypesIgnoreMoves) {
+  set(chart.get(), "ChartTypeBP", 3);
+  redraw();
+  QSignalSpy moves(chart.get(), &PressureChart::MouseMove);
+  emit chart->graphView()->mouseMove(0, 0, 3000, 50);
+  EXPECT_TRUE(moves.isEmpty());
+  EXPECT_EQ(get(chart.get(), "CurrentDate").toDouble(), 0.0);
+}
+
+}  // namespace
+}  // namespace bpchart_test
