@@ -92,15 +92,16 @@ void Printer::beginPage() {
   pageFooter_ = footer_;
   pageFresh_ = true;
   emitEvent(&Printer::NewPageEvent);
+  emitEvent(&Printer::BeforeFooter);
+  pageFooterRight_ = marginRight_;
+  emitEvent(&Printer::AfterFooter);
   emitEvent(&Printer::AfterHeader);
   emitEvent(&Printer::Working);
 }
 
 void Printer::closePage() {
   if (document_.pages.isEmpty()) return;
-  emitEvent(&Printer::BeforeFooter);
   printFooter();
-  emitEvent(&Printer::AfterFooter);
   pageFresh_ = false;
 }
 
@@ -109,7 +110,7 @@ void Printer::printFooter() {
   const QStringList parts = pageFooter_.split(QLatin1Char('|'));
   const Page& page = document_.pages.last();
   const double left = marginLeft_;
-  const double right = page.width - marginRight_;
+  const double right = page.width - pageFooterRight_;
   PageFont footerFont;
   footerFont.name = QStringLiteral("Arial");
   footerFont.size = 8;

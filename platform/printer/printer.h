@@ -168,7 +168,8 @@ class Printer : public QObject {
   Q_INVOKABLE bool SaveDoc(const QString& path, bool allPages = true);
 
   // Footer text of the pages: up to three parts separated by "|" (left,
-  // centred, right), printed under the bottom margin when a page is finished.
+  // centred, right), printed under the bottom margin when a page is finished,
+  // between the left margin and the right margin the page's event 28 left.
   // A page takes the text it finds when it starts; a page nothing has been
   // printed on yet (besides what its page events drew) also takes a later one.
   QString Footer() const { return footer_; }
@@ -226,13 +227,16 @@ class Printer : public QObject {
   void setAction(int code);
 
  signals:
-  // Page events, with their numbers in the control's event interface.
+  // Page events, with their numbers in the control's event interface. When a
+  // page starts: 27, then 28 (the footer area is laid out: the right margin at
+  // the end of this event bounds the page's footer text), 30 (the footer area
+  // is done), 29 (the position stands at the top margin), then 22.
   void StartDocEvent();  // 20: a document started
   void Working();        // 22: the document is being produced; let pending events run
   void NewPageEvent();   // 27: a page started
-  void BeforeFooter();   // 28: a page is finished; its footer follows
-  void AfterHeader();    // 29: a page started; the position stands at its top margin
-  void AfterFooter();    // 30: a page is complete
+  void BeforeFooter();   // 28: the page's footer area is laid out
+  void AfterHeader();    // 29: the page's body begins at the current position
+  void AfterFooter();    // 30: the page's footer area is done
 
  private:
   QVariant marginLeftValue() const { return marginLeft_; }
@@ -287,6 +291,7 @@ class Printer : public QObject {
   bool abortWindow_ = false;
   QString footer_;
   QString pageFooter_;
+  double pageFooterRight_ = 1440;
   bool pageFresh_ = false;
   int inEvent_ = 0;
   bool tableOpen_ = false;

@@ -128,7 +128,7 @@ TEST(PrinterEventsTest, PagesRaiseTheirEventsInOrderAndTakeTheirFooter) {
   vsp.setFooter("zweite");  // for the pages that follow
   vsp.NewPage();
   vsp.EndDoc();
-  EXPECT_EQ(events, (QStringList{"20", "27", "29", "28", "30", "27", "29", "28", "30"}));
+  EXPECT_EQ(events, (QStringList{"20", "27", "28", "30", "29", "27", "28", "30", "29"}));
   EXPECT_EQ(textsOf(vsp, 0), (QStringList{"Inhalt", "Datei", "Titel", "1"}));
   EXPECT_EQ(textsOf(vsp, 1), (QStringList{"zweite"}));
   const auto footer = opsOf(vsp, 0, PageOp::Kind::Text);

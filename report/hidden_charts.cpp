@@ -1,0 +1,64 @@
+// Before a run: the patient's glucose limits into the report, and the report's
+// settings into each hidden chart.
+#include "common/library_state.h"
+#include "database/patient_settings.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_conversions.h"
+#include "report/report_control.h"
+
+namespace zevaro::report {
+
+void Report::load_bg_limits() {
+  database::PatientSettings settings;
+  const auto patient = automation::cInt(PatientID_);
+  if (patient) database::db_GetSettings(DatabaseName_, patient.value(), settings);
+  // Each write marks its change and passes the value on to the glucose charts.
+  const auto step = [](auto&& write) {
+    try {
+      write();
+    } catch (const automation::AutomationError&) {
+    }
+  };
+  step([&] { setbgHyper(settings.BGHyper); });
+  step([&] { setbgHypo(QVariant::fromValue<qint16>(settings.BGHypo)); });
+  step([&] { setbgTargetmax(QVariant::fromValue<qint16>(settings.BGTargetMax)); });
+  step([&] { setbgTargetmin(QVariant::fromValue<qint16>(settings.BGTargetMin)); });
+  automation::errorState().clear();
+}
+
+void Report::setup_chart(QObject* chart) {
+  if (!chart) return;
+  // Every member by name; a chart without the member does not take the value.
+  const std::pair<const char*, QVariant> steps[] = {
+      {"bgUnit", QVariant::fromValue<uchar>(bgUnit_)},
+      {"bgAutoScale", bgAutoScale()},
+      {"bgscalemax", bgscalemax_},
+      {"bpScaleMax", bpScaleMax_},
+      {"colorBGHypo", colorBGHypo_},
+      {"colorBGTarget", colorBGTarget_},
+      {"colorBGHyper", colorBGHyper_},
+      {"colorInsulin1", colorInsulin1_},
+      {"colorInsulin2", colorInsulin2_},
+      {"colorInsulinRapid", colorInsulinRapid_},
+      {"colorIntakes", colorIntakes_},
+      {"colorBPSys", colorBPSys_},
+      {"colorBPDia", colorBPDia_},
+      {"colorPulse", colorPulse_},
+      {"colorCarbs", colorCarbs_},
+      {"colorProtein", colorProtein_},
+      {"colorFat", colorFat_},
+      {"colorChol", colorChol_},
+      {"colorLine", colorLine_},
+      {"DatabaseName", DatabaseName_},
+      {"DBPW", common::library().sDBPassword},
+      {"bgHyper", bgHyper_},
+      {"bgHypo", bgHypo_},
+      {"bgTargetmin", bgTargetmin_},
+      {"bgTargetmax", bgTargetmax_},
+  };
+  for (const auto& [member, value] : steps) automation::setByName(chart, QString::fromLatin1(member), value);
+  automation::errorState().clear();
+}
+
+}  // namespace zevaro::report

@@ -1,0 +1,92 @@
+// The printing surface's page events: the page rule, the bottom rule with the
+// advertising logo, the right margin beside the logo, and the page-started
+// flag of the table pages.
+#include "platform/automation/error_state.h"
+#include "platform/automation/late_binding.h"
+#include "platform/printer/printer.h"
+#include "platform/ui/ui_service.h"
+#include "report/report_control.h"
+
+namespace zevaro::report {
+
+namespace {
+
+using printer::Printer;
+
+constexpr qint16 kDiabetesPass = 35;
+constexpr qint32 kOrientation = 9;
+constexpr qint32 kPageWidth = 31;
+constexpr qint32 kPageHeight = 32;
+constexpr qint32 kMarginLeft = 49;
+constexpr qint32 kMarginRight = 51;
+constexpr qint32 kMarginBottom = 52;
+constexpr qint32 kDrawLine = 83;
+constexpr qint32 kDrawPicture = 87;
+constexpr qint32 kCurrentY = 107;
+
+QVariant get(Printer* vsp, qint32 id) {
+  return automation::getById(vsp, Printer::dispatchTable(), id).value();
+}
+
+void call(Printer* vsp, qint32 id, const QVariantList& args) {
+  automation::callById(vsp, Printer::dispatchTable(), id, args);
+}
+
+}  // namespace
+
+void Report::connectPageEvents() {
+  connect(vsp_, &Printer::StartDocEvent, this, [this] { PageStarted = true; });     // 20
+  connect(vsp_, &Printer::Working, this, [] { ui::ui().processPendingEvents(); });  // 22
+  connect(vsp_, &Printer::NewPageEvent, this, [this] { PageStarted = true; });      // 27
+  connect(vsp_, &Printer::BeforeFooter, this, &Report::onBottomRule);               // 28
+  connect(vsp_, &Printer::AfterHeader, this, &Report::onPageRule);                  // 29
+  connect(vsp_, &Printer::AfterFooter, this, [this] {                               // 30
+    automation::setById(vsp_, Printer::dispatchTable(), kMarginRight, QStringLiteral("20mm"));
+    PageStarted = true;
+  });
+}
+
+void Report::onPageRule() {
+  if (ReportType_ == kDiabetesPass) return;
+  const QVariant y = get(vsp_, kCurrentY);
+  const double right = get(vsp_, kPageWidth).toDouble() - get(vsp_, kMarginLeft).toDouble();
+  call(vsp_, kDrawLine, {QStringLiteral("20mm"), y, right, y});
+  PageStarted = true;
+  automation::errorState().clear();
+}
+
+void Report::onBottomRule() {
+  if (ReportType_ == kDiabetesPass) return;
+  const double y = get(vsp_, kPageHeight).toDouble() - get(vsp_, kMarginBottom).toDouble();
+  const bool withLogo = !sWerbeLogo_.isEmpty();
+  const auto loadLogo = [this] {
+    QImage loaded(sWerbeLogo_);
+    if (!loaded.isNull()) setLogoPicture(loaded);
+  };
+  const bool landscape = get(vsp_, kOrientation).toInt() == printer::kLandscape ||
+                         !automation::getById(vsp_, Printer::dispatchTable(), kOrientation).ok();
+  if (!landscape) {
+    if (withLogo) {
+      call(vsp_, kDrawLine, {QStringLiteral("20mm"), y, QStringLiteral("150mm"), y});
+      loadLogo();
+      call(vsp_, kDrawPicture,
+           {LogoPicture_, QStringLiteral("157mm"), y, QStringLiteral("30mm"), QStringLiteral("15mm"), 5});
+      automation::setById(vsp_, Printer::dispatchTable(), kMarginRight, QStringLiteral("57mm"));
+    } else {
+      call(vsp_, kDrawLine, {QStringLiteral("20mm"), y, QStringLiteral("190mm"), y});
+    }
+  } else {
+    const double right = get(vsp_, kPageWidth).toDouble() - get(vsp_, kMarginLeft).toDouble();
+    call(vsp_, kDrawLine, {QStringLiteral("20mm"), y, right, y});
+    if (withLogo) {
+      loadLogo();
+      call(vsp_, kDrawPicture,
+           {LogoPicture_, QStringLiteral("247mm"), QStringLiteral("170mm"), QStringLiteral("30mm"),
+            QStringLiteral("30mm"), 5});
+      automation::setById(vsp_, Printer::dispatchTable(), kMarginRight, QStringLiteral("57mm"));
+    }
+  }
+  automation::errorState().clear();
+}
+
+}  // namespace zevaro::report

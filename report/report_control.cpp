@@ -1,0 +1,645 @@
+#include "report/report_control.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolButton>
+
+#include "common/language_text.h"
+#include "common/library_state.h"
+#include "common/units.h"
+#include "database/connection.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/dispatch_table.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/property_bag.h"
+#include "platform/printer/printer.h"
+
+namespace zevaro::report {
+
+ZEVARO_REGISTER_CONTROL(Report, "report");
+
+namespace {
+
+using automation::AutomationError;
+using printer::Printer;
+
+// The hidden controls of the form, by name, with the ProgID each is made from.
+struct HiddenControl {
+  const char* name;
+  const char* control;
+};
+constexpr HiddenControl kHiddenControls[] = {
+    {"bgChart", "bgChart"}, {"bgDayChart", "bgAnalyzingChart"}, {"bpChart", "bpChart"},
+    {"IGGraph", "IGGraph"}, {"LabChart1", "LabChart"},          {"NutritionAnalysis1", "NutritionAnalysis"},
+};
+
+// Printing-control members used here, by dispatch id.
+constexpr qint32 kVspFontName = 96;
+constexpr qint32 kVspFontSize = 98;
+constexpr qint32 kVspPrintQuality = 14;
+constexpr qint32 kVspColorMode = 15;
+constexpr qint32 kVspOutputSetting = 17;
+constexpr qint32 kVspDevice = 27;
+constexpr qint32 kVspZoom = 33;
+constexpr qint32 kVspPreviewPage = 88;
+constexpr qint32 kVspPageCount = 90;
+constexpr qint32 kVspPreview = 126;
+constexpr qint32 kVspAction = 72;
+
+automation::CallResult vspSet(Printer* vsp, qint32 id, const QVariant& value, const QVariantList& args = {}) {
+  return automation::setById(vsp, Printer::dispatchTable(), id, value, args);
+}
+
+automation::CallResult vspGet(Printer* vsp, qint32 id) {
+  return automation::getById(vsp, Printer::dispatchTable(), id);
+}
+
+// A variant as a 16-bit whole number, or the automation error it raises.
+qint16 toInt16(const QVariant& value) {
+  return automation::cInt(value).orThrow();
+}
+
+}  // namespace
+
+const QStringList& Report::propertySlotOrder() {
+  static const QStringList names = {
+      "bgAutoScale",
+      "Enabled",
+      "BackStyle",
+      "SaveReport",
+      "SaveFileName",
+      "StatInterval",
+      "BorderStyle",
+      "datefrom",
+      "DateUntil",
+      "TimeFrom",
+      "TimeUntil",
+      "ReportDef",
+      "ReportType",
+      "Days",
+      "BGSelCriteria",
+      "DefEvents",
+      "PatientID",
+      "DatabaseName",
+      "CommonDatabaseName",
+      "Zoom",
+      "PreviewPages",
+      "PageCount",
+      "Preview",
+      "HTMLFilename",
+      "HTMLOutputPath",
+      "bgUnit",
+      "LogoPicture",
+      "bgHyper",
+      "CancelPreview",
+      "bgHypo",
+      "bgTargetmin",
+      "bgTargetmax",
+      "REGROOT",
+      "sCustomerName",
+      "sCustomerStreet",
+      "sCustomerCity",
+      "sCustomerPhone",
+      "sCustomerLogo",
+      "sWerbeLogo",
+      "sWerbePic",
+      "sTemplateFile",
+      "BackColor",
+      "LanguageDLL",
+      "Criteria",
+      "Action",
+      "ForeColor",
+      "colorInsulin1",
+      "colorInsulin2",
+      "colorInsulinRapid",
+      "colorIntakes",
+      "colorBGHypo",
+      "colorBGHyper",
+      "colorBGTarget",
+      "sReportTitle",
+      "DBPW",
+      "colorBPSys",
+      "colorBPDia",
+      "colorPulse",
+      "colorMAP",
+      "colorCarbs",
+      "colorFat",
+      "colorChol",
+      "colorProtein",
+      "bpShowTargetArea",
+      "bpDiaTargetFrom",
+      "bpDiaTargetUntil",
+      "bpSysTargetFrom",
+      "bpSysTargetUntil",
+      "bgShowTargetArea",
+      "bgscalemax",
+      "bpScaleMax",
+      "status",
+      "colorLine",
+      "ParameterIG",
+      "ParameterBP",
+      "ParameterBG",
+      "ParameterMZ",
+      "ParameterProt",
+      "ParameterLab",
+      "ShowInsulinRapid",
+      "Device",
+      "ColorMode",
+      "Print24hTable",
+      "PreviewPage",
+      "QualityMode",
+      "PrintOnlyDaysWithData",
+      "ShowDateOfPrint",
+      "SortOrder",
+      "IndexDataBase",
+      "FlipInsulin",
+      "sReportTemplate",
+      "ShowGlucose",
+      "ShowGlucoseCont",
+      "ShowInsulin1",
+      "ShowInsulin2",
+      "ShowIntakes",
+      "ShowActivities",
+      "ShowMedicalData",
+      "ShowPressure",
+      "ShowDoctor",
+  };
+  return names;
+}
+
+const automation::DispatchTable* Report::dispatchTable() const {
+  static const automation::DispatchTable table = [] {
+    automation::DispatchTable built{
+        {qint32(0xFFFFFE00), "Font"},
+        {0x60030064, "CleanUp"},
+        {0x60030065, "cUnit"},
+        {0x60030066, "GenerateTemplate"},
+        {0x6003006C, "obj_print_pie"},
+        {0x60030080, "DrawHeader"},
+        {0x60030084, "GetVal"},
+        {0x60030087, "GetPreviewObject"},
+        {0x6003008B, "Refresh"},
+        {0x60030090, "CreateReport"},
+        {0x6003009F, "CreateRTFReport"},
+        {0x600300A0, "CreateRTFReport_Compact"},
+        {0x600300B1, "SetCustomerData"},
+        {0x600300BA, "SetQualityMode"},
+        {0x600300BB, "GetDefaultQualityMode"},
+        {0x600300BD, "ProcessReport"},
+    };
+    const QStringList& names = propertySlotOrder();
+    for (qsizetype i = 0; i < names.size(); ++i) built.add(qint32(0x68030063 - i), names[i]);
+    return built;
+  }();
+  return &table;
+}
+
+Report::Report(QWidget* parent) : automation::Control(parent) {
+  vsp_ = new Printer(this);
+  cmdPrinterSetup_ = new QToolButton(this);
+  cmdPrinterSetup_->setProperty("tag", QStringLiteral("L937"));
+  cmdPrinterSetup_->setText(QStringLiteral("..."));
+  cmdPrinterSetup_->resize(41, 15);
+  connect(cmdPrinterSetup_, &QToolButton::clicked, this, [this] { emit SetupPrinter(); });
+  setFocusPolicy(Qt::StrongFocus);
+  createHiddenControls();
+  connectPageEvents();
+
+  // Creation: new-instance values, the default period, the surface's font.
+  initProperties();
+  if (datefrom_ == 0) setdatefrom(automation::toOleDate(QDate::currentDate()));
+  if (DateUntil_ == 0) setDateUntil(automation::toOleDate(automation::oleToDate(datefrom_).addMonths(2)));
+  vspSet(vsp_, kVspFontName, QStringLiteral("arial"));
+  vspSet(vsp_, kVspFontSize, 6.0F);
+  automation::errorState().clear();
+}
+
+Report::~Report() {
+  CleanUp();
+}
+
+void Report::createHiddenControls() {
+  for (const HiddenControl& hidden : kHiddenControls) {
+    QWidget* control = automation::ControlFactory::instance().create(
+        automation::ControlFactory::progId(QString::fromLatin1(hidden.control)), this);
+    if (!control) continue;
+    control->setObjectName(QString::fromLatin1(hidden.name));
+    control->hide();
+    if (auto* asControl = qobject_cast<automation::Control*>(control)) asControl->initProperties();
+    hidden_.insert(QString::fromLatin1(hidden.name), control);
+  }
+  automation::errorState().clear();
+}
+
+QObject* Report::hiddenControl(const QString& name) const {
+  return hidden_.value(name).data();
+}
+
+void Report::initProperties() {
+  Enabled_ = false;
+  Font_ = QFont();
+  BackStyle_ = 0;
+  BorderStyle_ = 0;
+  datefrom_ = DateUntil_ = TimeFrom_ = TimeUntil_ = 0;
+  ReportType_ = 0;
+  Days_.clear();
+  BGSelCriteria_.clear();
+  PatientID_ = QVariant::fromValue<qint16>(0);
+  DatabaseName_.clear();
+  Zoom_ = 100;
+  PreviewPages_ = 0;
+  HTMLFilename_ = QStringLiteral("report.html");
+  HTMLOutputPath_.clear();
+  bgUnit_ = 0;
+  LogoPicture_ = QImage();
+  bgHyper_ = 170;
+  bgHypo_ = QVariant::fromValue<qint16>(50);
+  bgTargetmin_ = QVariant::fromValue<qint16>(70);
+  bgTargetmax_ = QVariant::fromValue<qint16>(140);
+  sCustomerName_.clear();
+  sCustomerStreet_.clear();
+  sCustomerCity_.clear();
+  sCustomerPhone_.clear();
+  sCustomerLogo_.clear();
+  sWerbeLogo_.clear();
+  sWerbePic_.clear();
+  sTemplateFile_ = QStringLiteral("0");
+  BackColor_ = 0;
+  Criteria_.clear();
+  ForeColor_ = 0;
+  colorInsulin1_ = 0x00FF00;
+  colorInsulin2_ = 0xFFFFFF;
+  colorInsulinRapid_ = 0xFF00FF;
+  colorIntakes_ = 0xFF0000;
+  colorBGHypo_ = 0xFFFF00;
+  colorBGHyper_ = 0x0000FF;
+  colorBGTarget_ = 0x00FFFF;
+  sReportTitle_.clear();
+  colorProtein_ = colorBPSys_ = colorBPDia_ = colorPulse_ = colorMAP_ = colorCarbs_ = colorFat_ = colorChol_ =
+      0;
+  bpShowTargetArea_ = true;
+  bpDiaTargetFrom_ = bpDiaTargetUntil_ = bpSysTargetFrom_ = bpSysTargetUntil_ = 0;
+  bgShowTargetArea_ = true;
+  bgscalemax_ = 0;
+  bpScaleMax_ = 0;
+  status_.clear();
+  colorLine_ = 0x00FFFF;
+  ParameterIG_.clear();
+  ParameterBP_.clear();
+  ParameterBG_.clear();
+  ParameterMZ_.clear();
+  ParameterProt_.clear();
+  ParameterLab_.clear();
+  ShowInsulinRapid_ = true;
+  Print24hTable_ = true;
+  PreviewPage_ = 0;
+  QualityMode_ = 0;
+  PrintOnlyDaysWithData_ = false;
+  ShowDateOfPrint_ = QStringLiteral("%d %t");
+  SortOrder_ = 0;
+  IndexDataBase_.clear();
+  FlipInsulin_ = false;
+}
+
+// ---- property writes with more than a store ---------------------------------
+
+void Report::setFont(const QFont& font) {
+  Font_ = font;
+  markPropertyChanged(QStringLiteral("Font"));
+}
+
+void Report::setdatefrom(const QVariant& value) {
+  datefrom_ = automation::cDate(value).orThrow();
+  markPropertyChanged(QStringLiteral("DateFrom"));
+}
+
+void Report::setDateUntil(const QVariant& value) {
+  DateUntil_ = automation::cDate(value).orThrow();
+  markPropertyChanged(QStringLiteral("DateUntil"));
+}
+
+void Report::setTimeFrom(const QVariant& value) {
+  TimeFrom_ = automation::cDate(value).orThrow();
+  markPropertyChanged(QStringLiteral("TimeFrom"));
+}
+
+void Report::setTimeUntil(const QVariant& value) {
+  TimeUntil_ = automation::cDate(value).orThrow();
+  markPropertyChanged(QStringLiteral("TimeUntil"));
+}
+
+void Report::forwardToChart(const QString& chart, qint32 id, const QVariant& value) {
+  // The ids of the chart members the report writes, as the charts publish them.
+  static const QHash<QString, automation::DispatchTable> chartIds = {
+      {"bgChart",
+       {{0x68030044, "DatabaseName"},
+        {0x68030031, "bgUnit"},
+        {0x68030051, "bgHyper"},
+        {0x68030052, "bgHypo"},
+        {0x6803004E, "bgTargetmin"},
+        {0x6803004D, "bgTargetmax"}}},
+      {"bgDayChart",
+       {{0x6803001F, "DatabaseName"},
+        {0x6803002B, "bgUnit"},
+        {0x6803004D, "bgHyper"},
+        {0x6803004E, "bgHypo"},
+        {0x6803004A, "bgTargetmin"},
+        {0x68030049, "bgTargetmax"}}},
+      {"IGGraph", {{0x6803003E, "DatabaseName"}}},
+  };
+  QObject* target = hiddenControl(chart);
+  if (!target) return;
+  const auto* control = qobject_cast<automation::Control*>(target);
+  const automation::DispatchTable* own = control ? control->dispatchTable() : nullptr;
+  const automation::DispatchTable& table = own ? *own : chartIds[chart];
+  automation::setById(target, table, id, value);
+}
+
+void Report::setDatabaseName(const QString& name) {
+  DatabaseName_ = name;
+  forwardToChart(QStringLiteral("bgChart"), 0x68030044, name);
+  forwardToChart(QStringLiteral("bgDayChart"), 0x6803001F, name);
+  forwardToChart(QStringLiteral("IGGraph"), 0x6803003E, name);
+  automation::errorState().clear();
+}
+
+QString Report::DBPW() const {
+  return common::library().sDBPassword;
+}
+
+void Report::setDBPW(const QString& password) {
+  common::library().sDBPassword = password;
+}
+
+void Report::setREGROOT(const QString& root) {
+  common::library().sRegRoot = root;
+}
+
+void Report::setLanguageDLL(const QString& name) {
+  LanguageDLL_ = name;
+  common::createLanguageComponent(name);
+  automation::errorState().clear();
+}
+
+void Report::setPatientID(const QVariant& value) {
+  PatientID_ = value;
+  markPropertyChanged(QStringLiteral("PatientID"));
+  const auto number = automation::cLng(value);
+  if (number) ReportPatient.lPatientID = number.value();
+  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
+  database::db_GetPatient(DatabaseName_, ReportPatient);
+  CleanUp();
+  automation::errorState().clear();
+}
+
+void Report::setbgUnit(uchar unit) {
+  bgUnit_ = unit;
+  markPropertyChanged(QStringLiteral("BGUnit"));
+  forwardToChart(QStringLiteral("bgChart"), 0x68030031, qint32(unit));
+  forwardToChart(QStringLiteral("bgDayChart"), 0x6803002B, QVariant::fromValue<uchar>(unit));
+}
+
+void Report::setbgHyper(short value) {
+  bgHyper_ = value;
+  markPropertyChanged(QStringLiteral("BGHyper"));
+  forwardToChart(QStringLiteral("bgChart"), 0x68030051, value);
+  forwardToChart(QStringLiteral("bgDayChart"), 0x6803004D, value);
+}
+
+void Report::setbgHypo(const QVariant& value) {
+  bgHypo_ = value;
+  markPropertyChanged(QStringLiteral("BGHypo"));
+  forwardToChart(QStringLiteral("bgChart"), 0x68030052, toInt16(value));
+  forwardToChart(QStringLiteral("bgDayChart"), 0x6803004E, toInt16(value));
+}
+
+void Report::setbgTargetmin(const QVariant& value) {
+  bgTargetmin_ = value;
+  markPropertyChanged(QStringLiteral("BGTargetMin"));
+  forwardToChart(QStringLiteral("bgChart"), 0x6803004E, toInt16(value));
+  forwardToChart(QStringLiteral("bgDayChart"), 0x6803004A, toInt16(value));
+}
+
+void Report::setbgTargetmax(const QVariant& value) {
+  bgTargetmax_ = value;
+  markPropertyChanged(QStringLiteral("BGTargetMax"));
+  forwardToChart(QStringLiteral("bgChart"), 0x6803004D, toInt16(value));
+  forwardToChart(QStringLiteral("bgDayChart"), 0x68030049, toInt16(value));
+}
+
+void Report::setbgAutoScale(const QVariant& value) {
+  bgAutoScale_ = automation::cBool(value).orThrow();
+}
+
+void Report::setAction(short code) {
+  const automation::CallResult result = vspSet(vsp_, kVspAction, qint32(code));
+  if (!result) throw *result.error();
+  markPropertyChanged(QStringLiteral("Action"));
+}
+
+void Report::setstatus(const QString& text) {
+  status_ = text;
+  markPropertyChanged(QStringLiteral("Status"));
+  emit StatusChanged(status_);
+}
+
+void Report::setHTMLOutputPath(const QString& path) {
+  HTMLOutputPath_ = path;
+  markPropertyChanged(QStringLiteral("HTMLOutputPath"));
+  if (!path.endsWith(QLatin1Char('\\'))) setHTMLOutputPath(path + QLatin1Char('\\'));
+}
+
+void Report::setLogoPicture(const QImage& picture) {
+  LogoPicture_ = picture;
+  picLogo_ = picture;
+  markPropertyChanged(QStringLiteral("LogoPicture"));
+}
+
+void Report::setsCustomerLogo(const QString& path) {
+  sCustomerLogo_ = path;
+  markPropertyChanged(QStringLiteral("sCustomerLogo"));
+  if (path.isEmpty()) return;
+  QImage loaded(path);
+  if (!loaded.isNull()) imgCustomerLogo_ = loaded;
+}
+
+void Report::SetCustomerData(const QString& CustomerName, const QString& CustomerStreet,
+                             const QString& CustomerCity, const QString& CustomerPhone,
+                             const QString& CustomerLogo) {
+  setsCustomerName(CustomerName);
+  setsCustomerCity(CustomerCity);
+  setsCustomerStreet(CustomerStreet);
+  setsCustomerPhone(CustomerPhone);
+  setsCustomerLogo(CustomerLogo);
+}
+
+// ---- methods -------------------------------------------------------------------
+
+void Report::CleanUp() {
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+}
+
+QString Report::cUnit(short bgvalue, const QVariant& ud) const {
+  const auto flag = automation::cInt(ud);
+  const bool withUnit = flag && flag.value() == -1;
+  if (bgUnit_ != 0) {
+    const QString text = common::mmol(QVariant(bgvalue));
+    return withUnit ? text + QStringLiteral(" mmol/l") : text;
+  }
+  const QString text = QString::number(bgvalue);
+  return withUnit ? text + QStringLiteral(" mg/dl") : text;
+}
+
+QVariant Report::GetVal(const QString& s) const {
+  QString text = s;
+  const qsizetype percent = text.indexOf(QLatin1Char('%'));
+  if (percent >= 0) text = text.left(percent);
+  // Val: blanks, tabs and line feeds are skipped; "." is the decimal point.
+  QString compact;
+  for (const QChar c : text)
+    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') compact.append(c);
+  if (compact.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
+      compact.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+    const int base = compact[1].toUpper() == u'H' ? 16 : 8;
+    auto isDigitOf = [base](QChar c) {
+      return base == 16 ? (c.isDigit() || QStringLiteral("abcdefABCDEF").contains(c))
+                        : (c >= u'0' && c <= u'7');
+    };
+    qsizetype end = 2;
+    while (end < compact.size() && isDigitOf(compact[end])) ++end;
+    bool ok = false;
+    const qlonglong value = compact.mid(2, end - 2).toLongLong(&ok, base);
+    return double(ok ? value : 0);
+  }
+  qsizetype end = 0;
+  if (end < compact.size() && (compact[end] == u'+' || compact[end] == u'-')) ++end;
+  while (end < compact.size() && compact[end].isDigit()) ++end;
+  if (end < compact.size() && compact[end] == u'.') {
+    ++end;
+    while (end < compact.size() && compact[end].isDigit()) ++end;
+  }
+  if (end < compact.size() && (compact[end] == u'e' || compact[end] == u'E')) {
+    qsizetype exponent = end + 1;
+    if (exponent < compact.size() && (compact[exponent] == u'+' || compact[exponent] == u'-')) ++exponent;
+    if (exponent < compact.size() && compact[exponent].isDigit()) {
+      end = exponent;
+      while (end < compact.size() && compact[end].isDigit()) ++end;
+    }
+  }
+  bool ok = false;
+  const double value = compact.left(end).toDouble(&ok);
+  return ok ? value : 0.0;
+}
+
+QObject* Report::GetPreviewObject() const {
+  return vsp_;
+}
+
+// ---- printer set-up, quality presets and preview ---------------------------
+
+short Report::PageCount() const {
+  const auto result = vspGet(vsp_, kVspPageCount);
+  const auto count = automation::cInt(result.value());
+  return result && count ? count.value() : 0;
+}
+
+bool Report::Preview() const {
+  const auto result = vspGet(vsp_, kVspPreview);
+  result.throwIfFailed();
+  return result.value().toBool();
+}
+
+void Report::setPreview(bool on) {
+  vspSet(vsp_, kVspPreview, on).throwIfFailed();
+  markPropertyChanged(QStringLiteral("Preview"));
+  update();
+}
+
+void Report::setZoom(short zoom) {
+  Zoom_ = zoom;
+  markPropertyChanged(QStringLiteral("Zoom"));
+  vspSet(vsp_, kVspZoom, double(Zoom_)).throwIfFailed();
+  update();
+}
+
+void Report::setDevice(const QString& name) {
+  Device_ = name;
+  markPropertyChanged(QStringLiteral("Device"));
+  vspSet(vsp_, kVspDevice, name);
+  GetDefaultQualityMode();
+}
+
+int Report::ColorMode() const {
+  const auto result = vspGet(vsp_, kVspColorMode);
+  const auto mode = automation::cLng(result.value());
+  return result && mode ? mode.value() : 0;
+}
+
+void Report::setColorMode(int mode) {
+  markPropertyChanged(QStringLiteral("ColorMode"));
+  vspSet(vsp_, kVspColorMode, mode);
+  automation::errorState().clear();
+}
+
+QVariant Report::SetQualityMode(short iQMode) {
+  struct Preset {
+    int quality;  // kDefault: the stored printer default
+    int output;
+    int colour;
+  };
+  constexpr int kDefault = 0x7FFF;  // the stored printer default
+  static constexpr Preset kPresets[] = {
+      {kDefault, kDefault, kDefault},
+      {kDefault, kDefault, 1},
+      {-4, 1, 2},
+      {-4, 1, 1},
+      {-3, 1, 2},
+      {-3, 1, 1},
+      {-2, 1, 2},
+      {-2, 1, 1},
+      {-4, 2, 2},
+      {-4, 2, 1},
+      {-4, 2, 2},
+      {-4, 2, 1},
+  };
+  if (iQMode < 0 || iQMode >= qint16(std::size(kPresets))) return {};
+  const Preset& preset = kPresets[iQMode];
+  vspSet(vsp_, kVspPrintQuality, qint32(preset.quality == kDefault ? defaultQuality_ : preset.quality));
+  vspSet(vsp_, kVspOutputSetting, qint32(preset.output == kDefault ? defaultOutputSetting_ : preset.output));
+  vspSet(vsp_, kVspColorMode, qint32(preset.colour == kDefault ? defaultColorMode_ : preset.colour));
+  automation::errorState().clear();
+  return {};
+}
+
+void Report::GetDefaultQualityMode() {
+  const auto output = automation::cInt(vspGet(vsp_, kVspOutputSetting).value());
+  if (output) defaultOutputSetting_ = output.value();
+  const auto quality = automation::cInt(vspGet(vsp_, kVspPrintQuality).value());
+  if (quality) defaultQuality_ = quality.value();
+  defaultColorMode_ = 2;
+  automation::errorState().clear();
+}
+
+// ---- lifecycle ---------------------------------------------------------------
+
+void Report::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) setCancelPreview(true);
+  event->accept();
+}
+
+void Report::resizeEvent(QResizeEvent* event) {
+  Control::resizeEvent(event);
+  cmdPrinterSetup_->move(width() - cmdPrinterSetup_->width(), height() - cmdPrinterSetup_->height());
+}
+
+void Report::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  if (!vsp_->property("Preview").toBool() || vsp_->pageCount() == 0) return;
+  painter.drawImage(QPointF(0, 0), vsp_->previewImage());
+}
+
+}  // namespace zevaro::report

@@ -1,0 +1,88 @@
+#include "report/report_definition.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "platform/automation/ole_conversions.h"
+
+namespace zevaro::report {
+
+QString next_token(QString& text, const QString& delimiter, int compare) {
+  const qsizetype at = text.indexOf(delimiter, 0, compare == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+  if (at < 0 || delimiter.isEmpty()) return QString();
+  const QString token = text.left(at);
+  text = text.mid(at + delimiter.size());
+  return token;
+}
+
+QStringList split_text(const QString& text, const QString& delimiter, qint32 limit, int compare) {
+  QString rest = text;
+  QStringList elements{next_token(rest, delimiter, compare)};
+  while (limit < 0 || elements.size() < limit) {
+    const QString token = next_token(rest, delimiter, 0);
+    if (token.isEmpty()) break;
+    elements.append(token);
+  }
+  elements.append(rest);
+  return elements;
+}
+
+std::optional<qint16> readWholeNumber(const QString& field) {
+  const QString trimmed = field.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  const auto number = automation::cInt(QVariant(trimmed));
+  if (!number) return std::nullopt;
+  return number.value();
+}
+
+OleDate dateSerial(int year, int month, int day) {
+  if (year >= 0 && year <= 29) year += 2000;
+  if (year >= 30 && year <= 99) year += 1900;
+  const long long months = static_cast<long long>(year) * 12 + (month - 1);
+  const long long carriedYear = months >= 0 ? months / 12 : -((-months + 11) / 12);
+  const int carriedMonth = int(months - carriedYear * 12) + 1;
+  if (carriedYear < 1 || carriedYear > 10000) return 0;
+  const QDate date = QDate(int(carriedYear), carriedMonth, 1).addDays(day - 1);
+  if (!date.isValid() || date.year() < 100 || date.year() > 9999) return 0;
+  return automation::toOleDate(date);
+}
+
+QString weekdayList(const QString& selection) {
+  QStringList days;
+  for (int d = 1; d <= 7; ++d) {
+    if (selection.contains(QChar(u'0' + d))) days.append(QString::number(d));
+  }
+  return days.size() == 7 ? QString() : days.join(QStringLiteral(", "));
+}
+
+namespace {
+
+OleDate readDay(const QString& entry, qsizetype at) {
+  const auto day = readWholeNumber(entry.mid(at, 2));
+  const auto month = readWholeNumber(entry.mid(at + 2, 2));
+  const auto year = readWholeNumber(entry.mid(at + 4, 4));
+  if (!day || !month || !year) return 0;
+  return dateSerial(*year, *month, *day);
+}
+
+OleDate readTime(const QString& entry, qsizetype at) {
+  const auto hours = readWholeNumber(entry.mid(at, 2));
+  const auto minutes = readWholeNumber(entry.mid(at + 2, 2));
+  if (!hours || !minutes) return 0;
+  return (double(*hours) * 3600 + double(*minutes) * 60) / 86400.0;
+}
+
+}  // namespace
+
+ReportEntry parseReportEntry(const QString& entry) {
+  ReportEntry result;
+  result.type = readWholeNumber(entry.mid(0, 3));
+  result.firstDay = readDay(entry, 3);
+  result.lastDay = readDay(entry, 11);
+  result.timeFrom = readTime(entry, 19);
+  result.timeUntil = readTime(entry, 23);
+  result.days = weekdayList(entry.mid(27, 7));
+  return result;
+}
+
+}  // namespace zevaro::report

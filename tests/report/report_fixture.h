@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QSignalSpy>
+#include <memory>
+
+#include "common/library_state.h"
+#include "fixtures/patient_db.h"
+#include "platform/automation/memory_property_bag.h"
+#include "platform/language/language_dll.h"
+#include "platform/printer/printer.h"
+#include "report/report_control.h"
+
+namespace report_test {
+
+using zevaro::printer::PageOp;
+using zevaro::report::Report;
+
+// A report control with a language component of known texts.
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedLanguage_ = zevaro::common::library().objLanguage;
+    savedPassword_ = zevaro::common::library().sDBPassword;
+    QHash<int, QString> texts = {
+        {1050, "%1|%2|Seite %3"},
+        {1110, "Patient"},
+        {1111, "Zeitraum"},
+        {5890, "Gedruckt mit zevaro4"},
+        {5891, "Nur %1"},
+        {5892, " vom %1"},
+        {3100, "Statistik"},
+        {4243, "Blutzucker"},
+        {901, "Abbrechen"},
+        {1051, "Druckt..."},
+        {1052, "auf"},
+        {1053, "%1 drucken"},
+        {124, "Protokoll"},
+        {6018, "BZ"},
+        {3113, "Listenauswertung %1"},
+    };
+    zevaro::common::library().objLanguage = std::make_shared<zevaro::language::LanguageDLL>(texts);
+    report = std::make_unique<Report>();
+  }
+  void TearDown() override {
+    report.reset();
+    zevaro::common::library().objLanguage = savedLanguage_;
+    zevaro::common::library().sDBPassword = savedPassword_;
+  }
+
+  QStringList texts(int page) const {
+    QStringList out;
+    for (const PageOp& op : report->vsp().pageOps(page))
+      if (op.kind == PageOp::Kind::Text) out.append(op.text);
+    return out;
+  }
+  QList<PageOp> ops(int page, PageOp::Kind kind) const {
+    QList<PageOp> out;
+    for (const PageOp& op : report->vsp().pageOps(page))
+      if (op.kind == kind) out.append(op);
+    return out;
+  }
+
+  std::unique_ptr<Report> report;
+
+ private:
+  std::shared_ptr<zevaro::language::LanguageDLL> savedLanguage_;
+  QString savedPassword_;
+};
+
+}  // namespace report_test

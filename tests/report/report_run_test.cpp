@@ -1,0 +1,204 @@
+// The report run: elements, pages, footer, tags, progress, the dispatch point
+// of the page builders, the page header and the page frame.
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "database/patient_settings.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_date.h"
+#include "report/page_builders.h"
+#include "report_fixture.h"
+
+namespace report_test {
+namespace {
+
+using zevaro::automation::toOleDate;
+using zevaro::report::registerPageBuilder;
+using zevaro::testing::PatientDb;
+
+constexpr double kMm = 1440 / 25.4;
+
+class RunTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    zevaro::common::library().sDBPassword = PatientDb::kPassword;
+    db.glucose("3/1/2024", "07:30", 120).glucose("3/1/2024", "12:00", 95).glucose("3/2/2024", "08:00", 210);
+    db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"birthday", 24000.0}});
+    db.row("patdat_setup",
+           {{"pat_id", 1}, {"BGHyper", 180}, {"BGHypo", 60}, {"BGTargetMax", 150}, {"BGTargetMin", 80}});
+    report->setDatabaseName(db.path());
+    report->setPatientID(1);
+    QObject::connect(report.get(), &Report::progress,
+                     [this](short& done, short& total) { progressCalls << QPair<int, int>(done, total); });
+    // A builder that prints its header and lets the hidden glucose chart draw.
+    registerPageBuilder("print_statistics",
+                        [this](Report& r, zevaro::common::ReportParams& params, qint16&, bool) {
+                          builderCalls << params.datefrom;
+                          r.print_page_header("Statistik", params);
+                        });
+    registerPageBuilder("print_day_charts",
+                        [this](Report&, zevaro::common::ReportParams& params, qint16&, bool) {
+                          builderCalls << params.datefrom;
+                          if (cancelAfterFirstDay) report->setCancelPreview(true);
+                        });
+  }
+  void TearDown() override {
+    registerPageBuilder("print_statistics", {});
+    registerPageBuilder("print_day_charts", {});
+    ReportTest::TearDown();
+  }
+
+  PatientDb db;
+  QList<QPair<int, int>> progressCalls;
+  QList<double> builderCalls;
+  bool cancelAfterFirstDay = false;
+};
+
+TEST_F(RunTest, ElementsPagesProgressAndTheEnd) {
+  QSignalSpy ready(report.get(), &Report::OutputReady);
+  report->setReportDef("0160103202431032024000023591234567|0000103202402032024|");
+  report->CreateReport();
+  EXPECT_EQ(progressCalls, (QList<QPair<int, int>>{{1, 2}, {2, 2}, {3, 2}}));
+  EXPECT_EQ(ready.size(), 1);
+  EXPECT_FALSE(report->vsp().inDocument()) << "the document is ended";
+  ASSERT_EQ(report->vsp().pageCount(), 2) << "the first entry starts the document, the second a new page";
+  EXPECT_EQ(builderCalls, (QList<double>{toOleDate(QDate(2024, 3, 1))}));
+  ASSERT_EQ(report->vsp().document().tags.size(), 1);
+  EXPECT_EQ(report->vsp().document().tags[0].text, "%PDFHeader|1|Statistik");
+  // The patient's limits replace what the host set.
+  EXPECT_EQ(report->bgHyper(), 180);
+  EXPECT_EQ(report->bgTargetmin().toInt(), 80);
+  QObject* chart = report->hiddenControl("bgChart");
+  EXPECT_EQ(chart->property("bgHyper").toInt(), 180);
+  EXPECT_EQ(chart->property("DatabaseName").toString(), db.path());
+  EXPECT_EQ(report->vsp().AbortCaption(), "Quick-Report drucken...");
+  EXPECT_EQ(report->ReportType(), 0);
+  EXPECT_EQ(report->DateUntil(), toOleDate(QDate(2024, 3, 2)));
+}
+
+TEST_F(RunTest, FooterCarriesFileTitleAndPageCount) {
+  report->setShowDateOfPrint("");
+  report->setReportDef("|0160103202431032024|");
+  report->CreateReport();
+  ASSERT_EQ(report->vsp().pageCount(), 2) << "element 1 begins with a new page";
+  const QString file = QFileInfo(db.path()).fileName();
+  EXPECT_TRUE(texts(1).contains(file));
+  EXPECT_TRUE(texts(1).contains("Seite 2")) << texts(1).join(" / ").toStdString();
+  EXPECT_FALSE(texts(0).contains(file)) << "the empty first page has no footer";
+}
+
+TEST_F(RunTest, PageHeaderPrintsPatientPeriodAndWeekdays) {
+  report->setReportDef("016010320243103202407002000135|");
+  report->CreateReport();
+  const QStringList page = texts(0);
+  EXPECT_TRUE(page.contains("Gedruckt mit zevaro4"));
+  EXPECT_TRUE(page.contains("Patient"));
+  EXPECT_TRUE(page.contains("Erika Muster"));
+  EXPECT_TRUE(page.contains("15.09.1965"));
+  EXPECT_TRUE(page.contains("Statistik"));
+  EXPECT_TRUE(page.contains("Nur Sonntag, Dienstag, Donnerstag"));
+  EXPECT_TRUE(page.contains("01.03.24 - 31.03.24") || page.contains("01.03.2024 - 31.03.2024"))
+      << page.join(" / ").toStdString();
+  EXPECT_TRUE(page.contains("07:00 - 20:00"));
+  EXPECT_EQ(report->iPageWidth, 190);
+  EXPECT_EQ(report->iPageHeight, 269);
+  EXPECT_NEAR(report->vsp().marginLeft(), 20 * kMm, 1e-6);
+  const auto imprint = ops(0, PageOp::Kind::Text).first();
+  EXPECT_EQ(imprint.textAngle, 900);
+  EXPECT_NEAR(imprint.x1, 10 * kMm, 1e-6);
+  EXPECT_NEAR(imprint.y1, 270 * kMm, 1e-6);
+}
+
+TEST_F(RunTest, PageFrameRulesAndTheLogo) {
+  QTemporaryDir dir;
+  QImage logo(60, 30, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  ASSERT_TRUE(logo.save(dir.filePath("logo.png")));
+  report->setsWerbeLogo(dir.filePath("logo.png"));
+  report->setReportDef("0160103202431032024|0350103202431032024|");
+  report->CreateReport();
+  ASSERT_EQ(report->vsp().pageCount(), 2);
+  const auto lines = ops(0, PageOp::Kind::Line);
+  ASSERT_EQ(lines.size(), 2) << "bottom rule and page rule";
+  const double bottom = report->vsp().PageHeight() - 1440;  // the margin when the first page began
+  EXPECT_NEAR(lines[0].y1, bottom, 1e-6);
+  EXPECT_NEAR(lines[0].x2, 150 * kMm, 1e-6);
+  const auto footer = texts(0).last();
+  const auto footerOps = ops(0, PageOp::Kind::Text);
+  EXPECT_EQ(footerOps.last().text, footer);
+  EXPECT_LT(footerOps.last().x1, 153 * kMm) << "the footer ends left of the logo";
+  const auto pictures = ops(0, PageOp::Kind::Picture);
+  ASSERT_EQ(pictures.size(), 1);
+  EXPECT_NEAR(pictures[0].x1, 157 * kMm, 1e-6);
+  EXPECT_NEAR(pictures[0].y2 - pictures[0].y1, 15 * kMm, 1e-6);
+  EXPECT_FALSE(report->LogoPicture().isNull());
+  EXPECT_TRUE(ops(1, PageOp::Kind::Line).isEmpty()) << "the diabetes pass has no frame";
+  EXPECT_TRUE(ops(1, PageOp::Kind::Picture).isEmpty());
+  EXPECT_NEAR(report->vsp().marginRight(), 20 * kMm, 1e-6) << "set back after the footer";
+}
+
+TEST_F(RunTest, DayChartsOnePagePerDayAndCancel) {
+  report->setReportDef("0100103202403032024|");
+  report->CreateReport();
+  EXPECT_EQ(report->vsp().pageCount(), 3);
+  EXPECT_EQ(builderCalls.size(), 3);
+  EXPECT_EQ(builderCalls[2], toOleDate(QDate(2024, 3, 3)));
+
+  builderCalls.clear();
+  progressCalls.clear();
+  cancelAfterFirstDay = true;
+  QSignalSpy ready(report.get(), &Report::OutputReady);
+  report->CreateReport();
+  EXPECT_EQ(builderCalls.size(), 1);
+  EXPECT_TRUE(progressCalls.isEmpty());
+  EXPECT_EQ(ready.size(), 0);
+  EXPECT_EQ(report->vsp().pageCount(), 0) << "the document is abandoned";
+  EXPECT_FALSE(report->CancelPreview());
+}
+
+TEST_F(RunTest, StatisticsIntervalAndTheSavedDocument) {
+  QTemporaryDir dir;
+  report->setParameterBG("ShowBars=1|statinterval=30");
+  report->setSaveReport(true);
+  report->setSaveFileName(dir.filePath("bericht.z4p"));
+  report->setReportDef("0420103202431032024|");
+  report->CreateReport();
+  EXPECT_EQ(report->StatInterval(), 30);
+  zevaro::printer::PageDocument saved;
+  ASSERT_TRUE(saved.load(dir.filePath("bericht.z4p")));
+  EXPECT_EQ(saved.pages.size(), 1);
+  EXPECT_EQ(saved.tags.first().text, "%PDFHeader|1|Listenauswertung BZ");
+}
+
+// The glucose chart page of a fixture patient as a PDF; the pages are also
+// rendered with pdftoppm when REPORT_DEMO_DIR names a folder to keep them in.
+TEST_F(RunTest, GlucoseChartPageToPdf) {
+  registerPageBuilder("print_month_charts",
+                      [](Report& r, zevaro::common::ReportParams& params, qint16&, bool) {
+                        r.print_page_header("Blutzuckerverlauf", params);
+                        QObject* chart = r.hiddenControl("bgChart");
+                        zevaro::common::setup_control(chart, params);
+                        zevaro::automation::callByName(
+                            chart, "PrintGraph", {QVariant::fromValue<QObject*>(&r.vsp()), 20, 50, 170, 90});
+                      });
+  report->setReportDef("011010320240303202400002359|");
+  report->CreateReport();
+  registerPageBuilder("print_month_charts", {});
+  ASSERT_EQ(report->vsp().pageCount(), 1);
+  EXPECT_GT(ops(0, PageOp::Kind::Circle).size() + ops(0, PageOp::Kind::Line).size(), 10u);
+  const QString folder = qEnvironmentVariable("REPORT_DEMO_DIR");
+  QTemporaryDir dir;
+  const QString pdf = (folder.isEmpty() ? dir.path() : folder) + "/glucose_report.pdf";
+  ASSERT_TRUE(report->vsp().document().writePdf(pdf, "Blutzuckerverlauf"));
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+  if (!folder.isEmpty() && !QStandardPaths::findExecutable("pdftoppm").isEmpty())
+    QProcess::execute("pdftoppm", {"-r", "60", "-png", pdf, folder + "/glucose_report"});
+}
+
+}  // namespace
+}  // namespace report_test
