@@ -333,22 +333,9 @@ void BGDataEntry::checkCell(int column, bool* cancel) {
   if (column > kTime) typed = common::replacedecimal(typed);
   switch (column) {
     case kDate:
-      if (!dateInRange(typed, datefrom_, dateUntil_)) {
-        ui::ui().beep();
-        showMessage(600, {exampleDate()}, int(ui::MessageButtons::Ok), int(ui::MessageIcon::None), appTitle_);
-        *cancel = true;
-      }
+    case kTime:
+      checkDateOrTime(column, typed, false, cancel);
       return;
-    case kTime: {
-      OleDate time = 0;
-      if (common::CheckTime(typed, time, nullptr, false)) {
-        grid_->setCellText(kTime, oleFormat(time, QStringLiteral("Short Time")));
-      } else {
-        ui::ui().beep();
-        *cancel = true;
-      }
-      return;
-    }
     case kValue: {
       bool valid = false;
       if (unitIsMgdl()) {

@@ -301,23 +301,9 @@ void BPDataEntry::checkCell(int column, bool* cancel) {
   const QString typed = grid_->cellText(column);
   switch (column) {
     case kDate:
-      if (!dateInRange(typed, datefrom_, dateUntil_)) {
-        ui::ui().beep();
-        showMessage(600, {exampleDate()}, int(ui::MessageButtons::Ok), int(ui::MessageIcon::None), appTitle_);
-        *cancel = true;
-      }
+    case kTime:
+      checkDateOrTime(column, typed, true, cancel);
       return;
-    case kTime: {
-      OleDate time = 0;
-      if (common::CheckTime(typed, time, nullptr, false)) {
-        grid_->setCellText(kTime, oleFormat(time, QStringLiteral("Short Time")));
-      } else {
-        ui::ui().beep();
-        *cancel = true;
-        grid_->setCol(kTime);
-      }
-      return;
-    }
     case kSys:
     case kDia:
     case kPulse:

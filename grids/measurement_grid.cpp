@@ -13,8 +13,10 @@
 #include "database/delete_data.h"
 #include "database/patient_reads.h"
 #include "database/write_session.h"
+#include "grids/measurement_grid_support.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/virtual_keys.h"
 #include "platform/ui/ui_service.h"
@@ -296,6 +298,25 @@ void MeasurementGrid::beforeColumnEdit(int column, int key, bool* cancel) {
     *cancel = true;
     openList(column);
   }
+}
+
+void MeasurementGrid::checkDateOrTime(int column, const QString& typed, bool timeColumnOnRefusal,
+                                      bool* cancel) {
+  if (column == 0) {
+    if (dateInRange(typed, datefrom_, dateUntil_)) return;
+    ui::ui().beep();
+    showMessage(600, {exampleDate()}, int(ui::MessageButtons::Ok), int(ui::MessageIcon::None), appTitle_);
+    *cancel = true;
+    return;
+  }
+  OleDate time = 0;
+  if (common::CheckTime(typed, time, nullptr, false)) {
+    grid_->setCellText(1, automation::oleFormat(time, QStringLiteral("Short Time")));
+    return;
+  }
+  ui::ui().beep();
+  *cancel = true;
+  if (timeColumnOnRefusal) grid_->setCol(1);
 }
 
 void MeasurementGrid::buttonClick(int column) {

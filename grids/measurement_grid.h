@@ -301,6 +301,10 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   // The current row of the grid: its index, or kOutside.
   std::int32_t currentRow() const;
   void openList(int column);
+  // The checks of the date cell (column 0) and the time cell (column 1) of a
+  // changed cell; the time cell's text becomes the short time form.
+  // `timeColumnOnRefusal` makes the time column current after a refused time.
+  void checkDateOrTime(int column, const QString& typed, bool timeColumnOnRefusal, bool* cancel);
   void showMessage(int number, const QStringList& inserts, int buttons, int icon, const QString& title);
   // Text of a language number; the empty text without a language component.
   static QString text(int number, const QStringList& inserts = {});

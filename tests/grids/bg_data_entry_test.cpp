@@ -84,7 +84,13 @@ TEST_F(GlucoseGrid, ACellEditedWithTheKeyboardIsSaved) {
   type(control, 0, 2, "135");
   EXPECT_GE(modified.count(), 1);
   EXPECT_EQ(cell(0, 2), "135");
+  QSignalSpy status(&control, &BGDataEntry::StatusChanged);
   control.Action(1);
+  // Each stored row is reported, without the line break of the caption.
+  ASSERT_EQ(status.count(), 4);
+  EXPECT_EQ(status[0][0].toString(), "Speichere 1");
+  EXPECT_EQ(status[2][0].toString(), "Speichere 3");
+  EXPECT_EQ(status[3][0].toString(), "");
   EXPECT_TRUE(stored("glucose").contains("07.03.2004|07:30|135|0|abc |0|0||0|0|0"));
   // The rows keep the keys of the load until the next one.
   const std::int32_t firstId = control.rows()[0].id;
