@@ -16,20 +16,22 @@ GridDropDown::GridDropDown(QComboBox* list) : QObject(list), list_(list) {
 }
 
 void GridDropDown::showOver(const QRect& rect) {
-  if (!list_) return;
-  list_->setGeometry(rect.x(), rect.y(), rect.width(), qMax(rect.height(), list_->sizeHint().height()));
-  list_->show();
-  list_->raise();
+  QComboBox* box = list();
+  if (box == nullptr) return;
+  box->setGeometry(rect.x(), rect.y(), rect.width(), qMax(rect.height(), box->sizeHint().height()));
+  box->show();
+  box->raise();
   emit focused();
-  list_->setFocus(Qt::OtherFocusReason);
+  box->setFocus(Qt::OtherFocusReason);
 }
 
 void GridDropDown::hide() {
-  if (list_) list_->hide();
+  if (QComboBox* box = list()) box->hide();
 }
 
 bool GridDropDown::isShown() const {
-  return list_ && list_->isVisible();
+  const QComboBox* box = list();
+  return box != nullptr && box->isVisible();
 }
 
 void GridDropDown::finish(bool take) {
@@ -45,34 +47,35 @@ void GridDropDown::finish(bool take) {
 }
 
 bool GridDropDown::eventFilter(QObject* watched, QEvent* event) {
-  if (!list_) return false;
+  QComboBox* box = list();
+  if (box == nullptr) return false;
   switch (event->type()) {
     case QEvent::KeyPress: {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (list_->view()->isVisible()) list_->hidePopup();
+        if (box->view()->isVisible()) box->hidePopup();
         finish(true);
         return true;
       }
       if (key == Qt::Key_Escape) {
-        if (list_->view()->isVisible()) list_->hidePopup();
+        if (box->view()->isVisible()) box->hidePopup();
         finish(false);
         return true;
       }
       return false;
     }
     case QEvent::MouseButtonDblClick:
-      if (watched == list_->view()->viewport()) {
+      if (watched == box->view()->viewport()) {
         const QModelIndex index =
-            list_->view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (index.isValid()) list_->setCurrentIndex(index.row());
-        list_->hidePopup();
+            box->view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (index.isValid()) box->setCurrentIndex(index.row());
+        box->hidePopup();
       }
       finish(true);
       return true;
     case QEvent::FocusOut:
       // The list's own pop-up takes the focus while it is open.
-      if (watched != list_->view()->viewport() && !list_->view()->isVisible() && !list_->hasFocus()) {
+      if (watched != box->view()->viewport() && !box->view()->isVisible() && !box->hasFocus()) {
         finish(false);
       }
       return false;

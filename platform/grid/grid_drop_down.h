@@ -18,7 +18,8 @@ class GridDropDown : public QObject {
  public:
   explicit GridDropDown(QComboBox* list);
 
-  QComboBox* list() const { return list_; }
+  // The list; null once it is being destroyed.
+  QComboBox* list() const { return qobject_cast<QComboBox*>(list_.data()); }
   // Places the list over the rectangle (the parent's coordinates), shows it
   // in front and gives it the focus (the focused notice comes first).
   void showOver(const QRect& rect);
@@ -36,7 +37,8 @@ class GridDropDown : public QObject {
  private:
   void finish(bool take);
 
-  QPointer<QComboBox> list_;
+  // Held as an object: while the list is destroyed it is no combo box any more.
+  QPointer<QObject> list_;
   bool finishing_ = false;
 };
 

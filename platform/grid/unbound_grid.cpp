@@ -77,7 +77,13 @@ UnboundGrid::UnboundGrid(QWidget* parent) : QTableView(parent) {
   setRecordSelectors(false);
 }
 
-UnboundGrid::~UnboundGrid() = default;
+UnboundGrid::~UnboundGrid() {
+  // The editor goes first, while the grid still watches it as a line edit.
+  if (editor_) {
+    editor_->removeEventFilter(this);
+    delete editor_.data();
+  }
+}
 
 // --- columns
 
