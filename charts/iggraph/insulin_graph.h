@@ -9,6 +9,10 @@
 #include "charts/framework/chart_control.h"
 #include "platform/automation/ole_date.h"
 
+namespace zevaro::printer {
+class Printer;
+}
+
 namespace zevaro::charts {
 
 // The insulin and intake graph (ProgID "ZEVARO4OCX.IGGraph"): per day one
@@ -120,6 +124,9 @@ class InsulinGraph : public ChartControl {
   Q_INVOKABLE void draw(short mode) override;
   // Writes the last off-screen drawing as a bitmap file; reports nothing.
   Q_INVOKABLE bool SavePic(const QString& FileName);
+  // Draws the chart into a box of the caller's page, given in millimetres.
+  Q_INVOKABLE void PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
+                              const QVariant& lHm, bool NoGrid = false);
 
   // New instance, load and save of the host's property bag.
   void initProperties() override;
@@ -316,6 +323,9 @@ class InsulinGraph : public ChartControl {
   // Series drawers on a screen picture.
   void DrawInsulin(qint16 kind, canvas::Canvas& target);
   void DrawIntakes(qint16 chartType, canvas::Canvas& target);
+  // Their twins on the printed page, in the box the printed grid set.
+  void PrintInsulin(qint16 kind, printer::Printer& vsp);
+  void PrintIntakes(printer::Printer& vsp);
 
   // The check marks of the context menu (none yet).
   void UpdateMenus() {}

@@ -5,11 +5,14 @@
 #include "charts/framework/chart_units.h"
 #include "charts/iggraph/insulin_graph.h"
 #include "common/language_text.h"
+#include "common/units.h"
 #include "database/connection.h"
 #include "database/sql_statistics.h"
+#include "drawing/print_grid.h"
 #include "drawing/screen_grid.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/printer/printer.h"
 
 namespace zevaro::charts {
 
@@ -27,6 +30,11 @@ std::optional<double> fieldNumber(jet::Recordset& rows, const QString& column) {
   const automation::Conversion<double> number = automation::cDbl(value);
   if (!number) return std::nullopt;
   return number.value();
+}
+
+float millimetresInTwips(const QVariant& value) {
+  const automation::Conversion<double> mm = automation::cDbl(value);
+  return mm ? float(common::mm2twp(mm.value())) : 0.0f;
 }
 
 }  // namespace
@@ -153,6 +161,43 @@ void InsulinGraph::draw(short mode) {
   setBusy(false);
   setStatusText(QString());
   target.Refresh();
+}
+
+void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
+                              const QVariant& lHm, bool NoGrid) {
+  auto* page = qobject_cast<printer::Printer*>(vsp);
+  if (!page) return;
+  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+  gridParams_ = drawing::GridParams{};
+  gridParams_.box.left = millimetresInTwips(lXm);
+  gridParams_.box.top = millimetresInTwips(lYm);
+  gridParams_.box.width = millimetresInTwips(lWm);
+  gridParams_.box.height = millimetresInTwips(lHm);
+  SetGridParams();
+  chartReady_ = false;
+
+  const std::optional<qint16> type = chartType();
+  if (!type || *type < igBarSum || *type > igBarMinMaxAVG) {
+    // The standard day and the pump charts have no paper form yet.
+    CleanUp();
+    return;
+  }
+  nDays_ = calendarDays(datefrom_, DateUntil_);
+  setScaleFromDailySums();
+  gridParams_.AxisTitleLeft = common::loadres(1021).value_or(QString());
+  gridParams_.AxisTitleRight = AxisY2_ != 0 ? common::loadres(1021).value_or(QString()) : QString();
+  if (const auto caption = common::loadres(2008)) page->setAbortCaption(*caption);
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+
+  // The caller's NoGrid is handed on, so that a True leaves the grid out.
+  gridParams_.NoGrid = NoGrid;
+  drawing::GridMode gridMode = drawing::gridPeriod;
+  drawing::print_grid(gridParams_, *page, gridMode, 0);
+
+  if (ShowInsulin1_ || ShowInsulin2_) PrintInsulin(igBarSum, *page);
+  if (ShowIntakes_) PrintIntakes(*page);
+  page->setPenColor(0);
+  page->setBrushColor(0);
 }
 
 }  // namespace zevaro::charts
