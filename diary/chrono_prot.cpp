@@ -272,6 +272,8 @@ QVariant ChronoProt::GetCellText(const QVariant& bookmark, int column) const {
 
 void ChronoProt::unboundReadData(const QVariant& bookmark, int column, QVariant& value) {
   value = GetCellText(bookmark, column);
+  // The grid breaks lines at line feeds; the texts carry carriage returns.
+  if (MultiLine_ && value.isValid()) value = value.toString().replace(u'\r', u'\n');
 }
 
 // The listing is changed only through the edit dialogs and the delete

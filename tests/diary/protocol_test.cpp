@@ -1,0 +1,285 @@
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+
+#include "database/reader_session.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/locale_conventions.h"
+#include "platform/automation/memory_property_bag.h"
+#include "platform/canvas/ole_color.h"
+#include "platform/ui/scripted_ui_service.h"
+#include "protocol_fixture.h"
+
+namespace protocol_test {
+namespace {
+
+using zevaro::automation::LocaleConventions;
+using zevaro::grid::CellStyle;
+
+QString shortDate(int year, int month, int day) {
+  return LocaleConventions::current().shortDate(QDate(year, month, day));
+}
+
+int countRows(const PatientDb& db, const QString& sql) {
+  zevaro::database::ReaderSession session(db.path(), true);
+  auto query = session.open(sql);
+  return query.moveFirst() ? query.field(0).toInt() : -1;
+}
+
+TEST_F(ProtocolTest, ListsEveryKindByDayWithSeparators) {
+  EXPECT_EQ(prot->rowCount(), 0);  // nothing before RefreshData
+  prot->RefreshData();
+  ASSERT_GE(prot->rowCount(), 8);
+  const auto& rows = prot->rows();
+  // Each day begins with its separator: weekday, comma, short date, no blank.
+  EXPECT_EQ(rows[0].iKind, -1);
+  EXPECT_EQ(cell(0, 0), QStringLiteral("Freitag,") + shortDate(2004, 3, 5));
+  EXPECT_FALSE(prot->GetCellText(QStringLiteral("0"), 1).isValid());
+  EXPECT_EQ(rows[1].iKind, 0);
+  EXPECT_EQ(cell(1, 0), QStringLiteral("07:30"));
+  EXPECT_EQ(cell(1, 1), QStringLiteral("Blutzucker 120 mg/dl "));
+  EXPECT_EQ(cell(2, 1), QStringLiteral("Insulin 4,0 IE Actrapid"));
+  EXPECT_EQ(rows[3].iKind, -1);
+  EXPECT_EQ(cell(3, 0), QStringLiteral("Samstag,") + shortDate(2004, 3, 6));
+  // An event shows its name in brackets under the time; lines joined by a blank.
+  const int imported = rowWith(QStringLiteral("95 mg/dl"));
+  ASSERT_GT(imported, 0);
+  EXPECT_TRUE(cell(imported, 0).startsWith(QStringLiteral("13:00 (")));
+  EXPECT_TRUE(cell(imported, 0).endsWith(u')'));
+  EXPECT_EQ(cell(imported, 2), QStringLiteral("nach dem Essen"));
+  EXPECT_FALSE(rows[imported].bManual);
+
+  // Multi-line rows keep the line breaks.
+  prot->setMultiLine(true);
+  EXPECT_EQ(cell(1, 1), QStringLiteral("Blutzucker\r120 mg/dl "));
+
+  // The status texts of a load: the progress text, then the empty text.
+  ASSERT_EQ(statuses.size(), 2);
+  EXPECT_FALSE(statuses[0].isEmpty());
+  EXPECT_TRUE(statuses[1].isEmpty());
+  EXPECT_EQ(prot->currentDate(), PatientDb::date(QStringLiteral("3/5/2004")));
+}
+
+TEST_F(ProtocolTest, OneDayHasNoSeparatorsAndTheSwitchesSelectKinds) {
+  prot->setDateUntil(PatientDb::date(QStringLiteral("3/5/2004")));
+  prot->RefreshData();
+  for (const auto& row : prot->rows()) EXPECT_NE(row.iKind, -1);
+  EXPECT_EQ(rowWith(QStringLiteral("Actrapid")), 1);
+
+  prot->setShowInsulin1(false);
+  prot->RefreshData();
+  EXPECT_EQ(rowWith(QStringLiteral("Actrapid")), -1);
+
+  for (const char* name : {"ShowGlucose", "ShowInsulin1", "ShowIntakes", "ShowActivities", "ShowDoctor",
+                           "ShowPressure", "ShowMedicalData"})
+    zevaro::automation::setByName(prot.get(), QLatin1String(name), false);
+  prot->RefreshData();
+  EXPECT_EQ(prot->rowCount(), 0);
+  EXPECT_FALSE(prot->GetRelativeBookmark(QVariant(), 1).isValid());
+  EXPECT_FALSE(prot->GetRelativeBookmark(QVariant(), -1).isValid());
+}
+
+TEST_F(ProtocolTest, BookmarksStylesAndPictures) {
+  prot->RefreshData();
+  const int n = prot->rowCount();
+  EXPECT_EQ(prot->GetRelativeBookmark(QVariant(), 1), QVariant(QStringLiteral("0")));
+  EXPECT_EQ(prot->GetRelativeBookmark(QVariant(), -1), QVariant(QString::number(n - 1)));
+  EXPECT_EQ(prot->GetRelativeBookmark(QStringLiteral("2"), 1), QVariant(QStringLiteral("3")));
+  EXPECT_EQ(prot->RowFromBookmark(QString::number(n - 1), 1), ChronoProt::kNoRow);
+  EXPECT_EQ(prot->RowFromBookmark(QStringLiteral("x"), 0), 0);
+
+  prot->grid()->show();
+  const auto rowStyle = [this](int row) {
+    CellStyle style;
+    emit prot->grid()->fetchRowStyle(0, ChronoProt::BookmarkFromRow(row), &style);
+    return style;
+  };
+  const auto cellStyle = [this](int row, int column) {
+    CellStyle style;
+    emit prot->grid()->fetchCellStyle(0, 0, ChronoProt::BookmarkFromRow(row), column, &style);
+    return style;
+  };
+  const CellStyle separator = rowStyle(3);
+  EXPECT_EQ(zevaro::canvas::fromQColor(separator.backColor), 0xE0E0E0u);
+  EXPECT_EQ(separator.fontName, QStringLiteral("arial"));
+  EXPECT_TRUE(separator.bold);
+  const int saturdayMeal = rowWith(QStringLiteral("Mittag"));
+  EXPECT_EQ(zevaro::canvas::fromQColor(rowStyle(saturdayMeal).backColor), 0xFFFFC0u);
+  EXPECT_FALSE(rowStyle(1).backColor.isValid());  // a Friday keeps the grid's look
+
+  const int imported = rowWith(QStringLiteral("95 mg/dl"));
+  EXPECT_FALSE(cellStyle(imported, 4).foregroundPicture.isNull());
+  EXPECT_TRUE(cellStyle(1, 4).foregroundPicture.isNull());  // typed by hand
+  EXPECT_FALSE(cellStyle(1, 3).foregroundPicture.isNull());
+  EXPECT_TRUE(cellStyle(0, 3).foregroundPicture.isNull());  // separators have no picture
+  prot->setLockImportedData(false);
+  EXPECT_TRUE(cellStyle(imported, 4).foregroundPicture.isNull());
+}
+
+TEST_F(ProtocolTest, MenuFollowsTheRowAndThePermissions) {
+  prot->RefreshData();
+  makeCurrent(0);
+  prot->UpdateMenus();
+  const auto& mnu = prot->mnu();
+  EXPECT_TRUE(mnu[0]->isVisible());
+  EXPECT_FALSE(mnu[4]->isEnabled());  // a separator cannot be deleted
+  EXPECT_TRUE(mnu[3]->isEnabled());
+  EXPECT_EQ(mnu[4]->text(), QStringLiteral("&Löschen"));
+  makeCurrent(1);
+  EXPECT_TRUE(mnu[4]->isEnabled());  // the row change renewed the menu
+
+  prot->setAllowDelete(false);
+  prot->setAllowCustomize(false);
+  prot->setAllowAddBG(false);
+  prot->setDateUntil(PatientDb::date(QStringLiteral("3/5/2004")));
+  prot->UpdateMenus();
+  EXPECT_FALSE(mnu[4]->isVisible());
+  EXPECT_FALSE(mnu[5]->isVisible());
+  EXPECT_FALSE(mnu[6]->isVisible());
+  EXPECT_FALSE(mnu[0]->isVisible());
+  EXPECT_FALSE(mnu[1]->isVisible());
+  EXPECT_FALSE(prot->mnuAction()[0]->isVisible());
+  EXPECT_TRUE(prot->mnuAction()[7]->isVisible());
+}
+
+TEST_F(ProtocolTest, DeleteAsksAndRemovesTheEntry) {
+  zevaro::ui::ScriptedUiService user;
+  prot->RefreshData();
+  const int meal = rowWith(QStringLiteral("Mittag"));
+  makeCurrent(meal);
+  user.answer(zevaro::ui::MessageAnswer::No);
+  prot->mnu_Click(4);
+  ASSERT_EQ(user.messages().size(), 1);
+  EXPECT_TRUE(user.messages()[0].text.contains(shortDate(2004, 3, 6) +
+                                               QStringLiteral("   12:00   Mahlzeit 3,5 BE Mittag")))
+      << user.messages()[0].text.toStdString();
+  EXPECT_EQ(user.beeps(), 1);
+  EXPECT_EQ(dataModified, 0);
+  EXPECT_EQ(countRows(db, QStringLiteral("SELECT count(*) FROM intakes")), 1);
+
+  user.answer(zevaro::ui::MessageAnswer::Yes);
+  prot->mnu_Click(4);
+  EXPECT_EQ(countRows(db, QStringLiteral("SELECT count(*) FROM intakes")), 0);
+  EXPECT_EQ(countRows(db, QStringLiteral("SELECT count(*) FROM detailed_intakes")), 0);
+  EXPECT_EQ(rowWith(QStringLiteral("Mittag")), -1);
+  EXPECT_EQ(dataModified, 1);
+
+  // Without confirmation: at once, no question, no beep.
+  prot->setConfirmDelete(false);
+  makeCurrent(rowWith(QStringLiteral("Laufen")));
+  prot->mnu_Click(4);
+  EXPECT_EQ(user.messages().size(), 2);
+  EXPECT_EQ(countRows(db, QStringLiteral("SELECT count(*) FROM activities")), 0);
+
+  // A separator row deletes nothing.
+  makeCurrent(0);
+  prot->mnu_Click(4);
+  EXPECT_EQ(countRows(db, QStringLiteral("SELECT count(*) FROM glucose")), 2);
+}
+
+TEST_F(ProtocolTest, EditAndNewGoThroughTheDispatcher) {
+  prot->RefreshData();
+  const int imported = rowWith(QStringLiteral("95 mg/dl"));
+  makeCurrent(imported);
+  zevaro::common::library().bLockImported = false;  // another control's setting
+  emit prot->grid()->doubleClick();
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls[0].dialog, QStringLiteral("frmBGEdit"));
+  EXPECT_EQ(calls[0].id, prot->rows()[imported].id);
+  EXPECT_TRUE(calls[0].locked);
+  EXPECT_FALSE(calls[0].addNew);
+  EXPECT_EQ(dataModified, 1);
+
+  // Cancelled: nothing raised.
+  acceptDialogs = false;
+  makeCurrent(1);
+  prot->mnu_Click(3);
+  EXPECT_EQ(calls.size(), 2);
+  EXPECT_FALSE(calls[1].locked);  // typed by hand
+  EXPECT_EQ(dataModified, 1);
+
+  // Not allowed: a double click does nothing.
+  prot->setAllowEdit(false);
+  emit prot->grid()->doubleClick();
+  EXPECT_EQ(calls.size(), 2);
+
+  // A new meal on the Saturday separator takes its date.
+  acceptDialogs = true;
+  makeCurrent(3);
+  prot->mnu_action_Click(3);
+  ASSERT_EQ(calls.size(), 3);
+  EXPECT_EQ(calls[2].dialog, QStringLiteral("frmBUEdit"));
+  EXPECT_TRUE(calls[2].addNew);
+  EXPECT_EQ(calls[2].id, 0);
+  EXPECT_EQ(prot->currentDate(), PatientDb::date(QStringLiteral("3/6/2004")));
+  EXPECT_EQ(dataModified, 2);
+  prot->mnu_action_Click(7);
+  EXPECT_EQ(calls.last().dialog, QStringLiteral("frmDocEdit"));
+}
+
+TEST_F(ProtocolTest, OptionsAndGoToDate) {
+  prot->RefreshData();
+  makeCurrent(1);
+  ASSERT_TRUE(prot->mnuDetails()[3]->isChecked());
+  prot->mnuDetails()[3]->trigger();  // "Insulin anzeigen"
+  EXPECT_FALSE(prot->ShowInsulin1());
+  EXPECT_TRUE(prot->ShowInsulin2());
+  EXPECT_EQ(rowWith(QStringLiteral("Actrapid")), -1);
+  EXPECT_EQ(parameterChanged, 1);
+
+  // Go to a date: a short grid so that rows can scroll to the top.
+  for (int day = 8; day <= 20; ++day) db.glucose(QStringLiteral("3/%1/2004").arg(day), "07:30", 100 + day);
+  prot->setDateUntil(PatientDb::date(QStringLiteral("3/20/2004")));
+  prot->resize(520, 140);
+  prot->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(prot.get()));
+  prot->RefreshData();
+  zevaro::ui::ScriptedUiService user;
+  const auto topRow = [this] { return prot->grid()->rowAt(0); };
+  user.type(QStringLiteral("12.03.2004"));
+  prot->mnu_Click(0);
+  const int friday = topRow();
+  ASSERT_GE(friday, 0);
+  EXPECT_EQ(prot->rows()[std::size_t(friday)].iKind, -1);
+  EXPECT_EQ(prot->rows()[std::size_t(friday)].sDate, shortDate(2004, 3, 12));
+  user.type(QStringLiteral("kein Datum"));
+  prot->mnu_Click(0);
+  EXPECT_EQ(topRow(), friday);
+  user.type(QStringLiteral("1.1.2004"));
+  prot->mnu_Click(0);
+  EXPECT_EQ(topRow(), 0);
+}
+
+TEST_F(ProtocolTest, SavedFormAndLibraryValues) {
+  prot->setcolorWeekend(0x123456);
+  prot->setbgHyper(180);
+  EXPECT_EQ(zevaro::common::library().iHyperLimit, 180);
+  zevaro::automation::MemoryPropertyBag bag;
+  prot->writeProperties(bag);
+  EXPECT_TRUE(bag.contains(QStringLiteral("colorweekend")));
+  EXPECT_FALSE(bag.contains(QStringLiteral("DBPW")));
+  EXPECT_FALSE(bag.contains(QStringLiteral("UserEventList")));
+
+  zevaro::common::library().iHyperLimit = 0;
+  ChronoProt loaded;
+  loaded.readProperties(bag);
+  EXPECT_EQ(loaded.colorWeekend(), 0x123456u);
+  EXPECT_EQ(loaded.bgHyper(), 180);
+  EXPECT_EQ(zevaro::common::library().iHyperLimit, 0);  // loading sets no library value
+
+  // A selected-row colour comes back as it was saved.
+  loaded.setSelectedBackColor(0xC0C0C0);
+  zevaro::automation::MemoryPropertyBag again;
+  loaded.writeProperties(again);
+  ChronoProt reloaded;
+  reloaded.readProperties(again);
+  EXPECT_EQ(reloaded.SelectedBackColor(), 0xC0C0C0u);
+
+  // CurrentDate: a text that is no date leaves it.
+  loaded.setCurrentDate(QStringLiteral("kein Datum"));
+  EXPECT_EQ(loaded.currentDate(), 0.0);
+  EXPECT_FALSE(zevaro::automation::getByName(&loaded, QStringLiteral("REGROOT")).ok());
+}
+
+}  // namespace
+}  // namespace protocol_test
