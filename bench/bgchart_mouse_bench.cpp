@@ -9,9 +9,9 @@
 #include <cmath>
 #include <memory>
 
-#include "charts/framework/hit_test.h"
 #include "charts/bgchart/bg_mouse.h"
 #include "charts/bgchart/glucose_chart.h"
+#include "charts/framework/hit_test.h"
 #include "common/library_state.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/late_binding.h"

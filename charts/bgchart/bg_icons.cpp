@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "charts/framework/data_point.h"
 #include "charts/framework/chart_overlays.h"
+#include "charts/framework/data_point.h"
 #include "charts/framework/picture_view.h"
 #include "common/edit_dispatcher.h"
 #include "database/sql_diary.h"

@@ -382,7 +382,6 @@ class PressureChart : public ChartControl {
   bool zooming_ = false;
   bool loading_ = false;  // a bag load writes without side effects
 
-
   short CurrentBG_ = 0;
   bool ShowHypoLine_ = false;
   bool ShowHyperLine_ = false;
