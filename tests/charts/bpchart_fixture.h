@@ -3,83 +3,29 @@
 // A blood-pressure chart over a fixture patient, made as a host makes it: by
 // ProgID, with the new-instance defaults, the library password and the
 // language pack.
-#include <gtest/gtest.h>
-
-#include <QList>
 #include <memory>
 
+#include "chart_fixture.h"
 #include "charts/bpchart/pressure_chart.h"
-#include "common/language_text.h"
-#include "common/library_state.h"
-#include "fixtures/patient_db.h"
-#include "platform/automation/control_factory.h"
-#include "platform/automation/late_binding.h"
-#include "platform/canvas/canvas.h"
-#include "platform/printer/printer.h"
-#include "platform/ui/scripted_ui_service.h"
 
 namespace bpchart_test {
 
+using chart_test::get;
+using chart_test::ops;
+using chart_test::pageOps;
+using chart_test::set;
 using zevaro::canvas::DrawOp;
 using zevaro::charts::PressureChart;
 using zevaro::printer::PageOp;
 using zevaro::testing::PatientDb;
 
 inline std::unique_ptr<PressureChart> newChart() {
-  QWidget* widget =
-      zevaro::automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.bpChart"));
-  auto chart = std::unique_ptr<PressureChart>(qobject_cast<PressureChart*>(widget));
-  if (chart) chart->initProperties();
-  return chart;
+  return chart_test::newControl<PressureChart>(QStringLiteral("ZEVARO4OCX.bpChart"));
 }
 
-inline void set(QObject* chart, const char* name, const QVariant& value) {
-  const auto result = zevaro::automation::setByName(chart, QLatin1String(name), value);
-  ASSERT_TRUE(result.ok()) << name;
-}
-
-inline QVariant get(QObject* chart, const char* name) {
-  return zevaro::automation::getByName(chart, QLatin1String(name)).value();
-}
-
-// Operations of one kind in a colour (any colour when `color` is negative).
-inline QList<DrawOp> ops(const zevaro::canvas::Canvas& pic, DrawOp::Kind kind, qint64 color = -1) {
-  QList<DrawOp> out;
-  for (const DrawOp& op : pic.recorded())
-    if (op.kind == kind && (color < 0 || op.color == quint32(color))) out.append(op);
-  return out;
-}
-
-inline QList<PageOp> pageOps(const zevaro::printer::Printer& vsp, PageOp::Kind kind) {
-  QList<PageOp> out;
-  for (int page = 0; page < vsp.pageCount(); ++page)
-    for (const PageOp& op : vsp.pageOps(page))
-      if (op.kind == kind) out.append(op);
-  return out;
-}
-
-// A chart over the days 1 to 14 March 2004 of a fixture patient, with
-// recording on.
-class BpChartTest : public ::testing::Test {
+class BpChartTest : public chart_test::ChartFixture<PressureChart> {
  protected:
-  void SetUp() override {
-    zevaro::common::library().sDBPassword = db.password();
-    zevaro::common::createLanguageComponent(QStringLiteral("de"));
-    chart = newChart();
-    ASSERT_TRUE(chart);
-    chart->resize(700, 400);
-    set(chart.get(), "DatabaseName", db.path());
-    set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("3/1/2004")));
-    set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
-    chart->graph().setRecording(true);
-    chart->printout().setRecording(true);
-  }
-
-  void redraw(short mode = 0) {
-    chart->graph().clearRecorded();
-    chart->printout().clearRecorded();
-    chart->draw(mode);
-  }
+  BpChartTest() : ChartFixture(QStringLiteral("ZEVARO4OCX.bpChart")) {}
 
   // A printed page with the chart in a box of 180 x 80 mm.
   void print(zevaro::printer::Printer& vsp) {
@@ -87,13 +33,6 @@ class BpChartTest : public ::testing::Test {
     chart->PrintGraph(&vsp, 20, 50, 180, 80);
     vsp.EndDoc();
   }
-
-  // Chart x of a day of March 2004 and a time.
-  static double minuteOf(int day, int hour, int minute) { return (day - 1) * 1440 + hour * 60 + minute; }
-
-  zevaro::ui::ScriptedUiService ui;
-  PatientDb db;
-  std::unique_ptr<PressureChart> chart;
 };
 
 }  // namespace bpchart_test

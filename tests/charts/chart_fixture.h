@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 #include "charts/bgchart/glucose_chart.h"
 #include "common/language_text.h"
@@ -26,12 +27,17 @@ using zevaro::charts::GlucoseChart;
 using zevaro::printer::PageOp;
 using zevaro::testing::PatientDb;
 
-inline std::unique_ptr<GlucoseChart> newChart() {
-  QWidget* widget =
-      zevaro::automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.bgChart"));
-  auto chart = std::unique_ptr<GlucoseChart>(qobject_cast<GlucoseChart*>(widget));
+// A chart control made by its ProgID, with its new-instance defaults.
+template <class Chart>
+std::unique_ptr<Chart> newControl(const QString& progId) {
+  QWidget* widget = zevaro::automation::ControlFactory::instance().create(progId);
+  auto chart = std::unique_ptr<Chart>(qobject_cast<Chart*>(widget));
   if (chart) chart->initProperties();
   return chart;
+}
+
+inline std::unique_ptr<GlucoseChart> newChart() {
+  return newControl<GlucoseChart>(QStringLiteral("ZEVARO4OCX.bgChart"));
 }
 
 inline void set(QObject* chart, const char* name, const QVariant& value) {
@@ -61,12 +67,15 @@ inline QList<PageOp> pageOps(const zevaro::printer::Printer& vsp, PageOp::Kind k
 
 // A chart over the days 1 to 14 March 2004 of a fixture patient, drawn with
 // recording on.
-class ChartTest : public ::testing::Test {
+template <class Chart>
+class ChartFixture : public ::testing::Test {
  protected:
+  explicit ChartFixture(QString progId) : progId_(std::move(progId)) {}
+
   void SetUp() override {
     zevaro::common::library().sDBPassword = db.password();
     zevaro::common::createLanguageComponent(QStringLiteral("de"));
-    chart = newChart();
+    chart = newControl<Chart>(progId_);
     ASSERT_TRUE(chart);
     chart->resize(700, 400);
     set(chart.get(), "DatabaseName", db.path());
@@ -87,7 +96,15 @@ class ChartTest : public ::testing::Test {
 
   zevaro::ui::ScriptedUiService ui;
   PatientDb db;
-  std::unique_ptr<GlucoseChart> chart;
+  std::unique_ptr<Chart> chart;
+
+ private:
+  QString progId_;
+};
+
+class ChartTest : public ChartFixture<GlucoseChart> {
+ protected:
+  ChartTest() : ChartFixture(QStringLiteral("ZEVARO4OCX.bgChart")) {}
 };
 
 }  // namespace chart_test
