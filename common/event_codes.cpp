@@ -9,6 +9,7 @@
 #include "common/trace_log.h"
 #include "database/patient_reads.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/language/language_dll.h"
 
 namespace zevaro::common {
 
@@ -163,6 +164,8 @@ void FillEventCombo(const QString& databaseName, QComboBox* list, const QString&
   }
 
   if (kind == 3) {
+    // Only the codes whose texts the pack has are offered.
+    const language::LanguageDLL::Probe probe;
     for (int code = 100; code <= 200; ++code) {
       const QString text = GetEvent(code);
       if (!text.isEmpty()) list->addItem(text, QVariant(code));

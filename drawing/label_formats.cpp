@@ -46,4 +46,8 @@ QString formatShortDate(const QDate& date) {
   return oleFormat(automation::toOleDate(date), QStringLiteral("Short Date"));
 }
 
+QString shortDateWidthSample() {
+  return formatShortDate(QDate(2000, 12, 20));
+}
+
 }  // namespace zevaro::drawing::labels

@@ -17,5 +17,8 @@ QString formatDayMonth(const QDate& date);    // "dd/mm"
 QString formatMonthYear(const QDate& date);   // "mmm yy"
 QString formatWeekday(int dayOfWeekSunday1);  // "ddd" of weekday 1 (Sunday) to 7 (Saturday)
 QString formatShortDate(const QDate& date);   // "Short Date"
+// A short date as wide as any: the axes measure it to decide whether every
+// day or every other day gets its date.
+QString shortDateWidthSample();
 
 }  // namespace zevaro::drawing::labels

@@ -90,6 +90,7 @@ class PaperGrid {
   }
 
   double textWidth(const char* measure) const { return vsp_.TextWidth(QString::fromLatin1(measure)); }
+  double textWidth(const QString& measure) const { return vsp_.TextWidth(measure); }
   double textHeight(const char* measure) const { return vsp_.TextHeight(QString::fromLatin1(measure)); }
 
   void timeLine(double x) { line(tx(x), tyValue(-0.1), tx(x), tyValue(p_.scalemax)); }
@@ -209,8 +210,8 @@ class PaperGrid {
       }
       case PeriodLayout::Days:
       case PeriodLayout::EveryOtherDay: {
-        const bool everyOther =
-            periodLayout(span) == PeriodLayout::EveryOtherDay || textWidth("00.00.00") > 1440;
+        const bool everyOther = periodLayout(span) == PeriodLayout::EveryOtherDay ||
+                                textWidth(fmt::shortDateWidthSample()) > 1440;
         for (qint64 k = 0; k <= span; ++k) {
           timeLine(1440.0 * k);
           if (!everyOther || k % 2 == 0) timeLabel(1440.0 * k, fmt::formatShortDate(from.addDays(k)));

@@ -233,7 +233,7 @@ class ScreenGrid {
       }
       case PeriodLayout::Days:
       case PeriodLayout::EveryOtherDay: {
-        const bool wide = pic_.TextWidth(QStringLiteral("00.00.00")) > 1440;
+        const bool wide = pic_.TextWidth(fmt::shortDateWidthSample()) > 1440;
         Thinning thin(periodLayout(span) == PeriodLayout::EveryOtherDay || wide ? 2 : 1);
         for (qint64 d = 0; d <= span; ++d) {
           timeLine(1440.0 * d, fore);

@@ -12,6 +12,7 @@
 #include "charts/framework/zoom.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/ole_format.h"
@@ -29,11 +30,11 @@ constexpr qint16 kEntryInsulin = 2;
 constexpr qint16 kEntryMeal = 3;
 
 QString shortDate(automation::OleDate day) {
-  return QLocale().toString(automation::oleToDate(day), QLocale::ShortFormat);
+  return automation::LocaleConventions::current().shortDate(automation::oleToDate(day));
 }
 
 QString shortTime(automation::OleDate time) {
-  return QLocale().toString(automation::oleToTime(time), QLocale::ShortFormat);
+  return automation::LocaleConventions::current().shortTime(automation::oleToTime(time));
 }
 
 QString text(int number) {

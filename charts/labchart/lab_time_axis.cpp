@@ -122,7 +122,8 @@ QList<LabAxisItem> labTimeAxis(automation::OleDate datefrom, automation::OleDate
   if (n == 0) {
     hours(axis, dXFactor, textWidth);
   } else if (n <= 7) {
-    days(axis, datefrom, n, dXFactor, textWidth(QStringLiteral("00.00.00")) > 1440 ? 2 : 1, surface);
+    days(axis, datefrom, n, dXFactor, textWidth(drawing::labels::shortDateWidthSample()) > 1440 ? 2 : 1,
+         surface);
   } else if (n <= 14) {
     days(axis, datefrom, n, dXFactor, 2, surface);
   } else if (n <= 60) {

@@ -14,6 +14,32 @@ QString firstSeparator(const QString& format, const QString& fieldLetters, const
   return fallback;
 }
 
+// A date format whose year field has four digits: "yy" becomes "yyyy", a lone
+// "y" too; "yyyy" stays.
+QString fourDigitYears(const QString& format) {
+  QString result;
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format[i];
+    if (c == u'\'') {
+      quoted = !quoted;
+      result += c;
+      ++i;
+      continue;
+    }
+    if (quoted || c != u'y') {
+      result += c;
+      ++i;
+      continue;
+    }
+    qsizetype run = 0;
+    while (i + run < format.size() && format[i + run] == u'y') ++run;
+    result += QStringLiteral("yyyy");
+    i += run;
+  }
+  return result;
+}
+
 }  // namespace
 
 LocaleConventions::LocaleConventions(const QLocale& locale) : locale_(locale) {
@@ -29,6 +55,10 @@ LocaleConventions::LocaleConventions(const QLocale& locale) : locale_(locale) {
   } else if (month >= 0 && month < day) {
     dateOrder_ = DateOrder::MonthDayYear;
   }
+  // Qt's short form of many locales has a two-digit year ("dd.MM.yy"); a date
+  // written that way reads back a century off from 2030 on, so the short date
+  // always carries the whole year.
+  shortDateFormat_ = fourDigitYears(shortDateFormat);
   // The long time form without the time zone Qt appends.
   longTimeFormat_ = locale_.timeFormat(QLocale::LongFormat);
   longTimeFormat_.remove(u't');
@@ -43,7 +73,7 @@ const LocaleConventions& LocaleConventions::current() {
 }
 
 QString LocaleConventions::shortDate(const QDate& date) const {
-  return locale_.toString(date, QLocale::ShortFormat);
+  return locale_.toString(date, shortDateFormat_);
 }
 
 QString LocaleConventions::longDate(const QDate& date) const {

@@ -26,8 +26,9 @@ class LocaleConventions {
   QString groupSeparator() const { return locale_.groupSeparator(); }
   DateOrder dateOrder() const { return dateOrder_; }
 
-  // The named formats "Short Date", "Long Date", "Short Time" (24-hour hours
-  // and minutes, two digits each) and "Long Time".
+  // The named formats "Short Date" (always with a four-digit year, as the
+  // desktop's date setting writes it), "Long Date", "Short Time" (24-hour
+  // hours and minutes, two digits each) and "Long Time".
   QString shortDate(const QDate& date) const;
   QString longDate(const QDate& date) const;
   QString shortTime(const QTime& time) const;
@@ -42,6 +43,7 @@ class LocaleConventions {
   QString dateSeparator_;
   QString timeSeparator_;
   QString longTimeFormat_;
+  QString shortDateFormat_;
   DateOrder dateOrder_ = DateOrder::DayMonthYear;
 };
 

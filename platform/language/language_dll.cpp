@@ -107,7 +107,27 @@ std::shared_ptr<LanguageDLL> LanguageDLL::create(const QString& name) {
   return component;
 }
 
+namespace {
+LanguageDLL::TextRequestObserver& textRequestObserver() {
+  static LanguageDLL::TextRequestObserver observer;
+  return observer;
+}
+thread_local int probeDepth = 0;
+}  // namespace
+
+LanguageDLL::Probe::Probe() {
+  ++probeDepth;
+}
+LanguageDLL::Probe::~Probe() {
+  --probeDepth;
+}
+
+void LanguageDLL::setTextRequestObserver(TextRequestObserver observer) {
+  textRequestObserver() = std::move(observer);
+}
+
 QString LanguageDLL::text(int number, const QStringList& inserts) const {
+  if (const auto& observer = textRequestObserver(); observer && probeDepth == 0) observer(number);
   const QString pattern = texts_.value(number);
   if (!pattern.contains(u'%')) return pattern;
   // One pass over the pattern, so that an insertion that itself holds "%2" is

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace zevaro::language {
@@ -53,6 +54,21 @@ class LanguageDLL : public QObject {
   static QString findPack(const QString& name);
   // Parses the content of a pack.
   static QHash<int, QString> parsePack(const QByteArray& content);
+
+  // Called with every number any component is asked for (null: none). Lets a
+  // test run check that each text the code shows is in the shipped pack.
+  using TextRequestObserver = std::function<void(int number)>;
+  static void setTextRequestObserver(TextRequestObserver observer);
+
+  // Held while the code asks for texts only to learn which ones the pack has
+  // (such as the optional pump event names): those asks are not observed.
+  class Probe {
+   public:
+    Probe();
+    ~Probe();
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+  };
 
  private:
   QHash<int, QString> texts_;

@@ -6,6 +6,7 @@
 #include "common/event_codes.h"
 #include "common/library_state.h"
 #include "fixtures/patient_db.h"
+#include "fixtures/shipped_texts.h"
 #include "platform/language/language_dll.h"
 
 using namespace zevaro::common;
@@ -77,6 +78,7 @@ zevaro::testing::PatientDb* EventCodes::patient = nullptr;
 }  // namespace
 
 TEST_F(EventCodes, TextsByRange) {
+  const zevaro::test::MissingTextsAllowed unknownNumbersOnPurpose;
   library().aCustomEventNames = QStringList();
   for (int n = 0; n < 19; ++n) library().aCustomEventNames.append(QStringLiteral("C%1").arg(n));
   struct Case {

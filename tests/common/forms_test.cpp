@@ -11,6 +11,7 @@
 
 #include "common/library_state.h"
 #include "common/localized_forms.h"
+#include "fixtures/shipped_texts.h"
 #include "platform/automation/automation_error.h"
 #include "platform/language/language_dll.h"
 
@@ -56,6 +57,7 @@ class LocalizedForms : public ::testing::Test {
 }  // namespace
 
 TEST_F(LocalizedForms, TagsPutLanguageTextsInPlace) {
+  const zevaro::test::MissingTextsAllowed unknownNumbersOnPurpose;
   QDialog form;
   form.setProperty("Tag", "L125");
   form.setWindowTitle("Entwurf");

@@ -40,7 +40,7 @@ TEST_F(GlucoseDialog, NewReadingStoresTheTypedValueAtTheTypedTime) {
                         Case{"08:15", "08:15"}}) {
     const int before = count("glucose");
     const Outcome outcome = open(newReading(), [&](QDialog& dialog) {
-      EXPECT_EQ(child<QLineEdit>(dialog, "txtDate")->text(), "07.03.04");
+      EXPECT_EQ(child<QLineEdit>(dialog, "txtDate")->text(), "07.03.2004");
       EXPECT_EQ(child<QLineEdit>(dialog, "txtTime")->text(), "");
       EXPECT_EQ(child<QLineEdit>(dialog, "txtValue")->text(), "");
       type(child<QLineEdit>(dialog, "txtTime"), c.time);
@@ -216,11 +216,11 @@ TEST_F(GlucoseDialog, EnterPressesNoButtonAndF5FillsDateAndTime) {
     QTest::keyClick(child<QLineEdit>(dialog, "txtValue"), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     QTest::keyClick(date, Qt::Key_F5);
-    EXPECT_EQ(date->text(), QDate::currentDate().toString("dd.MM.yy"));
+    EXPECT_EQ(date->text(), QDate::currentDate().toString("dd.MM.yyyy"));
     QTest::keyClick(time, Qt::Key_F5);
     EXPECT_FALSE(time->text().isEmpty());
     for (auto key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Plus, Qt::Key_Minus}) QTest::keyClick(date, key);
-    EXPECT_EQ(date->text(), QDate::currentDate().toString("dd.MM.yy").append("+-"));
+    EXPECT_EQ(date->text(), QDate::currentDate().toString("dd.MM.yyyy").append("+-"));
   });
   EXPECT_TRUE(outcome.stayedOpen);
   EXPECT_EQ(count("glucose"), 0);

@@ -100,7 +100,7 @@ TEST_F(DoctorDialog, TimesAndANewVisit) {
   for (const Case& c : {Case{"", "00:00"}, Case{"0930", "09:30"}, Case{"9", "09:00"}}) {
     QString shown;
     open(opening(kEntryDoctorVisit, 0, true), [&](QDialog& dialog) {
-      EXPECT_EQ(child<QLineEdit>(dialog, "txtDate")->text(), "07.03.04");
+      EXPECT_EQ(child<QLineEdit>(dialog, "txtDate")->text(), "07.03.2004");
       EXPECT_EQ(child<QComboBox>(dialog, "cbDocType")->currentIndex(), -1);
       EXPECT_FALSE(child<QCheckBox>(dialog, "chkBefund")->isChecked());
       type(child<QLineEdit>(dialog, "txtTime"), c.typed);

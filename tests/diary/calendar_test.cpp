@@ -384,3 +384,28 @@ TEST_F(CalendarTest, SavedFormComesBack) {
 
 }  // namespace
 }  // namespace calendar_test
+
+namespace calendar_test {
+namespace {
+
+TEST_F(CalendarTest, GoToDateProposalKeepsTheCenturyOfLaterYears) {
+  for (const QDate day : {QDate(2030, 3, 7), QDate(2099, 12, 31)}) {
+    calendar->setValue(QVariant(day));
+    ASSERT_EQ(selected(), day);
+    // The user accepts what the box proposes: the proposal goes back in.
+    zevaro::ui::ScriptedUiService user;
+    const QString proposal = zevaro::automation::LocaleConventions::current().shortDate(day);
+    EXPECT_EQ(proposal, day.toString("dd.MM.yyyy"));
+    user.type(proposal);
+    calendar->setShowIterrationButtons(false);
+    calendar->setMonthReadOnly(true);
+    calendar->setYearReadOnly(true);
+    click(QPoint(calendar->width() / 2, calendar->navigationArea().top + 3));
+    ASSERT_EQ(user.inputRequests().size(), 1);
+    EXPECT_EQ(user.inputRequests()[0].defaultAnswer, proposal);
+    EXPECT_EQ(selected(), day);
+  }
+}
+
+}  // namespace
+}  // namespace calendar_test

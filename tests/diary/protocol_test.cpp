@@ -6,6 +6,7 @@
 #include "platform/automation/late_binding.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/memory_property_bag.h"
+#include "platform/automation/ole_conversions.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/ui/scripted_ui_service.h"
 #include "protocol_fixture.h"
@@ -279,6 +280,38 @@ TEST_F(ProtocolTest, SavedFormAndLibraryValues) {
   loaded.setCurrentDate(QStringLiteral("kein Datum"));
   EXPECT_EQ(loaded.currentDate(), 0.0);
   EXPECT_FALSE(zevaro::automation::getByName(&loaded, QStringLiteral("REGROOT")).ok());
+}
+
+}  // namespace
+}  // namespace protocol_test
+
+namespace protocol_test {
+namespace {
+
+// A new entry from a day's separator takes that day, also in later centuries:
+// the day goes through the row's date text and back.
+TEST_F(ProtocolTest, NewEntryOnASeparatorKeepsTheCentury) {
+  for (const char* day : {"3/7/2030", "12/31/2099"}) {
+    db.glucose(day, "07:30", 120).glucose(day, "12:00", 140);
+    prot->setdatefrom(PatientDb::date(QString::fromLatin1(day)) - 1);
+    prot->setDateUntil(PatientDb::date(QString::fromLatin1(day)));
+    prot->RefreshData();
+    int separator = -1;
+    for (std::size_t i = 0; i < prot->rows().size(); ++i)
+      if (prot->rows()[i].iKind == -1 && !prot->rows()[i].sDate.isEmpty()) separator = static_cast<int>(i);
+    ASSERT_GE(separator, 0) << day;
+    EXPECT_TRUE(
+        prot->rows()[separator].sDate.contains(QDate::fromString(day, "M/d/yyyy").toString("dd.MM.yyyy")))
+        << prot->rows()[separator].sDate.toStdString();
+    makeCurrent(separator);
+    const qsizetype before = calls.size();
+    prot->mnu_action_Click(0);
+    ASSERT_EQ(calls.size(), before + 1) << day;
+    EXPECT_TRUE(calls.last().addNew);
+    EXPECT_EQ(zevaro::automation::cDate(calls.last().dateFrom).valueOr(0.0),
+              PatientDb::date(QString::fromLatin1(day)))
+        << day;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_date.h"
 #include "platform/canvas/canvas.h"
 #include "platform/printer/printer.h"
@@ -14,6 +15,11 @@ namespace drawing_test {
 
 using zevaro::canvas::DrawOp;
 using zevaro::printer::PageOp;
+
+// A date as the axes write it: the user's short date.
+inline QString shortDate(const QDate& date) {
+  return zevaro::automation::LocaleConventions::current().shortDate(date);
+}
 
 inline double ole(int year, int month, int day) {
   return zevaro::automation::toOleDate(QDate(year, month, day));

@@ -49,7 +49,7 @@ TEST(GridRenderTest, PrintedGridBecomesAValidPdfAndPageImage) {
     extract.start(pdftotext, {pdf, "-"});
     ASSERT_TRUE(extract.waitForFinished(10000));
     const QString text = QString::fromUtf8(extract.readAllStandardOutput());
-    for (const char* expected : {"Zeitraum 01.03.2004 - 14.03.2004", "280", "40", "01.03.04", "13.03.04"})
+    for (const char* expected : {"Zeitraum 01.03.2004 - 14.03.2004", "280", "40", "01.03.2004", "13.03.2004"})
       EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in\n" << text.toStdString();
   }
 

@@ -15,10 +15,6 @@ namespace {
 
 constexpr quint32 kGrey = 0x00A0A0A0;
 
-QString shortDate(const QDate& date) {
-  return QLocale().toString(date, QLocale::ShortFormat);
-}
-
 class PrintGridTest : public ::testing::Test {
  protected:
   Printer vsp;

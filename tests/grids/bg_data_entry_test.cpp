@@ -46,7 +46,7 @@ TEST_F(GlucoseGrid, LoadsTheRangeAndReportsItsProgress) {
   QSignalSpy status(&control, &BGDataEntry::StatusChanged);
   control.RefreshData();
   ASSERT_EQ(control.count(), 3);
-  EXPECT_EQ(cell(0, 0), "07.03.04");
+  EXPECT_EQ(cell(0, 0), "07.03.2004");
   EXPECT_EQ(cell(0, 1), "07:30");
   EXPECT_EQ(cell(0, 2), "120");
   EXPECT_EQ(cell(0, 5), "abc");  // without the blank the writers add
@@ -140,7 +140,7 @@ TEST_F(GlucoseGrid, DatesOutsideThePeriodAndUnreadableTimesAreRefused) {
   control.RefreshData();
   type(control, 0, 0, "08.03.04");
   ASSERT_NE(control.grid()->cellEditor(), nullptr);
-  EXPECT_EQ(ui.messages().last().text, "Datum? z. B. 10.12.00");
+  EXPECT_EQ(ui.messages().last().text, "Datum? z. B. 10.12.2000");
   QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Escape);
   type(control, 0, 0, "07.03.04");
   EXPECT_EQ(control.grid()->cellEditor(), nullptr);
@@ -282,7 +282,7 @@ TEST_F(GlucoseGrid, DeleteAsksAndRemovesTheEntryAtOnce) {
   control.grid()->setRow(0);
   ui.answer(ui::MessageAnswer::No);
   control.menuChoice(2);
-  EXPECT_EQ(ui.messages().last().text, "Löschen: 07.03.04   07:30   120 mg/dl?");
+  EXPECT_EQ(ui.messages().last().text, "Löschen: 07.03.2004   07:30   120 mg/dl?");
   EXPECT_EQ(stored("glucose").size(), 5);
   QSignalSpy modified(&control, &BGDataEntry::DataModified);
   ui.answer(ui::MessageAnswer::Yes);

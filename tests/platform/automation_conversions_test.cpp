@@ -153,8 +153,8 @@ TEST(AutomationConversions, TextsOfValues) {
       {0.00001, "1E-05"},
       {0.0001, "0,0001"},
       {"as is", "as is"},
-      {QDate(2004, 3, 7), "07.03.04"},
-      {QDateTime(QDate(2004, 3, 7), QTime(7, 30, 15)), "07.03.04 07:30:15"},
+      {QDate(2004, 3, 7), "07.03.2004"},
+      {QDateTime(QDate(2004, 3, 7), QTime(7, 30, 15)), "07.03.2004 07:30:15"},
       {QTime(7, 30), "07:30:00"},
   };
   for (const auto& c : cases) {

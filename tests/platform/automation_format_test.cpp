@@ -101,12 +101,12 @@ TEST(AutomationFormat, DateMasksFollowTheLocale) {
       {QDate(2004, 10, 1), "q", "4"},
       {kMorning, "yyyy/", "2004."},
       {kMorning, "yyyyddmmhhnnss", "20040703070509"},
-      {kMorning, "Short Date", "07.03.04"},
-      {kMorning, "short date", "07.03.04"},
-      {kMorning, "SHort Date", "07.03.04"},
+      {kMorning, "Short Date", "07.03.2004"},
+      {kMorning, "short date", "07.03.2004"},
+      {kMorning, "SHort Date", "07.03.2004"},
       {kMorning, "Short Time", "07:05"},
       {kMorning, "Long Time", "07:05:09"},
-      {kMorning, "General Date", "07.03.04 07:05:09"},
+      {kMorning, "General Date", "07.03.2004 07:05:09"},
       {"07.03.2004", "mmm yy", "Mär 04"},  // a text that reads as a date
   });
 }
@@ -128,7 +128,7 @@ TEST(AutomationFormat, EnglishSeparatorsAndNames) {
       {kMorning, "dd/mm", "07/03"},
       {kMorning, "mmm yy", "Mar 04"},
       {kMorning, "ddd", "Sun"},
-      {kMorning, "Short Date", "3/7/04"},
+      {kMorning, "Short Date", "3/7/2004"},
       {kMorning, "Short Time", "07:05"},
   });
 }

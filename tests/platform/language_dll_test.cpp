@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "fixtures/shipped_texts.h"
 #include "platform/automation/error_state.h"
 
 using namespace zevaro::language;
@@ -55,6 +56,7 @@ TEST_F(LanguageDllTest, NamesThatAreNoPackAreNotRegistered) {
 }
 
 TEST_F(LanguageDllTest, TextsWithInsertions) {
+  const zevaro::test::MissingTextsAllowed unknownNumbersOnPurpose;
   writePack("test.lng",
             "# comment\r\n"
             "; another comment\r\n"

@@ -100,8 +100,8 @@ TEST_F(RunTest, PageHeaderPrintsPatientPeriodAndWeekdays) {
   EXPECT_TRUE(page.contains("15.09.1965"));
   EXPECT_TRUE(page.contains("Statistik"));
   EXPECT_TRUE(page.contains("Nur Sonntag, Dienstag, Donnerstag"));
-  EXPECT_TRUE(page.contains("01.03.24 - 31.03.24") || page.contains("01.03.2024 - 31.03.2024"))
-      << page.join(" / ").toStdString();
+  // The period may break into lines within its cell.
+  EXPECT_TRUE(page.join(" ").contains("01.03.2024 - 31.03.2024")) << page.join(" / ").toStdString();
   EXPECT_TRUE(page.contains("07:00 - 20:00"));
   EXPECT_EQ(report->iPageWidth, 190);
   EXPECT_EQ(report->iPageHeight, 269);
