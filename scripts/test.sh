@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the plain and the sanitizer variant, and runs
 # the whole test suite in both. The builds leave out what the suite does not
-# run (benchmarks, developer tools) and compile in batches (unity build), so
+# run (benchmarks, developer tools) and share precompiled headers, so
 # that a fresh two-core machine gets through in good time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ scripts/install-deps.sh
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-ci_options=(-DZEVARO_BUILD_BENCH=OFF -DZEVARO_BUILD_TOOLS=OFF -DZEVARO_UNITY=ON)
+ci_options=(-DZEVARO_BUILD_BENCH=OFF -DZEVARO_BUILD_TOOLS=OFF)
 status=0
 for variant in plain asan; do
   echo "=== $variant build"
