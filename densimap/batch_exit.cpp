@@ -6,11 +6,7 @@
 namespace densimap {
 
 void Error_Exit(const QByteArray& message) {
-  throw BatchExit(message, true);
-}
-
-void Silent_Exit() {
-  throw BatchExit(QByteArray(), false);
+  throw BatchExit(message);
 }
 
 bool Write_Error_File(const QString& path, const QByteArray& message) {

@@ -11,22 +11,16 @@ namespace densimap {
 
 class BatchExit : public std::exception {
  public:
-  // message empty and write_file false: the run ends without an error file.
-  BatchExit(QByteArray message, bool write_file) : message_(std::move(message)), write_file_(write_file) {}
+  explicit BatchExit(QByteArray message) : message_(std::move(message)) {}
   const QByteArray& message() const { return message_; }
-  bool writesFile() const { return write_file_; }
   const char* what() const noexcept override { return message_.constData(); }
 
  private:
   QByteArray message_;
-  bool write_file_;
 };
 
 // Ends the run with `message` (8-bit text, "\n" for a line end) in the error file.
 [[noreturn]] void Error_Exit(const QByteArray& message);
-
-// Ends the run with exit code 1 and no error file.
-[[noreturn]] void Silent_Exit();
 
 // Creates (or replaces) `path` and writes `message` with every line end as
 // CR LF. When the file cannot be created, writes a notice to standard output

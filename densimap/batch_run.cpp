@@ -43,7 +43,7 @@ int Run_Densimap(const QStringList& arguments) {
     if (!Save_Bitmap(image, bitmap_name)) Error_Exit(kBitmapNotWritten);
     return 0;
   } catch (const BatchExit& exit) {
-    if (exit.writesFile()) Write_Error_File(base + QStringLiteral(".err"), exit.message());
+    Write_Error_File(base + QStringLiteral(".err"), exit.message());
     return 1;
   }
 }

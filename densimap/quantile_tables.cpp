@@ -12,6 +12,27 @@ namespace {
 
 const QByteArray kWrongSet = "MALE: Falsche Quantile\n";
 
+int tableKey(int set, Measure measure, bool male) {
+  return set * 100 + static_cast<int>(measure) * 10 + (male ? 1 : 0);
+}
+
+std::map<int, Quantile_Table> buildTables() {
+  std::map<int, Quantile_Table> tables;
+  for (const Reference_Table_Rows& data : Reference_Table_Data()) {
+    Quantile_Table table;
+    table.row_count = static_cast<int>(data.rows.size());
+    for (const Reference_Row& row : data.rows) {
+      table.ages.push_back(row.age);
+      table.curves[0].push_back(row.curve1);
+      table.curves[1].push_back(row.curve2);
+      table.curves[2].push_back(row.curve3);
+      table.curves[3].push_back(row.curve4);
+    }
+    tables.emplace(tableKey(data.set, data.measure, data.male), std::move(table));
+  }
+  return tables;
+}
+
 // Years cut toward zero; ages beyond any lifetime are held at a bound, so that
 // the window arithmetic stays within whole numbers.
 int wholeYears(double years) {
@@ -23,8 +44,8 @@ int wholeYears(double years) {
 }  // namespace
 
 const Quantile_Table& Reference_Table(int set, Measure measure, bool male) {
-  static const std::map<int, Quantile_Table> tables = Build_Reference_Tables();
-  return tables.at(Reference_Table_Key(set, measure, male));
+  static const std::map<int, Quantile_Table> tables = buildTables();
+  return tables.at(tableKey(set, measure, male));
 }
 
 const Quantile_Table& Load_Quantiles(const Chart_Record& record) {
@@ -38,7 +59,6 @@ const Quantile_Table& Load_Quantiles(const Chart_Record& record) {
   } else if (record.parameter == "bmi") {
     measure = Measure::Bmi;
   } else {
-    if (set == 4) Silent_Exit();
     Error_Exit(kWrongSet);
   }
   // Set 4 has body-mass-index tables of its own and uses those of set 3 else.

@@ -24,7 +24,7 @@ enum class Measure { Height, Weight, Bmi };
 const Quantile_Table& Reference_Table(int set, Measure measure, bool male);
 
 // The table that quantile_set, parameter and sex of the record select.
-// Raises Error_Exit for an unknown set or parameter (set 4: Silent_Exit).
+// Raises Error_Exit for an unknown set or parameter.
 const Quantile_Table& Load_Quantiles(const Chart_Record& record);
 
 // Whole-year age window shared by the reference rows and the chart.

@@ -283,11 +283,12 @@ TEST(DensimapBitmap, ReferenceSetErrorsStopBeforeTheBitmap) {
   EXPECT_EQ(folder.read("chart.err"), QByteArray("MALE: Falsche Quantile\r\n"));
   EXPECT_FALSE(folder.exists("chart.bmp"));
 
+  // Set 4 says so too, in place of ending without a word.
   input.quantile = "4";
-  folder.write("in.txt", input.text());
+  folder.write("in4.txt", input.text());
   WorkFolder other;
-  EXPECT_EQ(Run_Densimap({folder.path("in.txt"), "chart"}), 1);
-  EXPECT_FALSE(other.exists("chart.err"));
+  EXPECT_EQ(Run_Densimap({folder.path("in4.txt"), "chart"}), 1);
+  EXPECT_EQ(other.read("chart.err"), QByteArray("MALE: Falsche Quantile\r\n"));
   EXPECT_FALSE(other.exists("chart.bmp"));
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "densimap_support.h"
@@ -14,116 +17,194 @@ namespace {
 
 using M = Measure;
 
+// The tables' layout: rows, first and last age in days.
 struct TableCase {
   int set;
   Measure measure;
-  bool male;
   int rows;
   float first_age;
   float last_age;
-  // Smallest and largest value of each curve over the rows in use (two decimals).
-  double bounds[4][2];
 };
 
+// Body-mass index begins at 24 months (730 days), and every table ends by 20 years.
 const TableCase kCatalogue[] = {
-    {1, M::Height, true, 500, 0, 7285.4f, {{56.66, 166.83}, {58.74, 177.64}, {62.13, 192.24}}},
-    {1, M::Height, false, 500, 0, 7285.4f, {{53.73, 151.65}, {57.58, 165.10}, {61.06, 175.42}}},
-    {1, M::Weight, true, 500, 0, 7285.4f, {{4.11, 53.15}, {5.36, 66.61}, {6.39, 89.28}}},
-    {1, M::Weight, false, 500, 0, 7285.4f, {{4.05, 44.16}, {4.98, 54.61}, {6.05, 76.21}}},
-    {1, M::Bmi, true, 500, 0, 7285.4f, {{13.28, 17.53}, {15.15, 20.55}, {17.39, 27.43}}},
-    {1, M::Bmi, false, 500, 0, 7285.4f, {{13.06, 16.77}, {15.09, 20.29}, {17.63, 26.39}}},
-    {2, M::Height, true, 426, 365, 6570, {{72.37, 169.12}, {76.28, 180.33}, {83.03, 192.71}}},
-    {2, M::Height, false, 426, 365, 6570, {{71.69, 156.46}, {76.56, 168.09}, {82.78, 179.09}}},
-    {2, M::Weight, true, 426, 365, 6570, {{7.97, 52.46}, {10.00, 65.28}, {12.00, 81.98}}},
-    {2, M::Weight, false, 426, 365, 6570, {{7.65, 47.09}, {9.51, 57.30}, {11.12, 74.96}}},
-    {2, M::Bmi, true, 426, 365, 6570, {{12.65, 18.60}, {14.61, 21.90}, {16.86, 29.20}}},
-    {2, M::Bmi, false, 426, 365, 6570, {{12.88, 18.37}, {14.73, 20.98}, {16.86, 30.47}}},
-    {3, M::Height, true, 433, 0, 6570, {{47.02, 167.85}, {51.53, 180.72}, {56.05, 193.58}}},
-    {3, M::Height, false, 433, 0, 6570, {{46.86, 156.10}, {51.11, 168.15}, {55.36, 180.21}}},
-    {3, M::Weight, true, 433, 0, 6570, {{2.42, 55.59}, {3.39, 70.62}, {4.31, 94.33}}},
-    {3, M::Weight, false, 433, 0, 6570, {{2.43, 46.24}, {3.31, 58.87}, {4.16, 78.61}}},
-    {3, M::Bmi, true, 1913, 0, 29078.33f, {{10.20, 22.32}, {12.68, 27.90}, {15.01, 36.18}, {15.84, 40.31}}},
-    {3, M::Bmi, false, 1897, 0, 28835, {{10.21, 20.87}, {12.58, 28.54}, {14.81, 40.11}, {15.61, 47.17}}},
-    {4, M::Bmi, true, 433, 0, 6570, {{10.20, 17.56}, {12.68, 21.57}, {15.01, 28.78}, {15.86, 33.24}}},
-    {4, M::Bmi, false, 433, 0, 6570, {{10.21, 17.27}, {12.58, 21.25}, {14.81, 27.76}, {15.61, 31.86}}},
+    {1, M::Height, 500, 0, 7285.4f}, {1, M::Weight, 500, 0, 7285.4f}, {1, M::Bmi, 450, 730, 7285.4f},
+    {2, M::Height, 426, 365, 6570},  {2, M::Weight, 426, 365, 6570},  {2, M::Bmi, 401, 730, 6570},
+    {3, M::Height, 433, 0, 6570},    {3, M::Weight, 433, 0, 6570},    {3, M::Bmi, 433, 730, 7300},
+    {4, M::Bmi, 385, 730, 6570},
 };
 
-TEST(DensimapQuantiles, CatalogueGridsAndBounds) {
+bool hasFourthCurve(int set, Measure measure) {
+  return measure == M::Bmi && set >= 3;
+}
+
+TEST(DensimapQuantiles, CatalogueGrids) {
   for (const TableCase& c : kCatalogue) {
-    SCOPED_TRACE(testing::Message() << "set " << c.set << " measure " << static_cast<int>(c.measure)
-                                    << " male " << c.male);
-    const Quantile_Table& t = Reference_Table(c.set, c.measure, c.male);
-    ASSERT_EQ(t.row_count, c.rows);
-    ASSERT_LE(t.row_count, kQuantileCapacity);
-    EXPECT_FLOAT_EQ(t.ages.front(), c.first_age);
-    EXPECT_FLOAT_EQ(t.ages[t.row_count - 1], c.last_age);
-    const bool has_fourth = c.measure == M::Bmi && c.set >= 3;
-    for (int curve = 0; curve < 4; ++curve) {
-      float low = t.curves[curve][0], high = low;
+    for (const bool male : {true, false}) {
+      SCOPED_TRACE(testing::Message()
+                   << "set " << c.set << " measure " << static_cast<int>(c.measure) << " male " << male);
+      const Quantile_Table& t = Reference_Table(c.set, c.measure, male);
+      ASSERT_EQ(t.row_count, c.rows);
+      ASSERT_LE(t.row_count, kQuantileCapacity);
+      EXPECT_FLOAT_EQ(t.ages.front(), c.first_age);
+      EXPECT_FLOAT_EQ(t.ages[t.row_count - 1], c.last_age);
       for (int r = 0; r < t.row_count; ++r) {
-        low = std::min(low, t.curves[curve][r]);
-        high = std::max(high, t.curves[curve][r]);
+        if (r > 0) {
+          ASSERT_GT(t.ages[r], t.ages[r - 1]) << r;
+        }
+        ASSERT_LT(t.curves[0][r], t.curves[1][r]) << r;
+        ASSERT_LT(t.curves[1][r], t.curves[2][r]) << r;
+        if (hasFourthCurve(c.set, c.measure)) {
+          ASSERT_LT(t.curves[2][r], t.curves[3][r]) << r;
+        } else {
+          ASSERT_EQ(t.curves[3][r], 0.0f) << r;
+        }
       }
-      if (curve == 3 && !has_fourth) {
-        EXPECT_EQ(low, 0.0f);
-        EXPECT_EQ(high, 0.0f);
-        continue;
-      }
-      EXPECT_NEAR(std::round(double{low} * 100) / 100, c.bounds[curve][0], 1e-9) << "curve " << curve + 1;
-      EXPECT_NEAR(std::round(double{high} * 100) / 100, c.bounds[curve][1], 1e-9) << "curve " << curve + 1;
+      // The boys' and girls' tables of a measure share their ages.
+      EXPECT_EQ(t.ages, Reference_Table(c.set, c.measure, !male).ages);
     }
-    for (int r = 0; r < t.row_count; ++r) {
-      if (r > 0) {
-        ASSERT_GT(t.ages[r], t.ages[r - 1]) << r;
-      }
-      ASSERT_LE(t.curves[0][r], t.curves[1][r]) << r;
-      ASSERT_LE(t.curves[1][r], t.curves[2][r]) << r;
-      if (has_fourth) {
-        ASSERT_LE(t.curves[2][r], t.curves[3][r]) << r;
-      }
-    }
-    // The boys' and girls' tables of a measure share their ages.
-    const Quantile_Table& other = Reference_Table(c.set, c.measure, !c.male);
-    const int shared = std::min(t.row_count, other.row_count);
-    for (int r = 0; r < shared; ++r) ASSERT_EQ(t.ages[r], other.ages[r]) << r;
   }
 }
 
 TEST(DensimapQuantiles, GridSteps) {
   const Quantile_Table& set1 = Reference_Table(1, M::Height, true);
   EXPECT_NEAR(set1.ages[1] - set1.ages[0], 14.6f, 1e-4);
+  EXPECT_EQ(Reference_Table(1, M::Bmi, true).ages[0], set1.ages[50]);
   const Quantile_Table& set3 = Reference_Table(3, M::Height, true);
   EXPECT_FLOAT_EQ(set3.ages[1], 15.148f);
   EXPECT_FLOAT_EQ(set3.ages[2], 30.295f);
   EXPECT_FLOAT_EQ(set3.ages[3], 45.625f);
   EXPECT_FLOAT_EQ(set3.ages[24], 365.0f);
   const Quantile_Table& bmi = Reference_Table(3, M::Bmi, true);
-  EXPECT_FLOAT_EQ(bmi.ages[1], 15.21f);
-  EXPECT_FLOAT_EQ(bmi.ages[24 * 18], 6570.0f);
+  EXPECT_NEAR(bmi.ages[1] - bmi.ages[0], 15.21f, 1e-4);
+  EXPECT_FLOAT_EQ(bmi.ages[24 * 16], 6570.0f);
+  // Set 4 body-mass index lies on the grid of set 3 height, from 24 months on.
   const Quantile_Table& set4 = Reference_Table(4, M::Bmi, false);
-  for (int r = 0; r < set3.row_count; ++r) ASSERT_EQ(set4.ages[r], set3.ages[r]);
+  for (int r = 0; r < set4.row_count; ++r) ASSERT_EQ(set4.ages[r], set3.ages[r + 48]);
 }
 
-TEST(DensimapQuantiles, TellingRows) {
+// The growth charts' files, read here on their own: every row's age in months,
+// L, M, S and the listed percentiles.
+struct LmsRow {
+  double months, l, m, s, p3, p50, p95, p97;
+};
+
+std::vector<LmsRow> readReference(const QString& name, int sex) {
+  QFile file(QStringLiteral(DENSIMAP_REFERENCE_DIR "/") + name);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+  const QList<QByteArray> header = file.readLine().trimmed().split(',');
+  std::vector<LmsRow> rows;
+  while (!file.atEnd()) {
+    const QList<QByteArray> cells = file.readLine().trimmed().split(',');
+    if (cells.size() != header.size() || cells[0].toInt() != sex) continue;
+    const auto cell = [&](const char* column) { return cells[header.indexOf(column)].toDouble(); };
+    rows.push_back(
+        {cell("Agemos"), cell("L"), cell("M"), cell("S"), cell("P3"), cell("P50"), cell("P95"), cell("P97")});
+  }
+  return rows;
+}
+
+constexpr double kZ3 = -1.8807936081512509, kZ95 = 1.6448536269514722, kZ97 = 1.8807936081512509;
+
+double lmsValue(double l, double m, double s, double z) {
+  return std::fabs(l) < 1e-12 ? m * std::exp(s * z) : m * std::pow(1 + l * s * z, 1 / l);
+}
+
+// The four curves at an age: L, M and S interpolated linearly between the rows around it.
+std::array<double, 4> curvesAt(const std::vector<LmsRow>& rows, double months, bool fourth) {
+  std::size_t i = 1;
+  while (i + 1 < rows.size() && rows[i].months < months) ++i;
+  const LmsRow& a = rows[i - 1];
+  const LmsRow& b = rows[i];
+  const double share = std::clamp((months - a.months) / (b.months - a.months), 0.0, 1.0);
+  const double l = a.l + (b.l - a.l) * share, m = a.m + (b.m - a.m) * share, s = a.s + (b.s - a.s) * share;
+  return {lmsValue(l, m, s, kZ3), m, lmsValue(l, m, s, kZ97), fourth ? 1.2 * lmsValue(l, m, s, kZ95) : 0.0};
+}
+
+// Below 24 months: recumbent length and infant weight; from 24 months: stature,
+// weight and body-mass index of children.
+QString referenceFile(Measure measure, bool infant) {
+  switch (measure) {
+    case M::Height:
+      return infant ? "lenageinf.csv" : "statage.csv";
+    case M::Weight:
+      return infant ? "wtageinf.csv" : "wtage.csv";
+    case M::Bmi:
+      break;
+  }
+  return "bmiagerev.csv";
+}
+
+TEST(DensimapQuantiles, TablesFollowTheReferenceFiles) {
+  int rows_on_source_rows = 0;
+  for (const TableCase& c : kCatalogue) {
+    for (const bool male : {true, false}) {
+      const Quantile_Table& t = Reference_Table(c.set, c.measure, male);
+      const bool fourth = hasFourthCurve(c.set, c.measure);
+      const std::vector<LmsRow> infant = readReference(referenceFile(c.measure, true), male ? 1 : 2);
+      const std::vector<LmsRow> child = readReference(referenceFile(c.measure, false), male ? 1 : 2);
+      ASSERT_GT(child.size(), 200u);
+      for (int r = 0; r < t.row_count; ++r) {
+        const double months = double{t.ages[r]} * 12 / 365;
+        const bool is_infant = months < 24 - 1e-6;
+        ASSERT_TRUE(!is_infant || c.measure != M::Bmi) << "body-mass index before 24 months";
+        ASSERT_LE(months, 240 + 1e-6);
+        const std::vector<LmsRow>& source = is_infant ? infant : child;
+        const std::array<double, 4> expected = curvesAt(source, months, fourth);
+        for (int curve = 0; curve < 4; ++curve) {
+          ASSERT_NEAR(t.curves[curve][r], expected[curve], 1e-4)
+              << "set " << c.set << " measure " << static_cast<int>(c.measure) << " male " << male << " age "
+              << t.ages[r] << " curve " << curve + 1;
+        }
+        // A row on the age of a file row holds that row's listed percentiles.
+        for (const LmsRow& row : source) {
+          if (std::fabs(row.months - months) > 1e-6) continue;
+          ++rows_on_source_rows;
+          EXPECT_NEAR(t.curves[0][r], row.p3, 1e-4);
+          EXPECT_NEAR(t.curves[1][r], row.p50, 1e-4);
+          EXPECT_NEAR(t.curves[2][r], row.p97, 1e-4);
+          EXPECT_NEAR(t.curves[3][r], fourth ? 1.2 * row.p95 : 0.0, 1e-4);
+        }
+      }
+    }
+  }
+  EXPECT_GT(rows_on_source_rows, 400);
+
+  // At every row of every file, L, M and S give the listed percentiles; between
+  // the rows the tables follow them (above).
+  for (const char* name : {"lenageinf.csv", "wtageinf.csv", "statage.csv", "wtage.csv", "bmiagerev.csv"}) {
+    for (const int sex : {1, 2}) {
+      const std::vector<LmsRow> rows = readReference(name, sex);
+      for (const LmsRow& row : rows) {
+        const std::array<double, 4> at = curvesAt(rows, row.months, true);
+        EXPECT_NEAR(at[0], row.p3, 1e-4) << name << " " << row.months;
+        EXPECT_NEAR(at[1], row.p50, 1e-4) << name << " " << row.months;
+        EXPECT_NEAR(at[2], row.p97, 1e-4) << name << " " << row.months;
+        EXPECT_NEAR(at[3], 1.2 * row.p95, 1e-4) << name << " " << row.months;
+      }
+    }
+  }
+}
+
+TEST(DensimapQuantiles, PublishedValues) {
   struct Row {
     int set;
     Measure measure;
     bool male;
-    float age;
-    float values[4];
+    float age;  // days
+    double values[4];
   };
+  // Percentiles of the CDC 2000 growth charts: 3rd, 50th, 97th, and 120 % of the 95th.
   const Row rows[] = {
-      {3, M::Height, true, 0, {47.019f, 51.535f, 56.052f, 0}},
-      {3, M::Height, true, 365, {70.949f, 76.722f, 82.494f, 0}},
-      {3, M::Height, true, 1825, {102.664f, 111.679f, 120.693f, 0}},
-      {3, M::Height, true, 3650, {128.958f, 141.624f, 154.29f, 0}},
-      {3, M::Height, true, 6570, {167.851f, 180.716f, 193.58f, 0}},
-      {3, M::Height, false, 6570, {156.1f, 168.153f, 180.206f, 0}},
-      {3, M::Weight, true, 0, {2.422f, 3.395f, 4.314f, 0}},
-      {3, M::Bmi, true, 0, {10.2f, 12.68f, 15.01f, 15.84f}},
-      {3, M::Bmi, true, 3650, {13.8f, 16.89f, 23.35f, 28.35f}},
-      {1, M::Height, true, 0, {56.66f, 58.74f, 62.13f, 0}},
-      {2, M::Height, false, 365, {71.69f, 76.56f, 82.78f, 0}},
+      {3, M::Height, true, 730, {79.91, 86.45, 93.02, 0}},          // stature, 24 months
+      {1, M::Height, true, 730, {79.91, 86.45, 93.02, 0}},          //
+      {2, M::Height, false, 730, {78.44, 84.98, 91.48, 0}},         //
+      {3, M::Height, false, 0, {45.09, 49.29, 54.50, 0}},           // length at birth
+      {3, M::Weight, true, 3695.625f, {24.38, 32.40, 49.97, 0}},    // 121.5 months
+      {3, M::Weight, false, 45.625f, {3.40, 4.54, 5.66, 0}},        // 1.5 months
+      {3, M::Bmi, true, 730, {14.52, 16.58, 19.86, 23.21}},         // 24 months
+      {3, M::Bmi, false, 7300, {17.43, 21.72, 35.06, 38.12}},       // 240 months
+      {4, M::Bmi, false, 2691.875f, {13.23, 15.56, 21.17, 24.00}},  // 88.5 months
   };
   for (const Row& row : rows) {
     const Quantile_Table& t = Reference_Table(row.set, row.measure, row.male);
@@ -131,7 +212,8 @@ TEST(DensimapQuantiles, TellingRows) {
     while (r < t.row_count && t.ages[r] != row.age) ++r;
     ASSERT_LT(r, t.row_count) << "set " << row.set << " age " << row.age;
     for (int c = 0; c < 4; ++c)
-      EXPECT_EQ(t.curves[c][r], row.values[c]) << "age " << row.age << " curve " << c + 1;
+      EXPECT_NEAR(t.curves[c][r], row.values[c], 0.005)
+          << "set " << row.set << " age " << row.age << " curve " << c + 1;
   }
 }
 
@@ -155,16 +237,16 @@ TEST(DensimapQuantiles, Selection) {
   EXPECT_EQ(&Load_Quantiles(chartOf(4, "bmi", true, {{100, 15}})), &Reference_Table(4, M::Bmi, true));
   EXPECT_EQ(&Load_Quantiles(chartOf(1, "bmi", false, {{100, 15}})), &Reference_Table(1, M::Bmi, false));
 
-  for (const auto& [set, parameter] :
-       {std::pair<int, const char*>{1, "BMI"}, {3, "laenge"}, {5, "groesse"}, {-1, "groesse"}}) {
+  // Set 4 with an unknown measure ends with the message as the others do.
+  for (const auto& [set, parameter] : {std::pair<int, const char*>{1, "BMI"},
+                                       {3, "laenge"},
+                                       {4, "laenge"},
+                                       {5, "groesse"},
+                                       {-1, "groesse"}}) {
     const auto fatal = fatalOf([&] { Load_Quantiles(chartOf(set, parameter, true, {{100, 60}})); });
     ASSERT_TRUE(fatal) << set << parameter;
-    EXPECT_TRUE(fatal->writesFile());
     EXPECT_EQ(fatal->message(), QByteArray("MALE: Falsche Quantile\n"));
   }
-  const auto silent = fatalOf([&] { Load_Quantiles(chartOf(4, "laenge", true, {{100, 60}})); });
-  ASSERT_TRUE(silent);
-  EXPECT_FALSE(silent->writesFile());
 }
 
 TEST(DensimapQuantiles, AgeWindow) {
