@@ -1,6 +1,7 @@
 #include "densimap/input_reader.h"
 
 #include <QFile>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -15,6 +16,7 @@ const QByteArray kCannotOpen =
     "ffnen";
 const QByteArray kTooMany = "Read_Data: Zu viele Datensaetze\n";
 const QByteArray kNoPairs = "Read_Data: Keine Datens\xE4tze vorhanden\n";
+const QByteArray kNegativeAge = "Read_Data: Negatives Alter\n";
 const QByteArray kLineTooLong = "Get_String: Eingabe zu lang\n";
 
 bool isSpace(char c) {
@@ -228,6 +230,7 @@ void readPairs(InputCursor& in, Chart_Record& record) {
     if (in.atEnd()) break;
     const std::optional<float> age = in.readNumber();
     if (!age || !in.expect(':')) Error_Exit(kTooMany);
+    if (*age < 0) Error_Exit(kNegativeAge);
     const std::optional<float> value = in.readNumber();
     if (!value) Error_Exit(kTooMany);
     if (record.point_count >= kMaxPoints) Error_Exit(kTooMany);
@@ -277,6 +280,10 @@ Chart_Record Read_Data(const QString& file_name) {
   readHeader(in, record);
   readEvent(in, record);
   readPairs(in, record);
+  // The smoother, the age window and the two-point line take the first and
+  // last pair as the youngest and oldest.
+  std::stable_sort(record.points.begin(), record.points.end(),
+                   [](const Chart_Point& a, const Chart_Point& b) { return a.age < b.age; });
   if (record.point_count == 0) Error_Exit(kNoPairs);
   if (record.point_count == 1) record.quantile_set = 0;
   return record;

@@ -13,7 +13,8 @@ namespace densimap {
 // Longest header line, without its line end, that fits the line buffer.
 inline constexpr int kMaxHeaderLine = 38;
 
-// Reads the input file into a record. Raises Error_Exit on a fatal error.
+// Reads the input file into a record, its pairs in ascending order of age.
+// Raises Error_Exit on a fatal error.
 Chart_Record Read_Data(const QString& file_name);
 
 // The value of one header line (without its line end): the second piece of

@@ -256,7 +256,6 @@ TEST(DensimapBitmap, OddInputsStillDraw) {
   const QByteArray cases[] = {
       "3000:120\n1000:100\n2000:110\n1500:104\n",  // ages out of order
       "1e30:120\n2e30:130\n3e30:125\n",            // ages beyond any lifetime
-      "-3000:120\n-2000:110\n-1000:100\n",         // ages before birth
       "1000:1e-7\n1100:2e-7\n1200:3e-7\n",         // a tiny range
       "1000:100\n1100:-50\n1200:3e30\n",           // values far apart
   };

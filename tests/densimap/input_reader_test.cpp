@@ -39,6 +39,8 @@ TEST(DensimapErrorFile, RunsEndWithTheirMessageBytes) {
   not_a_number.pairs = "1000:100\nabc\n";
   InputText without_colon;
   without_colon.pairs = "1000 100\n";
+  InputText negative_age;
+  negative_age.pairs = "1000:100\n-365:50\n1200:104\n";
   InputText long_line;
   long_line.title = QByteArray(33, 'x');  // "Titel:" and 33 characters: 39
   const Case cases[] = {
@@ -49,6 +51,7 @@ TEST(DensimapErrorFile, RunsEndWithTheirMessageBytes) {
       {"event only", event_only.text(), kNoPairs},
       {"not a number", not_a_number.text(), kTooMany},
       {"pair without colon", without_colon.text(), kTooMany},
+      {"age before birth", negative_age.text(), "Read_Data: Negatives Alter\r\n"},
       {"header line too long", long_line.text(), "Get_String: Eingabe zu lang\r\n"},
   };
   for (const Case& c : cases) {
@@ -210,6 +213,33 @@ TEST(DensimapPairs, SmoothedFromThreePairsOn) {
   EXPECT_GT(three.curve_count, 0);
   EXPECT_EQ(three.x_first, 1000);
   EXPECT_EQ(three.x_last, 1200);
+}
+
+TEST(DensimapPairs, AgesOutOfOrderAreSortedBeforeSmoothing) {
+  WorkFolder folder;
+  InputText ordered;
+  ordered.pairs = "1000:100\n1500:104\n1500:105\n2000:110\n3000:120\n";
+  InputText shuffled;
+  shuffled.pairs = "3000:120\n1500:104\n1000:100\n2000:110\n1500:105\n";
+  folder.write("ordered.txt", ordered.text());
+  folder.write("shuffled.txt", shuffled.text());
+  const Chart_Record expected = Run_Batch({folder.path("ordered.txt"), "chart"});
+  const Chart_Record r = Run_Batch({folder.path("shuffled.txt"), "chart"});
+  ASSERT_EQ(r.point_count, 5);
+  for (int i = 0; i < r.point_count; ++i) {
+    EXPECT_EQ(r.points[i].age, expected.points[i].age) << i;
+    EXPECT_EQ(r.points[i].value, expected.points[i].value) << i;  // equal ages keep their file order
+  }
+  EXPECT_EQ(r.x_first, 1000);
+  EXPECT_EQ(r.x_last, 3000);
+  ASSERT_EQ(r.curve_count, expected.curve_count);
+  ASSERT_GT(r.curve_count, 0);
+  for (int i = 0; i < r.curve_count; ++i) {
+    EXPECT_EQ(r.curve[i].age, expected.curve[i].age) << i;
+    EXPECT_EQ(r.curve[i].value, expected.curve[i].value) << i;
+  }
+  EXPECT_EQ(r.y_min, expected.y_min);
+  EXPECT_EQ(r.y_max, expected.y_max);
 }
 
 TEST(DensimapPairs, OnePairHasNoReferenceCurves) {
