@@ -301,6 +301,15 @@ TEST(DensimapQuantiles, RowsInsideTheWindow) {
   EXPECT_EQ(old.y_min, 175);
   EXPECT_EQ(old.y_max, 176);
 
+  // Body-mass index: the curves begin at two years and end at twenty.
+  Chart_Record infant_bmi = chartOf(1, "bmi", false, {{180, 16}, {500, 17}});
+  rows = Quantile_Rows(infant_bmi);
+  EXPECT_EQ(infant_bmi.quantile_set, 1);
+  EXPECT_EQ(Reference_Table(1, M::Bmi, false).ages[rows.first_row], 730.0f);
+  Chart_Record adult_bmi = chartOf(3, "bmi", false, {{7500, 22}, {8000, 23}});
+  rows = Quantile_Rows(adult_bmi);
+  EXPECT_EQ(adult_bmi.quantile_set, 0);
+
   // A fourth curve that is all zero does not widen the range.
   Chart_Record fourth = chartOf(3, "groesse", true, {{3650, 140}, {4000, 145}});
   fourth.y_max = 145;
