@@ -131,6 +131,15 @@ def table_rows(measure, grid, grid_rows):
         yield days, months, name
 
 
+def rows_of(rows, written):
+    """The rows as a part of a written table, or None when none holds them in one run."""
+    for array, other in written:
+        for start in range(len(other) - len(rows) + 1):
+            if other[start] == rows[0] and other[start:start + len(rows)] == rows:
+                return f"std::span({array}).subspan({start}, {len(rows)})"
+    return None
+
+
 def write_tables():
     reference = {name: read_lms(name) for pair in FILES.values() for name in pair if name}
     out = [
@@ -147,18 +156,24 @@ def write_tables():
         "// clang-format off",
     ]
     entries = []
+    written = []  # (array, rows) of the tables written so far
     for set_number, measure, grid, grid_rows in TABLES:
         fourth = measure == "Bmi" and set_number >= 3
         for male, sex, sex_name in ((True, 1, "Boys"), (False, 2, "Girls")):
-            array = f"kSet{set_number}{measure}{sex_name}"
-            entries.append(f"    {{{set_number}, Measure::{measure}, {'true' if male else 'false'}, {array}}},")
-            out.append(f"constexpr Reference_Row {array}[] = {{")
+            rows = []
             for days, months, name in table_rows(measure, grid, grid_rows):
                 lms = lms_at(reference[name][sex], months)
                 values = [percentile(lms, z) for z in (Z3, Z50, Z97)]
                 values.append(SEVERE_OBESITY_SHARE * percentile(lms, Z95) if fourth else 0.0)
-                out.append("    {" + ", ".join(literal(v) for v in [days] + values) + "},")
-            out.append("};")
+                rows.append("    {" + ", ".join(literal(v) for v in [days] + values) + "},")
+            # A table whose rows stand in one already written (set 2 on the grid of set 1) uses them.
+            rows_text = rows_of(rows, written)
+            if rows_text is None:
+                array = f"kSet{set_number}{measure}{sex_name}"
+                out += [f"constexpr Reference_Row {array}[] = {{", *rows, "};"]
+                written.append((array, rows))
+                rows_text = array
+            entries.append(f"    {{{set_number}, Measure::{measure}, {'true' if male else 'false'}, {rows_text}}},")
     out += [
         "// clang-format on",
         "",
