@@ -37,8 +37,7 @@ constexpr HiddenControl kHiddenControls[] = {
 };
 
 // Printing-control members used here, by dispatch id.
-constexpr qint32 kVspFontName = 96;
-constexpr qint32 kVspFontSize = 98;
+constexpr qint32 kVspFont = 96;
 constexpr qint32 kVspPrintQuality = 14;
 constexpr qint32 kVspColorMode = 15;
 constexpr qint32 kVspOutputSetting = 17;
@@ -212,8 +211,11 @@ Report::Report(QWidget* parent) : automation::Control(parent) {
   initProperties();
   if (datefrom_ == 0) setdatefrom(automation::toOleDate(QDate::currentDate()));
   if (DateUntil_ == 0) setDateUntil(automation::toOleDate(automation::oleToDate(datefrom_).addMonths(2)));
-  vspSet(vsp_, kVspFontName, QStringLiteral("arial"));
-  vspSet(vsp_, kVspFontSize, 6.0F);
+  if (QObject* font =
+          automation::getById(vsp_, Printer::dispatchTable(), kVspFont).value().value<QObject*>()) {
+    automation::setByName(font, QStringLiteral("Name"), QStringLiteral("arial"));
+    automation::setByName(font, QStringLiteral("Size"), 6.0F);
+  }
   automation::errorState().clear();
 }
 
