@@ -184,7 +184,11 @@ void Report::print_page_header(const QString& title, const ReportParams& params)
       automation::oleFormat(params.TimeFrom, QStringLiteral("Short Time")) + QStringLiteral(" - ") +
       automation::oleFormat(params.TimeUntil, QStringLiteral("Short Time"));
   fillCell(2, 3, false, 8, period, false);
+  const double tableTop = vsp_->currentY();
+  const QPointer<Report> self(this);
   vsp.call(kEndTable);
+  if (!self) return;  // destroyed while the table let window messages run
+  markPageRule(tableTop);
   automation::errorState().clear();
   setMargins(vsp);
   automation::errorState().clear();
