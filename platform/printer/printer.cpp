@@ -156,7 +156,10 @@ void Printer::closePage() {
 
 void Printer::printFooter() {
   if (pageFooter_.isEmpty()) return;
-  const QStringList parts = pageFooter_.split(QLatin1Char('|'));
+  // "%d" stands for the number of the page the footer is printed on.
+  QString footer = pageFooter_;
+  footer.replace(QStringLiteral("%d"), QString::number(document_.pages.size()));
+  const QStringList parts = footer.split(QLatin1Char('|'));
   const Page& page = document_.pages.last();
   const double left = marginLeft_;
   const double right = page.width - pageFooterRight_;

@@ -213,7 +213,7 @@ class Printer : public QObject {
   Q_INVOKABLE bool SaveDoc(const QString& path, bool allPages = true);
 
   // Footer text of the pages: up to three parts separated by "|" (left,
-  // centred, right), printed under the bottom margin when a page is finished,
+  // centred, right; "%d" is the page's number), printed under the bottom margin when a page is finished,
   // between the left margin and the right margin the page's event 28 left.
   // A page takes the text it finds when it starts; a page nothing has been
   // printed on yet (besides what its page events drew) also takes a later one.

@@ -308,3 +308,15 @@ TEST(PrinterTest, FontObjectSeparatorsAndTextAlignment) {
   const PageOp centre = opsOf(vsp, 0, PageOp::Kind::Text).last();
   EXPECT_NEAR(centre.x1 + vsp.TextWidth("mitte") / 2, vsp.PageWidth() / 2, 1);
 }
+
+TEST(PrinterEventsTest, FooterNumbersEachPageItIsPrintedOn) {
+  Printer vsp;
+  vsp.setFooter("links|Mitte|Seite %d");
+  vsp.StartDoc();
+  vsp.setText("eins");
+  vsp.NewPage();
+  vsp.setText("zwei");
+  vsp.EndDoc();
+  EXPECT_TRUE(textsOf(vsp, 0).contains("Seite 1"));
+  EXPECT_TRUE(textsOf(vsp, 1).contains("Seite 2"));
+}
