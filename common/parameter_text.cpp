@@ -128,7 +128,7 @@ QString ParseParameter(const QString& key, const QString& parameterText) {
 void setup_control(QObject* control, const ReportParams& params) {
   enterProcedure(QStringLiteral("code!setup_control"));
   if (control == nullptr) return;
-  automation::setByName(control, QStringLiteral("PatientID"), QVariant::fromValue<qint16>(params.PatientID));
+  automation::setByName(control, QStringLiteral("PatientID"), QVariant::fromValue<qint32>(params.PatientID));
   automation::setByName(control, QStringLiteral("datefrom"),
                         QVariant(automation::oleToDateTime(params.datefrom)));
   automation::setByName(control, QStringLiteral("DateUntil"),

@@ -24,7 +24,7 @@ QString ParseParameter(const QString& key, const QString& parameterText);
 
 // The selection of one report entry that a hosted chart draws.
 struct ReportParams {
-  qint16 PatientID = 0;
+  qint32 PatientID = 0;
   automation::OleDate datefrom = 0;
   automation::OleDate DateUntil = 0;
   // Times of day (the fraction of an OLE date).

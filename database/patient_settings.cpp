@@ -113,7 +113,7 @@ PatientSettings& udtPatientSettings() {
   return shared;
 }
 
-void db_GetSettings(const QString& DatabaseName, int16_t PatientID, PatientSettings& settings) {
+void db_GetSettings(const QString& DatabaseName, qint32 PatientID, PatientSettings& settings) {
   common::enterProcedure("sql!db_GetSettings");
   if (&settings == &udtPatientSettings()) {
     // One patient's limits must never show for another.

@@ -40,6 +40,6 @@ PatientSettings& udtPatientSettings();
 // keep their values. When settings is the shared record and the database
 // differs from the one it was last filled from, it is cleared first so that one
 // patient's limits never show for another.
-void db_GetSettings(const QString& DatabaseName, int16_t PatientID, PatientSettings& settings);
+void db_GetSettings(const QString& DatabaseName, qint32 PatientID, PatientSettings& settings);
 
 }  // namespace zevaro::database

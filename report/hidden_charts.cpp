@@ -11,7 +11,7 @@ namespace zevaro::report {
 
 void Report::load_bg_limits() {
   database::PatientSettings settings;
-  const auto patient = automation::cInt(PatientID_);
+  const auto patient = automation::cLng(PatientID_);
   if (patient) database::db_GetSettings(DatabaseName_, patient.value(), settings);
   // Each write marks its change and passes the value on to the glucose charts.
   const auto step = [](auto&& write) {

@@ -21,4 +21,34 @@ PageBuilder pageBuilder(const QString& name) {
   return builders().value(name);
 }
 
+namespace {
+
+PiePrinter& pieSlot() {
+  static PiePrinter printer;
+  return printer;
+}
+
+DiaryGridPrinter& diaryGridSlot() {
+  static DiaryGridPrinter printer;
+  return printer;
+}
+
+}  // namespace
+
+void registerPiePrinter(PiePrinter printer) {
+  pieSlot() = std::move(printer);
+}
+
+PiePrinter piePrinter() {
+  return pieSlot();
+}
+
+void registerDiaryGridPrinter(DiaryGridPrinter printer) {
+  diaryGridSlot() = std::move(printer);
+}
+
+DiaryGridPrinter diaryGridPrinter() {
+  return diaryGridSlot();
+}
+
 }  // namespace zevaro::report

@@ -51,8 +51,26 @@ void Report::onPageRule() {
   const QVariant y = get(vsp_, kCurrentY);
   const double right = get(vsp_, kPageWidth).toDouble() - get(vsp_, kMarginLeft).toDouble();
   call(vsp_, kDrawLine, {QStringLiteral("20mm"), y, right, y});
+  // Remembered, so that a page header printed across it moves it below itself.
+  const QList<printer::PageOp>& ops = vsp_->pageOps(vsp_->pageCount() - 1);
+  pageRulePage_ = -1;
+  if (!ops.isEmpty() && ops.last().kind == printer::PageOp::Kind::Line) {
+    pageRulePage_ = vsp_->pageCount() - 1;
+    pageRuleOp_ = ops.size() - 1;
+  }
   PageStarted = true;
   automation::errorState().clear();
+}
+
+void Report::markPageRule(double tableTop) {
+  // The page rule of this page runs below the header table, never through it.
+  const double tableBottom = vsp_->currentY();
+  if (pageRulePage_ != vsp_->pageCount() - 1 || pageRulePage_ < 0) return;
+  QList<printer::PageOp>& ops = vsp_->document().pages[pageRulePage_].ops;
+  if (pageRuleOp_ < 0 || pageRuleOp_ >= ops.size()) return;
+  printer::PageOp& rule = ops[pageRuleOp_];
+  if (rule.kind != printer::PageOp::Kind::Line || rule.y1 != rule.y2) return;
+  if (rule.y1 >= tableTop - 1 && rule.y1 < tableBottom) rule.y1 = rule.y2 = tableBottom;
 }
 
 void Report::onBottomRule() {

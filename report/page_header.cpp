@@ -34,8 +34,7 @@ constexpr qint32 kBrushStyle = 74;
 constexpr qint32 kPenWidth = 76;
 constexpr qint32 kPageCount = 90;
 constexpr qint32 kFooter = 95;
-constexpr qint32 kFontName = 96;
-constexpr qint32 kFontSize = 98;
+constexpr qint32 kFont = 96;
 constexpr qint32 kText = 105;
 constexpr qint32 kCurrentX = 106;
 constexpr qint32 kCurrentY = 107;
@@ -135,9 +134,12 @@ void Report::print_page_header(const QString& title, const ReportParams& params)
 
   // The side imprint running up the left edge.
   vsp.set(kCurrentX, QStringLiteral("10mm"));
-  vsp.set(kFontName, QStringLiteral("arial"));
-  vsp.set(kFontSize, 5);
-  vsp_->setFontBold(false);
+  // The surface's font object.
+  if (QObject* font = vsp.get(kFont).value<QObject*>()) {
+    automation::setByName(font, QStringLiteral("Name"), QStringLiteral("arial"));
+    automation::setByName(font, QStringLiteral("Size"), 5);
+    automation::setByName(font, QStringLiteral("Bold"), false);
+  }
   vsp.set(kTextAngle, 900);
   if (const auto imprint = common::loadres(5890)) vsp.set(kText, *imprint);
   vsp.set(kTextAngle, 0);
@@ -182,7 +184,11 @@ void Report::print_page_header(const QString& title, const ReportParams& params)
       automation::oleFormat(params.TimeFrom, QStringLiteral("Short Time")) + QStringLiteral(" - ") +
       automation::oleFormat(params.TimeUntil, QStringLiteral("Short Time"));
   fillCell(2, 3, false, 8, period, false);
+  const double tableTop = vsp_->currentY();
+  const QPointer<Report> self(this);
   vsp.call(kEndTable);
+  if (!self) return;  // destroyed while the table let window messages run
+  markPageRule(tableTop);
   automation::errorState().clear();
   setMargins(vsp);
   automation::errorState().clear();

@@ -15,7 +15,9 @@
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/property_bag.h"
+#include "platform/canvas/canvas.h"
 #include "platform/printer/printer.h"
+#include "report/page_builders.h"
 
 namespace zevaro::report {
 
@@ -37,8 +39,7 @@ constexpr HiddenControl kHiddenControls[] = {
 };
 
 // Printing-control members used here, by dispatch id.
-constexpr qint32 kVspFontName = 96;
-constexpr qint32 kVspFontSize = 98;
+constexpr qint32 kVspFont = 96;
 constexpr qint32 kVspPrintQuality = 14;
 constexpr qint32 kVspColorMode = 15;
 constexpr qint32 kVspOutputSetting = 17;
@@ -197,8 +198,54 @@ const automation::DispatchTable* Report::dispatchTable() const {
   return &table;
 }
 
+namespace {
+
+// The small pictures the report pages put into table cells.
+QImage medicalPicture() {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.fillRect(6, 2, 4, 12, QColor(200, 0, 0));
+  painter.fillRect(2, 6, 12, 4, QColor(200, 0, 0));
+  return image;
+}
+
+QImage sportPicture() {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0, 128, 0), 2));
+  painter.drawEllipse(QPointF(9, 3), 2, 2);
+  painter.drawLine(QPointF(8, 6), QPointF(6, 10));
+  painter.drawLine(QPointF(6, 10), QPointF(3, 15));
+  painter.drawLine(QPointF(6, 10), QPointF(10, 15));
+  painter.drawLine(QPointF(8, 7), QPointF(12, 9));
+  return image;
+}
+
+QImage messagePicture() {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(0, 90, 200));
+  painter.setPen(Qt::NoPen);
+  painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+  painter.fillRect(7, 6, 2, 7, Qt::white);
+  painter.fillRect(7, 3, 2, 2, Qt::white);
+  return image;
+}
+
+}  // namespace
+
 Report::Report(QWidget* parent) : automation::Control(parent) {
   vsp_ = new Printer(this);
+  // The hidden pictures: a 100 by 100 twips surface and the cell icons.
+  tmpPic_ = new canvas::Canvas(7, 7, this);
+  prnPicMedical_ = medicalPicture();
+  prnPicSport_ = sportPicture();
+  msgIcon_ = messagePicture();
   cmdPrinterSetup_ = new QToolButton(this);
   cmdPrinterSetup_->setProperty("tag", QStringLiteral("L937"));
   cmdPrinterSetup_->setText(QStringLiteral("..."));
@@ -212,13 +259,62 @@ Report::Report(QWidget* parent) : automation::Control(parent) {
   initProperties();
   if (datefrom_ == 0) setdatefrom(automation::toOleDate(QDate::currentDate()));
   if (DateUntil_ == 0) setDateUntil(automation::toOleDate(automation::oleToDate(datefrom_).addMonths(2)));
-  vspSet(vsp_, kVspFontName, QStringLiteral("arial"));
-  vspSet(vsp_, kVspFontSize, 6.0F);
+  if (QObject* font =
+          automation::getById(vsp_, Printer::dispatchTable(), kVspFont).value().value<QObject*>()) {
+    automation::setByName(font, QStringLiteral("Name"), QStringLiteral("arial"));
+    automation::setByName(font, QStringLiteral("Size"), 6.0F);
+  }
   automation::errorState().clear();
 }
 
 Report::~Report() {
+  if (running_) {
+    // Destroyed while a run lets window messages run: the run stops at its
+    // next step, and the printing surface it stands in outlives this control
+    // until the event loop deletes it.
+    *running_ = false;
+    vsp_->disconnect(this);
+    vsp_->setParent(nullptr);
+    vsp_->deleteLater();
+  }
   CleanUp();
+}
+
+void Report::obj_print_pie(QObject* vsp, float x, float y, float W, float h, short Ndata,
+                           const QVariant& values, const QVariant& desc, const QVariant& colord,
+                           const QVariant& bLegend, const QVariant& scaption) {
+  const PiePrinter printer = piePrinter();
+  if (!printer) {
+    setstatus(common::loadres(5895).value_or(QString()));
+    return;
+  }
+  printer(*this, PieArguments{vsp, x, y, W, h, Ndata, values, desc, colord, bLegend, scaption});
+}
+
+QString Report::CreateRTFReport(const QVariant& h, const QVariant& datefrom, const QVariant& DateUntil,
+                                const QVariant& TimeFrom, const QVariant& TimeUntil, const QString& Days,
+                                const QString& lblHeader, const QString& lblfooter, bool bIncludeheader) {
+  const DiaryGridPrinter printer = diaryGridPrinter();
+  if (!printer) {
+    setstatus(common::loadres(5895).value_or(QString()));
+    return {};
+  }
+  return printer(*this, false,
+                 {h, datefrom, DateUntil, TimeFrom, TimeUntil, Days, lblHeader, lblfooter, bIncludeheader});
+}
+
+QString Report::CreateRTFReport_Compact(const QVariant& h, const QVariant& datefrom,
+                                        const QVariant& DateUntil, const QVariant& TimeFrom,
+                                        const QVariant& TimeUntil, const QString& Days,
+                                        const QString& lblHeader, const QString& lblfooter,
+                                        bool bIncludeheader) {
+  const DiaryGridPrinter printer = diaryGridPrinter();
+  if (!printer) {
+    setstatus(common::loadres(5895).value_or(QString()));
+    return {};
+  }
+  return printer(*this, true,
+                 {h, datefrom, DateUntil, TimeFrom, TimeUntil, Days, lblHeader, lblfooter, bIncludeheader});
 }
 
 void Report::createHiddenControls() {

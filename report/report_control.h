@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "common/parameter_text.h"
 #include "database/patient_reads.h"
@@ -12,6 +13,10 @@
 #include "platform/automation/ole_date.h"
 
 class QToolButton;
+
+namespace zevaro::canvas {
+class Canvas;
+}
 
 namespace zevaro::printer {
 class Printer;
@@ -169,7 +174,26 @@ class Report : public automation::Control {
   Q_INVOKABLE QVariant GetVal(const QString& s) const;
   Q_INVOKABLE QObject* GetPreviewObject() const;
   Q_INVOKABLE void Refresh() {}
-  Q_INVOKABLE void CreateReport();
+  // Runs the report definition onto the printing surface. False when it did
+  // not produce the document: a run already in progress (the second call is
+  // refused), a cancelled run, a failed save, or the control destroyed during
+  // the run; `status` says why.
+  Q_INVOKABLE bool CreateReport();
+  // A pie chart with optional legend on a printing surface, and the glucose
+  // diary grids; the report pages provide their work (page_builders.h).
+  // Without it they do nothing, set `status` and return their empty result.
+  Q_INVOKABLE void obj_print_pie(QObject* vsp, float x, float y, float W, float h, short Ndata,
+                                 const QVariant& values, const QVariant& desc, const QVariant& colord,
+                                 const QVariant& bLegend = QVariant(), const QVariant& scaption = QVariant());
+  Q_INVOKABLE QString CreateRTFReport(const QVariant& h, const QVariant& datefrom, const QVariant& DateUntil,
+                                      const QVariant& TimeFrom, const QVariant& TimeUntil,
+                                      const QString& Days, const QString& lblHeader, const QString& lblfooter,
+                                      bool bIncludeheader = false);
+  Q_INVOKABLE QString CreateRTFReport_Compact(const QVariant& h, const QVariant& datefrom,
+                                              const QVariant& DateUntil, const QVariant& TimeFrom,
+                                              const QVariant& TimeUntil, const QString& Days,
+                                              const QString& lblHeader, const QString& lblfooter,
+                                              bool bIncludeheader = false);
   Q_INVOKABLE void SetCustomerData(const QString& CustomerName, const QString& CustomerStreet,
                                    const QString& CustomerCity, const QString& CustomerPhone,
                                    const QString& CustomerLogo);
@@ -187,6 +211,21 @@ class Report : public automation::Control {
   // "bpChart", "IGGraph", "LabChart1", "NutritionAnalysis1"); null for a
   // control the library does not have.
   QObject* hiddenControl(const QString& name) const;
+
+  // The hidden pictures of the form: a 100 by 100 twips drawing surface whose
+  // drawing the pages take as a picture (legend symbols, pie swatches), and
+  // the icons placed into table cells.
+  canvas::Canvas& tmpPic() const { return *tmpPic_; }
+  const QImage& prnPicMedical() const { return prnPicMedical_; }
+  const QImage& prnPicSport() const { return prnPicSport_; }
+  const QImage& msgIcon() const { return msgIcon_; }
+
+  // True while CreateReport runs.
+  bool running() const { return running_ != nullptr; }
+  // Lets pending window messages run during a run; false when the control was
+  // destroyed meanwhile (the caller then returns at once, touching nothing of
+  // the control).
+  static bool pumpEvents(const QPointer<Report>& report);
 
   // The page header of every report page and the text placement helpers.
   void print_page_header(const QString& title, const ReportParams& params);
@@ -364,7 +403,20 @@ class Report : public automation::Control {
   ReportParams currentParams() const;
   QString footerText(const QString& title, bool withDateOfPrint, const QString& dateOfPrint) const;
 
+  // The run in progress: its flag turns false when the control is destroyed.
+  std::shared_ptr<bool> running_;
+  bool runReport(const std::shared_ptr<bool>& alive);
+  void printMissingPage(const QString& title, const ReportParams& params);
+  void markPageRule(double y);
+
   printer::Printer* vsp_ = nullptr;
+  canvas::Canvas* tmpPic_ = nullptr;
+  QImage prnPicMedical_;
+  QImage prnPicSport_;
+  QImage msgIcon_;
+  // The page rule drawn on the current page: page index and operation index.
+  int pageRulePage_ = -1;
+  qsizetype pageRuleOp_ = -1;
   QToolButton* cmdPrinterSetup_ = nullptr;
   QHash<QString, QPointer<QWidget>> hidden_;
   OleDate datefrom_ = 0;

@@ -60,7 +60,12 @@ void Report::readProperties(const PropertyBag& bag) {
   PatientID_ = bag.read(QStringLiteral("PatientID"), QVariant::fromValue<qint16>(0));
   readText(bag, "DatabaseName", QString(), DatabaseName_);
   readShort(bag, "Zoom", 100, Zoom_);
-  automation::setById(vsp_, ids, kVspPreviewPage, bag.read(QStringLiteral("PreviewPage"), 0));
+  // The surface's preview page has a key of its own beside the control's
+  // "PreviewPage" (a bag keeps one value per key); a bag saved before it was
+  // kept apart gives the surface the "PreviewPage" value.
+  automation::setById(
+      vsp_, ids, kVspPreviewPage,
+      bag.read(QStringLiteral("SurfacePreviewPage"), bag.read(QStringLiteral("PreviewPage"), 0)));
   readShort(bag, "PreviewPages", 0, PreviewPages_);
   automation::setById(vsp_, ids, kVspPreview, bag.read(QStringLiteral("Preview"), true));
   readText(bag, "HTMLFilename", QStringLiteral("report.html"), HTMLFilename_);
@@ -152,7 +157,7 @@ void Report::writeProperties(PropertyBag& bag) const {
   write("Zoom", Zoom_, 100);
   const auto previewPage = automation::getById(vsp_, ids, kVspPreviewPage);
   previewPage.throwIfFailed();
-  write("PreviewPage", automation::cInt(previewPage.value()).orThrow(), 0);
+  write("SurfacePreviewPage", automation::cInt(previewPage.value()).orThrow(), 0);
   write("PreviewPages", PreviewPages_, 0);
   const auto preview = automation::getById(vsp_, ids, kVspPreview);
   preview.throwIfFailed();

@@ -1,5 +1,7 @@
 // CreateReport: the run over the entries of the report definition.
 #include <QDateTime>
+#include <algorithm>
+#include <cmath>
 
 #include "common/language_text.h"
 #include "common/library_state.h"
@@ -28,6 +30,10 @@ namespace {
 using printer::Printer;
 
 constexpr qint32 kOrientation = 9;
+constexpr qint32 kMarginLeft = 49;
+constexpr qint32 kMarginTop = 50;
+constexpr qint32 kMarginRight = 51;
+constexpr qint32 kMarginBottom = 52;
 constexpr qint32 kPaperSize = 13;
 constexpr qint32 kStartDoc = 65;
 constexpr qint32 kNewPage = 68;
@@ -50,6 +56,9 @@ class Surface {
   QVariant get(qint32 id) { return automation::getById(&vsp_, Printer::dispatchTable(), id).value(); }
   void call(qint32 id, const QVariantList& args = {}) {
     automation::callById(&vsp_, Printer::dispatchTable(), id, args);
+  }
+  automation::CallResult callResult(qint32 id, const QVariantList& args = {}) {
+    return automation::callById(&vsp_, Printer::dispatchTable(), id, args);
   }
 
  private:
@@ -85,7 +94,7 @@ class BusyPointer {
 
 ReportParams Report::currentParams() const {
   ReportParams params;
-  params.PatientID = automation::cInt(PatientID_).valueOr(0);
+  params.PatientID = automation::cLng(PatientID_).valueOr(0);
   params.datefrom = datefrom_;
   params.DateUntil = DateUntil_;
   params.TimeFrom = TimeFrom_;
@@ -105,21 +114,72 @@ QString Report::footerText(const QString& title, bool removeAmpersands, const QS
   return footer;
 }
 
-void Report::CreateReport() {
+namespace {
+
+// The elements of a report definition: as split_text cuts them, except that
+// an empty entry between two "|" is kept as an empty element instead of ending
+// the split, so the entries after it are read one by one.
+QStringList reportElements(const QString& definition) {
+  QStringList elements = split_text(definition, QStringLiteral("|"), -1, 0);
+  if (elements.last().contains(QLatin1Char('|'))) {
+    const QString rest = elements.takeLast();
+    elements.append(rest.split(QLatin1Char('|')));
+  }
+  return elements;
+}
+
+// An event argument of 16 bits: larger counts stay at the largest value.
+short eventCount(qint64 value) {
+  return short(std::clamp<qint64>(value, -32768, 32767));
+}
+
+}  // namespace
+
+bool Report::pumpEvents(const QPointer<Report>& report) {
+  ui::ui().processPendingEvents();
+  return !report.isNull() && (!report->running_ || *report->running_);
+}
+
+bool Report::CreateReport() {
+  if (running_) {
+    // A second run would reset the document under the first.
+    setstatus(common::loadres(5893).value_or(QString()));
+    return false;
+  }
+  auto alive = std::make_shared<bool>(true);
+  running_ = alive;
+  bool done = false;
+  {
+    BusyPointer busy;
+    done = runReport(alive);
+  }
+  if (*alive) running_.reset();
+  return done;
+}
+
+void Report::printMissingPage(const QString& title, const ReportParams& params) {
+  // A report type whose page is not available prints its page header, so the
+  // page says what it stands for.
+  print_page_header(title, params);
+}
+
+bool Report::runReport(const std::shared_ptr<bool>& alive) {
   Surface vsp(*vsp_);
-  BusyPointer busy;
   setCancelPreview(false);
   database::db_GetCustomEvents(DatabaseName_, common::library().aCustomEventNames);
   database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
-  const qint16 patient = automation::cInt(PatientID_).valueOr(0);
+  const qint32 patient = automation::cLng(PatientID_).valueOr(0);
   for (const char* table : {"glucose", "pressure", "insulin"}) {
     if (datefrom_ != 0) break;
     qint32 count = 0;
     OleDate first = 0, last = 0;
-    database::db_GetPatientDataRange(database::objDatabase(), patient, QString::fromLatin1(table), count,
-                                     first, last);
+    database::db_GetPatientDataRange(database::objDatabase(), qint16(std::clamp(patient, -32768, 32767)),
+                                     QString::fromLatin1(table), count, first, last);
     setdatefrom(first);
   }
+  // The shared settings are read afresh for this patient: nothing of an
+  // earlier patient of the same file stays in them.
+  database::udtPatientSettings() = database::PatientSettings{};
   database::db_GetSettings(DatabaseName_, patient, database::udtPatientSettings());
   load_bg_limits();
   CleanUp();
@@ -138,12 +198,17 @@ void Report::CreateReport() {
   vsp.set(kAction, Printer::kActionAbandon);
   const int paper = vsp.get(kPaperSize).toInt();
   if (paper != printer::kPaperA4 && paper != printer::kPaperLetter) vsp.set(kPaperSize, printer::kPaperA4);
+  // Every page of the document gets the same frame: the page rules are drawn
+  // at the margins every page header sets.
+  for (qint32 id : {kMarginLeft, kMarginRight, kMarginTop, kMarginBottom})
+    vsp.set(id, QStringLiteral("20mm"));
   vsp.call(kStartDoc);
-  const QStringList elements = split_text(ReportDef_, QStringLiteral("|"), -1, 0);
+  if (!*alive) return false;
+  const QStringList elements = reportElements(ReportDef_);
   automation::errorState().clear();
 
-  const qint16 highest = qint16(elements.size() - 1);
-  for (qint16 index = 0; index <= highest; ++index) {
+  const qint64 highest = elements.size() - 1;
+  for (qint64 index = 0; index <= highest; ++index) {
     const QString& element = elements[index];
     if (!element.isEmpty()) {
       ProcessReport(element);
@@ -167,6 +232,7 @@ void Report::CreateReport() {
             vsp.set(kFooter, footerText(title.value_or(QString()), row->type != 10, dateOfPrint));
           } else if (step == 'P') {
             vsp.call(index == 0 ? kStartDoc : kNewPage);
+            if (!*alive) return false;
           } else if (step == 'T' && title) {
             vsp.call(kStartTag, {QStringLiteral("%PDFHeader|1|") + *title});
             vsp.call(kEndTag);
@@ -180,39 +246,62 @@ void Report::CreateReport() {
         }
         const PageBuilder builder =
             row->builder ? pageBuilder(QString::fromLatin1(row->builder)) : PageBuilder();
+        // Pages that print no header of their own stay without one.
+        const bool headed = row->builder && row->type != 35 && row->type != 50 && row->type != 51;
+        const auto buildPage = [&](ReportParams& pageParams) {
+          qint16 mode = row->mode;
+          if (builder)
+            builder(*this, pageParams, mode, row->flag);
+          else if (headed)
+            printMissingPage(title.value_or(QString()), pageParams);
+        };
         if (row->type == 10) {
-          // One page of day charts for each day of the period.
-          const qint16 days = qint16(automation::roundHalfEven(DateUntil_ - datefrom_));
-          for (qint16 j = 0; j <= days; ++j) {
-            params.datefrom = params.DateUntil = datefrom_ + j;
-            qint16 mode = row->mode;
-            if (builder) builder(*this, params, mode, row->flag);
+          // One page of day charts for each day of the period, counted in 32
+          // bits: a period ending before it begins prints no day.
+          const qint64 days =
+              qint64(automation::roundHalfEven(std::clamp(DateUntil_ - datefrom_, -1e7, 1e7)));
+          for (qint64 j = 0; j <= days; ++j) {
+            params.datefrom = params.DateUntil = datefrom_ + double(j);
+            buildPage(params);
+            if (!*alive) return false;
             if (days > 0 && j < days) vsp.call(kNewPage);
-            ui::ui().processPendingEvents();
+            if (!*alive || !pumpEvents(this)) return false;
             if (CancelPreview_) {
               CleanUp();
               vsp.set(kAction, Printer::kActionAbandon);
               setCancelPreview(false);
-              return;
+              return false;
             }
           }
-        } else if (builder) {
-          qint16 mode = row->mode;
-          builder(*this, params, mode, row->flag);
+        } else {
+          buildPage(params);
+          if (!*alive) return false;
         }
       }
     }
     vsp.call(kEndTag);
     automation::errorState().clear();
-    short processed = short(index + 1);
-    short total = highest;
+    short processed = eventCount(index + 1);
+    short total = eventCount(highest);
     emit progress(processed, total);
+    if (!*alive) return false;
   }
 
   vsp.set(kAction, Printer::kActionEndDoc);
-  if (SaveReport_ && !SaveFileName_.isEmpty()) vsp.call(kSaveDoc, {SaveFileName_, true});
+  if (SaveReport_ && !SaveFileName_.isEmpty()) {
+    automation::errorState().clear();
+    const automation::CallResult saved = vsp.callResult(kSaveDoc, {SaveFileName_, true});
+    if (!saved.ok() || !saved.value().toBool()) {
+      // A document that was not saved is not reported ready.
+      const QString reason = automation::errorState().description();
+      automation::errorState().clear();
+      setstatus(common::loadres(5894, {reason}).value_or(reason));
+      return false;
+    }
+  }
   automation::errorState().clear();
   emit OutputReady();
+  return true;
 }
 
 void Report::ProcessReport(const QString& sRep) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job on the bundled sample data: installs what is needed, builds,
-# and creates the sample patient database under out/.
+# creates the sample patient database under out/ and prints its report to
+# out/sample-report.pdf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,6 +12,15 @@ if [ -x build/plain/tools/make_sample_patient ]; then
   echo "sample patient database: out/sample.mdb"
 else
   echo "the sample patient generator is not built yet"
+fi
+# The sample patient's report with every report type, printed unattended by
+# the quick print program into a PDF.
+if [ -f out/sample.mdb ]; then
+  ZEVARO4_CONFIG="$PWD/config/zevaro4.conf" ZEVARO4_LANG_PATH="$PWD/lang" \
+    build/plain/quickprint/tamrelprint /nocfg=1 /LANGDLL=de /db=out/sample.mdb \
+    /reportfile=quickprint/samples/alle-berichte.rpt /startdate=31122026 \
+    /pdf=out/sample-report.pdf /file=out/sample-report-result.txt
+  echo "sample report: out/sample-report.pdf"
 fi
 # Growth chart of the bundled sample measurements.
 for sample in densimap/samples/*.txt; do

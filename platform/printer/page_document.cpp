@@ -232,6 +232,14 @@ bool PageDocument::load(const QString& path, QString* error) {
       setError(error, QStringLiteral("damaged page document"));
       return false;
     }
+    // A page beyond any paper is refused: previews and PDFs are made at its size.
+    const auto sideOk = [](double side) {
+      return std::isfinite(side) && side > 0 && side <= PageDocument::kMaxPageSide;
+    };
+    if (!sideOk(page.width) || !sideOk(page.height)) {
+      setError(error, QStringLiteral("page size beyond any paper"));
+      return false;
+    }
     page.orientation = orientation;
     page.paperSize = paperSize;
     for (qint32 k = 0; k < opCount; ++k) {
@@ -290,9 +298,16 @@ bool PageDocument::writePdf(const QString& path, const QString& title, QString* 
 QImage PageDocument::renderPage(int index, double dotsPerInch) const {
   if (index < 0 || index >= pages.size() || dotsPerInch <= 0) return {};
   const Page& page = pages[index];
+  const double width = std::clamp(page.width, 1.0, kMaxPageSide);
+  const double height = std::clamp(page.height, 1.0, kMaxPageSide);
+  if (!std::isfinite(dotsPerInch)) return {};
+  // Never more than kMaxPreviewPixels, whatever the zoom asks for.
+  const double pixels = (width * dotsPerInch / kTwipsPerInch) * (height * dotsPerInch / kTwipsPerInch);
+  if (pixels > double(kMaxPreviewPixels)) dotsPerInch *= std::sqrt(double(kMaxPreviewPixels) / pixels);
   const double factor = dotsPerInch / kTwipsPerInch;
-  QImage image(std::max(1, int(std::lround(page.width * factor))),
-               std::max(1, int(std::lround(page.height * factor))), QImage::Format_RGB32);
+  QImage image(std::max(1, int(std::lround(width * factor))), std::max(1, int(std::lround(height * factor))),
+               QImage::Format_RGB32);
+  if (image.isNull()) return {};
   image.setDotsPerMeterX(int(std::lround(dotsPerInch / 0.0254)));
   image.setDotsPerMeterY(int(std::lround(dotsPerInch / 0.0254)));
   image.fill(Qt::white);
@@ -301,6 +316,16 @@ QImage PageDocument::renderPage(int index, double dotsPerInch) const {
   paintPage(page, painter);
   painter.end();
   return image;
+}
+
+bool convertToPdf(const QString& documentPath, const QString& pdfPath, QString* error) {
+  PageDocument document;
+  if (!document.load(documentPath, error)) return false;
+  if (!document.writePdf(pdfPath, QString(), error)) {
+    QFile::remove(pdfPath);
+    return false;
+  }
+  return true;
 }
 
 bool PageDocument::print(QPrinter& printer) const {

@@ -78,8 +78,10 @@ struct DocumentTag {
 // format it is saved in and its replay onto a PDF, page images and a printer.
 class PageDocument {
  public:
-  static constexpr quint32 kFileMagic = 0x5A344450;  // "Z4DP"
-  static constexpr quint16 kFileVersion = 2;         // 2 adds the document tags
+  static constexpr quint32 kFileMagic = 0x5A344450;    // "Z4DP"
+  static constexpr quint16 kFileVersion = 2;           // 2 adds the document tags
+  static constexpr double kMaxPageSide = 60 * 1440.0;  // twips
+  static constexpr qint64 kMaxPreviewPixels = 64LL * 1024 * 1024;
 
   QList<Page> pages;
   QList<DocumentTag> tags;
@@ -88,13 +90,15 @@ class PageDocument {
 
   // Saves the document; false (and the reason in `error`) when it cannot.
   bool save(const QString& path, QString* error = nullptr) const;
-  // Loads a saved document; false on a missing, damaged or newer file, which
+  // Loads a saved document; false on a missing, damaged or newer file, or one
+  // whose page size lies beyond any paper (not above 60 inches a side), which
   // leaves this document unchanged.
   bool load(const QString& path, QString* error = nullptr);
 
   // Writes a vector PDF with the fonts embedded.
   bool writePdf(const QString& path, const QString& title = QString(), QString* error = nullptr) const;
-  // Renders one page at the given resolution (white paper).
+  // Renders one page at the given resolution (white paper). The resolution is
+  // lowered as far as needed to keep the image within kMaxPreviewPixels.
   QImage renderPage(int index, double dotsPerInch) const;
   // Prints every page on the printer.
   bool print(QPrinter& printer) const;
@@ -102,5 +106,11 @@ class PageDocument {
   // Draws one page's operations on a painter whose unit is the twip.
   static void paintPage(const Page& page, QPainter& painter);
 };
+
+// The PDF converter: reads a saved page document and writes it as a vector PDF
+// with the fonts embedded. False (and the reason in `error`) when the document
+// cannot be read or the PDF cannot be written; a failed conversion leaves no
+// PDF file behind.
+bool convertToPdf(const QString& documentPath, const QString& pdfPath, QString* error = nullptr);
 
 }  // namespace zevaro::printer

@@ -4,12 +4,33 @@
 
 namespace zevaro::printer {
 
-std::optional<QList<TableColumn>> parseColumnFormat(const QString& format) {
+namespace {
+
+QChar columnSeparator(const QString& separators) {
+  return separators.isEmpty() ? QLatin1Char('|') : separators.at(0);
+}
+
+QChar rowSeparator(const QString& separators) {
+  return separators.size() < 2 ? QLatin1Char(';') : separators.at(1);
+}
+
+}  // namespace
+
+QList<QStringList> splitTableRows(const QString& text, const QString& separators) {
+  QList<QStringList> rows;
+  if (text.isEmpty()) return rows;
+  QStringList parts = text.split(rowSeparator(separators));
+  if (parts.size() > 1 && parts.last().isEmpty()) parts.removeLast();
+  for (const QString& row : parts) rows.append(row.split(columnSeparator(separators)));
+  return rows;
+}
+
+std::optional<QList<TableColumn>> parseColumnFormat(const QString& format, const QString& separators) {
   QString body = format.trimmed();
-  if (body.endsWith(QLatin1Char(';'))) body.chop(1);
+  if (body.endsWith(rowSeparator(separators))) body.chop(1);
   QList<TableColumn> columns;
   if (body.isEmpty()) return columns;
-  for (QString part : body.split(QLatin1Char('|'))) {
+  for (QString part : body.split(columnSeparator(separators))) {
     TableColumn column;
     part = part.trimmed();
     while (!part.isEmpty()) {
@@ -58,6 +79,9 @@ void overlay(CellSettings& into, const CellSettings& from) {
   if (from.fontSize) into.fontSize = from.fontSize;
   if (from.bold) into.bold = from.bold;
   if (from.italic) into.italic = from.italic;
+  if (from.span) into.span = from.span;
+  if (from.picture) into.picture = from.picture;
+  if (from.pictureAlignment) into.pictureAlignment = from.pictureAlignment;
 }
 
 }  // namespace

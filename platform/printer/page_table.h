@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,7 +26,14 @@ struct TableColumn {
 // Parses a column format ("<30mm|>110mm|^30mm;"): columns separated by "|",
 // the format ended by ";" or not. A column whose width cannot be read gives no
 // format at all.
-std::optional<QList<TableColumn>> parseColumnFormat(const QString& format);
+// `separators` holds the column separator first and the row separator second
+// (normally "|;").
+std::optional<QList<TableColumn>> parseColumnFormat(const QString& format,
+                                                    const QString& separators = QStringLiteral("|;"));
+
+// Splits a header or body text into rows and cells at the separators; an
+// empty text gives no rows, and a row separator at the end adds no empty row.
+QList<QStringList> splitTableRows(const QString& text, const QString& separators = QStringLiteral("|;"));
 
 // The settings of one cell; unset values fall back to the row, the column and
 // the table, in this order.
@@ -39,6 +47,13 @@ struct CellSettings {
   std::optional<double> fontSize;
   std::optional<bool> bold;
   std::optional<bool> italic;
+  // Number of columns the cell spans (itself included); the cells it covers
+  // are not printed.
+  std::optional<int> span;
+  // A picture drawn in the cell, fitted into it keeping its proportions and
+  // placed by `pictureAlignment` (the codes of `alignment`; centred when unset).
+  std::optional<QImage> picture;
+  std::optional<int> pictureAlignment;
 };
 
 // A table being defined between StartTable and EndTable: its columns, rows and

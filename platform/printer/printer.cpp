@@ -35,7 +35,56 @@ QFont measuringFont(const PageFont& pageFont) {
 
 }  // namespace
 
-Printer::Printer(QObject* parent) : QObject(parent) {}
+PrinterFont::PrinterFont(Printer& printer) : QObject(&printer), printer_(printer) {}
+QString PrinterFont::Name() const {
+  return printer_.fontname();
+}
+void PrinterFont::setName(const QString& name) {
+  printer_.setFontname(name);
+}
+double PrinterFont::Size() const {
+  return printer_.fontsize();
+}
+void PrinterFont::setSize(double size) {
+  printer_.setFontsize(size);
+}
+bool PrinterFont::Bold() const {
+  return printer_.FontBold();
+}
+void PrinterFont::setBold(bool bold) {
+  printer_.setFontBold(bold);
+}
+bool PrinterFont::Italic() const {
+  return printer_.FontItalic();
+}
+void PrinterFont::setItalic(bool italic) {
+  printer_.setFontItalic(italic);
+}
+bool PrinterFont::Underline() const {
+  return printer_.FontUnderline();
+}
+void PrinterFont::setUnderline(bool underline) {
+  printer_.setFontUnderline(underline);
+}
+
+Printer::Printer(QObject* parent) : QObject(parent), fontObject_(new PrinterFont(*this)) {}
+
+void Printer::setTextAlign(int align) {
+  if (align < 0 || align > 2) {
+    automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+    return;
+  }
+  textAlign_ = align;
+}
+
+void Printer::setTableSep(const QString& separators) {
+  // Two different characters, the cell separator first.
+  if (separators.size() != 2 || separators.at(0) == separators.at(1)) {
+    automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+    return;
+  }
+  tableSep_ = separators;
+}
 
 const QList<PageOp>& Printer::pageOps(int index) const {
   static const QList<PageOp> kNone;
@@ -107,7 +156,10 @@ void Printer::closePage() {
 
 void Printer::printFooter() {
   if (pageFooter_.isEmpty()) return;
-  const QStringList parts = pageFooter_.split(QLatin1Char('|'));
+  // "%d" stands for the number of the page the footer is printed on.
+  QString footer = pageFooter_;
+  footer.replace(QStringLiteral("%d"), QString::number(document_.pages.size()));
+  const QStringList parts = footer.split(QLatin1Char('|'));
   const Page& page = document_.pages.last();
   const double left = marginLeft_;
   const double right = page.width - pageFooterRight_;
@@ -148,24 +200,13 @@ Page& Printer::currentPage() {
   return document_.pages.last();
 }
 
-void Printer::resizeFreshPage() {
-  // A page nothing has been printed on yet takes new page settings at once.
-  if (!inDocument_ || document_.pages.isEmpty() || !pageFresh_) return;
-  Page& page = document_.pages.last();
-  const Page fresh = newPageWithSettings();
-  page.width = fresh.width;
-  page.height = fresh.height;
-  page.orientation = fresh.orientation;
-  page.paperSize = fresh.paperSize;
-}
-
 void Printer::setOrientation(int orientation) {
   if (orientation != kPortrait && orientation != kLandscape) {
     automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
     return;
   }
+  // A started page keeps the size its frame was drawn in; the next page takes it.
   orientation_ = orientation;
-  resizeFreshPage();
 }
 
 void Printer::setPaperSize(int paperSize) {
@@ -174,7 +215,6 @@ void Printer::setPaperSize(int paperSize) {
     return;
   }
   paperSize_ = paperSize;
-  resizeFreshPage();
 }
 
 double Printer::PageWidth() const {
@@ -261,6 +301,11 @@ void Printer::setText(const QString& text) {
     }
     if (lines[i].isEmpty()) continue;
     PageOp op = makeOp(PageOp::Kind::Text);
+    if (textAlign_ != 0 && textAngle_ == 0 && !document_.pages.isEmpty()) {
+      const double right = document_.pages.last().width - marginRight_;
+      const double width = TextWidth(lines[i]);
+      currentX_ = textAlign_ == 1 ? right - width : (marginLeft_ + right - width) / 2;
+    }
     op.x1 = currentX_;
     op.y1 = currentY_;
     op.text = lines[i];

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "platform/printer/page_document.h"
 #include "platform/printer/page_table.h"
@@ -13,6 +14,35 @@ class DispatchTable;
 }
 
 namespace zevaro::printer {
+
+class Printer;
+
+// The printing control's font object: its members write through to the
+// control's current font.
+class PrinterFont : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString Name READ Name WRITE setName)
+  Q_PROPERTY(double Size READ Size WRITE setSize)
+  Q_PROPERTY(bool Bold READ Bold WRITE setBold)
+  Q_PROPERTY(bool Italic READ Italic WRITE setItalic)
+  Q_PROPERTY(bool Underline READ Underline WRITE setUnderline)
+
+ public:
+  explicit PrinterFont(Printer& printer);
+  QString Name() const;
+  void setName(const QString& name);
+  double Size() const;
+  void setSize(double size);
+  bool Bold() const;
+  void setBold(bool bold);
+  bool Italic() const;
+  void setItalic(bool italic);
+  bool Underline() const;
+  void setUnderline(bool underline);
+
+ private:
+  Printer& printer_;
+};
 
 // The printing control: a document of pages in twips that the report and the
 // charts draw on through the members below (by name or typed). Lengths are
@@ -34,6 +64,9 @@ class Printer : public QObject {
   Q_PROPERTY(bool FontBold READ FontBold WRITE setFontBold)
   Q_PROPERTY(bool FontItalic READ FontItalic WRITE setFontItalic)
   Q_PROPERTY(bool FontUnderline READ FontUnderline WRITE setFontUnderline)
+  Q_PROPERTY(QObject* Font READ fontObject)
+  Q_PROPERTY(int TextAlign READ TextAlign WRITE setTextAlign)
+  Q_PROPERTY(QString TableSep READ TableSep WRITE setTableSep)
   Q_PROPERTY(quint32 TextColor READ TextColor WRITE setTextColor)
   Q_PROPERTY(quint32 PenColor READ PenColor WRITE setPenColor)
   Q_PROPERTY(QVariant PenWidth READ penWidthValue WRITE setPenWidth)
@@ -109,6 +142,18 @@ class Printer : public QObject {
   bool FontUnderline() const { return font_.underline; }
   void setFontUnderline(bool underline) { font_.underline = underline; }
   const PageFont& font() const { return font_; }
+  void setFont(const PageFont& font) { font_ = font; }
+  // The font object (member "Font"): Name, Size, Bold, Italic, Underline.
+  QObject* fontObject() const { return fontObject_; }
+
+  // Horizontal alignment of printed texts: 0 at the current position, 1
+  // ending at the right margin, 2 centred between the margins.
+  int TextAlign() const { return textAlign_; }
+  void setTextAlign(int align);
+
+  // The table separators: the cell separator, then the row separator.
+  QString TableSep() const { return tableSep_; }
+  void setTableSep(const QString& separators);
 
   quint32 TextColor() const { return textColor_; }
   void setTextColor(quint32 color) { textColor_ = color; }
@@ -168,7 +213,7 @@ class Printer : public QObject {
   Q_INVOKABLE bool SaveDoc(const QString& path, bool allPages = true);
 
   // Footer text of the pages: up to three parts separated by "|" (left,
-  // centred, right), printed under the bottom margin when a page is finished,
+  // centred, right; "%d" is the page's number), printed under the bottom margin when a page is finished,
   // between the left margin and the right margin the page's event 28 left.
   // A page takes the text it finds when it starts; a page nothing has been
   // printed on yet (besides what its page events drew) also takes a later one.
@@ -187,17 +232,29 @@ class Printer : public QObject {
   Q_INVOKABLE void EndTable();
   bool tableOpen() const { return tableOpen_; }
   const PageTable& table() const { return table_; }
+  // A table outside StartTable whose first row does not fit below the current
+  // position begins on a new page; with append it continues the columns of
+  // the table before it without printing its header row again.
+  //
   // Table settings: (setting) the whole table, (setting, row) a row,
-  // (setting, row, column) a cell, (setting, empty, column) a column. Settings:
-  // 0 and 8 row flags, 1 body rows, 2 columns, 7 row height, 13 column width,
-  // 18 text, 19 alignment, 20 back colour, 21 text colour, 23 font name,
-  // 24 font size, 25 bold, 26 italic.
+  // (setting, row, column) a cell, (setting, empty, column) a column,
+  // (setting, row, column, row2, column2) every cell of a range. Settings:
+  // 0 and 8 row flags, 1 body rows, 2 columns, 7 row height (without a row:
+  // the height of the next row added), 13 column width, 14 and 17 columns
+  // spanned by the cell, 18 text, 19 alignment, 20 back colour, 21 text
+  // colour, 23 font name, 24 font size, 25 bold, 26 italic, 29 a picture in
+  // the cell, 30 the picture's alignment. Alignment codes 0..8: horizontal
+  // code % 3 (left, centre, right), vertical code / 3 (top, middle, bottom).
   Q_INVOKABLE QVariant TableCell(int setting, const QVariant& row = QVariant(),
                                  const QVariant& column = QVariant()) const;
+  Q_INVOKABLE QVariant TableCell(int setting, const QVariant& row, const QVariant& column,
+                                 const QVariant& row2, const QVariant& column2) const;
   Q_INVOKABLE void setTableCell(int setting, const QVariant& value);
   Q_INVOKABLE void setTableCell(int setting, const QVariant& row, const QVariant& value);
   Q_INVOKABLE void setTableCell(int setting, const QVariant& row, const QVariant& column,
                                 const QVariant& value);
+  Q_INVOKABLE void setTableCell(int setting, const QVariant& row, const QVariant& column,
+                                const QVariant& row2, const QVariant& column2, const QVariant& value);
   int TableBorder() const { return tableBorder_; }
   void setTableBorder(int border) { tableBorder_ = border; }
 
@@ -256,13 +313,14 @@ class Printer : public QObject {
   void addOp(PageOp op);
   void beginPage();
   void closePage();
-  void resizeFreshPage();
   void emitEvent(void (Printer::*signal)());
   void printTable(const PageTable& table);
   void printFooter();
   double tableRowHeight(const PageTable& table, int row) const;
   void printTableRow(const PageTable& table, int row, double top, double height);
   bool setTableCellAt(int setting, const QVariant& row, const QVariant& column, const QVariant& value);
+  bool setTableCellAt(int setting, int row, int column, const QVariant& value);
+  void addTableRow(const QStringList& cells, const QVariant& shade);
   bool printToSystemPrinter();
 
   PageDocument document_;
@@ -274,6 +332,10 @@ class Printer : public QObject {
   double marginRight_ = 1440;
   double marginBottom_ = 1440;
   PageFont font_;
+  PrinterFont* fontObject_ = nullptr;
+  int textAlign_ = 0;
+  QString tableSep_ = QStringLiteral("|;");
+  std::optional<double> nextRowHeight_;
   quint32 textColor_ = 0;
   quint32 penColor_ = 0;
   double penWidth_ = 0;

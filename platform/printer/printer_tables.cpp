@@ -1,6 +1,7 @@
 // Tables, document tags, print settings, preview and action codes of the
 // printing control.
 #include <QFontMetricsF>
+#include <QPixmap>
 #include <QPrinter>
 #include <cmath>
 
@@ -28,14 +29,6 @@ QFont cellFont(const PageFont& pageFont) {
   font.setBold(pageFont.bold);
   font.setItalic(pageFont.italic);
   return font;
-}
-
-// Splits rows at ";" and cells at "|"; an empty text gives no rows.
-QList<QStringList> splitRows(const QString& text) {
-  QList<QStringList> rows;
-  if (text.isEmpty()) return rows;
-  for (const QString& row : text.split(QLatin1Char(';'))) rows.append(row.split(QLatin1Char('|')));
-  return rows;
 }
 
 // The lines of a cell text within a width: explicit line breaks, then words.
@@ -75,21 +68,38 @@ void Printer::StartTable() {
   tableOpen_ = true;
 }
 
+void Printer::addTableRow(const QStringList& cells, const QVariant& shade) {
+  table_.rows.append(cells);
+  const int row = table_.bodyRowCount();
+  if (shade.isValid()) {
+    const auto colour = automation::cOleColor(shade);
+    if (colour) table_.at(row, 0).backColor = colour.value();
+  }
+  if (nextRowHeight_) {
+    table_.rowHeights[row] = *nextRowHeight_;
+    nextRowHeight_.reset();
+  }
+}
+
 void Printer::AddTable(const QString& format, const QString& header, const QString& body,
                        const QVariant& headerShade, const QVariant& bodyShade, bool append) {
-  const std::optional<QList<TableColumn>> columns = parseColumnFormat(format);
+  const std::optional<QList<TableColumn>> columns = parseColumnFormat(format, tableSep_);
   if (!columns) {
     invalidValue();
     return;
   }
   const bool standalone = !tableOpen_;
   if (standalone || !append) {
+    // A table printed on its own with append continues the columns of the
+    // table before it; its rows follow without the header row.
+    const QList<TableColumn> previousColumns = table_.columns;
     table_ = PageTable();
     table_.rows.append(QStringList());
+    if (standalone && append) table_.columns = previousColumns;
   }
   if (!columns->isEmpty()) table_.columns = *columns;
-  const QList<QStringList> headerRows = splitRows(header);
-  if (!headerRows.isEmpty()) {
+  const QList<QStringList> headerRows = splitTableRows(header, tableSep_);
+  if (!headerRows.isEmpty() && !(standalone && append)) {
     table_.hasHeader = true;
     table_.rows[0] = headerRows.first();
     if (headerShade.isValid()) {
@@ -97,13 +107,7 @@ void Printer::AddTable(const QString& format, const QString& header, const QStri
       if (colour) table_.at(0, 0).backColor = colour.value();
     }
   }
-  for (const QStringList& row : splitRows(body)) {
-    table_.rows.append(row);
-    if (bodyShade.isValid()) {
-      const auto colour = automation::cOleColor(bodyShade);
-      if (colour) table_.at(table_.bodyRowCount(), 0).backColor = colour.value();
-    }
-  }
+  for (const QStringList& row : splitTableRows(body, tableSep_)) addTableRow(row, bodyShade);
   if (standalone) printTable(table_);
 }
 
@@ -139,6 +143,35 @@ QVariant Printer::TableCell(int setting, const QVariant& row, const QVariant& co
   }
 }
 
+QVariant Printer::TableCell(int setting, const QVariant& row, const QVariant& column, const QVariant& row2,
+                            const QVariant& column2) const {
+  Q_UNUSED(row2);
+  Q_UNUSED(column2);
+  // A range reads as its first cell.
+  return TableCell(setting, row, column);
+}
+
+void Printer::setTableCell(int setting, const QVariant& row, const QVariant& column, const QVariant& row2,
+                           const QVariant& column2, const QVariant& value) {
+  const auto r1 = wholeNumber(row), c1 = wholeNumber(column), r2 = wholeNumber(row2),
+             c2 = wholeNumber(column2);
+  if (!r1 || !c1 || !r2 || !c2 || *r1 < 0 || *c1 < 1 || *r2 < 0 || *c2 < 1) {
+    invalidValue();
+    return;
+  }
+  // Bounded by the table: a range never makes more cells than it names.
+  constexpr int kMaxCells = 100000;
+  const int top = std::min(*r1, *r2), bottom = std::max(*r1, *r2);
+  const int left = std::min(*c1, *c2), right = std::max(*c1, *c2);
+  if (qint64(bottom - top + 1) * (right - left + 1) > kMaxCells) {
+    invalidValue();
+    return;
+  }
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c)
+      if (!setTableCellAt(setting, r, c, value)) return;
+}
+
 void Printer::setTableCell(int setting, const QVariant& value) {
   setTableCellAt(setting, QVariant(), QVariant(), value);
 }
@@ -154,8 +187,11 @@ void Printer::setTableCell(int setting, const QVariant& row, const QVariant& col
 bool Printer::setTableCellAt(int setting, const QVariant& rowValue, const QVariant& columnValue,
                              const QVariant& value) {
   // An omitted row addresses the whole column (or, without a column, the table).
-  const int row = wholeNumber(rowValue).value_or(-1);
-  const int column = wholeNumber(columnValue).value_or(0);
+  return setTableCellAt(setting, wholeNumber(rowValue).value_or(-1), wholeNumber(columnValue).value_or(0),
+                        value);
+}
+
+bool Printer::setTableCellAt(int setting, int row, int column, const QVariant& value) {
   if (table_.rows.isEmpty()) table_.rows.append(QStringList());
   auto fail = [] {
     invalidValue();
@@ -183,8 +219,32 @@ bool Printer::setTableCellAt(int setting, const QVariant& rowValue, const QVaria
     }
     case 7: {
       const auto height = parseLength(value);
-      if (!height) return fail();
-      table_.rowHeights[row] = *height;
+      if (!height || *height < 0) return fail();
+      // Without a row: the height of the next row added.
+      if (row < 0)
+        nextRowHeight_ = *height;
+      else
+        table_.rowHeights[row] = *height;
+      return true;
+    }
+    case 14:
+    case 17: {
+      const auto span = wholeNumber(value);
+      if (!span || *span < 1 || row < 0 || column < 1) return fail();
+      table_.at(row, column).span = *span;
+      return true;
+    }
+    case 29: {
+      QImage image = value.value<QImage>();
+      if (image.isNull() && value.canConvert<QPixmap>()) image = value.value<QPixmap>().toImage();
+      if (image.isNull() && !value.isNull() && value.isValid()) return fail();
+      table_.at(row, column).picture = image;
+      return true;
+    }
+    case 30: {
+      const auto alignment = wholeNumber(value);
+      if (!alignment || *alignment < 0 || *alignment > 8) return fail();
+      table_.at(row, column).pictureAlignment = *alignment;
       return true;
     }
     case 13: {
@@ -237,18 +297,50 @@ bool Printer::setTableCellAt(int setting, const QVariant& rowValue, const QVaria
   }
 }
 
+namespace {
+
+// The cells of a row as printed: each cell's first column, its column count
+// (spans) and its width.
+struct RowCell {
+  int column;
+  int span;
+  double left;
+  double width;
+};
+
+QList<RowCell> rowCells(const PageTable& table, int row, double left) {
+  QList<RowCell> cells;
+  const int count = int(table.columns.size());
+  for (int c = 1; c <= count;) {
+    int span = 1;
+    const auto found = table.settings.constFind({row, c});
+    if (found != table.settings.constEnd() && found->span) span = std::clamp(*found->span, 1, count - c + 1);
+    double width = 0;
+    for (int k = c; k < c + span; ++k) width += table.columns[k - 1].width;
+    cells.append(RowCell{c, span, left, width});
+    left += width;
+    c += span;
+  }
+  return cells;
+}
+
+PageFont cellPageFont(const PageFont& base, const CellSettings& cell) {
+  PageFont pageFont = base;
+  if (cell.fontName) pageFont.name = *cell.fontName;
+  if (cell.fontSize) pageFont.size = *cell.fontSize;
+  if (cell.bold) pageFont.bold = *cell.bold;
+  if (cell.italic) pageFont.italic = *cell.italic;
+  return pageFont;
+}
+
+}  // namespace
+
 double Printer::tableRowHeight(const PageTable& table, int row) const {
   double height = 0;
-  for (int c = 1; c <= table.columns.size(); ++c) {
-    const CellSettings cell = table.resolved(row, c);
-    PageFont pageFont = font_;
-    if (cell.fontName) pageFont.name = *cell.fontName;
-    if (cell.fontSize) pageFont.size = *cell.fontSize;
-    if (cell.bold) pageFont.bold = *cell.bold;
-    if (cell.italic) pageFont.italic = *cell.italic;
-    const QFontMetricsF metrics(cellFont(pageFont));
-    const QStringList lines =
-        wrapText(table.cellText(row, c), metrics, table.columns[c - 1].width - 2 * kCellPaddingX);
+  for (const RowCell& rc : rowCells(table, row, 0)) {
+    const CellSettings cell = table.resolved(row, rc.column);
+    const QFontMetricsF metrics(cellFont(cellPageFont(font_, cell)));
+    const QStringList lines = wrapText(table.cellText(row, rc.column), metrics, rc.width - 2 * kCellPaddingX);
     height = std::max(height, lines.size() * std::round(metrics.height()) + 2 * kCellPaddingY);
   }
   const auto fixed = table.rowHeights.constFind(row);
@@ -257,10 +349,9 @@ double Printer::tableRowHeight(const PageTable& table, int row) const {
 }
 
 void Printer::printTableRow(const PageTable& table, int row, double top, double height) {
-  double left = marginLeft_;
-  for (int c = 1; c <= table.columns.size(); ++c) {
-    const TableColumn& column = table.columns[c - 1];
-    const CellSettings cell = table.resolved(row, c);
+  for (const RowCell& rc : rowCells(table, row, marginLeft_)) {
+    const double left = rc.left;
+    const CellSettings cell = table.resolved(row, rc.column);
     if (cell.backColor) {
       PageOp fill = makeOp(PageOp::Kind::Rectangle);
       fill.penStyle = kPenTransparent;
@@ -268,19 +359,32 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
       fill.brushColor = canvas::translateColor(*cell.backColor);
       fill.x1 = left;
       fill.y1 = top;
-      fill.x2 = left + column.width;
+      fill.x2 = left + rc.width;
       fill.y2 = top + height;
       addOp(std::move(fill));
     }
-    PageFont pageFont = font_;
-    if (cell.fontName) pageFont.name = *cell.fontName;
-    if (cell.fontSize) pageFont.size = *cell.fontSize;
-    if (cell.bold) pageFont.bold = *cell.bold;
-    if (cell.italic) pageFont.italic = *cell.italic;
+    if (cell.picture && !cell.picture->isNull()) {
+      // Fitted into the cell inside its padding, keeping its proportions.
+      const double boxW = std::max(1.0, rc.width - 2 * kCellPaddingX);
+      const double boxH = std::max(1.0, height - 2 * kCellPaddingY);
+      const double scale = std::min(boxW / cell.picture->width(), boxH / cell.picture->height());
+      const double w = cell.picture->width() * scale, h = cell.picture->height() * scale;
+      const int code = cell.pictureAlignment.value_or(4);
+      const double x = left + kCellPaddingX + (code % 3) * (boxW - w) / 2;
+      const double y = top + kCellPaddingY + (code / 3) * (boxH - h) / 2;
+      PageOp picture = makeOp(PageOp::Kind::Picture);
+      picture.x1 = x;
+      picture.y1 = y;
+      picture.x2 = x + w;
+      picture.y2 = y + h;
+      picture.picture = *cell.picture;
+      addOp(std::move(picture));
+    }
+    const PageFont pageFont = cellPageFont(font_, cell);
     const QFontMetricsF metrics(cellFont(pageFont));
-    const QStringList lines = wrapText(table.cellText(row, c), metrics, column.width - 2 * kCellPaddingX);
+    const QStringList lines = wrapText(table.cellText(row, rc.column), metrics, rc.width - 2 * kCellPaddingX);
     const double lineHeight = std::round(metrics.height());
-    CellAlign align = column.align;
+    CellAlign align = table.columns[rc.column - 1].align;
     double y = top + kCellPaddingY;
     if (cell.alignment) {
       const int horizontal = *cell.alignment % 3;
@@ -297,8 +401,8 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
         text.textAngle = 0;
         if (cell.textColor) text.textColor = canvas::translateColor(*cell.textColor);
         text.x1 = align == CellAlign::Left     ? left + kCellPaddingX
-                  : align == CellAlign::Centre ? left + (column.width - width) / 2
-                                               : left + column.width - kCellPaddingX - width;
+                  : align == CellAlign::Centre ? left + (rc.width - width) / 2
+                                               : left + rc.width - kCellPaddingX - width;
         text.y1 = y;
         text.text = line;
         addOp(std::move(text));
@@ -311,11 +415,10 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
       box.penStyle = kPenSolid;
       box.x1 = left;
       box.y1 = top;
-      box.x2 = left + column.width;
+      box.x2 = left + rc.width;
       box.y2 = top + height;
       addOp(std::move(box));
     }
-    left += column.width;
   }
 }
 
@@ -324,13 +427,15 @@ void Printer::printTable(const PageTable& table) {
   currentPage();
   auto bottom = [this] { return document_.pages.last().height - marginBottom_; };
   double y = currentY_;
-  bool rowsOnPage = false;
+  // Rows go on the page while they fit; a row that does not fit begins a new
+  // page (the header row repeated), unless it already stands at the top of a
+  // page, where it could fit nowhere better.
+  bool atPageTop = y <= marginTop_;
   auto place = [&](int row) {
     const double height = tableRowHeight(table, row);
-    if (rowsOnPage && y + height > bottom()) {
+    if (!atPageTop && y + height > bottom()) {
       NewPage();
       y = currentY_;
-      rowsOnPage = false;
       if (table.hasHeader && row != 0) {
         const double headerHeight = tableRowHeight(table, 0);
         printTableRow(table, 0, y, headerHeight);
@@ -339,7 +444,7 @@ void Printer::printTable(const PageTable& table) {
     }
     printTableRow(table, row, y, height);
     y += height;
-    rowsOnPage = true;
+    atPageTop = false;
     emitEvent(&Printer::Working);
   };
   if (table.hasHeader) place(0);

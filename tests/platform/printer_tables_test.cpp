@@ -140,16 +140,16 @@ TEST(PrinterEventsTest, PagesRaiseTheirEventsInOrderAndTakeTheirFooter) {
   EXPECT_EQ(vsp.document().pages[0].width, vsp.PageWidth());
 }
 
-TEST(PrinterEventsTest, FreshPageTakesOrientationKeepingWhatItsEventsDrew) {
+TEST(PrinterEventsTest, StartedPageKeepsTheOrientationItsFrameWasDrawnIn) {
   Printer vsp;
-  QObject::connect(&vsp, &Printer::AfterHeader, [&] { vsp.DrawLine(0, 0, 100, 0); });
+  QObject::connect(&vsp, &Printer::AfterHeader, [&] { vsp.DrawLine(0, 0, vsp.PageWidth(), 0); });
   vsp.StartDoc();
   vsp.setOrientation(zevaro::printer::kLandscape);
-  EXPECT_EQ(vsp.document().pages[0].width, 16838);
-  EXPECT_EQ(vsp.pageOps(0).size(), 1);
-  vsp.setText("x");
-  vsp.setOrientation(zevaro::printer::kPortrait);
-  EXPECT_EQ(vsp.document().pages[0].width, 16838) << "a page with content keeps its size";
+  EXPECT_EQ(vsp.document().pages[0].width, 11906);
+  vsp.NewPage();
+  EXPECT_EQ(vsp.document().pages[1].width, 16838);
+  EXPECT_EQ(vsp.pageOps(0)[0].x2, 11906) << "each frame drawn across its own page";
+  EXPECT_EQ(vsp.pageOps(1)[0].x2, 16838);
 }
 
 TEST(PrinterActionTest, EndAbandonAndTagsSavedWithTheDocument) {
@@ -204,4 +204,119 @@ TEST(PrinterDispatchTest, MembersAreReachedByTheirIds) {
   EXPECT_EQ(getById(&vsp, ids, 90).value().toInt(), 1);
   EXPECT_TRUE(callById(&vsp, ids, 4242).memberMissing());
   zevaro::automation::errorState().clear();
+}
+
+// What the report pages rely on when they build tables row by row.
+TEST(PrinterTableTest, OneRowTablesBreakOntoNewPagesAndStayOnThePaper) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setMarginTop("20mm");
+  vsp.setMarginBottom("20mm");
+  vsp.setTableBorder(1);
+  vsp.AddTable("<40mm|>30mm", "Tag|Wert", "Kopf|0", 0xE0E0E0);
+  for (int i = 1; i <= 200; ++i)
+    vsp.AddTable("<40mm|>30mm", "", QStringLiteral("Zeile %1|%1;").arg(i), {}, {}, true);
+  ASSERT_GT(vsp.pageCount(), 3);
+  QStringList rows;
+  for (int p = 0; p < vsp.pageCount(); ++p) {
+    const double bottom = vsp.document().pages[p].height - 20 * kMm;
+    for (const PageOp& op : opsOf(vsp, p, PageOp::Kind::Rectangle))
+      EXPECT_LE(op.y2, bottom + 1) << "page " << p;
+    for (const QString& text : textsOf(vsp, p))
+      if (text.startsWith("Zeile")) rows.append(text);
+  }
+  ASSERT_EQ(rows.size(), 200) << "every row printed once, no empty row from the final \";\"";
+  EXPECT_EQ(rows.first(), "Zeile 1");
+  EXPECT_EQ(rows.last(), "Zeile 200");
+  int headings = 0;
+  for (int p = 0; p < vsp.pageCount(); ++p) headings += textsOf(vsp, p).count("Tag");
+  EXPECT_EQ(headings, 1) << "an appended table continues without its header";
+}
+
+TEST(PrinterTableTest, DefinedTableRowsHeightsSpansPicturesAndRanges) {
+  using namespace zevaro::automation;
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setMarginLeft("20mm");
+  vsp.setCurrentY("40mm");
+  vsp.StartTable();
+  vsp.AddTable("<30mm|<30mm|<30mm", "A|B|C", "1|2|3;4|5|6;");
+  EXPECT_EQ(vsp.TableCell(1).toInt(), 2) << "a final row separator adds no row";
+  vsp.setTableCell(7, "15mm");  // no row: the next row added
+  vsp.AddTable("<30mm|<30mm|<30mm", "", "7|8|9", {}, {}, true);
+  EXPECT_EQ(vsp.TableCell(1).toInt(), 3);
+  ASSERT_TRUE(
+      setById(&vsp, Printer::dispatchTable(), 161, 2, {14, 1, 1}));  // row 1: cell 1 spans two columns
+  ASSERT_TRUE(setById(&vsp, Printer::dispatchTable(), 161, 0xFF, {20, 2, 1, 3, 3}));  // range: rows 2-3 red
+  QImage swatch(4, 2, QImage::Format_RGB32);
+  swatch.fill(Qt::green);
+  vsp.setTableCell(29, 3, 3, swatch);
+  vsp.setTableCell(30, 3, 3, 2);  // right, top
+  vsp.EndTable();
+
+  const auto texts = opsOf(vsp, 0, PageOp::Kind::Text);
+  QStringList printed;
+  for (const PageOp& op : texts) printed.append(op.text);
+  EXPECT_FALSE(printed.contains("2")) << "the spanned cell is covered";
+  const auto rects = opsOf(vsp, 0, PageOp::Kind::Rectangle);
+  int red = 0;
+  for (const PageOp& op : rects)
+    if (op.brushStyle == zevaro::printer::kBrushSolid && op.brushColor == 0xFF) ++red;
+  EXPECT_EQ(red, 6) << "each cell of the range";
+  const auto pictures = opsOf(vsp, 0, PageOp::Kind::Picture);
+  ASSERT_EQ(pictures.size(), 1);
+  const double cellRight = 20 * kMm + 90 * kMm;
+  EXPECT_NEAR(pictures[0].x2, cellRight - 50, 1) << "right aligned in its cell";
+  double row3Top = 0, row3Bottom = 0;
+  for (const PageOp& op : texts)
+    if (op.text == "7") row3Top = op.y1;
+  for (const PageOp& op : rects)
+    if (op.brushColor == 0xFF && std::abs(op.y1 - row3Top + 25) < 1) row3Bottom = op.y2;
+  EXPECT_NEAR(row3Bottom - row3Top + 25, 15 * kMm, 1) << "the height set before the row was added";
+}
+
+TEST(PrinterTest, FontObjectSeparatorsAndTextAlignment) {
+  using namespace zevaro::automation;
+  Printer vsp;
+  QObject* font = getById(&vsp, Printer::dispatchTable(), 96).value().value<QObject*>();
+  ASSERT_NE(font, nullptr);
+  ASSERT_TRUE(setByName(font, "Name", "Liberation Serif"));
+  ASSERT_TRUE(setByName(font, "Size", 14));
+  ASSERT_TRUE(setByName(font, "Bold", true));
+  EXPECT_EQ(vsp.fontname(), "Liberation Serif");
+  EXPECT_EQ(vsp.fontsize(), 14);
+  EXPECT_TRUE(vsp.FontBold());
+
+  vsp.setTableSep("!#");
+  vsp.StartDoc();
+  vsp.AddTable("<30mm!>30mm#", "X!Y", "a!b#c!d#");
+  EXPECT_EQ(textsOf(vsp, 0), (QStringList{"X", "Y", "a", "b", "c", "d"}));
+  errorState().clear();
+  vsp.setTableSep("||");
+  EXPECT_EQ(errorState().number(), 380);
+  EXPECT_EQ(vsp.TableSep(), "!#");
+  errorState().clear();
+
+  vsp.setMarginLeft("20mm");
+  vsp.setMarginRight("20mm");
+  vsp.setTextAlign(1);
+  vsp.setText("rechts");
+  const PageOp right = opsOf(vsp, 0, PageOp::Kind::Text).last();
+  EXPECT_NEAR(right.x1 + vsp.TextWidth("rechts"), vsp.PageWidth() - 20 * kMm, 1);
+  vsp.setTextAlign(2);
+  vsp.setText("mitte");
+  const PageOp centre = opsOf(vsp, 0, PageOp::Kind::Text).last();
+  EXPECT_NEAR(centre.x1 + vsp.TextWidth("mitte") / 2, vsp.PageWidth() / 2, 1);
+}
+
+TEST(PrinterEventsTest, FooterNumbersEachPageItIsPrintedOn) {
+  Printer vsp;
+  vsp.setFooter("links|Mitte|Seite %d");
+  vsp.StartDoc();
+  vsp.setText("eins");
+  vsp.NewPage();
+  vsp.setText("zwei");
+  vsp.EndDoc();
+  EXPECT_TRUE(textsOf(vsp, 0).contains("Seite 1"));
+  EXPECT_TRUE(textsOf(vsp, 1).contains("Seite 2"));
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "platform/automation/error_state.h"
 #include "platform/printer/page_units.h"
@@ -60,10 +61,11 @@ TEST(PrinterTest, PageSizesFollowPaperAndOrientation) {
   EXPECT_EQ(vsp.PageHeight(), 12240);
   vsp.StartDoc();
   vsp.NewPage();
-  vsp.setOrientation(zevaro::printer::kPortrait);  // the empty page takes it
-  ASSERT_EQ(vsp.pageCount(), 2);
-  EXPECT_EQ(vsp.document().pages[0].width, 15840);
-  EXPECT_EQ(vsp.document().pages[1].width, 12240);
+  vsp.setOrientation(zevaro::printer::kPortrait);  // the next page takes it
+  vsp.NewPage();
+  ASSERT_EQ(vsp.pageCount(), 3);
+  EXPECT_EQ(vsp.document().pages[1].width, 15840) << "a started page keeps its size";
+  EXPECT_EQ(vsp.document().pages[2].width, 12240);
 }
 
 TEST(PrinterTest, RecordsOperationsWithTheirSettings) {
@@ -234,4 +236,56 @@ TEST_F(SavedDocumentTest, PrintsThroughThePrinter) {
   EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
   QPrinter idle;
   EXPECT_FALSE(PageDocument().print(idle)) << "nothing to print";
+}
+
+TEST_F(SavedDocumentTest, PageBeyondAnyPaperIsRefusedAndPreviewsStaySmall) {
+  for (const double side : {200000.0, 1e300, -5.0, std::nan("")}) {
+    PageDocument huge;
+    huge.pages.append(zevaro::printer::Page{side, 16838, 0, 9, {}});
+    const QString path = dir.filePath("huge.z4p");
+    ASSERT_TRUE(huge.save(path));
+    PageDocument loaded;
+    QString error;
+    EXPECT_FALSE(loaded.load(path, &error)) << side;
+    EXPECT_FALSE(error.isEmpty());
+  }
+  // A document made in memory at the largest size, previewed at a huge zoom.
+  Printer vsp;
+  sample(vsp);
+  vsp.document().pages[0].width = PageDocument::kMaxPageSide;
+  vsp.document().pages[0].height = PageDocument::kMaxPageSide;
+  vsp.setZoom(100000);
+  vsp.setPreviewPage(1);
+  const QImage preview = vsp.previewImage();
+  ASSERT_FALSE(preview.isNull());
+  EXPECT_LE(qint64(preview.width()) * preview.height(), PageDocument::kMaxPreviewPixels);
+}
+
+TEST_F(SavedDocumentTest, ConverterTurnsTheSavedDocumentIntoAPdf) {
+  Printer vsp;
+  sample(vsp);
+  const QString saved = dir.filePath("doc.z4p");
+  ASSERT_TRUE(vsp.SaveDoc(saved));
+  const QString pdf = dir.filePath("doc.pdf");
+  ASSERT_TRUE(zevaro::printer::convertToPdf(saved, pdf));
+  QProcess fonts;
+  fonts.start("pdffonts", {pdf});
+  ASSERT_TRUE(fonts.waitForFinished(20000));
+  const QString listing = QString::fromUtf8(fonts.readAllStandardOutput());
+  EXPECT_TRUE(listing.contains("Liberation")) << listing.toStdString();
+  const QStringList lines = listing.split('\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_FALSE(lines.isEmpty());
+  for (const QString& line : lines) {
+    const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+    ASSERT_GE(fields.size(), 5);
+    EXPECT_EQ(fields[fields.size() - 5], "yes") << "embedded: " << line.toStdString();
+  }
+  QProcess text;
+  text.start("pdftotext", {pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  EXPECT_TRUE(text.readAllStandardOutput().contains("Blutzucker mg/dl"));
+  QString error;
+  EXPECT_FALSE(zevaro::printer::convertToPdf(dir.filePath("missing.z4p"), dir.filePath("x.pdf"), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf")));
 }

@@ -152,6 +152,8 @@ TEST_F(ReportTest, SavedAndLoadedWithoutThePassword) {
   report->setstatus("fertig");
   report->setZoom(75);
   report->setPreviewPages(3);
+  report->setPreviewPage(2);
+  report->vsp().setPreviewPage(4);
   report->setsWerbeLogo("/logo.png");
   report->setbgHypo(QVariant::fromValue<qint16>(55));
   report->setDatabaseName("/daten/p.db");
@@ -169,6 +171,8 @@ TEST_F(ReportTest, SavedAndLoadedWithoutThePassword) {
   EXPECT_EQ(statusEvents, 0);
   EXPECT_EQ(loaded.Zoom(), 75);
   EXPECT_EQ(loaded.PreviewPages(), 3);
+  EXPECT_EQ(loaded.PreviewPage(), 2) << "both preview-page values kept";
+  EXPECT_EQ(loaded.vsp().PreviewPage(), 4);
   EXPECT_EQ(loaded.sWerbeLogo(), "/logo.png");
   EXPECT_EQ(loaded.bgHypo().toInt(), 55);
   EXPECT_TRUE(loaded.Preview());

@@ -1,9 +1,12 @@
 // The report run: elements, pages, footer, tags, progress, the dispatch point
 // of the page builders, the page header and the page frame.
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "database/patient_settings.h"
 #include "platform/automation/late_binding.h"
@@ -123,7 +126,7 @@ TEST_F(RunTest, PageFrameRulesAndTheLogo) {
   ASSERT_EQ(report->vsp().pageCount(), 2);
   const auto lines = ops(0, PageOp::Kind::Line);
   ASSERT_EQ(lines.size(), 2) << "bottom rule and page rule";
-  const double bottom = report->vsp().PageHeight() - 1440;  // the margin when the first page began
+  const double bottom = report->vsp().PageHeight() - 20 * kMm;  // the report's margin, on every page
   EXPECT_NEAR(lines[0].y1, bottom, 1e-6);
   EXPECT_NEAR(lines[0].x2, 150 * kMm, 1e-6);
   const auto footer = texts(0).last();
@@ -198,6 +201,193 @@ TEST_F(RunTest, GlucoseChartPageToPdf) {
   EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
   if (!folder.isEmpty() && !QStandardPaths::findExecutable("pdftoppm").isEmpty())
     QProcess::execute("pdftoppm", {"-r", "60", "-png", pdf, folder + "/glucose_report"});
+}
+
+// The faults a new user met in the run, with the shipped language pack.
+class RunFaultTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    zevaro::common::library().objLanguage = zevaro::language::LanguageDLL::create("de");
+    ASSERT_TRUE(zevaro::common::library().objLanguage);
+  }
+};
+
+TEST_F(RunFaultTest, DayChartPeriodIsCountedIn32Bits) {
+  // A last day of 0 is a period that ends before it begins: no day page.
+  report->setReportDef("010|");
+  report->setdatefrom(toOleDate(QDate(2024, 3, 1)));
+  report->setDateUntil(0.0);
+  EXPECT_TRUE(report->CreateReport());
+  EXPECT_TRUE(builderCalls.isEmpty());
+  EXPECT_EQ(report->vsp().pageCount(), 1) << "the entry's own page only";
+
+  // 32,767 days: every day once, and the run ends.
+  builderCalls.clear();
+  report->setdatefrom(toOleDate(QDate(1950, 1, 1)));
+  report->setDateUntil(toOleDate(QDate(1950, 1, 1)) + 32767);
+  EXPECT_TRUE(report->CreateReport());
+  ASSERT_EQ(builderCalls.size(), 32768);
+  EXPECT_EQ(builderCalls.last(), toOleDate(QDate(1950, 1, 1)) + 32767);
+  EXPECT_EQ(report->vsp().pageCount(), 32768);
+}
+
+TEST_F(RunFaultTest, DefinitionWithMoreEntriesThan16BitsAndDoubledSeparators) {
+  QStringList entries(40000, QStringLiteral("033"));  // a type without a page
+  report->setReportDef(entries.join('|') + "|");
+  EXPECT_TRUE(report->CreateReport());
+  ASSERT_EQ(progressCalls.size(), 40001);
+  EXPECT_EQ(progressCalls.last(), (QPair<int, int>(32767, 32767)))
+      << "the 16-bit event counts stay at the top";
+
+  // An empty entry between two "|" is skipped; the entries after it are read whole.
+  progressCalls.clear();
+  builderCalls.clear();
+  report->setReportDef("0160103202431032024||0160203202428032024|0160303202431032024|");
+  EXPECT_TRUE(report->CreateReport());
+  ASSERT_EQ(builderCalls.size(), 3);
+  EXPECT_EQ(builderCalls[1], toOleDate(QDate(2024, 3, 2)));
+  EXPECT_EQ(builderCalls[2], toOleDate(QDate(2024, 3, 3)));
+  EXPECT_EQ(report->vsp().pageCount(), 3);
+}
+
+TEST_F(RunFaultTest, SecondRunIsRefusedAndADestroyedControlStopsTheRun) {
+  bool inner = true;
+  QString innerStatus;
+  registerPageBuilder("print_statistics", [&](Report& r, zevaro::common::ReportParams&, qint16&, bool) {
+    inner = r.CreateReport();
+    innerStatus = r.status();
+  });
+  report->setReportDef("0160103202431032024|");
+  EXPECT_TRUE(report->CreateReport());
+  EXPECT_FALSE(inner);
+  EXPECT_EQ(innerStatus, "Es wird bereits ein Bericht erstellt.");
+  EXPECT_EQ(report->vsp().pageCount(), 1) << "the first run's document is whole";
+  EXPECT_TRUE(report->CreateReport()) << "and the control runs again afterwards";
+
+  // The host destroys the control while the day loop lets messages run.
+  registerPageBuilder("print_day_charts", [&](Report&, zevaro::common::ReportParams&, qint16&, bool) {
+    builderCalls << 0;
+    if (builderCalls.size() == 2) QTimer::singleShot(0, [&] { report.reset(); });
+  });
+  report->setReportDef("0100103202431032024|0160103202431032024|");
+  QPointer<Report> watched(report.get());
+  EXPECT_FALSE(report->CreateReport());
+  EXPECT_TRUE(watched.isNull());
+  EXPECT_EQ(builderCalls.size(), 2) << "no day after the control was destroyed";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(RunFaultTest, FailedSaveRaisesNoOutputReady) {
+  QTemporaryDir dir;
+  QSignalSpy ready(report.get(), &Report::OutputReady);
+  report->setReportDef("0160103202431032024|");
+  report->setSaveReport(true);
+  report->setSaveFileName(dir.filePath("missing-folder/r.z4p"));
+  EXPECT_FALSE(report->CreateReport());
+  EXPECT_EQ(ready.size(), 0);
+  EXPECT_TRUE(report->status().startsWith("Der Bericht konnte nicht gespeichert werden"))
+      << report->status().toStdString();
+
+  report->setSaveFileName(dir.filePath("r.z4p"));
+  EXPECT_TRUE(report->CreateReport());
+  EXPECT_EQ(ready.size(), 1);
+  zevaro::printer::PageDocument saved;
+  ASSERT_TRUE(saved.load(dir.filePath("r.z4p")));
+  EXPECT_EQ(saved.pages.size(), 1);
+  const QString pdf = dir.filePath("r.pdf");
+  ASSERT_TRUE(zevaro::printer::convertToPdf(dir.filePath("r.z4p"), pdf));
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  const QString content = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(content.contains("Erika Muster")) << content.toStdString();
+  EXPECT_TRUE(content.contains("Seite 1")) << "the footer of the shipped pack";
+}
+
+TEST_F(RunFaultTest, EveryPageFramedAlikeAndTheRuleBelowTheHeader) {
+  // A missing page builder still gives the page its header; three entries.
+  registerPageBuilder("print_statistics", {});
+  report->setReportDef("0160103202431032024|0120103202431032024|0160103202431032024|");
+  EXPECT_TRUE(report->CreateReport());
+  ASSERT_EQ(report->vsp().pageCount(), 3);
+  EXPECT_EQ(report->vsp().document().pages[0].width, 11906);
+  EXPECT_EQ(report->vsp().document().pages[1].width, 16838) << "landscape standard day";
+  EXPECT_EQ(report->vsp().document().pages[2].width, 11906);
+  const auto first = ops(0, PageOp::Kind::Line), third = ops(2, PageOp::Kind::Line);
+  ASSERT_EQ(first.size(), 2);
+  ASSERT_EQ(third.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(first[i].x1, third[i].x1);
+    EXPECT_EQ(first[i].x2, third[i].x2);
+    EXPECT_EQ(first[i].y1, third[i].y1) << "the first page framed like the later ones";
+  }
+  // The page rule lies below the header table, not through it.
+  for (int page = 0; page < 3; ++page) {
+    const auto lines = ops(page, PageOp::Kind::Line);
+    double tableBottom = 0;
+    for (const PageOp& box : ops(page, PageOp::Kind::Rectangle))
+      if (box.brushStyle == zevaro::printer::kBrushTransparent) tableBottom = std::max(tableBottom, box.y2);
+    ASSERT_GT(tableBottom, 0) << "the header table on page " << page;
+    EXPECT_GE(lines[1].y1, tableBottom - 1) << "page " << page;
+  }
+  EXPECT_TRUE(texts(1).contains("Blutzucker Standardtag")) << "the title of the missing page";
+}
+
+TEST_F(RunFaultTest, PatientsOfOneFileKeepTheirOwnLimitsAndNumbersAbove16Bits) {
+  db.row("patdat_setup",
+         {{"pat_id", 2}, {"BGHyper", 250}, {"BGHypo", 40}, {"BGTargetMax", 200}, {"BGTargetMin", 90}});
+  db.row("patdat_setup", {{"pat_id", 3}, {"BGHypo", 45}});
+  QList<qint32> patients;
+  registerPageBuilder("print_statistics",
+                      [&](Report& r, zevaro::common::ReportParams& params, qint16&, bool) {
+                        patients << params.PatientID;
+                        r.print_page_header("Statistik", params);
+                      });
+  report->setReportDef("0160103202431032024|");
+  report->setPatientID(2);
+  EXPECT_TRUE(report->CreateReport());
+  EXPECT_EQ(report->bgHyper(), 250);
+  EXPECT_EQ(zevaro::database::udtPatientSettings().BGHyper, 250);
+
+  // Another patient of the same file whose row leaves the hyper limit empty.
+  report->setPatientID(3);
+  EXPECT_TRUE(report->CreateReport());
+  EXPECT_NE(zevaro::database::udtPatientSettings().BGHyper, 250) << "nothing of patient 2 stays";
+  EXPECT_NE(report->bgHyper(), 250);
+
+  // A number of the patient index above 16 bits reaches the pages whole, and
+  // the limits come from the database, not from a failed conversion.
+  report->setPatientID(70000);
+  EXPECT_TRUE(report->CreateReport());
+  EXPECT_EQ(patients.last(), 70000);
+  EXPECT_EQ(report->ReportPatient.lPatientID, 70000);
+  EXPECT_EQ(report->bgHyper(), 160) << "the database layer's default, not 0";
+  EXPECT_EQ(report->bgHypo().toInt(), 50);
+}
+
+TEST_F(RunFaultTest, PublishedMethodsWithoutTheirPagesSayTheyAreNotAvailable) {
+  using namespace zevaro::automation;
+  for (const qint32 id : {0x6003006C, 0x6003009F, 0x600300A0}) {
+    report->setstatus("");
+    const QVariantList args = id == 0x6003006C
+                                  ? QVariantList{QVariant::fromValue<QObject*>(&report->vsp()),
+                                                 10,
+                                                 10,
+                                                 50,
+                                                 50,
+                                                 0,
+                                                 QVariantList(),
+                                                 QVariantList(),
+                                                 QVariantList()}
+                                  : QVariantList{QVariant(), 45000, 45001, 0, 0.5, "", "Kopf", "Fuss"};
+    const auto result = callById(report.get(), id, args);
+    EXPECT_TRUE(result.ok()) << std::hex << id;
+    EXPECT_EQ(report->status(), "Diese Ausgabe ist nicht verfügbar.");
+  }
+  EXPECT_FALSE(report->prnPicMedical().isNull());
+  EXPECT_FALSE(report->prnPicSport().isNull());
+  EXPECT_FALSE(report->msgIcon().isNull());
 }
 
 }  // namespace

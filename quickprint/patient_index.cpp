@@ -1,0 +1,88 @@
+// The patient index database and the result file.
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
+#include "platform/ini/profile_file.h"
+#include "platform/jet/database.h"
+#include "platform/jet/db_engine.h"
+#include "platform/jet/recordset.h"
+#include "quickprint/quick_print.h"
+
+namespace zevaro::quickprint {
+
+QList<IndexPatient> ReadIndex(const QString& indexDatabase, bool* opened) {
+  QList<IndexPatient> patients;
+  if (opened) *opened = false;
+  auto engine = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
+  if (!engine) engine = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.35"));
+  if (!engine) return patients;
+  // Read-only and without a password: the index holds no diary data.
+  const auto database = engine->OpenDatabase(indexDatabase, false, true, QStringLiteral("MS Access;"));
+  if (!database) return patients;
+  const auto rows = database->OpenRecordset(
+      QStringLiteral("SELECT ID, Name, FirstName, dateofbirth FROM [INDEX]"), jet::dbOpenSnapshot);
+  if (!rows) {
+    database->Close();
+    return patients;
+  }
+  if (opened) *opened = true;
+  while (!rows->isEOF()) {
+    IndexPatient patient;
+    patient.id = automation::cLng(rows->Fields("ID")).valueOr(0);
+    patient.name = rows->Fields("Name").toString();
+    patient.firstName = rows->Fields("FirstName").toString();
+    const QVariant born = rows->Fields("dateofbirth");
+    patient.birthDate = born.isNull() ? 0 : automation::cDate(born).valueOr(0);
+    patients.append(patient);
+    if (!rows->MoveNext()) break;
+  }
+  rows->Close();
+  database->Close();
+  automation::errorState().clear();
+  return patients;
+}
+
+QList<IndexPatient> MatchPatients(const QList<IndexPatient>& patients, const QString& id, const QString& name,
+                                  const QString& firstName, OleDate birthDate) {
+  QList<IndexPatient> found;
+  std::optional<qint32> number;
+  if (!id.isEmpty()) {
+    bool ok = false;
+    number = id.trimmed().toInt(&ok);
+    if (!ok) return found;  // a number that is not whole matches nobody
+  }
+  for (const IndexPatient& patient : patients) {
+    if (number && patient.id != *number) continue;
+    if (!name.isEmpty() && patient.name.compare(name, Qt::CaseInsensitive) != 0) continue;
+    if (!firstName.isEmpty() && patient.firstName.compare(firstName, Qt::CaseInsensitive) != 0) continue;
+    if (birthDate != 0 && std::floor(patient.birthDate) != std::floor(birthDate)) continue;
+    found.append(patient);
+  }
+  return found;
+}
+
+QString PatientDatabaseFile(const QString& patientDataFolder, qint32 id) {
+  return QDir(patientDataFolder).filePath(QStringLiteral("ZV4_%1.pxd").arg(id, 6, 10, QLatin1Char('0')));
+}
+
+QString PatientListEntry(const IndexPatient& patient) {
+  QString entry;
+  if (!patient.firstName.isEmpty()) entry = patient.firstName + QLatin1Char(' ');
+  entry += patient.name;
+  if (patient.birthDate != 0)
+    entry += QStringLiteral(" (") +
+             QLocale().toString(automation::oleToDate(patient.birthDate), QLocale::ShortFormat) +
+             QLatin1Char(')');
+  return entry;
+}
+
+bool WriteStatus(const QString& resultFile, const QString& status) {
+  if (resultFile.isEmpty()) return false;
+  return ini::writeProfileString(QStringLiteral("STATUS"), QStringLiteral("Status"), status, resultFile);
+}
+
+}  // namespace zevaro::quickprint

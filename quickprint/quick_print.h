@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/automation/ole_date.h"
+
+namespace zevaro::quickprint {
+
+using automation::OleDate;
+
+// The values of the switches of one start. Values keep their case; file names
+// are compared by the file system.
+struct QuickPrintRequest {
+  QStringList arguments;
+  QString name;
+  QString firstName;
+  OleDate birthDate = 0;
+  QString patientId;
+  QString databaseFile;
+  QString reportFile;
+  QString action;
+  QString resultFile;
+  QString startDate;
+  QString pdfFile;
+  OleDate fromDate = 0;
+  OleDate untilDate = 0;
+  bool statusOnly = false;
+  QString reportDescription = QStringLiteral("TAMREL");
+  QString indexDatabase;
+  // Switches of the start-up itself.
+  QString log;
+  QString languageDll;
+  QString noConfig;
+};
+
+// The value of a switch ("/name=" without regard to case) among the program's
+// arguments, one argument at a time: the first argument that begins with the
+// switch gives the text after it; absent or empty: nothing.
+std::optional<QString> switchValue(const QStringList& arguments, const QString& name);
+// Reads every switch into a request (dates in the system's date format).
+QuickPrintRequest readRequest(const QStringList& arguments);
+// A date typed in the system's date format (also dd.mm.yyyy); 0 when it does not read.
+OleDate readUserDate(const QString& text);
+// The mode: automatic when the switches name the patient or the database.
+bool isAutomatic(const QuickPrintRequest& request);
+
+// The configuration read from the registry.
+struct QuickPrintConfig {
+  QString programFolder;  // ends with "/"
+  QString databaseName;
+  QString importFolder;
+  QString dataFolder;
+  QString modulesFolder;
+  QString lookupDatabase;
+  QString patientDataFolder;  // ends with "/"
+  QString indexDatabase;
+  QString helpFile;
+  QString reportFolder;  // ends with "/"
+};
+
+// The registry root of the program, and the key of the user's display settings.
+QString registryRoot();
+QString userSettingsKey();
+// The program folder when nothing is configured: the per-user data folder.
+QString defaultProgramFolder();
+// The per-user state folder: default result file and trace log.
+QString stateFolder();
+// Reads the configuration; the folders that are missing are created (one level).
+QuickPrintConfig ReadConfiguration();
+// The report folder of the user's settings, created when missing.
+QString ReadReportFolder(const QuickPrintConfig& config);
+// Normalises a folder (trimmed, "/" separators, a final "/"), creates it when
+// missing; true when it exists afterwards.
+bool CheckDirExist(QString& folder, bool create = true);
+bool FileExists(const QString& path);
+
+// Report definition files.
+struct ReportFileEntry {
+  QString path;
+  QString description;
+};
+// Reads a text file as UTF-8, or as Windows-1252 when it is not valid UTF-8.
+QString readTextFile(const QString& path, bool* ok = nullptr);
+// One value of a report file's section (names without regard to case); the
+// default when the file, the section or the key is missing.
+QString GetIni(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
+// The ".rpt" files of a folder (without regard to case), sorted by name, with
+// their descriptions.
+QList<ReportFileEntry> ListReportFiles(const QString& folder);
+// The file whose description matches (without regard to case; the last match wins).
+QString FindReportFile(const QString& folder, const QString& description);
+// The report definition text of a file, with the start date text (ddmmyyyy,
+// else today) and the from and until dates (0: not given).
+QString GetReportDef(const QString& file, const QString& startDate, OleDate fromDate, OleDate untilDate,
+                     const QDate& today = QDate::currentDate());
+
+// The patient index database.
+struct IndexPatient {
+  qint32 id = 0;
+  QString name;
+  QString firstName;
+  OleDate birthDate = 0;
+};
+// The patients of the index (read-only, without password); empty when it does not open.
+QList<IndexPatient> ReadIndex(const QString& indexDatabase, bool* opened = nullptr);
+// Patients matching the given criteria (empty ones are not compared); names
+// compare without regard to case, non-ASCII letters included.
+QList<IndexPatient> MatchPatients(const QList<IndexPatient>& patients, const QString& id, const QString& name,
+                                  const QString& firstName, OleDate birthDate);
+// The patient's database file in the patient data folder: "ZV4_" + six digits + ".pxd".
+QString PatientDatabaseFile(const QString& patientDataFolder, qint32 id);
+// The entry of the patient list.
+QString PatientListEntry(const IndexPatient& patient);
+
+// Result file: the status section and the report action's sections.
+bool WriteStatus(const QString& resultFile, const QString& status);
+
+}  // namespace zevaro::quickprint

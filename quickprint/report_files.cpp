@@ -1,0 +1,175 @@
+// Report definition files: descriptions, entries and print settings.
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include "platform/automation/ole_conversions.h"
+#include "quickprint/quick_print.h"
+
+namespace zevaro::quickprint {
+
+namespace {
+
+// A value read as a whole number; nothing when it is not one.
+std::optional<int> wholeNumber(const QString& text) {
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  const auto number = automation::cLng(QVariant(text.trimmed()));
+  if (!number) return std::nullopt;
+  return int(number.value());
+}
+
+// "0600" or "06:00": hours in the first two characters, minutes in the last two.
+std::optional<QTime> readTime(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.size() < 3) return std::nullopt;
+  const auto hours = wholeNumber(trimmed.left(2));
+  const auto minutes = wholeNumber(trimmed.right(2));
+  if (!hours || !minutes || *hours < 0 || *hours > 23 || *minutes < 0 || *minutes > 59) return std::nullopt;
+  return QTime(*hours, *minutes);
+}
+
+QString ddmmyyyy(const QDate& date) {
+  return date.isValid() ? date.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("30121899");
+}
+
+}  // namespace
+
+QString readTextFile(const QString& path, bool* ok) {
+  QFile file(path);
+  if (ok) *ok = false;
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  if (ok) *ok = true;
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  QStringDecoder windows("windows-1252");
+  if (windows.isValid()) return windows.decode(bytes);
+  return QString::fromLatin1(bytes);
+}
+
+QString GetIni(const QString& section, const QString& key, const QString& defaultValue, const QString& file) {
+  bool ok = false;
+  const QString text = readTextFile(file, &ok);
+  if (!ok) return defaultValue;
+  bool inSection = false, sectionSeen = false;
+  for (QString line : text.split(QLatin1Char('\n'))) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      // The first section of the name counts.
+      if (inSection) break;
+      inSection =
+          !sectionSeen && line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+      sectionSeen = sectionSeen || inSection;
+      continue;
+    }
+    if (!inSection) continue;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0 || line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) != 0) continue;
+    QString value = line.mid(equals + 1).trimmed();
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+      value = value.mid(1, value.size() - 2);
+    return value;
+  }
+  return defaultValue;
+}
+
+QList<ReportFileEntry> ListReportFiles(const QString& folder) {
+  QList<ReportFileEntry> entries;
+  QDir dir(folder);
+  const QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QString& name : names) {
+    if (!name.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive)) continue;
+    const QString path = dir.filePath(name);
+    entries.append(
+        {path, GetIni(QStringLiteral("REPORT INFO"), QStringLiteral("Description"), QString(), path)
+                   .trimmed()
+                   .left(254)});
+  }
+  return entries;
+}
+
+QString FindReportFile(const QString& folder, const QString& description) {
+  QString found;
+  for (const ReportFileEntry& entry : ListReportFiles(folder))
+    if (entry.description.compare(description.trimmed(), Qt::CaseInsensitive) == 0) found = entry.path;
+  return found;
+}
+
+QString GetReportDef(const QString& file, const QString& startDate, OleDate fromDate, OleDate untilDate,
+                     const QDate& today) {
+  const int entries = std::clamp(
+      wholeNumber(GetIni(QStringLiteral("REPORT INFO"), QStringLiteral("Entries"), QStringLiteral("0"), file))
+          .value_or(0),
+      0, 10000);
+  QDate start = today;
+  if (startDate.size() >= 8) {
+    const QDate given(startDate.mid(4, 4).toInt(), startDate.mid(2, 2).toInt(), startDate.left(2).toInt());
+    if (given.isValid()) start = given;
+  }
+  int type = 0, rule = 0;
+  QTime from(0, 0), until(0, 0);
+  QDate first, last;  // invalid: no date
+  QString text;
+  for (int i = 1; i <= entries; ++i) {
+    const QString section = QStringLiteral("Report%1").arg(i);
+    const auto read = [&](const char* key) {
+      return GetIni(section, QString::fromLatin1(key), QString(), file).trimmed().left(254);
+    };
+    type = wholeNumber(read("Type")).value_or(type);
+    rule = wholeNumber(read("DateRange")).value_or(rule);
+    from = readTime(read("TimeFrom")).value_or(from);
+    until = readTime(read("TimeUntil")).value_or(until);
+    const QString weekdays = read("Weekdays");
+    switch (rule) {
+      case 0:
+        first = last = start;
+        break;
+      case 1:
+        first = start.addDays(-2), last = start;
+        break;
+      case 2:
+        first = start.addDays(-1), last = start;
+        break;
+      case 3:
+        first = start.addDays(-2), last = start;
+        break;
+      case 4:
+        first = start.addDays(-3), last = start;
+        break;
+      case 5:
+        first = start, last = start.addMonths(1).addDays(-1);
+        break;
+      case 6:
+        first = start.addDays(-90), last = start;
+        break;
+      case 7:
+        first = start.addDays(-180), last = start;
+        break;
+      case 8:
+        first = QDate(today.year(), 1, 1), last = start;
+        break;
+      default:
+        break;  // as the previous entry
+    }
+    QDate entryFirst = first, entryLast = last;
+    if (fromDate != 0) entryFirst = automation::oleToDate(fromDate);
+    if (untilDate != 0) entryLast = automation::oleToDate(untilDate);
+    // A window never wraps past midnight.
+    const QString untilText = (until == QTime(0, 0) || until < from) ? QStringLiteral("2359")
+                                                                     : until.toString(QStringLiteral("HHmm"));
+    QString days;
+    for (int d = 1; d <= 7; ++d) {
+      const QChar digit(u'0' + d);
+      days += (weekdays.isEmpty() || weekdays.contains(digit)) ? digit : QLatin1Char('0');
+    }
+    text += QStringLiteral("%1").arg(std::clamp(type, 0, 999), 3, 10, QLatin1Char('0')) +
+            ddmmyyyy(entryFirst) + ddmmyyyy(entryLast) + from.toString(QStringLiteral("HHmm")) + untilText +
+            days + QLatin1Char('|');
+  }
+  return text;
+}
+
+}  // namespace zevaro::quickprint

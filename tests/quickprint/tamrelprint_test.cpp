@@ -1,0 +1,280 @@
+// The quick print program run as a process: switches, lookups, the report
+// files, the PDF and the result file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "database/schema.h"
+#include "fixtures/patient_db.h"
+#include "platform/jet/database.h"
+#include "platform/jet/db_engine.h"
+#include "quickprint/quick_print.h"
+
+namespace {
+
+using zevaro::testing::PatientDb;
+
+struct Outcome {
+  int exitCode = -1;
+  QString result;  // the result file, empty when none was written
+  QString output;
+};
+
+class TamrelprintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    db.glucose("12/29/2026", "07:30", 120).glucose("12/29/2026", "12:00", 95);
+    db.row("patdat", {{"pat_id", 1}, {"name", "Müller"}, {"firstname", "Anna"}, {"birthday", 24000.0}});
+    // The installation's password is the one of the fixture database.
+    QFile conf(dir.filePath("zevaro4.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QByteArray("[database]\ndefault_password=") + PatientDb::kPassword + "\n");
+    conf.close();
+    writeReportFile(dir.filePath("berichte.rpt"), "Wochenbericht", {16, 12});
+    resultFile = dir.filePath("result.txt");
+  }
+
+  static void writeReportFile(const QString& path, const QString& description, const QList<int>& types) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QString text =
+        "[REPORT INFO]\nDescription=" + description + "\nEntries=" + QString::number(types.size()) + "\n";
+    for (int i = 0; i < types.size(); ++i)
+      text += QStringLiteral("[Report%1]\nType=%2\nDateRange=1\nTimeFrom=0000\nTimeUntil=2359\n")
+                  .arg(i + 1)
+                  .arg(types[i]);
+    file.write(text.toUtf8());
+  }
+
+  // An index with two patients of one name and the sample's file for patient 1.
+  void writeIndex(const QString& folder) {
+    ASSERT_TRUE(zevaro::database::createPatientIndexDatabase(folder + "/index.mdb"));
+    auto engine = zevaro::jet::DBEngine::create("DAO.DBEngine.36");
+    auto index = engine->OpenDatabase(folder + "/index.mdb", false, false, "MS Access;");
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(index->Execute(
+        "INSERT INTO [INDEX] (ID, Name, FirstName, dateofbirth) VALUES (1, 'Müller', 'Anna', #9/15/1965#)"));
+    ASSERT_TRUE(index->Execute("INSERT INTO [INDEX] (ID, Name, FirstName) VALUES (2, 'Schmidt', 'Jan')"));
+    ASSERT_TRUE(index->Execute("INSERT INTO [INDEX] (ID, Name, FirstName) VALUES (3, 'Schmidt', 'Jan')"));
+    index->Close();
+    ASSERT_TRUE(QFile::copy(db.path(), folder + "/ZV4_000001.pxd"));
+  }
+
+  Outcome run(QStringList arguments, const QString& workingFolder = QString()) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZEVARO4_CONFIG", dir.filePath("zevaro4.conf"));
+    env.insert("ZEVARO4_LANG_PATH", ZEVARO4_SOURCE_DIR "/lang");
+    env.insert("ZEVARO4_REGISTRY_DIR", dir.filePath("registry"));
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    env.insert("XDG_STATE_HOME", dir.filePath("state"));
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingFolder.isEmpty() ? dir.path() : workingFolder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(TAMRELPRINT_PATH, arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(120000)) return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.output = QString::fromUtf8(process.readAll());
+    QFile result(resultFile);
+    if (result.open(QIODevice::ReadOnly)) outcome.result = QString::fromUtf8(result.readAll());
+    return outcome;
+  }
+
+  static QString pdfText(const QString& pdf) {
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+  }
+  static int pdfPages(const QString& pdf) {
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+      if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+  }
+
+  QTemporaryDir dir;
+  PatientDb db;
+  QString resultFile;
+};
+
+TEST_F(TamrelprintTest, WritesThePdfOfTheReportFile) {
+  QDir().mkpath(dir.filePath("mit Leerzeichen"));
+  const QString pdf = dir.filePath("mit Leerzeichen/Bericht.pdf");
+  const Outcome outcome =
+      run({"/nocfg=1", "/LANGDLL=de", "/db=" + db.path(), "/reportfile=" + dir.filePath("berichte.rpt"),
+           "/startdate=31122026", "/pdf=" + pdf, "/file=" + resultFile});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+  EXPECT_TRUE(outcome.result.contains("[STATUS]\r\nStatus=OK")) << outcome.result.toStdString();
+  ASSERT_TRUE(QFile::exists(pdf)) << "a path with a blank";
+  EXPECT_EQ(pdfPages(pdf), 2);
+  const QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("Anna Müller")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Statistik"));
+  EXPECT_TRUE(text.contains("Blutzucker Standardtag"));
+  EXPECT_TRUE(text.contains("Seite 1"));
+  EXPECT_TRUE(text.contains("Seite 2"));
+  EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"tamrelprint-*.vp"}).isEmpty())
+      << "the document file is gone";
+}
+
+TEST_F(TamrelprintTest, FailuresAreSaidInTheResultFile) {
+  struct Case {
+    const char* what;
+    QStringList arguments;
+    const char* status;
+  };
+  const QString report = "/reportfile=" + dir.filePath("berichte.rpt");
+  const QString pdf = "/pdf=" + dir.filePath("x.pdf");
+  const QList<Case> cases = {
+      {"missing database",
+       {"/db=" + dir.filePath("fehlt.pxd"), report, pdf},
+       "Patientendatenbank kann nicht"},
+      {"missing report file",
+       {"/db=" + db.path(), "/reportfile=" + dir.filePath("fehlt.rpt"), pdf},
+       "Berichtsdatei \"TAMREL\" kann nicht gefunden werden"},
+      {"no report of that description",
+       {"/db=" + db.path(), "/Report=Monatsbericht", pdf},
+       "Berichtsdatei \"Monatsbericht\" kann nicht gefunden werden"},
+      {"report file without entries",
+       {"/db=" + db.path(), "/reportfile=" + dir.filePath("zevaro4.conf"), pdf},
+       "Berichtsdatei enthält keine Einträge"},
+      {"language pack missing",
+       {"/LANGDLL=xx", "/db=" + db.path(), report, pdf},
+       "Sprachdatei nicht gefunden"},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(dir.filePath("x.pdf"));
+    QStringList arguments = c.arguments;
+    if (!arguments.join(' ').contains("/LANGDLL=")) arguments << "/LANGDLL=de";
+    arguments << "/nocfg=1"
+              << "/file=" + resultFile;
+    const Outcome outcome = run(arguments);
+    EXPECT_NE(outcome.exitCode, 0) << c.what;
+    EXPECT_TRUE(outcome.result.contains(QString::fromUtf8(c.status)))
+        << c.what << ": " << outcome.result.toStdString();
+    EXPECT_FALSE(outcome.result.contains("Status=OK")) << c.what;
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf"))) << c.what;
+  }
+}
+
+TEST_F(TamrelprintTest, PatientLookupInTheIndex) {
+  writeIndex(dir.path());
+  const QString pdf = dir.filePath("p.pdf");
+  const QStringList common = {"/nocfg=1",
+                              "/LANGDLL=de",
+                              "/reportfile=" + dir.filePath("berichte.rpt"),
+                              "/startdate=31122026",
+                              "/pdf=" + pdf,
+                              "/file=" + resultFile};
+  Outcome outcome = run(QStringList{"/name=MÜLLER", "/vorname=anna"} + common);
+  EXPECT_TRUE(outcome.result.contains("Status=OK"))
+      << "non-ASCII names fold: " << outcome.result.toStdString();
+  EXPECT_TRUE(pdfText(pdf).contains("Anna Müller"));
+
+  outcome = run(QStringList{"/id=1"} + common);
+  EXPECT_TRUE(outcome.result.contains("Status=OK"));
+
+  for (const QStringList& who :
+       {QStringList{"/id=99"}, QStringList{"/name=Schmidt", "/vorname=Jan"}, QStringList{"/id=1x"}}) {
+    outcome = run(who + common);
+    EXPECT_TRUE(outcome.result.contains("Status=Kein Patient vorhanden")) << who.join(' ').toStdString();
+  }
+  // A family name alone is no patient: the dialog would open; not run here.
+}
+
+TEST_F(TamrelprintTest, ResultFileOfAnEarlierRunGoesFirstAndUnknownActionsRunNothing) {
+  QFile old(resultFile);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("[STATUS]\r\nStatus=OK\r\n");
+  old.close();
+  const Outcome outcome =
+      run({"/nocfg=1", "/LANGDLL=de", "/db=" + db.path(), "/action=LOESCHEN", "/file=" + resultFile});
+  EXPECT_FALSE(QFile::exists(resultFile)) << "no earlier Status=OK left for the caller";
+  EXPECT_NE(outcome.exitCode, 0);
+}
+
+TEST_F(TamrelprintTest, ReportActionWritesPatientPeriodAndReadings) {
+  const QStringList common = {"/nocfg=1",
+                              "/LANGDLL=de",
+                              "/db=" + db.path(),
+                              "/action=report",
+                              "/reportfile=" + dir.filePath("berichte.rpt"),
+                              "/startdate=31122026",
+                              "/file=" + resultFile};
+  Outcome outcome = run(common);
+  EXPECT_TRUE(outcome.result.contains("[PATIENT]")) << outcome.result.toStdString();
+  EXPECT_TRUE(outcome.result.contains("NAME=Müller"));
+  EXPECT_TRUE(outcome.result.contains("GLUCOSE=2"));
+  EXPECT_TRUE(outcome.result.contains("Status=OK"));
+  EXPECT_TRUE(outcome.result.contains("RANGE FROM=")) << "the first day of the last entry";
+  outcome = run(common + QStringList{"/statusonly=1"});
+  EXPECT_TRUE(outcome.result.startsWith("JA")) << outcome.result.toStdString();
+  EXPECT_TRUE(outcome.result.contains("Status=OK"));
+  outcome = run(QStringList{"/statusonly=1", "/startdate=01012020"} + common);  // the first occurrence counts
+  EXPECT_TRUE(outcome.result.startsWith("NEIN"))
+      << outcome.result.toStdString() << outcome.output.toStdString();
+}
+
+TEST_F(TamrelprintTest, ConfiguredIndexMustExist) {
+  const Outcome outcome = run({"/LANGDLL=de", "/id=1", "/file=" + resultFile});
+  EXPECT_TRUE(outcome.result.contains("Indexdatei nicht gefunden !")) << outcome.result.toStdString();
+  // The program folder is the per-user data folder; its patient folder was made.
+  EXPECT_TRUE(QDir(dir.filePath("data/zevaro4/tamrelprint/patients")).exists());
+  // With an index there, the patient is found.
+  writeIndex(dir.filePath("data/zevaro4/tamrelprint/patients"));
+  QDir().mkpath(dir.filePath("data/zevaro4/tamrelprint/reports"));
+  writeReportFile(dir.filePath("data/zevaro4/tamrelprint/reports/A.RPT"), "TAMREL", {16});
+  const Outcome found = run({"/LANGDLL=de", "/id=1", "/startdate=31122026", "/pdf=" + dir.filePath("c.pdf"),
+                             "/file=" + resultFile});
+  EXPECT_TRUE(found.result.contains("Status=OK")) << found.result.toStdString() << found.output.toStdString();
+  EXPECT_EQ(pdfPages(dir.filePath("c.pdf")), 1);
+}
+
+// Switches, one argument at a time.
+TEST(SwitchTest, ValuesKeepTheirCaseAndEmptyValuesAreNotGiven) {
+  using namespace zevaro::quickprint;
+  const QStringList arguments = {
+      "/db=",         "/pdf=/tmp/Mein Bericht.pdf", "/NAME=Müller", "/name=Zweiter", "/statusonly=0,4",
+      "/action=print"};
+  EXPECT_FALSE(switchValue(arguments, "/db=")) << "an empty value takes nothing of the next switch";
+  EXPECT_EQ(switchValue(arguments, "/pdf=").value(), "/tmp/Mein Bericht.pdf");
+  const QuickPrintRequest request = readRequest(arguments);
+  EXPECT_EQ(request.name, "Müller") << "the first occurrence, its case kept";
+  EXPECT_EQ(request.action, "print");
+  EXPECT_FALSE(request.statusOnly);
+  EXPECT_FALSE(isAutomatic(request)) << "a family name alone opens the dialog";
+  EXPECT_TRUE(readRequest({"/statusonly=1"}).statusOnly);
+  EXPECT_TRUE(isAutomatic(readRequest({"/name=A", "/geb=15.09.1965"})));
+  EXPECT_FALSE(isAutomatic(readRequest({"/name=A", "/geb=kein Datum"})));
+}
+
+// Report files read without a program.
+TEST(ReportFileTest, DefinitionTextOfTheEntries) {
+  using namespace zevaro::quickprint;
+  QTemporaryDir dir;
+  const QString file = dir.filePath("r.rpt");
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(
+      "[report info]\nEntries=3\n[Report1]\nType=5\nDateRange=5\nTimeFrom=2200\nTimeUntil=0600\nWeekdays=17\n"
+      "[Report2]\nDateRange=8\nTimeUntil=0000\nWeekdays=7\n[Report3]\nType=abc\nDateRange=99\n");
+  out.close();
+  EXPECT_EQ(GetReportDef(file, "15032026", 0, 0, QDate(2026, 6, 1)),
+            "0051503202614042026220023591000007|"
+            "0050101202615032026220023590000007|"
+            "0050101202615032026220023591234567|");
+  EXPECT_EQ(GetReportDef(dir.filePath("none.rpt"), "", 0, 0), "");
+}
+
+}  // namespace
