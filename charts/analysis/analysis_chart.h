@@ -167,6 +167,10 @@ class AnalyzingChart : public ChartControl {
   // The hourly record the hourly analyses filled last.
   const database::HourlyStats& hourlyStats() const { return HourlyStats_; }
 
+  // The query texts a screen drawing of the readings by time of day runs
+  // with the current properties, in their order.
+  QStringList hourGlucoseQueries() const;
+
   // Typed reads of the period and the time window (OLE dates).
   automation::OleDate dateFrom() const { return datefrom_; }
   automation::OleDate dateUntil() const { return DateUntil_; }

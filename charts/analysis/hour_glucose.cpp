@@ -16,6 +16,7 @@
 #include "drawing/text_routines.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/ole_color.h"
 #include "platform/jet/recordset.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/ui_service.h"
@@ -153,6 +154,24 @@ QString AnalyzingChart::hourlyQuery(const QString& criteria, const QString& bloo
                                          bloodTypes);
 }
 
+QStringList AnalyzingChart::hourGlucoseQueries() const {
+  QStringList texts;
+  if (bgAutoScale_) {
+    if (const std::optional<qint16> who = patient())
+      texts << database::SQL_GlucoseMax(*who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_, Days_,
+                                        QString());
+  }
+  const bool hourly = ShowBars_ || ShowGlucoseAVGLine_ || ShowGlucoseMinLine_ || ShowGlucoseMaxLine_;
+  QStringList passes;
+  if (ShowGlucoseCont_) passes << QStringLiteral("255");
+  passes << QStringLiteral("0,1,2,3");
+  for (const QString& list : passes) {
+    texts << readingsQuery(list);
+    if (hourly) texts << hourlyQuery(Criteria_, list);
+  }
+  return texts;
+}
+
 void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QString& bloodtypes) {
   pic.setFillColor(kWhite);
   pic.setFillStyle(canvas::kFillTransparent);
@@ -203,6 +222,8 @@ void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QSt
     setBusy(true);
     pic.setFillStyle(canvas::kFillSolid);
     bool wrapped = false;
+    // The system colour is looked up once for all joining lines.
+    const quint32 fore = canvas::translateColor(pic.ForeColor());
     for (size_t i = 0; i < readings.size(); ++i) {
       const Reading& r = readings[i];
       const quint32 color = quint32(getBGColor(short(r.value)));
@@ -216,7 +237,6 @@ void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QSt
       const double ny = nearestEven(n.value * yf);
       if (!(y > 0 && ny > 0)) continue;
       pic.setDrawWidth(1);
-      const quint32 fore = pic.ForeColor();
       if (r.day != n.day) wrapped = false;
       if (show24) {
         if (r.day == n.day) pic.Line(x, y, nx, ny, fore);

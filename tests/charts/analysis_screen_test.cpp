@@ -6,6 +6,7 @@
 #include "charts/framework/chart_line.h"
 #include "drawing/text_routines.h"
 #include "platform/canvas/ole_color.h"
+#include "report/report_control.h"
 
 namespace analysis_test {
 namespace {
@@ -280,6 +281,19 @@ TEST_F(AnalysisTest, AScreenDrawingAskedForWhileThePaperLetsEventsRunWaitsForThe
   // The paper frame is still the paper's; the screen drew afterwards.
   EXPECT_FALSE(chart->graph().recorded().isEmpty());
   EXPECT_TRUE(chart->chartReady());
+}
+
+TEST_F(AnalysisTest, TheReportCarriesTheChartAsItsHiddenDayChartAndReachesItByItsIds) {
+  QWidget* widget =
+      zevaro::automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.report"));
+  std::unique_ptr<zevaro::report::Report> report(qobject_cast<zevaro::report::Report*>(widget));
+  ASSERT_TRUE(report);
+  auto* dayChart = qobject_cast<AnalyzingChart*>(report->hiddenControl(QStringLiteral("bgDayChart")));
+  ASSERT_TRUE(dayChart);
+  set(report.get(), "DatabaseName", db.path());
+  set(report.get(), "bgHypo", 65);
+  EXPECT_EQ(dayChart->DatabaseName(), db.path());
+  EXPECT_EQ(dayChart->bgHypo(), 65);
 }
 
 }  // namespace
