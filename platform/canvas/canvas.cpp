@@ -13,6 +13,9 @@ namespace {
 
 // Pictures render fonts at the screen's 96 dots per inch.
 constexpr int kDotsPerMeter = 3780;
+// Full circles up to this many pixels across are copied from a drawn sprite.
+constexpr double kLargestSprite = 32;
+constexpr size_t kSpriteCacheSize = 64;
 
 QPen makePen(OleColor color, int width, int style) {
   QPen pen(toQColor(color));
@@ -248,12 +251,27 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
   const double a1 = std::abs(end);
 
   QPainter& painter = this->painter();
-  painter.setPen(makePen(color, drawWidth_, drawStyle_));
+  const QPen pen = makePen(color, drawWidth_, drawStyle_);
   const bool fullCircle = !startRadius && !endRadius && (a1 - a0 >= kFullTurn - 1e-9 || (a0 == 0 && a1 == 0));
   if (fullCircle) {
-    painter.setBrush(makeBrush(fillColor_, fillStyle_));
-    painter.drawEllipse(rect);
+    const QBrush brush = makeBrush(fillColor_, fillStyle_);
+    const bool plainBrush = brush.style() == Qt::NoBrush || brush.style() == Qt::SolidPattern;
+    // Odd wide pens straddle half pixels, which a moved copy would not match.
+    const bool spriteable =
+        plainBrush && drawWidth_ <= 2 && rect.width() <= kLargestSprite && rect.height() <= kLargestSprite;
+    if (spriteable) {
+      // The painter's pen and brush stay as they are: every drawing call
+      // sets its own before it draws.
+      const int pad = drawWidth_ + 1;
+      painter.drawImage(QPointF(rect.x() - pad, rect.y() - pad),
+                        circleSprite(pen, brush, rect.size().toSize()));
+    } else {
+      painter.setPen(pen);
+      painter.setBrush(brush);
+      painter.drawEllipse(rect);
+    }
   } else {
+    painter.setPen(pen);
     double sweep = a1 - a0;
     if (sweep < 0) sweep += kFullTurn;
     const double startDeg = a0 * 180.0 / M_PI;
@@ -288,6 +306,23 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
   record(std::move(op));
   currentX_ = x;
   currentY_ = y;
+}
+
+const QImage& Canvas::circleSprite(const QPen& pen, const QBrush& brush, QSize size) {
+  const auto key = std::make_tuple(pen.color().rgb(), pen.width(), int(pen.style()), brush.color().rgb(),
+                                   int(brush.style()), size.width(), size.height());
+  if (const auto found = sprites_.find(key); found != sprites_.end()) return found->second;
+  if (sprites_.size() >= kSpriteCacheSize) sprites_.clear();
+  const int pad = pen.width() + 1;
+  QImage sprite(size.width() + 2 * pad + 1, size.height() + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
+  sprite.fill(Qt::transparent);
+  QPainter p(&sprite);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(pen);
+  p.setBrush(brush);
+  p.drawEllipse(QRectF(pad, pad, size.width(), size.height()));
+  p.end();
+  return sprites_.emplace(key, std::move(sprite)).first->second;
 }
 
 void Canvas::PSet(double x, double y) {

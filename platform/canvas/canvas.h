@@ -5,11 +5,15 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "platform/canvas/ole_color.h"
 
 class QPainter;
+class QPen;
+class QBrush;
 
 namespace zevaro::canvas {
 
@@ -214,6 +218,10 @@ class Canvas : public QObject {
   QPainter& painter();
   void endPainting() const;
   DrawOp makeOp(DrawOp::Kind kind, OleColor color) const;
+  // A small full circle drawn once into a picture of its own and copied
+  // afterwards: the same pixels (no antialiasing, whole-pixel positions) at a
+  // fraction of the cost of drawing each of many dots.
+  const QImage& circleSprite(const QPen& pen, const QBrush& brush, QSize size);
 
   QImage image_;
   QFont font_;
@@ -232,6 +240,7 @@ class Canvas : public QObject {
   bool recording_ = false;
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
+  std::map<std::tuple<QRgb, int, int, QRgb, int, int, int>, QImage> sprites_;
 };
 
 }  // namespace zevaro::canvas

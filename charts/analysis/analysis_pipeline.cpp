@@ -1,0 +1,187 @@
+// The analysis chart's drawing pipeline: from the properties to the frame,
+// the scale, the renderer of the chosen analysis and the limit lines.
+#include "charts/analysis/analysis_chart.h"
+#include "charts/analysis/analysis_queries.h"
+#include "charts/framework/chart_line.h"
+#include "charts/framework/chart_units.h"
+#include "common/language_text.h"
+#include "common/units.h"
+#include "database/connection.h"
+#include "database/sql_diary.h"
+#include "drawing/screen_grid.h"
+#include "drawing/text_routines.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+constexpr quint32 kWhite = 0x00FFFFFF;
+constexpr qint32 kScaleFloor = 50;
+const QString kSensorReadings = QStringLiteral("255");
+const QString kMeterReadings = QStringLiteral("0,1,2,3");
+
+}  // namespace
+
+void AnalyzingChart::SetGridParams() {
+  gridParams_.ShowTargetArea = bgShowTargetArea_;
+  gridParams_.targetmin = bgTargetmin_;
+  gridParams_.targetmax = bgTargetmax_;
+  gridParams_.colorTargetArea = colorBGTargetArea_;
+  gridParams_.BackColorGraph = BackColorGraph_;
+  gridParams_.datefrom = datefrom_;
+  gridParams_.DateUntil = DateUntil_;
+  if (const auto unit = automation::cInt(bgUnit_)) gridParams_.unit = unit.value();
+}
+
+std::optional<qint16> AnalyzingChart::patient() const {
+  if (!PatientID_.isValid() || PatientID_.isNull()) return qint16(0);
+  const auto number = automation::cInt(PatientID_);
+  if (!number) return std::nullopt;
+  return number.value();
+}
+
+void AnalyzingChart::setScaleTop(qint32 paperZero) {
+  if (bgAutoScale_) {
+    std::optional<double> highest;
+    if (const std::optional<qint16> who = patient()) {
+      const QString sql = database::SQL_GlucoseMax(*who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                                   Criteria_, Days_, QString());
+      highest = analysis::singleNumber(sql, QStringLiteral("lmax"));
+    }
+    ScaleTop_ = autoScaleTop(highest, ScaleTop_, kScaleFloor);
+  } else {
+    ScaleTop_ = bgscalemax_ == 0 ? paperZero : bgscalemax_;
+  }
+  gridParams_.scalemax = qint16(ScaleTop_);
+}
+
+void AnalyzingChart::draw(short mode) {
+  if (DatabaseName_.isEmpty()) return;
+  // A paper drawing lets events run; the screen waits for its end.
+  if (printing_ && mode == 0) {
+    screenDrawPending_ = true;
+    return;
+  }
+  SetGridParams();
+  // A target colour that is no colour value (the high byte neither 0 nor a
+  // system colour's, as the default 0x08000000) cannot fill the band: the
+  // screen shows none rather than a black one.
+  const quint32 colorKind = colorBGTargetArea_ >> 24;
+  if (colorKind != 0 && colorKind != 0x80) gridParams_.ShowTargetArea = false;
+  const bool onScreen = mode == 0;
+  const quint32 rememberedBackColorGraph = BackColorGraph_;
+  if (onScreen) {
+    fitGraphToControl();
+  } else {
+    BackColorGraph_ = kWhite;
+  }
+  canvas::Canvas& target = onScreen ? graph() : printout();
+  target.Cls();
+  graph().setBackColor(BackColor_);
+  chartReady_ = false;
+
+  automation::errorState().clear();
+  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+  if (graphtype_ < graphhourGlucoseTherapyPercent || graphtype_ == graphhourGlucoseWeekDay) setScaleTop(0);
+
+  automation::errorState().clear();
+  if (const auto text = common::loadres(2011)) setStatusText(*text);
+  lineHypo_->hide();
+  lineHyper_->hide();
+
+  if (!dispatchRenderer(target)) {
+    // The grid could not be drawn: nothing more is drawn and the chart is
+    // not ready, but no connection and no status text stay behind.
+    CleanUp();
+    BackColorGraph_ = rememberedBackColorGraph;
+    setStatusText(QString());
+    setBusy(false);
+    target.Refresh();
+    return;
+  }
+  CleanUp();
+  chartReady_ = true;
+  BackColorGraph_ = rememberedBackColorGraph;
+  placeLimitLines();
+  setStatusText(QString());
+  setBusy(false);
+  target.Refresh();
+}
+
+bool AnalyzingChart::dispatchRenderer(canvas::Canvas& target) {
+  // Both passes: the sensor readings first (when shown), then the meter readings.
+  const auto bothPasses = [&](auto&& render) {
+    if (ShowGlucoseCont_) render(kSensorReadings);
+    render(kMeterReadings);
+  };
+  // A grid whose value scale cannot be formed counts as failed.
+  const auto gridFailed = [&] { return automation::errorState().failed() || gridParams_.scalemax == 0; };
+  const auto title = [&](int number, const QStringList& inserts = {}) {
+    if (const auto text = common::loadres(number, inserts)) gridParams_.AxisTitleLeft = *text;
+  };
+  drawing::GridMode gridMode = drawing::gridDay;
+  switch (graphtype_) {
+    case graphHourGlucose: {
+      title(1004, {common::cvUnit(-1, qint16(gridParams_.unit), true, -1)});
+      gridParams_.AxisTitleRight.clear();
+      automation::errorState().clear();
+      gridParams_.yfactor = 0;
+      drawing::draw_grid(gridParams_, target, gridMode, Show24hMode_);
+      if (gridFailed()) return false;
+      bothPasses([&](const QString& list) { DrawHourGlucose(target, Show24hMode_, list); });
+      lineHypo_->setVisible(ShowGlucoseHypoLine_);
+      lineHyper_->setVisible(ShowGlucoseHyperLine_);
+      break;
+    }
+    case graphHourGlucoseHiLoAvg:
+      title(1005);
+      automation::errorState().clear();
+      gridParams_.yfactor = 0;
+      drawing::draw_grid(gridParams_, target, gridMode, true);
+      if (gridFailed()) return false;
+      bothPasses([&](const QString&) { DrawHourGlucoseHiLoAvg(target); });
+      break;
+    case graphhourglucosepercent:
+      gridParams_.xextent = 1440;
+      title(1006);
+      bothPasses([&](const QString&) { DrawHourGlucosePercent(target, 0); });
+      break;
+    case graphhourGlucoseTherapyPercent:
+      gridParams_.xextent = 1440;
+      title(1007);
+      bothPasses([&](const QString&) { DrawHourGlucoseTherapyPercent(target); });
+      break;
+    case graphhourGlucoseHypoPercent:
+      gridParams_.xextent = 1440;
+      bothPasses([&](const QString&) { DrawHourGlucoseHypoPercent(target); });
+      break;
+    case graphhourGlucoseHyperPercent:
+      gridParams_.xextent = 1440;
+      bothPasses([&](const QString&) { DrawHourGlucoseHyperPercent(target); });
+      break;
+    case graphhourGlucoseHypoHyperPercent:
+      gridParams_.xextent = 1440;
+      bothPasses([&](const QString&) { DrawHourGlucoseHypoHyperPercent(target); });
+      break;
+    case graphhourGlucoseWeekDay:
+      gridMode = drawing::gridWeekdays;
+      drawing::draw_grid(gridParams_, target, gridMode, true);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void AnalyzingChart::placeLimitLines() {
+  const double xe = gridParams_.xextent;
+  const double yf = gridParams_.yfactor;
+  lineHypo_->place(0, bgHypo_ * yf, xe, bgHypo_ * yf);
+  lineHypo_->setColor(quint32(drawing::ShadeColor(qint32(colorBGHypo_))));
+  lineHyper_->place(0, bgHyper_ * yf, xe, bgHyper_ * yf);
+  lineHyper_->setColor(quint32(drawing::ShadeColor(qint32(colorBGHyper_))));
+}
+
+}  // namespace zevaro::charts

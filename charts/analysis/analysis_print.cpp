@@ -1,0 +1,102 @@
+// The analysis chart on a printed page: the box and scale of PrintGraph, and
+// PrintGlucose's start hour, paper branch and common end.
+#include "charts/analysis/analysis_chart.h"
+#include "common/units.h"
+#include "database/connection.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/printer/printer.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+// A fixed scale of 0 prints on this maximum.
+constexpr qint32 kPaperScaleForZero = 300;
+
+float millimetresInTwips(const QVariant& value) {
+  const automation::Conversion<double> mm = automation::cDbl(value);
+  return mm ? float(common::mm2twp(mm.value())) : 0.0f;
+}
+
+}  // namespace
+
+void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
+                                const QVariant& lHm, bool NoGrid) {
+  const bool nested = printing_;
+  printing_ = true;
+  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+  gridParams_ = drawing::GridParams{};
+  gridParams_.box.left = millimetresInTwips(lXm);
+  gridParams_.box.top = millimetresInTwips(lYm);
+  gridParams_.box.width = millimetresInTwips(lWm);
+  gridParams_.box.height = millimetresInTwips(lHm);
+  gridParams_.NoGrid = NoGrid;
+  SetGridParams();
+  chartReady_ = false;
+  if (graphtype_ < graphhourGlucoseTherapyPercent) setScaleTop(kPaperScaleForZero);
+  PrintGlucose(vsp, graphtype_, QString());
+  CleanUp();
+  if (nested) return;
+  printing_ = false;
+  if (screenDrawPending_) {
+    screenDrawPending_ = false;
+    draw(0);
+  }
+}
+
+void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode) {
+  if (!Show24hMode_ && StartTime_ == -1) setStartTime(12);
+  if (StartTime_ == -1) setStartTime(0);
+  const bool nested = printing_;
+  printing_ = true;
+  setBusy(true);
+  const auto unit = automation::cInt(bgUnit_);
+  const QString unitText = !unit || unit.value() == 0 ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
+
+  auto* page = qobject_cast<printer::Printer*>(vsp);
+  if (page) {
+    switch (mode) {
+      case graphHourGlucose:
+        // A failed hourly query ends this analysis only; the common end runs.
+        PrintHourGlucose(*page, unitText, smode);
+        break;
+      case graphHourGlucoseHiLoAvg:
+        PrintHourGlucoseHiLoAvg(*page, unitText, smode);
+        break;
+      case graphhourglucosepercent:
+        PrintHourGlucosePercent(*page, smode);
+        break;
+      case graphhourGlucoseTherapyPercent:
+        PrintHourGlucoseTherapyPercent(*page, smode);
+        break;
+      case graphhourGlucoseHypoPercent:
+        PrintHourGlucoseLimitPercent(*page, false, smode);
+        break;
+      case graphhourGlucoseHyperPercent:
+        PrintHourGlucoseLimitPercent(*page, true, smode);
+        break;
+      case graphhourGlucoseHypoHyperPercent:
+        PrintHourGlucoseHypoHyperPercent(*page);
+        break;
+      default:
+        break;
+    }
+    page->setBrushStyle(1);
+  }
+  database::objRecordset().reset();
+  setBusy(false);
+  if (page) {
+    page->setBrushStyle(1);
+    page->setPenColor(0);
+    page->setBrushColor(0);
+  }
+  chartReady_ = true;
+  if (nested) return;
+  printing_ = false;
+  if (screenDrawPending_) {
+    screenDrawPending_ = false;
+    draw(0);
+  }
+}
+
+}  // namespace zevaro::charts
