@@ -1,5 +1,8 @@
 #include "database/record_writers.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <functional>
 
 #include "common/language_text.h"
@@ -17,6 +20,9 @@ namespace zevaro::database {
 namespace {
 
 using automation::errorState;
+
+// Index of the row the last grid save could not store; -1: none.
+std::int32_t lastRefusedRow = -1;
 
 // The columns one kind's batch writer sets on a new row; false when a column
 // refused its value.
@@ -85,15 +91,16 @@ long writeRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, 
 }
 
 // Opens a write session, runs the procedure and ends the session: the
-// procedure's count when everything was stored, else 0 after the warning.
-long runWriter(const QString& path, const std::function<long(DatabaseSession&)>& procedure) {
+// procedure's count when everything was stored, else `failed` (0 unless
+// given) after the warning.
+long runWriter(const QString& path, const std::function<long(DatabaseSession&)>& procedure, long failed = 0) {
   common::traceCurrentLocation();
   errorState().clear();
   DatabaseSession db(path, DatabaseSession::Mode::Write);
   long written = procedure(db);
   if (written < 0 || !db.finish()) {
     warnCannotStore();
-    return 0;
+    return failed;
   }
   return written;
 }
@@ -123,39 +130,29 @@ BatchKind<EventRow> eventKind(std::int32_t importId) {
           }};
 }
 
-}  // namespace
-
-std::int32_t db_WriteGlucose(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
-                             QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
-                             std::int32_t importId) {
-  BatchKind<GlucoseRow> kind{"glucose",
-                             [](const GlucoseRow& r) { return r.vdate == 0 || r.skip != 0 || r.value < 1; },
-                             db_GlucoseEntryExists,
-                             [&](TableAppender& t, GlucoseRow& r) {
-                               bool ok = set(t, "vdate", dayPart(r.vdate));
-                               ok = set(t, "vtime", timePart(r.vtime)) && ok;
-                               ok = set(t, "value", r.value) && ok;
-                               ok = set(t, "event", r.event) && ok;
-                               ok = set(t, "method", r.method) && ok;
-                               ok = set(t, "bloodtype", r.bloodtype) && ok;
-                               ok = set(t, "comment", storedText(r.comment)) && ok;
-                               ok = set(t, "extdata", r.extdata) && ok;
-                               ok = set(t, "mark", r.mark) && ok;
-                               return setFlagAndImport(t, r, flagBit, importId) && ok;
-                             }};
-  return runWriter(path, [&](DatabaseSession& db) {
-    return writeRows(db, patid, rows, statusDisplay, statusLabel, kind);
-  });
+BatchKind<GlucoseRow> glucoseKind(std::int32_t flagBit, std::int32_t importId) {
+  return {"glucose", [](const GlucoseRow& r) { return r.vdate == 0 || r.skip != 0 || r.value < 1; },
+          db_GlucoseEntryExists,
+          [flagBit, importId](TableAppender& t, GlucoseRow& r) {
+            bool ok = set(t, "vdate", dayPart(r.vdate));
+            ok = set(t, "vtime", timePart(r.vtime)) && ok;
+            ok = set(t, "value", r.value) && ok;
+            ok = set(t, "event", r.event) && ok;
+            ok = set(t, "method", r.method) && ok;
+            ok = set(t, "bloodtype", r.bloodtype) && ok;
+            ok = set(t, "comment", storedText(r.comment)) && ok;
+            ok = set(t, "extdata", r.extdata) && ok;
+            ok = set(t, "mark", r.mark) && ok;
+            return setFlagAndImport(t, r, flagBit, importId) && ok;
+          }};
 }
 
-std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
-                              QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
-                              std::int32_t importId) {
-  BatchKind<PressureRow> kind{
+BatchKind<PressureRow> pressureKind(std::int32_t flagBit, std::int32_t importId) {
+  return {
       "pressure",
       [](const PressureRow& r) { return r.vdate == 0 || r.skip != 0 || r.BPsys + r.BPdia + r.BPpulse < 1; },
       db_PressureEntryExists,
-      [&](TableAppender& t, PressureRow& r) {
+      [flagBit, importId](TableAppender& t, PressureRow& r) {
         bool ok = set(t, "vdate", dayPart(r.vdate));
         ok = set(t, "vtime", timePart(r.vtime)) && ok;
         ok = set(t, "BPDia", r.BPdia) && ok;
@@ -167,9 +164,131 @@ std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vect
         ok = setFlagAndImport(t, r, flagBit, importId) && ok;
         return set(t, "comment", storedText(r.comment)) && ok;
       }};
+}
+
+// The save of a grid's rows against the rows it loaded (see db_SaveGlucoseRows).
+template <typename Row>
+long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
+              const std::vector<Row>& loaded, QObject* display, const BatchKind<Row>& kind) {
+  lastRefusedRow = -1;
+  const QString table = QLatin1String(kind.table);
+  auto appender = db.isOpen() ? db.openTable(table) : nullptr;
+  if (!appender || !appender->updatable()) {
+    db.fail();
+    return -1;
+  }
+  const auto shownRows =
+      static_cast<long>(std::min<size_t>(rows.size(), static_cast<size_t>(std::max(count, 0))));
+  QHash<std::int32_t, const Row*> before;
+  for (const Row& row : loaded) {
+    if (row.id != 0) before.insert(row.id, &row);
+  }
+  // Entries loaded and no longer shown go first.
+  QSet<std::int32_t> kept;
+  for (long i = 0; i < shownRows; ++i) kept.insert(rows[static_cast<size_t>(i)].id);
+  std::vector<std::int32_t> gone;
+  for (auto it = before.cbegin(); it != before.cend(); ++it) {
+    if (!kept.contains(it.key())) gone.push_back(it.key());
+  }
+  std::sort(gone.begin(), gone.end());
+  if (!gone.empty() && !db.deleteIds(table, gone)) {
+    db.fail();
+    return -1;
+  }
+  long shown = 0;
+  long written = 0;
+  const long lastIndex = shownRows - 1;
+  for (long i = 0; i < shownRows; ++i) {
+    Row& row = rows[static_cast<size_t>(i)];
+    const Row* old = row.id != 0 ? before.value(row.id, nullptr) : nullptr;
+    if (old != nullptr && *old == row) continue;  // stored as it is shown
+    if (old != nullptr) {
+      // A changed entry is rewritten under its ID; the pass-over rules and
+      // the duplicate check of new rows do not apply to what is stored.
+      ++shown;
+      showProgress(display, nullptr, shown, i, lastIndex);
+      auto record = db.openRecord(table, row.id);
+      errorState().clear();
+      if (record && record->addNew()) {
+        if (!kind.columns(*record, row) || !record->update()) {
+          lastRefusedRow = static_cast<std::int32_t>(i);
+          db.fail();
+          return -1;
+        }
+        ++written;
+        continue;
+      }
+      // The entry went from the file since the load: it is added again.
+    } else {
+      if (kind.passOver(row)) continue;
+      ++shown;
+      showProgress(display, nullptr, shown, i, lastIndex);
+      if (row.id == 0 && kind.exists(db, patid, row) > 0) continue;
+    }
+    // The key of a new row is known once the row is started.
+    const bool started = startRow(*appender, patid);
+    const auto newId = static_cast<std::int32_t>(started ? appender->newId() : 0);
+    if (!started || !kind.columns(*appender, row) || !appender->update()) {
+      lastRefusedRow = static_cast<std::int32_t>(i);
+      db.fail();
+      return -1;
+    }
+    row.id = newId;
+    ++written;
+  }
+  return written;
+}
+
+// A grid save in its own transaction, or in the replace transaction open on
+// the file; a failed save gives the rows back their IDs of before.
+template <typename Row>
+long runSave(const QString& path, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
+             const std::vector<Row>& loaded, QObject* display, const BatchKind<Row>& kind) {
+  std::vector<std::int32_t> ids;
+  ids.reserve(rows.size());
+  for (const Row& row : rows) ids.push_back(row.id);
+  const long written = runWriter(
+      path, [&](DatabaseSession& db) { return saveRows(db, patid, rows, count, loaded, display, kind); }, -1);
+  if (written < 0) {
+    for (size_t i = 0; i < rows.size() && i < ids.size(); ++i) rows[i].id = ids[i];
+  }
+  return written;
+}
+
+}  // namespace
+
+std::int32_t db_WriteGlucose(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
+                             QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                             std::int32_t importId) {
+  const BatchKind<GlucoseRow> kind = glucoseKind(flagBit, importId);
   return runWriter(path, [&](DatabaseSession& db) {
     return writeRows(db, patid, rows, statusDisplay, statusLabel, kind);
   });
+}
+
+std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
+                              QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                              std::int32_t importId) {
+  const BatchKind<PressureRow> kind = pressureKind(flagBit, importId);
+  return runWriter(path, [&](DatabaseSession& db) {
+    return writeRows(db, patid, rows, statusDisplay, statusLabel, kind);
+  });
+}
+
+std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
+                                std::int32_t count, const std::vector<GlucoseRow>& loaded,
+                                QObject* statusDisplay) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, glucoseKind(-1, -1));
+}
+
+std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
+                                 std::int32_t count, const std::vector<PressureRow>& loaded,
+                                 QObject* statusDisplay) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, pressureKind(-1, -1));
+}
+
+std::int32_t db_LastRefusedRow() {
+  return lastRefusedRow;
 }
 
 std::int32_t db_WriteInsulin(const QString& path, std::int16_t patid, std::vector<InsulinRow>& rows,

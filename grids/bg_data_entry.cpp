@@ -143,16 +143,14 @@ bool BGDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
     case kTime:
       row->vtime = cDate(value).orThrow();
       break;
-    case kValue:
-      if (unitIsMgdl()) {
-        row->value = cInt(value).orThrow();
-      } else {
-        // An unchanged mmol/l text keeps the stored mg/dl value, which the
-        // rounded text could not give back.
-        const QString typed = common::replacedecimal(value);
-        if (typed != common::mmol(row->value)) row->value = cInt(common::mgr(typed)).orThrow();
-      }
+    case kValue: {
+      // The conversion of the cell check: a text it accepted is stored as it
+      // read it, any other is refused.
+      const std::optional<std::int16_t> mgdl = typedValue(cStr(value).orThrow(), row->value);
+      if (!mgdl) return false;
+      row->value = *mgdl;
       break;
+    }
     case kMethod:
       row->method = cInt(value).orThrow();
       break;
@@ -180,6 +178,33 @@ QString BGDataEntry::deleteDescription(std::int32_t row) const {
                         oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
                         common::cvUnit(entry.value, unitCode(), true, 0);
   return description.replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
+std::optional<std::int16_t> BGDataEntry::typedValue(const QString& typed, std::int16_t stored) const {
+  if (typed.trimmed().isEmpty()) return std::nullopt;
+  QString text;
+  try {
+    text = common::replacedecimal(typed);
+  } catch (const automation::AutomationError&) {
+    return std::nullopt;
+  }
+  double mgdl = 0;
+  if (unitIsMgdl()) {
+    const auto number = cDbl(text);
+    if (!number.ok()) return std::nullopt;
+    mgdl = automation::roundHalfEven(number.value());
+  } else {
+    // An unchanged mmol/l text keeps the stored mg/dl value, which the
+    // rounded text could not give back.
+    if (stored >= 1 && text == common::mmol(stored)) return stored;
+    const auto number = cDbl(text);
+    if (!number.ok() || number.value() <= 0) return std::nullopt;
+    const auto converted = cDbl(common::mgr(text));
+    if (!converted.ok()) return std::nullopt;
+    mgdl = automation::roundHalfEven(converted.value());
+  }
+  if (mgdl < 1 || mgdl > 1000) return std::nullopt;
+  return static_cast<std::int16_t>(mgdl);
 }
 
 int BGDataEntry::glucoseClass(std::int16_t value) const {
@@ -248,16 +273,19 @@ void BGDataEntry::loadRows(database::ReaderQuery&& query) {
     query.moveNext();
   }
   store_.count = read;
+  store_.markStored();
 }
 
-void BGDataEntry::Action(short mode) {
-  if (mode != 1) return;
-  grid_->updateRow();
+bool BGDataEntry::Action(short mode) {
+  if (mode != 1) return false;
+  if (!commitPendingRow()) return false;
   const QString path = databasePath();
+  if (path.isEmpty()) return false;
   const std::int16_t patient = cInt(patid_).valueOr(0);
-  saveRange(criteria_, days_,
-            [&] { database::db_WriteGlucose(path, patient, store_.rows, lblStatus_, nullptr, -1, -1); });
-  setStatus(QString());
+  const std::int32_t written =
+      database::db_SaveGlucoseRows(path, patient, store_.rows, store_.count, store_.loaded, lblStatus_);
+  if (written >= 0) store_.markStored();
+  return saveFinished(written);
 }
 
 // --- grid set-up
@@ -337,15 +365,8 @@ void BGDataEntry::checkCell(int column, bool* cancel) {
       checkDateOrTime(column, typed, false, cancel);
       return;
     case kValue: {
-      bool valid = false;
-      if (unitIsMgdl()) {
-        const auto value = cInt(typed);
-        valid = !typed.trimmed().isEmpty() && value.ok() && value.value() >= 1 && value.value() <= 1000;
-      } else {
-        const auto mgdl = cDbl(common::mgr(typed));
-        valid = !typed.trimmed().isEmpty() && mgdl.ok() && mgdl.value() > 0 && mgdl.value() <= 1000;
-      }
-      if (!valid) {
+      const GlucoseRow* row = store_.at(grid_->bookmark());
+      if (!typedValue(typed, row != nullptr ? row->value : std::int16_t(0))) {
         showMessage(689, {common::cvUnit(-1, unitCode(), true, -1)}, int(ui::MessageButtons::Ok),
                     int(ui::MessageIcon::Exclamation), appTitle_);
         *cancel = true;

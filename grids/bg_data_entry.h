@@ -30,7 +30,7 @@ class BGDataEntry : public MeasurementGrid {
   explicit BGDataEntry(QWidget* parent = nullptr);
 
   Q_INVOKABLE void RefreshData() override;
-  Q_INVOKABLE void Action(short mode) override;
+  Q_INVOKABLE bool Action(short mode) override;
 
   bool ShowGlucose() const { return showGlucose_; }
   void setShowGlucose(bool value);
@@ -49,11 +49,17 @@ class BGDataEntry : public MeasurementGrid {
   // The row store, for tests and hosts.
   const std::vector<common::GlucoseRow>& rows() const { return store_.rows; }
 
+  // The mg/dl value of a text typed into the glucose cell, read the same way
+  // by the cell check and by the store: nothing unless it is a glucose value
+  // of 1 to 1000 mg/dl. In mmol/l the text of the stored value keeps it.
+  std::optional<std::int16_t> typedValue(const QString& typed, std::int16_t stored) const;
+
   // Glucose class of a stored value against the limits: -1 hypo, 0 target, 1 hyper.
   int glucoseClass(std::int16_t value) const;
 
  protected:
   std::int32_t rowCount() const override { return store_.count; }
+  bool rowsChanged() const override { return store_.changed(); }
   std::int32_t RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const override;
   QVariant GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const override;
   QVariant AppendRow() override;

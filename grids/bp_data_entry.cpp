@@ -218,16 +218,19 @@ void BPDataEntry::loadRows(database::ReaderQuery&& query) {
     ++store_.count;
   }
   if (store_.rows.empty()) store_.rows.emplace_back();
+  store_.markStored();
 }
 
-void BPDataEntry::Action(short mode) {
-  if (mode != 1) return;
-  grid_->updateRow();
+bool BPDataEntry::Action(short mode) {
+  if (mode != 1) return false;
+  if (!commitPendingRow()) return false;
   const QString path = databasePath();
+  if (path.isEmpty()) return false;
   const std::int16_t patient = cInt(patid_).valueOr(0);
-  saveRange(QString(), QStringLiteral("0"),
-            [&] { database::db_WritePressure(path, patient, store_.rows, lblStatus_, nullptr, -1, -1); });
-  setStatus(QString());
+  const std::int32_t written =
+      database::db_SavePressureRows(path, patient, store_.rows, store_.count, store_.loaded, lblStatus_);
+  if (written >= 0) store_.markStored();
+  return saveFinished(written);
 }
 
 // --- grid set-up
@@ -293,7 +296,7 @@ bool BPDataEntry::pressureAccepted(int column, const QString& typed) {
   if (typed.trimmed().isEmpty()) return false;
   const auto value = cInt(typed);
   if (!value.ok()) return false;
-  if (column == kPulse) return value.value() != 0 && value.value() <= 300;
+  if (column == kPulse) return value.value() >= 1 && value.value() <= 300;
   return value.value() >= 1 && value.value() <= 400;
 }
 
@@ -319,10 +322,13 @@ void BPDataEntry::checkCell(int column, bool* cancel) {
 
 void BPDataEntry::checkRow(bool* cancel) {
   completeDateAndTime(grid_, kDate, kTime, dateUntil_);
+  const PressureRow* stored = grid_->addNewMode() ? nullptr : store_.at(grid_->bookmark());
   for (int column : {kSys, kDia, kPulse}) {
     const QString typed = grid_->cellText(column);
     const auto value = cInt(typed);
     if (!typed.trimmed().isEmpty() && value.ok() && value.value() != 0) continue;
+    // An entry stored without a pulse stays editable without one.
+    if (column == kPulse && stored != nullptr && stored->BPpulse == 0) continue;
     showMessage(691, {text(5711 + column - kSys)}, int(ui::MessageButtons::Ok),
                 int(ui::MessageIcon::Exclamation), QString());
     grid_->setCol(column);

@@ -31,7 +31,7 @@ class BPDataEntry : public MeasurementGrid {
   explicit BPDataEntry(QWidget* parent = nullptr);
 
   Q_INVOKABLE void RefreshData() override;
-  Q_INVOKABLE void Action(short mode) override;
+  Q_INVOKABLE bool Action(short mode) override;
 
   bool ShowBPSYS() const { return showSys_; }
   void setShowBPSYS(bool value);
@@ -50,6 +50,7 @@ class BPDataEntry : public MeasurementGrid {
 
  protected:
   std::int32_t rowCount() const override { return store_.count; }
+  bool rowsChanged() const override { return store_.changed(); }
   std::int32_t RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const override;
   QVariant GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const override;
   QVariant AppendRow() override;
