@@ -157,7 +157,7 @@ TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
       EXPECT_EQ(footer(dialog, 1), "8") << c.maximum;
       EXPECT_EQ(footerColour(dialog, 1), c.red ? QColor(255, 0, 0) : QColor(Qt::black)) << c.maximum;
       EXPECT_EQ(footer(dialog, 2), "20");
-      EXPECT_EQ(footerColour(dialog, 2), QColor(255, 0, 0));  // a maximum of 0 marks any total
+      EXPECT_EQ(footerColour(dialog, 2), QColor(Qt::black));  // no maximum (0) marks nothing
       cell(dialog, 0, 1, "2,04");
       EXPECT_EQ(footer(dialog, 1), "8,0");
       cell(dialog, 0, 1, "abc");
@@ -168,7 +168,7 @@ TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
       EXPECT_EQ(footer(dialog, 3), "");
       gridOf(dialog)->rebind();
       cell(dialog, 0, 0, "-");
-      EXPECT_EQ(itemsOf(dialog)->index(0, 0).data().toString(), "-1");
+      EXPECT_EQ(itemsOf(dialog)->index(0, 0).data().toString(), "-");
       EXPECT_EQ(footer(dialog, 0), "geändert");
     });
   }
