@@ -230,6 +230,28 @@ TEST_F(GlucoseSaves, AGlucoseTextIsCheckedAndStoredByOneReading) {
   }
 }
 
+TEST_F(GlucoseSaves, ANewReadingIsADuplicateOnlyToTheSecond) {
+  db.glucose("3/7/2004", "09:15:30", 130);  // a sensor reading with seconds
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 3);
+  for (const char* value : {"130", "95"}) {
+    const int row = control.count();
+    type(control, row, 0, "07.03.04", false);
+    QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Tab);
+    type(control, row, 1, value == QLatin1String("130") ? "0915" : "1200");
+    type(control, row, 2, value);
+    control.grid()->setRow(0);
+  }
+  EXPECT_TRUE(control.Action(1));
+  const QStringList rows = stored("glucose");
+  // 09:15:00 is another reading than 09:15:30; 12:00 with 95 is stored already.
+  EXPECT_EQ(
+      rows.count("07.03.2004|09:15|130|0||0|0||0|0|0") + rows.count("07.03.2004|09:15|130|0| |0|0||0|0|0"),
+      2);
+  EXPECT_EQ(rows.count("07.03.2004|12:00|95|0| |0|0||0|0|0"), 1);
+  EXPECT_EQ(rows.size(), 6);
+}
+
 TEST_F(GlucoseSaves, TheListsFollowTheDatabase) {
   db.row("COMMENTS", {{"desc", "Patient A"}});
   zevaro::testing::PatientDb other(QString::fromLatin1(zevaro::testing::PatientDb::kPassword));
