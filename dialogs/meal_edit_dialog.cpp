@@ -1,7 +1,9 @@
 #include "dialogs/meal_edit_dialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +44,7 @@ constexpr int kShortDescription = 30;
 constexpr QRgb kRed = 0xFF0000;  // red 255, green 0, blue 0
 
 const QString kFoodManagerKey = QStringLiteral("SOFTWARE\\Norbrix\\FDX20");
+const QString kFoodManagerProgram = QStringLiteral("fdx20.exe");
 
 // An amount of a stored item: -1 (unknown) for an empty field.
 float amountField(const jet::Recordset& rows, const char* name) {
@@ -448,24 +451,37 @@ bool MealEditDialog::DetectFoodManager() {
   QString folder = registryText(common::HKEY_LOCAL_MACHINE, kFoodManagerKey, QStringLiteral("path"));
   const QString userFolder = registryText(common::HKEY_CURRENT_USER, kFoodManagerKey, QStringLiteral("path"));
   if (!userFolder.isEmpty()) folder = userFolder;
-  sFoodManagerExe = common::trim(folder) + QStringLiteral("\\fdx20.exe");
-  common::RemoveSlashes(sFoodManagerExe);
+  // The folder is a path of this system; the program in it is the food
+  // manager's program file.
+  folder = common::trim(folder);
+  sFoodManagerExe =
+      folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).filePath(kFoodManagerProgram));
   const QString databaseKey = kFoodManagerKey + QStringLiteral("\\Database");
   sFoodDBStandard =
       common::trim(registryText(common::HKEY_LOCAL_MACHINE, databaseKey, QStringLiteral("SBLS")));
   sFoodDBUser = common::trim(registryText(common::HKEY_LOCAL_MACHINE, databaseKey, QStringLiteral("USER")));
   FoodLibrary* library = foodLibrary();
   const bool opened = library != nullptr && library->open(sFoodDBUser, sFoodDBStandard, 0);
-  mnuAction_[2]->setVisible(opened);
-  mnuAction_[3]->setVisible(opened);
-  lblFDXReceive->setVisible(opened);
-  cmdFDX->setVisible(opened);
+  // Without a program that can run, the food manager counts as missing.
+  const bool offered = opened && foodManagerRunnable();
+  mnuAction_[2]->setVisible(offered);
+  mnuAction_[3]->setVisible(offered);
+  lblFDXReceive->setVisible(offered);
+  cmdFDX->setVisible(offered);
   return opened;
 }
 
+bool MealEditDialog::foodManagerRunnable() const {
+  if (sFoodManagerExe.isEmpty()) return false;
+  const QFileInfo program(sFoodManagerExe);
+  return program.isAbsolute() && program.isFile() && program.isExecutable();
+}
+
 void MealEditDialog::startFoodManager() {
-  // The food manager runs as its own process; a failure to start is ignored.
-  QProcess::startDetached(sFoodManagerExe, {});
+  // The food manager runs as its own process, started directly (no shell)
+  // and without arguments; it is not waited for.
+  if (!foodManagerRunnable()) return;
+  QProcess::startDetached(sFoodManagerExe, {}, QFileInfo(sFoodManagerExe).absolutePath());
 }
 
 void MealEditDialog::ReceiveFoodDrop(const QString& text) {
