@@ -251,12 +251,16 @@ bool MeasurementGrid::saveFinished(std::int32_t written) {
     setStatus(QString());
     return true;
   }
+  // One message that names the refused row, when the file named one; the
+  // status text says the same to the host.
   const std::int32_t refused = database::db_LastRefusedRow();
-  if (refused >= 0 && refused < rowCount()) {
-    setStatusFromLanguage(9602, {QString::number(refused + 1), deleteDescription(refused)});
-  } else {
-    setStatusFromLanguage(627);
-  }
+  const QStringList inserts = refused >= 0 && refused < rowCount()
+                                  ? QStringList{QString::number(refused + 1), deleteDescription(refused)}
+                                  : QStringList{};
+  const int number = inserts.isEmpty() ? 627 : 9602;
+  ui::ui().beep();
+  showMessage(number, inserts, int(ui::MessageButtons::Ok), int(ui::MessageIcon::Exclamation), appTitle_);
+  setStatusFromLanguage(number, inserts);
   return false;
 }
 

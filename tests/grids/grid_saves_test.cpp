@@ -14,6 +14,7 @@ namespace {
 
 using automation::toOleDate;
 using automation::toOleTime;
+using zevaro::testing::PatientDb;
 
 class GlucoseSaves : public GridFixture {
  protected:
@@ -72,6 +73,22 @@ TEST_F(GlucoseSaves, EntriesTheGridDidNotLoadStay) {
   // Saved twice: the same file.
   EXPECT_TRUE(control.Action(1));
   EXPECT_EQ(stored("glucose"), rows);
+}
+
+TEST_F(GlucoseSaves, EntriesBeyondTheLoadLimitStay) {
+  // 32,770 readings of one day, a second apart: more than a grid holds.
+  db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32770) "
+                            "INSERT INTO glucose (vdate, vtime, value, comment, method) "
+                            "SELECT %1, i / 86400.0, 100 + i % 50, ' ', 0 FROM n")
+                 .arg(PatientDb::date("3/7/2004")));
+  const int before = stored("glucose").size();
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 32767);
+  type(control, 0, 2, "222");
+  EXPECT_TRUE(control.Action(1));
+  const QStringList after = stored("glucose");
+  EXPECT_EQ(after.size(), before);
+  EXPECT_EQ(after.count("07.03.2004|00:00|222|0| |0|0||0|0|0"), 1);
 }
 
 TEST_F(GlucoseSaves, StoredEntriesTheWritersWouldPassOverComeBack) {
@@ -169,9 +186,11 @@ TEST_F(GlucoseSaves, ARowTheFileRefusesIsNamedAndNothingChanges) {
   QSignalSpy status(&control, &BGDataEntry::StatusChanged);
   EXPECT_FALSE(control.Action(1));
   EXPECT_EQ(stored("glucose"), before);
-  EXPECT_EQ(ui.messages().last().text, "Nicht speicherbar");
   ASSERT_GE(status.count(), 1);
   const QString reason = status.last()[0].toString();
+  // One message, naming the row.
+  EXPECT_EQ(ui.messages().last().text, reason);
+  EXPECT_FALSE(messageTexts().contains("Nicht speicherbar"));
   EXPECT_TRUE(reason.startsWith("Zeile 3 (07.03.04 ") && reason.contains("666 mg/dl"))
       << reason.toStdString();
   EXPECT_EQ(control.rows()[2].id, 0);  // no key of an entry that was not stored
