@@ -75,7 +75,7 @@ QPixmap classPicture(int glucoseClass) {
 
 }  // namespace
 
-BGDataEntry::BGDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbglucosegrid", parent) {
+BGDataEntry::BGDataEntry(QWidget* parent) : DiaryGrid(kLayout, "dbglucosegrid", parent) {
   databaseName_ = QVariant::fromValue<short>(0);
   imgHypo_ = classPicture(-1);
   imgBGOK_ = classPicture(0);
@@ -84,27 +84,6 @@ BGDataEntry::BGDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbglucoseg
 }
 
 // --- rows and cells
-
-std::int32_t BGDataEntry::RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const {
-  return store_.RowFromBookmark(bookmark, offset);
-}
-
-QVariant BGDataEntry::GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const {
-  return store_.GetRelativeBookmark(bookmark, offset);
-}
-
-QVariant BGDataEntry::AppendRow() {
-  const std::int32_t row = store_.append();
-  if (row < 0) return {};
-  grid_->setApproxCount(store_.count);
-  return store_.BookmarkFromRow(row);
-}
-
-bool BGDataEntry::DeleteRow(const QVariant& bookmark) {
-  if (!store_.remove(store_.RowFromBookmark(bookmark, 0))) return false;
-  grid_->setApproxCount(store_.count);
-  return true;
-}
 
 bool BGDataEntry::unitIsMgdl() const {
   return unitReadsAsZero(bgUnit_);
@@ -164,12 +143,6 @@ bool BGDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
       break;
   }
   return true;
-}
-
-std::optional<std::pair<std::int32_t, std::int16_t>> BGDataEntry::rowKey(std::int32_t row) const {
-  if (row < 0 || row >= store_.count) return std::nullopt;
-  const GlucoseRow& entry = store_.rows[static_cast<size_t>(row)];
-  return std::make_pair(entry.id, entry.method);
 }
 
 QString BGDataEntry::deleteDescription(std::int32_t row) const {
@@ -278,14 +251,7 @@ void BGDataEntry::loadRows(database::ReaderQuery&& query) {
 
 bool BGDataEntry::Action(short mode) {
   if (mode != 1) return false;
-  if (!commitPendingRow()) return false;
-  const QString path = databasePath();
-  if (path.isEmpty()) return false;
-  const std::int16_t patient = cInt(patid_).valueOr(0);
-  const std::int32_t written =
-      database::db_SaveGlucoseRows(path, patient, store_.rows, store_.count, store_.loaded, lblStatus_);
-  if (written >= 0) store_.markStored();
-  return saveFinished(written);
+  return saveRows(database::db_SaveGlucoseRows);
 }
 
 // --- grid set-up

@@ -52,7 +52,7 @@ constexpr OleDate kEndOfDay = (23 * 3600 + 59 * 60 + 59) / 86400.0;
 
 }  // namespace
 
-BPDataEntry::BPDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbPressuregrid", parent) {
+BPDataEntry::BPDataEntry(QWidget* parent) : DiaryGrid(kLayout, "dbPressuregrid", parent) {
   databaseName_ = QString();
   confirmDelete_ = true;
   modifiedOnWrite_ = true;
@@ -60,27 +60,6 @@ BPDataEntry::BPDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbPressure
 }
 
 // --- rows and cells
-
-std::int32_t BPDataEntry::RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const {
-  return store_.RowFromBookmark(bookmark, offset);
-}
-
-QVariant BPDataEntry::GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const {
-  return store_.GetRelativeBookmark(bookmark, offset);
-}
-
-QVariant BPDataEntry::AppendRow() {
-  const std::int32_t row = store_.append();
-  if (row < 0) return {};
-  grid_->setApproxCount(store_.count);
-  return store_.BookmarkFromRow(row);
-}
-
-bool BPDataEntry::DeleteRow(const QVariant& bookmark) {
-  if (!store_.remove(store_.RowFromBookmark(bookmark, 0))) return false;
-  grid_->setApproxCount(store_.count);
-  return true;
-}
 
 QVariant BPDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const PressureRow* row = store_.at(bookmark);
@@ -141,12 +120,6 @@ bool BPDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
       break;
   }
   return true;
-}
-
-std::optional<std::pair<std::int32_t, std::int16_t>> BPDataEntry::rowKey(std::int32_t row) const {
-  if (row < 0 || row >= store_.count) return std::nullopt;
-  const PressureRow& entry = store_.rows[static_cast<size_t>(row)];
-  return std::make_pair(entry.id, entry.method);
 }
 
 QString BPDataEntry::deleteDescription(std::int32_t row) const {
@@ -223,14 +196,7 @@ void BPDataEntry::loadRows(database::ReaderQuery&& query) {
 
 bool BPDataEntry::Action(short mode) {
   if (mode != 1) return false;
-  if (!commitPendingRow()) return false;
-  const QString path = databasePath();
-  if (path.isEmpty()) return false;
-  const std::int16_t patient = cInt(patid_).valueOr(0);
-  const std::int32_t written =
-      database::db_SavePressureRows(path, patient, store_.rows, store_.count, store_.loaded, lblStatus_);
-  if (written >= 0) store_.markStored();
-  return saveFinished(written);
+  return saveRows(database::db_SavePressureRows);
 }
 
 // --- grid set-up
