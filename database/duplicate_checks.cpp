@@ -38,11 +38,11 @@ std::int16_t db_MedicalEntryExists(DatabaseSession& db, std::int16_t patid,
 }
 
 std::int16_t db_ActivityEntryExists(DatabaseSession& db, std::int16_t patid, const common::ActivityRow& row) {
-  return countEqual(db, activityEntryQuery(patid, row.vdate, row.vtime, row.value));
+  return countEqual(db, activityEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc));
 }
 
 std::int16_t db_IntakeEntryExists(DatabaseSession& db, std::int16_t patid, const common::IntakeRow& row) {
-  return countEqual(db, intakeEntryQuery(patid, row.vdate, row.vtime, row.value));
+  return countEqual(db, intakeEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc));
 }
 
 std::int16_t db_EventEntryExists(DatabaseSession& db, std::int16_t patid, const EventRow& row) {

@@ -6,7 +6,7 @@
 
 // The duplicate checks the record writers ask before they add a row: the
 // number of stored entries of the row's table that equal the row on the day,
-// the minute and the values of its kind (duplicate_queries.h gives the texts).
+// the second and the values of its kind (duplicate_queries.h gives the texts).
 // They run on the database the writer has open and change nothing; a query
 // the engine refuses counts as no equal entry. A patient id above 0 limits the
 // check to that patient's entries.

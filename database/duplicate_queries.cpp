@@ -11,14 +11,14 @@ namespace zevaro::database {
 
 namespace {
 
-// "vtime BETWEEN #hh:mm:00# AND #hh:mm:59#": every stored time of the minute.
-// Stored times are whole seconds, so the window holds exactly that minute.
+// "vtime = #hh:mm:ss#": the stored time of that second. Stored times are
+// whole seconds; readings a few seconds apart (a sensor, two meters) are two
+// entries, not one.
 QString minuteWindow(OleDate vtime) {
-  QString minute = SQL_FormatTime(vtime);
+  const QString minute = SQL_FormatTime(vtime);
   if (minute.size() < 2) return QStringLiteral("vtime = ") + minute;
-  minute.chop(1);
-  return QStringLiteral("vtime BETWEEN ") + minute + QStringLiteral(":00# AND ") + minute +
-         QStringLiteral(":59#");
+  const QTime clock = automation::oleToTime(vtime);
+  return QStringLiteral("vtime = #") + clock.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('#');
 }
 
 bool isNull(const QVariant& value) {
@@ -132,14 +132,15 @@ QString medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, 
   return text;
 }
 
-QString activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value) {
+QString activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc) {
   return entryQueryHead(QStringLiteral("activities"), patid, vdate, vtime) + QStringLiteral(" AND value = ") +
-         QString::number(value);
+         QString::number(value) + textEquals(QStringLiteral("desc"), desc);
 }
 
-QString intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value) {
+QString intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc) {
   return entryQueryHead(QStringLiteral("intakes"), patid, vdate, vtime) +
-         sameTenth(QStringLiteral("value"), roundToTenth(value), Storage::Double);
+         sameTenth(QStringLiteral("value"), roundToTenth(value), Storage::Double) +
+         textEquals(QStringLiteral("desc"), desc);
 }
 
 QString eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment) {

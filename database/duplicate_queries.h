@@ -9,8 +9,8 @@
 // row against a diary table, and the template copy's test of one template row
 // against the diary of a day. Pure text functions.
 //
-// Both compare the way the rows are stored: the day, the time to the minute
-// (any seconds of that minute), numbers with decimals at one decimal on both
+// Both compare the way the rows are stored: the day, the time to the second,
+// numbers with decimals at one decimal on both
 // sides (every stored amount that rounds to the row's amount at one decimal),
 // texts without their trailing blank, and text values only as quoted
 // literals whose quotes cannot end them.
@@ -19,7 +19,7 @@ namespace zevaro::database {
 using automation::OleDate;
 
 // "SELECT ID FROM <table> WHERE " [" pat_id = N AND "] " vdate = #m/d/yyyy# AND
-// (vtime BETWEEN #hh:mm:00# AND #hh:mm:59#)": the opening every check shares.
+// (vtime = #hh:mm:ss#)": the opening every check shares.
 // How a column stores its amounts: as doubles, or as single-precision numbers.
 enum class Storage { Double, Single };
 
@@ -37,8 +37,10 @@ QString pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, i
 QString insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
                           const QString& desc);
 QString medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc);
-QString activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value);
-QString intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value);
+// Meals and sport entries also compare their description: two meals of one
+// time and amount with different descriptions are two meals.
+QString activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc);
+QString intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc);
 QString eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment);
 
 // " AND (<column> = '<text>' OR <column> = '<text> ')" for the text without

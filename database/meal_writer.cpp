@@ -21,6 +21,7 @@ bool MealTables::open(DatabaseSession& db, std::int32_t templateId) {
 
 int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& row,
               const MealOptions& options) {
+  if (options.storedId != nullptr) *options.storedId = 0;
   if (row.skip != 0 || (row.vtime == 0 && row.value <= 0)) return 0;
   std::int16_t checkPatient = options.patid > 0 ? options.patid : 0;
   if (options.duplicateTest && db_IntakeEntryExists(db, checkPatient, row) > 0) return 0;
@@ -74,6 +75,7 @@ int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& 
     db.fail();
     return -1;
   }
+  if (options.storedId != nullptr) *options.storedId = static_cast<std::int32_t>(mealId);
   return 1;
 }
 

@@ -1,5 +1,8 @@
 #include "database/record_writers.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <functional>
 
 #include "common/language_text.h"
@@ -17,6 +20,9 @@ namespace zevaro::database {
 namespace {
 
 using automation::errorState;
+
+// Index of the row the last grid save could not store; -1: none.
+std::int32_t lastRefusedRow = -1;
 
 // The columns one kind's batch writer sets on a new row; false when a column
 // refused its value.
@@ -85,15 +91,17 @@ long writeRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, 
 }
 
 // Opens a write session, runs the procedure and ends the session: the
-// procedure's count when everything was stored, else 0 after the warning.
-long runWriter(const QString& path, const std::function<long(DatabaseSession&)>& procedure) {
+// procedure's count when everything was stored, else `failed` (0 unless
+// given) after the warning (unless the caller gives it).
+long runWriter(const QString& path, const std::function<long(DatabaseSession&)>& procedure, long failed = 0,
+               bool warn = true) {
   common::traceCurrentLocation();
   errorState().clear();
   DatabaseSession db(path, DatabaseSession::Mode::Write);
   long written = procedure(db);
   if (written < 0 || !db.finish()) {
-    warnCannotStore();
-    return 0;
+    if (warn) warnCannotStore();
+    return failed;
   }
   return written;
 }
@@ -123,39 +131,29 @@ BatchKind<EventRow> eventKind(std::int32_t importId) {
           }};
 }
 
-}  // namespace
-
-std::int32_t db_WriteGlucose(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
-                             QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
-                             std::int32_t importId) {
-  BatchKind<GlucoseRow> kind{"glucose",
-                             [](const GlucoseRow& r) { return r.vdate == 0 || r.skip != 0 || r.value < 1; },
-                             db_GlucoseEntryExists,
-                             [&](TableAppender& t, GlucoseRow& r) {
-                               bool ok = set(t, "vdate", dayPart(r.vdate));
-                               ok = set(t, "vtime", timePart(r.vtime)) && ok;
-                               ok = set(t, "value", r.value) && ok;
-                               ok = set(t, "event", r.event) && ok;
-                               ok = set(t, "method", r.method) && ok;
-                               ok = set(t, "bloodtype", r.bloodtype) && ok;
-                               ok = set(t, "comment", storedText(r.comment)) && ok;
-                               ok = set(t, "extdata", r.extdata) && ok;
-                               ok = set(t, "mark", r.mark) && ok;
-                               return setFlagAndImport(t, r, flagBit, importId) && ok;
-                             }};
-  return runWriter(path, [&](DatabaseSession& db) {
-    return writeRows(db, patid, rows, statusDisplay, statusLabel, kind);
-  });
+BatchKind<GlucoseRow> glucoseKind(std::int32_t flagBit, std::int32_t importId) {
+  return {"glucose", [](const GlucoseRow& r) { return r.vdate == 0 || r.skip != 0 || r.value < 1; },
+          db_GlucoseEntryExists,
+          [flagBit, importId](TableAppender& t, GlucoseRow& r) {
+            bool ok = set(t, "vdate", dayPart(r.vdate));
+            ok = set(t, "vtime", timePart(r.vtime)) && ok;
+            ok = set(t, "value", r.value) && ok;
+            ok = set(t, "event", r.event) && ok;
+            ok = set(t, "method", r.method) && ok;
+            ok = set(t, "bloodtype", r.bloodtype) && ok;
+            ok = set(t, "comment", storedText(r.comment)) && ok;
+            ok = set(t, "extdata", r.extdata) && ok;
+            ok = set(t, "mark", r.mark) && ok;
+            return setFlagAndImport(t, r, flagBit, importId) && ok;
+          }};
 }
 
-std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
-                              QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
-                              std::int32_t importId) {
-  BatchKind<PressureRow> kind{
+BatchKind<PressureRow> pressureKind(std::int32_t flagBit, std::int32_t importId) {
+  return {
       "pressure",
       [](const PressureRow& r) { return r.vdate == 0 || r.skip != 0 || r.BPsys + r.BPdia + r.BPpulse < 1; },
       db_PressureEntryExists,
-      [&](TableAppender& t, PressureRow& r) {
+      [flagBit, importId](TableAppender& t, PressureRow& r) {
         bool ok = set(t, "vdate", dayPart(r.vdate));
         ok = set(t, "vtime", timePart(r.vtime)) && ok;
         ok = set(t, "BPDia", r.BPdia) && ok;
@@ -167,9 +165,349 @@ std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vect
         ok = setFlagAndImport(t, r, flagBit, importId) && ok;
         return set(t, "comment", storedText(r.comment)) && ok;
       }};
+}
+
+// What a grid save needs of a kind: where its entries are, which new rows
+// it passes over, whether a new row equals a stored entry, the columns of a
+// row (written on a new row and on a changed one), how a new row is added
+// (by default through the table with `pat_id`) and how the entries gone from
+// the grid are removed (by default by their IDs).
+template <typename Row>
+struct RowSave {
+  QString table;
+  std::function<bool(const Row&)> passOver;
+  std::function<bool(DatabaseSession&, std::int16_t, const Row&)> isStored;  // null: never
+  std::function<bool(TableAppender&, Row&)> columns;
+  // Adds a new row: false when the file refuses it; the new entry's ID, 0
+  // when the row went elsewhere.
+  std::function<bool(DatabaseSession&, std::int16_t, Row&, std::int32_t&)> insert;
+  std::function<bool(DatabaseSession&, const std::vector<std::int32_t>&)> removeGone;
+};
+
+template <typename Row>
+RowSave<Row> saveOf(const BatchKind<Row>& kind) {
+  RowSave<Row> save;
+  save.table = QLatin1String(kind.table);
+  save.passOver = kind.passOver;
+  save.isStored = [exists = kind.exists](DatabaseSession& db, std::int16_t patid, const Row& row) {
+    return exists(db, patid, row) > 0;
+  };
+  save.columns = kind.columns;
+  return save;
+}
+
+// The save of a grid's rows against the rows it loaded (see db_SaveGlucoseRows).
+template <typename Row>
+long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
+              const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind) {
+  lastRefusedRow = -1;
+  std::unique_ptr<TableAppender> appender;
+  if (!kind.insert) {
+    appender = db.isOpen() ? db.openTable(kind.table) : nullptr;
+    if (!appender || !appender->updatable()) {
+      db.fail();
+      return -1;
+    }
+  }
+  if (!db.isOpen()) {
+    db.fail();
+    return -1;
+  }
+  const auto shownRows =
+      static_cast<long>(std::min<size_t>(rows.size(), static_cast<size_t>(std::max(count, 0))));
+  QHash<std::int32_t, const Row*> before;
+  for (const Row& row : loaded) {
+    if (row.id != 0) before.insert(row.id, &row);
+  }
+  // Entries loaded and no longer shown go first.
+  QSet<std::int32_t> kept;
+  for (long i = 0; i < shownRows; ++i) kept.insert(rows[static_cast<size_t>(i)].id);
+  std::vector<std::int32_t> gone;
+  for (auto it = before.cbegin(); it != before.cend(); ++it) {
+    if (!kept.contains(it.key())) gone.push_back(it.key());
+  }
+  std::sort(gone.begin(), gone.end());
+  if (!gone.empty() && !(kind.removeGone ? kind.removeGone(db, gone) : db.deleteIds(kind.table, gone))) {
+    db.fail();
+    return -1;
+  }
+  long shown = 0;
+  long written = 0;
+  const long lastIndex = shownRows - 1;
+  for (long i = 0; i < shownRows; ++i) {
+    Row& row = rows[static_cast<size_t>(i)];
+    const Row* old = row.id != 0 ? before.value(row.id, nullptr) : nullptr;
+    if (old != nullptr && *old == row) continue;  // stored as it is shown
+    if (old != nullptr) {
+      // A changed entry is rewritten under its ID; the pass-over rules and
+      // the duplicate check of new rows do not apply to what is stored.
+      ++shown;
+      showProgress(display, nullptr, shown, i, lastIndex);
+      auto record = db.openRecord(kind.table, row.id);
+      errorState().clear();
+      if (record && record->addNew()) {
+        if (!kind.columns(*record, row) || !record->update()) {
+          lastRefusedRow = static_cast<std::int32_t>(i);
+          db.fail();
+          return -1;
+        }
+        ++written;
+        continue;
+      }
+      // The entry went from the file since the load: it is added again.
+    } else {
+      if (kind.passOver(row)) continue;
+      ++shown;
+      showProgress(display, nullptr, shown, i, lastIndex);
+      if (row.id == 0 && kind.isStored && kind.isStored(db, patid, row)) continue;
+    }
+    std::int32_t newId = 0;
+    bool stored = false;
+    if (kind.insert) {
+      stored = kind.insert(db, patid, row, newId);
+    } else {
+      // The key of a new row is known once the row is started.
+      const bool started = startRow(*appender, patid);
+      newId = static_cast<std::int32_t>(started ? appender->newId() : 0);
+      stored = started && kind.columns(*appender, row) && appender->update();
+    }
+    if (!stored) {
+      lastRefusedRow = static_cast<std::int32_t>(i);
+      db.fail();
+      return -1;
+    }
+    row.id = newId;
+    ++written;
+  }
+  return written;
+}
+
+// A grid save in its own transaction, or in the replace transaction open on
+// the file; a failed save gives the rows back their IDs of before.
+template <typename Row>
+long runSave(const QString& path, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
+             const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind) {
+  std::vector<std::int32_t> ids;
+  ids.reserve(rows.size());
+  for (const Row& row : rows) ids.push_back(row.id);
+  // The grid tells the user, naming the refused row.
+  const long written = runWriter(
+      path, [&](DatabaseSession& db) { return saveRows(db, patid, rows, count, loaded, display, kind); }, -1,
+      false);
+  if (written < 0) {
+    for (size_t i = 0; i < rows.size() && i < ids.size(); ++i) rows[i].id = ids[i];
+  }
+  return written;
+}
+
+// The therapy kinds in the diary (template id 0) or in a day template: the
+// columns of the diary writers, or of the template writers with the
+// template's id. A template row has no day and no duplicate check.
+
+template <typename Row>
+bool setDayOrTemplate(TableAppender& t, const Row& r, std::int32_t templateId) {
+  if (templateId > 0) return set(t, "template_id", templateId);
+  bool ok = set(t, "vdate", dayPart(r.vdate));
+  return set(t, "method", r.method) && ok;
+}
+
+// The columns after a therapy row's own: a template row's template id; a
+// diary row's extra data, flag, import id, day and method.
+template <typename Row>
+bool placeColumns(TableAppender& t, Row& r, std::int32_t templateId) {
+  if (templateId > 0) return set(t, "template_id", templateId);
+  bool ok = set(t, "extdata", r.extdata);
+  ok = setFlagAndImport(t, r, -1, -1) && ok;
+  return setDayOrTemplate(t, r, templateId) && ok;
+}
+
+QString tableOf(const char* diaryTable, std::int32_t templateId) {
+  const QString table = QLatin1String(diaryTable);
+  return templateId > 0 ? QStringLiteral("template_") + table : table;
+}
+
+// A therapy kind's save: its table, the diary's duplicate check (none for a
+// template) and its columns.
+template <typename Row>
+RowSave<Row> therapySave(const char* diaryTable, std::int32_t templateId,
+                         std::int16_t (*exists)(DatabaseSession&, std::int16_t, const Row&),
+                         std::function<bool(TableAppender&, Row&)> columns) {
+  RowSave<Row> save;
+  save.table = tableOf(diaryTable, templateId);
+  if (templateId <= 0) {
+    save.isStored = [exists](DatabaseSession& db, std::int16_t patid, const Row& row) {
+      return exists(db, patid, row) > 0;
+    };
+  }
+  save.columns = std::move(columns);
+  return save;
+}
+
+RowSave<InsulinRow> insulinSave(std::int32_t templateId) {
+  RowSave<InsulinRow> save = therapySave<InsulinRow>("insulin", templateId, db_InsulinEntryExists,
+                                                     [templateId](TableAppender& t, InsulinRow& r) {
+                                                       bool ok = set(t, "vtime", timePart(r.vtime));
+                                                       ok = set(t, "bolusie", roundToTenth(r.bolusie)) && ok;
+                                                       ok = set(t, "basalie", roundToTenth(r.basalie)) && ok;
+                                                       ok = set(t, "event", r.event) && ok;
+                                                       ok = set(t, "desc", storedText(r.desc)) && ok;
+                                                       ok = set(t, "comment", storedText(r.comment)) && ok;
+                                                       ok = set(t, "rapid", r.rapid) && ok;
+                                                       // A template row keeps its method too: applying the
+                                                       // template copies it.
+                                                       if (templateId > 0)
+                                                         ok = set(t, "method", r.method) && ok;
+                                                       return placeColumns(t, r, templateId) && ok;
+                                                     });
+  save.passOver = [templateId](const InsulinRow& r) { return templateId <= 0 && r.vdate == 0; };
+  if (templateId <= 0) {
+    // A new row without units but with a comment or an event is an entry of
+    // the event protocol, as the batch writer stores it.
+    save.insert = [columns = save.columns](DatabaseSession& db, std::int16_t patid, InsulinRow& r,
+                                           std::int32_t& newId) {
+      newId = 0;
+      if (routeInsulinRow(r.bolusie, r.basalie, r.comment, r.event) != InsulinRoute::Insulin) {
+        std::vector<EventRow> events{{r.vdate, r.vtime, r.event, r.comment, 0}};
+        return writeRows(db, patid, events, nullptr, nullptr, eventKind(-1)) >= 0;
+      }
+      auto table = db.openTable(QStringLiteral("insulin"));
+      if (!table || !startRow(*table, patid)) return false;
+      newId = static_cast<std::int32_t>(table->newId());
+      return columns(*table, r) && table->update();
+    };
+  }
+  return save;
+}
+
+RowSave<MedicationRow> medicationSave(std::int32_t templateId) {
+  RowSave<MedicationRow> save = therapySave<MedicationRow>(
+      "medicaldata", templateId, db_MedicalEntryExists, [templateId](TableAppender& t, MedicationRow& r) {
+        bool ok = set(t, "vtime", timePart(r.vtime));
+        ok = set(t, "value", decimalValue(r.value)) && ok;
+        ok = set(t, "desc", storedText(r.desc)) && ok;
+        ok = set(t, "event", r.event) && ok;
+        ok = set(t, "oadtype", r.oadtype) && ok;
+        ok = set(t, "comment", storedText(r.comment)) && ok;
+        return placeColumns(t, r, templateId) && ok;
+      });
+  save.passOver = [templateId](const MedicationRow& r) {
+    return templateId > 0 ? r.vtime == 0 : r.vdate == 0;
+  };
+  return save;
+}
+
+RowSave<ActivityRow> activitySave(std::int32_t templateId) {
+  RowSave<ActivityRow> save = therapySave<ActivityRow>("activities", templateId, db_ActivityEntryExists,
+                                                       [templateId](TableAppender& t, ActivityRow& r) {
+                                                         bool ok = set(t, "vtime", timePart(r.vtime));
+                                                         ok = set(t, "value", r.value) && ok;
+                                                         ok = set(t, "desc", storedText(r.desc)) && ok;
+                                                         ok = set(t, "event", r.event) && ok;
+                                                         ok = set(t, "comment", storedText(r.comment)) && ok;
+                                                         return placeColumns(t, r, templateId) && ok;
+                                                       });
+  save.passOver = [templateId](const ActivityRow& r) {
+    return templateId > 0 ? r.vtime == 0 && r.value < 1 : r.vdate == 0;
+  };
+  return save;
+}
+
+// Meals: a changed meal is rewritten under its ID, so its food items and
+// nutrients (kept by the meal's ID) stay with it; a new meal is added with
+// its nutrient row as the meal writer adds it; a meal gone takes its items.
+RowSave<IntakeRow> mealSave(std::int32_t templateId) {
+  RowSave<IntakeRow> save;
+  save.table = tableOf("intakes", templateId);
+  save.passOver = [](const IntakeRow& r) { return r.vtime == 0 && r.value <= 0; };
+  save.columns = [templateId](TableAppender& t, IntakeRow& r) {
+    bool ok = set(t, "vtime", timePart(r.vtime));
+    ok = set(t, "value", r.value) && ok;
+    ok = set(t, "desc", storedText(r.desc)) && ok;
+    ok = set(t, "event", r.event) && ok;
+    ok = set(t, "comment", storedText(r.comment)) && ok;
+    ok = set(t, "extdata", r.extdata) && ok;
+    ok = set(t, "flags", r.flags) && ok;
+    ok = set(t, "importid", r.importid) && ok;
+    return setDayOrTemplate(t, r, templateId) && ok;
+  };
+  save.insert = [templateId](DatabaseSession& db, std::int16_t patid, IntakeRow& r, std::int32_t& newId) {
+    MealTables tables;
+    if (!tables.open(db, templateId)) return false;
+    MealOptions options;
+    options.templateId = templateId;
+    options.patid = patid;
+    options.duplicateTest = templateId <= 0;
+    options.storedId = &newId;
+    return writeMeal(db, tables, r, options) >= 0;
+  };
+  save.removeGone = [templateId](DatabaseSession& db, const std::vector<std::int32_t>& ids) {
+    QStringList numbers;
+    for (std::int32_t id : ids) numbers << QString::number(id);
+    const QString items = tableOf("detailed_intakes", templateId);
+    return db.execute(QStringLiteral("DELETE FROM %1 WHERE lID IN (%2)").arg(items, numbers.join(u','))) &&
+           db.deleteIds(tableOf("intakes", templateId), ids);
+  };
+  return save;
+}
+
+}  // namespace
+
+std::int32_t db_WriteGlucose(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
+                             QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                             std::int32_t importId) {
+  const BatchKind<GlucoseRow> kind = glucoseKind(flagBit, importId);
   return runWriter(path, [&](DatabaseSession& db) {
     return writeRows(db, patid, rows, statusDisplay, statusLabel, kind);
   });
+}
+
+std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
+                              QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
+                              std::int32_t importId) {
+  const BatchKind<PressureRow> kind = pressureKind(flagBit, importId);
+  return runWriter(path, [&](DatabaseSession& db) {
+    return writeRows(db, patid, rows, statusDisplay, statusLabel, kind);
+  });
+}
+
+std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
+                                std::int32_t count, const std::vector<GlucoseRow>& loaded,
+                                QObject* statusDisplay) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, saveOf(glucoseKind(-1, -1)));
+}
+
+std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
+                                 std::int32_t count, const std::vector<PressureRow>& loaded,
+                                 QObject* statusDisplay) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, saveOf(pressureKind(-1, -1)));
+}
+
+std::int32_t db_SaveInsulinRows(const QString& path, std::int16_t patid, std::int32_t templateId,
+                                std::vector<InsulinRow>& rows, std::int32_t count,
+                                const std::vector<InsulinRow>& loaded, QObject* statusDisplay) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, insulinSave(templateId));
+}
+
+std::int32_t db_SaveIntakeRows(const QString& path, std::int16_t patid, std::int32_t templateId,
+                               std::vector<IntakeRow>& rows, std::int32_t count,
+                               const std::vector<IntakeRow>& loaded, QObject* statusDisplay) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, mealSave(templateId));
+}
+
+std::int32_t db_SaveMedicationRows(const QString& path, std::int16_t patid, std::int32_t templateId,
+                                   std::vector<MedicationRow>& rows, std::int32_t count,
+                                   const std::vector<MedicationRow>& loaded, QObject* statusDisplay) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, medicationSave(templateId));
+}
+
+std::int32_t db_SaveActivityRows(const QString& path, std::int16_t patid, std::int32_t templateId,
+                                 std::vector<ActivityRow>& rows, std::int32_t count,
+                                 const std::vector<ActivityRow>& loaded, QObject* statusDisplay) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, activitySave(templateId));
+}
+
+std::int32_t db_LastRefusedRow() {
+  return lastRefusedRow;
 }
 
 std::int32_t db_WriteInsulin(const QString& path, std::int16_t patid, std::vector<InsulinRow>& rows,

@@ -42,6 +42,26 @@ class JetTableAppender : public TableAppender {
   std::shared_ptr<jet::Recordset> recordset_;
 };
 
+// One stored row opened for a change: "adding" it starts the change.
+class JetRecordEditor : public TableAppender {
+ public:
+  JetRecordEditor(std::shared_ptr<jet::Recordset> recordset, long id)
+      : recordset_(std::move(recordset)), id_(id) {}
+  ~JetRecordEditor() override { recordset_->Close(); }
+
+  bool updatable() const override { return recordset_->Updatable(); }
+  bool addNew() override { return !recordset_->isEOF() && recordset_->Edit(); }
+  long newId() const override { return id_; }
+  bool set(const QString& column, const QVariant& value) override {
+    return recordset_->SetField(column, value);
+  }
+  bool update() override { return recordset_->Update(); }
+
+ private:
+  std::shared_ptr<jet::Recordset> recordset_;
+  long id_;
+};
+
 }  // namespace
 
 struct DatabaseSession::Impl {
@@ -148,6 +168,28 @@ std::unique_ptr<TableAppender> DatabaseSession::openTable(const QString& table) 
       QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0=1"), jet::dbOpenDynaset);
   if (!recordset) return nullptr;
   return std::make_unique<JetTableAppender>(std::move(recordset));
+}
+
+std::unique_ptr<TableAppender> DatabaseSession::openRecord(const QString& table, long id) {
+  if (!isOpen()) return nullptr;
+  automation::errorState().clear();
+  auto recordset = impl_->database->OpenRecordset(
+      QStringLiteral("SELECT * FROM %1 WHERE ID=%2").arg(table).arg(id), jet::dbOpenDynaset);
+  if (!recordset) return nullptr;
+  return std::make_unique<JetRecordEditor>(std::move(recordset), id);
+}
+
+bool DatabaseSession::deleteIds(const QString& table, const std::vector<std::int32_t>& ids) {
+  // In slices, so that no statement grows without bound.
+  constexpr size_t kSlice = 500;
+  for (size_t start = 0; start < ids.size(); start += kSlice) {
+    QStringList numbers;
+    for (size_t i = start; i < std::min(ids.size(), start + kSlice); ++i) numbers << QString::number(ids[i]);
+    if (!execute(
+            QStringLiteral("DELETE FROM %1 WHERE ID IN (%2)").arg(table, numbers.join(QLatin1Char(',')))))
+      return false;
+  }
+  return true;
 }
 
 void DatabaseSession::fail() {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,14 @@ class DatabaseSession {
   long countRows(const QString& sql);
   // A table opened for adding rows; null when it cannot be opened.
   std::unique_ptr<TableAppender> openTable(const QString& table);
+  // The stored row of a table with that ID, opened for changing it: addNew()
+  // starts the change and is false when no row has that ID, set() and
+  // update() work as for a new row, newId() is the row's ID. Null when the
+  // table cannot be opened.
+  std::unique_ptr<TableAppender> openRecord(const QString& table, long id);
+  // Deletes the rows of a table with these IDs; false with the error state
+  // set when the deletion is refused.
+  bool deleteIds(const QString& table, const std::vector<std::int32_t>& ids);
 
   // Marks the session failed: its writes, and those of the replace
   // transaction it joined, will be rolled back.

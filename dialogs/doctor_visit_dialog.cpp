@@ -106,8 +106,16 @@ void DoctorVisitDialog::loadRecord() {
     txtDate->setText(proposedDate());
     return;
   }
-  const qint16 type = automation::cInt(field("typ")).valueOr(0);
-  cbDocType->setCurrentIndex(type >= 1 && type <= kDoctorTypes ? type - 1 : -1);
+  // A type outside the list is shown as an entry of its own, so that OK
+  // writes it back as it was.
+  const QVariant storedType = field("typ");
+  const qint16 type = automation::cInt(storedType).valueOr(0);
+  if (type >= 1 && type <= kDoctorTypes) {
+    cbDocType->setCurrentIndex(type - 1);
+  } else if (present(storedType) && type != 0) {
+    cbDocType->addItem(QString::number(type), QVariant::fromValue(type));
+    cbDocType->setCurrentIndex(cbDocType->count() - 1);
+  }
   if (const QVariant date = field("vdate"); present(date)) txtDate->setText(shortDate(date));
   if (const QVariant time = field("vtime"); present(time)) txtTime->setText(shortTime(time));
   if (const QVariant memo = field("mMemo"); present(memo)) {
@@ -127,14 +135,17 @@ bool DoctorVisitDialog::storeRecord() {
   } else {
     return false;
   }
-  beginRecordWrite(QStringLiteral("patdat_doctor"));
-  setField("typ", cbDocType->currentIndex() >= 0 ? cbDocType->currentIndex() + 1 : 0);
-  if (const auto date = readDate(txtDate->text())) setField("vdate", *date);
+  const auto date = checkDate(txtDate);
+  if (!date) return false;
+  if (!beginRecordWrite(QStringLiteral("patdat_doctor"))) return writeRefused();
+  const int index = cbDocType->currentIndex();
+  const QVariant ownType = index >= 0 ? cbDocType->itemData(index) : QVariant();
+  setField("typ", ownType.isValid() ? automation::cInt(ownType).valueOr(0) : index >= 0 ? index + 1 : 0);
+  setField("vdate", *date);
   setField("vtime", time);
   setField("mMemo", txtDocDesc->toPlainText() + QLatin1Char(' '));
   setField("bIsOk", chkBefund->isChecked());
-  saveRow();
-  return true;
+  return finishWrite();
 }
 
 }  // namespace zevaro::dialogs

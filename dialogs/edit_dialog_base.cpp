@@ -9,12 +9,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "common/device_descriptions.h"
 #include "common/edit_dispatcher.h"
+#include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/localized_forms.h"
 #include "common/text_routines.h"
 #include "database/connection.h"
+#include "database/writer_support.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/jet/data_binding.h"
@@ -106,7 +109,10 @@ EditDialogBase::EditDialogBase(int widthTwips, int heightTwips, int captionNumbe
   Data1 = new jet::DataBinding(this);
   Data1->setObjectName(QStringLiteral("Data1"));
   Data1->setConnect(QStringLiteral("Access"));
-  Data1->setPasswordRule(database::passwordForOpen);
+  // The password of the library as it is, not as the Connect text gives it
+  // back: a password holding ";" or quotes opens the file as db_init does.
+  Data1->setPasswordRule(
+      [](const QString&) { return database::passwordForOpen(common::library().sDBPassword); });
 }
 
 EditDialogBase::~EditDialogBase() = default;
@@ -300,21 +306,27 @@ bool EditDialogBase::beginNewRowIn(const QString& table) {
   return beginWrite(true);
 }
 
-void EditDialogBase::beginRecordWrite(const QString& newRowTable) {
-  if (bAddnew) {
-    beginNewRowIn(newRowTable);
-    return;
-  }
+bool EditDialogBase::beginRecordWrite(const QString& newRowTable) {
+  if (bAddnew) return beginNewRowIn(newRowTable);
   reopenBinding();
-  beginWrite(false);
+  jet::Recordset* rows = recordset();
+  if (rows == nullptr || rows->isEOF()) return false;
+  return beginWrite(false);
 }
 
 void EditDialogBase::setField(const char* name, const QVariant& value) {
   if (jet::Recordset* rows = recordset()) rows->SetField(QLatin1String(name), value);
 }
 
-void EditDialogBase::saveRow() {
-  if (jet::Recordset* rows = recordset()) rows->Update();
+bool EditDialogBase::saveRow() {
+  jet::Recordset* rows = recordset();
+  return rows != nullptr && rows->Update();
+}
+
+bool EditDialogBase::writeRefused() {
+  if (jet::Recordset* rows = recordset()) rows->CancelUpdate();
+  database::warnCannotStore();
+  return false;
 }
 
 QString EditDialogBase::shortDate(const QVariant& oleDate) {
@@ -338,6 +350,16 @@ std::optional<OleDate> EditDialogBase::readDate(const QString& text) {
   const auto date = automation::cDate(QVariant(text));
   if (!date) return std::nullopt;
   return date.value();
+}
+
+std::optional<OleDate> EditDialogBase::checkDate(QLineEdit* input) {
+  if (const auto date = readDate(input->text())) return date;
+  // 10 December 2000 in the user's date form, with its four-digit year.
+  QString example = automation::LocaleConventions::current().shortDate(QDate(2000, 12, 10));
+  if (!example.contains(QLatin1String("2000")) && example.endsWith(QLatin1String("00")))
+    example.replace(example.size() - 2, 2, QStringLiteral("2000"));
+  refuse(600, input, ui::MessageIcon::Exclamation, {example});
+  return std::nullopt;
 }
 
 std::optional<OleDate> EditDialogBase::checkTime(QLineEdit* input) {
@@ -364,6 +386,21 @@ void EditDialogBase::selectCodeOrNone(QComboBox* list, const QVariant& code) {
     }
   }
   list->setCurrentIndex(found);
+}
+
+void EditDialogBase::selectStoredCode(QComboBox* list, const QVariant& code, const QString& text) {
+  if (list == nullptr || !present(code)) return;
+  const auto wanted = automation::cInt(code);
+  if (!wanted) return;
+  for (int i = 0; i < list->count(); ++i) {
+    const QVariant data = list->itemData(i);
+    if (data.isValid() && automation::cInt(data).valueOr(-32768) == wanted.value()) {
+      list->setCurrentIndex(i);
+      return;
+    }
+  }
+  list->addItem(text.isEmpty() ? QString::number(wanted.value()) : text, QVariant::fromValue(wanted.value()));
+  list->setCurrentIndex(list->count() - 1);
 }
 
 // ---- DiaryEditDialog ----------------------------------------------------------
@@ -413,6 +450,17 @@ void DiaryEditDialog::applyLock() {
 
 void DiaryEditDialog::selectFirstEvent() {
   if (cbEvents != nullptr && cbEvents->count() > 0) cbEvents->setCurrentIndex(0);
+}
+
+void DiaryEditDialog::showStoredEvent() {
+  const QVariant code = field("event");
+  selectStoredCode(cbEvents, code, present(code) ? common::GetEvent(code) : QString());
+}
+
+void DiaryEditDialog::showStoredMethod(QComboBox* list, qint16 kind) {
+  const auto method = automation::cInt(field("method"));
+  if (!method) return;
+  selectStoredCode(list, method.value(), common::GetImportDesc(kind, method.value(), true));
 }
 
 void DiaryEditDialog::formLoad() {
@@ -476,6 +524,10 @@ void TemplateEditDialog::writeTemplateOrDate() {
   } else if (const auto date = readDate(txtDate->text())) {
     setField("vdate", *date);
   }
+}
+
+bool TemplateEditDialog::checkTemplateOrDate() {
+  return templateid != 0 || checkDate(txtDate).has_value();
 }
 
 QString TemplateEditDialog::rowTable(const char* diaryTable) const {

@@ -123,18 +123,24 @@ class EditDialogBase : public QDialog {
   // A value read from a field that holds something (not empty, not Null).
   static bool present(const QVariant& value) { return value.isValid() && !value.isNull(); }
   // Starts a new row (addNew) or the edit of the current row; false when the
-  // record set refuses.
+  // record set refuses (or holds no row to edit).
   bool beginWrite(bool addNew);
   // Points Data1 at the table that takes a new row (without reading the
   // table's rows) and starts the row there.
   bool beginNewRowIn(const QString& table);
   // Starts the row StoreData writes: a new row of the table for a new
   // record, otherwise the edit of the record the record source selects.
-  void beginRecordWrite(const QString& newRowTable);
+  // False when the file refuses, or the record is no longer stored.
+  bool beginRecordWrite(const QString& newRowTable);
   // Writes one field; a value the field refuses is skipped.
   void setField(const char* name, const QVariant& value);
-  // Saves the row started by beginWrite.
-  void saveRow();
+  // Saves the row started by beginWrite; false when the file refuses it.
+  bool saveRow();
+  // The file refused the write: the row is given up, the user is told
+  // (beep and text 627) and the dialog stays open; always false.
+  bool writeRefused();
+  // saveRow, and writeRefused when it fails: the result of StoreData.
+  bool finishWrite() { return saveRow() || writeRefused(); }
 
   // ---- texts of the inputs --------------------------------------------------
   static QString shortDate(const QVariant& oleDate);
@@ -143,6 +149,9 @@ class EditDialogBase : public QDialog {
   QString proposedDate() const;
   // The date text read as a date; none when it does not read.
   static std::optional<automation::OleDate> readDate(const QString& text);
+  // The date input read as a date; none after the date message (text 600
+  // with an example date) with the focus on the input.
+  std::optional<automation::OleDate> checkDate(QLineEdit* input);
   // The time check of the time input: the time of day, or none after its
   // message (focus on the input).
   std::optional<automation::OleDate> checkTime(QLineEdit* input);
@@ -152,6 +161,10 @@ class EditDialogBase : public QDialog {
   // Selects the first entry whose item data equals the code; -1 (none) when
   // no entry does.
   static void selectCodeOrNone(QComboBox* list, const QVariant& code);
+  // Selects the entry of the stored code; a code the list lacks gets an entry
+  // of its own (the text given, or the number), so that OK writes it back as
+  // it was. Nothing for a field that holds no code.
+  static void selectStoredCode(QComboBox* list, const QVariant& code, const QString& text = {});
 
   // A refused input: the message of the text number (when the language
   // component gives one) and the focus on the input; always false.
@@ -190,6 +203,13 @@ class DiaryEditDialog : public EditDialogBase {
   void applyLock();
   // Selects the first event entry (when there is one).
   void selectFirstEvent();
+  // Selects the record's event; a code the list lacks is shown as an entry
+  // of its own, so that OK keeps it.
+  void showStoredEvent();
+  // Selects the record's device (method) in the list of devices of a kind
+  // (0 glucose, 1 pressure); an unregistered one is shown as an entry of its
+  // own, so that OK keeps the reading's source and lock.
+  void showStoredMethod(QComboBox* list, qint16 kind);
 
   void formLoad() override;
   bool handleKey(QObject* target, QKeyEvent* event) override;
@@ -225,6 +245,8 @@ class TemplateEditDialog : public DiaryEditDialog {
   void showTemplateMarker();
   // Writes template_id for a template row, otherwise vdate from the date text.
   void writeTemplateOrDate();
+  // The date check for a row of the diary (a template row has no date).
+  bool checkTemplateOrDate();
   // The table a new row goes to: the template's or the diary's.
   QString rowTable(const char* diaryTable) const;
   QLabel* picTemplate = nullptr;

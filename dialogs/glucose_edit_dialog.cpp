@@ -95,13 +95,12 @@ void GlucoseEditDialog::loadRecord() {
       txtTime->setText(shortTime(time));
     if (const QVariant value = field("value"); !value.isNull() && value.isValid())
       txtValue->setText(bgUnit != 0 ? common::mmol(value) : automation::cStr(value).valueOr(QString()));
-    selectCodeOrNone(cbEvents, field("event"));
+    showStoredEvent();
     showBloodType();
     if (const QVariant comment = field("comment"); !comment.isNull() && comment.isValid())
       setCommentText(comment.toString());
     showMark();
-    if (const auto method = automation::cInt(field("method")))
-      common::SelectComboItemByData(cbMethod, method.value());
+    showStoredMethod(cbMethod, 0);
   }
   lblBloodType->setVisible(!lblBloodType->text().isEmpty());
   lblMarkType->setVisible(!lblMarkType->text().isEmpty());
@@ -168,9 +167,11 @@ bool GlucoseEditDialog::storeRecord() {
     return refuse(684, txtValue, ui::MessageIcon::None, {common::cvUnit(-1, bgUnit, true, -1)});
   }
 
-  reopenBinding();
-  beginWrite(bAddnew);
-  if (const auto date = readDate(txtDate->text())) setField("vdate", *date);
+  const auto date = checkDate(txtDate);
+  if (!date) return false;
+
+  if (!beginRecordWrite(QStringLiteral("glucose"))) return writeRefused();
+  setField("vdate", *date);
   if (cbMethod->currentIndex() >= 0) setField("method", automation::cInt(cbMethod->currentData()).valueOr(0));
   setField("vtime", *time);
   if (bgUnit == 0) {
@@ -181,8 +182,7 @@ bool GlucoseEditDialog::storeRecord() {
   }
   if (const auto event = selectedCode(cbEvents)) setField("event", *event);
   setField("comment", commentText());
-  saveRow();
-  return true;
+  return finishWrite();
 }
 
 void GlucoseEditDialog::beforeKeyReplay() {

@@ -99,6 +99,7 @@ void InsulinEditDialog::loadRecord() {
   const QString recordSource = Data1->RecordSource();
   QString path = Data1->DatabaseName();
   preferred_.clear();
+  ownEntry_ = -1;
   const int last = database::db_GetPreferredInsulin(path, preferred_, false);
   if (last < 0) preferred_.clear();
   Data1->setRecordSource(recordSource);
@@ -127,7 +128,7 @@ void InsulinEditDialog::loadRecord() {
     const double bolus = automation::cDbl(field("bolusie")).valueOr(0);
     const double basal = automation::cDbl(field("basalie")).valueOr(0);
     txtValue->setText(automation::oleFormat(bolus + basal, QStringLiteral("0.0")));
-    selectCodeOrNone(cbEvents, field("event"));
+    showStoredEvent();
     const QVariant comment = field("comment");
     setCommentText(comment.isValid() && !comment.isNull() ? comment.toString() : QString());
     const QVariant desc = field("desc");
@@ -156,6 +157,9 @@ void InsulinEditDialog::selectOwnInsulin(const QString& description, double unit
     own.basalie = automation::cInt(QVariant(100 / units * basal)).valueOr(0);
   }
   own.rapid = automation::cBool(field("rapid")).valueOr(false);
+  ownBolus_ = automation::cDbl(field("bolusie")).valueOr(0);
+  ownBasal_ = automation::cDbl(field("basalie")).valueOr(0);
+  ownEntry_ = int(preferred_.size());
   preferred_.push_back(own);
   cbInsulin->addItem(description, int(preferred_.size()) - 1);
   cbInsulin->setCurrentIndex(cbInsulin->count() - 1);
@@ -223,14 +227,23 @@ bool InsulinEditDialog::storeRecord() {
   }
   const auto time = checkTime(txtTime);
   if (!time) return false;
+  if (!checkTemplateOrDate()) return false;
 
-  beginRecordWrite(rowTable("insulin"));
+  if (!beginRecordWrite(rowTable("insulin"))) return writeRefused();
   writeTemplateOrDate();
   setField("vtime", *time);
   double bolus = units.value();
   double basal = 0;
-  if (const database::PreferredInsulin* entry = chosenEntry();
-      entry && entry->bolusie + entry->basalie >= 1) {
+  const database::PreferredInsulin* entry = chosenEntry();
+  if (entry != nullptr && entry == ownEntry() && ownBolus_ + ownBasal_ > 0) {
+    // The record's own insulin keeps its split exactly (whole percentages
+    // would turn 2 + 1 units into 2.01 + 0.99); the same total keeps the
+    // stored units as they are.
+    const double total = ownBolus_ + ownBasal_;
+    const bool sameTotal = txtValue->text() == automation::oleFormat(total, QStringLiteral("0.0"));
+    bolus = sameTotal ? ownBolus_ : units.value() * ownBolus_ / total;
+    basal = sameTotal ? ownBasal_ : units.value() * ownBasal_ / total;
+  } else if (entry != nullptr && entry->bolusie + entry->basalie >= 1) {
     bolus = units.value() * entry->bolusie / 100;
     basal = units.value() * entry->basalie / 100;
   }
@@ -240,8 +253,12 @@ bool InsulinEditDialog::storeRecord() {
   if (const auto event = selectedCode(cbEvents)) setField("event", *event);
   setField("comment", commentText().left(kCommentStored));
   setField("rapid", chkRapid->isChecked());
-  saveRow();
-  return true;
+  return finishWrite();
+}
+
+const database::PreferredInsulin* InsulinEditDialog::ownEntry() const {
+  if (ownEntry_ < 0 || ownEntry_ >= int(preferred_.size())) return nullptr;
+  return &preferred_[size_t(ownEntry_)];
 }
 
 }  // namespace zevaro::dialogs

@@ -34,6 +34,12 @@ class InsulinEditDialog : public TemplateEditDialog {
   void selectOwnInsulin(const QString& description, double units);
 
   std::vector<database::PreferredInsulin> preferred_;
+  // The record's own insulin when it is not a preferred one: its entry in
+  // preferred_ (-1 none) and its stored units, which keep their exact split.
+  const database::PreferredInsulin* ownEntry() const;
+  int ownEntry_ = -1;
+  double ownBolus_ = 0;
+  double ownBasal_ = 0;
   QLineEdit* txtValue = nullptr;
   QComboBox* cbInsulin = nullptr;
   QWidget* frmBolus = nullptr;

@@ -1,7 +1,9 @@
 #include "dialogs/meal_edit_dialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +44,7 @@ constexpr int kShortDescription = 30;
 constexpr QRgb kRed = 0xFF0000;  // red 255, green 0, blue 0
 
 const QString kFoodManagerKey = QStringLiteral("SOFTWARE\\Norbrix\\FDX20");
+const QString kFoodManagerProgram = QStringLiteral("fdx20.exe");
 
 // An amount of a stored item: -1 (unknown) for an empty field.
 float amountField(const jet::Recordset& rows, const char* name) {
@@ -80,6 +83,16 @@ MealEditDialog::MealEditDialog(QWidget* parent)
   grid->setAllowUpdate(true);
   // The grid shows no message of its own for a refused value.
   connect(grid, &grid::UnboundGrid::dataError, this, [](int, int* response) { *response = 0; });
+  // An amount is a number, "-" or nothing; another text is refused here with
+  // a message and stays in the cell, instead of losing the row.
+  connect(grid, &grid::UnboundGrid::beforeColumnUpdate, this,
+          [this](int column, const QVariant&, bool* cancel) {
+            if (column < 1 || column > 6) return;
+            if (MealItems::amountAccepted(column, grid->cellText(column))) return;
+            *cancel = true;
+            refuse(629, grid->cellEditor() != nullptr ? static_cast<QWidget*>(grid->cellEditor()) : grid,
+                   ui::MessageIcon::Exclamation);
+          });
 
   lblFDXReceive = addLabel(frame, "lblFDXReceive", -1, 5531,
                            QStringLiteral("Bitte ziehen Sie Daten aus dem Fodrix auf diese Fläche"),
@@ -103,7 +116,8 @@ MealEditDialog::MealEditDialog(QWidget* parent)
   Data2 = new jet::DataBinding(this);
   Data2->setObjectName(QStringLiteral("Data2"));
   Data2->setRecordSource(QStringLiteral("detailed_intakes"));
-  Data2->setPasswordRule(database::passwordForOpen);
+  Data2->setPasswordRule(
+      [](const QString&) { return database::passwordForOpen(common::library().sDBPassword); });
 
   mnu1 = new QMenu(this);
   mnu1->setObjectName(QStringLiteral("mnu1"));
@@ -258,6 +272,9 @@ void MealEditDialog::RefreshData() {
   ui::ui().setBusyPointer(nullptr, true);
   items.clear();
   if (items.Items.empty()) items.Items.resize(1);
+  // The grid shows no water: a typed item has none unless the food manager
+  // or the stored item brings it.
+  items.Items[0].wasser = -1;
   int counter = 0;
   if (id > 0) {
     // The meal's own row, which a meal without items shows.
@@ -275,7 +292,7 @@ void MealEditDialog::RefreshData() {
         row.kh = amountField(*rows, "KH");
         row.protein = amountField(*rows, "Protein");
         row.chol = amountField(*rows, "Chol");
-        row.wasser = 0;
+        row.wasser = amountField(*rows, "wasser");
         row.lID = 0;
         ++counter;
       }
@@ -321,8 +338,7 @@ void MealEditDialog::loadRecord() {
     if (present(date)) txtDate->setText(shortDate(date));
     if (const QVariant time = field("vtime"); present(time)) txtTime->setText(shortTime(time));
     if (const QVariant comment = field("comment"); present(comment)) setCommentText(comment.toString());
-    if (const auto event = automation::cInt(field("event")))
-      common::SelectComboItemByData(cbEvents, event.value());
+    showStoredEvent();
     const automation::OleDate day = automation::cDbl(date).valueOr(0);
     database::db_GetIntakeInfo(path, day, day, 0, endOfDay, QString(), QString(), items.OtherMealsTotal,
                                automation::cLng(field("id")).valueOr(0));
@@ -341,75 +357,83 @@ void MealEditDialog::loadRecord() {
 // ---- storing ---------------------------------------------------------------------
 
 bool MealEditDialog::storeRecord() {
-  // The cell being typed and the row being added are delivered first.
-  grid->updateRow();
+  // The cell being typed and the row being added are delivered first; a
+  // refused one keeps the dialog open.
+  if (!grid->updateRow()) return false;
   const auto time = checkTime(txtTime);
   if (!time) return false;
+  if (!checkTemplateOrDate()) return false;
 
-  beginRecordWrite(rowTable("intakes"));
+  // The meal, its items and its totals are written in one transaction: a
+  // refusal anywhere leaves the file as it was and the dialog open.
+  if (bAddnew) {
+    Data1->setRecordSource(QStringLiteral("SELECT * FROM ") + rowTable("intakes") +
+                           QStringLiteral(" WHERE ID=0"));
+  }
+  reopenBinding();
+  jet::Database* database = Data1->Database().get();
+  jet::Recordset* header = recordset();
+  if (database == nullptr || header == nullptr || (!bAddnew && header->isEOF())) return writeRefused();
+  if (!database->BeginTrans()) return writeRefused();
+  if (!beginWrite(bAddnew)) {
+    database->Rollback();
+    return writeRefused();
+  }
+  const auto refused = [&] {
+    header->CancelUpdate();
+    database->Rollback();
+    return writeRefused();
+  };
   writeTemplateOrDate();
-  QString desc = items.Items.empty() ? QString() : items.Items[0].desc;
+  QString desc = items.Items.empty() || items.nItems == 0 ? QString() : items.Items[0].desc;
   if (desc.size() > kShortDescription) desc = desc.left(kShortDescription) + QStringLiteral("...");
   if (desc.isEmpty()) desc = QStringLiteral(" ");
   setField("desc", desc);
-  jet::Recordset* header = recordset();
-  // Without a stored header there is no meal to hang the items on: the items
-  // are left as they were.
-  if (header == nullptr || !header->Update() || !header->MoveLast()) return true;
-  id = automation::cLng(header->Fields("id")).valueOr(0);
-  if (id <= 0) return true;
-
-  const QString table = itemTable();
-  Data2->setConnect(QStringLiteral(";PWD=") + common::library().sDBPassword);
-  Data2->setDatabaseName(Data1->DatabaseName());
-  Data2->setRecordSource(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE lID=") +
-                         QString::number(id));
-  float total = 0;
-  if (Data2->Refresh()) {
-    // The meal's items are replaced all or nothing.
-    jet::Database& database = *Data2->Database();
-    database.BeginTrans();
-    bool stored = database.Execute(QStringLiteral("DELETE * FROM ") + table + QStringLiteral(" WHERE lID=") +
-                                   QString::number(id));
-    auto rows = database.OpenRecordset(Data2->RecordSource(), jet::dbOpenDynaset);
-    stored = stored && rows != nullptr;
-    for (const NutrientRow& item : items.Items) {
-      if (!stored) break;
-      const bool empty = item.desc.isEmpty() && item.be <= 0 && item.kh <= 0 && item.kcal <= 0 &&
-                         item.fett <= 0 && item.chol <= 0 && item.wasser <= 0 && item.protein <= 0;
-      if (empty) continue;
-      rows->AddNew();
-      rows->SetField(QStringLiteral("desc"), item.desc);
-      rows->SetField(QStringLiteral("lID"), id);
-      if (item.be >= 0) {
-        rows->SetField(QStringLiteral("be"), item.be);
-        total += item.be;
-      }
-      if (item.ballast >= 0) rows->SetField(QStringLiteral("ballast"), item.ballast);
-      if (item.fett >= 0) rows->SetField(QStringLiteral("fett"), item.fett);
-      if (item.kcal >= 0) rows->SetField(QStringLiteral("kcal"), item.kcal);
-      if (item.kh >= 0) rows->SetField(QStringLiteral("kh"), item.kh);
-      if (item.protein >= 0) rows->SetField(QStringLiteral("Protein"), item.protein);
-      if (item.chol >= 0) rows->SetField(QStringLiteral("Chol"), item.chol);
-      stored = rows->Update();
-    }
-    if (stored) {
-      database.CommitTrans();
-    } else {
-      database.Rollback();
-    }
-    Data2->Close();
-  }
-
-  Data1->setRecordSource(QStringLiteral("SELECT * FROM ") + rowTable("intakes") +
-                         QStringLiteral(" WHERE ID =") + QString::number(id));
-  reopenBinding();
-  beginWrite(false);
   setField("vtime", *time);
+  float total = 0;
+  for (int row = 0; row < items.nItems && row < int(items.Items.size()); ++row) {
+    if (items.Items[size_t(row)].be > 0) total += items.Items[size_t(row)].be;
+  }
   setField("value", total);
   if (const auto event = selectedCode(cbEvents)) setField("event", *event);
   if (!commentText().isEmpty()) setField("comment", commentText());
-  saveRow();
+  if (!header->Update()) return refused();
+  std::int32_t mealId = id;
+  if (bAddnew) {
+    if (!header->MoveLast()) return refused();
+    mealId = automation::cLng(header->Fields("id")).valueOr(0);
+  }
+  if (mealId <= 0) return refused();
+
+  const QString table = itemTable();
+  const QString ofMeal = QStringLiteral(" WHERE lID=") + QString::number(mealId);
+  if (!database->Execute(QStringLiteral("DELETE * FROM ") + table + ofMeal)) return refused();
+  auto rows = database->OpenRecordset(QStringLiteral("SELECT * FROM ") + table + ofMeal, jet::dbOpenDynaset);
+  if (rows == nullptr) return refused();
+  for (int row = 0; row < items.nItems && row < int(items.Items.size()); ++row) {
+    const NutrientRow& item = items.Items[size_t(row)];
+    const bool empty = item.desc.isEmpty() && item.be <= 0 && item.kh <= 0 && item.kcal <= 0 &&
+                       item.fett <= 0 && item.chol <= 0 && item.wasser <= 0 && item.protein <= 0 &&
+                       item.ballast <= 0;
+    if (empty) continue;
+    bool stored = rows->AddNew();
+    stored = stored && rows->SetField(QStringLiteral("desc"), item.desc);
+    stored = stored && rows->SetField(QStringLiteral("lID"), mealId);
+    const std::pair<const char*, float> amounts[] = {
+        {"be", item.be}, {"ballast", item.ballast}, {"fett", item.fett}, {"kcal", item.kcal},
+        {"kh", item.kh}, {"Protein", item.protein}, {"Chol", item.chol}, {"wasser", item.wasser}};
+    for (const auto& [column, amount] : amounts) {
+      if (amount >= 0) stored = stored && rows->SetField(QLatin1String(column), amount);
+    }
+    if (!stored || !rows->Update()) {
+      rows->CancelUpdate();
+      rows->Close();
+      return refused();
+    }
+  }
+  rows->Close();
+  if (!database->CommitTrans()) return refused();
+  id = mealId;
   return true;
 }
 
@@ -427,24 +451,37 @@ bool MealEditDialog::DetectFoodManager() {
   QString folder = registryText(common::HKEY_LOCAL_MACHINE, kFoodManagerKey, QStringLiteral("path"));
   const QString userFolder = registryText(common::HKEY_CURRENT_USER, kFoodManagerKey, QStringLiteral("path"));
   if (!userFolder.isEmpty()) folder = userFolder;
-  sFoodManagerExe = common::trim(folder) + QStringLiteral("\\fdx20.exe");
-  common::RemoveSlashes(sFoodManagerExe);
+  // The folder is a path of this system; the program in it is the food
+  // manager's program file.
+  folder = common::trim(folder);
+  sFoodManagerExe =
+      folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).filePath(kFoodManagerProgram));
   const QString databaseKey = kFoodManagerKey + QStringLiteral("\\Database");
   sFoodDBStandard =
       common::trim(registryText(common::HKEY_LOCAL_MACHINE, databaseKey, QStringLiteral("SBLS")));
   sFoodDBUser = common::trim(registryText(common::HKEY_LOCAL_MACHINE, databaseKey, QStringLiteral("USER")));
   FoodLibrary* library = foodLibrary();
   const bool opened = library != nullptr && library->open(sFoodDBUser, sFoodDBStandard, 0);
-  mnuAction_[2]->setVisible(opened);
-  mnuAction_[3]->setVisible(opened);
-  lblFDXReceive->setVisible(opened);
-  cmdFDX->setVisible(opened);
+  // Without a program that can run, the food manager counts as missing.
+  const bool offered = opened && foodManagerRunnable();
+  mnuAction_[2]->setVisible(offered);
+  mnuAction_[3]->setVisible(offered);
+  lblFDXReceive->setVisible(offered);
+  cmdFDX->setVisible(offered);
   return opened;
 }
 
+bool MealEditDialog::foodManagerRunnable() const {
+  if (sFoodManagerExe.isEmpty()) return false;
+  const QFileInfo program(sFoodManagerExe);
+  return program.isAbsolute() && program.isFile() && program.isExecutable();
+}
+
 void MealEditDialog::startFoodManager() {
-  // The food manager runs as its own process; a failure to start is ignored.
-  QProcess::startDetached(sFoodManagerExe, {});
+  // The food manager runs as its own process, started directly (no shell)
+  // and without arguments; it is not waited for.
+  if (!foodManagerRunnable()) return;
+  QProcess::startDetached(sFoodManagerExe, {}, QFileInfo(sFoodManagerExe).absolutePath());
 }
 
 void MealEditDialog::ReceiveFoodDrop(const QString& text) {

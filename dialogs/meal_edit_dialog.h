@@ -68,6 +68,8 @@ class MealEditDialog : public TemplateEditDialog, public grid::UnboundRowSource 
   // The grid shows the rows of the store again.
   void rereadGrid();
   void startFoodManager();
+  // The food manager's program is a file that can be run.
+  bool foodManagerRunnable() const;
   QString itemTable() const;
 
   grid::UnboundGrid* grid = nullptr;

@@ -4,6 +4,7 @@
 
 #include "common/text_routines.h"
 #include "common/units.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 
@@ -73,26 +74,44 @@ bool MealItems::SetCellValue(const QVariant& bookmark, int column, const QVarian
   const QVariant value = entered.toString() == QLatin1String("-") ? QVariant(-1) : entered;
   NutrientRow& item = Items[size_t(row)];
   if (column == 0) {
-    item.desc = value.toString();
-  } else if (column == 3) {
-    const auto kcal = automation::cInt(value);
-    if (!kcal) return false;
-    item.kcal = kcal.value();
+    // A description is a text: "-" stays "-".
+    item.desc = entered.toString();
   } else if (column >= 1 && column <= 6) {
-    const QString text = value.toString();
-    if (text.isEmpty()) return false;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) {
+      amountOf(item, column) = -1;  // no amount
+      return true;
+    }
+    if (!amountAccepted(column, text)) return false;
     const auto number = automation::cDbl(QVariant(common::replacedecimal(QVariant(text))));
     if (!number) return false;
-    amountOf(item, column) = static_cast<float>(number.value());
+    // Kilocalories are whole numbers.
+    const double amount = column == 3 ? automation::roundHalfEven(number.value()) : number.value();
+    amountOf(item, column) = static_cast<float>(amount);
   }
   return true;
+}
+
+bool MealItems::amountAccepted(int column, const QString& typed) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty() || text == QLatin1String("-")) return true;
+  QString decimal;
+  try {
+    decimal = common::replacedecimal(QVariant(text));
+  } catch (const automation::AutomationError&) {
+    return false;
+  }
+  const auto number = automation::cDbl(QVariant(decimal));
+  // Kilocalories are whole numbers of at most 32767.
+  const double limit = column == 3 ? 32767 : 1e9;
+  return number && std::isfinite(number.value()) && std::abs(number.value()) <= limit;
 }
 
 QVariant MealItems::AppendRow() {
   Items.resize(size_t(nItems) + 1);
   NutrientRow& row = Items[size_t(nItems)];
   row = NutrientRow();
-  row.be = row.kh = row.chol = row.fett = row.ballast = row.protein = row.kcal = -1;
+  row.be = row.kh = row.chol = row.fett = row.ballast = row.protein = row.kcal = row.wasser = -1;
   const QVariant bookmark = BookmarkFromRow(nItems);
   ++nItems;
   return bookmark;
@@ -144,7 +163,8 @@ MealItems::Total MealItems::columnTotal(int column, const database::PatientSetti
   const float other = amountOf(OtherMealsTotal, column);
   const double maximum = maximumOf(limits, column);
   Total total;
-  total.exceeded = maximum >= 0 && static_cast<float>(sum + other) > static_cast<float>(maximum);
+  // No daily maximum configured (0 or less): nothing is too high.
+  total.exceeded = maximum > 0 && static_cast<float>(sum + other) > static_cast<float>(maximum);
   const float day = sum + other;
   total.text = day == std::floor(day) ? automation::cStr(QVariant(day)).valueOr(QString())
                                       : automation::oleFormat(double(day), QStringLiteral("0.0"));

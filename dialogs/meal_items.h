@@ -30,6 +30,9 @@ class MealItems {
   QVariant GetCellText(const QVariant& bookmark, int column) const;
   // Stores an entered value; false for no row or a value the column cannot take.
   bool SetCellValue(const QVariant& bookmark, int column, const QVariant& value);
+  // Whether a text typed into an amount cell reads as an amount: a number,
+  // "-" or nothing (both: no amount).
+  static bool amountAccepted(int column, const QString& typed);
   // Appends a row with an empty description and every amount unknown.
   QVariant AppendRow();
   // Removes a row; false for no row.

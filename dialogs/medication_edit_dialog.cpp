@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <limits>
 
 #include "common/language_text.h"
 #include "common/localized_forms.h"
@@ -66,7 +67,7 @@ void MedicationEditDialog::loadRecord() {
     if (present(comment)) setCommentText(comment.toString());
     if (present(comment)) common::MatchList(cbComments, comment.toString(), false);
     if (present(desc)) common::MatchList(cbMeds, desc.toString(), false);
-    selectCodeOrNone(cbEvents, field("event"));
+    showStoredEvent();
   }
   showTemplateMarker();
   applyLock();
@@ -74,13 +75,16 @@ void MedicationEditDialog::loadRecord() {
 
 bool MedicationEditDialog::storeRecord() {
   const auto amount = automation::cDbl(QVariant(common::replacedecimal(QVariant(txtValue->text()))));
-  if (!amount || amount.value() <= 0) {
+  // The dose is stored as a single-precision number.
+  if (!amount || amount.value() <= 0 || amount.value() > std::numeric_limits<float>::max()) {
     return refuse(629, txtValue, ui::MessageIcon::Exclamation);
   }
   const auto time = checkTime(txtTime);
   if (!time) return false;
 
-  beginRecordWrite(rowTable("medicaldata"));
+  if (!checkTemplateOrDate()) return false;
+
+  if (!beginRecordWrite(rowTable("medicaldata"))) return writeRefused();
   QString storedName;
   if (const QVariant desc = field("desc"); !bAddnew && present(desc)) storedName = desc.toString();
   writeTemplateOrDate();
@@ -99,8 +103,7 @@ bool MedicationEditDialog::storeRecord() {
   setField("OADType", oadType);
   if (const auto event = selectedCode(cbEvents)) setField("event", *event);
   setField("comment", commentText());
-  saveRow();
-  return true;
+  return finishWrite();
 }
 
 }  // namespace zevaro::dialogs

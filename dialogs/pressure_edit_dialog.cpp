@@ -86,10 +86,8 @@ void PressureEditDialog::loadRecord() {
     if (const auto pulse = positiveText(field("BPPulse"))) txtPuls->setText(*pulse);
     if (const QVariant comment = field("comment"); comment.isValid() && !comment.isNull())
       setCommentText(comment.toString());
-    if (const auto event = automation::cInt(field("event")))
-      common::SelectComboItemByData(cbEvents, event.value());
-    if (const auto method = automation::cInt(field("method")))
-      common::SelectComboItemByData(cbMethod, method.value());
+    showStoredEvent();
+    showStoredMethod(cbMethod, 1);
   }
   applyLock();
 }
@@ -102,15 +100,23 @@ bool PressureEditDialog::checkPressure(QLineEdit* input) {
 
 bool PressureEditDialog::storeRecord() {
   if (!checkPressure(txtSys) || !checkPressure(txtDia)) return false;
+  // The pulse may stay empty; a typed pulse is a number of 1 to 300.
+  if (!txtPuls->text().trimmed().isEmpty()) {
+    const auto pulse = automation::cInt(QVariant(txtPuls->text()));
+    if (!pulse || pulse.value() < 1 || pulse.value() > 300)
+      return refuse(629, txtPuls, ui::MessageIcon::Exclamation);
+  }
   const auto time = checkTime(txtTime);
   if (!time) return false;
+  const auto date = checkDate(txtDate);
+  if (!date) return false;
 
-  beginRecordWrite(QStringLiteral("pressure"));
+  if (!beginRecordWrite(QStringLiteral("pressure"))) return writeRefused();
   // The numbers are read with a 0 in front: an empty pulse is 0.
   const auto number = [](QLineEdit* input) {
     return automation::cInt(QVariant(QLatin1Char('0') + input->text()));
   };
-  if (const auto date = readDate(txtDate->text())) setField("vdate", *date);
+  setField("vdate", *date);
   if (const auto method = selectedCode(cbMethod)) setField("method", *method);
   setField("vtime", *time);
   for (const auto& [name, input] :
@@ -119,8 +125,7 @@ bool PressureEditDialog::storeRecord() {
   }
   if (const auto event = selectedCode(cbEvents)) setField("event", *event);
   setField("comment", commentText());
-  saveRow();
-  return true;
+  return finishWrite();
 }
 
 }  // namespace zevaro::dialogs

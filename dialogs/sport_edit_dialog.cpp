@@ -68,7 +68,7 @@ void SportEditDialog::loadRecord() {
     }
     txtDesc->setText(desc.isValid() && !desc.isNull() ? desc.toString() : QString());
     setCommentText(comment.isValid() && !comment.isNull() ? comment.toString() : QString());
-    selectCodeOrNone(cbEvents, field("event"));
+    showStoredEvent();
   }
   showTemplateMarker();
   applyLock();
@@ -95,15 +95,16 @@ bool SportEditDialog::storeRecord() {
     return refuse(629, txtTimeUntil, ui::MessageIcon::Exclamation);
   }
 
-  beginRecordWrite(rowTable("activities"));
+  if (!checkTemplateOrDate()) return false;
+
+  if (!beginRecordWrite(rowTable("activities"))) return writeRefused();
   writeTemplateOrDate();
   setField("vtime", *start);
   setField("value", durationMinutes());
   setField("desc", txtDesc->text());
   if (const auto event = selectedCode(cbEvents)) setField("event", *event);
   setField("comment", commentText());
-  saveRow();
-  return true;
+  return finishWrite();
 }
 
 }  // namespace zevaro::dialogs

@@ -75,7 +75,7 @@ QPixmap classPicture(int glucoseClass) {
 
 }  // namespace
 
-BGDataEntry::BGDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbglucosegrid", parent) {
+BGDataEntry::BGDataEntry(QWidget* parent) : DiaryGrid(kLayout, "dbglucosegrid", parent) {
   databaseName_ = QVariant::fromValue<short>(0);
   imgHypo_ = classPicture(-1);
   imgBGOK_ = classPicture(0);
@@ -84,27 +84,6 @@ BGDataEntry::BGDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbglucoseg
 }
 
 // --- rows and cells
-
-std::int32_t BGDataEntry::RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const {
-  return store_.RowFromBookmark(bookmark, offset);
-}
-
-QVariant BGDataEntry::GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const {
-  return store_.GetRelativeBookmark(bookmark, offset);
-}
-
-QVariant BGDataEntry::AppendRow() {
-  const std::int32_t row = store_.append();
-  if (row < 0) return {};
-  grid_->setApproxCount(store_.count);
-  return store_.BookmarkFromRow(row);
-}
-
-bool BGDataEntry::DeleteRow(const QVariant& bookmark) {
-  if (!store_.remove(store_.RowFromBookmark(bookmark, 0))) return false;
-  grid_->setApproxCount(store_.count);
-  return true;
-}
 
 bool BGDataEntry::unitIsMgdl() const {
   return unitReadsAsZero(bgUnit_);
@@ -143,16 +122,14 @@ bool BGDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
     case kTime:
       row->vtime = cDate(value).orThrow();
       break;
-    case kValue:
-      if (unitIsMgdl()) {
-        row->value = cInt(value).orThrow();
-      } else {
-        // An unchanged mmol/l text keeps the stored mg/dl value, which the
-        // rounded text could not give back.
-        const QString typed = common::replacedecimal(value);
-        if (typed != common::mmol(row->value)) row->value = cInt(common::mgr(typed)).orThrow();
-      }
+    case kValue: {
+      // The conversion of the cell check: a text it accepted is stored as it
+      // read it, any other is refused.
+      const std::optional<std::int16_t> mgdl = typedValue(cStr(value).orThrow(), row->value);
+      if (!mgdl) return false;
+      row->value = *mgdl;
       break;
+    }
     case kMethod:
       row->method = cInt(value).orThrow();
       break;
@@ -168,18 +145,39 @@ bool BGDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
   return true;
 }
 
-std::optional<std::pair<std::int32_t, std::int16_t>> BGDataEntry::rowKey(std::int32_t row) const {
-  if (row < 0 || row >= store_.count) return std::nullopt;
-  const GlucoseRow& entry = store_.rows[static_cast<size_t>(row)];
-  return std::make_pair(entry.id, entry.method);
-}
-
 QString BGDataEntry::deleteDescription(std::int32_t row) const {
   const GlucoseRow& entry = store_.rows[static_cast<size_t>(row)];
   QString description = oleFormat(entry.vdate, QStringLiteral("Short Date")) + QStringLiteral("   ") +
                         oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
                         common::cvUnit(entry.value, unitCode(), true, 0);
   return description.replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
+std::optional<std::int16_t> BGDataEntry::typedValue(const QString& typed, std::int16_t stored) const {
+  if (typed.trimmed().isEmpty()) return std::nullopt;
+  QString text;
+  try {
+    text = common::replacedecimal(typed);
+  } catch (const automation::AutomationError&) {
+    return std::nullopt;
+  }
+  double mgdl = 0;
+  if (unitIsMgdl()) {
+    const auto number = cDbl(text);
+    if (!number.ok()) return std::nullopt;
+    mgdl = automation::roundHalfEven(number.value());
+  } else {
+    // An unchanged mmol/l text keeps the stored mg/dl value, which the
+    // rounded text could not give back.
+    if (stored >= 1 && text == common::mmol(stored)) return stored;
+    const auto number = cDbl(text);
+    if (!number.ok() || number.value() <= 0) return std::nullopt;
+    const auto converted = cDbl(common::mgr(text));
+    if (!converted.ok()) return std::nullopt;
+    mgdl = automation::roundHalfEven(converted.value());
+  }
+  if (mgdl < 1 || mgdl > 1000) return std::nullopt;
+  return static_cast<std::int16_t>(mgdl);
 }
 
 int BGDataEntry::glucoseClass(std::int16_t value) const {
@@ -248,16 +246,12 @@ void BGDataEntry::loadRows(database::ReaderQuery&& query) {
     query.moveNext();
   }
   store_.count = read;
+  store_.markStored();
 }
 
-void BGDataEntry::Action(short mode) {
-  if (mode != 1) return;
-  grid_->updateRow();
-  const QString path = databasePath();
-  const std::int16_t patient = cInt(patid_).valueOr(0);
-  saveRange(criteria_, days_,
-            [&] { database::db_WriteGlucose(path, patient, store_.rows, lblStatus_, nullptr, -1, -1); });
-  setStatus(QString());
+bool BGDataEntry::Action(short mode) {
+  if (mode != 1) return false;
+  return saveRows(database::db_SaveGlucoseRows);
 }
 
 // --- grid set-up
@@ -337,15 +331,8 @@ void BGDataEntry::checkCell(int column, bool* cancel) {
       checkDateOrTime(column, typed, false, cancel);
       return;
     case kValue: {
-      bool valid = false;
-      if (unitIsMgdl()) {
-        const auto value = cInt(typed);
-        valid = !typed.trimmed().isEmpty() && value.ok() && value.value() >= 1 && value.value() <= 1000;
-      } else {
-        const auto mgdl = cDbl(common::mgr(typed));
-        valid = !typed.trimmed().isEmpty() && mgdl.ok() && mgdl.value() > 0 && mgdl.value() <= 1000;
-      }
-      if (!valid) {
+      const GlucoseRow* row = store_.at(grid_->bookmark());
+      if (!typedValue(typed, row != nullptr ? row->value : std::int16_t(0))) {
         showMessage(689, {common::cvUnit(-1, unitCode(), true, -1)}, int(ui::MessageButtons::Ok),
                     int(ui::MessageIcon::Exclamation), appTitle_);
         *cancel = true;

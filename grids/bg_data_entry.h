@@ -3,8 +3,7 @@
 #include <QPixmap>
 
 #include "common/row_records.h"
-#include "grids/measurement_grid.h"
-#include "grids/row_store.h"
+#include "grids/diary_grid.h"
 #include "platform/automation/dispatch_table.h"
 
 namespace zevaro::database {
@@ -20,7 +19,7 @@ namespace zevaro::grids {
 //
 // Columns: 0 date, 1 time, 2 glucose, 3 device, 4 event, 5 comment, 6 lock
 // picture, 7 glucose-class picture, 8 id (hidden).
-class BGDataEntry : public MeasurementGrid {
+class BGDataEntry : public DiaryGrid<common::GlucoseRow> {
   Q_OBJECT
   Q_PROPERTY(bool ShowGlucose READ ShowGlucose WRITE setShowGlucose)
   Q_PROPERTY(QString Criteria READ Criteria WRITE setCriteria)
@@ -30,7 +29,7 @@ class BGDataEntry : public MeasurementGrid {
   explicit BGDataEntry(QWidget* parent = nullptr);
 
   Q_INVOKABLE void RefreshData() override;
-  Q_INVOKABLE void Action(short mode) override;
+  Q_INVOKABLE bool Action(short mode) override;
 
   bool ShowGlucose() const { return showGlucose_; }
   void setShowGlucose(bool value);
@@ -46,21 +45,17 @@ class BGDataEntry : public MeasurementGrid {
   void readProperties(const automation::PropertyBag& bag) override;
   void writeProperties(automation::PropertyBag& bag) const override;
 
-  // The row store, for tests and hosts.
-  const std::vector<common::GlucoseRow>& rows() const { return store_.rows; }
+  // The mg/dl value of a text typed into the glucose cell, read the same way
+  // by the cell check and by the store: nothing unless it is a glucose value
+  // of 1 to 1000 mg/dl. In mmol/l the text of the stored value keeps it.
+  std::optional<std::int16_t> typedValue(const QString& typed, std::int16_t stored) const;
 
   // Glucose class of a stored value against the limits: -1 hypo, 0 target, 1 hyper.
   int glucoseClass(std::int16_t value) const;
 
  protected:
-  std::int32_t rowCount() const override { return store_.count; }
-  std::int32_t RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const override;
-  QVariant GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const override;
-  QVariant AppendRow() override;
-  bool DeleteRow(const QVariant& bookmark) override;
   bool SetCellValue(const QVariant& bookmark, int column, const QVariant& value) override;
   QVariant GetCellText(const QVariant& bookmark, int column) const override;
-  std::optional<std::pair<std::int32_t, std::int16_t>> rowKey(std::int32_t row) const override;
   QString deleteDescription(std::int32_t row) const override;
   std::vector<ColumnSpec> columnSpecs() const override;
   bool columnShown(int column) const override;
@@ -81,7 +76,6 @@ class BGDataEntry : public MeasurementGrid {
   std::int16_t unitCode() const { return unitIsMgdl() ? 0 : 1; }
   void loadRows(database::ReaderQuery&& query);
 
-  RowStore<common::GlucoseRow> store_;
   bool showGlucose_ = true;
   QString criteria_;
   QString days_;

@@ -52,7 +52,7 @@ constexpr OleDate kEndOfDay = (23 * 3600 + 59 * 60 + 59) / 86400.0;
 
 }  // namespace
 
-BPDataEntry::BPDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbPressuregrid", parent) {
+BPDataEntry::BPDataEntry(QWidget* parent) : DiaryGrid(kLayout, "dbPressuregrid", parent) {
   databaseName_ = QString();
   confirmDelete_ = true;
   modifiedOnWrite_ = true;
@@ -60,27 +60,6 @@ BPDataEntry::BPDataEntry(QWidget* parent) : MeasurementGrid(kLayout, "dbPressure
 }
 
 // --- rows and cells
-
-std::int32_t BPDataEntry::RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const {
-  return store_.RowFromBookmark(bookmark, offset);
-}
-
-QVariant BPDataEntry::GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const {
-  return store_.GetRelativeBookmark(bookmark, offset);
-}
-
-QVariant BPDataEntry::AppendRow() {
-  const std::int32_t row = store_.append();
-  if (row < 0) return {};
-  grid_->setApproxCount(store_.count);
-  return store_.BookmarkFromRow(row);
-}
-
-bool BPDataEntry::DeleteRow(const QVariant& bookmark) {
-  if (!store_.remove(store_.RowFromBookmark(bookmark, 0))) return false;
-  grid_->setApproxCount(store_.count);
-  return true;
-}
 
 QVariant BPDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const PressureRow* row = store_.at(bookmark);
@@ -141,12 +120,6 @@ bool BPDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
       break;
   }
   return true;
-}
-
-std::optional<std::pair<std::int32_t, std::int16_t>> BPDataEntry::rowKey(std::int32_t row) const {
-  if (row < 0 || row >= store_.count) return std::nullopt;
-  const PressureRow& entry = store_.rows[static_cast<size_t>(row)];
-  return std::make_pair(entry.id, entry.method);
 }
 
 QString BPDataEntry::deleteDescription(std::int32_t row) const {
@@ -218,16 +191,12 @@ void BPDataEntry::loadRows(database::ReaderQuery&& query) {
     ++store_.count;
   }
   if (store_.rows.empty()) store_.rows.emplace_back();
+  store_.markStored();
 }
 
-void BPDataEntry::Action(short mode) {
-  if (mode != 1) return;
-  grid_->updateRow();
-  const QString path = databasePath();
-  const std::int16_t patient = cInt(patid_).valueOr(0);
-  saveRange(QString(), QStringLiteral("0"),
-            [&] { database::db_WritePressure(path, patient, store_.rows, lblStatus_, nullptr, -1, -1); });
-  setStatus(QString());
+bool BPDataEntry::Action(short mode) {
+  if (mode != 1) return false;
+  return saveRows(database::db_SavePressureRows);
 }
 
 // --- grid set-up
@@ -293,7 +262,7 @@ bool BPDataEntry::pressureAccepted(int column, const QString& typed) {
   if (typed.trimmed().isEmpty()) return false;
   const auto value = cInt(typed);
   if (!value.ok()) return false;
-  if (column == kPulse) return value.value() != 0 && value.value() <= 300;
+  if (column == kPulse) return value.value() >= 1 && value.value() <= 300;
   return value.value() >= 1 && value.value() <= 400;
 }
 
@@ -319,10 +288,13 @@ void BPDataEntry::checkCell(int column, bool* cancel) {
 
 void BPDataEntry::checkRow(bool* cancel) {
   completeDateAndTime(grid_, kDate, kTime, dateUntil_);
+  const PressureRow* stored = grid_->addNewMode() ? nullptr : store_.at(grid_->bookmark());
   for (int column : {kSys, kDia, kPulse}) {
     const QString typed = grid_->cellText(column);
     const auto value = cInt(typed);
     if (!typed.trimmed().isEmpty() && value.ok() && value.value() != 0) continue;
+    // An entry stored without a pulse stays editable without one.
+    if (column == kPulse && stored != nullptr && stored->BPpulse == 0) continue;
     showMessage(691, {text(5711 + column - kSys)}, int(ui::MessageButtons::Ok),
                 int(ui::MessageIcon::Exclamation), QString());
     grid_->setCol(column);

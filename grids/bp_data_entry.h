@@ -3,8 +3,7 @@
 #include <QPixmap>
 
 #include "common/row_records.h"
-#include "grids/measurement_grid.h"
-#include "grids/row_store.h"
+#include "grids/diary_grid.h"
 #include "platform/automation/dispatch_table.h"
 
 namespace zevaro::database {
@@ -21,7 +20,7 @@ namespace zevaro::grids {
 //
 // Columns: 0 date, 1 time, 2 systolic, 3 diastolic, 4 pulse, 5 device,
 // 6 event, 7 comment, 8 lock picture, 9 id (hidden).
-class BPDataEntry : public MeasurementGrid {
+class BPDataEntry : public DiaryGrid<common::PressureRow> {
   Q_OBJECT
   Q_PROPERTY(bool ShowBPSYS READ ShowBPSYS WRITE setShowBPSYS)
   Q_PROPERTY(bool ShowBPDia READ ShowBPDia WRITE setShowBPDia)
@@ -31,7 +30,7 @@ class BPDataEntry : public MeasurementGrid {
   explicit BPDataEntry(QWidget* parent = nullptr);
 
   Q_INVOKABLE void RefreshData() override;
-  Q_INVOKABLE void Action(short mode) override;
+  Q_INVOKABLE bool Action(short mode) override;
 
   bool ShowBPSYS() const { return showSys_; }
   void setShowBPSYS(bool value);
@@ -45,18 +44,9 @@ class BPDataEntry : public MeasurementGrid {
   void readProperties(const automation::PropertyBag& bag) override;
   void writeProperties(automation::PropertyBag& bag) const override;
 
-  // The row store, for tests and hosts.
-  const std::vector<common::PressureRow>& rows() const { return store_.rows; }
-
  protected:
-  std::int32_t rowCount() const override { return store_.count; }
-  std::int32_t RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const override;
-  QVariant GetRelativeBookmark(const QVariant& bookmark, std::int32_t offset) const override;
-  QVariant AppendRow() override;
-  bool DeleteRow(const QVariant& bookmark) override;
   bool SetCellValue(const QVariant& bookmark, int column, const QVariant& value) override;
   QVariant GetCellText(const QVariant& bookmark, int column) const override;
-  std::optional<std::pair<std::int32_t, std::int16_t>> rowKey(std::int32_t row) const override;
   QString deleteDescription(std::int32_t row) const override;
   std::vector<ColumnSpec> columnSpecs() const override;
   bool columnShown(int column) const override;
@@ -76,7 +66,6 @@ class BPDataEntry : public MeasurementGrid {
   // The checks of the pressure and pulse cells; false refuses the text.
   static bool pressureAccepted(int column, const QString& typed);
 
-  RowStore<common::PressureRow> store_;
   bool showSys_ = true;
   bool showDia_ = true;
   bool showPulse_ = true;

@@ -12,6 +12,7 @@
 #include "database/connection.h"
 #include "database/delete_data.h"
 #include "database/patient_reads.h"
+#include "database/record_writers.h"
 #include "database/write_session.h"
 #include "grids/measurement_grid_support.h"
 #include "platform/automation/automation_error.h"
@@ -27,6 +28,9 @@ namespace {
 
 constexpr std::int32_t kOutside = -9999;
 constexpr quint32 kMethodBack = 0xE0E0E0;
+// Characters a comment cell takes: the text column holds 255, and the
+// writers store a blank after the comment.
+constexpr int kCommentLength = 254;
 
 // The padlock of imported rows.
 QPixmap lockPicture() {
@@ -188,6 +192,8 @@ void MeasurementGrid::InitGrid() {
     if (spec.greyBack) settings.backColor = canvas::toQColor(kMethodBack);
     settings.button = spec.listButton && editMode_ == 0;
     settings.allowFocus = !spec.picture;
+    // The comment is stored with a blank after it in a text column of 255.
+    if (column == layout_.commentColumn) settings.maxLength = kCommentLength;
     grid_->setColumnSettings(column, settings);
   }
   grid::CellStyle highlight;
@@ -233,16 +239,38 @@ void MeasurementGrid::setStatusFromLanguage(int number, const QStringList& inser
   if (const std::optional<QString> caption = common::loadres(number, inserts)) setStatus(*caption);
 }
 
-void MeasurementGrid::saveRange(const QString& criteria, const QString& days,
-                                const std::function<void()>& write) {
-  const QString path = databasePath();
-  // The deletion and the writes join one transaction: a save that fails
-  // anywhere leaves the file as it was.
-  database::ReplaceTransaction transaction(path);
-  database::db_DeleteData(path, layout_.entryKind, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_, criteria,
-                          days);
-  write();
-  transaction.commit();
+bool MeasurementGrid::commitPendingRow() {
+  const int row = grid_->row();
+  if (grid_->updateRow()) return true;
+  setStatusFromLanguage(9601, {QString::number(row + 1)});
+  return false;
+}
+
+bool MeasurementGrid::saveFinished(std::int32_t written) {
+  if (written >= 0) {
+    setStatus(QString());
+    return true;
+  }
+  // One message that names the refused row, when the file named one; the
+  // status text says the same to the host.
+  const std::int32_t refused = database::db_LastRefusedRow();
+  const QStringList inserts = refused >= 0 && refused < rowCount()
+                                  ? QStringList{QString::number(refused + 1), deleteDescription(refused)}
+                                  : QStringList{};
+  const int number = inserts.isEmpty() ? 627 : 9602;
+  ui::ui().beep();
+  showMessage(number, inserts, int(ui::MessageButtons::Ok), int(ui::MessageIcon::Exclamation), appTitle_);
+  setStatusFromLanguage(number, inserts);
+  return false;
+}
+
+bool MeasurementGrid::unsavedChanges() const {
+  return grid_->rowChanged() || grid_->cellEditor() != nullptr || rowsChanged();
+}
+
+bool MeasurementGrid::saveBeforeDialog() {
+  if (!unsavedChanges()) return true;
+  return Action(1);
 }
 
 void MeasurementGrid::CleanUp() {
@@ -279,6 +307,9 @@ void MeasurementGrid::beforeColumnEdit(int column, int key, bool* cancel) {
   const std::int32_t row = currentRow();
   if (editMode_ == 1) {
     *cancel = true;
+    // The rows are read again after the dialog: what the grid holds unsaved
+    // is stored first, so that nothing typed is lost.
+    if (!saveBeforeDialog()) return;
     editInDialog(column, key, grid_->addNewMode(), row);
     return;
   }
@@ -382,6 +413,9 @@ void MeasurementGrid::ShowContextMenu() {
 }
 
 void MeasurementGrid::menuChoice(int index) {
+  // Each command reads the rows again afterwards: what the grid holds unsaved
+  // is stored first (which also gives new rows the keys of their entries).
+  if (index >= 0 && index <= 2 && !saveBeforeDialog()) return;
   const std::int32_t row = currentRow();
   const auto key = rowKey(row);
   switch (index) {
@@ -521,7 +555,11 @@ void MeasurementGrid::setAppTitle(const QString& value) {
   keep(appTitle_, value, "AppTitle");
 }
 void MeasurementGrid::setDatabaseName(const QVariant& value) {
+  const bool changed = databaseName_ != value;
   keep(databaseName_, value, "DatabaseName");
+  // The lists hold the patient's own events and comments: another file
+  // brings its own.
+  if (changed && gridInitialised_) fillLists();
 }
 
 bool MeasurementGrid::AllowAddNew() const {

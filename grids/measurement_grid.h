@@ -118,8 +118,11 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
 
   // Loads the rows of the range (the load of the kind).
   Q_INVOKABLE virtual void RefreshData() = 0;
-  // Mode 1 saves the rows: the loaded selection is replaced by them.
-  Q_INVOKABLE virtual void Action(short mode) = 0;
+  // Mode 1 saves the rows: the entries loaded become the rows of the grid.
+  // True when everything was stored; false (and StatusChanged says why) when
+  // a pending row was refused or the file refused the save, which then
+  // changed nothing. Another mode does nothing and gives false.
+  Q_INVOKABLE virtual bool Action(short mode) = 0;
   // Closes the library-wide recordset, database and engine.
   Q_INVOKABLE void CleanUp();
   // Does nothing.
@@ -254,7 +257,8 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   virtual QVariant GetCellText(const QVariant& bookmark, int column) const = 0;
   // id and method of a row; nothing outside the rows.
   virtual std::optional<std::pair<std::int32_t, std::int16_t>> rowKey(std::int32_t row) const = 0;
-  // The description of a row for the delete question.
+  // The description of a row for the delete question and for the message
+  // about a row the file refused.
   virtual QString deleteDescription(std::int32_t row) const = 0;
 
   // --- the kind's grid
@@ -285,9 +289,20 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   void setStatus(const QString& text);
   void setStatusFromLanguage(int number, const QStringList& inserts = {});
   void fillLists();
-  // Replaces the loaded selection of the kind by the rows: deletes the
-  // selection and writes the rows in one transaction.
-  void saveRange(const QString& criteria, const QString& days, const std::function<void()>& write);
+  // Before a save: the grid's pending row is handed to the rows. False (with
+  // the status text saying which row) when its checks refused it.
+  bool commitPendingRow();
+  // After a save: true when it stored everything; otherwise the status text
+  // names the refused row, when the file named one.
+  bool saveFinished(std::int32_t written);
+  // Whether the grid holds changes that the file does not (rows changed,
+  // added or removed since the load or the last save, or a pending row).
+  bool unsavedChanges() const;
+  virtual bool rowsChanged() const = 0;
+  // Before a dialog that writes to the file and after which the rows are
+  // read again: the grid's unsaved changes are saved first. False when they
+  // could not be saved; the dialog must not open then.
+  bool saveBeforeDialog();
   QString databasePath() const;
   OleDate dateFrom() const { return datefrom_; }
   OleDate dateUntil() const { return dateUntil_; }

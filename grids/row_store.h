@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,19 @@ class RowStore {
 
   std::vector<Row> rows;
   std::int32_t count = 0;
+  // The rows as the last load read them, or as the last save stored them: a
+  // save compares the rows with them, so that it touches only the entries
+  // that were changed, added or removed in the grid.
+  std::vector<Row> loaded;
+
+  // The rows shown are now what the file holds.
+  void markStored() { loaded.assign(rows.begin(), rows.begin() + count); }
+
+  // Whether the rows differ from what was loaded or last saved.
+  bool changed() const {
+    if (static_cast<size_t>(count) != loaded.size()) return true;
+    return !std::equal(loaded.begin(), loaded.end(), rows.begin());
+  }
 
   // The row at an offset from a bookmark: from Null a negative offset counts
   // from the end (-1 the last row), another one from the start (1 the first
@@ -87,10 +101,11 @@ class RowStore {
     return true;
   }
 
-  // Empty: one empty element, no rows shown.
+  // Empty: one empty element, no rows shown, nothing loaded.
   void clear() {
     rows.assign(1, Row{});
     count = 0;
+    loaded.clear();
   }
 };
 

@@ -513,6 +513,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   editor->setFrame(false);
   editor->setAlignment(settings.alignment);
   editor->setGeometry(visualRect(index));
+  if (settings.maxLength > 0) editor->setMaxLength(settings.maxLength);
   if (!typed.isEmpty() && typed.at(0).isPrint()) {
     editor->setText(typed);
   } else {
@@ -667,9 +668,13 @@ int UnboundGrid::shiftState(Qt::KeyboardModifiers modifiers) {
 }
 
 void UnboundGrid::keyPressEvent(QKeyEvent* event) {
-  int keyCode = virtualKeyCode(*event);
+  const int virtualKey = virtualKeyCode(*event);
+  int keyCode = virtualKey;
   emit keyDown(&keyCode, shiftState(event->modifiers()));
-  if (keyCode == 0) {
+  // A handler takes a key by setting its code to 0. A key without a code of
+  // its own ("-", ".", "(", umlauts) reaches the handler as 0 and still types
+  // its character.
+  if (keyCode == 0 && virtualKey != 0) {
     event->accept();
     return;
   }

@@ -40,6 +40,7 @@ struct ColumnSettings {
   bool allowFocus = true;  // false: the cell cannot become current for editing
   QString footerText;
   QColor footerForeColor;
+  int maxLength = 0;  // the most characters the cell editor takes; 0: no limit
 };
 
 // The unbound grid: a table view over a model that asks the owning control

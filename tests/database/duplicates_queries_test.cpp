@@ -17,39 +17,39 @@ TEST(DuplicateQueries, EntryChecksCompareAsStored) {
   };
   const Case cases[] = {
       {glucoseEntryQuery(5, kMarch7, at(8, 30, 45), 120),
-       "SELECT ID FROM glucose WHERE  pat_id = 5 AND  vdate = #3/7/2004# AND (vtime BETWEEN #08:30:00# AND "
-       "#08:30:59#) AND (value = 120)"},
+       "SELECT ID FROM glucose WHERE  pat_id = 5 AND  vdate = #3/7/2004# AND (vtime = #08:30:45#) AND (value "
+       "= 120)"},
       {glucoseEntryQuery(0, kMarch7, at(8, 30), 120),
-       "SELECT ID FROM glucose WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #08:30:00# AND #08:30:59#) AND "
+       "SELECT ID FROM glucose WHERE  vdate = #3/7/2004# AND (vtime = #08:30:00#) AND "
        "(value = 120)"},
       {pressureEntryQuery(0, kMarch7, at(23, 59), 80, 120, 3, "nach Sport "),
-       "SELECT ID FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #23:59:00# AND #23:59:59#) AND "
+       "SELECT ID FROM pressure WHERE  vdate = #3/7/2004# AND (vtime = #23:59:00#) AND "
        "BPDIA = 80 AND BPSYS = 120 AND event = 3 AND (comment = 'nach Sport' OR comment = 'nach Sport ')"},
       {pressureEntryQuery(0, kMarch7, at(7, 0), 80, 120, 0, " "),
-       "SELECT ID FROM pressure WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
+       "SELECT ID FROM pressure WHERE  vdate = #3/7/2004# AND (vtime = #07:00:00#) AND "
        "BPDIA = 80 AND BPSYS = 120 AND event = 0 AND (comment IS NULL OR comment = '' OR comment = ' ')"},
       {insulinEntryQuery(2, kMarch7, at(7, 0), 4.04, 0, ""),
-       "SELECT ID FROM insulin WHERE  pat_id = 2 AND  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND "
-       "#07:00:59#) AND bolusie >= 3.95 AND bolusie < 4.05 AND basalie > -0.05 AND basalie < 0.05"},
+       "SELECT ID FROM insulin WHERE  pat_id = 2 AND  vdate = #3/7/2004# AND (vtime = #07:00:00#) AND "
+       "bolusie >= 3.95 AND bolusie < 4.05 AND basalie > -0.05 AND basalie < 0.05"},
       {insulinEntryQuery(0, kMarch7, at(7, 0), 2.75, 12, "O'Neil, rapid "),
-       "SELECT ID FROM insulin WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) AND "
+       "SELECT ID FROM insulin WHERE  vdate = #3/7/2004# AND (vtime = #07:00:00#) AND "
        "bolusie >= 2.75 AND bolusie < 2.85 AND basalie >= 11.95 AND basalie < 12.05 AND (desc = 'O''Neil, "
        "rapid' OR desc = 'O''Neil, rapid ')"},
       {medicalEntryQuery(0, kMarch7, at(7, 0), 0.35f, "Metformin"),
-       "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
+       "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime = #07:00:00#) "
        "AND value >= 0.3499999940395355 AND value < 0.44999998807907104 AND (desc = 'Metformin' OR desc = "
        "'Metformin ')"},
       {medicalEntryQuery(0, kMarch7, at(7, 0), 500.0f, " "),
-       "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #07:00:00# AND #07:00:59#) "
+       "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime = #07:00:00#) "
        "AND value >= 499.95001220703125 AND value < 500.04998779296875"},
-      {activityEntryQuery(0, kMarch7, at(18, 5), 45),
-       "SELECT ID FROM activities WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #18:05:00# AND #18:05:59#) "
-       "AND value = 45"},
-      {intakeEntryQuery(0, kMarch7, at(12, 0), 3.25),
-       "SELECT ID FROM intakes WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
-       "value >= 3.25 AND value < 3.35"},
+      {activityEntryQuery(0, kMarch7, at(18, 5), 45, ""),
+       "SELECT ID FROM activities WHERE  vdate = #3/7/2004# AND (vtime = #18:05:00#) "
+       "AND value = 45 AND (desc IS NULL OR desc = '' OR desc = ' ')"},
+      {intakeEntryQuery(0, kMarch7, at(12, 0), 3.25, "Apfel "),
+       "SELECT ID FROM intakes WHERE  vdate = #3/7/2004# AND (vtime = #12:00:00#) AND "
+       "value >= 3.25 AND value < 3.35 AND (desc = 'Apfel' OR desc = 'Apfel ')"},
       {eventEntryQuery(0, kMarch7, at(12, 0), 0, "Katheter gewechselt "),
-       "SELECT ID FROM EventProt WHERE  vdate = #3/7/2004# AND (vtime BETWEEN #12:00:00# AND #12:00:59#) AND "
+       "SELECT ID FROM EventProt WHERE  vdate = #3/7/2004# AND (vtime = #12:00:00#) AND "
        "(event = 0) AND (comment = 'Katheter gewechselt' OR comment = 'Katheter gewechselt ')"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text.toStdString(), c.expected.toStdString());
@@ -66,13 +66,13 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   insulin.comment = " ";
   insulin.rapid = true;
   EXPECT_EQ(templateDuplicateQuery(2, false, kMarch7, insulin),
-            "SELECT count(vdate) as chnt FROM insulin WHERE vdate=#3/7/2004# AND (vtime BETWEEN #07:30:00# "
-            "AND #07:30:59#) AND bolusie >= 3.95 AND bolusie < 4.05 AND basalie > -0.05 AND basalie < 0.05 "
+            "SELECT count(vdate) as chnt FROM insulin WHERE vdate=#3/7/2004# AND (vtime = #07:30:00#) "
+            "AND bolusie >= 3.95 AND bolusie < 4.05 AND basalie > -0.05 AND basalie < 0.05 "
             "AND (desc = 'Actrapid' OR desc = 'Actrapid ') AND event=0 AND method IS NULL AND rapid<>0");
   insulin.event = 115;
   EXPECT_EQ(templateDuplicateQuery(2, true, kMarch7, insulin),
-            "SELECT count(vdate) as chnt FROM insulinpump WHERE vdate=#3/7/2004# AND (vtime BETWEEN "
-            "#07:30:00# AND #07:30:59#) AND amount >= 3.95 AND amount < 4.05 AND type=1 AND (desc = "
+            "SELECT count(vdate) as chnt FROM insulinpump WHERE vdate=#3/7/2004# AND (vtime = #07:30:00#) "
+            "AND amount >= 3.95 AND amount < 4.05 AND type=1 AND (desc = "
             "'Actrapid' OR desc = 'Actrapid ') AND event=115");
 
   TemplateRowValues meal;
@@ -82,8 +82,8 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   meal.event = 0;
   meal.comment = "it's fine ";
   EXPECT_EQ(templateDuplicateQuery(3, false, kMarch7, meal),
-            "SELECT count(vdate) as chnt FROM intakes WHERE vdate=#3/7/2004# AND (vtime BETWEEN #12:00:00# "
-            "AND #12:00:59#) AND value >= 2.95 AND value < 3.05 AND (desc = 'Mittag' OR desc = 'Mittag ') "
+            "SELECT count(vdate) as chnt FROM intakes WHERE vdate=#3/7/2004# AND (vtime = #12:00:00#) "
+            "AND value >= 2.95 AND value < 3.05 AND (desc = 'Mittag' OR desc = 'Mittag ') "
             "AND event=0 AND (comment = 'it''s fine' OR comment = 'it''s fine ')");
 
   TemplateRowValues sport;
@@ -91,8 +91,8 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   sport.value = 30;
   sport.event = QVariant();
   EXPECT_EQ(templateDuplicateQuery(4, false, kMarch7, sport),
-            "SELECT count(vdate) as chnt FROM activities WHERE vdate=#3/7/2004# AND (vtime BETWEEN "
-            "#18:00:00# AND #18:00:59#) AND value=30 AND event IS NULL");
+            "SELECT count(vdate) as chnt FROM activities WHERE vdate=#3/7/2004# AND (vtime = #18:00:00#) AND "
+            "value=30 AND event IS NULL");
 
   TemplateRowValues medication;
   medication.vtime = at(8, 0);
@@ -102,8 +102,8 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   medication.oadtype = 2;
   medication.comment = "";
   EXPECT_EQ(templateDuplicateQuery(5, false, kMarch7, medication),
-            "SELECT count(vdate) as chnt FROM medicaldata WHERE vdate=#3/7/2004# AND (vtime BETWEEN "
-            "#08:00:00# AND #08:00:59#) AND value >= 0.44999998807907104 AND value < 0.550000011920929 AND "
+            "SELECT count(vdate) as chnt FROM medicaldata WHERE vdate=#3/7/2004# AND (vtime = #08:00:00#) "
+            "AND value >= 0.44999998807907104 AND value < 0.550000011920929 AND "
             "(desc = 'Metformin' OR desc = 'Metformin ') AND event=0 AND oadtype=2");
   medication.oadtype = 0;
   EXPECT_EQ(templateDuplicateQuery(5, false, kMarch7, medication).contains("oadtype"), false);

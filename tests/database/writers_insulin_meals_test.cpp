@@ -140,6 +140,30 @@ TEST_F(MealWriter, StoresEachMealWithItsNutrientRow) {
       1u);
 }
 
+TEST_F(MealWriter, MealsAndSportOfOneTimeAndAmountDifferByTheirDescription) {
+  IntakeRow apple = meal(at(12, 0), 2);
+  apple.desc = "Apfel";
+  IntakeRow bread = apple;
+  bread.desc = "Brot";
+  std::vector<IntakeRow> meals{apple, bread};
+  EXPECT_EQ(db_WriteIntakes(path_, 0, meals, nullptr, nullptr, -1, -1), 2);
+  EXPECT_EQ(db_WriteIntakes(path_, 0, meals, nullptr, nullptr, -1, -1), 0);  // applied twice: nothing new
+  EXPECT_EQ(count("intakes"), 2);
+  EXPECT_EQ(count("detailed_intakes"), 2);
+
+  ActivityRow walk;
+  walk.vdate = day(2004, 3, 7);
+  walk.vtime = at(18, 0);
+  walk.value = 30;
+  walk.desc = "Gehen";
+  ActivityRow swim = walk;
+  swim.desc = "Schwimmen";
+  std::vector<ActivityRow> sport{walk, swim};
+  EXPECT_EQ(db_WriteActivities(path_, 0, sport, nullptr, nullptr, -1, -1), 2);
+  EXPECT_EQ(db_WriteActivities(path_, 0, sport, nullptr, nullptr, -1, -1), 0);
+  EXPECT_EQ(count("activities"), 2);
+}
+
 TEST_F(MealWriter, NutrientRowLeavesNegativeAmountsAtTheirDefault) {
   NutrientRow item;
   item.lID = 40;

@@ -68,14 +68,15 @@ TEST_F(Writers, GlucoseSkipRulesAndDuplicatesWithinTheList) {
       glucose(day(2004, 3, 7), at(7, 5), 1),        // written
       glucose(0, at(7, 10), 100),                   // no day
       glucose(day(2004, 3, 7), at(7, 20), 99),      // written
-      glucose(day(2004, 3, 7), at(7, 20, 40), 99),  // same minute and value: a duplicate
+      glucose(day(2004, 3, 7), at(7, 20, 40), 99),  // same minute, another second: written
+      glucose(day(2004, 3, 7), at(7, 20, 40), 99),  // same second and value: a duplicate
   };
   list[1].skip = 0;
   GlucoseRow skipped = glucose(day(2004, 3, 7), at(9, 0), 150);
   skipped.skip = 1;
   list.push_back(skipped);
-  EXPECT_EQ(db_WriteGlucose(path_, 0, list, nullptr, nullptr, -1, -1), 2);
-  EXPECT_EQ(count("glucose"), 2);
+  EXPECT_EQ(db_WriteGlucose(path_, 0, list, nullptr, nullptr, -1, -1), 3);
+  EXPECT_EQ(count("glucose"), 3);
 
   std::vector<GlucoseRow> empty;
   EXPECT_EQ(db_WriteGlucose(path_, 0, empty, nullptr, nullptr, -1, -1), 0);
@@ -83,8 +84,12 @@ TEST_F(Writers, GlucoseSkipRulesAndDuplicatesWithinTheList) {
   EXPECT_EQ(db_WriteGlucose(path_, 0, blankOnly, nullptr, nullptr, -1, -1), 0);
 }
 
-TEST_F(Writers, DuplicateCheckComparesTheMinuteAndThePatient) {
-  exec("INSERT INTO glucose (pat_id, vdate, vtime, value) VALUES (7, #3/7/2004#, #08:30:20#, 120)");
+TEST_F(Writers, DuplicateCheckComparesTheSecondAndThePatient) {
+  exec("INSERT INTO glucose (pat_id, vdate, vtime, value) VALUES (7, #3/7/2004#, #08:30:45#, 120)");
+  // A reading of another second of the same minute is no duplicate.
+  std::vector<GlucoseRow> other{glucose(day(2004, 3, 7), at(8, 30, 20), 120)};
+  EXPECT_EQ(db_WriteGlucose(path_, 0, other, nullptr, nullptr, -1, -1), 1);
+  exec("DELETE FROM glucose WHERE vtime = #08:30:20#");
   // Another patient's entry does not count for patient 5 ...
   std::vector<GlucoseRow> list{glucose(day(2004, 3, 7), at(8, 30, 45), 120)};
   EXPECT_EQ(db_WriteGlucose(path_, 5, list, nullptr, nullptr, -1, -1), 1);

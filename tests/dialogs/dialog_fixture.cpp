@@ -20,6 +20,8 @@ namespace {
 
 QHash<int, QString> languageTexts() {
   return {
+      {600, "Bitte geben Sie ein gültiges Datum ein, z. B. %1."},
+      {627, "Die Daten können nicht gespeichert werden."},
       {629, "Bitte geben Sie einen gültigen Wert ein."},
       {658, "Ungültige Uhrzeit, z. B. %1"},
       {684, "Bitte geben Sie einen Wert in %1 ein."},

@@ -276,11 +276,13 @@ TEST_F(GlucoseDialog, LockedReadingCanOnlyBeCancelled) {
   });
 }
 
-TEST_F(GlucoseDialog, UnofferedEventSelectsNoneAndKeepsTheStoredCode) {
+TEST_F(GlucoseDialog, UnofferedEventIsShownAsItsOwnEntryAndKept) {
   db.glucose("3/7/2004", "07:30", 120, 0, 57);  // 57 is not in the glucose event list
   const auto id = qint32(db.lastId());
   open(existing(id), [&](QDialog& dialog) {
-    EXPECT_EQ(child<QComboBox>(dialog, "cbEvents")->currentIndex(), -1);
+    auto* events = child<QComboBox>(dialog, "cbEvents");
+    EXPECT_EQ(events->currentIndex(), events->count() - 1);
+    EXPECT_EQ(events->currentData().toInt(), 57);
     clickOk(dialog);
   });
   EXPECT_EQ(stored(id, "event").toInt(), 57);

@@ -122,9 +122,17 @@ TEST_F(InsulinDialog, OwnInsulinKeepsItsShares) {
     clickOk(dialog);
   });
   const QString row = QStringLiteral("SELECT * FROM insulin WHERE ID=%1").arg(id);
-  EXPECT_NEAR(value(row, "bolusie").toDouble(), 2.01, 1e-9);
-  EXPECT_NEAR(value(row, "basalie").toDouble(), 0.99, 1e-9);
+  // Saved unchanged, the units stay exactly as they were (not 2.01 and 0.99).
+  EXPECT_EQ(value(row, "bolusie").toDouble(), 2.0);
+  EXPECT_EQ(value(row, "basalie").toDouble(), 1.0);
   EXPECT_EQ(value(row, "desc").toString(), "Fremd ");
+  // Other units keep the split of the stored ones.
+  open(existing(id), [&](QDialog& dialog) {
+    type(child<QLineEdit>(dialog, "txtValue"), "6");
+    clickOk(dialog);
+  });
+  EXPECT_DOUBLE_EQ(value(row, "bolusie").toDouble(), 4.0);
+  EXPECT_DOUBLE_EQ(value(row, "basalie").toDouble(), 2.0);
 }
 
 TEST_F(InsulinDialog, StoredNameWithTrailingBlankSelectsThePreferredInsulin) {

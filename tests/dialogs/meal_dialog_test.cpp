@@ -1,5 +1,8 @@
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include "common/edit_dispatcher.h"
 #include "database/patient_settings.h"
@@ -8,6 +11,7 @@
 #include "dialogs/meal_edit_dialog.h"
 #include "dialogs/meal_items.h"
 #include "platform/grid/unbound_grid.h"
+#include "platform/registry/registry_store.h"
 
 namespace dialogs_test {
 namespace {
@@ -157,7 +161,7 @@ TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
       EXPECT_EQ(footer(dialog, 1), "8") << c.maximum;
       EXPECT_EQ(footerColour(dialog, 1), c.red ? QColor(255, 0, 0) : QColor(Qt::black)) << c.maximum;
       EXPECT_EQ(footer(dialog, 2), "20");
-      EXPECT_EQ(footerColour(dialog, 2), QColor(255, 0, 0));  // a maximum of 0 marks any total
+      EXPECT_EQ(footerColour(dialog, 2), QColor(Qt::black));  // no maximum (0) marks nothing
       cell(dialog, 0, 1, "2,04");
       EXPECT_EQ(footer(dialog, 1), "8,0");
       cell(dialog, 0, 1, "abc");
@@ -168,7 +172,7 @@ TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
       EXPECT_EQ(footer(dialog, 3), "");
       gridOf(dialog)->rebind();
       cell(dialog, 0, 0, "-");
-      EXPECT_EQ(itemsOf(dialog)->index(0, 0).data().toString(), "-1");
+      EXPECT_EQ(itemsOf(dialog)->index(0, 0).data().toString(), "-");
       EXPECT_EQ(footer(dialog, 0), "geändert");
     });
   }
@@ -284,7 +288,43 @@ class FakeFoods : public FoodLibrary {
   std::shared_ptr<Log> log_;
 };
 
+// A food manager's program registered in a registry of its own: a script that
+// leaves a file behind when it runs. Without `executable` the file cannot run.
+class FoodManagerProgram {
+ public:
+  explicit FoodManagerProgram(bool executable = true, bool registered = true)
+      : previous_(qgetenv("ZEVARO4_REGISTRY_DIR")) {
+    qputenv("ZEVARO4_REGISTRY_DIR", QFile::encodeName(dir_.filePath("registry")));
+    QFile program(dir_.filePath("fdx20.exe"));
+    EXPECT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(started()).toUtf8());
+    program.close();
+    if (executable) program.setPermissions(program.permissions() | QFile::ExeOwner);
+    if (!registered) return;
+    const QString key = QStringLiteral("SOFTWARE\\Norbrix\\FDX20");
+    using zevaro::registry::RegistryStore;
+    RegistryStore::createKey(zevaro::registry::HKEY_LOCAL_MACHINE, key);
+    // A trailing separator gives the same program path.
+    RegistryStore::setValue(zevaro::registry::HKEY_LOCAL_MACHINE, key, "path",
+                            {zevaro::registry::ValueType::String, dir_.path() + "/"});
+  }
+  ~FoodManagerProgram() {
+    if (previous_.isNull()) {
+      qunsetenv("ZEVARO4_REGISTRY_DIR");
+    } else {
+      qputenv("ZEVARO4_REGISTRY_DIR", previous_);
+    }
+  }
+  // The file the program leaves behind.
+  QString started() const { return dir_.filePath("started"); }
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray previous_;
+};
+
 TEST_F(MealDialog, FoodsDroppedFromTheFoodManagerBecomeItems) {
+  FoodManagerProgram program;
   auto log = std::make_shared<FakeFoods::Log>();
   zevaro::dialogs::setFoodLibraryFactory([log] { return std::make_unique<FakeFoods>(log); });
   db.meal("3/7/2004", "08:00", 4, "Frühstück").mealItem("Müsli", 4);
@@ -310,6 +350,7 @@ TEST_F(MealDialog, FoodsDroppedFromTheFoodManagerBecomeItems) {
 }
 
 TEST_F(MealDialog, WithoutTheFoodLibraryTheFoodManagerIsHidden) {
+  FoodManagerProgram program;
   auto log = std::make_shared<FakeFoods::Log>();
   log->failOpen = true;
   zevaro::dialogs::setFoodLibraryFactory([log] { return std::make_unique<FakeFoods>(log); });
@@ -320,6 +361,31 @@ TEST_F(MealDialog, WithoutTheFoodLibraryTheFoodManagerIsHidden) {
   zevaro::dialogs::setFoodLibraryFactory(nullptr);
   open(meal(0, true),
        [&](QDialog& dialog) { EXPECT_FALSE(dialog.findChild<QPushButton*>("cmdFDX")->isVisible()); });
+}
+
+TEST_F(MealDialog, TheFoodManagerIsOfferedAndStartedOnlyWhenItsProgramCanRun) {
+  auto log = std::make_shared<FakeFoods::Log>();
+  zevaro::dialogs::setFoodLibraryFactory([log] { return std::make_unique<FakeFoods>(log); });
+  struct Case {
+    bool executable;
+    bool registered;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
+    FoodManagerProgram program(c.executable, c.registered);
+    const bool offered = c.executable && c.registered;
+    open(meal(0, true), [&](QDialog& dialog) {
+      auto* start = dialog.findChild<QPushButton*>("cmdFDX");
+      EXPECT_EQ(start->isVisible(), offered) << c.executable << c.registered;
+      EXPECT_EQ(child<QLabel>(dialog, "lblFDXReceive")->isVisible(), offered);
+      if (offered) QTest::mouseClick(start, Qt::LeftButton);
+    });
+    if (offered) {
+      // Started as its own process, through no shell of ours.
+      QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(program.started()), 10000);
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(program.started()));
+    }
+  }
 }
 
 }  // namespace

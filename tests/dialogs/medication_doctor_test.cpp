@@ -122,7 +122,8 @@ TEST_F(DoctorDialog, StoredVisitOpensAndKeepsItsMemo) {
     const auto id = qint32(db.lastId());
     open(opening(kEntryDoctorVisit, id), [&](QDialog& dialog) {
       auto* types = child<QComboBox>(dialog, "cbDocType");
-      EXPECT_EQ(types->currentIndex(), typ == 3 ? 2 : -1);
+      // A type outside the list is shown as an entry of its own.
+      EXPECT_EQ(types->currentIndex(), typ == 3 ? 2 : typ == 9 ? types->count() - 1 : -1);
       EXPECT_EQ(child<QPlainTextEdit>(dialog, "txtDocDesc")->toPlainText(), "Befund gut");
       EXPECT_TRUE(child<QCheckBox>(dialog, "chkBefund")->isChecked());
       EXPECT_EQ(dialog.windowTitle(), "Arztbesuch bearbeiten");  // the dispatcher's title stays
@@ -130,7 +131,7 @@ TEST_F(DoctorDialog, StoredVisitOpensAndKeepsItsMemo) {
     });
     const QString row = QStringLiteral("SELECT * FROM patdat_doctor WHERE ID=%1").arg(id);
     EXPECT_EQ(value(row, "mMemo").toString(), "Befund gut ");
-    EXPECT_EQ(value(row, "typ").toInt(), typ == 3 ? 3 : 0);
+    EXPECT_EQ(value(row, "typ").toInt(), typ);
     EXPECT_EQ(timeText(value(row, "vtime")), "10:15");
   }
 }

@@ -71,26 +71,38 @@ TEST_F(PressureDialog, PulseRulesOnAnExistingReading) {
     clickOk(dialog);
   });
   EXPECT_EQ(value(row, "BPPulse").toInt(), 66);
-  // A negative pulse or one that is no number leaves the stored pulse.
-  for (const char* pulse : {"-5", "x"}) {
-    open(opening(kEntryPressure, id), [&](QDialog& dialog) {
+  // A negative pulse, one that is no number or one that does not fit is
+  // refused at the pulse; nothing is stored.
+  for (const char* pulse : {"-5", "x", "99999", "301"}) {
+    freshUser();
+    QString focus;
+    const Outcome outcome = open(opening(kEntryPressure, id), [&](QDialog& dialog) {
       type(child<QLineEdit>(dialog, "txtPuls"), pulse);
       type(child<QLineEdit>(dialog, "txtSys"), "140");
       clickOk(dialog);
+      if (dialog.isVisible()) focus = dialog.focusWidget()->objectName();
     });
+    EXPECT_TRUE(outcome.stayedOpen) << pulse;
+    EXPECT_FALSE(outcome.changed);
+    EXPECT_EQ(focus, "txtPuls");
+    EXPECT_EQ(messages(), QStringList{"Bitte geben Sie einen gültigen Wert ein."});
     EXPECT_EQ(value(row, "BPPulse").toInt(), 66) << pulse;
-    EXPECT_EQ(value(row, "BPSys").toInt(), 140);
+    EXPECT_EQ(value(row, "BPSys").toInt(), 130);
   }
 }
 
-TEST_F(PressureDialog, UnofferedEventShowsTheFirstEntryWhichOkStores) {
+TEST_F(PressureDialog, UnofferedEventAndUnregisteredDeviceAreKept) {
   db.pressure("3/7/2004", "08:00", 130, 85, 70, 55);  // 55 is not offered for pressure
   const auto id = qint32(db.lastId());
+  execute(QStringLiteral("UPDATE pressure SET method=77 WHERE ID=%1").arg(id));  // no such device
   open(opening(kEntryPressure, id), [&](QDialog& dialog) {
-    EXPECT_EQ(child<QComboBox>(dialog, "cbEvents")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(dialog, "cbEvents")->currentData().toInt(), 55);
+    EXPECT_EQ(child<QComboBox>(dialog, "cbMethod")->currentData().toInt(), 77);
     clickOk(dialog);
   });
-  EXPECT_EQ(value(QStringLiteral("SELECT * FROM pressure WHERE ID=%1").arg(id), "event").toInt(), 0);
+  const QString row = QStringLiteral("SELECT * FROM pressure WHERE ID=%1").arg(id);
+  EXPECT_EQ(value(row, "event").toInt(), 55);
+  EXPECT_EQ(value(row, "method").toInt(), 77);
 }
 
 TEST_F(PressureDialog, KeyReplayAndLock) {

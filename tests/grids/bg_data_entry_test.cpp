@@ -85,15 +85,15 @@ TEST_F(GlucoseGrid, ACellEditedWithTheKeyboardIsSaved) {
   EXPECT_GE(modified.count(), 1);
   EXPECT_EQ(cell(0, 2), "135");
   QSignalSpy status(&control, &BGDataEntry::StatusChanged);
-  control.Action(1);
-  // Each stored row is reported, without the line break of the caption.
-  ASSERT_EQ(status.count(), 4);
-  EXPECT_EQ(status[0][0].toString(), "Speichere 1");
-  EXPECT_EQ(status[2][0].toString(), "Speichere 3");
-  EXPECT_EQ(status[3][0].toString(), "");
-  EXPECT_TRUE(stored("glucose").contains("07.03.2004|07:30|135|0|abc |0|0||0|0|0"));
-  // The rows keep the keys of the load until the next one.
   const std::int32_t firstId = control.rows()[0].id;
+  EXPECT_TRUE(control.Action(1));
+  // Each stored row is reported, without the line break of the caption; the
+  // rows left as they were are not written again.
+  ASSERT_EQ(status.count(), 2);
+  EXPECT_EQ(status[0][0].toString(), "Speichere 1");
+  EXPECT_EQ(status[1][0].toString(), "");
+  EXPECT_TRUE(stored("glucose").contains("07.03.2004|07:30|135|0|abc |0|0||0|0|0"));
+  // The changed entry keeps its key.
   EXPECT_EQ(control.rows()[0].id, firstId);
 }
 
@@ -224,11 +224,25 @@ TEST_F(GlucoseGrid, ASaveReplacesOnlyTheLoadedSelection) {
 
 TEST_F(GlucoseGrid, AFailingSaveLeavesTheFileAsItWas) {
   control.RefreshData();
-  db.refuseInserts("glucose", "NEW.value = 666");
+  db.refuseUpdates("glucose", "NEW.value = 666");
   const QStringList before = stored("glucose");
-  type(control, 2, 2, "666");
-  control.Action(1);
+  // A row removed, one added and one changed: the file refuses the change.
+  control.grid()->setAllowDelete(true);
+  control.grid()->setRow(2);
+  control.grid()->selectRow(2);
+  QTest::keyClick(control.grid(), Qt::Key_Delete);
+  ASSERT_EQ(control.count(), 2);
+  type(control, 2, 2, "77");
+  type(control, 0, 2, "666");
+  EXPECT_FALSE(control.Action(1));
   EXPECT_EQ(stored("glucose"), before);
+  // Once the refused value is mended, the same rows are saved.
+  type(control, 0, 2, "130");
+  EXPECT_TRUE(control.Action(1));
+  const QStringList after = stored("glucose");
+  EXPECT_EQ(after.size(), 5);
+  EXPECT_TRUE(after.contains("07.03.2004|07:30|130|0|abc |0|0||0|0|0"));
+  EXPECT_FALSE(after.contains("07.03.2004|23:00|180|0| |0|0||0|0|0"));
 }
 
 TEST_F(GlucoseGrid, TwoEqualRowsAreStoredOnce) {

@@ -84,7 +84,7 @@ TEST_F(PressureGrid, PressuresAndPulseAreCheckedByTheirBounds) {
   };
   const Case cases[] = {{2, "0", false},   {2, "401", false}, {2, "1", true},  {2, "400", true},
                         {3, "401", false}, {3, "abc", false}, {4, "0", false}, {4, "301", false},
-                        {4, "300", true},  {4, "-5", true}};
+                        {4, "300", true},  {4, "-5", false}};
   for (const Case& c : cases) {
     const qsizetype shown = ui.messages().size();
     type(control, 0, c.column, c.typed);

@@ -46,6 +46,8 @@ LanguageTexts::LanguageTexts() : previous_(common::library().objLanguage) {
       {5790, "Sys"},
       {5791, "Dia"},
       {5792, "Puls"},
+      {9601, "Zeile %1 nicht gespeichert"},
+      {9602, "Zeile %1 (%2) abgelehnt"},
       {800, "kein Ereignis"},
       {801, "nüchtern"},
       {802, "vor dem Essen"},
@@ -107,14 +109,29 @@ QStringList GridFixture::stored(const QString& table) {
   return result;
 }
 
+namespace {
+
+// One character as its key: ASCII through its key code, any other (an
+// umlaut) as the key of its capital with the character as the key's text.
+void typeCharacter(QWidget* widget, QChar character) {
+  if (character.unicode() < 0x80) {
+    QTest::keyClick(widget, character.toLatin1());
+  } else {
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(character.toUpper().unicode()), QString(character),
+                        Qt::NoModifier);
+  }
+}
+
+}  // namespace
+
 void GridFixture::type(MeasurementGrid& control, int row, int column, const QString& text, bool enter) {
   grid::UnboundGrid* grid = control.grid();
   grid->setFocus();
   grid->setRow(row);
   grid->setCol(column);
-  QTest::keyClick(grid, text.at(0).toLatin1());
+  typeCharacter(grid, text.at(0));
   if (QLineEdit* editor = grid->cellEditor()) {
-    QTest::keyClicks(editor, text.mid(1));
+    for (const QChar character : text.mid(1)) typeCharacter(editor, character);
     if (enter) QTest::keyClick(editor, Qt::Key_Return);
   }
 }

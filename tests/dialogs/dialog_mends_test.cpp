@@ -1,0 +1,193 @@
+// What the edit dialogs keep and refuse: inputs that are no date or do not
+// fit their field, a file that refuses the write, a record gone since the
+// opening, stored codes the lists do not offer, meal items and passwords.
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+
+#include "common/edit_dispatcher.h"
+#include "common/form_controls.h"
+#include "dialog_fixture.h"
+#include "dialogs/register_dialogs.h"
+#include "platform/grid/unbound_grid.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+namespace dialogs_test {
+namespace {
+
+using zevaro::common::kEntryGlucose;
+using zevaro::common::kEntryMeal;
+using zevaro::common::kEntryMedication;
+using zevaro::common::kEntrySport;
+using zevaro::common::library;
+using zevaro::testing::PatientDb;
+
+class DialogMends : public DialogTest {};
+
+TEST_F(DialogMends, TextsThatAreNoDateOrDoNotFitTheirFieldAreRefused) {
+  struct Case {
+    qint16 kind;
+    const char* input;
+    const char* typed;
+    const char* message;
+    const char* table;
+  };
+  const Case cases[] = {
+      {kEntryGlucose, "txtDate", "31.02.2004", "Bitte geben Sie ein gültiges Datum ein, z. B. 10.12.2000.",
+       "glucose"},
+      {kEntryGlucose, "txtDate", "abc", "Bitte geben Sie ein gültiges Datum ein, z. B. 10.12.2000.",
+       "glucose"},
+      {kEntryGlucose, "txtValue", "1e40", "Bitte geben Sie einen Wert in mg/dl ein.", "glucose"},
+      {kEntryMedication, "txtValue", "1e40", "Bitte geben Sie einen gültigen Wert ein.", "medicaldata"},
+      {kEntryMedication, "txtDate", "31.02.2004", "Bitte geben Sie ein gültiges Datum ein, z. B. 10.12.2000.",
+       "medicaldata"},
+      {kEntrySport, "txtDate", "abc", "Bitte geben Sie ein gültiges Datum ein, z. B. 10.12.2000.",
+       "activities"},
+  };
+  for (const Case& c : cases) {
+    freshUser();
+    const int before = count(c.table);
+    QString focus;
+    const Outcome outcome = open(opening(c.kind, 0, true), [&](QDialog& dialog) {
+      if (auto* value = dialog.findChild<QLineEdit*>("txtValue")) type(value, "5");
+      if (auto* desc = dialog.findChild<QComboBox*>("cbMeds")) desc->setEditText("Metformin");
+      if (auto* until = dialog.findChild<QLineEdit*>("txtTimeUntil")) type(until, "1100");
+      type(child<QLineEdit>(dialog, "txtTime"), "1000");
+      type(child<QLineEdit>(dialog, c.input), c.typed);
+      clickOk(dialog);
+      if (dialog.isVisible()) focus = dialog.focusWidget()->objectName();
+    });
+    EXPECT_TRUE(outcome.stayedOpen) << c.input << " " << c.typed;
+    EXPECT_FALSE(outcome.changed);
+    EXPECT_EQ(focus, c.input) << c.typed;
+    EXPECT_EQ(messages(), QStringList{c.message}) << c.typed;
+    EXPECT_EQ(count(c.table), before) << c.typed;
+  }
+}
+
+TEST_F(DialogMends, AWriteTheFileRefusesKeepsTheDialogOpenAndReportsNoChange) {
+  db.refuseInserts("glucose", "NEW.value = 121");
+  Outcome outcome = open(opening(kEntryGlucose, 0, true), [&](QDialog& dialog) {
+    type(child<QLineEdit>(dialog, "txtValue"), "121");
+    clickOk(dialog);
+    EXPECT_TRUE(dialog.isVisible());
+  });
+  EXPECT_TRUE(outcome.stayedOpen);
+  EXPECT_FALSE(outcome.changed);
+  EXPECT_EQ(caller.refreshes, 0);
+  EXPECT_EQ(messages(), QStringList{"Die Daten können nicht gespeichert werden."});
+  EXPECT_EQ(count("glucose"), 0);
+
+  // The record to edit went from the file while the dialog was open.
+  freshUser();
+  db.glucose("3/7/2004", "07:30", 120);
+  const auto id = qint32(db.lastId());
+  outcome = open(opening(kEntryGlucose, id), [&](QDialog& dialog) {
+    execute(QStringLiteral("DELETE FROM glucose WHERE ID=%1").arg(id));
+    type(child<QLineEdit>(dialog, "txtValue"), "130");
+    clickOk(dialog);
+  });
+  EXPECT_TRUE(outcome.stayedOpen);
+  EXPECT_FALSE(outcome.changed);
+  EXPECT_EQ(messages(), QStringList{"Die Daten können nicht gespeichert werden."});
+  EXPECT_EQ(count("glucose"), 0);
+}
+
+TEST_F(DialogMends, AMealTheFileRefusesLosesNothing) {
+  db.meal("3/7/2004", "12:00", 3, "Mittag").mealItem("Brot", 2, 20).mealItem("Apfel", 1, 10);
+  const auto id = qint32(db.lastId());
+  db.refuseInserts("detailed_intakes", "NEW.\"desc\" = 'Birne'");
+  const Outcome outcome = open(opening(kEntryMeal, id), [&](QDialog& dialog) {
+    auto* grid = dialog.findChild<zevaro::grid::UnboundGrid*>("grid");
+    grid->setRow(1);
+    grid->setCol(0);
+    grid->setCellText(0, "Birne");
+    grid->updateRow();
+    clickOk(dialog);
+  });
+  EXPECT_TRUE(outcome.stayedOpen);
+  EXPECT_FALSE(outcome.changed);
+  EXPECT_EQ(messages(), QStringList{"Die Daten können nicht gespeichert werden."});
+  EXPECT_EQ(count("intakes"), 1);
+  EXPECT_EQ(count("detailed_intakes"), 2);
+  EXPECT_EQ(value(QStringLiteral("SELECT * FROM detailed_intakes WHERE desc='Apfel'"), "be").toDouble(), 1.0);
+}
+
+TEST_F(DialogMends, MealItemsKeepWaterDashesAndRefuseTextsInAmounts) {
+  db.meal("3/7/2004", "12:00", 2, "Saft").mealItem("-", 2, 20);
+  const auto id = qint32(db.lastId());
+  execute("UPDATE detailed_intakes SET wasser=150");
+  const Outcome outcome = open(opening(kEntryMeal, id), [&](QDialog& dialog) {
+    auto* grid = dialog.findChild<zevaro::grid::UnboundGrid*>("grid");
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "-");
+    // A new item with an amount that is no number: refused in the cell, the
+    // row stays.
+    grid->setFocus();
+    grid->setRow(1);
+    grid->setCol(0);
+    QTest::keyClicks(grid, "K");
+    QTest::keyClicks(grid->cellEditor(), "ekse");
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Tab);
+    QTest::keyClick(grid, Qt::Key_1);
+    QTest::keyClicks(grid->cellEditor(), "x");
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    EXPECT_NE(grid->cellEditor(), nullptr);
+    EXPECT_EQ(messages(), QStringList{"Bitte geben Sie einen gültigen Wert ein."});
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Backspace);
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    clickOk(dialog);
+  });
+  EXPECT_TRUE(outcome.changed);
+  const QString juice = QStringLiteral("SELECT * FROM detailed_intakes WHERE desc='-'");
+  EXPECT_FLOAT_EQ(value(juice, "wasser").toFloat(), 150);
+  EXPECT_FLOAT_EQ(value(juice, "be").toFloat(), 2);
+  const QString biscuit = QStringLiteral("SELECT * FROM detailed_intakes WHERE desc='Kekse'");
+  EXPECT_FLOAT_EQ(value(biscuit, "be").toFloat(), 1);
+  EXPECT_DOUBLE_EQ(value("SELECT * FROM intakes", "value").toDouble(), 3.0);
+}
+
+TEST_F(DialogMends, AnImportedReadingKeepsItsDeviceAndLock) {
+  db.glucose("3/7/2004", "07:30", 120, 0, 0, "importiert", 77);  // no device 77 is registered
+  const auto id = qint32(db.lastId());
+  open(opening(kEntryGlucose, id), [&](QDialog& dialog) {
+    EXPECT_EQ(child<QComboBox>(dialog, "cbMethod")->currentData().toInt(), 77);
+    clickOk(dialog);
+  });
+  EXPECT_EQ(value(QStringLiteral("SELECT * FROM glucose WHERE ID=%1").arg(id), "method").toInt(), 77);
+}
+
+TEST(DialogPassword, APasswordWithSemicolonAndQuotesOpensTheFile) {
+  PatientDb db(QStringLiteral("pa;ss'w\"ort"));
+  db.glucose("3/7/2004", "07:30", 120);
+  const auto id = qint32(db.lastId());
+  zevaro::ui::ScriptedUiService user;
+  const zevaro::common::LibraryState saved = library();
+  library().sDBPassword = db.password();
+  library().bLockImported = false;
+  zevaro::common::releaseEditDialogs();
+  zevaro::dialogs::registerRecordEditDialogs();
+  Caller caller;
+  caller.DatabaseName = db.path();
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* value = dialog->findChild<QLineEdit*>("txtValue");
+    shown = value->text();
+    value->setText("133");
+    QTest::mouseClick(qobject_cast<QPushButton*>(zevaro::common::controlArrayElement(dialog, "Command1", 0)),
+                      Qt::LeftButton);
+  });
+  EXPECT_TRUE(zevaro::common::EditEntry(&caller, kEntryGlucose, 0, id, 0, 0, 0, 0, 0, 0, false, false));
+  EXPECT_EQ(shown, "120");
+  EXPECT_EQ(user.messages().size(), 0);
+  zevaro::common::releaseEditDialogs();
+  library() = saved;
+}
+
+}  // namespace
+}  // namespace dialogs_test

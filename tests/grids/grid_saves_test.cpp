@@ -1,0 +1,319 @@
+// What the measurement grids keep through a save: entries the grid did not
+// load, stored entries the writers would pass over, the keys of new rows,
+// typing before a dialog, refused rows and cells, and every character typed.
+#include <QLineEdit>
+
+#include "database/reader_session.h"
+#include "grid_fixture.h"
+#include "grids/bg_data_entry.h"
+#include "grids/bp_data_entry.h"
+#include "platform/automation/ole_date.h"
+
+namespace zevaro::grids::testing {
+namespace {
+
+using automation::toOleDate;
+using automation::toOleTime;
+using zevaro::testing::PatientDb;
+
+class GlucoseSaves : public GridFixture {
+ protected:
+  void SetUp() override {
+    db.glucose("3/6/2004", "07:00", 101, 0, 0, "vorher ")
+        .glucose("3/7/2004", "07:30", 120, 0, 0, "abc ")
+        .glucose("3/7/2004", "12:00", 95, 0, 0, " ")
+        .glucose("3/8/2004", "08:00", 140, 0, 0, "danach ");
+    control.initProperties();
+    control.setDatabaseName(db.path());
+    setDay(QDate(2004, 3, 7), QDate(2004, 3, 7));
+    control.setTimeFrom(0.0);
+    control.setTimeUntil(toOleTime(QTime(23, 59)));
+    control.setEditMode(0);
+    show(control);
+  }
+
+  void setDay(QDate from, QDate until) {
+    control.setdatefrom(toOleDate(from));
+    control.setDateUntil(toOleDate(until));
+  }
+
+  // The keys of the stored glucose entries.
+  QList<int> storedIds() {
+    QList<int> ids;
+    database::ReaderSession session(db.path(), true);
+    database::ReaderQuery query = session.open(QStringLiteral("SELECT ID FROM glucose ORDER BY ID"));
+    for (query.moveFirst(); !query.atEnd(); query.moveNext())
+      ids << query.field(QStringLiteral("ID")).toInt();
+    return ids;
+  }
+
+  BGDataEntry control;
+};
+
+TEST_F(GlucoseSaves, EntriesTheGridDidNotLoadStay) {
+  // Saved before any load: nothing to replace.
+  const QStringList first = stored("glucose");
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("glucose"), first);
+
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  // Stored by another control after the load, in the period of the grid.
+  db.glucose("3/7/2004", "10:00", 77, 0, 0, "Dialog ");
+  // The host widens the period after the load.
+  setDay(QDate(2004, 3, 6), QDate(2004, 3, 8));
+  type(control, 0, 2, "121");
+  EXPECT_TRUE(control.Action(1));
+  const QStringList rows = stored("glucose");
+  EXPECT_EQ(rows.size(), 5);
+  EXPECT_TRUE(rows.contains("07.03.2004|10:00|77|0|Dialog |0|0||0|0|0"));
+  EXPECT_TRUE(rows.contains("06.03.2004|07:00|101|0|vorher |0|0||0|0|0"));
+  EXPECT_TRUE(rows.contains("08.03.2004|08:00|140|0|danach |0|0||0|0|0"));
+  EXPECT_TRUE(rows.contains("07.03.2004|07:30|121|0|abc |0|0||0|0|0"));
+  // Saved twice: the same file.
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("glucose"), rows);
+}
+
+TEST_F(GlucoseSaves, EntriesBeyondTheLoadLimitStay) {
+  // 32,770 readings of one day, a second apart: more than a grid holds.
+  db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32770) "
+                            "INSERT INTO glucose (vdate, vtime, value, comment, method) "
+                            "SELECT %1, i / 86400.0, 100 + i % 50, ' ', 0 FROM n")
+                 .arg(PatientDb::date("3/7/2004")));
+  const int before = stored("glucose").size();
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 32767);
+  type(control, 0, 2, "222");
+  EXPECT_TRUE(control.Action(1));
+  const QStringList after = stored("glucose");
+  EXPECT_EQ(after.size(), before);
+  EXPECT_EQ(after.count("07.03.2004|00:00|222|0| |0|0||0|0|0"), 1);
+}
+
+TEST_F(GlucoseSaves, StoredEntriesTheWritersWouldPassOverComeBack) {
+  // Two readings of one minute with one value, and a value below 1.
+  db.glucose("3/7/2004", "12:00", 95, 0, 0, "zweite ").glucose("3/7/2004", "18:00", 0, 0, 0, "leer ");
+  const QStringList before = stored("glucose");
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 4);
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("glucose"), before);
+
+  // A change of one of the two equal readings keeps the other one and itself.
+  type(control, 2, 5, "geändert");
+  EXPECT_TRUE(control.Action(1));
+  QStringList after = stored("glucose");
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.count("07.03.2004|12:00|95|0| |0|0||0|0|0") +
+                after.count("07.03.2004|12:00|95|0|zweite |0|0||0|0|0"),
+            1);
+  EXPECT_TRUE(after.contains("07.03.2004|12:00|95|0|geändert |0|0||0|0|0"));
+  EXPECT_TRUE(after.contains("07.03.2004|18:00|0|0|leer |0|0||0|0|0"));
+}
+
+TEST_F(GlucoseSaves, RowsCarryTheKeysOfTheirEntriesAfterASave) {
+  control.RefreshData();
+  type(control, 2, 2, "88");
+  control.grid()->setRow(0);
+  ASSERT_EQ(control.count(), 3);
+  EXPECT_EQ(control.rows()[2].id, 0);
+  EXPECT_TRUE(control.Action(1));
+  const std::int32_t newId = control.rows()[2].id;
+  EXPECT_TRUE(storedIds().contains(newId));
+
+  // Delete from the menu removes the entry just saved.
+  control.setConfirmDelete(false);
+  control.grid()->setRow(2);
+  control.menuChoice(2);
+  EXPECT_FALSE(storedIds().contains(newId));
+  EXPECT_EQ(stored("glucose").size(), 4);
+  EXPECT_EQ(control.count(), 2);
+
+  // A row removed in the grid goes from the file with the save, the others stay.
+  control.grid()->setAllowDelete(true);
+  control.grid()->setRow(0);
+  control.grid()->selectRow(0);
+  QTest::keyClick(control.grid(), Qt::Key_Delete);
+  ASSERT_EQ(control.count(), 1);
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("glucose").size(), 3);
+  EXPECT_FALSE(stored("glucose").contains("07.03.2004|07:30|120|0|abc |0|0||0|0|0"));
+}
+
+TEST_F(GlucoseSaves, TypingIsSavedBeforeTheMenuOpensADialog) {
+  control.RefreshData();
+  type(control, 0, 5, "nach Sport");
+  type(control, 2, 2, "66", false);
+  control.menuChoice(0);
+  ASSERT_EQ(dialogLog->size(), 1);
+  EXPECT_EQ(dialogLog->at(0), "Edit id=0 addnew=1 locked=0 field=0");
+  const QStringList rows = stored("glucose");
+  EXPECT_TRUE(rows.contains("07.03.2004|07:30|120|0|nach Sport |0|0||0|0|0"));
+  EXPECT_EQ(rows.count("07.03.2004|12:00|95|0| |0|0||0|0|0"), 1);
+  EXPECT_EQ(rows.size(), 5);
+  EXPECT_EQ(control.count(), 3);  // read again, with the new entry
+
+  // Edit opens the entry that is in the file.
+  const std::int32_t id = control.rows()[0].id;
+  EXPECT_TRUE(storedIds().contains(id));
+  control.grid()->setRow(0);
+  control.menuChoice(1);
+  EXPECT_EQ(dialogLog->last(), QString("Edit id=%1 addnew=0 locked=0 field=0").arg(id));
+}
+
+TEST_F(GlucoseSaves, ARefusedPendingRowStopsTheSaveAndIsReported) {
+  control.RefreshData();
+  const QStringList before = stored("glucose");
+  type(control, 0, 2, "130");
+  // A new row with a comment and no value stays pending.
+  type(control, 2, 5, "nur Text", false);
+  QSignalSpy status(&control, &BGDataEntry::StatusChanged);
+  EXPECT_FALSE(control.Action(1));
+  EXPECT_EQ(ui.messages().last().text, "Wert in mg/dl ungültig");
+  ASSERT_GE(status.count(), 1);
+  EXPECT_EQ(status.last()[0].toString(), "Zeile 3 nicht gespeichert");
+  EXPECT_EQ(stored("glucose"), before);
+}
+
+TEST_F(GlucoseSaves, ARowTheFileRefusesIsNamedAndNothingChanges) {
+  control.RefreshData();
+  db.refuseInserts("glucose", "NEW.value = 666");
+  const QStringList before = stored("glucose");
+  type(control, 0, 2, "130");
+  type(control, 2, 2, "666");
+  control.grid()->setRow(0);
+  QSignalSpy status(&control, &BGDataEntry::StatusChanged);
+  EXPECT_FALSE(control.Action(1));
+  EXPECT_EQ(stored("glucose"), before);
+  ASSERT_GE(status.count(), 1);
+  const QString reason = status.last()[0].toString();
+  // One message, naming the row.
+  EXPECT_EQ(ui.messages().last().text, reason);
+  EXPECT_FALSE(messageTexts().contains("Nicht speicherbar"));
+  EXPECT_TRUE(reason.startsWith("Zeile 3 (07.03.04 ") && reason.contains("666 mg/dl"))
+      << reason.toStdString();
+  EXPECT_EQ(control.rows()[2].id, 0);  // no key of an entry that was not stored
+}
+
+TEST_F(GlucoseSaves, CommentCellsTakeWhatTheColumnHolds) {
+  control.RefreshData();
+  const QString typed = QString(300, QLatin1Char('x'));
+  type(control, 0, 5, typed, false);
+  ASSERT_NE(control.grid()->cellEditor(), nullptr);
+  EXPECT_EQ(control.grid()->cellEditor()->text().size(), 254);
+  QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Return);
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_TRUE(stored("glucose").contains("07.03.2004|07:30|120|0|" + QString(254, QLatin1Char('x')) +
+                                         " |0|0||0|0|0"));
+}
+
+TEST_F(GlucoseSaves, EveryPrintableFirstKeyStartsTheEditorWithItsCharacter) {
+  control.RefreshData();
+  for (const QString& typed : {QString("(nach Sport)"), QString("-"), QString(".5"), QString(",5"),
+                               QString("äpfel"), QString("Übung")}) {
+    type(control, 0, 5, typed, false);
+    ASSERT_NE(control.grid()->cellEditor(), nullptr) << typed.toStdString();
+    EXPECT_EQ(control.grid()->cellEditor()->text(), typed);
+    QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Escape);
+    QTest::keyClick(control.grid(), Qt::Key_Escape);
+  }
+  type(control, 0, 5, "(nach Sport)");
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_TRUE(stored("glucose").contains("07.03.2004|07:30|120|0|(nach Sport) |0|0||0|0|0"));
+}
+
+TEST_F(GlucoseSaves, AGlucoseTextIsCheckedAndStoredByOneReading) {
+  control.RefreshData();
+  struct Case {
+    QString typed;
+    int stored;  // 0: refused, the file keeps 120
+  };
+  for (const Case& c : {Case{"120.5", 120}, Case{"121,5", 122}, Case{"1e40", 0}, Case{"99.", 99}}) {
+    const qsizetype shown = ui.messages().size();
+    type(control, 0, 2, c.typed);
+    if (c.stored == 0) {
+      ASSERT_NE(control.grid()->cellEditor(), nullptr) << c.typed.toStdString();
+      EXPECT_EQ(ui.messages().size(), shown + 1);
+      QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Escape);
+      QTest::keyClick(control.grid(), Qt::Key_Escape);
+    } else {
+      EXPECT_EQ(control.grid()->cellEditor(), nullptr) << c.typed.toStdString();
+    }
+    EXPECT_TRUE(control.Action(1));
+    const int expected = c.stored == 0 ? control.rows()[0].value : c.stored;
+    EXPECT_EQ(control.rows()[0].value, expected) << c.typed.toStdString();
+    EXPECT_EQ(control.grid()->cellText(2), QString::number(expected)) << c.typed.toStdString();
+    EXPECT_TRUE(stored("glucose").contains(QString("07.03.2004|07:30|%1|0|abc |0|0||0|0|0").arg(expected)))
+        << c.typed.toStdString();
+  }
+}
+
+TEST_F(GlucoseSaves, ANewReadingIsADuplicateOnlyToTheSecond) {
+  db.glucose("3/7/2004", "09:15:30", 130);  // a sensor reading with seconds
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 3);
+  for (const char* value : {"130", "95"}) {
+    const int row = control.count();
+    type(control, row, 0, "07.03.04", false);
+    QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Tab);
+    type(control, row, 1, value == QLatin1String("130") ? "0915" : "1200");
+    type(control, row, 2, value);
+    control.grid()->setRow(0);
+  }
+  EXPECT_TRUE(control.Action(1));
+  const QStringList rows = stored("glucose");
+  // 09:15:00 is another reading than 09:15:30; 12:00 with 95 is stored already.
+  EXPECT_EQ(
+      rows.count("07.03.2004|09:15|130|0||0|0||0|0|0") + rows.count("07.03.2004|09:15|130|0| |0|0||0|0|0"),
+      2);
+  EXPECT_EQ(rows.count("07.03.2004|12:00|95|0| |0|0||0|0|0"), 1);
+  EXPECT_EQ(rows.size(), 6);
+}
+
+TEST_F(GlucoseSaves, TheListsFollowTheDatabase) {
+  db.row("COMMENTS", {{"desc", "Patient A"}});
+  zevaro::testing::PatientDb other(QString::fromLatin1(zevaro::testing::PatientDb::kPassword));
+  other.row("COMMENTS", {{"desc", "Patient B"}});
+  control.RefreshData();
+  EXPECT_GE(control.commentList()->findText("Patient A"), 0);
+  control.setDatabaseName(other.path());
+  EXPECT_LT(control.commentList()->findText("Patient A"), 0);
+  EXPECT_GE(control.commentList()->findText("Patient B"), 0);
+}
+
+class PressureSaves : public GridFixture {
+ protected:
+  void SetUp() override {
+    db.pressure("3/7/2004", "08:00", 120, 80, 0, 0, "ohne Puls ").pressure("3/7/2004", "09:00", 130, 85, 70);
+    control.initProperties();
+    control.setDatabaseName(db.path());
+    control.setdatefrom(toOleDate(QDate(2004, 3, 7)));
+    control.setDateUntil(toOleDate(QDate(2004, 3, 7)));
+    control.setEditMode(0);
+    show(control);
+  }
+
+  BPDataEntry control;
+};
+
+TEST_F(PressureSaves, AnEntryWithoutPulseStaysEditableAndANegativePulseIsRefused) {
+  const QStringList before = stored("pressure");
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  type(control, 0, 7, "neu");
+  EXPECT_TRUE(control.grid()->updateRow());
+  type(control, 1, 4, "-5");
+  ASSERT_NE(control.grid()->cellEditor(), nullptr);
+  EXPECT_EQ(control.grid()->cellEditor()->text(), "-5");
+  QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Escape);
+  QTest::keyClick(control.grid(), Qt::Key_Escape);
+  EXPECT_TRUE(control.Action(1));
+  const QStringList rows = stored("pressure");
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], "07.03.2004|08:00|120|80|0|0|neu |0||0|0");
+  EXPECT_EQ(rows[1], before[1]);
+}
+
+}  // namespace
+}  // namespace zevaro::grids::testing
