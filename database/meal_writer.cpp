@@ -22,6 +22,11 @@ bool MealTables::open(DatabaseSession& db, std::int32_t templateId) {
 int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& row,
               const MealOptions& options) {
   if (row.skip != 0 || (row.vtime == 0 && row.value <= 0)) return 0;
+  if (!isStorableRow(row)) {
+    refuseRow();
+    db.fail();
+    return -1;
+  }
   std::int16_t checkPatient = options.patid > 0 ? options.patid : 0;
   if (options.duplicateTest && db_IntakeEntryExists(db, checkPatient, row) > 0) return 0;
 
