@@ -28,11 +28,6 @@ struct LibraryState {
   QString sRegRoot;
   // Imported entries (method other than 0) may not be changed in the edit dialogs.
   bool bLockImported = false;
-  // Glucose limits in mg/dl (0 until set) that the period statistics count
-  // the readings below and above against; set by the protocol's bgHypo and
-  // bgHyper.
-  qint16 iHypoLimit = 0;
-  qint16 iHyperLimit = 0;
   // The edit dialog shown last was closed with cancel.
   bool bEditCancelled = false;
   // Entry n names the patient's own event 30 + n.

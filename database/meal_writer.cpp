@@ -23,6 +23,11 @@ int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& 
               const MealOptions& options) {
   if (options.storedId != nullptr) *options.storedId = 0;
   if (row.skip != 0 || (row.vtime == 0 && row.value <= 0)) return 0;
+  if (!isStorableRow(row)) {
+    refuseRow();
+    db.fail();
+    return -1;
+  }
   std::int16_t checkPatient = options.patid > 0 ? options.patid : 0;
   if (options.duplicateTest && db_IntakeEntryExists(db, checkPatient, row) > 0) return 0;
 

@@ -234,9 +234,13 @@ int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate 
     if (session.isOpen()) {
       glucoseBlock(session, selection, Stats);
       insulinBlock(session, selection, Stats, period);
-      mealBlock(session, selection, Stats, true);
+      // The value condition is one on glucose readings: bread units and
+      // minutes of sport are not held against it.
+      Selection withoutValueCondition = selection;
+      withoutValueCondition.criteria.clear();
+      mealBlock(session, withoutValueCondition, Stats, true);
       pressureBlock(session, selection, Stats);
-      sportBlock(session, selection, Stats);
+      sportBlock(session, withoutValueCondition, Stats);
     }
   }
   storeNearest(Stats.nDays, period);

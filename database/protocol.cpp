@@ -140,9 +140,11 @@ class LineWriter {
         break;
       case 1:
         entry = text(1041) + '\r' + cellText(value);
-        // A pulse of 0 or -1 means none was taken.
+        // A pulse of 0 or -1 means none was taken; a missing one leaves the
+        // pressure without its pulse.
         common::replace(entry, "P:0", "");
         common::replace(entry, "P:-1", "");
+        if (entry.endsWith(QLatin1String("  P:"))) entry.chop(2);
         break;
       case 2:
         entry = text(1030) + '\r' + number(value, "0.0 ") + text(380);
@@ -201,6 +203,9 @@ int32_t db_GetProtocol(const QString& DatabaseName, int16_t unit, OleDate DateFr
       lines.push_back(writer.separator(day, shortDate));
     lines.push_back(writer.entry(query, shortDate));
   }
+  // A walk that ended at a damaged page lists nothing: a protocol that
+  // silently lacks entries would be read as complete.
+  if (query.failed() || session.damage() != 0) return 0;
   // The closing lines: an empty heading (several days only) and an empty entry.
   if (severalDays) lines.push_back(writer.separator(QVariant(), QString()));
   ProtocolRow closing;

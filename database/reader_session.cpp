@@ -3,6 +3,7 @@
 #include "database/connection.h"
 #include "platform/automation/error_state.h"
 #include "platform/jet/database.h"
+#include "platform/jet/jet_errors.h"
 #include "platform/jet/recordset.h"
 
 namespace zevaro::database {
@@ -11,7 +12,26 @@ class ReaderQuery::Impl {
  public:
   std::shared_ptr<jet::Recordset> recordset;
   long error = 0;
+  std::shared_ptr<ReaderSession::Damage> damage;
+
+  // Passes a failed step of the rows on to the session.
+  bool note(bool result) const {
+    if (recordset && recordset->failedStep() != 0 && damage && damage->number == 0) {
+      damage->number = recordset->failedStep();
+      damage->text = automation::errorState().description();
+    }
+    return result;
+  }
 };
+
+namespace {
+
+// Errors of an open that mean the file itself is damaged.
+bool isDamage(long number) {
+  return number == jet::error::kUnrecognizedFormat || number == jet::error::kCannotOpen;
+}
+
+}  // namespace
 
 ReaderQuery::ReaderQuery() : impl_(std::make_unique<Impl>()) {}
 ReaderQuery::~ReaderQuery() {
@@ -30,13 +50,16 @@ bool ReaderQuery::atEnd() const {
   return !isOpen() || impl_->recordset->isEOF();
 }
 bool ReaderQuery::moveFirst() {
-  return isOpen() && impl_->recordset->MoveFirst();
+  return impl_->note(isOpen() && impl_->recordset->MoveFirst());
 }
 bool ReaderQuery::moveLast() {
-  return isOpen() && impl_->recordset->MoveLast();
+  return impl_->note(isOpen() && impl_->recordset->MoveLast());
 }
 bool ReaderQuery::moveNext() {
-  return isOpen() && impl_->recordset->MoveNext();
+  return impl_->note(isOpen() && impl_->recordset->MoveNext());
+}
+bool ReaderQuery::failed() const {
+  return impl_->recordset && impl_->recordset->failedStep() != 0;
 }
 std::optional<long> ReaderQuery::countRows() {
   if (!moveFirst() || !moveLast()) return std::nullopt;
@@ -44,7 +67,9 @@ std::optional<long> ReaderQuery::countRows() {
 }
 QVariant ReaderQuery::field(const QString& name) const {
   if (!isOpen() || impl_->recordset->isEOF()) return {};
-  return impl_->recordset->Fields(name);
+  QVariant value = impl_->recordset->Fields(name);
+  impl_->note(true);
+  return value;
 }
 
 int ReaderQuery::column(const QString& name) const {
@@ -52,7 +77,9 @@ int ReaderQuery::column(const QString& name) const {
 }
 QVariant ReaderQuery::field(int column) const {
   if (column < 0 || !isOpen() || impl_->recordset->isEOF()) return {};
-  return impl_->recordset->Value(column);
+  QVariant value = impl_->recordset->Value(column);
+  impl_->note(true);
+  return value;
 }
 
 ReaderSession::ReaderSession(const QString& path, bool readOnly) {
@@ -62,6 +89,7 @@ ReaderSession::ReaderSession(const QString& path, bool readOnly) {
 ReaderSession::~ReaderSession() {
   std::shared_ptr<jet::Recordset> none;
   db_cleanup(objDBEngine(), objDatabase(), none);
+  if (damage_->number != 0) automation::errorState().set(damage_->number, damage_->text);
 }
 
 bool ReaderSession::isOpen() const {
@@ -76,7 +104,14 @@ ReaderQuery ReaderSession::open(const QString& sql, RecordsetType type) {
   }
   db_OpenRecordset(objDatabase(), query.impl_->recordset, sql, static_cast<int>(type));
   query.impl_->error = automation::errorState().number();
-  if (query.impl_->error != 0) query.impl_->recordset.reset();
+  query.impl_->damage = damage_;
+  if (query.impl_->error != 0) {
+    query.impl_->recordset.reset();
+    if (isDamage(query.impl_->error) && damage_->number == 0) {
+      damage_->number = query.impl_->error;
+      damage_->text = automation::errorState().description();
+    }
+  }
   return query;
 }
 

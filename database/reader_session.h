@@ -37,6 +37,10 @@ class ReaderQuery {
   // The cell of the current row in a column found by column().
   QVariant field(int column) const;
 
+  // The rows ended at a step that failed (a damaged page): what was read is
+  // not the whole result.
+  bool failed() const;
+
   class Impl;
 
  private:
@@ -66,8 +70,20 @@ class ReaderSession {
   // the text; false when it cannot be stored (a read-only file).
   bool replaceStoredQuery(const QString& name, const QString& sql);
 
+  // The error number of the first query of the operation that found the file
+  // damaged (refused at its open or ended at a failed step), 0 when none did.
+  // The session leaves it in the error state when it closes, so that no read
+  // of a damaged file ends as a success.
+  long damage() const { return damage_->number; }
+
+  struct Damage {
+    long number = 0;
+    QString text;
+  };
+
  private:
   long openResult_ = 0;
+  std::shared_ptr<Damage> damage_ = std::make_shared<Damage>();
 };
 
 }  // namespace zevaro::database

@@ -77,6 +77,11 @@ long writeRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, 
   for (long i = 0; i <= lastIndex; ++i) {
     Row& row = rows[static_cast<size_t>(i)];
     if (kind.passOver(row)) continue;
+    if (!isStorableRow(row)) {
+      refuseRow();
+      db.fail();
+      return -1;
+    }
     ++shown;
     showProgress(display, label, shown, i, lastIndex);
     if (divert && divert(row)) continue;
@@ -634,7 +639,10 @@ bool db_WriteGlucoseEntry(const QString& path, const GlucoseRow& row, QObject* s
     warnCannotStore();
     return false;
   }
-  if (row.skip == 0 && row.value >= 1) {
+  if (row.skip == 0 && row.value >= 1 && !isStorableRow(row)) {
+    refuseRow();
+    db.fail();
+  } else if (row.skip == 0 && row.value >= 1) {
     showStatus(statusDisplay, QString());
     if (!(duplicateTest && db_GlucoseEntryExists(db, 0, row) > 0)) {
       errorState().clear();
@@ -682,6 +690,13 @@ bool writeSingle(const QString& path, const Row& row, std::int32_t templateId, Q
   }
   if (statusBeforeSkip) showStatus(statusDisplay, progressText(1, true));
   if (row.skip != 0) return false;
+  if (!isStorableRow(row)) {
+    refuseRow();
+    db.fail();
+    db.finish();
+    warnCannotStore();
+    return false;
+  }
   if (!statusBeforeSkip) showStatus(statusDisplay, progressText(1, true));
   if (duplicateTest && exists(db, 0, row) > 0) return false;
   errorState().clear();

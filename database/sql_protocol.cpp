@@ -51,7 +51,7 @@ constexpr std::array<ProtocolSelect, 7> kProtocolSelects = {{
      u"iType, "
      u"left$(mMemo&\"\",255) as comment,method  from patdat_doctor "},
     {7,
-     u"SELECT id, vdate, vtime, event, cstr(BPSYS)+ \"/\"+ cstr( BPDIA ) +\"  P:\"+cstr(BPPulse)  as "
+     u"SELECT id, vdate, vtime, event, cstr(BPSYS)+ \"/\"+ cstr( BPDIA ) +\"  P:\"&cstr(BPPulse)  as "
      u"[ivalue], "
      u"\"\" as sDesc , cint(\"1\") as iType, comment,method  from pressure "},
     {8,

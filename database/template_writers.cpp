@@ -37,6 +37,11 @@ std::int16_t writeTemplateRows(const QString& path, std::int16_t patid, std::int
     const Row& row = rows[static_cast<size_t>(i)];
     showStatus(status, progressText(i + 1, lineBreak));
     if (passOver && passOver(row)) continue;
+    if (!isStorableRow(row)) {
+      refuseRow();
+      db.fail();
+      break;
+    }
     errorState().clear();
     bool ok = appender->addNew();
     if (ok) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/automation/ole_date.h"
+
 namespace zevaro::database {
 
 namespace {
@@ -39,6 +41,20 @@ double roundNumberToTenth(Number value) {
 }
 
 }  // namespace
+
+bool isStorableDay(double value) {
+  if (value == 0) return true;
+  return automation::isOleDateInRange(value) && automation::toOleDate(automation::oleToDate(value)) != 0;
+}
+
+bool isStorableTime(double value) {
+  return automation::isOleDateInRange(value);
+}
+
+bool isStorableAmount(double value) {
+  constexpr double kLargestAmount = 1e9;
+  return std::isfinite(value) && std::fabs(value) <= kLargestAmount;
+}
 
 QString storedText(const QString& text) {
   if (text.endsWith(QLatin1Char(' '))) return text;

@@ -7,6 +7,36 @@
 // to the comparisons their duplicate tests make. Pure functions, no database.
 namespace zevaro::database {
 
+// The values a writer stores as they were given, or refuses (the whole batch
+// with them) before any duplicate check:
+// - a day: 0 (no date) or a date from 1 January 100 to 31 December 9999
+//   that is not the day 0 itself, so that no bad value lands on day 0;
+// - a time: a finite date value whose time of day (00:00:00 to 23:59:59)
+//   is stored;
+// - an amount: a finite number within what the duplicate checks compare
+//   as whole tenths (far beyond any dose, meal or count of a diary).
+bool isStorableDay(double value);
+bool isStorableTime(double value);
+bool isStorableAmount(double value);
+
+// The day, the time and every amount of a row of any kind.
+template <typename Row>
+bool isStorableRow(const Row& row) {
+  if (!isStorableDay(row.vdate) || !isStorableTime(row.vtime)) return false;
+  if constexpr (requires { row.bolusie; }) {
+    if (!isStorableAmount(row.bolusie) || !isStorableAmount(row.basalie)) return false;
+  }
+  if constexpr (requires { row.value; }) {
+    if (!isStorableAmount(static_cast<double>(row.value))) return false;
+  }
+  if constexpr (requires { row.kh; }) {
+    for (const float amount : {row.kh, row.kcal, row.fett, row.chol, row.wasser, row.protein, row.ballast}) {
+      if (!isStorableAmount(amount)) return false;
+    }
+  }
+  return true;
+}
+
 // A text as the writers store it in `desc` and `comment`: with one trailing
 // blank, so a stored text is never empty. A text that already ends in a blank
 // (one loaded from the database and saved again) is stored unchanged.

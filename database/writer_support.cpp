@@ -6,6 +6,7 @@
 #include "database/write_session.h"
 #include "database/writer_rules.h"
 #include "platform/automation/error_state.h"
+#include "platform/jet/jet_errors.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::database {
@@ -35,6 +36,10 @@ void warnCannotStore() {
   ui::ui().beep();
   ui::messageBox(common::loadres(627).value_or(QString()), ui::MessageButtons::Ok,
                  ui::MessageIcon::Exclamation);
+}
+
+void refuseRow() {
+  jet::fail(jet::error::kDataConversion, QStringLiteral("Data type conversion error."));
 }
 
 automation::OleDate dayPart(automation::OleDate value) {

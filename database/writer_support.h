@@ -26,6 +26,10 @@ void showStatus(QObject* display, const QString& caption, const long* value = nu
 // A beep and language text 627 in a message box with the exclamation icon.
 void warnCannotStore();
 
+// Sets the error state for a row whose day, time or amount cannot be stored
+// (isStorableRow): a data conversion error.
+void refuseRow();
+
 // The day of a date value and the time of day of a time value, as stored.
 automation::OleDate dayPart(automation::OleDate value);
 automation::OleDate timePart(automation::OleDate value);

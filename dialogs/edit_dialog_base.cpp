@@ -178,6 +178,12 @@ void EditDialogBase::addButtons(QRect okPlace, QRect cancelPlace, const QString&
 void EditDialogBase::Edit() {
   installKeyPreview();
   formLoad();
+  // A record that is not there (deleted meanwhile, or an id never stored) is
+  // entered as a new one, so that what the user types is stored.
+  if (!bAddnew) {
+    reopenBinding();
+    if (recordset() != nullptr && recordset()->isEOF()) bAddnew = true;
+  }
   loadRecord();
   exec();
   // The window is gone: the binding lets go of the file.

@@ -11,6 +11,7 @@
 #include "common/library_state.h"
 #include "common/text_routines.h"
 #include "database/patient_reads.h"
+#include "database/patient_settings.h"
 #include "diary/calendar_dates.h"
 #include "diary/protocol_pictures.h"
 #include "platform/automation/control_factory.h"
@@ -155,6 +156,9 @@ void ChronoProt::RefreshData() {
   const qint32 read = database::db_GetProtocol(DatabaseName_, bgUnit_, datefrom_, DateUntil_, TimeFrom_,
                                                TimeUntil_, rows_, days, kindMask, secondMask);
   rowCount_ = std::clamp<qint32>(read, 0, static_cast<qint32>(rows_.size()));
+  // The read ends with closing rows that carry no date (an empty heading and
+  // an empty entry): they are no entries of the patient and are not listed.
+  while (rowCount_ > 0 && rows_[static_cast<size_t>(rowCount_ - 1)].sDate.isEmpty()) --rowCount_;
   setStatusText(QString());
 
   if (!gridBuilt_) {
@@ -413,13 +417,15 @@ void ChronoProt::setSelectedForeColor(quint32 color) {
   markPropertyChanged(QStringLiteral("SelectedForeColor"));
 }
 
+// The limits also go to the shared patient settings, where the period
+// statistics read them.
 void ChronoProt::setbgHyper(short v) {
-  common::library().iHyperLimit = v;
+  database::udtPatientSettings().BGHyper = v;
   store(bgHyper_, v, "BGHyper");
 }
 
 void ChronoProt::setbgHypo(short v) {
-  common::library().iHypoLimit = v;
+  database::udtPatientSettings().BGHypo = v;
   store(bgHypo_, v, "BGHypo");
 }
 

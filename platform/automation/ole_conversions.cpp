@@ -264,10 +264,6 @@ std::optional<OleDate> parseDateText(const QString& text) {
   return toOleDateTime(date.value_or(QDate(1899, 12, 30)), time.value_or(QTime(0, 0)));
 }
 
-// The OLE date range: 1 January 100 to 31 December 9999.
-constexpr double kFirstOleDate = -657434.0;
-constexpr double kLastOleDate = 2958466.0;
-
 }  // namespace
 
 double roundHalfEven(double value) {
@@ -386,14 +382,14 @@ Conversion<OleDate> cDate(const QVariant& value) {
     // A text holding a number is a day number.
     const auto number = parseNumber(s.text);
     if (!number) return Conversion<OleDate>::failure(AutomationError::kTypeMismatch);
-    if (*number < kFirstOleDate || *number >= kLastOleDate) {
+    if (!isOleDateInRange(*number)) {
       return Conversion<OleDate>::failure(AutomationError::kOverflow);
     }
     return *number;
   }
   const Conversion<double> number = numberOf(s);
   if (!number) return Conversion<OleDate>::failure(number.error());
-  if (number.value() < kFirstOleDate || number.value() >= kLastOleDate) {
+  if (!isOleDateInRange(number.value())) {
     return Conversion<OleDate>::failure(AutomationError::kOverflow);
   }
   return number.value();

@@ -38,7 +38,12 @@ OleDate toOleDateTime(const QDateTime& dateTime) {
   return toOleDateTime(dateTime.date(), dateTime.time());
 }
 
+bool isOleDateInRange(OleDate value) {
+  return std::isfinite(value) && value >= kFirstOleDate && value < kEndOleDate;
+}
+
 QDate oleToDate(OleDate value) {
+  if (!isOleDateInRange(value)) return {};
   double days = std::trunc(value);
   // A value that rounds up to midnight of the next day belongs to that day.
   if (secondsOfDay(value) >= static_cast<qint64>(kSecondsPerDay)) days += value < 0 ? -1 : 1;
@@ -46,6 +51,7 @@ QDate oleToDate(OleDate value) {
 }
 
 QTime oleToTime(OleDate value) {
+  if (!isOleDateInRange(value)) return {};
   const qint64 seconds = secondsOfDay(value) % static_cast<qint64>(kSecondsPerDay);
   return QTime(0, 0).addSecs(static_cast<int>(seconds));
 }

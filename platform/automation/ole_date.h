@@ -12,6 +12,15 @@ namespace zevaro::automation {
 // dates and times are stored in the patient database.
 using OleDate = double;
 
+// The range of an OLE date: 1 January 100 (inclusive) to 1 January 10000
+// (exclusive).
+constexpr OleDate kFirstOleDate = -657434.0;
+constexpr OleDate kEndOleDate = 2958466.0;
+
+// True for a finite value within that range; the conversions below give an
+// invalid date or time for any other value.
+bool isOleDateInRange(OleDate value);
+
 // Day number of a calendar date (a whole number).
 OleDate toOleDate(const QDate& date);
 // Fraction of a day for a time of day, rounded to whole seconds.

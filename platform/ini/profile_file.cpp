@@ -8,11 +8,25 @@ namespace zevaro::ini {
 
 namespace {
 
-// One file as lines, with what is needed to write it back in its own form.
+// One file as lines, each with its own line end, and what is needed to write
+// it back byte for byte: lines that are not changed keep every byte.
 struct ProfileText {
   QStringList lines;
+  QStringList ends;  // the line end of each line: "\r\n", "\n", or "" for a last line without one
   bool latin1 = false;
-  QString lineEnd = QStringLiteral("\r\n");
+  bool byteOrderMark = false;
+  QString lineEnd = QStringLiteral("\r\n");  // for new lines
+
+  void insert(qsizetype at, const QString& line) {
+    // A last line without line end gets one before a line follows it.
+    if (at == lines.size() && at > 0 && ends.back().isEmpty()) ends.back() = lineEnd;
+    lines.insert(at, line);
+    ends.insert(at, lineEnd);
+  }
+  void remove(qsizetype at, qsizetype count = 1) {
+    lines.remove(at, count);
+    ends.remove(at, count);
+  }
 };
 
 struct KeyLine {
@@ -32,20 +46,34 @@ ProfileText readText(const QString& file) {
   QFile in(filePath(file));
   if (!in.open(QIODevice::ReadOnly)) return text;
   const QByteArray bytes = in.readAll();
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  // A file that is not UTF-8 throughout (also one that ends inside a
+  // character) is read as Latin-1, which gives every byte back on writing.
+  QStringDecoder utf8(QStringDecoder::Utf8,
+                      QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   QString content = utf8.decode(bytes);
   if (utf8.hasError()) {
     content = QString::fromLatin1(bytes);
     text.latin1 = true;
   }
-  if (content.startsWith(QChar(0xFEFF))) content.remove(0, 1);
+  if (!text.latin1 && content.startsWith(QChar(0xFEFF))) {
+    content.remove(0, 1);
+    text.byteOrderMark = true;
+  }
   if (!content.contains(QStringLiteral("\r\n")) && content.contains(u'\n'))
     text.lineEnd = QStringLiteral("\n");
-  text.lines = content.split(u'\n');
-  for (QString& line : text.lines)
-    if (line.endsWith(u'\r')) line.chop(1);
-  // The split leaves an empty piece after the last line end.
-  if (!text.lines.isEmpty() && text.lines.back().isEmpty()) text.lines.removeLast();
+  qsizetype start = 0;
+  while (start < content.size()) {
+    qsizetype end = content.indexOf(u'\n', start);
+    if (end < 0) {
+      text.lines << content.mid(start);
+      text.ends << QString();
+      break;
+    }
+    const bool crlf = end > start && content[end - 1] == u'\r';
+    text.lines << content.mid(start, end - start - (crlf ? 1 : 0));
+    text.ends << (crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    start = end + 1;
+  }
   return text;
 }
 
@@ -53,9 +81,20 @@ bool writeText(const QString& file, const ProfileText& text) {
   QSaveFile out(filePath(file));
   if (!out.open(QIODevice::WriteOnly)) return false;
   QString content;
-  for (const QString& line : text.lines) content += line + text.lineEnd;
+  if (text.byteOrderMark) content += QChar(0xFEFF);
+  for (qsizetype i = 0; i < text.lines.size(); ++i) content += text.lines[i] + text.ends[i];
   out.write(text.latin1 ? content.toLatin1() : content.toUtf8());
   return out.commit();
+}
+
+// A text the file can hold on one line: no line break, and in a Latin-1
+// file no character beyond Latin-1 (which would be written as "?").
+bool fitsOnALine(const ProfileText& text, const QString& part) {
+  for (const QChar c : part) {
+    if (c == u'\n' || c == u'\r') return false;
+    if (text.latin1 && c.unicode() > 0xff) return false;
+  }
+  return true;
 }
 
 // The section a line opens, if it opens one.
@@ -145,17 +184,24 @@ bool writeProfileString(const QString& section, const std::optional<QString>& ke
 
   if (!key) {  // remove the section
     if (!range) return true;
-    lines.remove(range->header, range->end - range->header);
+    text.remove(range->header, range->end - range->header);
     return writeText(file, text);
   }
   std::optional<qsizetype> existing;
   if (range) existing = findKey(lines, *range, *key);
   if (!value) {  // remove the key
     if (!existing) return true;
-    lines.removeAt(*existing);
+    text.remove(*existing);
     return writeText(file, text);
   }
 
+  // Names and values that would read back as something else (another key, a
+  // new section, a changed text) are refused and the file is left as it was.
+  const QString trimmedKey = key->trimmed();
+  if (!fitsOnALine(text, section) || !fitsOnALine(text, *key) || !fitsOnALine(text, *value) ||
+      section.contains(u']') || trimmedKey.isEmpty() || key->contains(u'=') || trimmedKey.startsWith(u'[') ||
+      trimmedKey.startsWith(u';'))
+    return false;
   const QString newLine = *key + u'=' + *value;
   if (existing) {
     // Keep the key's own spelling.
@@ -164,9 +210,10 @@ bool writeProfileString(const QString& section, const std::optional<QString>& ke
     // After the last non-empty line of the section.
     qsizetype at = range->end;
     while (at > range->first && lines[at - 1].trimmed().isEmpty()) --at;
-    lines.insert(at, newLine);
+    text.insert(at, newLine);
   } else {
-    lines << u'[' + section + u']' << newLine;
+    text.insert(lines.size(), u'[' + section + u']');
+    text.insert(lines.size(), newLine);
   }
   return writeText(file, text);
 }

@@ -276,9 +276,12 @@ bool Database::Rollback() {
   if (ownTransactions_ == 0) {
     return fail(error::kCommitWithoutBegin, QStringLiteral("Commit or Rollback without BeginTrans."));
   }
+  // The outermost level ends the transaction without a commit, so that the
+  // file stays byte for byte as it was; an inner one returns to its start.
   const int depth = connection_->transactionDepth;
-  const bool ok = run(QStringLiteral("ROLLBACK TO jet_%1").arg(depth)) &&
-                  run(QStringLiteral("RELEASE jet_%1").arg(depth));
+  const bool ok = depth == 1 ? run(QStringLiteral("ROLLBACK"))
+                             : run(QStringLiteral("ROLLBACK TO jet_%1").arg(depth)) &&
+                                   run(QStringLiteral("RELEASE jet_%1").arg(depth));
   --connection_->transactionDepth;
   --ownTransactions_;
   return ok;

@@ -36,8 +36,10 @@ constexpr long kLocked = 3260;               // the file is locked by another pr
 constexpr long kItemNotFound = 3265;         // no field or stored query of that name
 constexpr long kObjectClosed = 3420;         // the object is closed
 constexpr long kDataConversion = 3421;       // the value cannot be stored in the column
-constexpr long kUnrecognizedFormat = 3343;   // not a patient database: foreign, empty, damaged
-constexpr long kCriteriaMismatch = 3464;     // data type mismatch in an expression
+constexpr long kUnrecognizedFormat = 3343;
+constexpr long kQueryTooComplex =
+    3360;  // a statement beyond the engine's limits   // not a patient database: foreign, empty, damaged
+constexpr long kCriteriaMismatch = 3464;  // data type mismatch in an expression
 }  // namespace error
 
 // Sets the library-wide error state to number and text; returns false so that

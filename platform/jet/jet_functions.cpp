@@ -18,9 +18,13 @@ namespace {
 
 using automation::OleDate;
 
-void resultError(sqlite3_context* ctx, long number, const char* text) {
-  const QByteArray message = QStringLiteral("#%1#%2").arg(number).arg(QLatin1String(text)).toUtf8();
+void resultError(sqlite3_context* ctx, long number, const QString& text) {
+  const QByteArray message = QStringLiteral("#%1#%2").arg(number).arg(text).toUtf8();
   sqlite3_result_error(ctx, message.constData(), static_cast<int>(message.size()));
+}
+
+void resultError(sqlite3_context* ctx, long number, const char* text) {
+  resultError(ctx, number, QString::fromLatin1(text));
 }
 
 QString valueText(sqlite3_value* v) {
@@ -38,13 +42,16 @@ bool isNull(sqlite3_value* v) {
 }
 
 // A number of an argument: integers and reals as they are, texts that read as
-// a number in the user's locale or with a decimal point.
+// a number in the user's locale or with a decimal point. Infinities are no
+// numbers of the engine.
 std::optional<double> argNumber(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
       return static_cast<double>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-      return sqlite3_value_double(v);
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_value_double(v);
+      return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
     case SQLITE_TEXT:
       return textToNumber(valueText(v));
     default:
@@ -60,6 +67,22 @@ std::optional<OleDate> argDate(sqlite3_value* v) {
     return textToOleDate(text);
   }
   return argNumber(v);
+}
+
+// A date argument within the dates the engine knows; the error of the
+// function is set when it is none.
+std::optional<OleDate> argDateInRange(sqlite3_context* ctx, sqlite3_value* v, const char* function) {
+  const auto date = argDate(v);
+  if (!date) {
+    resultError(ctx, error::kTypeMismatch,
+                QStringLiteral("Type mismatch in %1.").arg(QLatin1String(function)));
+    return std::nullopt;
+  }
+  if (!automation::isOleDateInRange(*date)) {
+    resultError(ctx, error::kOverflow, QStringLiteral("Overflow in %1.").arg(QLatin1String(function)));
+    return std::nullopt;
+  }
+  return date;
 }
 
 // The text of an argument as the & operator and cstr give it.
@@ -78,8 +101,8 @@ QString argText(sqlite3_value* v) {
 
 void jetWeekday(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (isNull(argv[0])) return sqlite3_result_null(ctx);
-  const auto date = argDate(argv[0]);
-  if (!date) return resultError(ctx, error::kTypeMismatch, "Type mismatch in weekday.");
+  const auto date = argDateInRange(ctx, argv[0], "weekday");
+  if (!date) return;
   int firstDay = 1;
   if (argc > 1 && !isNull(argv[1])) firstDay = sqlite3_value_int(argv[1]);
   if (firstDay == 0) firstDay = 1;
@@ -90,15 +113,15 @@ void jetWeekday(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void jetHour(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (isNull(argv[0])) return sqlite3_result_null(ctx);
-  const auto date = argDate(argv[0]);
-  if (!date) return resultError(ctx, error::kTypeMismatch, "Type mismatch in hour.");
+  const auto date = argDateInRange(ctx, argv[0], "hour");
+  if (!date) return;
   sqlite3_result_int(ctx, automation::oleToTime(*date).hour());
 }
 
 void jetCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (isNull(argv[0])) return sqlite3_result_null(ctx);
-  const auto date = argDate(argv[0]);
-  if (!date) return resultError(ctx, error::kTypeMismatch, "Type mismatch in cdate.");
+  const auto date = argDateInRange(ctx, argv[0], "cdate");
+  if (!date) return;
   sqlite3_result_double(ctx, *date);
 }
 
@@ -108,12 +131,16 @@ void jetDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const auto m = argNumber(argv[1]);
   const auto d = argNumber(argv[2]);
   if (!y || !m || !d) return resultError(ctx, error::kTypeMismatch, "Type mismatch in dateserial.");
-  int year = static_cast<int>(roundHalfEven(*y));
+  // Year, month and day are 16-bit numbers of the engine.
+  const double parts[] = {roundHalfEven(*y), roundHalfEven(*m), roundHalfEven(*d)};
+  for (const double part : parts) {
+    if (part < -32768 || part > 32767) return resultError(ctx, error::kOverflow, "Overflow in dateserial.");
+  }
+  int year = static_cast<int>(parts[0]);
   if (year >= 0 && year < 30) year += 2000;
   if (year >= 30 && year < 100) year += 1900;
-  const QDate date = QDate(year, 1, 1)
-                         .addMonths(static_cast<int>(roundHalfEven(*m)) - 1)
-                         .addDays(static_cast<qint64>(roundHalfEven(*d)) - 1);
+  const QDate date =
+      QDate(year, 1, 1).addMonths(static_cast<int>(parts[1]) - 1).addDays(static_cast<qint64>(parts[2]) - 1);
   if (!date.isValid() || date.year() < 100 || date.year() > 9999) {
     return resultError(ctx, 5, "Invalid date in dateserial.");
   }
@@ -191,7 +218,8 @@ void leftOrRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
   const auto count = argNumber(argv[1]);
   if (!count || *count < 0) return resultError(ctx, 5, "Invalid length.");
   const QString text = argText(argv[0]);
-  const auto n = static_cast<qsizetype>(roundHalfEven(*count));
+  const auto n =
+      static_cast<qsizetype>(std::min<double>(roundHalfEven(*count), static_cast<double>(text.size())));
   resultText(ctx, left ? text.left(n) : text.right(n));
 }
 
@@ -203,27 +231,81 @@ void jetRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
   leftOrRight(ctx, argv, false);
 }
 
-// & counts a Null as the empty text; only two Nulls give Null.
-void jetConcat(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (isNull(argv[0]) && isNull(argv[1])) return sqlite3_result_null(ctx);
-  resultText(ctx, argText(argv[0]) + argText(argv[1]));
+// a & b & c ...: & counts a Null as the empty text; only Nulls give Null.
+void jetConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  bool allNull = true;
+  QString text;
+  for (int i = 0; i < argc; ++i) {
+    allNull = allNull && isNull(argv[i]);
+    text += argText(argv[i]);
+  }
+  if (allNull) return sqlite3_result_null(ctx);
+  resultText(ctx, text);
 }
 
-void jetAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const int a = sqlite3_value_type(argv[0]);
-  const int b = sqlite3_value_type(argv[1]);
-  if (a == SQLITE_NULL || b == SQLITE_NULL) return sqlite3_result_null(ctx);
-  if (a == SQLITE_TEXT && b == SQLITE_TEXT) return resultText(ctx, valueText(argv[0]) + valueText(argv[1]));
-  if (a == SQLITE_INTEGER && b == SQLITE_INTEGER) {
-    sqlite3_int64 sum = 0;
-    if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &sum)) {
-      return sqlite3_result_int64(ctx, sum);
-    }
+// One operand of a + b + c ..., and the sum so far.
+struct Addend {
+  int type = SQLITE_NULL;
+  sqlite3_int64 whole = 0;
+  double real = 0;
+  QString text;
+
+  std::optional<double> number() const {
+    if (type == SQLITE_INTEGER) return static_cast<double>(whole);
+    if (type == SQLITE_FLOAT) return real;
+    if (type == SQLITE_TEXT) return textToNumber(text);
+    return std::nullopt;
   }
-  const auto x = argNumber(argv[0]);
-  const auto y = argNumber(argv[1]);
-  if (!x || !y) return resultError(ctx, error::kCriteriaMismatch, "Data type mismatch in expression.");
-  sqlite3_result_double(ctx, *x + *y);
+};
+
+// a + b + c ... from the left: a Null gives Null, two texts are joined,
+// anything else is added as numbers.
+void jetAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto addend = [](sqlite3_value* v) {
+    Addend a;
+    a.type = sqlite3_value_type(v);
+    if (a.type == SQLITE_INTEGER) a.whole = sqlite3_value_int64(v);
+    if (a.type == SQLITE_FLOAT) a.real = sqlite3_value_double(v);
+    if (a.type == SQLITE_TEXT || a.type == SQLITE_BLOB) {
+      a.type = SQLITE_TEXT;
+      a.text = valueText(v);
+    }
+    return a;
+  };
+  if (argc == 0) return sqlite3_result_null(ctx);
+  for (int i = 0; i < argc; ++i) {
+    if (isNull(argv[i])) return sqlite3_result_null(ctx);
+  }
+  Addend sum = addend(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    const Addend next = addend(argv[i]);
+    if (sum.type == SQLITE_TEXT && next.type == SQLITE_TEXT) {
+      sum.text += next.text;
+      continue;
+    }
+    sqlite3_int64 whole = 0;
+    if (sum.type == SQLITE_INTEGER && next.type == SQLITE_INTEGER &&
+        !__builtin_add_overflow(sum.whole, next.whole, &whole)) {
+      sum.whole = whole;
+      continue;
+    }
+    const auto x = sum.number();
+    const auto y = next.number();
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) {
+      return resultError(ctx, error::kCriteriaMismatch, "Data type mismatch in expression.");
+    }
+    sum.type = SQLITE_FLOAT;
+    sum.real = *x + *y;
+    if (!std::isfinite(sum.real)) return resultError(ctx, error::kOverflow, "Overflow.");
+  }
+  switch (sum.type) {
+    case SQLITE_INTEGER:
+      return sqlite3_result_int64(ctx, sum.whole);
+    case SQLITE_FLOAT:
+      return sqlite3_result_double(ctx, sum.real);
+    default:
+      return resultText(ctx, sum.text);
+  }
 }
 
 // Sample standard deviation; Null values are left out.
@@ -274,8 +356,8 @@ bool registerJetFunctions(sqlite3* db) {
       {"iif", 3, jetIIf},
       {"jet_left", 2, jetLeft},
       {"jet_right", 2, jetRight},
-      {"jet_concat", 2, jetConcat},
-      {"jet_add", 2, jetAdd},
+      {"jet_concat", -1, jetConcat},
+      {"jet_add", -1, jetAdd},
   };
   // cstr formats numbers in the user's locale: not deterministic for SQLite's
   // purposes (no index may use it), the rest are.

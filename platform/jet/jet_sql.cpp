@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTime>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,13 @@
 
 namespace zevaro::jet {
 namespace {
+
+// The limits of a statement: its length in characters and the depth of its
+// parentheses. A text beyond them is refused before any further work.
+constexpr qsizetype kMaxStatementLength = 64000;
+constexpr int kMaxNesting = 100;
+// The most arguments of one call of a function.
+constexpr int kMaxArguments = 100;
 
 enum class Tok { Word, Identifier, Text, Number, Op, Open, Close, Comma, Semicolon };
 
@@ -185,25 +193,6 @@ class Tokenizer {
   qsizetype pos_ = 0;
 };
 
-// Index of the token that opens the group closed at index close.
-qsizetype matchingOpen(const std::vector<Token>& t, qsizetype close) {
-  int depth = 0;
-  for (qsizetype i = close; i >= 0; --i) {
-    if (t[i].kind == Tok::Close) ++depth;
-    if (t[i].kind == Tok::Open && --depth == 0) return i;
-  }
-  return -1;
-}
-
-qsizetype matchingClose(const std::vector<Token>& t, qsizetype open) {
-  int depth = 0;
-  for (qsizetype i = open; i < static_cast<qsizetype>(t.size()); ++i) {
-    if (t[i].kind == Tok::Open) ++depth;
-    if (t[i].kind == Tok::Close && --depth == 0) return i;
-  }
-  return -1;
-}
-
 // Binding strength of a binary operator in the original dialect (higher binds
 // tighter); 0 for tokens that are no arithmetic or text operator.
 int strength(const Token& t) {
@@ -218,116 +207,147 @@ int strength(const Token& t) {
   return 0;  // comparisons and the rest end an operand
 }
 
-// First token of the left operand of the binary operator at index op: every
-// operand and operator binding at least as tight as it (left associative).
-qsizetype leftOperandStart(const std::vector<Token>& t, qsizetype op) {
-  const int own = strength(t[op]);
-  qsizetype i = op - 1;
-  qsizetype start = op;
-  while (i >= 0) {
-    const Token& k = t[i];
-    if (k.kind == Tok::Close) {
-      const qsizetype open = matchingOpen(t, i);
-      if (open < 0) break;
-      start = open;
-      i = open - 1;
-      if (i >= 0 && t[i].kind == Tok::Word && !isClauseWord(t[i])) start = i--;  // function name
-      continue;
-    }
-    if (k.kind == Tok::Identifier || k.kind == Tok::Text || k.kind == Tok::Number ||
-        (k.kind == Tok::Word && !isClauseWord(k))) {
-      start = i--;
-      continue;
-    }
-    if (k.kind == Tok::Op && k.text == ".") {
-      start = i--;
-      continue;
-    }
-    const int s = strength(k);
-    if (s >= own || (s > 0 && (i == 0 || !endsOperand(t[i - 1])))) {  // or a sign
-      start = i--;
-      continue;
-    }
-    break;
-  }
-  return start;
-}
+// Rewrites every binary & and + as a call of the engine's text-aware
+// function, with the operands the original dialect gives them: operators bind
+// by their strength, equal strengths from the left. The tokens are read once
+// from the front (operands are built at their ends and fronts only), so the
+// work grows with the length of the text, however long a chain of operators.
+class TextOperatorRewriter {
+ public:
+  explicit TextOperatorRewriter(std::vector<Token>& tokens) : t_(tokens) {}
 
-// Last token of the right operand: operands and operators binding tighter.
-qsizetype rightOperandEnd(const std::vector<Token>& t, qsizetype op) {
-  const int own = strength(t[op]);
-  const qsizetype n = static_cast<qsizetype>(t.size());
-  qsizetype i = op + 1;
-  qsizetype end = op;
-  bool expectOperand = true;
-  while (i < n) {
-    const Token& k = t[i];
-    if (expectOperand) {
-      if (k.kind == Tok::Op && (k.text == "-" || k.text == "+")) {  // sign
-        end = i++;
+  void run() {
+    std::deque<Token> out;
+    walk(out, 0);
+    if (pos_ < t_.size()) throw Failure{error::kSyntaxError, QStringLiteral("Missing ( in the query text.")};
+    t_.assign(std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
+  }
+
+ private:
+  using Fragment = std::deque<Token>;
+
+  // Copies tokens up to the close of the current group (not taken), turning
+  // every operand and its operators into one expression.
+  void walk(Fragment& out, int depth) {
+    while (pos_ < t_.size()) {
+      const Token& k = t_[pos_];
+      if (k.kind == Tok::Close) {
+        if (depth == 0) throw Failure{error::kSyntaxError, QStringLiteral("Missing ( in the query text.")};
+        return;
+      }
+      if (startsOperandOrGroup(k)) {
+        Fragment expression = parse(1, depth);
+        append(out, std::move(expression));
         continue;
       }
-      if (k.kind == Tok::Open) {
-        const qsizetype close = matchingClose(t, i);
-        if (close < 0) break;
-        end = close;
-        i = close + 1;
-        expectOperand = false;
-        continue;
+      out.push_back(t_[pos_++]);
+    }
+  }
+
+  // The inside of a group whose ( is already copied, and its ).
+  void group(Fragment& out, int depth) {
+    if (depth + 1 > kMaxNesting) {
+      throw Failure{error::kQueryTooComplex, QStringLiteral("Query is too complex.")};
+    }
+    walk(out, depth + 1);
+    if (pos_ >= t_.size()) throw Failure{error::kSyntaxError, QStringLiteral("Missing ) in the query text.")};
+    out.push_back(t_[pos_++]);
+  }
+
+  bool startsOperand(const Token& k) const {
+    if (k.kind == Tok::Op) return k.text == "-" || k.text == "+";  // a sign
+    return k.kind == Tok::Identifier || k.kind == Tok::Text || k.kind == Tok::Number ||
+           (k.kind == Tok::Word && !isClauseWord(k));
+  }
+
+  // An expression of operators of at least the given strength. A run of the
+  // same text operator becomes one call with many arguments (up to the
+  // engine's limit of arguments per call), not calls nested as deep as the run
+  // is long.
+  Fragment parse(int minimum, int depth) {
+    Fragment left = unary(depth);
+    QString openCall;  // the function of a call that ends `left` and takes further arguments
+    int arguments = 0;
+    while (pos_ < t_.size()) {
+      const Token& k = t_[pos_];
+      const int own = strength(k);
+      if (own < minimum || own == 0) break;
+      const Token op = t_[pos_++];
+      const bool text = op.kind == Tok::Op && (op.text == "&" || op.text == "+");
+      if (pos_ >= t_.size() || !startsOperandOrGroup(t_[pos_])) {
+        if (text) throw Failure{error::kSyntaxError, QStringLiteral("Missing operand.")};
+        left.push_back(op);
+        break;
       }
-      if (k.kind == Tok::Word && !isClauseWord(k) && i + 1 < n && t[i + 1].kind == Tok::Open) {
-        const qsizetype close = matchingClose(t, i + 1);
-        if (close < 0) break;
-        end = close;
-        i = close + 1;
-        expectOperand = false;
-        continue;
-      }
-      if (k.kind == Tok::Identifier || k.kind == Tok::Text || k.kind == Tok::Number ||
-          (k.kind == Tok::Word && !isClauseWord(k))) {
-        end = i++;
-        // a qualified name: table.column
-        while (i + 1 < n && t[i].kind == Tok::Op && t[i].text == ".") {
-          end = i + 1;
-          i += 2;
+      Fragment right = parse(own + 1, depth);
+      if (text) {
+        const QString function = op.text == "&" ? QStringLiteral("jet_concat") : QStringLiteral("jet_add");
+        if (openCall == function && arguments < kMaxArguments) {
+          left.pop_back();  // the call's )
+          ++arguments;
+        } else {
+          left.push_front({Tok::Open, QStringLiteral("("), {}});
+          left.push_front({Tok::Word, function, function});
+          openCall = function;
+          arguments = 2;
         }
-        expectOperand = false;
-        continue;
+        left.push_back({Tok::Comma, QStringLiteral(","), {}});
+        append(left, std::move(right));
+        left.push_back({Tok::Close, QStringLiteral(")"), {}});
+      } else {
+        left.push_back(op);
+        append(left, std::move(right));
+        openCall.clear();
       }
-      break;
     }
-    const int s = strength(k);
-    if (s > own) {
-      end = i++;
-      expectOperand = true;
-      continue;
-    }
-    break;
+    return left;
   }
-  return end;
-}
 
-// Rewrites every binary & and + as a call of the engine's text-aware function.
-void rewriteTextOperators(std::vector<Token>& t) {
-  for (qsizetype i = 0; i < static_cast<qsizetype>(t.size()); ++i) {
-    const Token& k = t[i];
-    if (k.kind != Tok::Op || (k.text != "&" && k.text != "+")) continue;
-    if (i == 0 || !endsOperand(t[i - 1])) continue;  // a sign
-    const QString function = k.text == "&" ? QStringLiteral("jet_concat") : QStringLiteral("jet_add");
-    const qsizetype left = leftOperandStart(t, i);
-    const qsizetype right = rightOperandEnd(t, i);
-    if (left == i || right == i) throw Failure{error::kSyntaxError, QStringLiteral("Missing operand.")};
-    std::vector<Token> call;
-    call.push_back({Tok::Word, function, function});
-    call.push_back({Tok::Open, QStringLiteral("("), {}});
-    call.insert(call.end(), t.begin() + left, t.begin() + i);
-    call.push_back({Tok::Comma, QStringLiteral(","), {}});
-    call.insert(call.end(), t.begin() + i + 1, t.begin() + right + 1);
-    call.push_back({Tok::Close, QStringLiteral(")"), {}});
-    t.erase(t.begin() + left, t.begin() + right + 1);
-    t.insert(t.begin() + left, call.begin(), call.end());
-    i = left;  // continue inside the new call
+  bool startsOperandOrGroup(const Token& k) const { return k.kind == Tok::Open || startsOperand(k); }
+
+  // Signs, then a group, a function call or a (qualified) name or literal.
+  Fragment unary(int depth) {
+    Fragment out;
+    while (pos_ < t_.size() && t_[pos_].kind == Tok::Op && (t_[pos_].text == "-" || t_[pos_].text == "+")) {
+      out.push_back(t_[pos_++]);
+    }
+    if (pos_ >= t_.size()) throw Failure{error::kSyntaxError, QStringLiteral("Missing operand.")};
+    const Token& k = t_[pos_];
+    if (k.kind == Tok::Open) {
+      out.push_back(t_[pos_++]);
+      group(out, depth);
+      return out;
+    }
+    if (!startsOperand(k)) throw Failure{error::kSyntaxError, QStringLiteral("Missing operand.")};
+    out.push_back(t_[pos_++]);
+    if (k.kind == Tok::Word && pos_ < t_.size() && t_[pos_].kind == Tok::Open) {  // a function call
+      out.push_back(t_[pos_++]);
+      group(out, depth);
+      return out;
+    }
+    // a qualified name: table.column, table.*
+    while (pos_ + 1 < t_.size() && t_[pos_].kind == Tok::Op && t_[pos_].text == ".") {
+      out.push_back(t_[pos_++]);
+      out.push_back(t_[pos_++]);
+    }
+    return out;
   }
+
+  static void append(Fragment& to, Fragment&& from) {
+    if (to.size() < from.size()) {
+      from.insert(from.begin(), std::make_move_iterator(to.begin()), std::make_move_iterator(to.end()));
+      to = std::move(from);
+      return;
+    }
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  }
+
+  std::vector<Token>& t_;
+  size_t pos_ = 0;
+};
+
+void rewriteTextOperators(std::vector<Token>& t) {
+  TextOperatorRewriter(t).run();
 }
 
 // DESC is a sort direction only right after a sort term; elsewhere it is the
@@ -359,33 +379,38 @@ void quoteDescColumns(std::vector<Token>& t) {
   }
 }
 
-// Word-level rewrites: true/false, DISTINCTROW, DELETE *, function names.
+// Word-level rewrites: true/false, DISTINCTROW, DELETE *, function names,
+// and floating-point division: a / b is (a * 1.0) / b. The tokens are copied
+// once, so that many of them cost no more than a few.
 void rewriteWords(std::vector<Token>& t) {
-  for (qsizetype i = 0; i < static_cast<qsizetype>(t.size()); ++i) {
+  std::vector<Token> out;
+  out.reserve(t.size() + t.size() / 8);
+  const qsizetype n = static_cast<qsizetype>(t.size());
+  for (qsizetype i = 0; i < n; ++i) {
     Token& k = t[i];
     const bool qualified = i > 0 && t[i - 1].kind == Tok::Op && t[i - 1].text == ".";
-    const bool call = i + 1 < static_cast<qsizetype>(t.size()) && t[i + 1].kind == Tok::Open;
-    if (k.kind != Tok::Word || qualified) continue;
-    if (k.word == "true") {
-      k = {Tok::Number, QStringLiteral("-1"), {}};
-    } else if (k.word == "false") {
-      k = {Tok::Number, QStringLiteral("0"), {}};
-    } else if (k.word == "distinctrow") {
-      t.erase(t.begin() + i--);
-    } else if (k.word == "delete" && i + 2 < static_cast<qsizetype>(t.size()) && t[i + 1].text == "*" &&
-               isWord(t[i + 2], "from")) {
-      t.erase(t.begin() + i + 1);
-    } else if (call && (k.word == "left" || k.word == "right")) {
-      k.text = QStringLiteral("jet_") + k.word;
+    const bool call = i + 1 < n && t[i + 1].kind == Tok::Open;
+    if (k.kind == Tok::Op && k.text == "/") {
+      out.push_back({Tok::Op, QStringLiteral("*"), {}});
+      out.push_back({Tok::Number, QStringLiteral("1.0"), {}});
+    } else if (k.kind == Tok::Word && !qualified) {
+      if (k.word == "true") {
+        k = {Tok::Number, QStringLiteral("-1"), {}};
+      } else if (k.word == "false") {
+        k = {Tok::Number, QStringLiteral("0"), {}};
+      } else if (k.word == "distinctrow") {
+        continue;
+      } else if (k.word == "delete" && i + 2 < n && t[i + 1].text == "*" && isWord(t[i + 2], "from")) {
+        out.push_back(std::move(k));
+        ++i;  // the *
+        continue;
+      } else if (call && (k.word == "left" || k.word == "right")) {
+        k.text = QStringLiteral("jet_") + k.word;
+      }
     }
+    out.push_back(std::move(k));
   }
-  // Floating-point division: a / b is (a * 1.0) / b.
-  for (qsizetype i = 0; i < static_cast<qsizetype>(t.size()); ++i) {
-    if (t[i].kind == Tok::Op && t[i].text == "/") {
-      t.insert(t.begin() + i, {{Tok::Op, QStringLiteral("*"), {}}, {Tok::Number, QStringLiteral("1.0"), {}}});
-      i += 2;
-    }
-  }
+  t = std::move(out);
 }
 
 // Keeps only the ORDER BY of the last member of a UNION; it orders the whole
@@ -835,6 +860,9 @@ namespace {
 TranslatedSql translateText(const QString& text) {
   TranslatedSql out;
   try {
+    if (text.size() > kMaxStatementLength) {
+      throw Failure{error::kQueryTooComplex, QStringLiteral("Query is too complex.")};
+    }
     std::vector<Token> t = Tokenizer(text).run();
     while (!t.empty() && t.back().kind == Tok::Semicolon) t.pop_back();
     for (const Token& k : t) {

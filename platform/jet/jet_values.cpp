@@ -15,19 +15,20 @@ std::optional<double> textToNumber(const QString& text) {
   QLocale locale;
   locale.setNumberOptions(QLocale::RejectGroupSeparator);
   bool ok = false;
+  // Texts such as "nan" and "inf" are no numbers to the engine.
   double value = locale.toDouble(trimmed, &ok);
-  if (ok) return value;
+  if (ok) return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
   QLocale c = QLocale::c();
   c.setNumberOptions(QLocale::RejectGroupSeparator);
   value = c.toDouble(trimmed, &ok);
-  if (ok) return value;
+  if (ok && std::isfinite(value)) return value;
   return std::nullopt;
 }
 
 QString numberToText(double value) {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  if (value == static_cast<double>(static_cast<qint64>(value)) && std::fabs(value) < 1e15) {
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
     return locale.toString(static_cast<qint64>(value));
   }
   return locale.toString(value, 'g', 15);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/automation/error_state.h"
 #include "platform/automation/ole_date.h"
 #include "platform/jet/database.h"
 #include "platform/jet/jet_errors.h"
@@ -183,8 +184,10 @@ bool Recordset::seek(qsizetype row) const {
       continue;
     }
     if (rc != SQLITE_DONE) {
+      // A damaged page ends the rows with an error, never as their end.
       stream_->fail(rc);
       streamFailed_ = true;
+      if (failure_ == 0) failure_ = automation::errorState().number();
     }
     // At the end the count is known, and the file is no longer read-locked.
     rows_ = streamRow_ + 1;
@@ -232,7 +235,11 @@ bool Recordset::readRows() const {
     }
     ++rows_;
   }
-  if (rc != SQLITE_DONE) return statement->fail(rc);
+  if (rc != SQLITE_DONE) {
+    statement->fail(rc);
+    failure_ = automation::errorState().number();
+    return false;
+  }
   // A table opened by name knows its size at once; a query counts the rows
   // reached, as before.
   reached_ = tableType_ ? rows_ : (rows_ > 0 ? 1 : 0);
@@ -249,7 +256,7 @@ bool Recordset::countRows() const {
   // Count by walking to the end.
   qsizetype row = std::max<qsizetype>(streamRow_, 0);
   while (seek(row)) ++row;
-  return rows_ >= 0;
+  return rows_ >= 0 && failure_ == 0;
 }
 
 bool Recordset::isEOF() const {
@@ -295,6 +302,7 @@ bool Recordset::MoveNext() {
   } else {
     if (streamFailed_ && rows_ < 0) rows_ = current_ + 1;
     current_ = rows_;
+    if (streamFailed_) return false;  // the error state tells why
   }
   if (!isEOF() && current_ + 1 > reached_) reached_ = current_ + 1;
   return true;

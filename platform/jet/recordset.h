@@ -75,6 +75,11 @@ class Recordset {
   void Close();
   bool isOpen() const { return open_; }
 
+  // The error number of a step that failed while the rows were read (a
+  // damaged page of the file), 0 while every step succeeded. The rows end
+  // there, so a reader that sees it has a shortened result.
+  long failedStep() const { return failure_; }
+
  private:
   friend class Database;
   Recordset() = default;
@@ -163,6 +168,7 @@ class Recordset {
   std::unique_ptr<Statement> stream_;
   mutable qsizetype streamRow_ = -1;
   mutable bool streamFailed_ = false;  // the last seek failed in the engine
+  mutable long failure_ = 0;           // the first failed step, see failedStep()
   QString unorderedSql_;               // the query without its closing ORDER BY
   QVariantList parameters_;
 };

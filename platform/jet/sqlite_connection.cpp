@@ -403,8 +403,14 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
     return failure(error::kUnrecognizedFormat,
                    QStringLiteral("Unrecognized database format '%1'.").arg(path));
   }
-  // An unencrypted file opens whatever password is given, as a file without a
-  // database password always did; an encrypted one needs its password.
+  // An unencrypted file is a database without password (the patient index):
+  // opened with a password it is refused, so that what is meant for an
+  // encrypted patient file is never written into a plain one. An encrypted
+  // file needs its password.
+  if (plain && !password.isEmpty()) {
+    return failure(error::kUnrecognizedFormat,
+                   QStringLiteral("Unrecognized database format '%1'.").arg(path));
+  }
   if (!plain && password.isEmpty())
     return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
 
@@ -500,6 +506,11 @@ void mapSqliteError(sqlite3* db, int code, long* number, QString* text) {
   if (const auto m = own.match(message); m.hasMatch()) {
     *number = m.captured(1).toLong();
     *text = m.captured(2);
+    return;
+  }
+  if (message.contains(QLatin1String("too large")) || message.contains(QLatin1String("too many")) ||
+      message.contains(QLatin1String("stack overflow")) || (code & 0xff) == SQLITE_TOOBIG) {
+    *number = error::kQueryTooComplex;
     return;
   }
   switch (code & 0xff) {

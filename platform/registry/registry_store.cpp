@@ -29,6 +29,9 @@ struct HiveData {
   QList<Key> keys;
   QHash<QString, qsizetype> index;  // folded path -> position in keys
   bool damaged = false;
+  // The file names one key twice (in two spellings): the keys are merged,
+  // and the file is kept aside before the first write.
+  bool merged = false;
 };
 
 // The steps of a key path, or nothing when the path names no key.
@@ -121,9 +124,20 @@ QJsonObject valueToJson(const QString& name, const RegistryValue& value) {
 
 void addKey(HiveData& hive, Key key) {
   const QString id = folded(key.path);
-  if (hive.index.contains(id)) return;
   hive.index.insert(id, hive.keys.size());
   hive.keys.append(std::move(key));
+}
+
+// A key of the file: a second spelling of a key already read is merged into
+// it, its values after the first key's (a value name both hold is read from
+// the first), so that no value is lost when the hive is written again.
+void addFileKey(HiveData& hive, Key key) {
+  const auto existing = hive.index.constFind(folded(key.path));
+  if (existing == hive.index.constEnd()) return addKey(hive, std::move(key));
+  hive.merged = true;
+  Key& first = hive.keys[*existing];
+  if (first.className.isEmpty()) first.className = key.className;
+  first.values.append(key.values);
 }
 
 bool parseHive(const QByteArray& content, HiveData& hive) {
@@ -144,7 +158,7 @@ bool parseHive(const QByteArray& content, HiveData& hive) {
       if (!value) return false;
       key.values.append({item.toObject().value(u"name").toString(), *value});
     }
-    addKey(hive, std::move(key));
+    addFileKey(hive, std::move(key));
   }
   return true;
 }
@@ -160,10 +174,11 @@ QByteArray serializeHive(const HiveData& hive) {
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-// Hives read before, kept while their file is unchanged.
+// Hives read before, kept while their file holds the same bytes (a time
+// stamp and a size can stay the same when another writer replaces the file
+// within the same moment).
 struct CachedHive {
-  QDateTime modified;
-  qint64 size = -1;
+  QByteArray content;
   HiveData data;
 };
 
@@ -174,40 +189,44 @@ QHash<QString, CachedHive>& hiveCache() {
 
 HiveData loadHive(const QString& file) {
   auto& cache = hiveCache();
-  const QFileInfo info(file);
-  if (!info.exists()) {
+  QFile in(file);
+  if (!in.exists()) {
     cache.remove(file);
     return {};
   }
-  auto cached = cache.constFind(file);
-  if (cached != cache.constEnd() && cached->modified == info.lastModified() && cached->size == info.size())
-    return cached->data;
-
   HiveData hive;
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly) || !parseHive(in.readAll(), hive)) {
+  if (!in.open(QIODevice::ReadOnly)) {
+    cache.remove(file);
+    hive.damaged = true;
+    return hive;
+  }
+  const QByteArray content = in.readAll();
+  auto cached = cache.constFind(file);
+  if (cached != cache.constEnd() && cached->content == content) return cached->data;
+  if (!parseHive(content, hive)) {
     hive = HiveData{};
     hive.damaged = true;
   }
-  cache.insert(file, CachedHive{info.lastModified(), info.size(), hive});
+  cache.insert(file, CachedHive{content, hive});
   return hive;
 }
 
 bool saveHive(const QString& file, const HiveData& hive) {
   if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
-  if (hive.damaged && QFileInfo::exists(file)) {
+  if ((hive.damaged || hive.merged) && QFileInfo::exists(file)) {
     const QString aside = file + QStringLiteral(".damaged-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     if (!QFile::rename(file, aside)) return false;
   }
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(serializeHive(hive));
+  const QByteArray content = serializeHive(hive);
+  out.write(content);
   if (!out.commit()) return false;
   HiveData saved = hive;
   saved.damaged = false;
-  const QFileInfo info(file);
-  hiveCache().insert(file, CachedHive{info.lastModified(), info.size(), std::move(saved)});
+  saved.merged = false;
+  hiveCache().insert(file, CachedHive{content, std::move(saved)});
   return true;
 }
 

@@ -45,7 +45,10 @@ struct RegistryValue {
 //
 // A hive file that cannot be read as a hive reads as an empty hive. Before the
 // first write into such a file it is kept aside under the name
-// "<file>.damaged-<timestamp>", so that nothing in it is lost.
+// "<file>.damaged-<timestamp>", so that nothing in it is lost. A file that
+// names one key in two spellings (which differ only in case) reads as one key
+// with the values of both, and is kept aside the same way before the first
+// write stores the merged key.
 class RegistryStore {
  public:
   enum class CreateResult { Failed, Created, Existed };

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                "as [ivalue], \"\" as  sDesc, cint(\"10\") as "
                "iType, left$(mMemo&\"\",255) as comment,method  from patdat_doctor " PERIOD
                " UNION SELECT id, vdate, vtime, event, cstr(BPSYS)+ \"/\"+ cstr( BPDIA ) +\"  "
-               "P:\"+cstr(BPPulse)  as "
+               "P:\"&cstr(BPPulse)  as "
                "[ivalue], \"\" as sDesc , cint(\"1\") as iType, comment,method  from pressure " PERIOD
                " UNION SELECT id, vdate, vtime, event, value as [ivalue], desc as sDesc, cint(\"5\") as "
                "iType, comment, "
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{
             "midnight_and_weekdays",
             SQL_ChronoProtocol(kMarch1, kMarch3, at(22, 0), at(6, 0), u"1,7"_qs, 0x80),
-            "SELECT id, vdate, vtime, event, cstr(BPSYS)+ \"/\"+ cstr( BPDIA ) +\"  P:\"+cstr(BPPulse)  as "
+            "SELECT id, vdate, vtime, event, cstr(BPSYS)+ \"/\"+ cstr( BPDIA ) +\"  P:\"&cstr(BPPulse)  as "
             "[ivalue], \"\" as sDesc , cint(\"1\") as iType, comment,method  from pressure WHERE (vdate "
             "BETWEEN "
             "#3/1/2004# AND #3/3/2004#) AND( (vtime BETWEEN #22:00# AND #23:59#) OR (vtime BETWEEN #00:00# "

@@ -168,6 +168,23 @@ TEST(PeriodStatistics, CriteriaNarrowsTheReadingsButNotTheLimitCounts) {
   EXPECT_EQ(s.pBGHyper, 100);
 }
 
+TEST(PeriodStatistics, TheGlucoseConditionLeavesMealsAndSportAlone) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  db.glucose("3/1/2024", "07:00", 250)
+      .glucose("3/1/2024", "12:00", 90)
+      .meal("3/1/2024", "07:00", 4.5)
+      .meal("3/1/2024", "12:00", 2)
+      .sport("3/1/2024", "17:00", 45);
+  // Neither 4.5 bread units nor 45 minutes are above 200: counted all the same.
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 1), ">200");
+  EXPECT_EQ(s.nBG, 1);
+  EXPECT_FLOAT_EQ(s.sBUTotal, 6.5f);
+  EXPECT_EQ(s.nBUDays, 1);
+  EXPECT_EQ(s.iSportTotal, 45);
+  EXPECT_EQ(s.nSportDays, 1);
+}
+
 TEST(PeriodStatistics, MidnightWindow) {
   ReaderDb db;
   db.glucose("3/7/2024", "21:59", 90).glucose("3/7/2024", "22:00", 100).glucose("3/7/2024", "23:59:30", 110);

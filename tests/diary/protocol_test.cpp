@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QMenu>
 
+#include "database/patient_settings.h"
 #include "database/reader_session.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/locale_conventions.h"
@@ -59,6 +60,29 @@ TEST_F(ProtocolTest, ListsEveryKindByDayWithSeparators) {
   EXPECT_FALSE(statuses[0].isEmpty());
   EXPECT_TRUE(statuses[1].isEmpty());
   EXPECT_EQ(prot->currentDate(), PatientDb::date(QStringLiteral("3/5/2004")));
+}
+
+TEST_F(ProtocolTest, ListsOnlyRealRows) {
+  // Five entries on three days: three separators and five entries, no
+  // closing rows of the read (no blank band, no blank last row).
+  prot->RefreshData();
+  ASSERT_EQ(prot->rowCount(), 8);
+  EXPECT_EQ(prot->rows()[7].sEntry, QStringLiteral("Sport\r30 min Laufen"));
+  EXPECT_EQ(prot->GetRelativeBookmark(QVariant(), -1), QVariant(QStringLiteral("7")));
+  for (int row = 0; row < prot->rowCount(); ++row) EXPECT_FALSE(cell(row, 0).isEmpty()) << row;
+  // One day: its two entries only.
+  prot->setDateUntil(PatientDb::date(QStringLiteral("3/5/2004")));
+  prot->RefreshData();
+  EXPECT_EQ(prot->rowCount(), 2);
+  // A blood pressure without pulse shows its pressure.
+  db.row("pressure", {{"vdate", PatientDb::date("3/5/2004")},
+                      {"vtime", PatientDb::time("09:00")},
+                      {"BPSys", 130},
+                      {"BPDia", 85},
+                      {"method", 0}});
+  prot->RefreshData();
+  ASSERT_EQ(prot->rowCount(), 3);
+  EXPECT_EQ(cell(2, 1), QStringLiteral("Blutdruck 130/85   "));
 }
 
 TEST_F(ProtocolTest, OneDayHasNoSeparatorsAndTheSwitchesSelectKinds) {
@@ -254,19 +278,22 @@ TEST_F(ProtocolTest, OptionsAndGoToDate) {
 TEST_F(ProtocolTest, SavedFormAndLibraryValues) {
   prot->setcolorWeekend(0x123456);
   prot->setbgHyper(180);
-  EXPECT_EQ(zevaro::common::library().iHyperLimit, 180);
+  prot->setbgHypo(55);
+  // The limits reach the shared settings that the period statistics read.
+  EXPECT_EQ(zevaro::database::udtPatientSettings().BGHyper, 180);
+  EXPECT_EQ(zevaro::database::udtPatientSettings().BGHypo, 55);
   zevaro::automation::MemoryPropertyBag bag;
   prot->writeProperties(bag);
   EXPECT_TRUE(bag.contains(QStringLiteral("colorweekend")));
   EXPECT_FALSE(bag.contains(QStringLiteral("DBPW")));
   EXPECT_FALSE(bag.contains(QStringLiteral("UserEventList")));
 
-  zevaro::common::library().iHyperLimit = 0;
+  zevaro::database::udtPatientSettings().BGHyper = 0;
   ChronoProt loaded;
   loaded.readProperties(bag);
   EXPECT_EQ(loaded.colorWeekend(), 0x123456u);
   EXPECT_EQ(loaded.bgHyper(), 180);
-  EXPECT_EQ(zevaro::common::library().iHyperLimit, 0);  // loading sets no library value
+  EXPECT_EQ(zevaro::database::udtPatientSettings().BGHyper, 0);  // loading sets no shared value
 
   // A selected-row colour comes back as it was saved.
   loaded.setSelectedBackColor(0xC0C0C0);

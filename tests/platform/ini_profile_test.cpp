@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "platform/ini/profile_file.h"
@@ -104,4 +106,106 @@ TEST_F(IniProfileTest, BackslashesInThePathSeparateFolders) {
   EXPECT_EQ(readProfileString("BG", "25", "", windowsStyle), "Meter");
   ASSERT_TRUE(writeProfileString("BG", QString("26"), QString("Other"), dir_.path() + "\\import.ini"));
   EXPECT_EQ(readProfileString("BG", "26", "", path_), "Other");
+}
+
+TEST_F(IniProfileTest, WritingKeepsEveryByteOfTheOtherLines) {
+  // A new section goes to the end: what was there stays byte for byte.
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* lineEnd;
+  } cases[] = {
+      {"unfinished character at the end", QByteArray("[A]\nname=M\xc3"), "\n"},
+      {"byte-order mark", QByteArray("\xef\xbb\xbf[A]\r\nx=1\r\n"), "\r\n"},
+      {"mixed line ends", QByteArray("[A]\r\nx=1\ny=2\r\n"), "\r\n"},
+      {"no line end at the end", QByteArray("[A]\r\nx=1"), "\r\n"},
+      {"Latin-1", QByteArray("[A]\nname=Ger\xe4t\n"), "\n"},
+      {"lone carriage return", QByteArray("[A]\nx=a\rb\n"), "\n"},
+  };
+  for (const auto& c : cases) {
+    write(c.bytes);
+    ASSERT_TRUE(writeProfileString("N", QString("k"), QString("v"), path_)) << c.name;
+    QByteArray expected = c.bytes;
+    if (!expected.endsWith('\n')) expected += c.lineEnd;
+    expected += QByteArray("[N]") + c.lineEnd + "k=v" + c.lineEnd;
+    EXPECT_EQ(content(), expected) << c.name;
+  }
+  // A changed line keeps its place and the others their bytes.
+  write("\xef\xbb\xbf[A]\r\nx=1\ny=2\r\n");
+  ASSERT_TRUE(writeProfileString("A", QString("x"), QString("3"), path_));
+  EXPECT_EQ(content(), QByteArray("\xef\xbb\xbf[A]\r\nx=3\ny=2\r\n"));
+}
+
+TEST_F(IniProfileTest, NamesAndValuesThatWouldNotReadBackAreRefused) {
+  const QByteArray original("[A]\nx=1\n");
+  struct Case {
+    const char* section;
+    QString key;
+    QString value;
+  } cases[] = {
+      {"A", "x", "1\n[B]\ny=2"}, {"A", "x", "1\r\nz=3"}, {"A", "x=y", "1"}, {"A]B", "x", "1"},
+      {"A\nB", "x", "1"},        {"A", "[B]", "1"},      {"A", ";x", "1"},  {"A", " ", "1"},
+      {"A", "x", "\u20ac"},  // the Latin-1 file below cannot hold it
+  };
+  for (const auto& c : cases) {
+    write(original + "name=Ger\xe4t\n");
+    EXPECT_FALSE(writeProfileString(c.section, c.key, c.value, path_)) << c.key.toStdString();
+    EXPECT_EQ(content(), original + "name=Ger\xe4t\n") << c.key.toStdString();
+  }
+  // A UTF-8 file takes the euro sign.
+  write(original);
+  ASSERT_TRUE(writeProfileString("A", QString("x"), QString("\u20ac"), path_));
+  EXPECT_EQ(readProfileString("A", "x", "", path_), QString("\u20ac"));
+}
+
+// Seeded files of good and broken lines, written with seeded names and
+// values: a write either is refused with the file unchanged, or appends its
+// section with every earlier byte kept and reads back as written.
+TEST_F(IniProfileTest, SeededFilesKeepTheirBytes) {
+  const QByteArray pieces[] = {"[A]",
+                               "x=1",
+                               "\xef\xbb\xbf",
+                               "\xc3",
+                               "\xe4",
+                               "\r",
+                               "\n",
+                               "\r\n",
+                               "; note",
+                               "name=M\xc3\xbc",
+                               "\xe2\x82",
+                               "=",
+                               "[",
+                               "]",
+                               "  k = v ",
+                               "\"q\"",
+                               "\xff\xfe",
+                               "[B]\n",
+                               "z=\xf0\x9f",
+                               QByteArray("\0", 1)};
+  const QString texts[] = {"a", "b c", "\u00e4", "\u20ac", "=", "]", "[", ";", "\n", "\r", "x\ny", "1", "k"};
+  // In memory where the system has it: thousands of files are written.
+  QTemporaryDir memory(
+      QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zevaro4-ini-XXXXXX") : QString());
+  path_ = memory.filePath("fuzz.ini");
+  QRandomGenerator random(32);
+  int refused = 0;
+  int written = 0;
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray bytes;
+    for (int n = random.bounded(12); n > 0; --n) bytes += pieces[random.bounded(int(std::size(pieces)))];
+    write(bytes);
+    const QString section = QStringLiteral("S%1").arg(round) + texts[random.bounded(int(std::size(texts)))];
+    const QString key = QStringLiteral("k") + texts[random.bounded(int(std::size(texts)))];
+    const QString value = QStringLiteral("v") + texts[random.bounded(int(std::size(texts)))];
+    if (!writeProfileString(section, key, value, path_)) {
+      EXPECT_EQ(content(), bytes) << round;
+      ++refused;
+      continue;
+    }
+    ++written;
+    EXPECT_TRUE(content().startsWith(bytes)) << round;
+    EXPECT_EQ(readProfileString(section, key, "<none>", path_), value) << round;
+  }
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(written, 500);
 }

@@ -305,6 +305,89 @@ TEST_F(JetDialect, ErrorsOfRefusedTexts) {
   runCases(*this, cases, &JetDialect::rows);
 }
 
+TEST_F(JetDialect, HostileArgumentsAreErrorsNotCrashes) {
+  // Texts such as 'nan' and 'inf' are no numbers; values beyond the engine's
+  // dates and 16-bit parts overflow; nothing is cast out of its range.
+  const std::vector<QueryCase> cases = {
+      {"SELECT Choose('nan', \"a\", \"b\")", "#13"},
+      {"SELECT Choose('inf', \"a\")", "#13"},
+      {"SELECT Choose(1e300, \"a\")", "Null"},
+      {"SELECT Choose(-1e300, \"a\")", "Null"},
+      {"SELECT weekday('nan')", "#13"},
+      {"SELECT weekday('-inf')", "#13"},
+      {"SELECT weekday(1e300)", "#6"},
+      {"SELECT weekday(1e999)", "#13"},
+      {"SELECT weekday(2958466)", "#6"},
+      {"SELECT weekday(2958465)", "6"},  // 31 December 9999, a Friday
+      {"SELECT hour('nan')", "#13"},
+      {"SELECT hour(-1e300)", "#6"},
+      {"SELECT cdate('infinity')", "#13"},
+      {"SELECT cdate(1e10)", "#6"},
+      {"SELECT cint('nan')", "#13"},
+      {"SELECT cint('inf')", "#13"},
+      {"SELECT cint(1e300)", "#6"},
+      {"SELECT csng('nan')", "#13"},
+      {"SELECT csng(1e300)", "#6"},
+      {"SELECT cdbl('inf')", "#13"},
+      {"SELECT int('nan')", "#13"},
+      {"SELECT int(1e300)", "1.0000000000000001e+300"},
+      {"SELECT left$('abc', 'nan')", "#5"},
+      {"SELECT left$('abc', 1e300)", "abc"},
+      {"SELECT right('abc', 9223372036854775807)", "abc"},
+      {"SELECT 'nan' + 1", "#3464"},
+      {"SELECT 1 + 'inf'", "#3464"},
+      {"SELECT 1e308 + 1e308", "#6"},
+      {"SELECT 9223372036854775807 + 1", "9.2233720368547758e+18"},
+      {"SELECT dateserial(1e300, 1, 1)", "#6"},
+      {"SELECT dateserial(2004, -1e300, 1)", "#6"},
+      {"SELECT dateserial(2004, 1, 'nan')", "#13"},
+      {"SELECT dateserial(2004, 1, 1e999)", "#13"},
+      {"SELECT dateserial(32767, 32767, 32767)", "#5"},
+      {"SELECT dateserial(-32768, 1, 1)", "#5"},
+      {"SELECT cstr(1e300)", "1E+300"},
+  };
+  runCases(*this, cases, &JetDialect::rows);
+}
+
+TEST_F(JetDialect, LongStatementsAreTranslatedOnceAndRefusedBeyondTheLimits) {
+  // A long chain of & is rewritten in one pass; its value is every term.
+  QString chain = QStringLiteral("SELECT 1");
+  QString expected = QStringLiteral("1");
+  QString sum400 = QStringLiteral("SELECT 1");
+  for (int i = 0; i < 400; ++i) {
+    chain += QStringLiteral(" & 2");
+    expected += QLatin1Char('2');
+    sum400 += QStringLiteral(" + 2");
+  }
+  EXPECT_EQ(rows(chain).join('|'), expected);
+  EXPECT_EQ(rows(sum400).join('|'), "801");
+  EXPECT_EQ(rows("SELECT 1 & 2 + 3 & 4 - 1 + \"a\" & Null & (5 + 6) + 1").join('|'), "#3464");
+  EXPECT_EQ(rows("SELECT 1 & 2 + 3 & 4 - 1 + 2 & Null & (5 + 6) + 1").join('|'), "15512");
+
+  // 16,000 terms: refused by the engine as too complex, without minutes of work.
+  QString terms = QStringLiteral("SELECT value FROM glucose WHERE ID=1");
+  QString sum = QStringLiteral("SELECT 1");
+  for (int i = 0; i < 16000; ++i) {
+    terms += QStringLiteral("&1");
+    sum += QStringLiteral("+1");
+  }
+  EXPECT_EQ(rows(terms).join('|'), "#3360");
+  EXPECT_EQ(rows(sum).join('|'), "#3360");
+  // A text beyond the length the engine takes, and parentheses nested too deep.
+  EXPECT_EQ(rows(QStringLiteral("SELECT ") + QString(70000, QLatin1Char('1'))).join('|'), "#3360");
+  EXPECT_EQ(rows(QStringLiteral("SELECT ") + QString(300, QLatin1Char('(')) + QStringLiteral("1") +
+                 QString(300, QLatin1Char(')')))
+                .join('|'),
+            "#3360");
+  EXPECT_EQ(rows(QStringLiteral("SELECT ") + QString(40, QLatin1Char('(')) + QStringLiteral("1") +
+                 QString(40, QLatin1Char(')')))
+                .join('|'),
+            "1");
+  // Unbalanced parentheses are a syntax error.
+  EXPECT_EQ(rows("SELECT (1 & 2").join('|'), "#3075");
+  EXPECT_EQ(rows("SELECT 1 & 2)").join('|'), "#3075");
+}
+
 // Action statements change a copy of their own, so the shared fixture stays.
 class JetActions : public ::testing::Test {
  protected:

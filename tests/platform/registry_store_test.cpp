@@ -4,6 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace zevaro::registry;
@@ -129,5 +134,69 @@ TEST_F(RegistryStoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
     QFile kept(dir_.filePath(aside.front()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), content);
+  }
+}
+
+TEST_F(RegistryStoreTest, KeysThatDifferOnlyInCaseAreMergedNotDropped) {
+  const QByteArray content =
+      R"({"format":"zevaro4 registry hive","version":1,"keys":[)"
+      R"({"path":"Tool","values":[{"name":"a","type":1,"data":"first"}]},)"
+      R"({"path":"TOOL","values":[{"name":"b","type":1,"data":"second"},{"name":"A","type":1,"data":"other"}]}]})";
+  writeHiveFile(content);
+  EXPECT_EQ(RegistryStore::queryValue(HKEY_CURRENT_USER, "tool", "a")->data, "first");
+  EXPECT_EQ(RegistryStore::queryValue(HKEY_CURRENT_USER, "tool", "b")->data, "second");
+  // A write keeps both keys' values and the file as it was, aside.
+  ASSERT_TRUE(RegistryStore::setValue(HKEY_CURRENT_USER, "Tool", "c", text("third")));
+  EXPECT_EQ(RegistryStore::queryValue(HKEY_CURRENT_USER, "tool", "a")->data, "first");
+  EXPECT_EQ(RegistryStore::queryValue(HKEY_CURRENT_USER, "tool", "b")->data, "second");
+  EXPECT_EQ(RegistryStore::queryValue(HKEY_CURRENT_USER, "tool", "c")->data, "third");
+  const QStringList aside = QDir(dir_.path()).entryList({"current_user.reg.damaged-*"}, QDir::Files);
+  ASSERT_EQ(aside.size(), 1);
+  QFile kept(dir_.filePath(aside.front()));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), content);
+  // The next write has nothing more to keep aside.
+  ASSERT_TRUE(RegistryStore::setValue(HKEY_CURRENT_USER, "Tool", "d", text("fourth")));
+  EXPECT_EQ(QDir(dir_.path()).entryList({"current_user.reg.damaged-*"}, QDir::Files).size(), 1);
+}
+
+// Seeded hives whose keys come in several spellings, with hostile texts:
+// after a write every value of the file is still there, by its name.
+TEST_F(RegistryStoreTest, SeededHivesLoseNoValue) {
+  const QString spellings[] = {"Tool", "TOOL", "tool", "Tool\\Sub", "TOOL\\sub", "\u00c4rger", "\u00e4RGER"};
+  const QString texts[] = {"", "x", "\u20ac", "\ufeffbom", QString(1, QChar(0)), "a\nb", "\\", "\"q\""};
+  // In memory where the system has it: a thousand hives are written.
+  QTemporaryDir memory(
+      QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zevaro4-reg-XXXXXX") : QString());
+  qputenv("ZEVARO4_REGISTRY_DIR", memory.path().toUtf8());
+  QRandomGenerator random(2026);
+  for (int round = 0; round < 1000; ++round) {
+    for (const QString& file : QDir(memory.path()).entryList(QDir::Files | QDir::Hidden))
+      QFile::remove(QDir(memory.path()).filePath(file));
+    QJsonArray keys;
+    QList<std::tuple<QString, QString, QString>> expected;  // key, value name, data
+    QSet<QString> names;
+    for (int k = random.bounded(1, 5); k > 0; --k) {
+      const QString path = spellings[random.bounded(int(std::size(spellings)))];
+      QJsonArray values;
+      for (int v = random.bounded(3); v > 0; --v) {
+        const QString name = QStringLiteral("n%1").arg(random.bounded(1000));
+        const QString data = texts[random.bounded(int(std::size(texts)))];
+        values.append(QJsonObject{{"name", name}, {"type", 1}, {"data", data}});
+        // The first value of a name (in the key's folded path) is the one read.
+        if (!names.contains(path.toCaseFolded() + "|" + name)) expected.append({path, name, data});
+        names.insert(path.toCaseFolded() + "|" + name);
+      }
+      keys.append(QJsonObject{{"path", path}, {"class", ""}, {"values", values}});
+    }
+    writeHiveFile(
+        QJsonDocument(QJsonObject{{"format", "zevaro4 registry hive"}, {"version", 1}, {"keys", keys}})
+            .toJson());
+    ASSERT_EQ(RegistryStore::createKey(HKEY_CURRENT_USER, "Other"), RegistryStore::CreateResult::Created);
+    for (const auto& [path, name, data] : expected) {
+      const auto value = RegistryStore::queryValue(HKEY_CURRENT_USER, path, name);
+      ASSERT_TRUE(value) << round << " " << path.toStdString() << " " << name.toStdString();
+      EXPECT_EQ(value->data.toString(), data) << round;
+    }
   }
 }
