@@ -16,7 +16,7 @@ namespace {
 QString minuteWindow(OleDate vtime) {
   QString minute = SQL_FormatTime(vtime);
   if (minute.size() < 2) return QStringLiteral("vtime = ") + minute;
-  minute.chop(1);
+  minute.truncate(6);  // "#hh:mm": the seconds of the time are the window's
   return QStringLiteral("vtime BETWEEN ") + minute + QStringLiteral(":00# AND ") + minute +
          QStringLiteral(":59#");
 }

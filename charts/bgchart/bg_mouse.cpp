@@ -8,6 +8,7 @@
 #include "charts/bgchart/bg_icons.h"
 #include "charts/bgchart/bg_tooltips.h"
 #include "charts/framework/chart_overlays.h"
+#include "charts/framework/chart_units.h"
 #include "charts/framework/picture_view.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
@@ -56,7 +57,7 @@ qint64 minuteOf(OleDate moment) {
 // Whole minutes from the chart's first day to a row's day and time of day.
 qint64 chartMinutes(OleDate datefrom, const QVariant& day, const QVariant& time) {
   const double timeOfDay = time.toDouble() - std::floor(time.toDouble());
-  return minuteOf(std::floor(day.toDouble()) + timeOfDay) - minuteOf(datefrom);
+  return minuteOf(std::floor(day.toDouble()) + timeOfDay) - minuteOf(chartOrigin(datefrom));
 }
 
 qint32 rounded(double value) {
@@ -204,7 +205,7 @@ void BgChartInteraction::hideMarquee() {
 void BgChartInteraction::graphMouseMove(int button, int shift, double x, double y) {
   toolTip_->hide();
   const OleDate datefrom = date("datefrom");
-  const OleDate when = datefrom + roundHalfEven(x) / kMinutesPerDay;
+  const OleDate when = chartMoment(datefrom, roundHalfEven(x));
   set("CurrentDate", when);
   emit MouseMove(short(button), short(shift), float(x), float(y));
   point_.series = kSeriesNone;
@@ -240,7 +241,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       bouncing_->place(x, bouncing_->top(), columnEnd - x, bouncing_->chartHeight());
     }
     lblmMarquee_->move(bouncing_->left(), bouncing_->top());
-    lblmMarquee_->setText(shortDate(datefrom + roundHalfEven(bouncing_->left()) / kMinutesPerDay) + u"- "_s +
+    lblmMarquee_->setText(shortDate(chartMoment(datefrom, roundHalfEven(bouncing_->left()))) + u"- "_s +
                           shortDate(when));
     lblmMarquee_->show();
     lblmMarquee_->raise();

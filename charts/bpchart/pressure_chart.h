@@ -9,6 +9,7 @@
 
 #include "charts/framework/chart_control.h"
 #include "charts/framework/data_point.h"
+#include "charts/framework/therapy_bars.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::printer {
@@ -335,9 +336,10 @@ class PressureChart : public ChartControl {
 
   // The drawing pipeline.
   void SetGridParams();
-  // The scale maximum from the period's highest value of `column` (asked of
-  // the open database) or from the fixed maximum, at least `floor`.
-  void setScale(const QString& column, qint32 floor, bool databaseOpen);
+  // The scale maximum from the period's highest value among `columns` of the
+  // statistics row (asked of the open database) or from the fixed maximum, at
+  // least `floor`.
+  void setScale(const QStringList& columns, qint32 floor, bool databaseOpen);
 
   // The pressure series on the screen and on paper (the grid is drawn with them).
   void DrawPressure(canvas::Canvas& target);
@@ -353,6 +355,10 @@ class PressureChart : public ChartControl {
   void drawHistogram(canvas::Canvas& target);
   QString pressureQuery() const;
 
+  // Whether the overlays are drawn on the current chart type, and where an
+  // entry stands along x.
+  bool overlaysShown() const;
+  BarPlacement overlayPlacement() const;
   // The insulin and meal bars over the chart.
   void drawInsulinBars(qint16 series, BarSurface& bars, double cap);
   void DrawInsulin(qint16 series, canvas::Canvas& target);

@@ -9,6 +9,7 @@
 #include "charts/bpchart/pressure_chart.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
+#include "charts/framework/therapy_bars.h"
 #include "charts/framework/zoom.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
@@ -73,7 +74,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   // Only the line charts have the period along x.
   if (ChartTypeBP_ > bpChartLineWrapper) return;
   toolTip_->hide();
-  CurrentDate_ = datefrom_ + automation::roundHalfEven(x) / kMinutesPerDay;
+  CurrentDate_ = chartMoment(datefrom_, automation::roundHalfEven(x));
   emit MouseMove(short(button), short(shift), float(x), float(y));
   point_.series = kSeriesNone;
   point_.id = 0;
@@ -96,8 +97,8 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
 
   if (Zoom_ && zooming_) {
     if (x > bouncing_->left()) bouncing_->setWidth(x - bouncing_->left());
-    lblmMarquee_->setText(shortDate(datefrom_ + std::round(bouncing_->left()) / kMinutesPerDay) +
-                          QStringLiteral("- ") + shortDate(datefrom_ + std::round(x) / kMinutesPerDay));
+    lblmMarquee_->setText(shortDate(chartMoment(datefrom_, std::round(bouncing_->left()))) +
+                          QStringLiteral("- ") + shortDate(chartMoment(datefrom_, std::round(x))));
     lblmMarquee_->move(bouncing_->left(), bouncing_->top());
     lblmMarquee_->show();
   } else {
@@ -127,7 +128,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   if (seriesColor(color, colorIntakes_, ShowIntakes_)) {
     setCursor(Qt::PointingHandCursor);
     CurrentDataType_ = kEntryMeal;
-    if (findDataPoint(kSeriesMeal, when, y)) {
+    if (findDataPoint(kSeriesMeal, when, y / kUnitHeight)) {
       point_.series = kSeriesMeal;
       CurrentID_ = point_.id;
       raiseMoveDataPoint(kSeriesMeal);
@@ -191,7 +192,7 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
   }
   if (seriesColor(color, colorIntakes_, ShowIntakes_)) {
     CurrentDataType_ = kEntryMeal;
-    if (findDataPoint(kSeriesMeal, when, y)) {
+    if (findDataPoint(kSeriesMeal, when, y / kUnitHeight)) {
       CurrentID_ = point_.id;
       raiseMoveDataPoint(kSeriesMeal);
       if (finishEdit(kEntryMeal)) return;
@@ -215,14 +216,13 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
   } else {
     marquee_->hide();
   }
-  if (button == kLeftButton && shift == 1 && Zoom_ && nDays_ > 0) {
+  // A zoom starts only inside the plot: a press beside it has no day to start from.
+  if (button == kLeftButton && shift == 1 && Zoom_ && nDays_ > 0 && zoomStartsAt(x, gridParams_.xextent)) {
     setShowMarquee(true);
     zooming_ = true;
-    if (x > 0 && x < gridParams_.xextent) {
-      bouncing_->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, gridParams_.scalemax, kMinutesPerDay,
-                       gridParams_.scalemax);
-      bouncing_->show();
-    }
+    bouncing_->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, gridParams_.scalemax, kMinutesPerDay,
+                     gridParams_.scalemax);
+    bouncing_->show();
   }
 }
 

@@ -1,6 +1,7 @@
 // The blood-pressure series on the screen picture and the printed page: lines,
 // bars, daily ranges, the standard day and the histogram, each with its grid.
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -147,6 +148,10 @@ void PressureChart::drawLines(canvas::Canvas& target) {
   const std::vector<Reading> readings = readReadings(query, datefrom_);
   const bool shown[4] = {ShowDiastole_, ShowSystole_, ShowPulse_, ShowMAP_};
   const canvas::OleColor colors[4] = {colorBPDia_, colorBPSys_, colorPulse_, colorBPMAP_};
+  // A mark keeps a few pixels whatever the period, so that every reading can
+  // be seen and found by the mouse over a long period too.
+  const double pixel = target.ScaleX(1, canvas::kPixels, canvas::kUser);
+  const auto radius = [pixel](double units, double pixels) { return std::max(units, pixels * pixel); };
   for (size_t i = 0; i < readings.size(); ++i) {
     const Reading& r = readings[i];
     // The last reading joins itself.
@@ -162,18 +167,15 @@ void PressureChart::drawLines(canvas::Canvas& target) {
         if (positive(nv)) {
           join();
         } else {
-          target.Circle(r.x, *v, 1, colors[s]);
+          target.Circle(r.x, *v, radius(1, 1), colors[s]);
         }
         continue;
       }
       if (*v <= 0) continue;
       if (positive(nv)) join();
-      if (s == kPulse) {
-        target.Circle(r.x, *v, 1, colors[s]);
-      } else {
-        target.PSet(r.x, *v, colors[s]);
-      }
-      target.Circle(r.x, *v, 5, colors[s]);
+      if (s == kPulse) target.Circle(r.x, *v, radius(1, 1), colors[s]);
+      target.PSet(r.x, *v, colors[s]);
+      target.Circle(r.x, *v, radius(5, 3), colors[s]);
     }
     target.setDrawWidth(1);
   }

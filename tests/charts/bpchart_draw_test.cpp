@@ -1,6 +1,7 @@
 // The blood-pressure chart's pipeline and its pressure series on the screen
 // and on paper: scale, lines, bars, daily ranges, standard day, histogram.
 #include <QSignalSpy>
+#include <algorithm>
 
 #include "bpchart_fixture.h"
 
@@ -25,7 +26,8 @@ TEST(BpChartScale, AutomaticAndFixedTopsOnScreenAndPaper) {
     int paper;
   };
   const Case cases[] = {
-      {150, 95, true, 0, 160, 150}, {152, 145, true, 0, 170, 160},   {75, 60, true, 0, 90, 150},
+      // On paper the highest shown reading sets the top (the systolic one here).
+      {150, 95, true, 0, 160, 160}, {152, 145, true, 0, 170, 170},   {75, 60, true, 0, 90, 150},
       {0, 0, true, 0, 90, 150},     {150, 95, false, 133, 133, 150}, {150, 95, false, 200, 200, 200},
       {150, 95, false, 0, 90, 150},
   };
@@ -79,12 +81,15 @@ TEST_F(BpChartTest, LinesJoinReadingsWithPositiveNextValues) {
   EXPECT_EQ(ops(chart->graph(), Kind::Line, kDiaShade).size(), 2);  // the last joins itself
   EXPECT_EQ(ops(chart->graph(), Kind::Circle, kSys).size(), 2);
   EXPECT_EQ(ops(chart->graph(), Kind::Point, kDia).size(), 2);
-  // The pulse of the first reading has no join (the second has none) but its two circles.
+  // The pulse of the first reading has no join (the second has none) but its
+  // dot and two circles, each at least a few pixels wide.
   EXPECT_TRUE(ops(chart->graph(), Kind::Line, kPulseShade).isEmpty());
+  EXPECT_EQ(ops(chart->graph(), Kind::Point, kPulse).size(), 1);
   const auto pulse = ops(chart->graph(), Kind::Circle, kPulse);
   ASSERT_EQ(pulse.size(), 2);
-  EXPECT_EQ(pulse[0].x2, 1);
-  EXPECT_EQ(pulse[1].x2, 5);
+  const double pixel = chart->graph().ScaleX(1, zevaro::canvas::kPixels, zevaro::canvas::kUser);
+  EXPECT_DOUBLE_EQ(pulse[0].x2, std::max(1.0, pixel));
+  EXPECT_DOUBLE_EQ(pulse[1].x2, std::max(5.0, 3 * pixel));
   EXPECT_EQ(chart->daysShown(), 13);
   // The progress text, then the empty text at the end.
   ASSERT_GE(status.size(), 2);
