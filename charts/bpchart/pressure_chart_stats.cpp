@@ -19,6 +19,9 @@ void PressureChart::GetStats() {
   // and sensor alike. A read that fails leaves no figure of an earlier read:
   // the published figures are emptied first.
   setsd(QVariant());
+  setnBGHypo(QVariant());
+  setnBGHyper(QVariant());
+  setnBGTarget(QVariant());
   const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
   if (!patient) return;
   using namespace database;
@@ -44,11 +47,12 @@ void PressureChart::GetStats() {
     const QString hypo = QString::number(library.iHypoLimit);
     const QString hyper = QString::number(library.iHyperLimit);
     const QString count = QStringLiteral("Values");
-    setnBGHypo(limits ? firstRow(QStringLiteral("<") + hypo, count).value_or(QVariant()) : QVariant());
-    setnBGHyper(limits ? firstRow(QStringLiteral(">") + hyper, count).value_or(QVariant()) : QVariant());
-    setnBGTarget(limits ? firstRow(QStringLiteral("BETWEEN ") + hypo + QStringLiteral(" AND ") + hyper, count)
-                              .value_or(QVariant())
-                        : QVariant());
+    if (limits) {
+      setnBGHypo(firstRow(QStringLiteral("<") + hypo, count).value_or(QVariant()));
+      setnBGHyper(firstRow(QStringLiteral(">") + hyper, count).value_or(QVariant()));
+      setnBGTarget(firstRow(QStringLiteral("BETWEEN ") + hypo + QStringLiteral(" AND ") + hyper, count)
+                       .value_or(QVariant()));
+    }
     if (const auto deviation = firstRow(QString(), QStringLiteral("iSD"))) setsd(*deviation);
   }
   db_cleanup(objDBEngine(), objDatabase(), objRecordset());
