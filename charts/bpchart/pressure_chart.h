@@ -20,6 +20,10 @@ namespace zevaro::charts {
 
 class BarSurface;
 class ChartLabel;
+class IconSet;
+class PressureMenu;
+struct IconPeriod;
+struct ChartPeriod;
 class ChartLine;
 class ChartShape;
 class ZoomHistory;
@@ -189,6 +193,12 @@ class PressureChart : public ChartControl {
   ChartShape* zoomBox() const { return bouncing_; }
   ChartLabel* toolTip() const { return toolTip_; }
   const ZoomHistory& zoomHistory() const { return *zoomHistory_; }
+  IconSet* sportIcons() const { return sport_; }
+  IconSet* medicalIcons() const { return medical_; }
+  PressureMenu* contextMenu() const { return menu_; }
+  // Loads the menu's captions and fits its items to the properties and to
+  // the entry under the pointer (before every popup).
+  void UpdateMenus();
 
   // Typed reads of the period and the time window (OLE dates).
   automation::OleDate dateFrom() const { return datefrom_; }
@@ -366,6 +376,26 @@ class PressureChart : public ChartControl {
   void drawIntakeBars(BarSurface& bars);
   void DrawIntakes(canvas::Canvas& target);
   void PrintIntakes(printer::Printer& vsp);
+
+  // The sport and medication icons along the bottom of the chart.
+  IconPeriod iconPeriod(bool medication) const;
+  void DrawActivities(canvas::Canvas& target);
+  void DrawMedicalData(canvas::Canvas& target);
+  void PrintActivities(printer::Printer& vsp);
+  void PrintMedicalData(printer::Printer& vsp);
+  void iconMouseMove(bool sport, int index);
+  void iconMouseDown(int button);
+  void toolTipMouseDown(int button);
+
+  // The context menu and its commands.
+  void openMenu();
+  void mnuClick(int index);
+  void mnuActionClick(int index);
+  void mnuDetailsClick(int index);
+  void mnuPressureClick(int index);
+  void deleteCurrentEntry();
+  void zoomBack();
+  QString zoomBackCaption(const ChartPeriod& period) const;
   QString dailyRangeQuery() const;
 
   ChartLine* lineHypo_;
@@ -385,6 +415,9 @@ class PressureChart : public ChartControl {
   ChartLabel* toolTip_;
   ChartLabel* lblmMarquee_;
   std::unique_ptr<ZoomHistory> zoomHistory_;
+  IconSet* sport_;
+  IconSet* medical_;
+  PressureMenu* menu_;
   bool zooming_ = false;
   bool loading_ = false;  // a bag load writes without side effects
 

@@ -2,6 +2,7 @@
 #include <QVariant>
 
 #include "charts/bpchart/pressure_chart.h"
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_units.h"
 #include "common/language_text.h"
 #include "common/text_routines.h"
@@ -23,6 +24,9 @@ constexpr canvas::OleColor kWhite = 0x00FFFFFF;
 constexpr qint32 kScreenScaleFloor = 90;
 constexpr qint32 kPaperScaleFloor = 50;
 constexpr qint32 kPrintedScaleMin = 150;
+// The off-screen picture of SavePic and Picture.
+constexpr int kPrintoutWidthTwips = 2895;
+constexpr int kPrintoutHeightTwips = 855;
 
 double millimetres(const QVariant& value) {
   return automation::cDbl(value).valueOr(0);
@@ -88,8 +92,12 @@ void PressureChart::draw(short mode) {
   // are; the off-screen picture has a white plot and the control's size.
   if (onScreen) {
     fitGraphToControl();
+    sport_->reset();
+    medical_->reset();
   } else {
-    fitPrintoutToControl();
+    // The off-screen picture keeps its size of 2895 x 855 twips.
+    printout().resize(kPrintoutWidthTwips / canvas::Canvas::kTwipsPerPixel,
+                      kPrintoutHeightTwips / canvas::Canvas::kTwipsPerPixel);
     gridParams_.BackColorGraph = kWhite;
   }
   canvas::Canvas& target = onScreen ? graph() : printout();
@@ -131,6 +139,8 @@ void PressureChart::draw(short mode) {
         if (ShowInsulin2_) DrawInsulin(2, target);
       }
       if (ShowIntakes_) DrawIntakes(target);
+      if (ShowActivities_) DrawActivities(target);
+      if (ShowMedicalData_) DrawMedicalData(target);
     }
   }
 
@@ -185,6 +195,8 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
       if (ShowInsulin2_) PrintInsulin(2, *page);
     }
     if (ShowIntakes_) PrintIntakes(*page);
+    if (ShowActivities_) PrintActivities(*page);
+    if (ShowMedicalData_) PrintMedicalData(*page);
   }
 
   page->setPenColor(0);

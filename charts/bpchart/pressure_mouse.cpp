@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "charts/bpchart/pressure_chart.h"
+#include "charts/bpchart/pressure_menu.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
 #include "charts/framework/therapy_bars.h"
@@ -170,7 +171,10 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
 void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
   if (!chartReady_) return;
   toolTip_->hide();
-  if (button == kRightButton) return;
+  if (button == kRightButton) {
+    openMenu();
+    return;
+  }
   if (ChartTypeBP_ > bpChartLineWrapper) return;
   const quint32 color = quint32(graph().Point(x, y));
   const double when = CurrentDate_;
@@ -232,6 +236,7 @@ void PressureChart::graphMouseUp(int button, int, double x, double) {
   bouncing_->hide();
   setShowMarquee(false);
   zoomHistory_->push({datefrom_, DateUntil_});
+  menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
   const ChartPeriod period = zoomedPeriod(datefrom_, bouncing_->left(), x, gridParams_.xextent);
   setdatefrom(period.from);
   setDateUntil(period.until);
