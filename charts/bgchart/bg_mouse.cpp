@@ -57,10 +57,6 @@ qint32 rounded(double value) {
   return qint32(r);
 }
 
-QString shortDate(OleDate value) {
-  return automation::LocaleConventions::current().shortDate(automation::oleToDate(value));
-}
-
 }  // namespace
 
 BgChartInteraction::BgChartInteraction(QObject* chart, PictureView* graph, Hooks hooks)
@@ -230,8 +226,8 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       bouncing_->place(x, bouncing_->top(), columnEnd - x, bouncing_->chartHeight());
     }
     lblmMarquee_->move(bouncing_->left(), bouncing_->top());
-    lblmMarquee_->setText(shortDate(chartMoment(datefrom, roundHalfEven(bouncing_->left()))) + u"- "_s +
-                          shortDate(when));
+    lblmMarquee_->setText(chartDate(chartMoment(datefrom, roundHalfEven(bouncing_->left()))) + u"- "_s +
+                          chartDate(when));
     lblmMarquee_->show();
     lblmMarquee_->raise();
   } else {
@@ -497,7 +493,7 @@ void BgChartInteraction::openMenu() {
 }
 
 QString BgChartInteraction::zoomBackCaption(const ChartPeriod& period) const {
-  return common::loadres(5681, {shortDate(period.from), shortDate(period.until)})
+  return common::loadres(5681, {chartDate(period.from), chartDate(period.until)})
       .value_or(menu_->mnu(4)->text());
 }
 

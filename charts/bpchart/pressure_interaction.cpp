@@ -9,11 +9,13 @@
 #include "charts/bpchart/pressure_menu.h"
 #include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_overlays.h"
+#include "charts/framework/chart_units.h"
 #include "charts/framework/zoom.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "database/delete_data.h"
 #include "platform/automation/error_state.h"
+#include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
 #include "platform/ui/ui_service.h"
@@ -25,10 +27,6 @@ namespace {
 constexpr int kRightButton = 2;
 constexpr int kScreenIconText = 1022;
 constexpr int kPaperIconText = 1023;
-
-QString shortDate(automation::OleDate day) {
-  return QLocale().toString(automation::oleToDate(day), QLocale::ShortFormat);
-}
 
 }  // namespace
 
@@ -81,7 +79,14 @@ void PressureChart::iconMouseMove(bool sport, int index) {
 
   toolTip_->hide();
   if (!ShowDataToolTip_) return;
-  const QString text = sport ? sportToolTip(point_, nDays_) : medicationToolTip(point_, nDays_);
+  // A medication shows its amount as a whole number.
+  const QString text =
+      sport
+          ? sportToolTip(point_, nDays_)
+          : dateText() + QStringLiteral("  ") +
+                automation::LocaleConventions::current().shortTime(automation::oleToTime(point_.time)) +
+                QStringLiteral(" ") + common::loadres(1042).value_or(QString()) +
+                QString::number(automation::roundHalfEven(point_.value)) + QStringLiteral(" ") + point_.desc;
   toolTip_->setFont(graph().font());
   toolTip_->setText(text);
   toolTip_->move(icon->left() - 5, icon->top() + toolTip_->chartHeight());
@@ -144,7 +149,7 @@ void PressureChart::openMenu() {
 }
 
 QString PressureChart::zoomBackCaption(const ChartPeriod& period) const {
-  return common::loadres(5681, {shortDate(period.from), shortDate(period.until)})
+  return common::loadres(5681, {chartDate(period.from), chartDate(period.until)})
       .value_or(menu_->mnu(4)->text());
 }
 

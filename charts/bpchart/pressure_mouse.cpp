@@ -30,10 +30,6 @@ constexpr qint16 kEntryPressure = 1;
 constexpr qint16 kEntryInsulin = 2;
 constexpr qint16 kEntryMeal = 3;
 
-QString shortDate(automation::OleDate day) {
-  return QLocale().toString(automation::oleToDate(day), QLocale::ShortFormat);
-}
-
 QString shortTime(automation::OleDate time) {
   return QLocale().toString(automation::oleToTime(time), QLocale::ShortFormat);
 }
@@ -49,7 +45,7 @@ void PressureChart::raiseMoveDataPoint(qint16 type) {
 }
 
 QString PressureChart::dateText() const {
-  return nDays_ > 0 ? QStringLiteral(" ") + shortDate(point_.date) : QString();
+  return nDays_ > 0 ? QStringLiteral(" ") + chartDate(point_.date) : QString();
 }
 
 void PressureChart::showToolTip(double x, double y, const QString& caption) {
@@ -98,8 +94,8 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
 
   if (Zoom_ && zooming_) {
     if (x > bouncing_->left()) bouncing_->setWidth(x - bouncing_->left());
-    lblmMarquee_->setText(shortDate(chartMoment(datefrom_, std::round(bouncing_->left()))) +
-                          QStringLiteral("- ") + shortDate(chartMoment(datefrom_, std::round(x))));
+    lblmMarquee_->setText(chartDate(chartMoment(datefrom_, std::round(bouncing_->left()))) +
+                          QStringLiteral("- ") + chartDate(chartMoment(datefrom_, std::round(x))));
     lblmMarquee_->move(bouncing_->left(), bouncing_->top());
     lblmMarquee_->show();
   } else {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 
 namespace zevaro::charts {
@@ -29,6 +30,14 @@ automation::OleDate chartOrigin(automation::OleDate from) {
 
 automation::OleDate chartMoment(automation::OleDate from, double minutes) {
   return chartOrigin(from) + minutes / 1440.0;
+}
+
+QString chartDate(automation::OleDate day) {
+  const QLocale& locale = automation::LocaleConventions::current().locale();
+  QString format = locale.dateFormat(QLocale::ShortFormat);
+  // A two-digit year becomes a four-digit one; a four-digit year stays.
+  if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  return locale.toString(automation::oleToDate(day), format);
 }
 
 quint32 targetBandColor(quint32 stored) {

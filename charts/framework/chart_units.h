@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 #include <QtGlobal>
 #include <optional>
@@ -18,6 +19,10 @@ qint32 chartMinutes(automation::OleDate from, automation::OleDate day, automatio
 automation::OleDate chartOrigin(automation::OleDate from);
 // The moment at chart x `minutes` (minutes from 00:00 of the day of `from`).
 automation::OleDate chartMoment(automation::OleDate from, double minutes);
+
+// A day in the user's short date form with a four-digit year, as the
+// charts' tool tips, zoom label and menu show it (3/7/2004, 07.03.2004).
+QString chartDate(automation::OleDate day);
 
 // The colour a target band is drawn in. The new-instance value 0x08000000
 // has black in its colour bytes, which would hide every reading in the band:

@@ -106,13 +106,13 @@ TEST_F(IconTest, HoveringIconsReportsTheirEntriesAndShowsToolTips) {
   EXPECT_EQ(get(chart.get(), "CurrentID").toInt(), run);
   auto* tip = interaction().toolTip();
   ASSERT_TRUE(tip->isVisible());
-  EXPECT_EQ(tip->text(), " 03.03.04  10:00 Dauer: 01h 35 min");
+  EXPECT_EQ(tip->text(), " 03.03.2004  10:00 Dauer: 01h 35 min");
   EXPECT_EQ(tip->left(), minuteOf(3, 10, 0) - 5);
 
   hoverIcon(medical().element(0));
   EXPECT_EQ(points.last().at(0).toInt(), 5);
   EXPECT_EQ(points.last().at(1).toInt(), pill);
-  EXPECT_EQ(tip->text(), " 04.03.04  08:00 Dosis: 0,5 Metformin");
+  EXPECT_EQ(tip->text(), " 04.03.2004  08:00 Dosis: 0,5 Metformin");
 
   // Without data tool tips the entry is still reported.
   set(chart.get(), "ShowDataToolTip", false);

@@ -33,7 +33,8 @@ TEST_F(MouseTest, HoveringAGlucoseReadingShowsItsToolTipAndReportsIt) {
 
   ChartLabel* tip = interaction().toolTip();
   ASSERT_TRUE(tip->isVisible());
-  EXPECT_EQ(tip->text(), " 03.03.04  08:00 180 mg/dl  (P+)\r\n" + zevaro::common::GetImportDesc(0, 3, true));
+  EXPECT_EQ(tip->text(),
+            " 03.03.2004  08:00 180 mg/dl  (P+)\r\n" + zevaro::common::GetImportDesc(0, 3, true));
 
   set(chart.get(), "bgUnit", 1);
   // The tool tip lies under the pointer: moving off it and back reads the point again.
@@ -42,7 +43,7 @@ TEST_F(MouseTest, HoveringAGlucoseReadingShowsItsToolTipAndReportsIt) {
   hover(at);
   EXPECT_EQ(points.count(), 2);
   EXPECT_TRUE(tip->isVisible());
-  EXPECT_TRUE(tip->text().startsWith(" 03.03.04  08:00 10,0 mmol/l  (P+)")) << tip->text().toStdString();
+  EXPECT_TRUE(tip->text().startsWith(" 03.03.2004  08:00 10,0 mmol/l  (P+)")) << tip->text().toStdString();
 }
 
 TEST_F(MouseTest, WithoutDataToolTipsNothingIsLookedUp) {
@@ -248,18 +249,18 @@ TEST_F(MouseTest, ShiftDragZoomsToWholeDaysAndZoomBackReturns) {
   auto* menu = interaction().contextMenu();
   EXPECT_TRUE(menu->mnu(3)->isVisible());
   EXPECT_TRUE(menu->mnu(4)->isVisible());
-  EXPECT_EQ(menu->mnu(4)->text(), "Vorherige Auswahl (01.03.04 - 10.03.04)");
+  EXPECT_EQ(menu->mnu(4)->text(), "Vorherige Auswahl (01.03.2004 - 10.03.2004)");
   EXPECT_EQ(chart->gridParams().xextent, 4 * 1440);  // redrawn for the new period
 
   dragDays(1, 2);  // 3 to 4 March
   EXPECT_EQ(get(chart.get(), "datefrom").toDouble(), PatientDb::date("3/3/2004"));
   EXPECT_EQ(get(chart.get(), "DateUntil").toDouble(), PatientDb::date("3/4/2004"));
-  EXPECT_EQ(menu->mnu(4)->text(), "Vorherige Auswahl (02.03.04 - 05.03.04)");
+  EXPECT_EQ(menu->mnu(4)->text(), "Vorherige Auswahl (02.03.2004 - 05.03.2004)");
 
   menu->mnu(4)->trigger();
   EXPECT_EQ(get(chart.get(), "datefrom").toDouble(), PatientDb::date("3/2/2004"));
   EXPECT_EQ(get(chart.get(), "DateUntil").toDouble(), PatientDb::date("3/5/2004"));
-  EXPECT_EQ(menu->mnu(4)->text(), "Vorherige Auswahl (01.03.04 - 10.03.04)");
+  EXPECT_EQ(menu->mnu(4)->text(), "Vorherige Auswahl (01.03.2004 - 10.03.2004)");
   EXPECT_EQ(chart->gridParams().xextent, 4 * 1440);  // redrawn before the pointer acts again
   menu->mnu(4)->trigger();
   EXPECT_EQ(get(chart.get(), "datefrom").toDouble(), PatientDb::date("3/1/2004"));
@@ -305,7 +306,7 @@ TEST_F(MouseTest, DraggingShowsTheRectangleAndItsDates) {
   QTest::mouseMove(view(), pixel(3 * 1440 + 600, 100));
   EXPECT_NEAR(rectangle->chartWidth(), 3 * 1440 + 600 - 1440, 20);
   EXPECT_TRUE(interaction().zoomLabel()->isVisible());
-  EXPECT_EQ(interaction().zoomLabel()->text(), "02.03.04- 04.03.04");
+  EXPECT_EQ(interaction().zoomLabel()->text(), "02.03.2004- 04.03.2004");
   release(pixel(3 * 1440 + 600, 100), Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_FALSE(rectangle->isVisible());
 }

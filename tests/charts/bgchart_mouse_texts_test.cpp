@@ -42,8 +42,8 @@ class BgChartToolTips : public ::testing::Test {
 TEST_F(BgChartToolTips, GlucoseReadingInEitherUnit) {
   point.value = 180;
   const QString meter = zevaro::common::GetImportDesc(0, 3, true);
-  EXPECT_EQ(glucoseToolTip(point, 1, 3, 6, 0), " 07.03.04  07:05 180 mg/dl  (Vollblut)\r\n" + meter);
-  EXPECT_EQ(glucoseToolTip(point, 1, 3, 6, 1), " 07.03.04  07:05 10,0 mmol/l  (Vollblut)\r\n" + meter);
+  EXPECT_EQ(glucoseToolTip(point, 1, 3, 6, 0), " 07.03.2004  07:05 180 mg/dl  (Vollblut)\r\n" + meter);
+  EXPECT_EQ(glucoseToolTip(point, 1, 3, 6, 1), " 07.03.2004  07:05 10,0 mmol/l  (Vollblut)\r\n" + meter);
   // One day: no date. No import: no second line.
   EXPECT_EQ(glucoseToolTip(point, 0, 0, 0, 0), "  07:05 180 mg/dl ");
   EXPECT_EQ(glucoseToolTip(point, 2, 0, 0, 0), "  07:05 180 mg/dl  (Plasma)");
@@ -61,11 +61,11 @@ TEST_F(BgChartToolTips, GlucoseValueInTheChartUnit) {
 TEST_F(BgChartToolTips, InsulinMealSportAndMedication) {
   point.value = 6;
   point.desc = QStringLiteral("Morgens [RAPID]");
-  EXPECT_EQ(insulinToolTip(point, 3), " 07.03.04 07:05  6,0 IE Morgens [RAPID]");
+  EXPECT_EQ(insulinToolTip(point, 3), " 07.03.2004 07:05  6,0 IE Morgens [RAPID]");
   point.value = 3.5;
   EXPECT_EQ(mealToolTip(point, 0), " 07:05 3,5 BE");
   point.value = 95;
-  EXPECT_EQ(sportToolTip(point, 2), " 07.03.04  07:05 Dauer 01h 35 min");
+  EXPECT_EQ(sportToolTip(point, 2), " 07.03.2004  07:05 Dauer 01h 35 min");
   point.value = 0.5;
   point.desc = QStringLiteral("Metformin");
   EXPECT_EQ(medicationToolTip(point, 0), "  07:05 Dosis 0,5 Metformin");

@@ -1,13 +1,7 @@
 // The blood-pressure chart under a real mouse: points of every period,
 // meal bars over their whole height, and the zoom that starts only inside the
 // plot.
-#include <QSignalSpy>
-#include <QTest>
-#include <cmath>
-
-#include "bpchart_fixture.h"
-#include "charts/framework/chart_overlays.h"
-#include "charts/framework/picture_view.h"
+#include "bpchart_mouse_fixture.h"
 #include "charts/framework/zoom.h"
 
 namespace bpchart_test {
@@ -15,38 +9,6 @@ namespace {
 
 constexpr quint32 kPulse = 0x0000FF00;
 constexpr quint32 kMeal = 0x00FF0000;
-
-class BpMouseTest : public BpChartTest {
- protected:
-  void SetUp() override {
-    BpChartTest::SetUp();
-    chart->resize(960, 480);
-    chart->show();
-    set(chart.get(), "ShowDataToolTip", true);
-    // Qt Test drops a move to the position of its last move.
-    QTest::mouseMove(view(), QPoint(0, 0));
-  }
-
-  zevaro::charts::PictureView* view() { return chart->graphView(); }
-  QPoint pixel(double x, double y) {
-    const QPointF p = view()->toPixel(x, y);
-    return {int(std::lround(p.x())), int(std::lround(p.y()))};
-  }
-  // The pixel of a colour nearest to a chart point (within 12 pixels).
-  QPoint pixelOfColour(quint32 colour, double x, double y) {
-    const QPoint centre = pixel(x, y);
-    const QImage& image = chart->graph().image();
-    QPoint best(-1, -1);
-    int bestDistance = 1 << 30;
-    for (int dy = -12; dy <= 12; ++dy)
-      for (int dx = -12; dx <= 12; ++dx) {
-        const QPoint p = centre + QPoint(dx, dy);
-        if (!image.valid(p) || zevaro::canvas::fromRgb32(image.pixel(p)) != colour) continue;
-        if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = p;
-      }
-    return best;
-  }
-};
 
 TEST_F(BpMouseTest, PulsePointsAreFoundOnEveryPeriod) {
   db.pressure("3/2/2004", "08:00", 130, 85, 70);
