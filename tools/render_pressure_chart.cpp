@@ -69,7 +69,10 @@ int main(int argc, char** argv) {
   zevaro::printer::Printer vsp;
   vsp.StartDoc();
   chart->PrintGraph(&vsp, 20, 40, 170, 90);
+  // The same period as a histogram, below it on the page.
+  chart->setChartTypeBP(zevaro::charts::PressureChart::bpChartHistoGraph);
+  chart->PrintGraph(&vsp, 20, 150, 170, 90);
   vsp.EndDoc();
-  vsp.document().renderPage(0, 220).save(out.filePath(QStringLiteral("pressure-chart-page.png")));
+  vsp.document().renderPage(0, 110).save(out.filePath(QStringLiteral("pressure-chart-page.png")));
   return 0;
 }

@@ -363,6 +363,7 @@ class PressureChart : public ChartControl {
   void drawStandardDay(canvas::Canvas& target);
   void printStandardDay(printer::Printer& vsp);
   void drawHistogram(canvas::Canvas& target);
+  void printHistogram(printer::Printer& vsp);
   QString pressureQuery() const;
 
   // Whether the overlays are drawn on the current chart type, and where an

@@ -184,6 +184,41 @@ TEST_F(BpChartTest, HistogramOfOneReading) {
   EXPECT_TRUE(texts.contains(QStringLiteral("Anzahl Messungen")));
 }
 
+TEST_F(BpChartTest, PrintedHistogramFillsTheBox) {
+  // Two readings in one systolic class, one in another: shares of 2/3 and 1/3.
+  db.pressure("3/2/2004", "08:00", 125, 85, 70)
+      .pressure("3/3/2004", "08:00", 128, 95, 70)
+      .pressure("3/4/2004", "08:00", 142, 85, 70);
+  set(chart.get(), "ChartTypeBP", 5);
+  zevaro::printer::Printer vsp;
+  print(vsp);  // a box of 180 x 80 mm at 20, 50 mm
+  const double left = zevaro::common::mm2twp(20), top = zevaro::common::mm2twp(50);
+  const double width = zevaro::common::mm2twp(180), height = zevaro::common::mm2twp(80);
+  QList<PageOp> sys, dia;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Rectangle)) {
+    if (op.brushStyle != zevaro::printer::kBrushSolid) continue;
+    if (op.brushColor == kSys) sys << op;
+    if (op.brushColor == kDia) dia << op;
+    for (const double x : {op.x1, op.x2}) EXPECT_TRUE(x >= left - 1 && x <= left + width + 1) << x;
+    for (const double y : {op.y1, op.y2}) EXPECT_TRUE(y >= top - 1 && y <= top + height + 1) << y;
+  }
+  ASSERT_EQ(sys.size(), 2);
+  ASSERT_EQ(dia.size(), 2);
+  // 1 % of the readings is 1/240 of the box's width; the class bars run left
+  // (systolic) and right (diastolic) of the centre.
+  const double percent = width / 240;
+  const double centre = left + 120 * percent;
+  EXPECT_NEAR(sys[0].x2, centre, 1);
+  EXPECT_NEAR(centre - sys[0].x1, 100.0 / 3 * percent, 1);  // class 14
+  EXPECT_NEAR(centre - sys[1].x1, 200.0 / 3 * percent, 1);  // class 12
+  EXPECT_NEAR(dia[1].x2 - centre, 200.0 / 3 * percent, 1);  // class 8
+  QStringList texts;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Text)) texts << op.text;
+  for (const char* t :
+       {"140", "010", "100%", "Anzahl Messungen", "Systolisch", "Diastolisch", "Blutdruck (mmHg)"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+}
+
 TEST_F(BpChartTest, HistogramWithoutReadingsShowsTenClasses) {
   set(chart.get(), "ChartTypeBP", 5);
   redraw();
