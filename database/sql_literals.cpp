@@ -47,7 +47,11 @@ QString SQL_FormatTime(OleDate time) {
   common::traceCurrentLocation();
   if (!isOleDate(time)) return QString();
   const QTime clock = oleToTime(time);
-  return u'#' + twoDigits(clock.hour()) + u':' + twoDigits(clock.minute()) + u'#';
+  QString text = u'#' + twoDigits(clock.hour()) + u':' + twoDigits(clock.minute());
+  // A time with seconds keeps them: a window ending 23:59:59 must hold the
+  // entries stored within that last minute.
+  if (clock.second() != 0) text += u':' + twoDigits(clock.second());
+  return text + u'#';
 }
 
 QString SQL_DateTimeCriteria(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,

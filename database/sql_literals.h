@@ -13,8 +13,9 @@ using automation::OleDate;
 // whatever the machine's date separator. Empty when the value is no date.
 QString SQL_FormatDate(OleDate date);
 
-// Time literal of the time of day: "#hh:mm#", seconds dropped (07:05:59 ->
-// "#07:05#"). Empty when the value is no date.
+// Time literal of the time of day: "#hh:mm#", or "#hh:mm:ss#" when the time
+// has seconds (07:05 -> "#07:05#", 23:59:59 -> "#23:59:59#"). Empty when the
+// value is no date.
 QString SQL_FormatTime(OleDate time);
 
 // Period and time condition over the date and time columns the caller names

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "common/language_text.h"
+#include "charts/framework/menu_items.h"
 
 namespace zevaro::charts {
 
@@ -38,18 +38,6 @@ constexpr int kMainZoomBack = 4;
 constexpr int kMainSeparatorOptions = 5;
 constexpr int kDetailSeparator = 8;
 
-QAction* makeItem(QMenu* menu, const QString& name, const char* caption, bool separator) {
-  auto* action = new QAction(QString::fromUtf8(caption), menu);
-  action->setObjectName(name);
-  action->setSeparator(separator);
-  menu->addAction(action);
-  return action;
-}
-
-void setCaption(QAction* action, int number) {
-  if (const auto text = common::loadres(number)) action->setText(*text);
-}
-
 }  // namespace
 
 BgContextMenu::BgContextMenu(QWidget* owner) : QObject(owner) {
@@ -62,7 +50,7 @@ BgContextMenu::BgContextMenu(QWidget* owner) : QObject(owner) {
 
   for (int i = 0; i < kMainItems; ++i) {
     const bool separator = i == kMainSeparatorZoom || i == kMainSeparatorOptions;
-    mnu_[i] = makeItem(menu_, QStringLiteral("mnu%1").arg(i), kMainCaptions[i], separator);
+    mnu_[i] = makeMenuItem(menu_, QStringLiteral("mnu%1").arg(i), kMainCaptions[i], separator);
     connect(mnu_[i], &QAction::triggered, this, [this, i] { emit mnuClicked(i); });
   }
   mnu_[0]->setMenu(actionMenu_);
@@ -71,12 +59,12 @@ BgContextMenu::BgContextMenu(QWidget* owner) : QObject(owner) {
   mnu_[kMainZoomBack]->setVisible(false);
 
   for (int i = 0; i < kActionItems; ++i) {
-    action_[i] = makeItem(actionMenu_, QStringLiteral("mnu_Action%1").arg(i), kActionCaptions[i], false);
+    action_[i] = makeMenuItem(actionMenu_, QStringLiteral("mnu_Action%1").arg(i), kActionCaptions[i], false);
     connect(action_[i], &QAction::triggered, this, [this, i] { emit mnuActionClicked(i); });
   }
   for (int i = 0; i < kDetailItems; ++i) {
-    details_[i] = makeItem(detailsMenu_, QStringLiteral("mnu_Details%1").arg(i), kDetailCaptions[i],
-                           i == kDetailSeparator);
+    details_[i] = makeMenuItem(detailsMenu_, QStringLiteral("mnu_Details%1").arg(i), kDetailCaptions[i],
+                               i == kDetailSeparator);
     if (i != kDetailSeparator) {
       details_[i]->setCheckable(true);
       details_[i]->setChecked(kDetailCheckedAtDesign[i]);
@@ -88,10 +76,10 @@ BgContextMenu::BgContextMenu(QWidget* owner) : QObject(owner) {
 BgContextMenu::~BgContextMenu() = default;
 
 void BgContextMenu::UpdateMenus(const ContextMenuState& state) {
-  for (int i = 0; i < kActionItems; ++i) setCaption(action_[i], 5705 + i);
-  for (int i = 0; i < kDetailItems; ++i) setCaption(details_[i], kDetailTexts[i]);
+  for (int i = 0; i < kActionItems; ++i) setMenuCaption(action_[i], 5705 + i);
+  for (int i = 0; i < kDetailItems; ++i) setMenuCaption(details_[i], kDetailTexts[i]);
   for (int i = 0; i < kMainItems; ++i) {
-    if (i != kMainZoomBack) setCaption(mnu_[i], 5695 + i);
+    if (i != kMainZoomBack) setMenuCaption(mnu_[i], 5695 + i);
   }
 
   for (int i = 0; i < kDetailItems; ++i) {

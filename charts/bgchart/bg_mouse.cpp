@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "charts/bgchart/bg_context_menu.h"
-#include "charts/bgchart/bg_icons.h"
 #include "charts/bgchart/bg_tooltips.h"
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_overlays.h"
+#include "charts/framework/chart_units.h"
 #include "charts/framework/picture_view.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
@@ -49,25 +50,11 @@ constexpr const char* kDetailProperties[] = {
 constexpr int kDetailHypoLine = 10;
 constexpr int kDetailHyperLine = 11;
 
-qint64 minuteOf(OleDate moment) {
-  return qint64(std::floor(moment * kMinutesPerDay + 1e-6));
-}
-
-// Whole minutes from the chart's first day to a row's day and time of day.
-qint64 chartMinutes(OleDate datefrom, const QVariant& day, const QVariant& time) {
-  const double timeOfDay = time.toDouble() - std::floor(time.toDouble());
-  return minuteOf(std::floor(day.toDouble()) + timeOfDay) - minuteOf(datefrom);
-}
-
 qint32 rounded(double value) {
   const double r = roundHalfEven(value);
   if (r > 2147483647.0) return 2147483647;
   if (r < -2147483648.0) return -2147483647 - 1;
   return qint32(r);
-}
-
-QString shortDate(OleDate value) {
-  return automation::LocaleConventions::current().shortDate(automation::oleToDate(value));
 }
 
 }  // namespace
@@ -99,19 +86,18 @@ BgChartInteraction::BgChartInteraction(QObject* chart, PictureView* graph, Hooks
 
   auto* owner = qobject_cast<QWidget*>(chart);
   menu_ = new BgContextMenu(owner != nullptr ? owner : graph);
-  sport_ = new BgIconSet(BgIconSet::Kind::Sport, graph);
-  medical_ = new BgIconSet(BgIconSet::Kind::Medication, graph);
+  sport_ = new IconSet(IconSet::Kind::Sport, graph);
+  medical_ = new IconSet(IconSet::Kind::Medication, graph);
 
   connect(graph, &PictureView::mouseMove, this, &BgChartInteraction::graphMouseMove);
   connect(graph, &PictureView::mouseDown, this, &BgChartInteraction::graphMouseDown);
   connect(graph, &PictureView::mouseUp, this, &BgChartInteraction::graphMouseUp);
   connect(toolTip_, &ChartLabel::mouseDown, this, &BgChartInteraction::toolTipMouseDown);
-  connect(sport_, &BgIconSet::mouseMove, this, [this](int index, int, int) { iconMouseMove(true, index); });
-  connect(medical_, &BgIconSet::mouseMove, this,
-          [this](int index, int, int) { iconMouseMove(false, index); });
-  connect(sport_, &BgIconSet::mouseDown, this,
+  connect(sport_, &IconSet::mouseMove, this, [this](int index, int, int) { iconMouseMove(true, index); });
+  connect(medical_, &IconSet::mouseMove, this, [this](int index, int, int) { iconMouseMove(false, index); });
+  connect(sport_, &IconSet::mouseDown, this,
           [this](int index, int button, int) { iconMouseDown(true, index, button); });
-  connect(medical_, &BgIconSet::mouseDown, this,
+  connect(medical_, &IconSet::mouseDown, this,
           [this](int index, int button, int) { iconMouseDown(false, index, button); });
   connect(menu_, &BgContextMenu::mnuClicked, this, &BgChartInteraction::mnuClick);
   connect(menu_, &BgContextMenu::mnuActionClicked, this, &BgChartInteraction::mnuActionClick);
@@ -204,7 +190,7 @@ void BgChartInteraction::hideMarquee() {
 void BgChartInteraction::graphMouseMove(int button, int shift, double x, double y) {
   toolTip_->hide();
   const OleDate datefrom = date("datefrom");
-  const OleDate when = datefrom + roundHalfEven(x) / kMinutesPerDay;
+  const OleDate when = chartMoment(datefrom, roundHalfEven(x));
   set("CurrentDate", when);
   emit MouseMove(short(button), short(shift), float(x), float(y));
   point_.series = kSeriesNone;
@@ -240,8 +226,8 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       bouncing_->place(x, bouncing_->top(), columnEnd - x, bouncing_->chartHeight());
     }
     lblmMarquee_->move(bouncing_->left(), bouncing_->top());
-    lblmMarquee_->setText(shortDate(datefrom + roundHalfEven(bouncing_->left()) / kMinutesPerDay) + u"- "_s +
-                          shortDate(when));
+    lblmMarquee_->setText(chartDate(chartMoment(datefrom, roundHalfEven(bouncing_->left()))) + u"- "_s +
+                          chartDate(when));
     lblmMarquee_->show();
     lblmMarquee_->raise();
   } else {
@@ -397,7 +383,7 @@ void BgChartInteraction::toolTipMouseDown(int button, int, double, double) {
 // ---- mouse on the icons --------------------------------------------------------
 
 void BgChartInteraction::iconMouseMove(bool sport, int index) {
-  BgIconSet& icons = sport ? *sport_ : *medical_;
+  IconSet& icons = sport ? *sport_ : *medical_;
   if (index < 0 || index >= icons.count()) return;
   ChartIcon* icon = icons.element(index);
   setCustomPointer(true);
@@ -453,105 +439,25 @@ void BgChartInteraction::PrintMedicalData(printer::Printer& vsp) {
   printIcons(*medical_, vsp);
 }
 
-namespace {
-
-// At most cap + 1 icons a day: the per-day room divided by an icon's width;
-// -1 (none at all) when an icon is wider than half a day's room.
-qint32 iconsPerDayCap(const drawing::GridParams& grid, OleDate datefrom, OleDate dateUntil,
-                      double iconWidth) {
-  const double days = std::floor(dateUntil) - std::floor(datefrom) + 1;
-  const double perDay = days == 0 ? 0 : roundHalfEven(grid.xextent / days);
-  const qint32 cap = iconWidth == 0 ? 0 : rounded(perDay / iconWidth);
-  return cap == 0 ? -1 : cap;
+void BgChartInteraction::drawIcons(IconSet& icons, canvas::Canvas& target) {
+  if (hooks_.setProgress) hooks_.setProgress(1022);
+  icons.draw(target, hooks_.gridParams(), iconPeriod(), qobject_cast<QWidget*>(chart_.data()));
 }
 
-// The rows of an icon query, opened on the library's database objects; null
-// when the database or the query cannot be opened.
-jet::Recordset* openIconRows(const QString& databaseName, const QString& sql) {
-  using namespace database;
-  automation::errorState().clear();
-  db_init(objDBEngine(), objDatabase(), databaseName, true);
-  if (objDatabase()) db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
-  if (!objDatabase() || automation::errorState().failed() || !objRecordset()) return nullptr;
-  return objRecordset().get();
+void BgChartInteraction::printIcons(IconSet& icons, printer::Printer& vsp) {
+  if (hooks_.setProgress) hooks_.setProgress(1023);
+  icons.print(vsp, hooks_.gridParams(), iconPeriod(), qobject_cast<QWidget*>(chart_.data()));
 }
 
-// Walks the rows within the per-day cap, in query order.
-template <typename Visit>
-void forRowsWithinCap(jet::Recordset& rows, qint32 cap, Visit visit) {
-  rows.MoveLast();
-  const long count = rows.RecordCount();
-  rows.MoveFirst();
-  double rememberedDay = 0;
-  qint32 dayCounter = 0;
-  for (long i = 0; i < count && !rows.isEOF(); ++i, rows.MoveNext()) {
-    const double day = rows.Fields(u"vdate"_s).toDouble();
-    if (day == rememberedDay) {
-      ++dayCounter;
-    } else {
-      rememberedDay = day;
-      dayCounter = 0;
-    }
-    visit(rows, dayCounter <= cap);
-  }
-  automation::errorState().clear();
-}
-
-}  // namespace
-
-void BgChartInteraction::walkIconEntries(BgIconSet& icons, int progressText, double iconWidth,
-                                         const std::function<void(jet::Recordset&, bool, double)>& visit) {
-  if (hooks_.setProgress) hooks_.setProgress(progressText);
-  const OleDate datefrom = date("datefrom");
-  const OleDate dateUntil = date("DateUntil");
-  const QString sql =
-      icons.query(datefrom, dateUntil, date("TimeFrom"), date("TimeUntil"), get("Days").toString());
-  const qint32 cap = iconsPerDayCap(hooks_.gridParams(), datefrom, dateUntil, iconWidth);
-
-  ui::BusyPointer busy(qobject_cast<QWidget*>(chart_.data()));
-  if (jet::Recordset* rows = openIconRows(get("DatabaseName").toString(), sql)) {
-    forRowsWithinCap(*rows, cap, [&](jet::Recordset& row, bool withinCap) {
-      visit(row, withinCap, double(chartMinutes(datefrom, row.Fields(u"vdate"_s), row.Fields(u"vtime"_s))));
-    });
-  }
-  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
-}
-
-void BgChartInteraction::drawIcons(BgIconSet& icons, canvas::Canvas& target) {
-  const double iconWidth = graph_->picture().ScaleX(BgIconSet::kWidthTwips, canvas::kTwips, canvas::kUser);
-  // Icons lie over the chart on the screen; a drawing elsewhere only gets the bars.
-  const bool placeIcons = &target == &graph_->picture();
-  int placed = 0;
-  walkIconEntries(icons, 1022, iconWidth, [&](jet::Recordset& row, bool withinCap, double x) {
-    if (!withinCap) return;
-    if (icons.isSport()) {
-      const double minutes = row.Fields(u"value"_s).toDouble();
-      target.Line(x, -15, x + minutes, -15, target.ForeColor(), canvas::LineShape::FilledBox);
-    }
-    if (!placeIcons) return;
-    ChartIcon* icon = icons.element(placed++);
-    icon->move(x, -17);
-    icon->setTag(QString::number(row.Fields(u"ID"_s).toLongLong()));
-    icon->show();
-    icon->raise();
-  });
-}
-
-void BgChartInteraction::printIcons(BgIconSet& icons, printer::Printer& vsp) {
-  walkIconEntries(icons, 1023, common::mm2twp(2), [&](jet::Recordset& row, bool withinCap, double x) {
-    vsp.setPenColor(0);
-    vsp.setBrushColor(0);
-    if (!withinCap) return;
-    const qint32 y = rounded(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5));
-    if (icons.isSport()) {
-      const double minutes = row.Fields(u"value"_s).toDouble();
-      vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
-    }
-    vsp.DrawPicture(icons.printPicture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);
-  });
-  vsp.setPenColor(0);
-  vsp.setBrushStyle(1);
-  vsp.setBrushColor(0);
+IconPeriod BgChartInteraction::iconPeriod() const {
+  IconPeriod period;
+  period.databaseName = get("DatabaseName").toString();
+  period.dateFrom = date("datefrom");
+  period.dateUntil = date("DateUntil");
+  period.timeFrom = date("TimeFrom");
+  period.timeUntil = date("TimeUntil");
+  period.days = get("Days").toString();
+  return period;
 }
 
 // ---- context menu ----------------------------------------------------------------
@@ -587,7 +493,7 @@ void BgChartInteraction::openMenu() {
 }
 
 QString BgChartInteraction::zoomBackCaption(const ChartPeriod& period) const {
-  return common::loadres(5681, {shortDate(period.from), shortDate(period.until)})
+  return common::loadres(5681, {chartDate(period.from), chartDate(period.until)})
       .value_or(menu_->mnu(4)->text());
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/data_point.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/zoom.h"
@@ -23,7 +24,6 @@ class Recordset;
 namespace zevaro::charts {
 
 class BgContextMenu;
-class BgIconSet;
 class ChartLabel;
 class ChartShape;
 class PictureView;
@@ -97,8 +97,8 @@ class BgChartInteraction : public QObject {
   ChartShape* marquee() const { return marquee_; }
   ChartShape* bouncing() const { return bouncing_; }
   ChartLabel* zoomLabel() const { return lblmMarquee_; }
-  BgIconSet* sportIcons() const { return sport_; }
-  BgIconSet* medicalIcons() const { return medical_; }
+  IconSet* sportIcons() const { return sport_; }
+  IconSet* medicalIcons() const { return medical_; }
 
  signals:
   void MouseMove(short Button, short Shift, float x, float y);
@@ -133,13 +133,10 @@ class BgChartInteraction : public QObject {
   void openMenu();
   ContextMenuState menuState() const;
   QString zoomBackCaption(const ChartPeriod& period) const;
-  // Opens the entries of an icon set's period and hands each row to `visit`
-  // with its chart x and whether it lies within the per-day cap (the day's
-  // room divided by an icon's width).
-  void walkIconEntries(BgIconSet& icons, int progressText, double iconWidth,
-                       const std::function<void(jet::Recordset&, bool, double)>& visit);
-  void drawIcons(BgIconSet& icons, canvas::Canvas& target);
-  void printIcons(BgIconSet& icons, printer::Printer& vsp);
+  // The chart's period as its icon sets read it.
+  IconPeriod iconPeriod() const;
+  void drawIcons(IconSet& icons, canvas::Canvas& target);
+  void printIcons(IconSet& icons, printer::Printer& vsp);
   void deleteCurrentEntry();
   void zoomBack();
 
@@ -154,8 +151,8 @@ class BgChartInteraction : public QObject {
   ChartShape* bouncing_;
   ChartLabel* lblmMarquee_;
   BgContextMenu* menu_;
-  BgIconSet* sport_;
-  BgIconSet* medical_;
+  IconSet* sport_;
+  IconSet* medical_;
 };
 
 }  // namespace zevaro::charts

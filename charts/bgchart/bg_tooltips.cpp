@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "charts/framework/chart_units.h"
 #include "common/device_descriptions.h"
 #include "common/language_text.h"
 #include "common/text_routines.h"
@@ -18,7 +19,7 @@ namespace {
 // " " and the short date on a chart of several days; the time follows.
 QString datePrefix(const DataPoint& point, qint16 nDays) {
   if (nDays <= 0) return QString();
-  return u" "_s + automation::LocaleConventions::current().shortDate(automation::oleToDate(point.date));
+  return u" "_s + chartDate(point.date);
 }
 
 QString shortTime(const DataPoint& point) {

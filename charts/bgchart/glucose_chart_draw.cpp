@@ -53,7 +53,7 @@ void GlucoseChart::SetGridParams() {
   gridParams_.ShowTargetArea = bgShowTargetArea_;
   gridParams_.targetmin = bgTargetmin_;
   gridParams_.targetmax = bgTargetmax_;
-  gridParams_.colorTargetArea = colorBGTargetArea_;
+  gridParams_.colorTargetArea = targetBandColor(colorBGTargetArea_);
   gridParams_.BackColorGraph = BackColorGraph_;
 }
 

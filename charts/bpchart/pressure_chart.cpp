@@ -2,6 +2,8 @@
 
 #include <QResizeEvent>
 
+#include "charts/bpchart/pressure_menu.h"
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_line.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
@@ -34,11 +36,25 @@ PressureChart::PressureChart(QWidget* parent)
       bouncing_(new ChartShape(graphView(), ChartShape::Style{false, 0, true, kMarqueeColor})),
       toolTip_(new ChartLabel(graphView())),
       lblmMarquee_(new ChartLabel(graphView())),
-      zoomHistory_(std::make_unique<ZoomHistory>()) {
+      zoomHistory_(std::make_unique<ZoomHistory>()),
+      sport_(new IconSet(IconSet::Kind::Sport, graphView())),
+      medical_(new IconSet(IconSet::Kind::Medication, graphView())),
+      menu_(new PressureMenu(this)) {
   toolTip_->setStyleSheet(QStringLiteral("background:#FFFFC0; border:1px solid black;"));
   lblmMarquee_->setStyleSheet(QStringLiteral("background:#0000FF; color:white; font-weight:bold;"));
   lineHypo_->place(0, 0, 840, 0);
   lineHyper_->place(0, 240, 960, 240);
+  toolTip_->setObjectName(QStringLiteral("ToolTip"));
+  connect(toolTip_, &ChartLabel::mouseDown, this,
+          [this](int button, int, double, double) { toolTipMouseDown(button); });
+  connect(sport_, &IconSet::mouseMove, this, [this](int index, int, int) { iconMouseMove(true, index); });
+  connect(medical_, &IconSet::mouseMove, this, [this](int index, int, int) { iconMouseMove(false, index); });
+  connect(sport_, &IconSet::mouseDown, this, [this](int, int button, int) { iconMouseDown(button); });
+  connect(medical_, &IconSet::mouseDown, this, [this](int, int button, int) { iconMouseDown(button); });
+  connect(menu_, &PressureMenu::mnuClicked, this, &PressureChart::mnuClick);
+  connect(menu_, &PressureMenu::mnuActionClicked, this, &PressureChart::mnuActionClick);
+  connect(menu_, &PressureMenu::mnuDetailsClicked, this, &PressureChart::mnuDetailsClick);
+  connect(menu_, &PressureMenu::mnuPressureClicked, this, &PressureChart::mnuPressureClick);
 }
 
 PressureChart::~PressureChart() {
@@ -110,6 +126,7 @@ void PressureChart::setShowMarquee(bool value) {
 
 void PressureChart::setShowMedicalData(bool value) {
   store(ShowMedicalData_, value, "ShowMedicalData");
+  if (!loading_) UpdateMenus();
 }
 
 void PressureChart::setShowGlucoseHypoLine(bool value) {

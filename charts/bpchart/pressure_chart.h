@@ -9,6 +9,7 @@
 
 #include "charts/framework/chart_control.h"
 #include "charts/framework/data_point.h"
+#include "charts/framework/therapy_bars.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::printer {
@@ -19,6 +20,10 @@ namespace zevaro::charts {
 
 class BarSurface;
 class ChartLabel;
+class IconSet;
+class PressureMenu;
+struct IconPeriod;
+struct ChartPeriod;
 class ChartLine;
 class ChartShape;
 class ZoomHistory;
@@ -188,6 +193,12 @@ class PressureChart : public ChartControl {
   ChartShape* zoomBox() const { return bouncing_; }
   ChartLabel* toolTip() const { return toolTip_; }
   const ZoomHistory& zoomHistory() const { return *zoomHistory_; }
+  IconSet* sportIcons() const { return sport_; }
+  IconSet* medicalIcons() const { return medical_; }
+  PressureMenu* contextMenu() const { return menu_; }
+  // Loads the menu's captions and fits its items to the properties and to
+  // the entry under the pointer (before every popup).
+  void UpdateMenus();
 
   // Typed reads of the period and the time window (OLE dates).
   automation::OleDate dateFrom() const { return datefrom_; }
@@ -335,9 +346,10 @@ class PressureChart : public ChartControl {
 
   // The drawing pipeline.
   void SetGridParams();
-  // The scale maximum from the period's highest value of `column` (asked of
-  // the open database) or from the fixed maximum, at least `floor`.
-  void setScale(const QString& column, qint32 floor, bool databaseOpen);
+  // The scale maximum from the period's highest value among `columns` of the
+  // statistics row (asked of the open database) or from the fixed maximum, at
+  // least `floor`.
+  void setScale(const QStringList& columns, qint32 floor, bool databaseOpen);
 
   // The pressure series on the screen and on paper (the grid is drawn with them).
   void DrawPressure(canvas::Canvas& target);
@@ -351,8 +363,13 @@ class PressureChart : public ChartControl {
   void drawStandardDay(canvas::Canvas& target);
   void printStandardDay(printer::Printer& vsp);
   void drawHistogram(canvas::Canvas& target);
+  void printHistogram(printer::Printer& vsp);
   QString pressureQuery() const;
 
+  // Whether the overlays are drawn on the current chart type, and where an
+  // entry stands along x.
+  bool overlaysShown() const;
+  BarPlacement overlayPlacement() const;
   // The insulin and meal bars over the chart.
   void drawInsulinBars(qint16 series, BarSurface& bars, double cap);
   void DrawInsulin(qint16 series, canvas::Canvas& target);
@@ -360,6 +377,26 @@ class PressureChart : public ChartControl {
   void drawIntakeBars(BarSurface& bars);
   void DrawIntakes(canvas::Canvas& target);
   void PrintIntakes(printer::Printer& vsp);
+
+  // The sport and medication icons along the bottom of the chart.
+  IconPeriod iconPeriod(bool medication) const;
+  void DrawActivities(canvas::Canvas& target);
+  void DrawMedicalData(canvas::Canvas& target);
+  void PrintActivities(printer::Printer& vsp);
+  void PrintMedicalData(printer::Printer& vsp);
+  void iconMouseMove(bool sport, int index);
+  void iconMouseDown(int button);
+  void toolTipMouseDown(int button);
+
+  // The context menu and its commands.
+  void openMenu();
+  void mnuClick(int index);
+  void mnuActionClick(int index);
+  void mnuDetailsClick(int index);
+  void mnuPressureClick(int index);
+  void deleteCurrentEntry();
+  void zoomBack();
+  QString zoomBackCaption(const ChartPeriod& period) const;
   QString dailyRangeQuery() const;
 
   ChartLine* lineHypo_;
@@ -379,6 +416,9 @@ class PressureChart : public ChartControl {
   ChartLabel* toolTip_;
   ChartLabel* lblmMarquee_;
   std::unique_ptr<ZoomHistory> zoomHistory_;
+  IconSet* sport_;
+  IconSet* medical_;
+  PressureMenu* menu_;
   bool zooming_ = false;
   bool loading_ = false;  // a bag load writes without side effects
 

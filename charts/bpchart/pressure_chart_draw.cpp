@@ -2,6 +2,7 @@
 #include <QVariant>
 
 #include "charts/bpchart/pressure_chart.h"
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_units.h"
 #include "common/language_text.h"
 #include "common/text_routines.h"
@@ -23,18 +24,31 @@ constexpr canvas::OleColor kWhite = 0x00FFFFFF;
 constexpr qint32 kScreenScaleFloor = 90;
 constexpr qint32 kPaperScaleFloor = 50;
 constexpr qint32 kPrintedScaleMin = 150;
+// The off-screen picture of SavePic and Picture.
+constexpr int kPrintoutWidthTwips = 2895;
+constexpr int kPrintoutHeightTwips = 855;
 
 double millimetres(const QVariant& value) {
   return automation::cDbl(value).valueOr(0);
 }
 
-// The first row's column of the library-wide recordset, when the query opened.
-std::optional<QVariant> firstRowValue(const QString& column) {
+// The highest number among the first row's columns of the library-wide
+// recordset; none when the query did not open or every column is empty.
+std::optional<double> highestOf(const QStringList& columns) {
   database::RecordsetSlot& rows = database::objRecordset();
   if (automation::errorState().failed() || !rows || rows->isEOF()) return std::nullopt;
-  const QVariant value = rows->Fields(column);
-  if (automation::errorState().failed()) return std::nullopt;
-  return value;
+  std::optional<double> highest;
+  for (const QString& column : columns) {
+    const QVariant value = rows->Fields(column);
+    if (automation::errorState().failed()) {
+      automation::errorState().clear();
+      continue;
+    }
+    if (value.isNull()) continue;
+    if (const auto number = automation::cDbl(value); number && (!highest || number.value() > *highest))
+      highest = number.value();
+  }
+  return highest;
 }
 
 }  // namespace
@@ -48,11 +62,11 @@ void PressureChart::SetGridParams() {
   gridParams_.systargetmax = bpSysTargetMax_;
   gridParams_.diatargetmin = bpDiaTargetMin_;
   gridParams_.diatargetmax = bpDiaTargetMax_;
-  gridParams_.colorTargetArea = colorBPTargetArea_;
+  gridParams_.colorTargetArea = targetBandColor(colorBPTargetArea_);
   gridParams_.BackColorGraph = BackColorGraph_;
 }
 
-void PressureChart::setScale(const QString& column, qint32 floor, bool databaseOpen) {
+void PressureChart::setScale(const QStringList& columns, qint32 floor, bool databaseOpen) {
   if (!bpAutoScale_) {
     // A fixed maximum below 1 has no scale to draw: the floor stands in for it.
     lScaleMax_ = bpScaleMax_ < 1 ? floor : bpScaleMax_;
@@ -64,8 +78,7 @@ void PressureChart::setScale(const QString& column, qint32 floor, bool databaseO
                                  database::SQL_PressureStats(patient.value(), datefrom_, DateUntil_,
                                                              TimeFrom_, TimeUntil_, Criteria_, Days_),
                                  2);
-      if (const auto top = firstRowValue(column); top && !top->isNull())
-        if (const auto number = automation::cDbl(*top)) highest = number.value();
+      highest = highestOf(columns);
     }
     lScaleMax_ = autoScaleTop(highest, lScaleMax_, floor);
   }
@@ -79,8 +92,12 @@ void PressureChart::draw(short mode) {
   // are; the off-screen picture has a white plot and the control's size.
   if (onScreen) {
     fitGraphToControl();
+    sport_->reset();
+    medical_->reset();
   } else {
-    fitPrintoutToControl();
+    // The off-screen picture keeps its size of 2895 x 855 twips.
+    printout().resize(kPrintoutWidthTwips / canvas::Canvas::kTwipsPerPixel,
+                      kPrintoutHeightTwips / canvas::Canvas::kTwipsPerPixel);
     gridParams_.BackColorGraph = kWhite;
   }
   canvas::Canvas& target = onScreen ? graph() : printout();
@@ -108,19 +125,23 @@ void PressureChart::draw(short mode) {
   } else {
     const bool opened =
         database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
-    setScale(QStringLiteral("MaxValueSys"), kScreenScaleFloor, opened);
+    setScale({QStringLiteral("MaxValueSys")}, kScreenScaleFloor, opened);
     CleanUp();
   }
 
   if (!DatabaseName_.isEmpty()) {
     if (ShowPressure_) DrawPressure(target);
-    if (ShowInsulin1_ && ShowInsulin2_) {
-      DrawInsulin(0, target);
-    } else {
-      if (ShowInsulin1_) DrawInsulin(1, target);
-      if (ShowInsulin2_) DrawInsulin(2, target);
+    if (overlaysShown()) {
+      if (ShowInsulin1_ && ShowInsulin2_) {
+        DrawInsulin(0, target);
+      } else {
+        if (ShowInsulin1_) DrawInsulin(1, target);
+        if (ShowInsulin2_) DrawInsulin(2, target);
+      }
+      if (ShowIntakes_) DrawIntakes(target);
+      if (ShowActivities_) DrawActivities(target);
+      if (ShowMedicalData_) DrawMedicalData(target);
     }
-    if (ShowIntakes_) DrawIntakes(target);
   }
 
   chartReady_ = true;
@@ -144,7 +165,16 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   chartReady_ = false;
 
   automation::errorState().clear();
-  setScale(QStringLiteral("MaxValueDia"), kPaperScaleFloor, opened);
+  // The printed scale reaches the highest reading of every series the page
+  // shows, so that no reading is cut at the top of the box.
+  QStringList shownColumns;
+  if (ShowPressure_) {
+    if (ShowSystole_) shownColumns << QStringLiteral("MaxValueSys");
+    if (ShowDiastole_) shownColumns << QStringLiteral("MaxValueDia");
+    if (ShowPulse_) shownColumns << QStringLiteral("MaxValuePulse");
+  }
+  if (shownColumns.isEmpty()) shownColumns << QStringLiteral("MaxValueDia");
+  setScale(shownColumns, kPaperScaleFloor, opened);
   if (gridParams_.scalemax < kPrintedScaleMin) gridParams_.scalemax = kPrintedScaleMin;
 
   const bool barsShown = ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_;
@@ -157,13 +187,17 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   CleanUp();
 
   if (ShowPressure_) PrintPressure(*page);
-  if (ShowInsulin1_ && ShowInsulin2_) {
-    PrintInsulin(0, *page);
-  } else {
-    if (ShowInsulin1_) PrintInsulin(1, *page);
-    if (ShowInsulin2_) PrintInsulin(2, *page);
+  if (overlaysShown()) {
+    if (ShowInsulin1_ && ShowInsulin2_) {
+      PrintInsulin(0, *page);
+    } else {
+      if (ShowInsulin1_) PrintInsulin(1, *page);
+      if (ShowInsulin2_) PrintInsulin(2, *page);
+    }
+    if (ShowIntakes_) PrintIntakes(*page);
+    if (ShowActivities_) PrintActivities(*page);
+    if (ShowMedicalData_) PrintMedicalData(*page);
   }
-  if (ShowIntakes_) PrintIntakes(*page);
 
   page->setPenColor(0);
   page->setBrushColor(0);

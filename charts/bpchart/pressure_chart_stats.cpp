@@ -2,6 +2,7 @@
 // under a chart position.
 #include "charts/bpchart/pressure_chart.h"
 #include "charts/framework/hit_test.h"
+#include "common/library_state.h"
 #include "database/connection.h"
 #include "database/sql_statistics.h"
 #include "platform/automation/error_state.h"
@@ -14,21 +15,45 @@ constexpr automation::OleDate kEndOfDay = 0.999988425925926;  // 23:59:59
 }
 
 void PressureChart::GetStats() {
-  // The chart holds no glucose limits: the hypo, hyper and target counts keep
-  // their values. The standard deviation covers whole days of every weekday.
+  // The statistics cover whole days of every weekday and every reading, meter
+  // and sensor alike. A read that fails leaves no figure of an earlier read:
+  // the published figures are emptied first.
+  setsd(QVariant());
+  setnBGHypo(QVariant());
+  setnBGHyper(QVariant());
+  setnBGTarget(QVariant());
   const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
   if (!patient) return;
   using namespace database;
-  if (db_init(objDBEngine(), objDatabase(), DatabaseName_, true) == 0) {
+  const auto firstRow = [&](const QString& criteria, const QString& column) -> std::optional<QVariant> {
     db_OpenRecordset(objDatabase(), objRecordset(),
-                     SQL_GlucoseStats(patient.value(), datefrom_, DateUntil_, 0, kEndOfDay, QString(),
+                     SQL_GlucoseStats(patient.value(), datefrom_, DateUntil_, 0, kEndOfDay, criteria,
                                       QStringLiteral("0"), QString()),
                      2);
     RecordsetSlot& rows = objRecordset();
+    std::optional<QVariant> value;
     if (!automation::errorState().failed() && rows && !rows->isEOF()) {
-      const QVariant deviation = rows->Fields(QStringLiteral("iSD"));
-      if (!automation::errorState().failed()) setsd(deviation);
+      const QVariant field = rows->Fields(column);
+      if (!automation::errorState().failed()) value = field;
     }
+    automation::errorState().clear();
+    return value;
+  };
+  if (db_init(objDBEngine(), objDatabase(), DatabaseName_, true) == 0) {
+    // The counts need the library's glucose limits; without them there is
+    // nothing to count against and the counts are not published.
+    const common::LibraryState& library = common::library();
+    const bool limits = library.iHypoLimit > 0 && library.iHyperLimit >= library.iHypoLimit;
+    const QString hypo = QString::number(library.iHypoLimit);
+    const QString hyper = QString::number(library.iHyperLimit);
+    const QString count = QStringLiteral("Values");
+    if (limits) {
+      setnBGHypo(firstRow(QStringLiteral("<") + hypo, count).value_or(QVariant()));
+      setnBGHyper(firstRow(QStringLiteral(">") + hyper, count).value_or(QVariant()));
+      setnBGTarget(firstRow(QStringLiteral("BETWEEN ") + hypo + QStringLiteral(" AND ") + hyper, count)
+                       .value_or(QVariant()));
+    }
+    if (const auto deviation = firstRow(QString(), QStringLiteral("iSD"))) setsd(*deviation);
   }
   db_cleanup(objDBEngine(), objDatabase(), objRecordset());
   automation::errorState().clear();

@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "charts/bpchart/pressure_chart.h"
+#include "charts/bpchart/pressure_menu.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
+#include "charts/framework/therapy_bars.h"
 #include "charts/framework/zoom.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
@@ -29,10 +31,6 @@ constexpr qint16 kEntryPressure = 1;
 constexpr qint16 kEntryInsulin = 2;
 constexpr qint16 kEntryMeal = 3;
 
-QString shortDate(automation::OleDate day) {
-  return automation::LocaleConventions::current().shortDate(automation::oleToDate(day));
-}
-
 QString shortTime(automation::OleDate time) {
   return automation::LocaleConventions::current().shortTime(automation::oleToTime(time));
 }
@@ -48,7 +46,7 @@ void PressureChart::raiseMoveDataPoint(qint16 type) {
 }
 
 QString PressureChart::dateText() const {
-  return nDays_ > 0 ? QStringLiteral(" ") + shortDate(point_.date) : QString();
+  return nDays_ > 0 ? QStringLiteral(" ") + chartDate(point_.date) : QString();
 }
 
 void PressureChart::showToolTip(double x, double y, const QString& caption) {
@@ -74,7 +72,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   // Only the line charts have the period along x.
   if (ChartTypeBP_ > bpChartLineWrapper) return;
   toolTip_->hide();
-  CurrentDate_ = datefrom_ + automation::roundHalfEven(x) / kMinutesPerDay;
+  CurrentDate_ = chartMoment(datefrom_, automation::roundHalfEven(x));
   emit MouseMove(short(button), short(shift), float(x), float(y));
   point_.series = kSeriesNone;
   point_.id = 0;
@@ -97,8 +95,8 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
 
   if (Zoom_ && zooming_) {
     if (x > bouncing_->left()) bouncing_->setWidth(x - bouncing_->left());
-    lblmMarquee_->setText(shortDate(datefrom_ + std::round(bouncing_->left()) / kMinutesPerDay) +
-                          QStringLiteral("- ") + shortDate(datefrom_ + std::round(x) / kMinutesPerDay));
+    lblmMarquee_->setText(chartDate(chartMoment(datefrom_, std::round(bouncing_->left()))) +
+                          QStringLiteral("- ") + chartDate(chartMoment(datefrom_, std::round(x))));
     lblmMarquee_->move(bouncing_->left(), bouncing_->top());
     lblmMarquee_->show();
   } else {
@@ -128,7 +126,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   if (seriesColor(color, colorIntakes_, ShowIntakes_)) {
     setCursor(Qt::PointingHandCursor);
     CurrentDataType_ = kEntryMeal;
-    if (findDataPoint(kSeriesMeal, when, y)) {
+    if (findDataPoint(kSeriesMeal, when, y / kUnitHeight)) {
       point_.series = kSeriesMeal;
       CurrentID_ = point_.id;
       raiseMoveDataPoint(kSeriesMeal);
@@ -170,7 +168,10 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
 void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
   if (!chartReady_) return;
   toolTip_->hide();
-  if (button == kRightButton) return;
+  if (button == kRightButton) {
+    openMenu();
+    return;
+  }
   if (ChartTypeBP_ > bpChartLineWrapper) return;
   const quint32 color = quint32(graph().Point(x, y));
   const double when = CurrentDate_;
@@ -192,7 +193,7 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
   }
   if (seriesColor(color, colorIntakes_, ShowIntakes_)) {
     CurrentDataType_ = kEntryMeal;
-    if (findDataPoint(kSeriesMeal, when, y)) {
+    if (findDataPoint(kSeriesMeal, when, y / kUnitHeight)) {
       CurrentID_ = point_.id;
       raiseMoveDataPoint(kSeriesMeal);
       if (finishEdit(kEntryMeal)) return;
@@ -216,14 +217,13 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
   } else {
     marquee_->hide();
   }
-  if (button == kLeftButton && shift == 1 && Zoom_ && nDays_ > 0) {
+  // A zoom starts only inside the plot: a press beside it has no day to start from.
+  if (button == kLeftButton && shift == 1 && Zoom_ && nDays_ > 0 && zoomStartsAt(x, gridParams_.xextent)) {
     setShowMarquee(true);
     zooming_ = true;
-    if (x > 0 && x < gridParams_.xextent) {
-      bouncing_->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, gridParams_.scalemax, kMinutesPerDay,
-                       gridParams_.scalemax);
-      bouncing_->show();
-    }
+    bouncing_->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, gridParams_.scalemax, kMinutesPerDay,
+                     gridParams_.scalemax);
+    bouncing_->show();
   }
 }
 
@@ -233,6 +233,7 @@ void PressureChart::graphMouseUp(int button, int, double x, double) {
   bouncing_->hide();
   setShowMarquee(false);
   zoomHistory_->push({datefrom_, DateUntil_});
+  menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
   const ChartPeriod period = zoomedPeriod(datefrom_, bouncing_->left(), x, gridParams_.xextent);
   setdatefrom(period.from);
   setDateUntil(period.until);

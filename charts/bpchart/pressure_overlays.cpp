@@ -11,6 +11,16 @@
 
 namespace zevaro::charts {
 
+bool PressureChart::overlaysShown() const {
+  // The histogram has no time axis to place an entry on.
+  return ChartTypeBP_ != bpChartHistoGraph;
+}
+
+BarPlacement PressureChart::overlayPlacement() const {
+  // The standard day lays every day over one axis of 24 hours.
+  return ChartTypeBP_ == bpChartStdDay ? BarPlacement::TimeOfDay : BarPlacement::Moment;
+}
+
 void PressureChart::drawInsulinBars(qint16 series, BarSurface& bars, double cap) {
   setProgressText(1023);
   SeriesQuery query(
@@ -25,7 +35,7 @@ void PressureChart::drawInsulinBars(qint16 series, BarSurface& bars, double cap)
   style.bolus = colorInsulin1_;
   style.basal = colorInsulin2_;
   style.rapid = colorInsulinRapid_;
-  charts::drawInsulinBars(query, bars, style, datefrom_);
+  charts::drawInsulinBars(query, bars, style, datefrom_, overlayPlacement());
 }
 
 void PressureChart::DrawInsulin(qint16 series, canvas::Canvas& target) {
@@ -44,7 +54,8 @@ void PressureChart::drawIntakeBars(BarSurface& bars) {
       *this, DatabaseName_,
       database::SQL_intakes(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_, QString()));
   if (!query.isOpen()) return;
-  charts::drawIntakeBars(query, bars, colorIntakes_, nDays_ < kSeparatorDayLimit, datefrom_);
+  charts::drawIntakeBars(query, bars, colorIntakes_, nDays_ < kSeparatorDayLimit, datefrom_,
+                         overlayPlacement());
 }
 
 void PressureChart::DrawIntakes(canvas::Canvas& target) {

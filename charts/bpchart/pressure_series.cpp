@@ -1,6 +1,7 @@
 // The blood-pressure series on the screen picture and the printed page: lines,
 // bars, daily ranges, the standard day and the histogram, each with its grid.
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -132,6 +133,7 @@ void PressureChart::PrintPressure(printer::Printer& vsp) {
       printStandardDay(vsp);
       break;
     case bpChartHistoGraph:
+      printHistogram(vsp);
       break;
   }
   setBusy(false);
@@ -147,6 +149,10 @@ void PressureChart::drawLines(canvas::Canvas& target) {
   const std::vector<Reading> readings = readReadings(query, datefrom_);
   const bool shown[4] = {ShowDiastole_, ShowSystole_, ShowPulse_, ShowMAP_};
   const canvas::OleColor colors[4] = {colorBPDia_, colorBPSys_, colorPulse_, colorBPMAP_};
+  // A mark keeps a few pixels whatever the period, so that every reading can
+  // be seen and found by the mouse over a long period too.
+  const double pixel = target.ScaleX(1, canvas::kPixels, canvas::kUser);
+  const auto radius = [pixel](double units, double pixels) { return std::max(units, pixels * pixel); };
   for (size_t i = 0; i < readings.size(); ++i) {
     const Reading& r = readings[i];
     // The last reading joins itself.
@@ -162,18 +168,15 @@ void PressureChart::drawLines(canvas::Canvas& target) {
         if (positive(nv)) {
           join();
         } else {
-          target.Circle(r.x, *v, 1, colors[s]);
+          target.Circle(r.x, *v, radius(1, 1), colors[s]);
         }
         continue;
       }
       if (*v <= 0) continue;
       if (positive(nv)) join();
-      if (s == kPulse) {
-        target.Circle(r.x, *v, 1, colors[s]);
-      } else {
-        target.PSet(r.x, *v, colors[s]);
-      }
-      target.Circle(r.x, *v, 5, colors[s]);
+      if (s == kPulse) target.Circle(r.x, *v, radius(1, 1), colors[s]);
+      target.PSet(r.x, *v, colors[s]);
+      target.Circle(r.x, *v, radius(5, 3), colors[s]);
     }
     target.setDrawWidth(1);
   }
@@ -427,26 +430,53 @@ struct ClassCounts {
   int top() const { return int(count.size()) - 1; }
 };
 
+// The systolic and diastolic class counts of the period's readings and the
+// histogram's top class; none when the query does not open.
+struct Histogram {
+  ClassCounts sys, dia;
+  int topClass() const {
+    const int m = std::max(sys.top(), dia.top());
+    return m == 0 ? 10 : m;
+  }
+};
+
+std::optional<Histogram> readHistogram(SeriesQuery& query) {
+  if (!query.isOpen()) return std::nullopt;
+  Histogram h;
+  const int sysColumn = query.column(QStringLiteral("BPSYS"));
+  const int diaColumn = query.column(QStringLiteral("BPDIA"));
+  for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
+    h.sys.add(cell(query, sysColumn));
+    h.dia.add(cell(query, diaColumn));
+  }
+  return h;
+}
+
+// The share of class k in percent of the readings read.
+double share(const ClassCounts& c, int k) {
+  return c.count[size_t(k)] / (c.total / 100.0);
+}
+
+const QString kCountCaption = QStringLiteral("Anzahl Messungen");
+const QString kSystolicCaption = QStringLiteral("Systolisch");
+const QString kDiastolicCaption = QStringLiteral("Diastolisch");
+
 }  // namespace
 
 void PressureChart::drawHistogram(canvas::Canvas& target) {
   SeriesQuery query(*this, DatabaseName_, pressureQuery());
-  if (!query.isOpen()) return;
-  ClassCounts sys, dia;
-  const int sysColumn = query.column(QStringLiteral("BPSYS"));
-  const int diaColumn = query.column(QStringLiteral("BPDIA"));
-  for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
-    sys.add(cell(query, sysColumn));
-    dia.add(cell(query, diaColumn));
-  }
-  const int m = std::max(sys.top(), dia.top()) == 0 ? 10 : std::max(sys.top(), dia.top());
+  const std::optional<Histogram> histogram = readHistogram(query);
+  if (!histogram) return;
+  const ClassCounts& sys = histogram->sys;
+  const ClassCounts& dia = histogram->dia;
+  const int m = histogram->topClass();
   const double top = 10.0 * m;
   target.Scale(-20, top + 20, 220, -(top + 20) / 7);
 
   const auto bars = [&target](const ClassCounts& c, double direction, canvas::OleColor color) {
     if (c.total <= 0) return;
     for (int k = c.top(); k >= 0; --k) {
-      const double p = c.count[size_t(k)] / (c.total / 100.0);
+      const double p = share(c, k);
       if (p > 0)
         target.Line(100, 10.0 * k, 100 + direction * p, 10.0 * k - 9, color, canvas::LineShape::FilledBox);
     }
@@ -493,12 +523,102 @@ void PressureChart::drawHistogram(canvas::Canvas& target) {
     target.setCurrentY(captionTop);
     target.Print(text);
   };
-  const QString count = QStringLiteral("Anzahl Messungen");
-  caption(count, 100 - target.TextWidth(count) / 2, target.ForeColor());
-  caption(QStringLiteral("Systolisch"), 0, colorBPSys_);
-  const QString diastolic = QStringLiteral("Diastolisch");
-  caption(diastolic, 200 - target.TextWidth(diastolic) / 2, colorBPDia_);
+  caption(kCountCaption, 100 - target.TextWidth(kCountCaption) / 2, target.ForeColor());
+  caption(kSystolicCaption, 0, colorBPSys_);
+  caption(kDiastolicCaption, 200 - target.TextWidth(kDiastolicCaption) / 2, colorBPDia_);
   target.setForeColor(kBlack);
+}
+
+void PressureChart::printHistogram(printer::Printer& vsp) {
+  SeriesQuery query(*this, DatabaseName_, pressureQuery());
+  const std::optional<Histogram> histogram = readHistogram(query);
+  if (!histogram) return;
+  const ClassCounts& sys = histogram->sys;
+  const ClassCounts& dia = histogram->dia;
+  const int m = histogram->topClass();
+  const double top = 10.0 * m;
+  // The histogram's window (x -20 to 220, y from 10m + 20 down to
+  // -(10m + 20) / 7) fills the chart's print box.
+  const drawing::PrintBox& box = gridParams_.box;
+  const double windowTop = top + 20;
+  const double windowBottom = -windowTop / 7;
+  const auto px = [&box](double x) { return box.left + (x + 20) / 240 * box.width; };
+  const auto py = [&](double y) {
+    return box.top + (windowTop - y) / (windowTop - windowBottom) * box.height;
+  };
+  const auto filled = [&](double x1, double y1, double x2, double y2, canvas::OleColor color) {
+    vsp.setPenColor(color);
+    vsp.setBrushColor(color);
+    vsp.setBrushStyle(printer::kBrushSolid);
+    vsp.DrawRectangle(px(x1), py(y1), px(x2), py(y2));
+  };
+  const auto line = [&](double x1, double y1, double x2, double y2) {
+    vsp.setPenColor(kBlack);
+    vsp.DrawLine(px(x1), py(y1), px(x2), py(y2));
+  };
+  const auto text = [&](const QString& t, double x, double y, canvas::OleColor color) {
+    vsp.setTextColor(color);
+    vsp.setCurrentX(px(x));
+    vsp.setCurrentY(py(y));
+    vsp.setText(t);
+  };
+
+  vsp.setPenWidth(1);
+  const auto bars = [&](const ClassCounts& c, double direction, canvas::OleColor color) {
+    if (c.total <= 0) return;
+    for (int k = c.top(); k >= 0; --k)
+      if (const double p = share(c, k); p > 0)
+        filled(100, 10.0 * k, 100 + direction * p, 10.0 * k - 9, color);
+  };
+  bars(dia, 1, colorBPDia_);
+  bars(sys, -1, colorBPSys_);
+
+  vsp.setFontname(QStringLiteral("arial"));
+  vsp.setFontsize(8);
+  vsp.setFontBold(false);
+  vsp.setTextAngle(0);
+  const double labelWidth = vsp.TextWidth(QStringLiteral("XXX"));
+  for (int v = int(top); v >= 10; v -= 10) {
+    line(0, v, 200, v);
+    vsp.setTextColor(kBlack);
+    vsp.setCurrentX(px(0) - labelWidth);
+    vsp.setCurrentY(py(v));
+    vsp.setText(automation::oleFormat(v, QStringLiteral("000")));
+  }
+  vsp.setPenColor(kBlack);
+  vsp.setBrushStyle(printer::kBrushTransparent);
+  vsp.DrawRectangle(px(0), py(0), px(200), py(top));
+  for (int p = 10; p <= 100; p += 10) {
+    line(100 - p, 0, 100 - p, top);
+    line(100 + p, 0, 100 + p, top);
+    const QString label = automation::oleFormat(p, QStringLiteral("00")) + QStringLiteral("%");
+    const double row = (p / 10) % 2 == 1 ? -10 : -2;
+    text(label, 100 - p, row, kBlack);
+    text(label, 100 + p, row, kBlack);
+  }
+  filled(99.9, -2, 100.1, top, kBlack);
+  if (const auto title = common::loadres(3000)) {
+    // Upwards along the left edge, beside the value labels.
+    vsp.setTextAngle(900);
+    vsp.setTextColor(kBlack);
+    vsp.setCurrentX(px(0) - labelWidth - vsp.TextHeight(*title));
+    vsp.setCurrentY(py(20));
+    vsp.setText(*title);
+    vsp.setTextAngle(0);
+  }
+  const double captionRow = py(top) - vsp.TextHeight(QStringLiteral("XXX"));
+  const auto caption = [&](const QString& t, double left, canvas::OleColor color) {
+    vsp.setTextColor(color);
+    vsp.setCurrentX(left);
+    vsp.setCurrentY(captionRow);
+    vsp.setText(t);
+  };
+  caption(kCountCaption, px(100) - vsp.TextWidth(kCountCaption) / 2, kBlack);
+  caption(kSystolicCaption, px(0), colorBPSys_);
+  caption(kDiastolicCaption, px(200) - vsp.TextWidth(kDiastolicCaption) / 2, colorBPDia_);
+  vsp.setTextColor(kBlack);
+  vsp.setPenColor(kBlack);
+  vsp.setBrushStyle(printer::kBrushTransparent);
 }
 
 }  // namespace zevaro::charts

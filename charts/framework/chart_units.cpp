@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 
 namespace zevaro::charts {
@@ -20,7 +21,29 @@ qint64 wholeMinutes(automation::OleDate day, automation::OleDate timeOfDay) {
 }  // namespace
 
 qint32 chartMinutes(automation::OleDate from, automation::OleDate day, automation::OleDate timeOfDay) {
-  return qint32(wholeMinutes(day, timeOfDay) - wholeMinutes(from, from));
+  return qint32(wholeMinutes(day, timeOfDay) - wholeMinutes(from, 0));
+}
+
+automation::OleDate chartOrigin(automation::OleDate from) {
+  return automation::toOleDate(automation::oleToDate(from));
+}
+
+automation::OleDate chartMoment(automation::OleDate from, double minutes) {
+  return chartOrigin(from) + minutes / 1440.0;
+}
+
+QString chartDate(automation::OleDate day) {
+  const QLocale& locale = automation::LocaleConventions::current().locale();
+  QString format = locale.dateFormat(QLocale::ShortFormat);
+  // A two-digit year becomes a four-digit one; a four-digit year stays.
+  if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  return locale.toString(automation::oleToDate(day), format);
+}
+
+quint32 targetBandColor(quint32 stored) {
+  constexpr quint32 kNewInstanceBand = 0x08000000;
+  constexpr quint32 kLightBand = 0x00E8F4E8;  // pale green
+  return stored == kNewInstanceBand ? kLightBand : stored;
 }
 
 qint16 calendarDays(automation::OleDate from, automation::OleDate until) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 #include <QtGlobal>
 #include <optional>
@@ -8,9 +9,25 @@
 
 namespace zevaro::charts {
 
-// Chart x of a moment: whole minutes from `from` to the day `day` joined with
-// the hours and minutes of `timeOfDay` (seconds dropped), 1440 a day.
+// Chart x of a moment: whole minutes from 00:00 of the day of `from` (the
+// line of the first day, whatever time of day `from` carries) to the day
+// `day` joined with the hours and minutes of `timeOfDay` (seconds dropped),
+// 1440 a day.
 qint32 chartMinutes(automation::OleDate from, automation::OleDate day, automation::OleDate timeOfDay);
+
+// 00:00 of the day of `from`: the moment at chart x 0.
+automation::OleDate chartOrigin(automation::OleDate from);
+// The moment at chart x `minutes` (minutes from 00:00 of the day of `from`).
+automation::OleDate chartMoment(automation::OleDate from, double minutes);
+
+// A day in the user's short date form with a four-digit year, as the
+// charts' tool tips, zoom label and menu show it (3/7/2004, 07.03.2004).
+QString chartDate(automation::OleDate day);
+
+// The colour a target band is drawn in. The new-instance value 0x08000000
+// has black in its colour bytes, which would hide every reading in the band:
+// it is drawn as a light band; other values draw as they are.
+quint32 targetBandColor(quint32 stored);
 
 // Calendar days from the day of `from` to the day of `until` (0 for the same
 // day; the two ends are not both counted).

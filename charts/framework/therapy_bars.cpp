@@ -15,8 +15,23 @@
 namespace zevaro::charts {
 
 namespace {
+
 constexpr double kIntakeBarWidth = 10;  // minutes
+
+qint32 barX(automation::OleDate from, automation::OleDate day, automation::OleDate timeOfDay,
+            BarPlacement placement) {
+  switch (placement) {
+    case BarPlacement::DayStart:
+      return chartMinutes(from, day, 0.0);
+    case BarPlacement::TimeOfDay:
+      return chartMinutes(from, from, timeOfDay);
+    case BarPlacement::Moment:
+      break;
+  }
+  return chartMinutes(from, day, timeOfDay);
 }
+
+}  // namespace
 
 QString insulinEntriesQuery(qint16 series, const QVariant& patient, automation::OleDate dateFrom,
                             automation::OleDate dateUntil, automation::OleDate timeFrom,
@@ -38,7 +53,7 @@ QString insulinEntriesQuery(qint16 series, const QVariant& patient, automation::
 }
 
 void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle& style,
-                     automation::OleDate from, bool timeless) {
+                     automation::OleDate from, BarPlacement placement) {
   const BarGeometry bar = style.bar;
   const double merge = bar.width / 2;
   const double base = style.flip ? bars.top() : 0;
@@ -57,12 +72,18 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
     bool rapid = false;
   };
   std::optional<Bar> pending;
+  // A hanging bar ends at the bottom of the value area: below it lie the axis
+  // labels, and on paper the box ends there.
+  const auto end = [&](double units) {
+    const double y = base + kUnitHeight * units * direction;
+    return style.flip ? std::max(y, 0.0) : y;
+  };
   const auto drawBar = [&](const Bar& b) {
     bars.startRow();
     const double x1 = b.x + bar.left;
     const double x2 = x1 + bar.width;
-    const double basalTop = base + kUnitHeight * b.basal * direction;
-    const double bolusTop = base + kUnitHeight * (b.basal + b.bolus) * direction;
+    const double basalTop = end(b.basal);
+    const double bolusTop = end(b.basal + b.bolus);
     const bool outline = style.outlineRapid && b.rapid;
     if (b.basal > 0) bars.fill(x1, base, x2, basalTop, style.basal);
     if (outline) bars.outline(x1, base, x2, basalTop, style.rapid, b.basal > 0);
@@ -72,7 +93,7 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
     }
     if (style.separators) {
       const int units = int(std::floor(b.basal + b.bolus));
-      for (int k = 1; k <= units; ++k) bars.separator(x1, base + kUnitHeight * k * direction, x2);
+      for (int k = 1; k <= units && (!style.flip || end(k) > 0); ++k) bars.separator(x1, end(k), x2);
     }
   };
 
@@ -81,9 +102,9 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
     const QVariant day = query.value(dayColumn);
     if (!database::IsValidDate(day)) continue;
     const automation::OleDate dayValue = query.number(dayColumn);
-    const qint32 x = chartMinutes(from, dayValue, timeless ? 0.0 : query.number(timeColumn));
+    const qint32 x = barX(from, dayValue, query.number(timeColumn), placement);
     Bar next;
-    if (pending && x - previousX < merge) {
+    if (pending && x >= previousX && x - previousX < merge) {
       next = *pending;
     } else if (pending) {
       drawBar(*pending);
@@ -100,14 +121,14 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
 }
 
 void drawIntakeBars(SeriesQuery& query, BarSurface& bars, canvas::OleColor color, bool separators,
-                    automation::OleDate from) {
+                    automation::OleDate from, BarPlacement placement) {
   const int dayColumn = query.column(QStringLiteral("vdate"));
   const int timeColumn = query.column(QStringLiteral("vtime"));
   const int valueColumn = query.column(QStringLiteral("value"));
   for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
     if (!database::IsValidDate(query.value(dayColumn))) continue;
     const double units = query.number(valueColumn);
-    const double x = chartMinutes(from, query.number(dayColumn), query.number(timeColumn));
+    const double x = barX(from, query.number(dayColumn), query.number(timeColumn), placement);
     bars.startRow();
     bars.fill(x, 0, x + kIntakeBarWidth, kUnitHeight * units, color);
     if (!separators) continue;

@@ -44,6 +44,11 @@ struct InsulinBarStyle {
   canvas::OleColor rapid = 0;
 };
 
+// Where a bar of an entry stands along x: at the entry's moment (a period
+// axis), at its day's start (daily sums) or at its time of day alone (an axis
+// of one standard day, every day laid over the others).
+enum class BarPlacement { Moment, DayStart, TimeOfDay };
+
 // Draws the insulin rows of `query` (columns vdate, vtime, bolusie, basalie,
 // rapid; a missing column counts 0) as stacked basal and bolus bars. Entries
 // closer than half a bar width make one bar at the last entry's minute from
@@ -51,11 +56,15 @@ struct InsulinBarStyle {
 // a new one, so nothing beneath it is painted over. `timeless` places every
 // row at its day's start (daily sums).
 void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle& style,
-                     automation::OleDate from, bool timeless = false);
+                     automation::OleDate from, BarPlacement placement);
+inline void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle& style,
+                            automation::OleDate from, bool timeless = false) {
+  drawInsulinBars(query, bars, style, from, timeless ? BarPlacement::DayStart : BarPlacement::Moment);
+}
 
 // Draws the meal rows of `query` (vdate, vtime, value in bread units) as bars
 // 10 minutes wide from the entry's minute, 5 units high per bread unit.
 void drawIntakeBars(SeriesQuery& query, BarSurface& bars, canvas::OleColor color, bool separators,
-                    automation::OleDate from);
+                    automation::OleDate from, BarPlacement placement = BarPlacement::Moment);
 
 }  // namespace zevaro::charts

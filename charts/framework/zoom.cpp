@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/framework/chart_units.h"
 #include "platform/automation/ole_conversions.h"
 
 namespace zevaro::charts {
 
 namespace {
 
-constexpr double kMinutesPerDay = 1440.0;
-
 automation::OleDate dayAt(automation::OleDate datefrom, double minutes) {
-  return std::floor(datefrom + automation::roundHalfEven(minutes) / kMinutesPerDay + 1e-9);
+  return std::floor(chartMoment(datefrom, automation::roundHalfEven(minutes)) + 1e-9);
 }
 
 }  // namespace

@@ -95,7 +95,12 @@ QPen makePen(const PageOp& op) {
 }
 
 QBrush makeBrush(const PageOp& op) {
-  return op.brushStyle == kBrushSolid ? QBrush(toQColor(op.brushColor)) : QBrush(Qt::NoBrush);
+  static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::BDiagPattern,
+                                                Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  if (op.brushStyle == kBrushSolid) return QBrush(toQColor(op.brushColor));
+  if (op.brushStyle >= kBrushHorizontal && op.brushStyle <= kBrushDiagonalCross)
+    return QBrush(toQColor(op.brushColor), kHatches[op.brushStyle - kBrushHorizontal]);
+  return QBrush(Qt::NoBrush);
 }
 
 QPageLayout layoutOf(const Page& page) {

@@ -17,7 +17,18 @@ enum PaperSize : int { kPaperLetter = 1, kPaperA4 = 9 };
 
 // Pen styles and brush styles of the page.
 enum PenStyle : int { kPenSolid = 0, kPenDash = 1, kPenDot = 2, kPenTransparent = 5 };
-enum BrushStyle : int { kBrushSolid = 0, kBrushTransparent = 1 };
+// Styles 2 to 7 hatch the shape in the brush colour: horizontal, vertical,
+// upward and downward diagonal, cross and diagonal cross lines.
+enum BrushStyle : int {
+  kBrushSolid = 0,
+  kBrushTransparent = 1,
+  kBrushHorizontal = 2,
+  kBrushVertical = 3,
+  kBrushUpwardDiagonal = 4,
+  kBrushDownwardDiagonal = 5,
+  kBrushCross = 6,
+  kBrushDiagonalCross = 7
+};
 
 struct PageFont {
   QString name = QStringLiteral("Arial");

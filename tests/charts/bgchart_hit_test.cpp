@@ -40,13 +40,14 @@ TEST(BgChartHitSql, QueriesOfEverySeries) {
   } cases[] = {
       {0, when, 123, 0, allDay(),
        "SELECT *, value FROM glucose WHERE bloodtype<4 AND (value BETWEEN 113 AND 133) AND (vdate BETWEEN "
-       "#3/7/2004# AND #3/7/2004#) AND (vtime BETWEEN #00:00# AND #23:59#)  ORDER BY vdate, vtime"},
+       "#3/7/2004# AND #3/7/2004#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  ORDER BY vdate, vtime"},
       {0, when, 123, 17, allDay(), "SELECT *, value FROM glucose WHERE bloodtype<4 AND  ID=17"},
       {2, when, 40, 0, allDay(QString(), QStringLiteral("2,3")),
        "SELECT *, cdbl(basalie)  as [value] FROM insulin WHERE (vdate BETWEEN #3/7/2004# AND #3/7/2004#) AND "
-       "(vtime BETWEEN #00:00# AND #23:59#) AND (weekday(vdate) IN (2,3)) ORDER BY vdate, vtime"},
+       "(vtime BETWEEN #00:00# AND #23:59:59#) AND (weekday(vdate) IN (2,3)) ORDER BY vdate, vtime"},
       {3, 0, 40, 0, allDay(),
-       "SELECT *, cdbl(bolusie) as [value] FROM insulin WHERE (vtime BETWEEN #00:00# AND #23:59#)  ORDER BY "
+       "SELECT *, cdbl(bolusie) as [value] FROM insulin WHERE (vtime BETWEEN #00:00# AND #23:59:59#)  ORDER "
+       "BY "
        "vdate, vtime"},
       {4, when, 2, 0, wrap,
        "SELECT *, value FROM intakes WHERE (value BETWEEN -8 AND 12) AND (vdate BETWEEN #3/7/2004# AND "
@@ -54,7 +55,7 @@ TEST(BgChartHitSql, QueriesOfEverySeries) {
        "(weekday(vdate) IN (0)) ORDER BY vdate, vtime"},
       {5, when, 120, 0, allDay(),
        "SELECT *, BPSys as [value] FROM pressure WHERE (BPSys BETWEEN 110 AND 130) AND (vdate BETWEEN "
-       "#3/7/2004# AND #3/7/2004#) AND (vtime BETWEEN #00:00# AND #23:59#)  ORDER BY vdate, vtime"},
+       "#3/7/2004# AND #3/7/2004#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  ORDER BY vdate, vtime"},
       {8, 0, 0, 9, allDay(), "SELECT *, value FROM activities WHERE  ID=9"},
       {9, 0, 0, 9, allDay(), "SELECT *, value FROM medicaldata WHERE  ID=9"},
       {10, when, 0, 0, allDay(), ""},

@@ -8,8 +8,8 @@
 namespace chart_test {
 namespace {
 
-using zevaro::charts::BgIconSet;
 using zevaro::charts::ChartIcon;
+using zevaro::charts::IconSet;
 
 class IconTest : public MouseTest {
  protected:
@@ -18,9 +18,9 @@ class IconTest : public MouseTest {
     set(chart.get(), "ShowActivities", true);
   }
 
-  BgIconSet& sport() { return *interaction().sportIcons(); }
-  BgIconSet& medical() { return *interaction().medicalIcons(); }
-  int visibleIcons(BgIconSet& icons) {
+  IconSet& sport() { return *interaction().sportIcons(); }
+  IconSet& medical() { return *interaction().medicalIcons(); }
+  int visibleIcons(IconSet& icons) {
     int shown = 0;
     for (int i = 0; i < icons.count(); ++i) shown += icons.element(i)->isVisibleTo(chart.get()) ? 1 : 0;
     return shown;
@@ -70,7 +70,7 @@ TEST_F(IconTest, ADayShowsAtMostTheIconsThatFitIt) {
   db.sport("3/3/2004", "08:00", 10);
   drawMarch(7);
   const double iconWidth =
-      chart->graph().ScaleX(BgIconSet::kWidthTwips, zevaro::canvas::kTwips, zevaro::canvas::kUser);
+      chart->graph().ScaleX(IconSet::kWidthTwips, zevaro::canvas::kTwips, zevaro::canvas::kUser);
   const int cap = int(zevaro::automation::roundHalfEven(1440 / iconWidth));
   ASSERT_GT(cap, 0);
   ASSERT_LT(cap + 1, 14);
@@ -83,7 +83,7 @@ TEST_F(IconTest, ADayShowsAtMostTheIconsThatFitIt) {
   chart->resize(200, 480);
   drawMarch(31);
   const double wide =
-      chart->graph().ScaleX(BgIconSet::kWidthTwips, zevaro::canvas::kTwips, zevaro::canvas::kUser);
+      chart->graph().ScaleX(IconSet::kWidthTwips, zevaro::canvas::kTwips, zevaro::canvas::kUser);
   ASSERT_EQ(zevaro::automation::roundHalfEven(1440 / wide), 0);
   EXPECT_EQ(visibleIcons(sport()), 0);
 }

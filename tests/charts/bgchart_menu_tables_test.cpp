@@ -122,11 +122,11 @@ TEST_F(BgChartMenuTables, CaptionsComeFromTheLanguageComponent) {
 TEST_F(BgChartMenuTables, ZoomBackItemFollowsTheZoomAlone) {
   EXPECT_FALSE(menu.mnu(3)->isVisible());
   EXPECT_FALSE(menu.mnu(4)->isVisible());
-  menu.showZoomBack(QStringLiteral("Zurück zu 01.03.04 - 10.03.04"));
+  menu.showZoomBack(QStringLiteral("Zurück zu 01.03.2004 - 10.03.2004"));
   menu.UpdateMenus({});
   EXPECT_TRUE(menu.mnu(3)->isVisible());
   EXPECT_TRUE(menu.mnu(4)->isVisible());
-  EXPECT_EQ(menu.mnu(4)->text(), "Zurück zu 01.03.04 - 10.03.04");
+  EXPECT_EQ(menu.mnu(4)->text(), "Zurück zu 01.03.2004 - 10.03.2004");
   menu.hideZoomBack();
   EXPECT_FALSE(menu.mnu(3)->isVisible());
   EXPECT_FALSE(menu.mnu(4)->isVisible());

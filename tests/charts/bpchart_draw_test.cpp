@@ -1,8 +1,10 @@
 // The blood-pressure chart's pipeline and its pressure series on the screen
 // and on paper: scale, lines, bars, daily ranges, standard day, histogram.
 #include <QSignalSpy>
+#include <algorithm>
 
 #include "bpchart_fixture.h"
+#include "common/units.h"
 
 namespace bpchart_test {
 namespace {
@@ -25,9 +27,10 @@ TEST(BpChartScale, AutomaticAndFixedTopsOnScreenAndPaper) {
     int paper;
   };
   const Case cases[] = {
-      {150, 95, true, 0, 160, 150}, {152, 145, true, 0, 170, 160},   {75, 60, true, 0, 90, 150},
+      // On paper the highest shown reading sets the top (the systolic one here).
+      {150, 95, true, 0, 160, 160}, {152, 145, true, 0, 170, 170},   {75, 60, true, 0, 90, 150},
       {0, 0, true, 0, 90, 150},     {150, 95, false, 133, 133, 150}, {150, 95, false, 200, 200, 200},
-      {150, 95, false, 0, 90, 150},
+      {150, 95, false, 0, 90, 150}, {190, 95, true, 0, 200, 200},
   };
   zevaro::common::createLanguageComponent(QStringLiteral("de"));
   for (const Case& c : cases) {
@@ -79,12 +82,15 @@ TEST_F(BpChartTest, LinesJoinReadingsWithPositiveNextValues) {
   EXPECT_EQ(ops(chart->graph(), Kind::Line, kDiaShade).size(), 2);  // the last joins itself
   EXPECT_EQ(ops(chart->graph(), Kind::Circle, kSys).size(), 2);
   EXPECT_EQ(ops(chart->graph(), Kind::Point, kDia).size(), 2);
-  // The pulse of the first reading has no join (the second has none) but its two circles.
+  // The pulse of the first reading has no join (the second has none) but its
+  // dot and two circles, each at least a few pixels wide.
   EXPECT_TRUE(ops(chart->graph(), Kind::Line, kPulseShade).isEmpty());
+  EXPECT_EQ(ops(chart->graph(), Kind::Point, kPulse).size(), 1);
   const auto pulse = ops(chart->graph(), Kind::Circle, kPulse);
   ASSERT_EQ(pulse.size(), 2);
-  EXPECT_EQ(pulse[0].x2, 1);
-  EXPECT_EQ(pulse[1].x2, 5);
+  const double pixel = chart->graph().ScaleX(1, zevaro::canvas::kPixels, zevaro::canvas::kUser);
+  EXPECT_DOUBLE_EQ(pulse[0].x2, std::max(1.0, pixel));
+  EXPECT_DOUBLE_EQ(pulse[1].x2, std::max(5.0, 3 * pixel));
   EXPECT_EQ(chart->daysShown(), 13);
   // The progress text, then the empty text at the end.
   ASSERT_GE(status.size(), 2);
@@ -176,6 +182,41 @@ TEST_F(BpChartTest, HistogramOfOneReading) {
   EXPECT_TRUE(texts.contains(QStringLiteral("120")));
   EXPECT_TRUE(texts.contains(QStringLiteral("100%")));
   EXPECT_TRUE(texts.contains(QStringLiteral("Anzahl Messungen")));
+}
+
+TEST_F(BpChartTest, PrintedHistogramFillsTheBox) {
+  // Two readings in one systolic class, one in another: shares of 2/3 and 1/3.
+  db.pressure("3/2/2004", "08:00", 125, 85, 70)
+      .pressure("3/3/2004", "08:00", 128, 95, 70)
+      .pressure("3/4/2004", "08:00", 142, 85, 70);
+  set(chart.get(), "ChartTypeBP", 5);
+  zevaro::printer::Printer vsp;
+  print(vsp);  // a box of 180 x 80 mm at 20, 50 mm
+  const double left = zevaro::common::mm2twp(20), top = zevaro::common::mm2twp(50);
+  const double width = zevaro::common::mm2twp(180), height = zevaro::common::mm2twp(80);
+  QList<PageOp> sys, dia;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Rectangle)) {
+    if (op.brushStyle != zevaro::printer::kBrushSolid) continue;
+    if (op.brushColor == kSys) sys << op;
+    if (op.brushColor == kDia) dia << op;
+    for (const double x : {op.x1, op.x2}) EXPECT_TRUE(x >= left - 1 && x <= left + width + 1) << x;
+    for (const double y : {op.y1, op.y2}) EXPECT_TRUE(y >= top - 1 && y <= top + height + 1) << y;
+  }
+  ASSERT_EQ(sys.size(), 2);
+  ASSERT_EQ(dia.size(), 2);
+  // 1 % of the readings is 1/240 of the box's width; the class bars run left
+  // (systolic) and right (diastolic) of the centre.
+  const double percent = width / 240;
+  const double centre = left + 120 * percent;
+  EXPECT_NEAR(sys[0].x2, centre, 1);
+  EXPECT_NEAR(centre - sys[0].x1, 100.0 / 3 * percent, 1);  // class 14
+  EXPECT_NEAR(centre - sys[1].x1, 200.0 / 3 * percent, 1);  // class 12
+  EXPECT_NEAR(dia[1].x2 - centre, 200.0 / 3 * percent, 1);  // class 8
+  QStringList texts;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Text)) texts << op.text;
+  for (const char* t :
+       {"140", "010", "100%", "Anzahl Messungen", "Systolisch", "Diastolisch", "Blutdruck (mmHg)"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
 }
 
 TEST_F(BpChartTest, HistogramWithoutReadingsShowsTenClasses) {
@@ -279,6 +320,93 @@ TEST_F(BpChartTest, FlippedInsulinHangsFromTheScaleTopOnPaperToo) {
   int bars = 0;
   for (const PageOp& op : pageOps(vsp, PageOp::Kind::Rectangle)) bars += op.brushColor == kBolus;
   EXPECT_EQ(bars, 1);
+}
+
+TEST_F(BpChartTest, PrintedHangingInsulinStaysInsideItsBox) {
+  db.pressure("3/2/2004", "07:00", 130, 85, 70).insulin("3/2/2004", "08:00", 40, 40);
+  set(chart.get(), "ShowInsulin1", true);
+  set(chart.get(), "ShowInsulin2", true);
+  set(chart.get(), "FlipInsulin", true);
+  zevaro::printer::Printer vsp;
+  print(vsp);  // the box runs from 50 to 130 mm
+  const double top = zevaro::common::mm2twp(50), bottom = zevaro::common::mm2twp(130);
+  int bars = 0;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Rectangle)) {
+    if (op.brushColor != kBolus && op.brushColor != kBasal) continue;
+    ++bars;
+    for (const double y : {op.y1, op.y2}) {
+      EXPECT_GE(y, top - 1);
+      EXPECT_LE(y, bottom + 1);
+    }
+  }
+  EXPECT_EQ(bars, 2);
+  // On the screen the hanging bar ends at the value axis as well.
+  redraw();
+  for (const DrawOp& op : ops(chart->graph(), Kind::FilledBox, kBolus)) EXPECT_GE(std::min(op.y1, op.y2), 0);
+}
+
+TEST_F(BpChartTest, OverlaysFollowTheChartType) {
+  db.pressure("3/5/2004", "07:00", 130, 85, 70)
+      .insulin("3/5/2004", "08:00", 4, 0)
+      .meal("3/5/2004", "12:00", 2);
+  set(chart.get(), "ShowInsulin1", true);
+  set(chart.get(), "ShowIntakes", true);
+  struct Case {
+    int type;
+    double insulinX;  // -1: none
+    double mealX;
+  } cases[] = {{0, minuteOf(5, 8, 0) + 5, minuteOf(5, 12, 0)},
+               {4, 8 * 60 + 5, 12 * 60},  // the standard day: by time of day
+               {5, -1, -1}};              // the histogram: none
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    set(chart.get(), "ChartTypeBP", c.type);
+    redraw();
+    const auto insulin = ops(chart->graph(), Kind::FilledBox, kBolus);
+    const auto meal = ops(chart->graph(), Kind::FilledBox, kMeal);
+    zevaro::printer::Printer vsp;
+    print(vsp);
+    int printedBars = 0;
+    for (const PageOp& op : pageOps(vsp, PageOp::Kind::Rectangle))
+      printedBars += op.brushColor == kBolus || op.brushColor == kMeal;
+    if (c.insulinX < 0) {
+      // The histogram's own bars only: the same drawing with the overlays off.
+      const qsizetype screenBars = insulin.size() + meal.size();
+      set(chart.get(), "ShowInsulin1", false);
+      set(chart.get(), "ShowIntakes", false);
+      redraw();
+      EXPECT_EQ(ops(chart->graph(), Kind::FilledBox, kBolus).size() +
+                    ops(chart->graph(), Kind::FilledBox, kMeal).size(),
+                screenBars);
+      zevaro::printer::Printer bare;
+      print(bare);
+      EXPECT_EQ(pageOps(bare, PageOp::Kind::Rectangle).size(), pageOps(vsp, PageOp::Kind::Rectangle).size());
+      continue;
+    }
+    ASSERT_EQ(insulin.size(), 1);
+    EXPECT_EQ(insulin[0].x1, c.insulinX);
+    ASSERT_EQ(meal.size(), 1);
+    EXPECT_EQ(meal[0].x1, c.mealX);
+    EXPECT_EQ(printedBars, 2);
+  }
+}
+
+TEST_F(BpChartTest, StatisticsOfAFailedReadShowNoEarlierFigures) {
+  db.glucose("3/2/2004", "08:00", 60).glucose("3/3/2004", "12:00", 120).glucose("3/4/2004", "23:59:30", 200);
+  zevaro::common::library().iHypoLimit = 70;
+  zevaro::common::library().iHyperLimit = 180;
+  chart->GetStats();
+  EXPECT_NEAR(get(chart.get(), "sd").toDouble(), 70.238, 1e-3);
+  EXPECT_EQ(get(chart.get(), "nBGHypo").toInt(), 1);
+  EXPECT_EQ(get(chart.get(), "nBGHyper").toInt(), 1);  // stored at 23:59:30
+  EXPECT_EQ(get(chart.get(), "nBGTarget").toInt(), 1);
+  set(chart.get(), "DatabaseName", db.path() + QStringLiteral(".missing"));
+  chart->GetStats();
+  EXPECT_TRUE(get(chart.get(), "sd").isNull());
+  EXPECT_FALSE(get(chart.get(), "nBGHypo").isValid());
+  EXPECT_FALSE(get(chart.get(), "nBGTarget").isValid());
+  zevaro::common::library().iHypoLimit = 0;
+  zevaro::common::library().iHyperLimit = 0;
 }
 
 }  // namespace

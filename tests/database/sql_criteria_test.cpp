@@ -14,9 +14,10 @@ using testing::day;
 TEST(SqlLiterals, DateAndTimeLiterals) {
   const double lastSecondOf2004 = day(2004, 12, 31) + at(23, 59, 59);
   EXPECT_EQ(SQL_FormatDate(lastSecondOf2004), u"#12/31/2004#");
-  EXPECT_EQ(SQL_FormatTime(lastSecondOf2004), u"#23:59#");
+  EXPECT_EQ(SQL_FormatTime(lastSecondOf2004), u"#23:59:59#");  // seconds kept
   EXPECT_EQ(SQL_FormatDate(day(2004, 3, 7)), u"#3/7/2004#");
-  EXPECT_EQ(SQL_FormatTime(at(7, 5, 59)), u"#07:05#");  // seconds dropped, not rounded
+  EXPECT_EQ(SQL_FormatTime(at(7, 5, 59)), u"#07:05:59#");
+  EXPECT_EQ(SQL_FormatTime(at(7, 5, 0)), u"#07:05#");  // no seconds: none written
   EXPECT_EQ(SQL_FormatTime(0.0), u"#00:00#");
   EXPECT_EQ(SQL_FormatDate(0.0), u"#12/30/1899#");
   EXPECT_EQ(SQL_FormatDate(std::numeric_limits<double>::quiet_NaN()), QString());

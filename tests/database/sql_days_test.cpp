@@ -21,7 +21,7 @@ TEST_P(DaysBuilderGolden, TextIsExact) {
   EXPECT_EQ(GetParam().actual, GetParam().expected);
 }
 
-#define SELECTION "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND(vtime BETWEEN #00:00# AND #23:59#) "
+#define SELECTION "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND(vtime BETWEEN #00:00# AND #23:59:59#) "
 
 INSTANTIATE_TEST_SUITE_P(
     DaysWithData, DaysBuilderGolden,
@@ -91,29 +91,30 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Pump, DaysBuilderGolden,
     ::testing::Values(
-        Golden{"profile_mode1", SQL_PumpProfile(0, 1, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT hour(vtime) as iHour, Sum(insulin.bolusie) as iSUMValue,Avg(insulin.bolusie) as "
-               "iAVGValue, "
-               "Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND  (vdate BETWEEN "
-               "#3/1/2024# AND "
-               "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  AND event =116 GROUP BY hour(vtime)"},
-        Golden{"profile_mode0_patient",
-               SQL_PumpProfile(3, 0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
-               "SELECT hour(vtime) as iHour, Sum(insulin.bolusie) as iSUMValue,Avg(insulin.bolusie) as "
-               "iAVGValue, "
-               "Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND PAT_ID=3 AND  (vdate "
-               "BETWEEN "
-               "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  AND (weekday(vdate) IN "
-               "(2) ) AND "
-               "event =111 GROUP BY hour(vtime)"},
+        Golden{
+            "profile_mode1", SQL_PumpProfile(0, 1, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
+            "SELECT hour(vtime) as iHour, Sum(insulin.bolusie) as iSUMValue,Avg(insulin.bolusie) as "
+            "iAVGValue, "
+            "Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND  (vdate BETWEEN "
+            "#3/1/2024# AND "
+            "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND event =116 GROUP BY hour(vtime)"},
+        Golden{
+            "profile_mode0_patient", SQL_PumpProfile(3, 0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
+            "SELECT hour(vtime) as iHour, Sum(insulin.bolusie) as iSUMValue,Avg(insulin.bolusie) as "
+            "iAVGValue, "
+            "Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND PAT_ID=3 AND  (vdate "
+            "BETWEEN "
+            "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN "
+            "(2) ) AND "
+            "event =111 GROUP BY hour(vtime)"},
         Golden{"rates_mode2", SQL_PumpRates(0, 2, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT * From insulin WHERE  rapid=false AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
                "(vtime "
-               "BETWEEN #00:00# AND #23:59#)  AND (event=77 or event>=114) ORDER BY vdate, vtime"},
+               "BETWEEN #00:00# AND #23:59:59#)  AND (event=77 or event>=114) ORDER BY vdate, vtime"},
         Golden{"rates_mode1", SQL_PumpRates(0, 1, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT * From insulin WHERE  rapid=false AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
                "(vtime "
-               "BETWEEN #00:00# AND #23:59#)  AND event =115 ORDER BY vdate, vtime"}),
+               "BETWEEN #00:00# AND #23:59:59#)  AND event =115 ORDER BY vdate, vtime"}),
     testing::goldenName);
 
 }  // namespace

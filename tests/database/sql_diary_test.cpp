@@ -52,53 +52,53 @@ INSTANTIATE_TEST_SUITE_P(
             SQL_Glucose_SpeedQRY(0, kMarch1, kMarch31, kMidnight, kLastMinute, u"<50"_qs, u"2"_qs, u"255"_qs),
             "SELECT id, vdate, vtime, value, event, bloodtype FROM glucose WHERE (vdate BETWEEN #3/1/2004# "
             "AND "
-            "#3/31/2004#) AND(vtime BETWEEN #00:00# AND #23:59#)  AND (bloodtype IN (255) )  AND (value < "
+            "#3/31/2004#) AND(vtime BETWEEN #00:00# AND #23:59:59#)  AND (bloodtype IN (255) )  AND (value < "
             "50)  AND "
             "(weekday(vdate) IN (2) )ORDER BY vdate, vtime"},
         Golden{"pressure_period", SQL_Pressure(0, kMarch1, kMarch31, kMidnight, kLastMinute, {}, u"0"_qs),
                "SELECT  * FROM pressure WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# AND "
-               "#23:59#) ORDER BY vdate, vtime"},
+               "#23:59:59#) ORDER BY vdate, vtime"},
         // The pressure table has no value column: a valid condition adds nothing.
         Golden{"pressure_value_condition_left_out",
                SQL_Pressure(0, kMarch1, kMarch31, kMidnight, kLastMinute, u">140"_qs, u"2"_qs),
                "SELECT  * FROM pressure WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# AND "
-               "#23:59#)  AND (weekday(vdate) IN (2) )ORDER BY vdate, vtime"},
+               "#23:59:59#)  AND (weekday(vdate) IN (2) )ORDER BY vdate, vtime"},
         Golden{"pressure_invalid_condition_matches_nothing",
                SQL_Pressure(0, kMarch1, kMarch31, kMidnight, kLastMinute, u"1=1"_qs, {}),
                "SELECT  * FROM pressure WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# AND "
-               "#23:59#)  AND (1=0) ORDER BY vdate, vtime"},
+               "#23:59:59#)  AND (1=0) ORDER BY vdate, vtime"},
         Golden{"pressure_record", SQL_Pressure(12, 0, 0, 0, 0, {}, {}),
                "SELECT  * FROM pressure WHERE ID=12"},
         Golden{"insulin_default_order",
                SQL_Insulin(0, 0, kMarch1, kMarch31, kMidnight, kLastMinute, {}, u"0"_qs, {}),
                "SELECT * FROM insulin WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# AND "
-               "#23:59#) ORDER BY vdate, vtime"},
+               "#23:59:59#) ORDER BY vdate, vtime"},
         Golden{"insulin_order_text",
                SQL_Insulin(0, 3, kMarch1, kMarch31, kMidnight, kLastMinute, {}, {}, u"vtime, vdate"_qs),
                "SELECT * FROM insulin WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# AND "
-               "#23:59#) ORDER BY vtime, vdate"},
+               "#23:59:59#) ORDER BY vtime, vdate"},
         Golden{"insulin_unsafe_order_text_falls_back",
                SQL_Insulin(0, 0, kMarch1, kMarch31, kMidnight, kLastMinute, {}, {},
                            u"vdate; DELETE * FROM insulin"_qs),
                "SELECT * FROM insulin WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# AND "
-               "#23:59#) ORDER BY vdate, vtime"},
+               "#23:59:59#) ORDER BY vdate, vtime"},
         Golden{"insulin_record", SQL_Insulin(7, 0, 0, 0, 0, 0, {}, {}, u"vtime"_qs),
                "SELECT * FROM insulin WHERE ID=7"},
         Golden{"intakes_value",
                SQL_intakes(0, kMarch1, kMarch31, kMidnight, kLastMinute, u"BETWEEN 2 AND 4.5"_qs, {}, {}),
                "SELECT * FROM intakes WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# AND "
-               "#23:59#)  AND (value BETWEEN 2 AND 4.5) ORDER BY vdate, vtime"},
+               "#23:59:59#)  AND (value BETWEEN 2 AND 4.5) ORDER BY vdate, vtime"},
         Golden{"medicaldata_period", SQL_medicaldata(0, kMarch1, kMarch31, kMidnight, kLastMinute, {}, {}),
                "SELECT * FROM medicaldata WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# "
-               "AND #23:59#) ORDER BY vdate, vtime"},
+               "AND #23:59:59#) ORDER BY vdate, vtime"},
         Golden{"activities_record", SQL_activities(9, kMarch1, kMarch31, kMidnight, kLastMinute, {}, {}),
                "SELECT * FROM activities WHERE ID=9"}),
     testing::goldenName);
@@ -106,18 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     AggregateBuilders, DiaryBuilderGolden,
     ::testing::Values(
-        Golden{"glucose_avg_no_patient",
-               SQL_GlucoseAVG(0, kMarch1, kMarch31, kMidnight, kLastMinute, u">100"_qs, u"2"_qs, u"1"_qs),
-               "SELECT *, avg(value) as lvalue FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
-               "AND(vtime BETWEEN #00:00# AND #23:59#)  AND (value > 100)  AND (weekday(vdate) IN (2) ) AND "
-               "(bloodtype IN (1) ) group BY vdate"},
+        Golden{
+            "glucose_avg_no_patient",
+            SQL_GlucoseAVG(0, kMarch1, kMarch31, kMidnight, kLastMinute, u">100"_qs, u"2"_qs, u"1"_qs),
+            "SELECT *, avg(value) as lvalue FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
+            "AND(vtime BETWEEN #00:00# AND #23:59:59#)  AND (value > 100)  AND (weekday(vdate) IN (2) ) AND "
+            "(bloodtype IN (1) ) group BY vdate"},
         Golden{"glucose_avg_patient",
                SQL_GlucoseAVG(3, kMarch1, kMarch31, kMidnight, kLastMinute, {}, {}, {}),
                "SELECT *, avg(value) as lvalue FROM glucose WHERE PAT_ID=3 AND (vdate BETWEEN #3/1/2004# AND "
-               "#3/31/2004#) AND(vtime BETWEEN #00:00# AND #23:59#) group BY vdate"},
+               "#3/31/2004#) AND(vtime BETWEEN #00:00# AND #23:59:59#) group BY vdate"},
         Golden{"intakes_avg", SQL_intakesAVG(0, kMarch1, kMarch31, kMidnight, kLastMinute, {}, u"1"_qs),
                "SELECT avg(value) as lvalue,* FROM intakes WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
-               "AND(vtime BETWEEN #00:00# AND #23:59#)  AND (weekday(vdate) IN (1) )Group BY vdate"},
+               "AND(vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN (1) )Group BY vdate"},
         Golden{"pressure_avg", SQL_PressureAVG(0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
                "SELECT vdate, avg(BPDIA) as avgDIA, max(BPDIA) as maxDIA, min(BPDIA) as minDIA,avg(BPSYS) as "
                "avgSYS, "
@@ -125,16 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                "#3/31/2004#) AND( (vtime BETWEEN #22:00# AND #23:59#) OR (vtime BETWEEN #00:00# AND #06:00#) "
                ") group "
                "BY vdate"},
-        Golden{"glucose_max_ends_with_last_condition",
-               SQL_GlucoseMax(0, kMarch1, kMarch31, kMidnight, kLastMinute, u">1"_qs, u"3"_qs, u"0"_qs),
-               "SELECT Max([value]) as [lmax] FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
-               "AND(vtime "
-               "BETWEEN #00:00# AND #23:59#)  AND (value > 1)  AND (bloodtype IN (0) )  AND (weekday(vdate) "
-               "IN (3) )"},
+        Golden{
+            "glucose_max_ends_with_last_condition",
+            SQL_GlucoseMax(0, kMarch1, kMarch31, kMidnight, kLastMinute, u">1"_qs, u"3"_qs, u"0"_qs),
+            "SELECT Max([value]) as [lmax] FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
+            "AND(vtime "
+            "BETWEEN #00:00# AND #23:59:59#)  AND (value > 1)  AND (bloodtype IN (0) )  AND (weekday(vdate) "
+            "IN (3) )"},
         Golden{"glucose_max_ends_with_window",
                SQL_GlucoseMax(7, kMarch1, kMarch31, kMidnight, kLastMinute, {}, {}, {}),
                "SELECT Max([value]) as [lmax] FROM glucose WHERE PAT_ID=7 AND (vdate BETWEEN #3/1/2004# AND "
-               "#3/31/2004#) AND(vtime BETWEEN #00:00# AND #23:59#) "}),
+               "#3/31/2004#) AND(vtime BETWEEN #00:00# AND #23:59:59#) "}),
     testing::goldenName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,11 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
             "doctor_period_value_left_out",
             SQL_DeleteData(10, 0, kMarch1, kMarch31, 0, kLastMinute, u"<3"_qs, {}),
             "DELETE * FROM patdat_doctor WHERE  (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
-            "#00:00# AND #23:59#) "},
+            "#00:00# AND #23:59:59#) "},
         Golden{"insulin_invalid_days", SQL_DeleteData(2, 0, kMarch1, kMarch31, 0, kLastMinute, {}, u"8"_qs),
                "DELETE * FROM insulin WHERE  (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# AND "
-               "#23:59#)  AND (weekday(vdate) IN (0) )"},
+               "#23:59:59#)  AND (weekday(vdate) IN (0) )"},
         Golden{"kind_without_table", SQL_DeleteData(255, 1, 0, 0, 0, 0, {}, {}),
                "DELETE * FROM  WHERE ID=1"}),
     testing::goldenName);

@@ -17,8 +17,9 @@ const double kMarch1 = day(2004, 3, 1);
 const double kMarch3 = day(2004, 3, 3);
 const double kLastMinute = at(23, 59, 59);
 
-#define PERIOD                                                                                               \
-  "WHERE (vdate BETWEEN #3/1/2004# AND #3/3/2004#) AND(vtime BETWEEN #00:00# AND #23:59#)  ORDER by vdate, " \
+#define PERIOD                                                                                           \
+  "WHERE (vdate BETWEEN #3/1/2004# AND #3/3/2004#) AND(vtime BETWEEN #00:00# AND #23:59:59#)  ORDER by " \
+  "vdate, "                                                                                              \
   "vtime"
 #define GLUCOSE_SELECT                                                                                     \
   "SELECT id, vdate, vtime, event, cstr(Choose(IIf([bloodtype]>=1 AND "                                    \
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::goldenName);
 
 #define EVENTS_PERIOD \
-  "WHERE (vdate BETWEEN #3/1/2004# AND #3/3/2004#) AND  (vtime BETWEEN #00:00# AND #23:59#) "
+  "WHERE (vdate BETWEEN #3/1/2004# AND #3/3/2004#) AND  (vtime BETWEEN #00:00# AND #23:59:59#) "
 
 QString eventsText(const QString& condition, const QString& unitText) {
   return u"SELECT id, vdate, vtime, event,  comment,cint(\"0\") as iType from glucose "_s + condition +

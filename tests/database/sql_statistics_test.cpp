@@ -39,40 +39,42 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT  DISTINCT Min(value) AS MinValue, Max(value) AS MaxValue,Count(glucose.Value) AS "
             "[Values], "
             "Avg(glucose.Value) as iAVGValue , stdev(glucose.value) as iSD  From glucose WHERE PAT_ID=7 AND  "
-            "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  AND "
+            "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND "
             "(bloodtype "
             "IN (0) )  AND (value BETWEEN 70 AND 140) "},
-        Golden{"glucose_stats_invalid_days",
-               SQL_GlucoseStats(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"8"_qs, {}),
-               "SELECT  DISTINCT Min(value) AS MinValue, Max(value) AS MaxValue,Count(glucose.Value) AS "
-               "[Values], "
-               "Avg(glucose.Value) as iAVGValue , stdev(glucose.value) as iSD  From glucose WHERE  (vdate "
-               "BETWEEN "
-               "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  AND (weekday(vdate) IN "
-               "(0) )"},
-        Golden{"glucose_hourly",
-               SQL_Glucose_HiLoAvgSD(0, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, u"1"_qs, u"2"_qs),
-               "SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, "
-               "int(AVG(value)) AS "
-               "iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From glucose WHERE  (vdate BETWEEN "
-               "#3/1/2024# AND "
-               "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  AND (value > 1)  AND (bloodtype IN (2) "
-               ")  AND "
-               "(weekday(vdate) IN (1) ) GROUP BY hour(vtime)"},
+        Golden{
+            "glucose_stats_invalid_days",
+            SQL_GlucoseStats(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"8"_qs, {}),
+            "SELECT  DISTINCT Min(value) AS MinValue, Max(value) AS MaxValue,Count(glucose.Value) AS "
+            "[Values], "
+            "Avg(glucose.Value) as iAVGValue , stdev(glucose.value) as iSD  From glucose WHERE  (vdate "
+            "BETWEEN "
+            "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN "
+            "(0) )"},
+        Golden{
+            "glucose_hourly",
+            SQL_Glucose_HiLoAvgSD(0, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, u"1"_qs, u"2"_qs),
+            "SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, "
+            "int(AVG(value)) AS "
+            "iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From glucose WHERE  (vdate BETWEEN "
+            "#3/1/2024# AND "
+            "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (value > 1)  AND (bloodtype IN (2) "
+            ")  AND "
+            "(weekday(vdate) IN (1) ) GROUP BY hour(vtime)"},
         Golden{
             "glucose_weekday",
             SQL_Glucose_HiLoAvgSD_Weekday(0, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, u"1"_qs, u"2"_qs),
             "SELECT count(value) as iCount, Min(value) AS MinValue, Max(value) AS MaxValue, int(AVG(value)) "
             "AS "
             "iAVGValue, StDev(value) AS SD, weekday(vdate) AS iWeekDay From glucose WHERE  (vdate BETWEEN "
-            "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  AND (value > 1)  AND "
+            "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (value > 1)  AND "
             "(weekday(vdate) IN (1) ) AND (bloodtype IN (2) )  GROUP BY weekday(vdate)"},
         Golden{"intakes_hourly", SQL_Intakes_HiLoAvgSD(0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, "
                "int(AVG(value)) AS "
                "iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From intakes WHERE  (vdate BETWEEN "
                "#3/1/2024# AND "
-               "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  GROUP BY hour(vtime)"},
+               "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
         Golden{"insulin_hourly_mode3", SQL_Insulin_HiLoAvgSD(0, 3, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT count(insulin.bolusie) as nValues ,Min(insulin.bolusie) AS MinValue, "
                "Max(insulin.bolusie) AS "
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                "AS iHour "
                "From insulin WHERE  rapid=true AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime "
                "BETWEEN "
-               "#00:00# AND #23:59#)  GROUP BY hour(vtime)"},
+               "#00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
         Golden{"insulin_hourly_mode0",
                SQL_Insulin_HiLoAvgSD(0, 0, kMarch1, kMarch31, 0, kLastMinute, u">2"_qs, {}),
                "SELECT count(cdbl(insulin.bolusie+insulin.basalie)) as nValues "
@@ -90,13 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                "StDev(cdbl(insulin.bolusie+insulin."
                "basalie)) AS SD, hour(vtime) AS iHour From insulin WHERE  (vdate BETWEEN #3/1/2024# AND "
                "#3/31/2024#) "
-               "AND (vtime BETWEEN #00:00# AND #23:59#)  GROUP BY hour(vtime)"},
+               "AND (vtime BETWEEN #00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
         Golden{"intakes_stats", SQL_IntakesStats(0, kMarch1, kMarch31, 0, kLastMinute, u">0"_qs, {}),
                "SELECT Min(value) AS MinValue, Max(value) AS MaxValue,sum(intakes.Value) AS [Total],"
                "Count(intakes.Value) AS [Values], Avg(intakes.Value) as iAVGValue , stdev(intakes.value) as "
                "iSD  From "
                "intakes WHERE  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
-               "#23:59#)  AND "
+               "#23:59:59#)  AND "
                "(value > 0) "},
         Golden{"insulin_stats_mode1", SQL_InsulinStats(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT Min(insulin.bolusie) AS MinValue, Max(insulin.bolusie) AS MaxValue, "
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                "stdev(insulin.bolusie) "
                "as iSD  From insulin WHERE  rapid=false AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
                "(vtime "
-               "BETWEEN #00:00# AND #23:59#) "},
+               "BETWEEN #00:00# AND #23:59:59#) "},
         Golden{"insulin_stats_mode2_patient",
                SQL_InsulinStats(4, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT Min(insulin.basalie) AS MinValue, Max(insulin.basalie) AS MaxValue, "
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                "stdev(insulin.basalie) "
                "as iSD  From insulin WHERE PAT_ID=4 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
                "(vtime BETWEEN "
-               "#00:00# AND #23:59#) "},
+               "#00:00# AND #23:59:59#) "},
         // The insulin table has no value column: mode 0 sums the whole dose.
         Golden{
             "insulin_stats_mode0", SQL_InsulinStats(0, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
@@ -124,13 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
             ", "
             "stdev(cdbl(insulin.bolusie+insulin.basalie)) as iSD  From insulin WHERE  (vdate BETWEEN "
             "#3/1/2024# "
-            "AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#) "},
+            "AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#) "},
         Golden{"activity_stats", SQL_ActivityStats(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
                "SELECT  DISTINCT Min(value) AS MinValue, Max(value) AS MaxValue,Count(activities.Value) AS "
                "[TotalNumofActivities], Avg(activities.Value) as iAVGValue , Sum(activities.value) as itotal "
                "From "
                "activities WHERE  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
-               "#23:59#)  "
+               "#23:59:59#)  "
                "AND (weekday(vdate) IN (2) )"},
         Golden{
             "pressure_stats", SQL_PressureStats(0, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, {}),
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
             "MaxValuePulse, "
             "int(AVG(BPPulse)) AS iAVGValuePulse, StDev(BPPulse) AS SDPulse From pressure WHERE  (vdate "
             "BETWEEN "
-            "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#) "}),
+            "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#) "}),
     testing::goldenName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{
             "intakes_sum", SQL_Intakes_Sum(3, 9, kMarch1, kMarch31, 0, kLastMinute, u"nonsense"_qs, u"2"_qs),
             "SELECT SUM(value) as BU,vdate FROM intakes WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
-            "(vtime BETWEEN #00:00# AND #23:59#)  AND (weekday(vdate) IN (2) ) group BY vdate"},
+            "(vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN (2) ) group BY vdate"},
         Golden{
             "insulin_sum", SQL_Insulin_Sum(0, 0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
             "SELECT   SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE,vdate FROM insulin "
@@ -162,14 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
             "insulin_sum_rapid", SQL_Insulin_SumRapid(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"0"_qs),
             "SELECT SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM "
             "insulin WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
-            "#23:59#)  AND "
+            "#23:59:59#)  AND "
             "( rapid=false) group BY vdate Union ALL SELECT  SUM(insulin.bolusie) as BOLUSIE, 0 as basalie, "
             "1 as "
             "rapid,vdate FROM insulin WHERE ( vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN "
             "#00:00# "
-            "AND #23:59#)  AND ( rapid=true) group BY vdate order by vdate UNION ALL SELECT 0 as "
+            "AND #23:59:59#)  AND ( rapid=true) group BY vdate order by vdate UNION ALL SELECT 0 as "
             "BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM insulin WHERE (vdate BETWEEN "
-            "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  AND ( rapid=true) group BY "
+            "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND ( rapid=true) group "
+            "BY "
             "vdate "
             "order by vdate"}),
     testing::goldenName);
@@ -182,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
             SQL_GlucoseValuePerHour(2, kMarch1, kMarch31, 0, kLastMinute, u"<100"_qs, u"1"_qs, u"0,255"_qs),
             "SELECT hour(vtime) as iHour, StDev(glucose.value) as iSD, Avg(glucose.Value) as iAVGValue, "
             "Count(glucose.Value) AS [Values] From glucose WHERE PAT_ID=2 AND  (vdate BETWEEN #3/1/2024# AND "
-            "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  AND (value < 100)  AND (weekday(vdate) IN "
+            "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (value < 100)  AND (weekday(vdate) "
+            "IN "
             "(1) ) "
             "AND (bloodtype IN (0,255) )  GROUP BY hour(vtime)"},
         Golden{
@@ -190,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT hour(vtime) as iHour, Sum(intakes.Value) as iSUMValue,Avg(intakes.Value) as iAVGValue, "
             "Count(intakes.Value) AS [Values] From intakes WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) "
             "AND "
-            "(vtime BETWEEN #00:00# AND #23:59#)  GROUP BY hour(vtime)"},
+            "(vtime BETWEEN #00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
         Golden{
             "insulin_per_hour_mode0",
             SQL_InsulinValuePerHour(0, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
@@ -198,37 +202,39 @@ INSTANTIATE_TEST_SUITE_P(
             "iSUMValue,Avg(cdbl(insulin.bolusie+insulin.basalie)) as iAVGValue, "
             "Count(cdbl(insulin.bolusie+insulin.basalie)) AS [Values] From insulin WHERE  (vdate BETWEEN "
             "#3/1/2024# "
-            "AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)    GROUP BY hour(vtime) UNION SELECT "
+            "AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)    GROUP BY hour(vtime) UNION "
+            "SELECT "
             "hour(vtime) as iHour, 5 as type, Sum(cdbl(amount)) as iSUMValue,Avg(cdbl(amount)) as iAVGValue, "
             "Count(cdbl(amount)) AS [Values] From insulinpump WHERE  (vdate BETWEEN #3/1/2024# AND "
             "#3/31/2024#) "
-            "AND (vtime BETWEEN #00:00# AND #23:59#)    GROUP BY hour(vtime)"},
-        Golden{"insulin_per_hour_mode1",
-               SQL_InsulinValuePerHour(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
-               "SELECT hour(vtime) as iHour, 1 as type, Sum(insulin.bolusie) as "
-               "iSUMValue,Avg(insulin.bolusie) as "
-               "iAVGValue, Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND "
-               "insulin.basalie<=0 "
-               "AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59#)  AND "
-               "(weekday(vdate) IN (2) )   GROUP BY hour(vtime)"},
+            "AND (vtime BETWEEN #00:00# AND #23:59:59#)    GROUP BY hour(vtime)"},
+        Golden{
+            "insulin_per_hour_mode1",
+            SQL_InsulinValuePerHour(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
+            "SELECT hour(vtime) as iHour, 1 as type, Sum(insulin.bolusie) as "
+            "iSUMValue,Avg(insulin.bolusie) as "
+            "iAVGValue, Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND "
+            "insulin.basalie<=0 "
+            "AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND "
+            "(weekday(vdate) IN (2) )   GROUP BY hour(vtime)"},
         Golden{"insulin_per_hour_mode5",
                SQL_InsulinValuePerHour(0, 5, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT hour(vtime) as iHour, 6 as type, Sum(amount) as iSUMValue,Avg(amount) as iAVGValue, "
                "Count(amount) AS [Values] From insulinpump WHERE  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) "
                "AND "
-               "(vtime BETWEEN #00:00# AND #23:59#)   AND  type=1  GROUP BY hour(vtime)"},
+               "(vtime BETWEEN #00:00# AND #23:59:59#)   AND  type=1  GROUP BY hour(vtime)"},
         Golden{"insulin_per_hour_mode6",
                SQL_InsulinValuePerHour(0, 6, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT hour(vtime) as iHour, 7 as type, Sum(amount) as iSUMValue,Avg(amount) as iAVGValue, "
                "Count(amount) AS [Values] From insulinpump WHERE  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) "
                "AND "
-               "(vtime BETWEEN #00:00# AND #23:59#)   AND (type=2 or type=3)   GROUP BY hour(vtime)"},
+               "(vtime BETWEEN #00:00# AND #23:59:59#)   AND (type=2 or type=3)   GROUP BY hour(vtime)"},
         Golden{"insulin_per_hour_mode10",
                SQL_InsulinValuePerHour(0, 10, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, {}),
                "SELECT hour(vtime) as iHour, 10 as type, Sum(value) as iSUMValue,Avg(value) as iAVGValue, "
                "Count(value) AS [Values] From intakes WHERE  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
                "(vtime "
-               "BETWEEN #00:00# AND #23:59#)  AND (value > 1)    GROUP BY hour(vtime)"},
+               "BETWEEN #00:00# AND #23:59:59#)  AND (value > 1)    GROUP BY hour(vtime)"},
         Golden{"insulin_per_hour_mode4",
                SQL_InsulinValuePerHour(0, 4, kMarch1, kMarch31, 0, kLastMinute, {}, {}), ""}),
     testing::goldenName);

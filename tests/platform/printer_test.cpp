@@ -289,3 +289,33 @@ TEST_F(SavedDocumentTest, ConverterTurnsTheSavedDocumentIntoAPdf) {
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf")));
 }
+
+TEST(PrinterTest, HatchedBrushesReplayAsHatches) {
+  // A red square on white paper with each brush style: solid fills it, the
+  // hatches leave white between their red lines, transparent leaves it white.
+  struct Case {
+    int style;
+    bool red;
+    bool white;
+  } cases[] = {{0, true, false}, {1, false, true}, {2, true, true}, {5, true, true}, {7, true, true}};
+  for (const Case& c : cases) {
+    Printer vsp;
+    vsp.StartDoc();
+    vsp.setPenColor(0x00FFFFFF);
+    vsp.setBrushColor(0x000000FF);
+    vsp.setBrushStyle(c.style);
+    vsp.DrawRectangle(2000, 2000, 4000, 4000);
+    vsp.EndDoc();
+    const QImage page = vsp.document().renderPage(0, 144);
+    bool red = false, white = false;
+    // The inside of the square: 2000..4000 twips at 144 dpi is 200..400 pixels.
+    for (int y = 220; y < 380; ++y)
+      for (int x = 220; x < 380; ++x) {
+        const QRgb p = page.pixel(x, y);
+        red = red || (qRed(p) > 200 && qGreen(p) < 60);
+        white = white || (qRed(p) > 200 && qGreen(p) > 200);
+      }
+    EXPECT_EQ(red, c.red) << "style " << c.style;
+    EXPECT_EQ(white, c.white) << "style " << c.style;
+  }
+}

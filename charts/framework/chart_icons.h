@@ -6,11 +6,39 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "charts/framework/therapy_bars.h"
 #include "platform/automation/ole_date.h"
+
+class QWidget;
+
+namespace zevaro::canvas {
+class Canvas;
+}
+namespace zevaro::drawing {
+struct GridParams;
+}
+namespace zevaro::printer {
+class Printer;
+}
 
 namespace zevaro::charts {
 
 class ChartIcon;
+
+// What an icon drawing reads of its chart: the patient database, the period,
+// the time-of-day window, the weekdays, where an entry stands along x, and
+// whether entries at the time of the one before on the same day get no icon
+// of their own (several medications taken at once show one icon).
+struct IconPeriod {
+  QString databaseName;
+  automation::OleDate dateFrom = 0;
+  automation::OleDate dateUntil = 0;
+  automation::OleDate timeFrom = 0;
+  automation::OleDate timeUntil = 0;
+  QString days;
+  BarPlacement placement = BarPlacement::Moment;
+  bool oneIconPerTime = false;
+};
 class PictureView;
 
 // One of the chart's two icon sets: sport entries (table activities, with a
@@ -18,7 +46,7 @@ class PictureView;
 // Element 0 always exists and is hidden until it is placed; further elements
 // are made as copies of it while drawing and removed before the next drawing
 // on the screen.
-class BgIconSet : public QObject {
+class IconSet : public QObject {
   Q_OBJECT
 
  public:
@@ -28,7 +56,7 @@ class BgIconSet : public QObject {
   static constexpr int kWidthTwips = 225;
   static constexpr int kHeightTwips = 195;
 
-  BgIconSet(Kind kind, PictureView* graph);
+  IconSet(Kind kind, PictureView* graph);
 
   Kind kind() const { return kind_; }
   bool isSport() const { return kind_ == Kind::Sport; }
@@ -38,6 +66,17 @@ class BgIconSet : public QObject {
   // The query of the entries of a period.
   QString query(automation::OleDate dateFrom, automation::OleDate dateUntil, automation::OleDate timeFrom,
                 automation::OleDate timeUntil, const QString& days) const;
+
+  // The entries of the period as icons along the bottom of the chart, at most
+  // as many a day as fit into a day's width (the grid's x extent shared by
+  // the days); sport entries also get a line as long as the activity on
+  // `target`. Icons are placed only when `target` is the chart picture; the
+  // pointer over `busyOwner` shows the hourglass meanwhile.
+  void draw(canvas::Canvas& target, const drawing::GridParams& grid, const IconPeriod& period,
+            QWidget* busyOwner);
+  // The same on a page, one text line below the chart's base line, 2 mm wide.
+  void print(printer::Printer& vsp, const drawing::GridParams& grid, const IconPeriod& period,
+             QWidget* busyOwner);
 
   // Element n, made when it does not exist yet (the elements below it too).
   ChartIcon* element(int index);

@@ -1,0 +1,289 @@
+// The blood-pressure chart's sport and medication icons, the presses on its
+// tool tip, and its context menu with the commands behind it.
+#include <QAction>
+#include <QCursor>
+#include <QLocale>
+
+#include "charts/bgchart/bg_tooltips.h"
+#include "charts/bpchart/pressure_chart.h"
+#include "charts/bpchart/pressure_menu.h"
+#include "charts/framework/chart_icons.h"
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/chart_units.h"
+#include "charts/framework/zoom.h"
+#include "common/edit_dispatcher.h"
+#include "common/language_text.h"
+#include "database/delete_data.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/locale_conventions.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/canvas/canvas.h"
+#include "platform/ui/ui_service.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+constexpr int kRightButton = 2;
+constexpr int kScreenIconText = 1022;
+constexpr int kPaperIconText = 1023;
+
+}  // namespace
+
+// ---- icons ----------------------------------------------------------------------
+
+IconPeriod PressureChart::iconPeriod(bool medication) const {
+  IconPeriod period;
+  period.databaseName = DatabaseName_;
+  period.dateFrom = datefrom_;
+  period.dateUntil = DateUntil_;
+  period.timeFrom = TimeFrom_;
+  period.timeUntil = TimeUntil_;
+  period.days = Days_;
+  period.placement = overlayPlacement();
+  period.oneIconPerTime = medication;
+  return period;
+}
+
+void PressureChart::DrawActivities(canvas::Canvas& target) {
+  setProgressText(kScreenIconText);
+  sport_->draw(target, gridParams_, iconPeriod(false), this);
+}
+
+void PressureChart::DrawMedicalData(canvas::Canvas& target) {
+  setProgressText(kScreenIconText);
+  medical_->draw(target, gridParams_, iconPeriod(true), this);
+}
+
+void PressureChart::PrintActivities(printer::Printer& vsp) {
+  setProgressText(kPaperIconText);
+  sport_->print(vsp, gridParams_, iconPeriod(false), this);
+}
+
+void PressureChart::PrintMedicalData(printer::Printer& vsp) {
+  setProgressText(kPaperIconText);
+  medical_->print(vsp, gridParams_, iconPeriod(true), this);
+}
+
+void PressureChart::iconMouseMove(bool sport, int index) {
+  IconSet& icons = sport ? *sport_ : *medical_;
+  if (index < 0 || index >= icons.count()) return;
+  ChartIcon* icon = icons.element(index);
+  setCursor(Qt::PointingHandCursor);
+  point_.id = icon->tag().toInt();
+  findDataPoint(icons.series(), 0, 0);
+  CurrentDataType_ = icons.entryKind();
+  CurrentID_ = point_.id;
+  point_.series = icons.entryKind();
+  raiseMoveDataPoint(icons.entryKind());
+
+  toolTip_->hide();
+  if (!ShowDataToolTip_) return;
+  // A medication shows its amount as a whole number.
+  const QString text =
+      sport
+          ? sportToolTip(point_, nDays_)
+          : dateText() + QStringLiteral("  ") +
+                automation::LocaleConventions::current().shortTime(automation::oleToTime(point_.time)) +
+                QStringLiteral(" ") + common::loadres(1042).value_or(QString()) +
+                QString::number(automation::roundHalfEven(point_.value)) + QStringLiteral(" ") + point_.desc;
+  toolTip_->setFont(graph().font());
+  toolTip_->setText(text);
+  toolTip_->move(icon->left() - 5, icon->top() + toolTip_->chartHeight());
+  const double width = graph().TextWidth(text);
+  if (toolTip_->left() + width > gridParams_.xextent) toolTip_->setLeft(gridParams_.xextent - width);
+  toolTip_->show();
+  toolTip_->raise();
+}
+
+void PressureChart::iconMouseDown(int button) {
+  toolTip_->hide();
+  if (button == kRightButton) {
+    openMenu();
+    return;
+  }
+  if (!EditOnClick_) return;
+  if (common::EditEntry(this, CurrentDataType_, 0, CurrentID_, 0, 0, 0, 0, 0, 0, false, point_.locked))
+    emit DataModified();
+}
+
+void PressureChart::toolTipMouseDown(int button) {
+  toolTip_->hide();
+  emit ClickDataPoint(short(button), point_.series, point_.id, point_.date, point_.time, point_.value,
+                      point_.comment);
+  if (button == kRightButton) {
+    openMenu();
+    return;
+  }
+  if (EditOnClick_ &&
+      common::EditEntry(this, CurrentDataType_, 0, CurrentID_, 0, 0, 0, 0, 0, 0, false, point_.locked))
+    emit DataModified();
+}
+
+// ---- context menu ----------------------------------------------------------------
+
+void PressureChart::UpdateMenus() {
+  PressureMenuState state;
+  state.AllowAddNew = AllowAddNew_;
+  state.AllowEdit = AllowEdit_;
+  state.AllowCustomize = AllowCustomize_;
+  state.AllowFullScreen = AllowFullScreen_;
+  state.allowAdd = {AllowAddBG_,      AllowAddPressure_, AllowAddInsulin_,
+                    AllowAddIntakes_, AllowAddSport_,    AllowAddMedical_};
+  state.customize = {AllowCustomizeGlucose_,    AllowCustomizePressure_,     AllowCustomizeInsulin1_,
+                     AllowCustomizeInsulin2_,   AllowCustomizeInsulinRapid_, AllowCustomizeIntakes_,
+                     AllowCustomizeActivities_, AllowCustomizeMedicalData_};
+  state.details = {ShowGlucose_, ShowPressure_,   ShowInsulin1_,    ShowInsulin2_, ShowInsulinRapid_,
+                   ShowIntakes_, ShowActivities_, ShowMedicalData_, false,         bpShowTargetArea_,
+                   FlipInsulin_};
+  state.pressure = {ShowSystole_, ShowDiastole_, ShowPulse_, ShowMAP_};
+  state.standardDay = ChartTypeBP_ == bpChartStdDay;
+  state.CurrentID = CurrentID_;
+  state.locked = point_.locked;
+  menu_->UpdateMenus(state);
+}
+
+void PressureChart::openMenu() {
+  UpdateMenus();
+  menu_->popup(QCursor::pos());
+}
+
+QString PressureChart::zoomBackCaption(const ChartPeriod& period) const {
+  return common::loadres(5681, {chartDate(period.from), chartDate(period.until)})
+      .value_or(menu_->mnu(4)->text());
+}
+
+void PressureChart::mnuClick(int index) {
+  switch (index) {
+    case 1:
+      if (common::EditEntry(this, CurrentDataType_, 0, CurrentID_, CurrentDate_, CurrentDate_, 0, 0, 0, 0,
+                            false, false))
+        emit DataModified();
+      draw(0);
+      break;
+    case 2:
+      deleteCurrentEntry();
+      break;
+    case 4:
+      zoomBack();
+      break;
+    case 7:
+      emit FullScreenOnOff();
+      break;
+    default:
+      break;
+  }
+}
+
+void PressureChart::deleteCurrentEntry() {
+  if (automation::cBool(ConfirmDelete_).valueOr(false)) {
+    ui::ui().beep();
+    if (ui::messageBox(QStringLiteral("Soll der Wert wirklich gelöscht werden ?"),
+                       ui::MessageButtons::YesNo) != ui::MessageAnswer::Yes) {
+      draw(0);
+      return;
+    }
+  }
+  // Record id 0 would delete every entry of a period: only one entry is deleted here.
+  automation::errorState().clear();
+  QString failure;
+  if (CurrentID_ > 0) {
+    if (database::db_DeleteData(DatabaseName_, CurrentDataType_, CurrentID_, 0, 0, 0, 0, QString(),
+                                QString())) {
+      emit DataModified();
+    } else {
+      const auto& error = automation::errorState();
+      failure = !error.description().isEmpty() ? error.description()
+                                               : QStringLiteral("Error %1").arg(error.number());
+    }
+  }
+  draw(0);
+  // Told after the redraw, whose end clears the status text.
+  if (!failure.isEmpty()) setStatusText(failure);
+}
+
+void PressureChart::zoomBack() {
+  zooming_ = false;
+  ChartPeriod previous;
+  if (zoomHistory_->pop(previous)) {
+    setdatefrom(previous.from);
+    setDateUntil(previous.until);
+    if (zoomHistory_->empty()) {
+      menu_->hideZoomBack();
+    } else {
+      menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
+    }
+  }
+  emit BoundingBoxChanged(datefrom_, DateUntil_);
+  draw(0);
+}
+
+void PressureChart::mnuActionClick(int index) {
+  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false))
+    emit DataModified();
+}
+
+void PressureChart::mnuDetailsClick(int index) {
+  // A checkable item has flipped its mark already when it reports the click.
+  QAction* item = menu_->mnuDetails(index);
+  const bool on = item->isChecked();
+  bool switched = true;
+  switch (index) {
+    case 0:
+      setShowGlucose(on);
+      break;
+    case 2:
+      setShowInsulin1(on);
+      break;
+    case 3:
+      setShowInsulin2(on);
+      break;
+    case 4:
+      setShowInsulinRapid(on);
+      break;
+    case 5:
+      setShowIntakes(on);
+      break;
+    case 6:
+      setShowActivities(on);
+      break;
+    case 7:
+      setShowMedicalData(on);
+      break;
+    case 9:
+      setbpShowTargetArea(on);
+      break;
+    case 10:
+      setFlipInsulin(on);
+      break;
+    default:
+      switched = false;
+      break;
+  }
+  if (switched) draw(0);
+  emit ParametersChanged();
+}
+
+void PressureChart::mnuPressureClick(int index) {
+  const bool on = menu_->mnuPressure(index)->isChecked();
+  switch (index) {
+    case 0:
+      setShowSystole(on);
+      break;
+    case 1:
+      setShowDiastole(on);
+      break;
+    case 2:
+      setShowPulse(on);
+      break;
+    case 3:
+      setShowMAP(on);
+      break;
+    default:
+      break;
+  }
+  draw(0);
+  emit ParametersChanged();
+}
+
+}  // namespace zevaro::charts

@@ -1,0 +1,265 @@
+#include "charts/framework/chart_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <functional>
+
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/chart_units.h"
+#include "charts/framework/data_point.h"
+#include "charts/framework/picture_view.h"
+#include "common/edit_dispatcher.h"
+#include "common/units.h"
+#include "database/connection.h"
+#include "database/sql_diary.h"
+#include "drawing/grid_params.h"
+#include "drawing/text_routines.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/canvas/canvas.h"
+#include "platform/printer/printer.h"
+#include "platform/ui/busy_pointer.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zevaro::charts {
+
+using automation::OleDate;
+using automation::roundHalfEven;
+
+namespace {
+
+constexpr int kIconPixels = 32;
+
+QImage blankIcon() {
+  QImage image(kIconPixels, kIconPixels, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+// Reduces a drawn icon to the 16 colours of the standard palette.
+QImage toSixteenColours(const QImage& image) {
+  return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+QImage sportIconPicture() {
+  QImage image = blankIcon();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // A running figure: head, body, arms and legs in dark green on light green.
+  painter.setPen(QPen(QColor(0, 128, 0), 1));
+  painter.setBrush(QColor(0, 255, 0));
+  painter.drawEllipse(1, 1, 29, 29);
+  painter.setPen(QPen(QColor(0, 64, 0), 3));
+  painter.setBrush(QColor(0, 64, 0));
+  painter.drawEllipse(17, 5, 5, 5);
+  painter.drawLine(18, 11, 13, 19);
+  painter.drawLine(13, 19, 18, 24);
+  painter.drawLine(13, 19, 8, 25);
+  painter.drawLine(16, 14, 22, 17);
+  painter.drawLine(16, 14, 10, 14);
+  painter.end();
+  return toSixteenColours(image);
+}
+
+QImage medicationIconPicture() {
+  QImage image = blankIcon();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // A capsule, half red and half white, with a dark outline.
+  QPainterPath capsule;
+  capsule.addRoundedRect(QRectF(3, 10, 26, 12), 6, 6);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 0, 0));
+  painter.drawRect(QRectF(3, 10, 13, 12));
+  painter.setBrush(Qt::white);
+  painter.drawRect(QRectF(16, 10, 13, 12));
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  painter.setBrush(Qt::black);
+  painter.drawPath(capsule);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.setPen(QPen(QColor(128, 0, 0), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(capsule);
+  painter.end();
+  return toSixteenColours(image);
+}
+
+IconSet::IconSet(Kind kind, PictureView* graph) : QObject(graph), kind_(kind), graph_(graph) {
+  screenPicture_ = isSport() ? sportIconPicture() : medicationIconPicture();
+  printPicture_ = screenPicture_;
+  make(0);
+}
+
+qint16 IconSet::series() const {
+  return isSport() ? kSeriesSport : kSeriesMedication;
+}
+
+qint16 IconSet::entryKind() const {
+  return isSport() ? common::kEntrySport : common::kEntryMedication;
+}
+
+QString IconSet::query(automation::OleDate dateFrom, automation::OleDate dateUntil,
+                       automation::OleDate timeFrom, automation::OleDate timeUntil,
+                       const QString& days) const {
+  if (isSport())
+    return database::SQL_activities(0, dateFrom, dateUntil, timeFrom, timeUntil, QString(), days);
+  return database::SQL_medicaldata(0, dateFrom, dateUntil, timeFrom, timeUntil, QString(), days);
+}
+
+ChartIcon* IconSet::make(int index) {
+  const QSize size(kWidthTwips / canvas::Canvas::kTwipsPerPixel,
+                   kHeightTwips / canvas::Canvas::kTwipsPerPixel);
+  auto* icon = new ChartIcon(graph_, index, screenPicture_, size);
+  icon->setObjectName(QStringLiteral("%1%2").arg(isSport() ? "picSport" : "picMedical").arg(index));
+  connect(icon, &ChartIcon::mouseDown, this, &IconSet::mouseDown);
+  connect(icon, &ChartIcon::mouseMove, this, &IconSet::mouseMove);
+  elements_.push_back(icon);
+  return icon;
+}
+
+ChartIcon* IconSet::element(int index) {
+  while (count() <= index) make(count());
+  return elements_[index];
+}
+
+void IconSet::reset() {
+  elements_[0]->hide();
+  // An icon whose own click redraws the chart is still handling that click:
+  // the elements go once the event has been handled.
+  for (int i = 1; i < count(); ++i) {
+    elements_[i]->hide();
+    elements_[i]->disconnect(this);
+    elements_[i]->deleteLater();
+  }
+  elements_.resize(1);
+}
+
+namespace {
+
+qint32 rounded(double value) {
+  const double r = roundHalfEven(value);
+  if (r > 2147483647.0) return 2147483647;
+  if (r < -2147483648.0) return -2147483647 - 1;
+  return qint32(r);
+}
+
+// At most cap + 1 icons a day: the per-day room divided by an icon's width;
+// -1 (none at all) when an icon is wider than half a day's room.
+qint32 iconsPerDayCap(const drawing::GridParams& grid, OleDate datefrom, OleDate dateUntil,
+                      double iconWidth) {
+  const double days = std::floor(dateUntil) - std::floor(datefrom) + 1;
+  const double perDay = days == 0 ? 0 : roundHalfEven(grid.xextent / days);
+  const qint32 cap = iconWidth == 0 ? 0 : rounded(perDay / iconWidth);
+  return cap == 0 ? -1 : cap;
+}
+
+// The rows of an icon query, opened on the library's database objects; null
+// when the database or the query cannot be opened.
+jet::Recordset* openIconRows(const QString& databaseName, const QString& sql) {
+  using namespace database;
+  automation::errorState().clear();
+  db_init(objDBEngine(), objDatabase(), databaseName, true);
+  if (objDatabase()) db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
+  if (!objDatabase() || automation::errorState().failed() || !objRecordset()) return nullptr;
+  return objRecordset().get();
+}
+
+// Opens the entries of the period and hands each row to `visit` with its
+// chart x and whether it gets an icon: within the per-day cap (every entry of
+// a day counts) and, with `oneIconPerTime`, not at the minute of the entry
+// before on the same day.
+void walkEntries(const QString& sql, const IconPeriod& period, qint32 cap, QWidget* busyOwner,
+                 const std::function<void(jet::Recordset&, bool, double)>& visit) {
+  ui::BusyPointer busy(busyOwner);
+  if (jet::Recordset* rows = openIconRows(period.databaseName, sql)) {
+    rows->MoveLast();
+    const long count = rows->RecordCount();
+    rows->MoveFirst();
+    double rememberedDay = 0;
+    qint32 dayCounter = 0;
+    qint32 previousMinute = -1;
+    for (long i = 0; i < count && !rows->isEOF(); ++i, rows->MoveNext()) {
+      const double day = rows->Fields(u"vdate"_s).toDouble();
+      const double time = rows->Fields(u"vtime"_s).toDouble();
+      const qint32 minute = chartMinutes(day, day, time);
+      const bool sameDay = day == rememberedDay;
+      const bool sameTime = sameDay && minute == previousMinute;
+      if (sameDay) {
+        ++dayCounter;
+      } else {
+        rememberedDay = day;
+        dayCounter = 0;
+      }
+      previousMinute = minute;
+      double x = 0;
+      switch (period.placement) {
+        case BarPlacement::Moment:
+          x = chartMinutes(period.dateFrom, day, time);
+          break;
+        case BarPlacement::DayStart:
+          x = chartMinutes(period.dateFrom, day, 0.0);
+          break;
+        case BarPlacement::TimeOfDay:
+          x = chartMinutes(period.dateFrom, period.dateFrom, time);
+          break;
+      }
+      visit(*rows, dayCounter <= cap && !(period.oneIconPerTime && sameTime), x);
+    }
+    automation::errorState().clear();
+  }
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+}
+
+}  // namespace
+
+void IconSet::draw(canvas::Canvas& target, const drawing::GridParams& grid, const IconPeriod& period,
+                   QWidget* busyOwner) {
+  const double iconWidth = graph_->picture().ScaleX(kWidthTwips, canvas::kTwips, canvas::kUser);
+  // Icons lie over the chart on the screen; a drawing elsewhere only gets the lines.
+  const bool placeIcons = &target == &graph_->picture();
+  const qint32 cap = iconsPerDayCap(grid, period.dateFrom, period.dateUntil, iconWidth);
+  const QString sql =
+      query(period.dateFrom, period.dateUntil, period.timeFrom, period.timeUntil, period.days);
+  int placed = 0;
+  walkEntries(sql, period, cap, busyOwner, [&](jet::Recordset& row, bool shown, double x) {
+    if (!shown) return;
+    if (isSport()) {
+      const double minutes = row.Fields(u"value"_s).toDouble();
+      target.Line(x, -15, x + minutes, -15, target.ForeColor(), canvas::LineShape::FilledBox);
+    }
+    if (!placeIcons) return;
+    ChartIcon* icon = element(placed++);
+    icon->move(x, -17);
+    icon->setTag(QString::number(row.Fields(u"ID"_s).toLongLong()));
+    icon->show();
+    icon->raise();
+  });
+}
+
+void IconSet::print(printer::Printer& vsp, const drawing::GridParams& grid, const IconPeriod& period,
+                    QWidget* busyOwner) {
+  const qint32 cap = iconsPerDayCap(grid, period.dateFrom, period.dateUntil, common::mm2twp(2));
+  const QString sql =
+      query(period.dateFrom, period.dateUntil, period.timeFrom, period.timeUntil, period.days);
+  walkEntries(sql, period, cap, busyOwner, [&](jet::Recordset& row, bool shown, double x) {
+    vsp.setPenColor(0);
+    vsp.setBrushColor(0);
+    if (!shown) return;
+    const qint32 y = rounded(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5));
+    if (isSport()) {
+      const double minutes = row.Fields(u"value"_s).toDouble();
+      vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
+    }
+    vsp.DrawPicture(printPicture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);
+  });
+  vsp.setPenColor(0);
+  vsp.setBrushStyle(1);
+  vsp.setBrushColor(0);
+}
+
+}  // namespace zevaro::charts

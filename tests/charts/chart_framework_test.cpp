@@ -1,0 +1,93 @@
+// What every period chart shares: x counted from 00:00 of the first day, the
+// target band of a new chart, and entries stored in the last minute of a day.
+#include <QTime>
+#include <cmath>
+#include <functional>
+
+#include "bpchart_fixture.h"
+#include "chart_fixture.h"
+#include "charts/framework/chart_units.h"
+#include "platform/automation/ole_date.h"
+
+namespace chart_test {
+namespace {
+
+using zevaro::automation::OleDate;
+using zevaro::charts::chartMinutes;
+using zevaro::charts::chartMoment;
+using zevaro::charts::targetBandColor;
+using Kind = DrawOp::Kind;
+
+constexpr quint32 kNewInstanceBand = 0x08000000;
+
+double day(int d) {
+  return PatientDb::date(QStringLiteral("3/%1/2004").arg(d));
+}
+
+TEST(ChartUnits, XCountsFromMidnightOfTheFirstDay) {
+  const OleDate from = day(1) + PatientDb::time("08:00");
+  EXPECT_EQ(chartMinutes(from, day(1), PatientDb::time("08:00")), 480);
+  EXPECT_EQ(chartMinutes(from, day(2), PatientDb::time("07:45:30")), 1440 + 465);
+  EXPECT_EQ(chartMinutes(day(1), day(1), 0), 0);
+  EXPECT_DOUBLE_EQ(chartMoment(from, 1440 + 465), day(2) + PatientDb::time("07:45"));
+  EXPECT_DOUBLE_EQ(chartMoment(day(1), 0), day(1));
+  EXPECT_EQ(targetBandColor(0x00FF00FF), 0x00FF00FFu);
+  EXPECT_NE(targetBandColor(kNewInstanceBand) & 0x00FFFFFFu, 0u);
+}
+
+// The dots and circles of a drawing at a chart x and a value (in the chart's
+// value units).
+QList<DrawOp> opsAt(const zevaro::charts::ChartControl& chart, double x, double value) {
+  const double yfactor = chart.gridParams().yfactor == 0 ? 1 : chart.gridParams().yfactor;
+  QList<DrawOp> out;
+  for (const DrawOp& op : chart.graph().recorded())
+    if ((op.kind == Kind::Point || op.kind == Kind::Circle) && op.x1 == x &&
+        std::abs(op.y1 - value * yfactor) < 1e-9)
+      out.append(op);
+  return out;
+}
+
+// The glucose chart and the pressure chart alike: a first day with a time of
+// day, a reading in the last minute of the period's last day, the band of a
+// new chart.
+double minuteOf(int d, int hour, int minute) {
+  return (d - 1) * 1440 + hour * 60 + minute;
+}
+
+void checkPeriodAndBand(zevaro::charts::ChartControl& chart, const std::function<void()>& redraw,
+                        const std::function<void(const QString&, const QString&, int)>& reading) {
+  reading("3/2/2004", "07:45", 130);
+  reading("3/14/2004", "23:59:30", 140);
+  set(&chart, "datefrom", day(1) + PatientDb::time("08:00"));
+  redraw();
+  const auto& pic = chart.graph();
+  EXPECT_FALSE(opsAt(chart, minuteOf(2, 7, 45), 130).isEmpty());
+  // Stored within the last minute of a window ending 23:59:59.
+  EXPECT_FALSE(opsAt(chart, minuteOf(14, 23, 59), 140).isEmpty());
+  // The grid's day lines start at 00:00 of the first day too.
+  EXPECT_EQ(chart.gridParams().xextent, 14 * 1440);
+  // The band of a new chart lets the readings show through.
+  EXPECT_EQ(chart.gridParams().colorTargetArea, targetBandColor(kNewInstanceBand));
+  EXPECT_FALSE(ops(pic, Kind::FilledBox, targetBandColor(kNewInstanceBand)).isEmpty());
+  EXPECT_TRUE(ops(pic, Kind::FilledBox, 0).isEmpty());
+}
+
+TEST_F(ChartTest, GlucoseSeriesFromMidnightOfTheFirstDayOverALightBand) {
+  EXPECT_EQ(get(chart.get(), "colorBGTargetArea").toUInt(), kNewInstanceBand);
+  checkPeriodAndBand(
+      *chart, [this] { redraw(); },
+      [this](const QString& d, const QString& t, int v) { db.glucose(d, t, v); });
+  EXPECT_EQ(get(chart.get(), "colorBGTargetArea").toUInt(), kNewInstanceBand);
+}
+
+class PressurePeriod : public bpchart_test::BpChartTest {};
+
+TEST_F(PressurePeriod, PressureSeriesFromMidnightOfTheFirstDayOverALightBand) {
+  checkPeriodAndBand(
+      *chart, [this] { redraw(); },
+      [this](const QString& d, const QString& t, int v) { db.pressure(d, t, v, 80, 60); });
+  EXPECT_EQ(get(chart.get(), "colorBPTargetArea").toUInt(), kNewInstanceBand);
+}
+
+}  // namespace
+}  // namespace chart_test
