@@ -40,6 +40,7 @@ struct ColumnSettings {
   bool allowFocus = true;  // false: the cell cannot become current for editing
   QString footerText;
   QColor footerForeColor;
+  QPixmap headerPicture;  // shown before the caption
 };
 
 // The unbound grid: a table view over a model that asks the owning control
