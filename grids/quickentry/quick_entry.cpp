@@ -50,8 +50,9 @@ struct ColumnLayout {
 };
 
 // The columns as the set-up builds them (caption of column 2: the unit name).
+// The date column is wide enough for a year of four digits.
 constexpr ColumnLayout kColumns[QuickEntry::kColumnCount] = {
-    {1025, 1000, true, -1},  {1014, 800, true, -1}, {0, 1000, true, 0},    {0, 300, true, 2},
+    {1025, 1300, true, -1},  {1014, 800, true, -1}, {0, 1000, true, 0},    {0, 300, true, 2},
     {1035, 2000, false, 2},  {0, -1, false, -1},    {3507, 600, true, 2},  {3508, 600, true, 2},
     {3506, 1000, true, 2},   {1034, 1000, true, 3}, {1037, 1000, true, 4}, {5790, 1000, true, 1},
     {5791, 1000, true, 1},   {5792, 1000, true, 1}, {3512, 1000, true, 5}, {1027, 2700, false, -1},

@@ -667,9 +667,12 @@ int UnboundGrid::shiftState(Qt::KeyboardModifiers modifiers) {
 }
 
 void UnboundGrid::keyPressEvent(QKeyEvent* event) {
-  int keyCode = virtualKeyCode(*event);
+  const int originalCode = virtualKeyCode(*event);
+  int keyCode = originalCode;
   emit keyDown(&keyCode, shiftState(event->modifiers()));
-  if (keyCode == 0) {
+  // A handler swallows a key by setting its code to 0; a key without a code
+  // of its own (a minus sign, a comma) still starts an edit.
+  if (originalCode != 0 && keyCode == 0) {
     event->accept();
     return;
   }
