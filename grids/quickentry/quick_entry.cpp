@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QResizeEvent>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 #include "common/event_codes.h"
@@ -41,6 +42,8 @@ using automation::oleFormat;
 // rows not stored are dropped.
 constexpr int kTextNotStored = 5795;
 constexpr int kTextDropUnstored = 5796;
+
+constexpr std::size_t kWriterRows = 32768;
 
 struct ColumnLayout {
   int caption;  // language text; 0: none
@@ -326,9 +329,14 @@ bool QuickEntry::storeRows() {
   // Every kind joins one transaction: all rows of this store are kept, or none.
   database::ReplaceTransaction transaction(path);
   if (!transaction.isOpen()) return false;
+  // A writer takes at most kWriterRows rows a call (some count them in 16
+  // bits); a longer list goes in parts, all in the one transaction.
   auto write = [&](auto& list, auto writer) {
-    if (list.empty() || transaction.failed()) return;
-    writer(path, 0, list, nullptr, nullptr, -1, -1);
+    for (std::size_t first = 0; first < list.size() && !transaction.failed(); first += kWriterRows) {
+      const std::size_t last = std::min(list.size(), first + kWriterRows);
+      std::decay_t<decltype(list)> part(list.begin() + first, list.begin() + last);
+      writer(path, 0, part, nullptr, nullptr, -1, -1);
+    }
   };
   write(entries.glucose, database::db_WriteGlucose);
   write(entries.pressure, database::db_WritePressure);

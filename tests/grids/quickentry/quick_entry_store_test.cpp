@@ -217,3 +217,28 @@ TEST_F(QuickEntryTest, ThePictureOfTheControlShowsTheTypedRow) {
 
 }  // namespace
 }  // namespace quick_entry_test
+
+namespace quick_entry_test {
+namespace {
+
+TEST_F(QuickEntryTest, MoreRowsThanSixteenBitsCountAreAllStored) {
+  constexpr int kRows = 32770;
+  for (int i = 0; i < kRows; ++i) {
+    const QVariant mark = entry->AppendRow();
+    entry->SetCellValue(mark, QuickEntry::kDate, "07.03.2004");
+    // Minutes from 00:01 on (00:00 would mean "now"), a bread unit more each day.
+    const int minute = i % 1439 + 1;
+    entry->SetCellValue(mark, QuickEntry::kTime, QString("%1:%2").arg(minute / 60).arg(minute % 60));
+    entry->SetCellValue(mark, QuickEntry::kBreadUnits, QString::number(1 + i / 1439));
+  }
+  ASSERT_EQ(entry->count(), kRows);
+  entry->Action(1);
+  EXPECT_TRUE(entry->statusText().isEmpty());
+  zevaro::database::ReaderSession session(db.path(), true);
+  auto query = session.open(QStringLiteral("SELECT COUNT(*) AS n FROM intakes"));
+  ASSERT_TRUE(query.isOpen() && query.moveFirst());
+  EXPECT_EQ(query.field("n").toInt(), kRows);
+}
+
+}  // namespace
+}  // namespace quick_entry_test
