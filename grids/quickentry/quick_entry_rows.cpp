@@ -19,67 +19,59 @@ InsulinParts splitInsulinTotalRounded(double total, const database::PreferredIns
   return parts;
 }
 
+namespace {
+
+// An entry of a kind with the row's date, time, event and comment.
+template <typename Entry>
+Entry entryOf(const QuickEntryRow& row) {
+  Entry entry;
+  entry.vdate = row.vdate;
+  entry.vtime = row.vtime;
+  entry.event = row.event;
+  entry.comment = row.comment;
+  return entry;
+}
+
+}  // namespace
+
 DiaryEntries splitIntoEntries(const std::vector<QuickEntryRow>& rows) {
   DiaryEntries entries;
   for (const QuickEntryRow& row : rows) {
     if (row.vdate == 0) continue;
     if (row.glucose > 0) {
-      common::GlucoseRow entry;
-      entry.vdate = row.vdate;
-      entry.vtime = row.vtime;
+      auto entry = entryOf<common::GlucoseRow>(row);
       entry.value = row.glucose;
-      entry.event = row.event;
-      entry.comment = row.comment;
       entries.glucose.push_back(entry);
     }
     if (row.BPsys != -1 || row.BPdia != -1 || row.BPpulse != -1) {
-      common::PressureRow entry;
-      entry.vdate = row.vdate;
-      entry.vtime = row.vtime;
+      // A missing value stays 0.
+      auto entry = entryOf<common::PressureRow>(row);
       if (row.BPsys != -1) entry.BPsys = row.BPsys;
       if (row.BPdia != -1) entry.BPdia = row.BPdia;
       if (row.BPpulse != -1) entry.BPpulse = row.BPpulse;
-      entry.event = row.event;
-      entry.comment = row.comment;
       entries.pressure.push_back(entry);
     }
     if (row.bolusie > 0 || row.basalie > 0) {
-      common::InsulinRow entry;
-      entry.vdate = row.vdate;
-      entry.vtime = row.vtime;
+      auto entry = entryOf<common::InsulinRow>(row);
       entry.bolusie = row.bolusie > 0 ? double(row.bolusie) : 0.0;
       entry.basalie = row.basalie > 0 ? double(row.basalie) : 0.0;
       entry.desc = row.desc;
       entry.rapid = row.rapid;
-      entry.event = row.event;
-      entry.comment = row.comment;
       entries.insulin.push_back(entry);
     }
     if (row.breadunits > 0) {
-      common::IntakeRow entry;
-      entry.vdate = row.vdate;
-      entry.vtime = row.vtime;
+      auto entry = entryOf<common::IntakeRow>(row);
       entry.value = row.breadunits;
-      entry.event = row.event;
-      entry.comment = row.comment;
       entries.intakes.push_back(entry);
     }
     if (row.sport > 0) {
-      common::ActivityRow entry;
-      entry.vdate = row.vdate;
-      entry.vtime = row.vtime;
+      auto entry = entryOf<common::ActivityRow>(row);
       entry.value = row.sport;
-      entry.event = row.event;
-      entry.comment = row.comment;
       entries.activities.push_back(entry);
     }
     if (row.medication > 0) {
-      common::MedicationRow entry;
-      entry.vdate = row.vdate;
-      entry.vtime = row.vtime;
+      auto entry = entryOf<common::MedicationRow>(row);
       entry.value = row.medication;
-      entry.event = row.event;
-      entry.comment = row.comment;
       entries.medication.push_back(entry);
     }
   }

@@ -269,7 +269,14 @@ TEST_F(QuickEntryTest, ListsOverTheCellsFillTheRow) {
 TEST_F(QuickEntryTest, KeysAndTheRightClick) {
   show();
   auto* grid = entry->grid();
-  type(0, QuickEntry::kGlucose, "100");
+  // Tab goes on to the insulin total, which stands after the glucose.
+  grid->setFocus();
+  grid->setRow(0);
+  grid->setCol(QuickEntry::kGlucose);
+  QTest::keyClick(grid, '1');
+  QTest::keyClicks(grid->cellEditor(), "00");
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Tab);
+  EXPECT_EQ(grid->col(), QuickEntry::kInsulinTotal);
   grid->setCol(QuickEntry::kDate);
   QTest::keyClick(grid, Qt::Key_F5);
   EXPECT_EQ(grid->cellText(QuickEntry::kDate), QDate::currentDate().toString("dd.MM.yyyy"));
