@@ -170,31 +170,42 @@ TEST_F(QuickEntryTest, GlucoseInMmolKeepsTheStoredMgDlWhenWrittenBackUnchanged) 
 }
 
 TEST_F(QuickEntryTest, BadCellsGetTheirMessages) {
+  entry->setAppTitle("Tagebuch");
   show();
+  using zevaro::ui::MessageIcon;
   const QString unit = " mg/dl";
   struct Case {
     int column;
     QString typed;
     QString message;  // empty: accepted
+    MessageIcon icon;
+    QString title;
   };
   const QString date = text(600, {"10.12.2000"});
+  const QString glucose = text(689, {unit});
   const std::vector<Case> cases{
-      {QuickEntry::kDate, "32.13.2004", date},
-      {QuickEntry::kDate, "05.03.2004", ""},
-      {QuickEntry::kTime, "8:30", text(658, {"21:00"})},
-      {QuickEntry::kTime, "0830", ""},
-      {QuickEntry::kGlucose, "0", text(689, {unit})},
-      {QuickEntry::kGlucose, "1001", text(689, {unit})},
-      {QuickEntry::kGlucose, "abc", text(689, {unit})},
-      {QuickEntry::kGlucose, "1000,5", ""},
-      {QuickEntry::kBreadUnits, "-1", text(629)},
-      {QuickEntry::kSport, "-5", text(629)},
-      {QuickEntry::kBreadUnits, "xy", ""},
+      {QuickEntry::kDate, "32.13.2004", date, MessageIcon::None, "Tagebuch"},
+      {QuickEntry::kDate, "", date, MessageIcon::None, "Tagebuch"},
+      {QuickEntry::kDate, "05.03.2004", "", {}, {}},
+      {QuickEntry::kTime, "8:30", text(658, {"21:00"}), MessageIcon::Critical, ""},
+      {QuickEntry::kTime, "0830", "", {}, {}},
+      {QuickEntry::kGlucose, "0", glucose, MessageIcon::Exclamation, "Tagebuch"},
+      {QuickEntry::kGlucose, "1001", glucose, MessageIcon::Exclamation, "Tagebuch"},
+      {QuickEntry::kGlucose, "abc", glucose, MessageIcon::Exclamation, "Tagebuch"},
+      {QuickEntry::kGlucose, "1000,5", "", {}, {}},
+      {QuickEntry::kBreadUnits, "-1", text(629), MessageIcon::Exclamation, ""},
+      {QuickEntry::kSport, "-5", text(629), MessageIcon::Exclamation, ""},
+      {QuickEntry::kBreadUnits, "xy", "", {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     const qsizetype before = ui.messages().size();
-    type(0, c.column, c.typed);
+    if (c.typed.isEmpty()) {
+      // An emptied cell: the edit is begun with a blank and the blank taken away.
+      type(0, c.column, " ");
+    } else {
+      type(0, c.column, c.typed);
+    }
     const bool refused = entry->grid()->editActive();
     if (c.message.isEmpty()) {
       EXPECT_FALSE(refused);
@@ -203,6 +214,8 @@ TEST_F(QuickEntryTest, BadCellsGetTheirMessages) {
       EXPECT_TRUE(refused);
       ASSERT_EQ(ui.messages().size(), before + 1);
       EXPECT_EQ(ui.messages().last().text, c.message);
+      EXPECT_EQ(ui.messages().last().icon, c.icon);
+      EXPECT_EQ(ui.messages().last().title, c.title);
       QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Escape);
     }
   }
