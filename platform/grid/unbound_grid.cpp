@@ -667,12 +667,13 @@ int UnboundGrid::shiftState(Qt::KeyboardModifiers modifiers) {
 }
 
 void UnboundGrid::keyPressEvent(QKeyEvent* event) {
-  const int originalCode = virtualKeyCode(*event);
-  int keyCode = originalCode;
+  const int virtualKey = virtualKeyCode(*event);
+  int keyCode = virtualKey;
   emit keyDown(&keyCode, shiftState(event->modifiers()));
-  // A handler swallows a key by setting its code to 0; a key without a code
-  // of its own (a minus sign, a comma) still starts an edit.
-  if (originalCode != 0 && keyCode == 0) {
+  // A handler takes a key by setting its code to 0. A key without a code of
+  // its own ("-", ".", "(", umlauts) reaches the handler as 0 and still types
+  // its character.
+  if (keyCode == 0 && virtualKey != 0) {
     event->accept();
     return;
   }

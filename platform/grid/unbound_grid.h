@@ -37,10 +37,10 @@ struct ColumnSettings {
   bool fetchStyle = false;  // the grid asks for each cell's style
   QColor backColor;         // invalid: the grid's own
   QString dataField;
+  QPixmap headerPicture;   // shown before the caption
   bool allowFocus = true;  // false: the cell cannot become current for editing
   QString footerText;
   QColor footerForeColor;
-  QPixmap headerPicture;  // shown before the caption
 };
 
 // The unbound grid: a table view over a model that asks the owning control
