@@ -31,6 +31,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::DecorationRole && orientation == Qt::Horizontal && section >= 0 &&
+      section < grid_->columnCount()) {
+    const QPixmap& picture = grid_->columnSettings(section).headerPicture;
+    return picture.isNull() ? QVariant() : QVariant(picture);
+  }
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) {
     if (section < 0 || section >= grid_->columnCount()) return {};

@@ -777,8 +777,12 @@ bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Backtab: {
           const QModelIndex index = editorIndex_;
           if (!leaveEditor()) return true;
+          // The next shown column as the columns stand on the screen.
           const int step = key->key() == Qt::Key_Tab ? 1 : -1;
-          for (int column = index.column() + step; column >= 0 && column < columnCount(); column += step) {
+          const QHeaderView* header = horizontalHeader();
+          for (int visual = header->visualIndex(index.column()) + step; visual >= 0 && visual < columnCount();
+               visual += step) {
+            const int column = header->logicalIndex(visual);
             if (!isColumnHidden(column)) {
               setCurrentIndex(model_->index(index.row(), column));
               break;

@@ -37,6 +37,7 @@ struct ColumnSettings {
   bool fetchStyle = false;  // the grid asks for each cell's style
   QColor backColor;         // invalid: the grid's own
   QString dataField;
+  QPixmap headerPicture;   // shown before the caption
   bool allowFocus = true;  // false: the cell cannot become current for editing
   QString footerText;
   QColor footerForeColor;

@@ -1,0 +1,244 @@
+// The quick entry as a user drives it, and every way its store can end.
+#include <QDate>
+#include <QImage>
+#include <QSignalSpy>
+
+#include "quick_entry_fixture.h"
+
+namespace quick_entry_test {
+namespace {
+
+using zevaro::automation::oleFormat;
+using zevaro::automation::toOleDate;
+
+const QStringList kGlucose{"vdate", "vtime", "value", "event", "comment", "method"};
+const QStringList kInsulin{"vdate", "vtime", "bolusie", "basalie", "desc", "rapid", "comment"};
+const QStringList kIntakes{"vdate", "vtime", "value", "comment"};
+const QStringList kPressure{"vdate", "BPsys", "BPdia", "BPpulse", "comment"};
+
+QString today() {
+  return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// Everything the quick entry can write, to compare the file before and after.
+QStringList everything(QuickEntryTest& test) {
+  QStringList all;
+  all << test.stored("glucose", kGlucose) << test.stored("insulin", kInsulin)
+      << test.stored("intakes", kIntakes) << test.stored("pressure", kPressure)
+      << test.stored("activities", {"vdate", "value"}) << test.stored("medicaldata", {"vdate", "value"});
+  return all;
+}
+
+TEST_F(QuickEntryTest, ARowTypedByTheUserIsStoredIntoEachKindsTable) {
+  show();
+  type(0, QuickEntry::kGlucose, "120");
+  type(0, QuickEntry::kInsulinTotal, "10");
+  choose(0, QuickEntry::kInsulinName, {Qt::Key_Down, Qt::Key_Down});  // the second insulin: 30 % bolus
+  type(0, QuickEntry::kBreadUnits, "3,5");
+  type(0, QuickEntry::kComment, "nach Sport");
+  QTest::keyClick(entry->grid(), Qt::Key_Return);
+  EXPECT_GT(modified, 0);
+
+  entry->Action(1);
+
+  ASSERT_EQ(entry->count(), 1);
+  const QString time = oleFormat(entry->rows()[0].vtime, QStringLiteral("hh:nn"));
+  EXPECT_EQ(stored("glucose", kGlucose), QStringList{today() + "|" + time + "|120|0|nach Sport |0"});
+  EXPECT_EQ(stored("insulin", kInsulin),
+            QStringList{today() + "|" + time + "|3|7|Mischinsulin |false|nach Sport "});
+  EXPECT_EQ(stored("intakes", kIntakes), QStringList{today() + "|" + time + "|3.5|nach Sport "});
+  EXPECT_TRUE(stored("pressure", kPressure).isEmpty());
+  EXPECT_TRUE(statuses.isEmpty() || statuses.last().isEmpty());
+  EXPECT_TRUE(ui.messages().isEmpty()) << messageTexts().join("; ").toStdString();
+  // The row stays in the grid; storing it again writes nothing new.
+  entry->Action(1);
+  EXPECT_EQ(stored("glucose", kGlucose).size(), 1);
+  EXPECT_EQ(stored("insulin", kInsulin).size(), 1);
+  EXPECT_EQ(stored("intakes", kIntakes).size(), 1);
+  EXPECT_FALSE(entry->hasUnstoredRows());
+}
+
+TEST_F(QuickEntryTest, ARapidInsulinWithBreadUnitsIsAcceptedAndTheFlagAloneIsRefused) {
+  show();
+  // Only the rapid insulin chosen, without a dose: nothing to store.
+  choose(0, QuickEntry::kInsulinName, {Qt::Key_Down});
+  entry->Action(1);
+  EXPECT_EQ(messageTexts(), QStringList{text(629)});
+  EXPECT_EQ(entry->count(), 0);
+
+  type(0, QuickEntry::kBreadUnits, "1");
+  entry->Action(1);
+  EXPECT_EQ(messageTexts().size(), 1);
+  ASSERT_EQ(entry->count(), 1);
+  EXPECT_TRUE(entry->rows()[0].rapid);
+  EXPECT_EQ(stored("intakes", {"value"}), QStringList{"1"});
+  EXPECT_TRUE(stored("insulin", kInsulin).isEmpty());
+}
+
+TEST_F(QuickEntryTest, AStoreTheFileRefusesKeepsEveryRowAndSaysSo) {
+  db.refuseInserts("insulin", "NEW.bolusie > 50");
+  const QStringList before = everything(*this);
+  show();
+  type(0, QuickEntry::kGlucose, "95");
+  type(0, QuickEntry::kBolus, "60");
+  entry->Action(1);
+
+  // Nothing of the store is kept, not even the glucose written before the insulin.
+  EXPECT_EQ(everything(*this), before);
+  EXPECT_EQ(messageTexts(), QStringList{text(627)});
+  ASSERT_FALSE(statuses.isEmpty());
+  EXPECT_EQ(statuses.last(), text(5795));
+  EXPECT_EQ(entry->statusText(), text(5795));
+  ASSERT_EQ(entry->count(), 1);
+  EXPECT_EQ(entry->rows()[0].glucose, 95);
+  EXPECT_TRUE(entry->hasUnstoredRows());
+
+  // Refreshing asks first; No keeps the rows.
+  ui.answer(zevaro::ui::MessageAnswer::No);
+  entry->RefreshData();
+  EXPECT_EQ(messageTexts().last(), text(5796));
+  EXPECT_EQ(entry->count(), 1);
+  // Yes gives them up.
+  ui.answer(zevaro::ui::MessageAnswer::Yes);
+  entry->RefreshData();
+  EXPECT_EQ(entry->count(), 0);
+  EXPECT_EQ(everything(*this), before);
+}
+
+TEST_F(QuickEntryTest, AStoreWithoutADatabaseSaysSoAndKeepsTheRows) {
+  for (const QVariant& name : {QVariant(db.folder() + "/missing.mdb"), QVariant(QString())}) {
+    SCOPED_TRACE(name.toString().toStdString());
+    auto control = create();
+    control->setDatabaseName(name);
+    QSignalSpy status(control.get(), &QuickEntry::StatusChanged);
+    const QVariant mark = control->AppendRow();
+    ASSERT_TRUE(control->SetCellValue(mark, QuickEntry::kGlucose, "110"));
+    control->Action(1);
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toString(), text(5795));
+    EXPECT_EQ(control->count(), 1);
+    EXPECT_TRUE(control->hasUnstoredRows());
+  }
+}
+
+TEST_F(QuickEntryTest, SavePathsReadBackAsTyped) {
+  struct Case {
+    const char* name;
+    std::function<void(QuickEntry&)> rows;
+    int actions;
+    QStringList glucose;
+  };
+  const QString day = QStringLiteral("07.03.2004");
+  auto row = [](QuickEntry& control, const QString& date, const QString& time, const QString& glucose) {
+    const QVariant mark = control.AppendRow();
+    control.SetCellValue(mark, QuickEntry::kDate, date);
+    control.SetCellValue(mark, QuickEntry::kTime, time);
+    control.SetCellValue(mark, QuickEntry::kGlucose, glucose);
+  };
+  const std::vector<Case> cases{
+      {"no rows", [](QuickEntry&) {}, 1, {}},
+      {"saved twice", [&](QuickEntry& c) { row(c, day, "07:30", "120"); }, 2, {day + "|07:30|120"}},
+      {"two rows of one minute",
+       [&](QuickEntry& c) {
+         row(c, day, "07:30", "120");
+         row(c, day, "07:30", "120");
+         row(c, day, "07:30", "121");
+       },
+       1,
+       {day + "|07:30|120", day + "|07:30|121"}},
+      {"a row without a value", [&](QuickEntry& c) { row(c, day, "08:00", ""); }, 1, {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    PatientDb file;
+    zevaro::common::library().sDBPassword = file.password();
+    auto control = create();
+    control->setDatabaseName(file.path());
+    test.rows(*control);  // rows typed before any RefreshData
+    const auto rowsBefore = control->rows();
+    for (int i = 0; i < test.actions; ++i) control->Action(1);
+    QStringList read;
+    zevaro::database::ReaderSession session(file.path(), true);
+    auto query = session.open(QStringLiteral("SELECT * FROM glucose ORDER BY vtime, value"));
+    for (query.moveFirst(); query.isOpen() && !query.atEnd(); query.moveNext())
+      read << oleFormat(query.field("vdate"), "dd.mm.yyyy") + "|" + oleFormat(query.field("vtime"), "hh:nn") +
+                  "|" + query.field("value").toString();
+    EXPECT_EQ(read, test.glucose);
+    EXPECT_EQ(control->rows(), rowsBefore);
+    EXPECT_TRUE(control->statusText().isEmpty());
+  }
+}
+
+TEST_F(QuickEntryTest, OneRowGivesAnEntryOfEveryKindItHolds) {
+  const QVariant mark = entry->AppendRow();
+  for (auto [column, value] : std::vector<std::pair<int, QString>>{{QuickEntry::kDate, "07.03.2004"},
+                                                                   {QuickEntry::kTime, "12:15"},
+                                                                   {QuickEntry::kGlucose, "140"},
+                                                                   {QuickEntry::kBolus, "4"},
+                                                                   {QuickEntry::kBreadUnits, "3"},
+                                                                   {QuickEntry::kSport, "45"},
+                                                                   {QuickEntry::kSystolic, "130"},
+                                                                   {QuickEntry::kMedication, "0.5"},
+                                                                   {QuickEntry::kComment, "Mittag"}})
+    ASSERT_TRUE(entry->SetCellValue(mark, column, value));
+  entry->Action(1);
+  const QString at = QStringLiteral("07.03.2004|12:15|");
+  EXPECT_EQ(stored("glucose", {"vdate", "vtime", "value", "comment"}), QStringList{at + "140|Mittag "});
+  EXPECT_EQ(stored("insulin", {"vdate", "vtime", "bolusie", "basalie", "comment"}),
+            QStringList{at + "4|0|Mittag "});
+  EXPECT_EQ(stored("intakes", {"vdate", "vtime", "value", "comment"}), QStringList{at + "3|Mittag "});
+  EXPECT_EQ(stored("activities", {"vdate", "vtime", "value", "comment"}), QStringList{at + "45|Mittag "});
+  EXPECT_EQ(stored("pressure", {"vdate", "vtime", "BPsys", "BPdia", "BPpulse"}), QStringList{at + "130|0|0"});
+  EXPECT_EQ(stored("medicaldata", {"vdate", "vtime", "value", "comment"}), QStringList{at + "0.5|Mittag "});
+}
+
+TEST_F(QuickEntryTest, ThePictureOfTheControlShowsTheTypedRow) {
+  entry->setcolorInsulin1(0x0000C0);
+  entry->setcolorInsulin2(0xC08000);
+  entry->setcolorInsulinRapid(0x00A000);
+  show();
+  type(0, QuickEntry::kGlucose, "45");
+  type(0, QuickEntry::kInsulinTotal, "10");
+  choose(0, QuickEntry::kInsulinName, {Qt::Key_Down, Qt::Key_Down});
+  type(0, QuickEntry::kBreadUnits, "4");
+  entry->Action(1);
+  type(1, QuickEntry::kGlucose, "180");
+  type(1, QuickEntry::kBolus, "6");
+  type(1, QuickEntry::kSystolic, "135");
+  entry->grid()->updateRow();
+  type(2, QuickEntry::kGlucose, "110");
+  QTest::qWait(20);
+  const QImage picture = entry->grab().toImage();
+  const QString path =
+      QStringLiteral("%1/quick_entry.png").arg(qEnvironmentVariable("ZEVARO4_PICTURES", "/tmp"));
+  EXPECT_TRUE(picture.save(path));
+  EXPECT_FALSE(picture.isNull());
+}
+
+}  // namespace
+}  // namespace quick_entry_test
+
+namespace quick_entry_test {
+namespace {
+
+TEST_F(QuickEntryTest, MoreRowsThanSixteenBitsCountAreAllStored) {
+  constexpr int kRows = 32770;
+  for (int i = 0; i < kRows; ++i) {
+    const QVariant mark = entry->AppendRow();
+    entry->SetCellValue(mark, QuickEntry::kDate, "07.03.2004");
+    // Minutes from 00:01 on (00:00 would mean "now"), a bread unit more each day.
+    const int minute = i % 1439 + 1;
+    entry->SetCellValue(mark, QuickEntry::kTime, QString("%1:%2").arg(minute / 60).arg(minute % 60));
+    entry->SetCellValue(mark, QuickEntry::kBreadUnits, QString::number(1 + i / 1439));
+  }
+  ASSERT_EQ(entry->count(), kRows);
+  entry->Action(1);
+  EXPECT_TRUE(entry->statusText().isEmpty());
+  zevaro::database::ReaderSession session(db.path(), true);
+  auto query = session.open(QStringLiteral("SELECT COUNT(*) AS n FROM intakes"));
+  ASSERT_TRUE(query.isOpen() && query.moveFirst());
+  EXPECT_EQ(query.field("n").toInt(), kRows);
+}
+
+}  // namespace
+}  // namespace quick_entry_test
