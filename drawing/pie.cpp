@@ -26,7 +26,7 @@ struct Wedge {
 // Angles of the slices in turn; an undrawn slice hands on its unadjusted end.
 class WedgeWalker {
  public:
-  WedgeWalker(const QList<qint16>& values, qint32 total) : values_(values), total_(total) {}
+  WedgeWalker(const QList<qint32>& values, qint64 total) : values_(values), total_(total) {}
 
   Wedge next(int index) {
     double f = double(values_.value(index)) / double(total_);
@@ -50,12 +50,12 @@ class WedgeWalker {
   }
 
  private:
-  const QList<qint16>& values_;
-  qint32 total_;
+  const QList<qint32>& values_;
+  qint64 total_;
   float previousEnd_ = 0;
 };
 
-QString percentText(qint16 value, qint32 total) {
+QString percentText(qint32 value, qint64 total) {
   return QString::number(std::floor(double(value) / double(total) * 100.0 + 0.5), 'f', 0);
 }
 
@@ -69,7 +69,7 @@ float Adjust_Radians(float& angle) {
   return angle;
 }
 
-void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint16>& values,
+void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& values,
               const QStringList& labels, const QList<quint32>& colors, qint16 legendSwitch) {
   common::enterProcedure(QStringLiteral("graph!draw_pie"));
   picture.Scale(0, 0, 400, 120);
@@ -78,7 +78,7 @@ void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint16>& va
   picture.setFillStyle(canvas::kFillSolid);
 
   const int slices = std::min<int>(lastIndex + 1, int(values.size()));
-  qint32 total = 0;
+  qint64 total = 0;
   for (int i = 0; i < slices; ++i) total += values[i];
 
   const double centreX = legendSwitch == 0 ? 85 : 120;

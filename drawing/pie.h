@@ -13,9 +13,10 @@ namespace zevaro::drawing {
 // Draws a pie with a three-dimensional look over the whole picture (scale
 // (0, 0)-(400, 120), cleared first): a flattened ellipse of wedges on a darker
 // rim of ten layers, slice 0 centred on 12 o'clock and the others following
-// counter-clockwise. With legendSwitch 0 a legend row per slice (colour box,
+// counter-clockwise. Values are 32-bit counts (a slot of sensor readings
+// exceeds 16 bits within months). With legendSwitch 0 a legend row per slice (colour box,
 // percentage, label, value) stands right of a smaller pie.
-void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint16>& values,
+void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& values,
               const QStringList& labels, const QList<quint32>& colors, qint16 legendSwitch = 0);
 
 // Brings a wedge angle (radians, single precision) into [0.001, one turn): one

@@ -1,6 +1,7 @@
 #include "charts/analysis/analysis_chart.h"
 
 #include "charts/framework/chart_line.h"
+#include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
 #include "common/library_state.h"
 #include "platform/automation/automation_error.h"
@@ -147,6 +148,7 @@ AnalyzingChart::AnalyzingChart(QWidget* parent)
       lineHyper_(new ChartLine(graphView(), kLimitLineColor, 2)) {
   lineHypo_->hide();
   lineHyper_->hide();
+  createInteraction();
   graph().setForeColor(canvas::kSystemColorFlag | canvas::kColorWindowText);
   printout().setForeColor(canvas::kSystemColorFlag | canvas::kColorWindowText);
   printout().setBackColor(canvas::kSystemColorFlag | canvas::kColorWindow);
@@ -381,10 +383,5 @@ QString AnalyzingChart::mgr(const QVariant& mmg) const {
   if (!value) return QString();
   return automation::oleFormat(value.value() * kMgdlPerMmol, QStringLiteral("00"));
 }
-
-// The context menu comes with the pointer handling; until then the switches
-// have no menu to refresh.
-void AnalyzingChart::RefreshMenus() {}
-void AnalyzingChart::UpdateMenus() {}
 
 }  // namespace zevaro::charts

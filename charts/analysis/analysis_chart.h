@@ -6,10 +6,15 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 #include "charts/framework/chart_control.h"
+#include "charts/framework/data_point.h"
 #include "database/hourly_stats.h"
 #include "platform/automation/ole_date.h"
+
+class QAction;
+class QMenu;
 
 namespace zevaro::printer {
 class Printer;
@@ -17,6 +22,7 @@ class Printer;
 
 namespace zevaro::charts {
 
+class ChartLabel;
 class ChartLine;
 
 // The glucose analysis chart (ProgID "ZEVARO4OCX.bgAnalyzingChart"): one of
@@ -164,6 +170,16 @@ class AnalyzingChart : public ChartControl {
   const ChartLine& lineHypo() const { return *lineHypo_; }
   const ChartLine& lineHyper() const { return *lineHyper_; }
   qint32 scaleTop() const { return ScaleTop_; }
+  // The data tool tip and the context menu with its twelve items; whether the
+  // last build offers the menu for the analysis shown.
+  const ChartLabel& toolTip() const { return *toolTip_; }
+  ChartLabel& toolTip() { return *toolTip_; }
+  QMenu* menu() const { return mnu_; }
+  QAction* mnuDetails(int index) const { return mnuDetails_[size_t(index)]; }
+  bool menuShown() const { return menuShown_; }
+  // The entry the pointer found last.
+  const DataPoint& hitPoint() const { return hitPoint_; }
+
   // The hourly record the hourly analyses filled last.
   const database::HourlyStats& hourlyStats() const { return HourlyStats_; }
 
@@ -362,6 +378,8 @@ class AnalyzingChart : public ChartControl {
 
  protected:
   void graphResized() override;
+  void graphMouseMove(int button, int shift, double x, double y) override;
+  void graphMouseDown(int button, int shift, double x, double y) override;
 
  private:
   template <typename T>
@@ -372,6 +390,18 @@ class AnalyzingChart : public ChartControl {
   // Context-menu upkeep after a switch or an analysis change.
   void RefreshMenus();
   void UpdateMenus();
+  void mnuDetailsClick(int index);
+
+  // Pointer handling: the tool tip and the menu, the class colours a reading
+  // is drawn in, the lookup of the entry nearest to a pointer time (seconds
+  // of the day) and value.
+  void createInteraction();
+  bool isClassColor(qint64 pixel) const;
+  QString hitTestQuery(int fromMinute, int untilMinute, qint32 value) const;
+  bool FindDataPoint(int pointerSecond, qint32 value);
+  void showDataToolTip(double x, double y);
+  void placeToolTip(double left, double top);
+  void toolTipMouseDown(int button);
 
   // The drawing pipeline's steps.
   void SetGridParams();
@@ -406,6 +436,25 @@ class AnalyzingChart : public ChartControl {
   void DrawHourGlucoseLimitPercent(canvas::Canvas& pic, bool hyper);
   void DrawHourGlucoseHypoHyperPercent(canvas::Canvas& pic);
   void DrawHourAxis(canvas::Canvas& pic, qint16 top);
+  void DrawGlucosePie(canvas::Canvas& pic);
+  void DrawGlucoseHistograph(canvas::Canvas& pic);
+  void DrawGlucoseWeekdayBar(canvas::Canvas& pic);
+  void DrawGlucoseWeekDay(canvas::Canvas& pic);
+  void DrawHourInsulinBars(canvas::Canvas& pic);
+  void DrawInsulinPie(canvas::Canvas& pic);
+
+  // The counts below, above and within the limits (32 bits each).
+  QList<qint32> rangeCounts(const QString& bloodTypes) const;
+  // The insulin and meal series of the hourly shares that are switched on:
+  // an insulin mode of the hourly insulin query, or -1 for the meals.
+  struct HourSeries {
+    qint16 insulinMode;
+    quint32 color;
+  };
+  std::vector<HourSeries> hourSeries() const;
+  database::HourlyStats hourSeriesStats(const HourSeries& series) const;
+  // Hours of the daily time window, over midnight included.
+  qint16 windowHours() const;
 
   // Paper branches; false when the branch ended early.
   bool PrintHourGlucose(printer::Printer& vsp, const QString& unit, const QString& smode);
@@ -414,6 +463,9 @@ class AnalyzingChart : public ChartControl {
   void PrintHourGlucoseTherapyPercent(printer::Printer& vsp, const QString& smode);
   void PrintHourGlucoseLimitPercent(printer::Printer& vsp, bool hyper, const QString& smode);
   void PrintHourGlucoseHypoHyperPercent(printer::Printer& vsp);
+  void PrintGlucoseHistograph(printer::Printer& vsp, const QString& unit, const QString& smode);
+  void PrintGlucoseWeekdayBar(printer::Printer& vsp, const QString& smode);
+  void PrintHourInsulinStats(printer::Printer& vsp);
 
   // Property values (the published ones, in the order of the interface).
   short CurrentBG_ = 0;
@@ -508,6 +560,16 @@ class AnalyzingChart : public ChartControl {
   // waits until the paper drawing ends.
   bool printing_ = false;
   bool screenDrawPending_ = false;
+
+  ChartLabel* toolTip_ = nullptr;
+  QMenu* mnu_ = nullptr;
+  std::vector<QAction*> mnuDetails_;
+  bool menuShown_ = false;
+  DataPoint hitPoint_;
+  qint16 hitMethod_ = 0;
+  qint16 hitBloodType_ = 0;
+  // The tool tip shows a data point (not an hour's count).
+  bool toolTipShowsPoint_ = false;
 };
 
 }  // namespace zevaro::charts

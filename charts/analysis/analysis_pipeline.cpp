@@ -165,9 +165,28 @@ bool AnalyzingChart::dispatchRenderer(canvas::Canvas& target) {
       gridParams_.xextent = 1440;
       bothPasses([&](const QString&) { DrawHourGlucoseHypoHyperPercent(target); });
       break;
+    case graphhourglucosePie:
+      bothPasses([&](const QString&) { DrawGlucosePie(target); });
+      break;
+    case graphhourGlucoseHistograph:
+      title(1006);
+      bothPasses([&](const QString&) { DrawGlucoseHistograph(target); });
+      break;
+    case graphhourGlucoseWeekdaybar:
+      bothPasses([&](const QString&) { DrawGlucoseWeekdayBar(target); });
+      break;
+    case graphhourInsulinBarPlain:
+    case graphhourInsulinBarLS:
+      gridParams_.xextent = 1440;
+      DrawHourInsulinBars(target);
+      break;
+    case graphhourInsulinPie:
+      DrawInsulinPie(target);
+      break;
     case graphhourGlucoseWeekDay:
       gridMode = drawing::gridWeekdays;
       drawing::draw_grid(gridParams_, target, gridMode, true);
+      bothPasses([&](const QString&) { DrawGlucoseWeekDay(target); });
       break;
     default:
       break;

@@ -78,6 +78,18 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
       case graphhourGlucoseHypoHyperPercent:
         PrintHourGlucoseHypoHyperPercent(*page);
         break;
+      case graphhourglucosePie:
+        // The printed page has no pie.
+        break;
+      case graphhourGlucoseHistograph:
+        PrintGlucoseHistograph(*page, unitText, smode);
+        break;
+      case graphhourGlucoseWeekdaybar:
+        PrintGlucoseWeekdayBar(*page, smode);
+        break;
+      case graphhourInsulinBarPlain:
+        PrintHourInsulinStats(*page);
+        break;
       default:
         break;
     }

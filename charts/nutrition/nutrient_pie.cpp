@@ -22,7 +22,7 @@ qint16 pieValue(float total) {
 }  // namespace
 
 void NutritionAnalysis::DrawPie() {
-  QList<qint16> values;
+  QList<qint32> values;
   QStringList labels;
   QList<quint32> colours;
   const struct {

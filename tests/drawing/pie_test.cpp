@@ -86,6 +86,12 @@ TEST_F(PieTest, SingleSliceLeavesAGapAndZeroSlicesKeepTheirLegendRows) {
   EXPECT_EQ(drawing_test::textsOf(pic), (QStringList{"0 %  a (0) ", "100 %  b (7) ", "0 %  c (0) "}));
 }
 
+TEST_F(PieTest, CountsBeyondSixteenBitsKeepTheirValueAndShare) {
+  // A few months of sensor readings exceed 32,767 in one slot.
+  draw_pie(pic, 2, {40000, 10000, 0}, {"a", "b", "c"}, {0xFF, 0xFF00, 0xFF0000});
+  EXPECT_EQ(drawing_test::textsOf(pic), (QStringList{"80 %  a (40000) ", "20 %  b (10000) ", "0 %  c (0) "}));
+}
+
 TEST_F(PieTest, NoSlicesOrNoTotalLeaveTheClearedPicture) {
   draw_pie(pic, -1, {}, {}, {});
   ASSERT_EQ(pic.recorded().size(), 1);

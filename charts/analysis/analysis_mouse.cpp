@@ -1,0 +1,425 @@
+// The analysis chart and the mouse: the reading under the pointer of the
+// readings by time of day, the tool tips, the edit dialog on a click, and the
+// context menu of display switches.
+#include <QCursor>
+#include <QLocale>
+#include <QMenu>
+#include <cmath>
+#include <vector>
+
+#include "charts/analysis/analysis_chart.h"
+#include "charts/analysis/analysis_queries.h"
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/picture_view.h"
+#include "common/device_descriptions.h"
+#include "common/edit_dispatcher.h"
+#include "common/language_text.h"
+#include "database/connection.h"
+#include "database/sql_builder_support.h"
+#include "database/sql_literals.h"
+#include "platform/automation/automation_error.h"
+#include "platform/automation/locale_conventions.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/jet/recordset.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+constexpr int kSecondsPerDay = 86400;
+constexpr int kLookupMinutes = 10;
+constexpr canvas::OleColor kToolTipBack = 0x00C0FFFF;
+constexpr int kMenuItems = 12;
+
+// The time of day the pointer stands at: the end of the minute before the
+// pointer's minute of the chart, in seconds of the day.
+int pointerSeconds(double minutesFromRight, bool show24) {
+  int t = kSecondsPerDay - 1 - int(minutesFromRight) * 60;
+  t = ((t % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
+  if (!show24) t = t < kSecondsPerDay / 2 ? t + kSecondsPerDay / 2 : t - kSecondsPerDay / 2;
+  return t;
+}
+
+// The user's short date, with the year in four digits.
+QString shortDateFourDigits(const QDate& date) {
+  const QLocale locale;
+  QString format = locale.dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+  return locale.toString(date, format);
+}
+
+automation::OleDate oleTimeOfMinute(int minute) {
+  return double(minute) / kMinutesPerDay;
+}
+
+}  // namespace
+
+void AnalyzingChart::createInteraction() {
+  toolTip_ = new ChartLabel(graphView());
+  toolTip_->setObjectName(QStringLiteral("ToolTip"));
+  toolTip_->setBoxStyle(kToolTipBack, canvas::kSystemColorFlag | canvas::kColorWindowText);
+  toolTip_->setAlignment(Qt::AlignCenter);
+  connect(toolTip_, &ChartLabel::mouseDown, this,
+          [this](int button, int, double, double) { toolTipMouseDown(button); });
+
+  mnu_ = new QMenu(QStringLiteral("test"), this);
+  static const char* const kDesignCaptions[kMenuItems] = {"KOntinuierliche Messungen",
+                                                          "Werte verbinden",
+                                                          "Mittelwert-Line einblenden",
+                                                          "Tiefstwert-Line einblenden",
+                                                          "Höchstwert-Linie einblenden",
+                                                          "Zielbereich einblenden",
+                                                          "Hypo-Linie einblenden",
+                                                          "Hyper-Linie einblenden",
+                                                          "12/24",
+                                                          "Navigationsleiste ein/aus",
+                                                          "-",
+                                                          "-"};
+  for (int i = 0; i < kMenuItems; ++i) {
+    QAction* item = mnu_->addAction(QString::fromUtf8(kDesignCaptions[i]));
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, i] { mnuDetailsClick(i); });
+    mnuDetails_.push_back(item);
+  }
+}
+
+// Pointer.
+
+bool AnalyzingChart::isClassColor(qint64 pixel) const {
+  return pixel == qint64(colorBGHyper_) || pixel == qint64(colorBGHypo_) || pixel == qint64(colorBGTarget_);
+}
+
+QString AnalyzingChart::hitTestQuery(int fromMinute, int untilMinute, qint32 value) const {
+  const std::optional<qint16> who = patient();
+  if (!who) return {};
+  QString sql = QStringLiteral("SELECT * FROM glucose WHERE  (vdate BETWEEN ") +
+                database::SQL_FormatDate(datefrom_) + QStringLiteral(" AND ") +
+                database::SQL_FormatDate(DateUntil_) + QStringLiteral(")  AND (vtime BETWEEN ") +
+                database::SQL_FormatTime(oleTimeOfMinute(fromMinute)) + QStringLiteral(" AND ") +
+                database::SQL_FormatTime(oleTimeOfMinute(untilMinute)) +
+                QStringLiteral(")  AND (value BETWEEN ") + database::fragments::number(value - 1) +
+                QStringLiteral(" AND ") + database::fragments::number(value + 1) + QStringLiteral(") ");
+  if (*who != 0) sql += QStringLiteral(" And PAT_ID=") + database::fragments::number(*who);
+  return sql + QStringLiteral(" ORDER BY vdate, vtime");
+}
+
+bool AnalyzingChart::FindDataPoint(int pointerSecond, qint32 value) {
+  const int minute = pointerSecond / 60;
+  const int from = minute - std::min(kLookupMinutes, minute);
+  const int until = minute + std::min(kLookupMinutes, kMinutesPerDay - 1 - minute);
+  hitPoint_.value = -1;
+  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+  jet::Recordset* rows = analysis::openRows(hitTestQuery(from, until, value));
+  bool found = false;
+  if (rows) {
+    const int idColumn = rows->FieldIndex(QStringLiteral("ID"));
+    const int dayColumn = rows->FieldIndex(QStringLiteral("vdate"));
+    const int timeColumn = rows->FieldIndex(QStringLiteral("vtime"));
+    const int valueColumn = rows->FieldIndex(QStringLiteral("value"));
+    const int commentColumn = rows->FieldIndex(QStringLiteral("comment"));
+    const int methodColumn = rows->FieldIndex(QStringLiteral("method"));
+    const int typeColumn = rows->FieldIndex(QStringLiteral("bloodtype"));
+    // The nearest entry: one minute weighs as much as one mg/dl; of equal
+    // distances the earliest in date and time wins.
+    int best = -1;
+    for (; !rows->isEOF(); rows->MoveNext()) {
+      const double t = analysis::fieldNumber(*rows, timeColumn).value_or(0);
+      const QTime time = automation::oleToTime(t);
+      const int rowMinute = time.hour() * 60 + time.minute();
+      const int distance = std::abs(minute - rowMinute) +
+                           int(std::abs(value - analysis::fieldNumber(*rows, valueColumn).value_or(0)));
+      if (best >= 0 && distance >= best) continue;
+      best = distance;
+      hitPoint_.series = kSeriesGlucose;
+      hitPoint_.id = qint32(analysis::fieldNumber(*rows, idColumn).value_or(0));
+      hitPoint_.date = analysis::fieldNumber(*rows, dayColumn).value_or(0);
+      hitPoint_.time = t;
+      hitPoint_.value = analysis::fieldNumber(*rows, valueColumn).value_or(0);
+      const QVariant comment = commentColumn < 0 ? QVariant() : rows->Value(commentColumn);
+      hitPoint_.comment = comment.isNull() ? QString() : comment.toString();
+      const std::optional<double> method = analysis::fieldNumber(*rows, methodColumn);
+      hitMethod_ = qint16(method.value_or(0));
+      hitBloodType_ = qint16(analysis::fieldNumber(*rows, typeColumn).value_or(0));
+      hitPoint_.locked = !method || *method != 0;
+      found = true;
+    }
+  }
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+  return found;
+}
+
+void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
+  graphView()->setCursor(Qt::ArrowCursor);
+  toolTip_->hide();
+  if (!isClassColor(graph().Point(x, y))) return;
+  if (graphtype_ == graphHourGlucose) {
+    if (!chartReady_ || gridParams_.yfactor == 0) return;
+    try {
+      setCurrentDate(datefrom_ + std::nearbyint(x) / kMinutesPerDay);
+    } catch (const automation::AutomationError&) {
+    }
+    const int second = pointerSeconds(std::nearbyint(float(kMinutesPerDay - x)), Show24hMode_);
+    const qint32 value = qint32(std::nearbyint(y / gridParams_.yfactor));
+    if (!FindDataPoint(second, value)) return;
+    graphView()->setCursor(Qt::PointingHandCursor);
+    CurrentBG_ = qint16(std::nearbyint(hitPoint_.value));
+    setCurrentID(hitPoint_.id);
+    try {
+      setCurrentDate(hitPoint_.date);
+    } catch (const automation::AutomationError&) {
+    }
+    setCurrentDataType(0);
+    emit MouseMoveDataPoint(0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
+                            hitPoint_.comment);
+    if (ShowDataToolTip_ && CurrentBG_ > 0) showDataToolTip(x, y);
+  } else if (graphtype_ == graphhourglucosepercent) {
+    graphView()->setCursor(Qt::CrossCursor);
+    if (!ShowDataToolTip_) return;
+    const int h = int(std::floor(x / 60));
+    if (h >= 0 && h <= 24)
+      toolTip_->setText(QLatin1Char(' ') + QString::number(HourlyStats_.nHourCount[size_t(h)]) +
+                        QLatin1Char(' '));
+    toolTipShowsPoint_ = false;
+    placeToolTip(x + 2, y + 2);
+  }
+}
+
+void AnalyzingChart::showDataToolTip(double x, double y) {
+  const automation::LocaleConventions& locale = automation::LocaleConventions::current();
+  QString caption = shortDateFourDigits(automation::oleToDate(hitPoint_.date)) + QStringLiteral("  ") +
+                    locale.shortTime(automation::oleToTime(hitPoint_.time)) + QLatin1Char(' ') +
+                    mmol(hitPoint_.value);
+  const auto unit = automation::cInt(bgUnit_);
+  caption += unit && unit.value() == 0 ? QStringLiteral(" mg/dl") : QStringLiteral(" mmol/l");
+  const int markText = hitBloodType_ == 1 ? 861 : hitBloodType_ == 2 ? 866 : hitBloodType_ == 3 ? 860 : 0;
+  if (markText != 0)
+    caption += QStringLiteral(" (") + common::loadres(markText).value_or(QString()) + QLatin1Char(')');
+  if (hitMethod_ > 0) caption += QStringLiteral("\r\n") + common::GetImportDesc(0, hitMethod_, true);
+  toolTip_->setText(caption);
+  toolTipShowsPoint_ = true;
+  placeToolTip(x + 15, y + 10);
+}
+
+void AnalyzingChart::placeToolTip(double left, double top) {
+  // Held inside the right edge of the chart.
+  const double width = toolTip_->chartWidth();
+  if (left + width > gridParams_.xextent) left = gridParams_.xextent - width;
+  toolTip_->move(left, top);
+  toolTip_->show();
+  toolTip_->raise();
+}
+
+void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
+  if (button == 2) {
+    UpdateMenus();
+    if (menuShown_) mnu_->popup(QCursor::pos());
+    return;
+  }
+  if (graphtype_ != graphHourGlucose || !chartReady_) return;
+  toolTip_->hide();
+  if (!isClassColor(graph().Point(x, y)) || gridParams_.yfactor == 0) return;
+  const int second = pointerSeconds(std::floor(kMinutesPerDay - x), Show24hMode_);
+  const qint32 value = qint32(std::nearbyint(y / gridParams_.yfactor));
+  if (!FindDataPoint(second, value)) return;
+  if (EditOnClick_)
+    common::EditEntry(this, 0, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time,
+                      hitPoint_.time, 0, 0, false, hitPoint_.locked);
+  emit ClickDataPoint(0, 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value, hitPoint_.comment);
+}
+
+void AnalyzingChart::toolTipMouseDown(int button) {
+  toolTip_->hide();
+  emit ClickDataPoint(short(button), 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
+                      hitPoint_.comment);
+  // A tip that shows an hour's count has no entry to edit.
+  if (EditOnClick_ && toolTipShowsPoint_)
+    common::EditEntry(this, CurrentDataType_, 0, CurrentID_, 0, 0, 0, 0, 0, 0, false, hitPoint_.locked);
+}
+
+// Context menu.
+
+void AnalyzingChart::RefreshMenus() {
+  UpdateMenus();
+  if (graphtype_ == graphhourGlucoseHypoHyperPercent) {
+    mnuDetails_[0]->setChecked(ShowGlucoseHypoLine_);
+    mnuDetails_[1]->setChecked(ShowGlucoseHyperLine_);
+  }
+}
+
+void AnalyzingChart::UpdateMenus() {
+  if (mnuDetails_.empty()) return;
+  const auto caption = [&](int item, int text) {
+    if (const auto t = common::loadres(text)) mnuDetails_[size_t(item)]->setText(*t);
+  };
+  const auto clockCaption = [&] {
+    return Show24hMode_ ? QStringLiteral("12:00 - 11:59") : QStringLiteral("00:00 - 23:59");
+  };
+  const auto item = [&](int i) { return mnuDetails_[size_t(i)]; };
+  for (QAction* a : mnuDetails_) a->setVisible(true);
+  menuShown_ = false;
+  switch (graphtype_) {
+    case graphHourGlucose:
+    case graphhourGlucoseWeekDay: {
+      const int texts[] = {5666, 5665, 5654, 5658, 5659, 5660, 5657, 5655, 5656};
+      for (int i = 0; i < 9; ++i) caption(i, texts[i]);
+      caption(10, 5661);
+      item(0)->setChecked(ShowDots_);
+      item(1)->setChecked(ShowBars_);
+      item(2)->setChecked(ConnectBG_);
+      item(3)->setChecked(ShowGlucoseAVGLine_);
+      if (!ProfiMode_) {
+        setShowDots(true);
+        item(0)->setVisible(false);
+        setShowBars(false);
+        item(1)->setVisible(false);
+        setShowGlucoseMinLine(false);
+        item(4)->setVisible(false);
+        setShowGlucoseMaxLine(false);
+        item(5)->setVisible(false);
+        setShow24hMode(true);
+        item(9)->setVisible(false);
+      }
+      item(4)->setChecked(ShowGlucoseMinLine_);
+      item(5)->setChecked(ShowGlucoseMaxLine_);
+      item(6)->setChecked(bgShowTargetArea_);
+      item(7)->setChecked(ShowGlucoseHypoLine_);
+      item(8)->setChecked(ShowGlucoseHyperLine_);
+      if (graphtype_ == graphHourGlucose)
+        item(9)->setText(clockCaption());
+      else
+        item(9)->setVisible(false);
+      item(10)->setVisible(AllowFullScreen_);
+      menuShown_ = true;
+      break;
+    }
+    case graphHourGlucoseHiLoAvg:
+      for (int i = 1; i < kMenuItems; ++i) item(i)->setVisible(false);
+      caption(0, 5666);
+      item(1)->setText(QStringLiteral("-"));
+      caption(2, 5658);
+      caption(3, 5657);
+      caption(5, 5661);
+      for (int i = 1; i <= 5; ++i) item(i)->setVisible(true);
+      item(2)->setChecked(ShowGlucoseAVGLine_);
+      if (!ProfiMode_) setShow24hMode(true);
+      item(3)->setChecked(bgShowTargetArea_);
+      item(4)->setText(clockCaption());
+      item(5)->setVisible(AllowFullScreen_);
+      menuShown_ = true;
+      break;
+    case graphhourGlucoseHypoHyperPercent:
+      for (int i = 1; i < kMenuItems; ++i) item(i)->setVisible(false);
+      caption(0, 5662);
+      item(0)->setChecked(ShowGlucoseHypoLine_);
+      caption(1, 5663);
+      item(1)->setChecked(ShowGlucoseHyperLine_);
+      item(1)->setVisible(true);
+      menuShown_ = true;
+      break;
+    default:
+      break;
+  }
+  item(11)->setVisible(false);
+}
+
+void AnalyzingChart::mnuDetailsClick(int index) {
+  QAction* item = mnuDetails_[size_t(index)];
+  // The action has flipped its check mark already, as a menu item does.
+  const bool checked = item->isChecked();
+  const auto redraw = [&] { draw(0); };
+  const auto flipClock = [&] {
+    setShow24hMode(!Show24hMode_);
+    item->setText(Show24hMode_ ? QStringLiteral("12:00 - 11:59") : QStringLiteral("00:00 - 23:59"));
+    redraw();
+  };
+  switch (graphtype_) {
+    case graphHourGlucose:
+    case graphhourGlucoseWeekDay:
+      switch (index) {
+        case 0:
+          setShowDots(checked);
+          redraw();
+          break;
+        case 1:
+          setShowBars(checked);
+          redraw();
+          break;
+        case 2:
+          setConnectBG(checked);
+          redraw();
+          break;
+        case 3:
+          setShowGlucoseAVGLine(checked);
+          redraw();
+          break;
+        case 4:
+          setShowGlucoseMinLine(checked);
+          redraw();
+          break;
+        case 5:
+          setShowGlucoseMaxLine(checked);
+          redraw();
+          break;
+        case 6:
+          setbgShowTargetArea(checked);
+          redraw();
+          break;
+        case 7:
+          setShowGlucoseHypoLine(checked);
+          setShowHypoLine(checked);
+          break;
+        case 8:
+          setShowGlucoseHyperLine(checked);
+          setShowHyperLine(checked);
+          break;
+        case 9:
+          if (graphtype_ == graphHourGlucose) flipClock();
+          break;
+        case 10:
+          emit FullScreenOnOff();
+          break;
+        default:
+          break;
+      }
+      break;
+    case graphHourGlucoseHiLoAvg:
+      switch (index) {
+        case 0:
+          setgraphtype(QVariant::fromValue<short>(graphHourGlucose));
+          redraw();
+          break;
+        case 2:
+          setShowGlucoseAVGLine(checked);
+          redraw();
+          break;
+        case 3:
+          setbgShowTargetArea(checked);
+          redraw();
+          break;
+        case 4:
+          flipClock();
+          break;
+        case 5:
+          emit FullScreenOnOff();
+          break;
+        default:
+          break;
+      }
+      break;
+    case graphhourGlucoseHypoHyperPercent:
+      if (index == 0) {
+        setShowGlucoseHypoLine(checked);
+        redraw();
+      } else if (index == 1) {
+        setShowGlucoseHyperLine(checked);
+        redraw();
+      }
+      break;
+    default:
+      break;
+  }
+  emit ParametersChanged();
+}
+
+}  // namespace zevaro::charts

@@ -1,0 +1,178 @@
+// Insulin and meals by hour of the day: the hourly shares of each series
+// (10, 11) and the pie of the hourly averages (12).
+#include <cmath>
+
+#include "charts/analysis/analysis_chart.h"
+#include "charts/analysis/analysis_queries.h"
+#include "common/language_text.h"
+#include "database/connection.h"
+#include "database/sql_statistics.h"
+#include "drawing/pie.h"
+#include "drawing/print_grid.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/canvas/canvas.h"
+#include "platform/jet/recordset.h"
+#include "platform/printer/printer.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+using database::HourlyStats;
+
+constexpr int kSlots = HourlyStats::kSlots;
+constexpr qint16 kPercentTop = 90;
+
+double seriesShare(const HourlyStats& stats, qint64 total, int h) {
+  if (total == 0 || stats.nHourCount[h] == 0) return 0;
+  return 100.0 / (double(total) / double(stats.nHourCount[h]));
+}
+
+qint64 seriesTotal(const HourlyStats& stats) {
+  qint64 total = 0;
+  for (int h = 0; h < kSlots; ++h) total += stats.nHourCount[h];
+  return total;
+}
+
+}  // namespace
+
+std::vector<AnalyzingChart::HourSeries> AnalyzingChart::hourSeries() const {
+  // The same series on the screen and the page: bolus without rapid, basal,
+  // rapid bolus, meals.
+  std::vector<HourSeries> series;
+  if (ShowInsulin1_) series.push_back({1, colorInsulin1_});
+  if (ShowInsulin2_) series.push_back({2, colorInsulin2_});
+  if (ShowInsulinRapid_) series.push_back({3, colorInsulinRapid_});
+  if (ShowIntakes_) series.push_back({-1, colorIntakes_});
+  return series;
+}
+
+database::HourlyStats AnalyzingChart::hourSeriesStats(const HourSeries& series) const {
+  const std::optional<qint16> who = patient();
+  if (!who) return {};
+  // A glucose value condition does not apply to insulin or meals.
+  const QString sql = series.insulinMode < 0
+                          ? database::SQL_Intakes_HiLoAvgSD(*who, datefrom_, DateUntil_, TimeFrom_,
+                                                            TimeUntil_, QString(), Days_)
+                          : database::SQL_Insulin_HiLoAvgSD(*who, series.insulinMode, datefrom_, DateUntil_,
+                                                            TimeFrom_, TimeUntil_, QString(), Days_);
+  return hourlyFromQuery(sql);
+}
+
+void AnalyzingChart::DrawHourInsulinBars(canvas::Canvas& pic) {
+  gridParams_.AxisTitleLeft.clear();
+  if (const auto text = common::loadres(100)) gridParams_.caption = *text;
+  gridParams_.scalemax = 100;
+  DrawHourAxis(pic, kPercentTop);
+  const std::vector<HourSeries> series = hourSeries();
+  if (series.empty()) return;
+  const double w = float(gridParams_.xextent) / 24.0f;
+  const double b = w / double(series.size());
+  setBusy(true);
+  pic.setFillStyle(canvas::kFillSolid);
+  double offset = 0;
+  for (const HourSeries& s : series) {
+    pic.setFillColor(s.color);
+    const HourlyStats stats = hourSeriesStats(s);
+    const qint64 total = seriesTotal(stats);
+    for (int h = 0; h < kSlots; ++h) {
+      const double share = seriesShare(stats, total, h);
+      if (share <= 0) continue;
+      const double x = h * w + offset;
+      pic.Line(x, 0, x + b, share, 0, canvas::LineShape::Box);
+    }
+    pic.setDrawWidth(1);
+    offset += b;
+  }
+  pic.setFillStyle(canvas::kFillTransparent);
+  database::objRecordset().reset();
+  setBusy(false);
+}
+
+void AnalyzingChart::PrintHourInsulinStats(printer::Printer& vsp) {
+  using drawing::tx;
+  using drawing::ty;
+  if (const auto text = common::loadres(354)) gridParams_.AxisTitleLeft = *text;
+  if (const auto text = common::loadres(1014)) gridParams_.caption = *text;
+  gridParams_.scalemax = 100;
+  drawing::GridMode mode = drawing::gridPercent;
+  drawing::print_grid(gridParams_, vsp, mode, 0);
+  vsp.setBrushStyle(0);
+  const std::vector<HourSeries> series = hourSeries();
+  if (series.empty()) return;
+  const double w = float(gridParams_.xextent) / 24.0f;
+  const double b = w / double(series.size());
+  setBusy(true);
+  for (size_t j = 0; j < series.size(); ++j) {
+    vsp.setBrushColor(series[j].color);
+    const HourlyStats stats = hourSeriesStats(series[j]);
+    const qint64 total = seriesTotal(stats);
+    for (int h = 0; h < kSlots; ++h) {
+      double share = seriesShare(stats, total, h);
+      if (share <= 0) continue;
+      const double x = h * w + double(j) * b;
+      vsp.DrawRectangle(tx(x), ty(0), tx(x + b), ty(share));
+    }
+  }
+  database::objRecordset().reset();
+  setBusy(false);
+}
+
+qint16 AnalyzingChart::windowHours() const {
+  // The hours of the window, counted round the clock when it runs over
+  // midnight: never 0 and never negative.
+  const int from = automation::oleToTime(TimeFrom_).hour();
+  const int until = automation::oleToTime(TimeUntil_).hour();
+  return qint16(((until - from + 24) % 24) + 1);
+}
+
+void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
+  setBusy(true);
+  const qint16 hours = windowHours();
+  const std::optional<qint16> who = patient();
+  QList<qint32> values;
+  QStringList labels;
+  QList<quint32> colors;
+  // The sum of a query's hourly averages per hour of the window; 0 when the
+  // query does not open or an average is empty.
+  const auto perHour = [&](const QString& sql) -> qint32 {
+    jet::Recordset* rows = analysis::openRows(sql);
+    if (!rows) return 0;
+    const int average = rows->FieldIndex(QStringLiteral("iAvgValue"));
+    double sum = 0;
+    bool empty = false;
+    for (; !rows->isEOF(); rows->MoveNext()) {
+      const std::optional<double> v = analysis::fieldNumber(*rows, average);
+      if (!v) empty = true;
+      sum += v.value_or(0);
+    }
+    database::objRecordset().reset();
+    if (empty) return 0;
+    return qint32(std::nearbyint(sum / hours));
+  };
+  const auto add = [&](const QString& sql, const QString& label, quint32 color) {
+    values << (sql.isEmpty() ? 0 : perHour(sql));
+    labels << label;
+    colors << color;
+  };
+  const auto insulin = [&](qint16 kind) {
+    return who ? database::SQL_InsulinValuePerHour(*who, kind, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                                   QString(), Days_)
+               : QString();
+  };
+  if (ShowInsulin1_) add(insulin(0), QStringLiteral("Insulin1"), colorInsulin1_);
+  if (ShowInsulin2_) add(insulin(1), QStringLiteral("Insulin2"), colorInsulin2_);
+  if (ShowIntakes_) {
+    // The meals of the chart's patient, like the insulin.
+    const QString sql = who ? database::SQL_BEValuePerHour(*who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                                           QString(), Days_)
+                            : QString();
+    add(sql, common::loadres(5653).value_or(QString()), colorIntakes_);
+  }
+  drawing::draw_pie(pic, qint16(values.size() - 1), values, labels, colors, 0);
+  pic.setDrawWidth(1);
+  database::objRecordset().reset();
+  setBusy(false);
+}
+
+}  // namespace zevaro::charts
