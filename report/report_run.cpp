@@ -142,8 +142,9 @@ bool Report::pumpEvents(const QPointer<Report>& report) {
 
 bool Report::CreateReport() {
   if (running_) {
-    // A second run would reset the document under the first.
-    setstatus(common::loadres(5893).value_or(QString()));
+    // A second run would reset the document under the first. The text is the
+    // control's own: no number of the language component stands for it.
+    setstatus(QStringLiteral("Es wird bereits ein Bericht erstellt."));
     return false;
   }
   auto alive = std::make_shared<bool>(true);

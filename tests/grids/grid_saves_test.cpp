@@ -191,7 +191,7 @@ TEST_F(GlucoseSaves, ARowTheFileRefusesIsNamedAndNothingChanges) {
   // One message, naming the row.
   EXPECT_EQ(ui.messages().last().text, reason);
   EXPECT_FALSE(messageTexts().contains("Nicht speicherbar"));
-  EXPECT_TRUE(reason.startsWith("Zeile 3 (07.03.04 ") && reason.contains("666 mg/dl"))
+  EXPECT_TRUE(reason.startsWith("Zeile 3 (07.03.2004 ") && reason.contains("666 mg/dl"))
       << reason.toStdString();
   EXPECT_EQ(control.rows()[2].id, 0);  // no key of an entry that was not stored
 }
