@@ -99,10 +99,8 @@ void QuickEntry::ValidateCell(int column, bool* cancel) {
         }
       }
       if (accepted) return;
-      // The unit with a blank before it, as the message puts it after its text.
-      QString unit =
+      const QString unit =
           common::cvUnit(-1, glucoseInMgDl() ? common::kMgDl : common::kMmolL, true, common::kStoredUnit);
-      if (!unit.startsWith(QLatin1Char(' '))) unit.prepend(QLatin1Char(' '));
       ui::messageBox(text(689, {unit}), ui::MessageButtons::Ok, ui::MessageIcon::Exclamation, appTitle_);
       *cancel = true;
       return;

@@ -173,7 +173,7 @@ TEST_F(QuickEntryTest, BadCellsGetTheirMessages) {
   entry->setAppTitle("Tagebuch");
   show();
   using zevaro::ui::MessageIcon;
-  const QString unit = " mg/dl";
+  const QString unit = "mg/dl";
   struct Case {
     int column;
     QString typed;
@@ -238,7 +238,7 @@ TEST_F(QuickEntryTest, GlucoseInMmolIsCheckedInMgDl) {
     type(0, QuickEntry::kGlucose, typed);
     EXPECT_EQ(entry->grid()->editActive(), !accepted);
     if (!accepted) {
-      EXPECT_EQ(ui.messages().last().text, text(689, {" mmol/l"}));
+      EXPECT_EQ(ui.messages().last().text, text(689, {"mmol/l"}));
       QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Escape);
     }
   }
