@@ -354,7 +354,7 @@ QVariant QuickEntry::GetCellText(const QVariant& bookmark, int column) const {
   if (row == nullptr) return {};
   switch (column) {
     case kDate:
-      return fourDigitShortDate(row->vdate);
+      return oleFormat(row->vdate, QStringLiteral("Short Date"));
     case kTime:
       return oleFormat(row->vtime, QStringLiteral("Short Time"));
     case kGlucose:

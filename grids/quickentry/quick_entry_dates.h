@@ -7,8 +7,6 @@
 
 namespace zevaro::grids::quickentry {
 
-// A day in the user's short date form with the year in four digits.
-QString fourDigitShortDate(automation::OleDate day);
 // The day a typed text names (a two-digit year read in the usual window);
 // nothing when the text is no date.
 std::optional<automation::OleDate> typedDate(const QString& typed);

@@ -8,6 +8,7 @@
 #include "common/language_text.h"
 #include "common/text_routines.h"
 #include "common/units.h"
+#include "grids/measurement_grid_support.h"
 #include "grids/quickentry/insulin_pictogram.h"
 #include "grids/quickentry/quick_entry.h"
 #include "grids/quickentry/quick_entry_dates.h"
@@ -72,8 +73,7 @@ void QuickEntry::ValidateCell(int column, bool* cancel) {
     case kDate:
       if (typedDate(typed)) return;
       ui::ui().beep();
-      ui::messageBox(text(600, {fourDigitShortDate(automation::toOleDate(QDate(2000, 12, 10)))}),
-                     ui::MessageButtons::Ok, ui::MessageIcon::None, appTitle_);
+      ui::messageBox(text(600, {exampleDate()}), ui::MessageButtons::Ok, ui::MessageIcon::None, appTitle_);
       *cancel = true;
       return;
     case kTime: {
@@ -241,7 +241,8 @@ void QuickEntry::keyDownInGrid(int* keyCode, int shift) {
   const int column = grid_->col();
   if (*keyCode == kKeyF5) {
     if (column == kDate)
-      grid_->setCellText(kDate, fourDigitShortDate(automation::toOleDate(QDate::currentDate())));
+      grid_->setCellText(kDate, automation::oleFormat(automation::toOleDate(QDate::currentDate()),
+                                                      QStringLiteral("Short Date")));
     if (column == kTime)
       grid_->setCellText(
           kTime, automation::oleFormat(automation::toOleTime(QTime::currentTime()), QStringLiteral("hh:nn")));
