@@ -181,6 +181,7 @@ std::optional<int> MainWindow::start() {
     language = value.toString().trimmed();
   }
   trace(QStringLiteral("Languagedll=") + language);
+  language_ = language;
   if (!language.isEmpty()) common::createLanguageComponent(language);
   if (language.isEmpty() || !common::library().objLanguage) {
     const QString text =
@@ -294,9 +295,7 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
   const QString password = common::configuredDefaultPassword();
   report_->setDBPW(password);
   report_->setDatabaseName(databasePath);
-  report_->setLanguageDLL(request_.languageDll.isEmpty()
-                              ? common::library().objLanguage ? QStringLiteral("de") : QString()
-                              : request_.languageDll);
+  report_->setLanguageDLL(language_);
   const QString definition =
       GetReportDef(reportFile, request_.startDate, request_.fromDate, request_.untilDate);
   report_->setPreview(true);

@@ -58,6 +58,7 @@ class MainWindow : public QWidget {
   bool configured_ = false;
   QString reportFolder_;
   QString resultFile_;
+  QString language_;
 
   QFrame* Frame1 = nullptr;
   report::Report* report_ = nullptr;

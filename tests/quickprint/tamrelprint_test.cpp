@@ -278,3 +278,51 @@ TEST(ReportFileTest, DefinitionTextOfTheEntries) {
 }
 
 }  // namespace
+
+// The dialog: without patient switches the window shows the lists.
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "quickprint/main_window.h"
+
+namespace {
+
+TEST(DialogTest, WithoutPatientSwitchesTheWindowShowsTheLists) {
+  using namespace zevaro::quickprint;
+  QTemporaryDir dir;
+  ASSERT_TRUE(zevaro::database::createPatientIndexDatabase(dir.filePath("index.mdb")));
+  auto engine = zevaro::jet::DBEngine::create("DAO.DBEngine.36");
+  auto index = engine->OpenDatabase(dir.filePath("index.mdb"), false, false, "MS Access;");
+  ASSERT_TRUE(index);
+  ASSERT_TRUE(index->Execute(
+      "INSERT INTO [INDEX] (ID, Name, FirstName, dateofbirth) VALUES (7, 'Müller', 'Anna', #9/15/1965#)"));
+  ASSERT_TRUE(index->Execute("INSERT INTO [INDEX] (ID, Name) VALUES (8, 'Ohnevorname')"));
+  index->Close();
+  for (const char* name : {"b.rpt", "a.RPT", "c.txt"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("[REPORT INFO]\nDescription=Bericht ") + name + "\nEntries=0\n");
+  }
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  MainWindow window(
+      readRequest({"/nocfg=1", "/LANGDLL=de", "/name=Müller", "/file=" + dir.filePath("r.txt")}));
+  QSignalSpy status(&window, &MainWindow::statusChanged);
+  EXPECT_FALSE(window.start()) << "the dialog waits for the user";
+  QDir::setCurrent(previous);
+  EXPECT_TRUE(window.isVisible());
+  const auto lists = window.findChildren<QComboBox*>();
+  ASSERT_EQ(lists.size(), 2);
+  ASSERT_EQ(lists[0]->count(), 2);
+  EXPECT_TRUE(lists[0]->itemText(0).startsWith("Anna Müller (")) << lists[0]->itemText(0).toStdString();
+  EXPECT_EQ(lists[0]->itemText(1), "Ohnevorname");
+  EXPECT_EQ(lists[0]->itemData(0).toInt(), 7);
+  EXPECT_EQ(lists[1]->count(), 2) << "the .rpt files, sorted, without regard to case";
+  EXPECT_EQ(lists[1]->itemText(0), "Bericht a.RPT");
+  EXPECT_EQ(window.statusText(), "Bitte warten");
+  EXPECT_EQ(status.size(), 1);
+  EXPECT_EQ(window.findChildren<QPushButton*>().size(), 2);
+}
+
+}  // namespace

@@ -36,6 +36,17 @@ TEST_F(ReportTest, DispatchIdsFollowTheSlotOrder) {
   // Every property the table names is a published property of the control.
   for (const QString& name : Report::propertySlotOrder())
     EXPECT_GE(report->metaObject()->indexOfProperty(name.toLatin1()), 0) << name.toStdString();
+  // Every method id has a member behind it.
+  for (const qint32 id :
+       {0x60030064, 0x60030065, 0x60030066, 0x6003006C, 0x60030080, 0x60030084, 0x60030087, 0x6003008B,
+        0x60030090, 0x6003009F, 0x600300A0, 0x600300B1, 0x600300BA, 0x600300BB, 0x600300BD}) {
+    const auto name = ids.memberName(id);
+    ASSERT_TRUE(name) << std::hex << id;
+    bool found = false;
+    for (int m = 0; m < report->metaObject()->methodCount(); ++m)
+      found = found || QString::fromLatin1(report->metaObject()->method(m).name()) == *name;
+    EXPECT_TRUE(found) << name->toStdString();
+  }
   ASSERT_TRUE(setById(report.get(), 0x68030058, QStringLiteral("016|")));
   EXPECT_EQ(report->ReportDef(), "016|");
 }
