@@ -2,15 +2,19 @@
 // files, the PDF and the result file.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "database/schema.h"
 #include "fixtures/patient_db.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
+#include "quickprint/main_window.h"
 #include "quickprint/quick_print.h"
 
 namespace {
@@ -280,12 +284,6 @@ TEST(ReportFileTest, DefinitionTextOfTheEntries) {
 }  // namespace
 
 // The dialog: without patient switches the window shows the lists.
-#include <QComboBox>
-#include <QPushButton>
-#include <QSignalSpy>
-
-#include "quickprint/main_window.h"
-
 namespace {
 
 TEST(DialogTest, WithoutPatientSwitchesTheWindowShowsTheLists) {
