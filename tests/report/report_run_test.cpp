@@ -390,5 +390,47 @@ TEST_F(RunFaultTest, PublishedMethodsWithoutTheirPagesSayTheyAreNotAvailable) {
   EXPECT_FALSE(report->msgIcon().isNull());
 }
 
+TEST_F(RunFaultTest, LongTableOfAPageBuilderRunsOverFramedPages) {
+  // A builder as the table pages write them: header, then one row per call by
+  // dispatch id, noticing new pages through PageStarted.
+  QList<int> repeatedAt;
+  registerPageBuilder(
+      "print_statistics", [&](Report& r, zevaro::common::ReportParams& params, qint16&, bool) {
+        using namespace zevaro::automation;
+        r.print_page_header("Statistik", params);
+        r.PageStarted = false;
+        auto* vsp = &r.vsp();
+        const auto& ids = zevaro::printer::Printer::dispatchTable();
+        for (int i = 1; i <= 300; ++i) {
+          if (r.PageStarted) {
+            repeatedAt << i;
+            r.PageStarted = false;
+          }
+          callByName(vsp, "AddTable",
+                     {"<40mm|>30mm", "", QStringLiteral("Zeile %1|%1").arg(i), QVariant(), QVariant(), true});
+          setById(vsp, ids, 132, 7);
+        }
+      });
+  report->setReportDef("0160103202431032024|");
+  ASSERT_TRUE(report->CreateReport());
+  const int pages = report->vsp().pageCount();
+  ASSERT_GE(pages, 3);
+  EXPECT_EQ(repeatedAt.size(), pages - 1) << "the builder noticed every new page";
+  int rows = 0;
+  for (int page = 0; page < pages; ++page) {
+    const auto lines = ops(page, PageOp::Kind::Line);
+    ASSERT_EQ(lines.size(), 2) << "bottom rule and page rule on page " << page;
+    const double bottomRule = lines[0].y1;
+    for (const PageOp& text : ops(page, PageOp::Kind::Text)) {
+      if (!text.text.startsWith("Zeile")) continue;
+      ++rows;
+      EXPECT_LT(text.y1, bottomRule) << text.text.toStdString() << " above the bottom rule";
+      EXPECT_GT(text.y1, lines[1].y1) << text.text.toStdString() << " below the page rule";
+    }
+    EXPECT_TRUE(texts(page).contains(QStringLiteral("Seite %1").arg(page + 1))) << "footer of page " << page;
+  }
+  EXPECT_EQ(rows, 300);
+}
+
 }  // namespace
 }  // namespace report_test
