@@ -114,13 +114,15 @@ QPageLayout layoutOf(const Page& page) {
                      QMarginsF(0, 0, 0, 0));
 }
 
-void paintPages(const QList<Page>& pages, QPagedPaintDevice& device, double devicePerTwip) {
+// False when the device could not be painted on (no printer, a file that
+// cannot be written).
+bool paintPages(const QList<Page>& pages, QPagedPaintDevice& device, double devicePerTwip) {
   QPainter painter;
   for (qsizetype i = 0; i < pages.size(); ++i) {
     const Page& page = pages[i];
     device.setPageLayout(layoutOf(page));
     if (i == 0) {
-      if (!painter.begin(&device)) return;
+      if (!painter.begin(&device)) return false;
     } else {
       device.newPage();
     }
@@ -129,7 +131,7 @@ void paintPages(const QList<Page>& pages, QPagedPaintDevice& device, double devi
     PageDocument::paintPage(page, painter);
     painter.restore();
   }
-  painter.end();
+  return painter.end();
 }
 
 }  // namespace
@@ -291,7 +293,10 @@ bool PageDocument::writePdf(const QString& path, const QString& title, QString* 
   writer.setResolution(int(kTwipsPerInch));
   writer.setCreator(QStringLiteral("zevaro4"));
   if (!title.isEmpty()) writer.setTitle(title);
-  paintPages(pages, writer, 1.0);
+  if (!paintPages(pages, writer, 1.0)) {
+    setError(error, QStringLiteral("the PDF file could not be written"));
+    return false;
+  }
   QFile written(path);
   if (!written.exists() || written.size() == 0) {
     setError(error, QStringLiteral("the PDF file could not be written"));
@@ -336,8 +341,8 @@ bool convertToPdf(const QString& documentPath, const QString& pdfPath, QString* 
 bool PageDocument::print(QPrinter& printer) const {
   if (pages.isEmpty()) return false;
   printer.setFullPage(true);
-  paintPages(pages, printer, printer.resolution() / kTwipsPerInch);
-  return printer.printerState() != QPrinter::Error;
+  if (!paintPages(pages, printer, printer.resolution() / kTwipsPerInch)) return false;
+  return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
 }  // namespace zevaro::printer

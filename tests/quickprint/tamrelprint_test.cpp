@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -157,7 +158,12 @@ TEST_F(TamrelprintTest, FailuresAreSaidInTheResultFile) {
        {"/LANGDLL=xx", "/db=" + db.path(), report, pdf},
        "Sprachdatei nicht gefunden"},
   };
-  for (const Case& c : cases) {
+  QList<Case> all = cases;
+  // Printing without any printer is refused, not reported done (only where
+  // the machine has no printer that a test could print on).
+  if (QPrinterInfo::availablePrinterNames().isEmpty())
+    all.append({"no printer", {"/db=" + db.path(), report, "/startdate=31122026"}, "Druck nicht angenommen"});
+  for (const Case& c : all) {
     QFile::remove(dir.filePath("x.pdf"));
     QStringList arguments = c.arguments;
     if (!arguments.join(' ').contains("/LANGDLL=")) arguments << "/LANGDLL=de";
