@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "charts/analysis/analysis_chart.h"
@@ -16,28 +15,14 @@
 #include "database/connection.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_date.h"
-#include "sample_patient.h"
+#include "sample_database.h"
 
 namespace {
 
 using namespace zevaro;
 
-const QDate kLastDay(2026, 12, 31);
-
-struct Sample {
-  QTemporaryDir dir;
-  QString path;
-  Sample() {
-    path = dir.filePath(QStringLiteral("sample.mdb"));
-    common::library().sDBPassword = QStringLiteral("benchpw");
-    tools::writeSamplePatient(path, common::library().sDBPassword, kLastDay);
-  }
-};
-
-Sample& sample() {
-  static Sample s;
-  return s;
-}
+using bench_sample::kLastDay;
+using bench_sample::sample;
 
 std::unique_ptr<charts::AnalyzingChart> chartOf(int days) {
   common::createLanguageComponent(QStringLiteral("de"));

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,28 +18,14 @@
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_date.h"
 #include "platform/printer/printer.h"
-#include "sample_patient.h"
+#include "sample_database.h"
 
 namespace {
 
 using namespace zevaro;
 
-const QDate kLastDay(2026, 12, 31);
-
-struct Sample {
-  QTemporaryDir dir;
-  QString path;
-  Sample() {
-    path = dir.filePath(QStringLiteral("sample.mdb"));
-    common::library().sDBPassword = QStringLiteral("benchpw");
-    tools::writeSamplePatient(path, common::library().sDBPassword, kLastDay);
-  }
-};
-
-Sample& sample() {
-  static Sample s;
-  return s;
-}
+using bench_sample::kLastDay;
+using bench_sample::sample;
 
 std::unique_ptr<charts::GlucoseChart> chartOf(int days) {
   common::createLanguageComponent(QStringLiteral("de"));

@@ -35,6 +35,13 @@ std::optional<double> singleNumber(const QString& sql, const QString& column);
 // is released afterwards.
 database::HourlyStats hourlyStats(const QString& sql);
 
+// The share of `part` in `whole` in percent, as 100 / (whole / part) in
+// double precision; 0 when either is 0.
+inline double percentOf(double whole, double part) {
+  if (whole == 0 || part == 0) return 0;
+  return 100.0 / (whole / part);
+}
+
 // A column's value of the current row as a number; none when it is empty or
 // the row lacks the column.
 std::optional<double> fieldNumber(const jet::Recordset& rows, int column);

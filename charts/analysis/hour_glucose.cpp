@@ -98,10 +98,21 @@ double nearestEven(double v) {
 struct HourlyLine {
   double HourRow::*value;
   bool shown;
+  quint32 color;
   double firstX = 0;
   double firstValue = 0;
   bool wrapped = false;
 };
+
+// The average line, then the highest and the lowest, each with its switch and
+// colour.
+std::vector<HourlyLine> hourlyLines(const AnalyzingChart& chart) {
+  return {
+      {&HourRow::average, chart.ShowGlucoseAVGLine(), kBlue},
+      {&HourRow::max, chart.ShowGlucoseMaxLine(), quint32(drawing::ShadeColor(qint32(chart.colorBGHyper())))},
+      {&HourRow::min, chart.ShowGlucoseMinLine(), quint32(drawing::ShadeColor(qint32(chart.colorBGHypo())))},
+  };
+}
 
 void walkHourlyLines(const std::vector<HourRow>& hours, std::vector<HourlyLine>& lines,
                      const std::function<double(const HourRow&)>& xOf, bool closeAcrossMidnight,
@@ -202,19 +213,13 @@ void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QSt
 
   if (anyLine) {
     pic.setDrawWidth(2);
-    std::vector<HourlyLine> lines = {
-        {&HourRow::average, ShowGlucoseAVGLine_},
-        {&HourRow::max, ShowGlucoseMaxLine_},
-        {&HourRow::min, ShowGlucoseMinLine_},
-    };
-    const quint32 colors[] = {kBlue, quint32(drawing::ShadeColor(qint32(colorBGHyper_))),
-                              quint32(drawing::ShadeColor(qint32(colorBGHypo_)))};
+    std::vector<HourlyLine> lines = hourlyLines(*this);
     walkHourlyLines(
         hours, lines,
         [&](const HourRow& h) { return noonShift(kHourWidth * h.hour + kHourWidth / 2, h.hour, show24); },
         !show24,
         [&](size_t l, double x1, double v1, double x2, double v2) {
-          pic.Line(x1, v1 * yf, x2, v2 * yf, colors[l]);
+          pic.Line(x1, v1 * yf, x2, v2 * yf, lines[l].color);
         });
   }
 
@@ -345,13 +350,7 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
 
   if (anyLine) {
     vsp.setPenWidth(QStringLiteral("0.5mm"));
-    std::vector<HourlyLine> lines = {
-        {&HourRow::average, ShowGlucoseAVGLine_},
-        {&HourRow::max, ShowGlucoseMaxLine_},
-        {&HourRow::min, ShowGlucoseMinLine_},
-    };
-    const quint32 colors[] = {kBlue, quint32(drawing::ShadeColor(qint32(colorBGHyper_))),
-                              quint32(drawing::ShadeColor(qint32(colorBGHypo_)))};
+    std::vector<HourlyLine> lines = hourlyLines(*this);
     walkHourlyLines(
         hours, lines,
         [&](const HourRow& h) {
@@ -360,7 +359,7 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
         },
         !Show24hMode_,
         [&](size_t l, double x1, double v1, double x2, double v2) {
-          vsp.setPenColor(colors[l]);
+          vsp.setPenColor(lines[l].color);
           vsp.DrawLine(tx(x1), ty(v1), tx(x2), ty(v2));
         },
         pump);

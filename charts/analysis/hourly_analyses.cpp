@@ -30,14 +30,21 @@ constexpr int kSlots = HourlyStats::kSlots;
 constexpr qint16 kPercentTop = 90;  // the hourly frame reaches 10 above it
 constexpr int kTitlePixels = 11;
 
-// Share of hour h in percent: 100 / (all / selected); 0 when either count is 0.
+// Share of hour h of the selected readings among all readings.
 double share(const HourlyStats& all, const HourlyStats& selected, int h) {
-  if (all.nHourCount[h] == 0 || selected.nHourCount[h] == 0) return 0;
-  return 100.0 / (double(all.nHourCount[h]) / double(selected.nHourCount[h]));
+  return analysis::percentOf(all.nHourCount[h], selected.nHourCount[h]);
 }
 
 QString limitCondition(const char* op, qint16 limit) {
   return QLatin1String(op) + QString::number(limit);
+}
+
+// A bar of an hourly share with its light edges: white along the top,
+// silver down the right side.
+void shareBar(canvas::Canvas& pic, double x, double width, double share, quint32 color) {
+  pic.Line(x, 0, x + width, share, color, canvas::LineShape::FilledBox);
+  pic.Line(x, share, x + width, share, kWhite);
+  pic.Line(x + width, 0, x + width, share, kSilver);
 }
 
 void pumpEvents() {
@@ -151,11 +158,7 @@ void AnalyzingChart::DrawHourGlucosePercent(canvas::Canvas& pic, qint16 scale) {
   for (int h = 0; h < kSlots; ++h) {
     const double p = HourlyStats_.pHourShare[h];
     if (p <= 0) continue;
-    const double x1 = h * w + 0.25 * w;
-    pic.Line(x1, 0, x1 + 0.5 * w, p, quint32(getBGColor(HourlyStats_.iHourAvg[h])),
-             canvas::LineShape::FilledBox);
-    pic.Line(x1, p, x1 + 0.5 * w, p, kWhite);
-    pic.Line(x1 + 0.5 * w, 0, x1 + 0.5 * w, p, kSilver);
+    shareBar(pic, h * w + 0.25 * w, 0.5 * w, p, quint32(getBGColor(HourlyStats_.iHourAvg[h])));
   }
   pic.setDrawWidth(1);
   database::objRecordset().reset();
@@ -208,10 +211,7 @@ void AnalyzingChart::DrawHourGlucoseLimitPercent(canvas::Canvas& pic, bool hyper
   for (int h = 0; h < kSlots; ++h) {
     const double p = share(HourlyStats_, selected, h);
     if (p <= 0) continue;
-    const double x = h * hw + 0.25 * hw;
-    pic.Line(x, 0, x + 0.5 * hw, p, color, canvas::LineShape::FilledBox);
-    pic.Line(x, p, x + 0.5 * hw, p, kWhite);
-    pic.Line(x + 0.5 * hw, 0, x + 0.5 * hw, p, kSilver);
+    shareBar(pic, h * hw + 0.25 * hw, 0.5 * hw, p, color);
   }
   pic.setDrawWidth(1);
   database::objRecordset().reset();

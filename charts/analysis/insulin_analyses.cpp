@@ -24,8 +24,7 @@ constexpr int kSlots = HourlyStats::kSlots;
 constexpr qint16 kPercentTop = 90;
 
 double seriesShare(const HourlyStats& stats, qint64 total, int h) {
-  if (total == 0 || stats.nHourCount[h] == 0) return 0;
-  return 100.0 / (double(total) / double(stats.nHourCount[h]));
+  return analysis::percentOf(double(total), stats.nHourCount[h]);
 }
 
 qint64 seriesTotal(const HourlyStats& stats) {
