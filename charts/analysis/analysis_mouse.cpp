@@ -2,7 +2,6 @@
 // readings by time of day, the tool tips, the edit dialog on a click, and the
 // context menu of display switches.
 #include <QCursor>
-#include <QLocale>
 #include <QMenu>
 #include <cmath>
 #include <vector>
@@ -39,14 +38,6 @@ int pointerSeconds(double minutesFromRight, bool show24) {
   t = ((t % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
   if (!show24) t = t < kSecondsPerDay / 2 ? t + kSecondsPerDay / 2 : t - kSecondsPerDay / 2;
   return t;
-}
-
-// The user's short date, with the year in four digits.
-QString shortDateFourDigits(const QDate& date) {
-  const QLocale locale;
-  QString format = locale.dateFormat(QLocale::ShortFormat);
-  if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-  return locale.toString(date, format);
 }
 
 automation::OleDate oleTimeOfMinute(int minute) {
@@ -187,7 +178,7 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
 
 void AnalyzingChart::showDataToolTip(double x, double y) {
   const automation::LocaleConventions& locale = automation::LocaleConventions::current();
-  QString caption = shortDateFourDigits(automation::oleToDate(hitPoint_.date)) + QStringLiteral("  ") +
+  QString caption = locale.shortDate(automation::oleToDate(hitPoint_.date)) + QStringLiteral("  ") +
                     locale.shortTime(automation::oleToTime(hitPoint_.time)) + QLatin1Char(' ') +
                     mmol(hitPoint_.value);
   const auto unit = automation::cInt(bgUnit_);
