@@ -5,6 +5,7 @@
 
 #include "bpchart_fixture.h"
 #include "common/units.h"
+#include "database/patient_settings.h"
 
 namespace bpchart_test {
 namespace {
@@ -393,8 +394,8 @@ TEST_F(BpChartTest, OverlaysFollowTheChartType) {
 
 TEST_F(BpChartTest, StatisticsOfAFailedReadShowNoEarlierFigures) {
   db.glucose("3/2/2004", "08:00", 60).glucose("3/3/2004", "12:00", 120).glucose("3/4/2004", "23:59:30", 200);
-  zevaro::common::library().iHypoLimit = 70;
-  zevaro::common::library().iHyperLimit = 180;
+  zevaro::database::udtPatientSettings().BGHypo = 70;
+  zevaro::database::udtPatientSettings().BGHyper = 180;
   chart->GetStats();
   EXPECT_NEAR(get(chart.get(), "sd").toDouble(), 70.238, 1e-3);
   EXPECT_EQ(get(chart.get(), "nBGHypo").toInt(), 1);
@@ -405,8 +406,8 @@ TEST_F(BpChartTest, StatisticsOfAFailedReadShowNoEarlierFigures) {
   EXPECT_TRUE(get(chart.get(), "sd").isNull());
   EXPECT_FALSE(get(chart.get(), "nBGHypo").isValid());
   EXPECT_FALSE(get(chart.get(), "nBGTarget").isValid());
-  zevaro::common::library().iHypoLimit = 0;
-  zevaro::common::library().iHyperLimit = 0;
+  zevaro::database::udtPatientSettings().BGHypo = 0;
+  zevaro::database::udtPatientSettings().BGHyper = 0;
 }
 
 }  // namespace
