@@ -74,9 +74,17 @@ void Calendar::readProperties(const PropertyBag& bag) {
 
   const QDate today = QDate::currentDate();
   int day = today.day(), month = today.month(), year = today.year();
-  readInto(bag, "Day", day, asInt, [&day](int v) { day = v; });
-  readInto(bag, "Month", month, asInt, [&month](int v) { month = v; });
-  readInto(bag, "Year", year, asInt, [&year](int v) { year = v; });
+  // A saved day, month or year outside the calendar's range is a bad value
+  // and is skipped like one that does not convert.
+  readInto(bag, "Day", day, asInt, [&day](int v) {
+    if (v >= 1 && v <= 31) day = v;
+  });
+  readInto(bag, "Month", month, asInt, [&month](int v) {
+    if (v >= 1 && v <= 12) month = v;
+  });
+  readInto(bag, "Year", year, asInt, [&year](int v) {
+    if (v >= 0 && v <= 9999) year = v;
+  });
   try {
     SetDate(day, month, year);
   } catch (const AutomationError&) {

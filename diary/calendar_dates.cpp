@@ -25,7 +25,7 @@ std::optional<QDate> dateFromNumbers(int year, int month, int day) {
     year += 1900;
   }
   // Months carry into years first, then days are counted from the first.
-  const long long monthIndex = static_cast<long long>(year) * 12 + (month - 1);
+  const long long monthIndex = static_cast<long long>(year) * 12 + (static_cast<long long>(month) - 1);
   const long long carriedYear = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;
   const int carriedMonth = static_cast<int>(monthIndex - carriedYear * 12) + 1;
   if (carriedYear < 100 || carriedYear > 9999) return std::nullopt;

@@ -2,9 +2,8 @@
 // under a chart position.
 #include "charts/bpchart/pressure_chart.h"
 #include "charts/framework/hit_test.h"
-#include "common/library_state.h"
-#include "database/patient_settings.h"
 #include "database/connection.h"
+#include "database/patient_settings.h"
 #include "database/sql_statistics.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
@@ -41,9 +40,9 @@ void PressureChart::GetStats() {
     return value;
   };
   if (db_init(objDBEngine(), objDatabase(), DatabaseName_, true) == 0) {
-    // The counts need the library's glucose limits; without them there is
+    // The counts need the shared glucose limits; without them there is
     // nothing to count against and the counts are not published.
-    const auto& settings = database::udtPatientSettings();
+    const database::PatientSettings& settings = database::udtPatientSettings();
     const bool limits = settings.BGHypo > 0 && settings.BGHyper >= settings.BGHypo;
     const QString hypo = QString::number(settings.BGHypo);
     const QString hyper = QString::number(settings.BGHyper);

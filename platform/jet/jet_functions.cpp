@@ -29,7 +29,7 @@ void resultError(sqlite3_context* ctx, long number, const char* text) {
 
 QString valueText(sqlite3_value* v) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-  return QString::fromUtf8(text, sqlite3_value_bytes(v));
+  return storedText(text, sqlite3_value_bytes(v));
 }
 
 void resultText(sqlite3_context* ctx, const QString& text) {

@@ -25,6 +25,12 @@ std::optional<double> textToNumber(const QString& text) {
   return std::nullopt;
 }
 
+QString storedText(const char* utf8, qsizetype size) {
+  if (size >= 3 && utf8[0] == '\xef' && utf8[1] == '\xbb' && utf8[2] == '\xbf')
+    return QChar(0xFEFF) + storedText(utf8 + 3, size - 3);
+  return QString::fromUtf8(utf8, size);
+}
+
 QString numberToText(double value) {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);

@@ -10,6 +10,10 @@ namespace zevaro::jet {
 // accepted, and grouping separators refused.
 std::optional<double> textToNumber(const QString& text);
 
+// A stored text as it was written: UTF-8 decoded with a leading byte-order
+// mark kept as the character it is (a plain decoding drops it).
+QString storedText(const char* utf8, qsizetype size);
+
 // A number as a text: whole numbers without decimals, others with up to 15
 // significant digits and the locale's decimal separator (CStr).
 QString numberToText(double value);

@@ -39,7 +39,7 @@ QVariant fromSqlite(sqlite3_value* value, bool yesNo) {
       return jetNull();
     default:
       return QVariant(
-          QString::fromUtf8(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
+          storedText(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
   }
 }
 
@@ -424,7 +424,7 @@ QVariant Recordset::cellValue(qsizetype row, int column) const {
     case SQLITE_FLOAT:
       return QVariant(cell.d);
     case SQLITE_TEXT:
-      return QVariant(QString::fromUtf8(text_.data() + cell.offset, cell.length));
+      return QVariant(storedText(text_.data() + cell.offset, cell.length));
     default:
       return jetNull();  // Null
   }

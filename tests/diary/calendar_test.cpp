@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include <limits>
 
 #include "calendar_fixture.h"
 #include "diary/calendar_dates.h"
@@ -373,6 +374,30 @@ TEST_F(CalendarTest, SavedFormComesBack) {
   EXPECT_EQ(loaded->BackColor(), 0x8000000Fu);
   EXPECT_EQ(loaded->colorMarkDoctor(), 0x112233u);
   EXPECT_EQ(loaded->StartOfWeek(), Calendar::calMonday);
+
+  // Saved numbers outside a date's range are bad values: each is skipped.
+  const struct {
+    int day, month, year;
+    QDate expected;
+  } saved[] = {
+      {4, std::numeric_limits<int>::min(), 2004, QDate(2004, QDate::currentDate().month(), 4)},
+      {std::numeric_limits<int>::max(), 7, 2004, QDate(2004, 7, QDate::currentDate().day())},
+      {4, 7, std::numeric_limits<int>::min(), QDate(QDate::currentDate().year(), 7, 4)},
+      {-1, 13, 10000, QDate::currentDate()},
+  };
+  for (const auto& form : saved) {
+    zevaro::automation::MemoryPropertyBag hostile;
+    hostile.write(QStringLiteral("Day"), form.day);
+    hostile.write(QStringLiteral("Month"), form.month);
+    hostile.write(QStringLiteral("Year"), form.year);
+    auto other = std::unique_ptr<Calendar>(qobject_cast<Calendar*>(
+        zevaro::automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.Calendar"))));
+    other->readProperties(hostile);
+    // (On a day that the saved month lacks the day is limited; such a date is not compared.)
+    if (form.expected.isValid()) {
+      EXPECT_EQ(dateOf(other->value()), form.expected) << form.day << " " << form.month << " " << form.year;
+    }
+  }
 
   zevaro::automation::MemoryPropertyBag empty;
   auto fresh = std::unique_ptr<Calendar>(qobject_cast<Calendar*>(

@@ -83,6 +83,31 @@ TEST_F(JetRecordset, WalkingRowsAndCountingThem) {
   EXPECT_EQ(rs->RecordCount(), 0);
 }
 
+TEST_F(JetRecordset, TextsKeepALeadingByteOrderMark) {
+  const QString texts[] = {QStringLiteral("\ufeffvor dem Essen"), QStringLiteral("\ufeff"),
+                           QStringLiteral("\ufeff\ufeffx"), QStringLiteral("a\ufeff")};
+  for (const QString& text : texts) {
+    auto rs = db->OpenRecordset("glucose", jet::dbOpenTable);
+    ASSERT_TRUE(rs && rs->AddNew());
+    ASSERT_TRUE(rs->SetField("comment", text));
+    ASSERT_TRUE(rs->SetField("value", 100));
+    ASSERT_TRUE(rs->Update());
+    // Read back by a writable recordset (rows read at once) and by a streaming one.
+    for (const int type : {jet::dbOpenDynaset, jet::dbOpenSnapshot}) {
+      auto back = db->OpenRecordset("SELECT comment, ID FROM glucose ORDER BY ID DESC", type);
+      ASSERT_TRUE(back && !back->isEOF());
+      EXPECT_EQ(back->Fields("comment").toString(), text) << type;
+    }
+    // The text functions keep it too.
+    auto joined =
+        db->OpenRecordset("SELECT comment & '' AS c, left$(comment, 99) AS l FROM glucose ORDER BY ID DESC",
+                          jet::dbOpenSnapshot);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->Fields("c").toString(), text);
+    EXPECT_EQ(joined->Fields("l").toString(), text);
+  }
+}
+
 // A read-only recordset reads its rows as it is walked.
 TEST_F(JetRecordset, ReadOnlyWalk) {
   fixture.glucose("3/7/2004", "07:30", 100)
