@@ -192,6 +192,10 @@ class PressureChart : public ChartControl {
   void readProperties(const automation::PropertyBag& bag) override;
   void writeProperties(automation::PropertyBag& bag) const override;
 
+  // The texts of the queries a screen draw runs with the current properties,
+  // in their order (the scale, then each series shown); for diagnostics.
+  QStringList drawQueries() const;
+
   // The scale maximum in mmHg of the last draw or print.
   qint32 scaleMax() const { return lScaleMax_; }
   // The glucose lines over `graph` (switched, never placed) and the day highlight.
@@ -406,6 +410,7 @@ class PressureChart : public ChartControl {
   void zoomBack();
   QString zoomBackCaption(const ChartPeriod& period) const;
   QString dailyRangeQuery() const;
+  QString intakesQuery() const;
 
   ChartLine* lineHypo_;
   ChartLine* lineHyper_;
