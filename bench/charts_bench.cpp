@@ -1,7 +1,8 @@
-// The glucose chart of the sample patient: RefreshData of 14 and 90 days with
-// every series on, and PrintGraph of 14 days, each beside the database reads
-// it needs (the same query texts through the engine, opened per query as the
-// chart opens them, every row walked and every column read), in the same run.
+// The glucose and blood-pressure charts of the sample patient: RefreshData
+// and PrintGraph of 14 and 90 days with every series on, each beside the
+// database reads it needs (the same query texts through the engine, opened per
+// query as the chart opens them, every row walked and every column read), in
+// the same run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "charts/bgchart/glucose_chart.h"
+#include "charts/bpchart/pressure_chart.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "database/connection.h"
@@ -58,6 +60,33 @@ void readAll(const QStringList& texts) {
   }
 }
 
+// RefreshData, PrintGraph and their reads, for any chart made by `make`.
+template <class Make>
+void refreshData(benchmark::State& state, Make make) {
+  auto chart = make(int(state.range(0)));
+  for (auto _ : state) chart->RefreshData();
+}
+
+template <class Make>
+void drawReads(benchmark::State& state, Make make) {
+  auto chart = make(int(state.range(0)));
+  const QStringList texts = chart->drawQueries();
+  readAll(texts);
+  for (auto _ : state) readAll(texts);
+  state.counters["queries"] = double(texts.size());
+}
+
+template <class Make>
+void printGraph(benchmark::State& state, Make make) {
+  auto chart = make(int(state.range(0)));
+  for (auto _ : state) {
+    printer::Printer vsp;
+    vsp.StartDoc();
+    chart->PrintGraph(&vsp, 20, 40, 170, 90);
+    benchmark::DoNotOptimize(vsp.pageCount());
+  }
+}
+
 void BM_RefreshData(benchmark::State& state) {
   auto chart = chartOf(int(state.range(0)));
   chart->graph().setRecording(true);
@@ -71,31 +100,20 @@ void BM_RefreshData(benchmark::State& state) {
 BENCHMARK(BM_RefreshData)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshDataReads(benchmark::State& state) {
-  auto chart = chartOf(int(state.range(0)));
-  const QStringList texts = chart->drawQueries();
-  readAll(texts);
-  for (auto _ : state) readAll(texts);
-  state.counters["queries"] = double(texts.size());
+  drawReads(state, chartOf);
 }
 BENCHMARK(BM_RefreshDataReads)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
 void BM_PrintGraph(benchmark::State& state) {
-  auto chart = chartOf(int(state.range(0)));
-  for (auto _ : state) {
-    printer::Printer vsp;
-    vsp.StartDoc();
-    chart->PrintGraph(&vsp, 20, 40, 170, 90);
-    benchmark::DoNotOptimize(vsp.pageCount());
-  }
+  printGraph(state, chartOf);
 }
-BENCHMARK(BM_PrintGraph)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintGraph)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
+// The printed chart reads what the screen chart reads.
 void BM_PrintGraphReads(benchmark::State& state) {
-  auto chart = chartOf(int(state.range(0)));
-  const QStringList texts = chart->drawQueries();
-  for (auto _ : state) readAll(texts);
+  drawReads(state, chartOf);
 }
-BENCHMARK(BM_PrintGraphReads)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintGraphReads)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -120,6 +138,44 @@ void BM_RefreshDataOneSeries(benchmark::State& state) {
   for (auto _ : state) chart->RefreshData();
 }
 BENCHMARK(BM_RefreshDataOneSeries)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+namespace {
+
+// The blood-pressure chart with the insulin, meal, sport and medication
+// overlays on.
+std::unique_ptr<charts::PressureChart> pressureChartOf(int days) {
+  common::createLanguageComponent(QStringLiteral("de"));
+  auto chart = std::make_unique<charts::PressureChart>();
+  chart->initProperties();
+  chart->resize(900, 420);
+  const auto set = [&](const char* name, const QVariant& value) {
+    automation::setByName(chart.get(), QLatin1String(name), value);
+  };
+  set("DatabaseName", sample().path);
+  set("datefrom", automation::toOleDate(kLastDay.addDays(1 - days)));
+  set("DateUntil", automation::toOleDate(kLastDay));
+  for (const char* name :
+       {"ShowInsulin1", "ShowInsulin2", "ShowIntakes", "ShowActivities", "ShowMedicalData"})
+    set(name, true);
+  return chart;
+}
+
+void BM_PressureRefreshData(benchmark::State& state) {
+  refreshData(state, pressureChartOf);
+}
+BENCHMARK(BM_PressureRefreshData)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+
+void BM_PressureRefreshDataReads(benchmark::State& state) {
+  drawReads(state, pressureChartOf);
+}
+BENCHMARK(BM_PressureRefreshDataReads)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+
+void BM_PressurePrintGraph(benchmark::State& state) {
+  printGraph(state, pressureChartOf);
+}
+BENCHMARK(BM_PressurePrintGraph)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

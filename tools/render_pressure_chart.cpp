@@ -3,11 +3,12 @@
 // Draws the blood-pressure chart of the sample patient over its last 14 days
 // with the new-instance defaults and the insulin, meal, sport and medication
 // overlays switched on: <out-dir>/pressure-chart.png shows the screen,
-// <out-dir>/pressure-chart-page.png a printed page with the chart.
+// <out-dir>/pressure-chart-page.png a printed page with the chart and the
+// same period as a histogram; the sample patient is <out-dir>/sample-patient.db.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -35,8 +36,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("ZEVARO4_LANG_PATH"))
     qputenv("ZEVARO4_LANG_PATH", ZEVARO4_SOURCE_DIR "/lang");
   const QDir out(args[1]);
-  QTemporaryDir work;
-  const QString path = work.filePath(QStringLiteral("sample.db"));
+  // The sample patient stays beside the pictures, to be looked into.
+  const QString path = out.filePath(QStringLiteral("sample-patient.db"));
+  QFile::remove(path);
   const QDate lastDay(2026, 12, 14);
   const QString password = zevaro::common::configuredDefaultPassword();
   if (!zevaro::tools::writeSamplePatient(path, password, lastDay)) {

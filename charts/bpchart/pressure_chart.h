@@ -169,8 +169,16 @@ class PressureChart : public ChartControl {
   Q_INVOKABLE void draw(short mode) override;
   Q_INVOKABLE void PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                               const QVariant& lHm, bool NoGrid = false);
-  // The standard deviation of the period's glucose readings into `sd`.
+  // The standard deviation of the period's glucose readings into `sd`, and
+  // with the library's glucose limits the counts below, above and between
+  // them into `nBGHypo`, `nBGHyper` and `nBGTarget`.
   Q_INVOKABLE void GetStats();
+  // Over the chart last printed on the page: the period's glucose readings as
+  // dots (line charts only), the insulin entries of a type (0 both parts, 1
+  // bolus, 2 basal) as bars in a colour, the meals as bars.
+  Q_INVOKABLE void print_details_glucose(QObject* vsp);
+  Q_INVOKABLE void print_details_insulin(QObject* vsp, short typ, int col);
+  Q_INVOKABLE void print_details_intakes(QObject* vsp);
 
   // Finds the entry of a series kind at a chart position (`when`, the value
   // `y`), or by the record id of the current data point when that is above
@@ -183,6 +191,10 @@ class PressureChart : public ChartControl {
   void initProperties() override;
   void readProperties(const automation::PropertyBag& bag) override;
   void writeProperties(automation::PropertyBag& bag) const override;
+
+  // The texts of the queries a screen draw runs with the current properties,
+  // in their order (the scale, then each series shown); for diagnostics.
+  QStringList drawQueries() const;
 
   // The scale maximum in mmHg of the last draw or print.
   qint32 scaleMax() const { return lScaleMax_; }
@@ -398,6 +410,7 @@ class PressureChart : public ChartControl {
   void zoomBack();
   QString zoomBackCaption(const ChartPeriod& period) const;
   QString dailyRangeQuery() const;
+  QString intakesQuery() const;
 
   ChartLine* lineHypo_;
   ChartLine* lineHyper_;

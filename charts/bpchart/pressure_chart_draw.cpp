@@ -8,6 +8,7 @@
 #include "common/text_routines.h"
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/sql_diary.h"
 #include "database/sql_statistics.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
@@ -83,6 +84,32 @@ void PressureChart::setScale(const QStringList& columns, qint32 floor, bool data
     lScaleMax_ = autoScaleTop(highest, lScaleMax_, floor);
   }
   if (lScaleMax_ >= -32768 && lScaleMax_ <= 32767) gridParams_.scalemax = qint16(lScaleMax_);
+}
+
+QStringList PressureChart::drawQueries() const {
+  QStringList texts;
+  const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
+  if ((ShowSystole_ || ShowDiastole_) && bpAutoScale_ && patient)
+    texts << database::SQL_PressureStats(patient.value(), datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                         Criteria_, Days_);
+  if (ShowPressure_) texts << (ChartTypeBP_ == bpChartDailyBar ? dailyRangeQuery() : pressureQuery());
+  if (overlaysShown()) {
+    if (ShowInsulin1_ && ShowInsulin2_) {
+      texts << insulinEntriesQuery(0, PatientID_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Days_);
+    } else {
+      if (ShowInsulin1_)
+        texts << insulinEntriesQuery(1, PatientID_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Days_);
+      if (ShowInsulin2_)
+        texts << insulinEntriesQuery(2, PatientID_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Days_);
+    }
+    if (ShowIntakes_) texts << intakesQuery();
+    if (ShowActivities_)
+      texts << database::SQL_activities(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_);
+    if (ShowMedicalData_)
+      texts << database::SQL_medicaldata(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_);
+  }
+  texts.removeAll(QString());
+  return texts;
 }
 
 void PressureChart::draw(short mode) {

@@ -48,11 +48,13 @@ void PressureChart::PrintInsulin(qint16 series, printer::Printer& vsp) {
   drawInsulinBars(series, bars, gridParams_.scalemax / kUnitHeight);
 }
 
+QString PressureChart::intakesQuery() const {
+  return database::SQL_intakes(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_, QString());
+}
+
 void PressureChart::drawIntakeBars(BarSurface& bars) {
   setProgressText(1022);
-  SeriesQuery query(
-      *this, DatabaseName_,
-      database::SQL_intakes(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_, QString()));
+  SeriesQuery query(*this, DatabaseName_, intakesQuery());
   if (!query.isOpen()) return;
   charts::drawIntakeBars(query, bars, colorIntakes_, nDays_ < kSeparatorDayLimit, datefrom_,
                          overlayPlacement());

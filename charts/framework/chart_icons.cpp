@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -123,20 +124,17 @@ ChartIcon* IconSet::make(int index) {
 }
 
 ChartIcon* IconSet::element(int index) {
-  while (count() <= index) make(count());
-  return elements_[index];
+  while (int(elements_.size()) <= index) make(int(elements_.size()));
+  used_ = std::max(used_, index + 1);
+  return elements_[size_t(index)];
 }
 
 void IconSet::reset() {
-  elements_[0]->hide();
-  // An icon whose own click redraws the chart is still handling that click:
-  // the elements go once the event has been handled.
-  for (int i = 1; i < count(); ++i) {
-    elements_[i]->hide();
-    elements_[i]->disconnect(this);
-    elements_[i]->deleteLater();
-  }
-  elements_.resize(1);
+  // The elements stay for the next drawing: making and removing widgets at
+  // every redraw costs more than the drawing, and an icon whose own click
+  // redraws the chart is still handling that click.
+  for (ChartIcon* icon : elements_) icon->hide();
+  used_ = 1;
 }
 
 namespace {

@@ -80,8 +80,9 @@ class IconSet : public QObject {
 
   // Element n, made when it does not exist yet (the elements below it too).
   ChartIcon* element(int index);
-  int count() const { return int(elements_.size()); }
-  // Hides element 0 and removes the others.
+  // The elements in use since the last reset (element 0 always counts).
+  int count() const { return used_; }
+  // Hides every element; the next drawing uses them again from element 0.
   void reset();
 
   const QImage& screenPicture() const { return screenPicture_; }
@@ -99,6 +100,7 @@ class IconSet : public QObject {
   QImage screenPicture_;
   QImage printPicture_;
   std::vector<ChartIcon*> elements_;
+  int used_ = 1;
 };
 
 // The icons' pictures: 32 x 32 pixels, 16 colours.
