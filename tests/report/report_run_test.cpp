@@ -11,6 +11,7 @@
 #include "database/patient_settings.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_date.h"
+#include "report/chart_pages/chart_pages.h"
 #include "report/page_builders.h"
 #include "report_fixture.h"
 
@@ -308,8 +309,10 @@ TEST_F(RunFaultTest, FailedSaveRaisesNoOutputReady) {
 TEST_F(RunFaultTest, EveryPageFramedAlikeAndTheRuleBelowTheHeader) {
   // A missing page builder still gives the page its header; three entries.
   registerPageBuilder("print_statistics", {});
+  registerPageBuilder("print_std_day", {});
   report->setReportDef("0160103202431032024|0120103202431032024|0160103202431032024|");
   EXPECT_TRUE(report->CreateReport());
+  zevaro::report::pages::registerChartPages();
   ASSERT_EQ(report->vsp().pageCount(), 3);
   EXPECT_EQ(report->vsp().document().pages[0].width, 11906);
   EXPECT_EQ(report->vsp().document().pages[1].width, 16838) << "landscape standard day";

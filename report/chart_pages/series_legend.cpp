@@ -1,0 +1,98 @@
+// The series legend under a hosted chart: one borderless table row per series
+// group with three symbols and their labels.
+#include <QPainter>
+
+#include "common/text_routines.h"
+#include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
+#include "report/report_control.h"
+
+namespace zevaro::report::pages {
+
+namespace {
+
+// A Windows colour value (red in the low byte) as a Qt colour.
+QColor windowsColor(quint32 value) {
+  return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// Symbols are drawn on a picture of 100 x 100 twips in a space of 7 x 7 units.
+constexpr int kUnit = 4;
+constexpr int kSide = 7 * kUnit;
+
+QImage blankSymbol() {
+  QImage image(kSide, kSide, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+QImage circleSymbol(quint32 color) {
+  QImage image = blankSymbol();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(windowsColor(color));
+  painter.drawEllipse(QPointF(3.5 * kUnit, 3.5 * kUnit), 3 * kUnit - 0.5, 3 * kUnit - 0.5);
+  return image;
+}
+
+QImage squareSymbol(quint32 fill, quint32 outline, bool hatch = false) {
+  QImage image = blankSymbol();
+  QPainter painter(&image);
+  const QRect box(0, 0, 6 * kUnit, 6 * kUnit);
+  painter.setPen(QPen(windowsColor(outline), 1));
+  painter.setBrush(windowsColor(fill));
+  painter.drawRect(box);
+  if (hatch) painter.fillRect(box, QBrush(windowsColor(outline), Qt::DiagCrossPattern));
+  return image;
+}
+
+}  // namespace
+
+void print_legend(Report& report, double x, double y, qint16 mask) {
+  printer::Printer& vsp = report.vsp();
+  setArial(vsp, 7, false);
+  vsp.setMarginLeft(mmText(x));
+  vsp.setCurrentY(mmText(y));
+  vsp.setTableBorder(0);
+  const QString format = QStringLiteral("+5mm|+35mm|+5mm|+35mm|+5mm|+35mm;");
+  const bool mealCircle = report.ReportType() == 13 || report.ReportType() == 24;
+  struct Row {
+    int bit;
+    int label;
+    QImage symbols[3];
+  };
+  const Row rows[] = {
+      {0,
+       5852,
+       {circleSymbol(report.colorBGTarget()), circleSymbol(report.colorBGHypo()),
+        circleSymbol(report.colorBGHyper())}},
+      {7,
+       5853,
+       {circleSymbol(report.colorBPSys()), circleSymbol(report.colorBPDia()),
+        circleSymbol(report.colorPulse())}},
+      {1,
+       5854,
+       {squareSymbol(report.colorInsulin1(), 0), squareSymbol(report.colorInsulin2(), 0),
+        squareSymbol(report.colorInsulin1(), report.colorInsulinRapid(), true)}},
+      {4,
+       5855,
+       {mealCircle ? circleSymbol(report.colorIntakes()) : squareSymbol(report.colorIntakes(), 0),
+        report.prnPicMedical(), report.prnPicSport()}},
+  };
+  vsp.StartTable();
+  int row = 0;
+  for (const Row& entry : rows) {
+    if (!common::BitSet(mask, qint16(entry.bit))) continue;
+    // Each further row continues the legend table, so that every selected
+    // group keeps its row and its symbols.
+    vsp.AddTable(format, QString(), text(entry.label), QVariant(), QVariant(), row > 0);
+    ++row;
+    for (int i = 0; i < 3; ++i)
+      if (!entry.symbols[i].isNull()) vsp.setTableCell(29, row, 1 + 2 * i, entry.symbols[i]);
+  }
+  vsp.EndTable();
+  vsp.setMarginLeft(QStringLiteral("20mm"));
+}
+
+}  // namespace zevaro::report::pages
