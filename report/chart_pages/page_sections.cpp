@@ -130,18 +130,17 @@ void print_day_charts(Report& report, ReportParams& params) {
   top += 120;
   print_bp_chart(report, 15, top, 180, 70, false, false, false, false, params, true, false);
   top += 80;
-  double x = 15;
-  print_doctor_block(report, x, top, params);
+  double doctorX = 15;
+  print_doctor_block(report, doctorX, top, params);
   top += 20;
-  const struct {
-    qint16 kind;
-    double x;
-    double dy;
-  } blocks[] = {{0, 15, 0}, {1, 105, 0}, {2, 15, 30}, {3, 105, 30}};
-  for (const auto& block : blocks) {
+  // The four blocks side by side in the narrow form, so that they stay on the
+  // day's page below the pressure chart (in two rows of the wide form they run
+  // past the foot of the page and every block would take a page of its own).
+  double x = 15;
+  for (qint16 kind = 0; kind <= 3; ++kind) {
     database::PeriodStats scratch;
     qint16 size = 0;
-    print_statistics_block(report, block.x, top + block.dy, block.kind, params, scratch, false, size);
+    if (print_statistics_block(report, x, top, kind, params, scratch, true, size) == -1) x += 45;
   }
 }
 
