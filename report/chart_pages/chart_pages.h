@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -38,6 +39,10 @@ QString cellText(const printer::Printer& vsp, const QString& stored);
 bool checkSelection(Report& report, const ReportParams& params);
 // The text of a language text with inserts; the empty text when it is missing.
 QString text(int number, const QStringList& inserts = {});
+// Legend symbols of 100 x 100 twips: a circle, or a square (with a cross
+// hatch in the outline colour) in Windows colour values.
+QImage circleSymbol(quint32 color);
+QImage squareSymbol(quint32 fill, quint32 outline, bool hatch = false);
 // A number formatted "0.0" (half away from zero, as the number formats do).
 QString oneDecimal(double value);
 
@@ -101,9 +106,18 @@ void print_month_charts(Report& report, ReportParams& params);
 void print_week(Report& report, ReportParams& params, qint16 layout, bool insulin);
 void print_std_weekdays(Report& report, ReportParams& params, qint16 layout);
 
+void print_compact(Report& report, ReportParams& params, qint16 layout);
+void print_weight(Report& report, ReportParams& params);
+void print_statistics(Report& report, ReportParams& params);
+void print_timezone_analysis(Report& report, ReportParams& params);
+// The nutrient totals of the entry's period beside their allowed amounts, and
+// the pie of carbohydrates, protein and fat; y moves below the title.
+void print_nutrition_pies(Report& report, double x, double& y, const ReportParams& params, bool noTitle);
+
 // Puts the builders of the chart pages into the report's registry (done when
 // the library loads; again after a caller replaced one).
 void registerChartPages();
+void registerSummaryPages();
 
 }  // namespace pages
 }  // namespace zevaro::report

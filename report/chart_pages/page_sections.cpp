@@ -335,6 +335,7 @@ void registerChartPages() {
   add("print_month_charts", [](Report& r, ReportParams& p, qint16&, bool) { print_month_charts(r, p); });
   add("print_week", [](Report& r, ReportParams& p, qint16& m, bool f) { print_week(r, p, m, f); });
   add("print_std_weekdays", [](Report& r, ReportParams& p, qint16& m, bool) { print_std_weekdays(r, p, m); });
+  registerSummaryPages();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 // Helpers shared by the chart pages: measurement texts, fonts, cell texts and
 // the check of the entry's selection.
+#include <QPainter>
+
 #include "common/language_text.h"
 #include "database/sql_criteria.h"
 #include "platform/automation/ole_conversions.h"
@@ -49,6 +51,46 @@ QString text(int number, const QStringList& inserts) {
 
 QString oneDecimal(double value) {
   return automation::oleFormat(value, QStringLiteral("0.0"));
+}
+
+namespace {
+
+// A Windows colour value (red in the low byte) as a Qt colour.
+QColor windowsColor(quint32 value) {
+  return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// Symbols are drawn on a picture of 100 x 100 twips in a space of 7 x 7 units.
+constexpr int kUnit = 4;
+constexpr int kSide = 7 * kUnit;
+
+QImage blankSymbol() {
+  QImage image(kSide, kSide, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+}  // namespace
+
+QImage circleSymbol(quint32 color) {
+  QImage image = blankSymbol();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(windowsColor(color));
+  painter.drawEllipse(QPointF(3.5 * kUnit, 3.5 * kUnit), 3 * kUnit - 0.5, 3 * kUnit - 0.5);
+  return image;
+}
+
+QImage squareSymbol(quint32 fill, quint32 outline, bool hatch) {
+  QImage image = blankSymbol();
+  QPainter painter(&image);
+  const QRect box(0, 0, 6 * kUnit, 6 * kUnit);
+  painter.setPen(QPen(windowsColor(outline), 1));
+  painter.setBrush(windowsColor(fill));
+  painter.drawRect(box);
+  if (hatch) painter.fillRect(box, QBrush(windowsColor(outline), Qt::DiagCrossPattern));
+  return image;
 }
 
 }  // namespace zevaro::report::pages

@@ -1,53 +1,11 @@
 // The series legend under a hosted chart: one borderless table row per series
 // group with three symbols and their labels.
-#include <QPainter>
-
 #include "common/text_routines.h"
 #include "platform/printer/printer.h"
 #include "report/chart_pages/chart_pages.h"
 #include "report/report_control.h"
 
 namespace zevaro::report::pages {
-
-namespace {
-
-// A Windows colour value (red in the low byte) as a Qt colour.
-QColor windowsColor(quint32 value) {
-  return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-// Symbols are drawn on a picture of 100 x 100 twips in a space of 7 x 7 units.
-constexpr int kUnit = 4;
-constexpr int kSide = 7 * kUnit;
-
-QImage blankSymbol() {
-  QImage image(kSide, kSide, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  return image;
-}
-
-QImage circleSymbol(quint32 color) {
-  QImage image = blankSymbol();
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::black, 1));
-  painter.setBrush(windowsColor(color));
-  painter.drawEllipse(QPointF(3.5 * kUnit, 3.5 * kUnit), 3 * kUnit - 0.5, 3 * kUnit - 0.5);
-  return image;
-}
-
-QImage squareSymbol(quint32 fill, quint32 outline, bool hatch = false) {
-  QImage image = blankSymbol();
-  QPainter painter(&image);
-  const QRect box(0, 0, 6 * kUnit, 6 * kUnit);
-  painter.setPen(QPen(windowsColor(outline), 1));
-  painter.setBrush(windowsColor(fill));
-  painter.drawRect(box);
-  if (hatch) painter.fillRect(box, QBrush(windowsColor(outline), Qt::DiagCrossPattern));
-  return image;
-}
-
-}  // namespace
 
 void print_legend(Report& report, double x, double y, qint16 mask) {
   printer::Printer& vsp = report.vsp();

@@ -371,19 +371,11 @@ TEST_F(RunFaultTest, PatientsOfOneFileKeepTheirOwnLimitsAndNumbersAbove16Bits) {
 
 TEST_F(RunFaultTest, PublishedMethodsWithoutTheirPagesSayTheyAreNotAvailable) {
   using namespace zevaro::automation;
-  for (const qint32 id : {0x6003006C, 0x6003009F, 0x600300A0}) {
+  // The pie has its page work in the library (the chart pages' tests); the
+  // glucose diary grids do not yet.
+  for (const qint32 id : {0x6003009F, 0x600300A0}) {
     report->setstatus("");
-    const QVariantList args = id == 0x6003006C
-                                  ? QVariantList{QVariant::fromValue<QObject*>(&report->vsp()),
-                                                 10,
-                                                 10,
-                                                 50,
-                                                 50,
-                                                 0,
-                                                 QVariantList(),
-                                                 QVariantList(),
-                                                 QVariantList()}
-                                  : QVariantList{QVariant(), 45000, 45001, 0, 0.5, "", "Kopf", "Fuss"};
+    const QVariantList args{QVariant(), 45000, 45001, 0, 0.5, "", "Kopf", "Fuss"};
     const auto result = callById(report.get(), id, args);
     EXPECT_TRUE(result.ok()) << std::hex << id;
     EXPECT_EQ(report->status(), "Diese Ausgabe ist nicht verfügbar.");
