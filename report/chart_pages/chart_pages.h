@@ -34,6 +34,8 @@ double titleHeightMm(const printer::Printer& vsp);
 // A stored text for a table cell: the surface's cell and row separators
 // replaced by "," so that the text stays in its one cell.
 QString cellText(const printer::Printer& vsp, const QString& stored);
+// The same, keeping the text's line breaks.
+QString cellTextKeepingLines(const printer::Printer& vsp, const QString& stored);
 // Whether the entry's weekday list and value condition are valid; when one is
 // not, the report's status says so (the queries then match no row).
 bool checkSelection(Report& report, const ReportParams& params);

@@ -27,10 +27,16 @@ double titleHeightMm(const printer::Printer& vsp) {
   return vsp.TextHeight(QStringLiteral("XXX")) / 56.7;
 }
 
-QString cellText(const printer::Printer& vsp, const QString& stored) {
+QString cellTextKeepingLines(const printer::Printer& vsp, const QString& stored) {
   QString out = stored;
   // The separators in force: the first character divides cells, the second rows.
   for (const QChar separator : vsp.TableSep()) out.replace(separator, QLatin1Char(','));
+  return out;
+}
+
+QString cellText(const printer::Printer& vsp, const QString& stored) {
+  QString out = cellTextKeepingLines(vsp, stored);
+  out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   out.replace(QLatin1Char('\r'), QLatin1Char(' '));
   out.replace(QLatin1Char('\n'), QLatin1Char(' '));
   return out;

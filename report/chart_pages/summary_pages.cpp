@@ -13,6 +13,7 @@
 #include "report/chart_pages/pies.h"
 #include "report/page_builders.h"
 #include "report/report_control.h"
+#include "report/table_services.h"
 
 namespace zevaro::report::pages {
 
@@ -213,6 +214,19 @@ void print_timezone_analysis(Report& report, ReportParams& params) {
   }
 }
 
+void print_protocol(Report& report, ReportParams& params) {
+  periodHeader(report, 1108, params);
+  double y = 25;
+  qint16 mask = 0;
+  print_protocol_table(report, 20, y, mask, params);
+}
+
+void print_pump_report(Report& report, ReportParams& params) {
+  periodHeader(report, 1117, params);
+  double y = 25;
+  print_pump_table(report, 20, y);
+}
+
 void registerSummaryPages() {
   const auto add = [](const char* name, auto section) {
     registerPageBuilder(QString::fromLatin1(name),
@@ -226,6 +240,8 @@ void registerSummaryPages() {
   add("print_statistics", [](Report& r, ReportParams& p, qint16&, bool) { print_statistics(r, p); });
   add("print_timezone_analysis",
       [](Report& r, ReportParams& p, qint16&, bool) { print_timezone_analysis(r, p); });
+  add("print_protocol", [](Report& r, ReportParams& p, qint16&, bool) { print_protocol(r, p); });
+  add("print_pump_report", [](Report& r, ReportParams& p, qint16&, bool) { print_pump_report(r, p); });
   // Types 50 and 51 keep the page the run started, empty.
   add("print_treatment_profile", [](Report&, ReportParams&, qint16&, bool) {});
 }

@@ -8,6 +8,7 @@
 #include "platform/automation/late_binding.h"
 #include "report/chart_pages/chart_pages.h"
 #include "report/chart_pages/pies.h"
+#include "report/table_services.h"
 #include "report_fixture.h"
 
 namespace report_test {
@@ -158,6 +159,45 @@ TEST_F(SummaryPagesTest, CompactAndTimeZonePagesPrintTheirBlocks) {
   EXPECT_GE(headings, 4) << "four slots with their windows";
   EXPECT_TRUE(zones.contains("Hypoglykämie unter 60 mg/dl       Hyperglykämie ab 180 mg/dl"))
       << zones.join(" / ").toStdString();
+}
+
+}  // namespace
+}  // namespace report_test
+
+namespace report_test {
+namespace {
+
+TEST(ToSingleTest, NumbersOfFields) {
+  using zevaro::report::to_single;
+  EXPECT_EQ(to_single(QVariant()), 0);
+  EXPECT_EQ(to_single(QVariant::fromValue(nullptr)), 0);
+  EXPECT_EQ(to_single(QVariant("kein Wert")), 0);
+  EXPECT_EQ(to_single(QVariant(1e39)), 0);
+  EXPECT_EQ(to_single(QVariant(3.5)), 3.5f);
+  EXPECT_EQ(to_single(QVariant(qint16(-7))), -7.0f);
+}
+
+TEST_F(SummaryPagesTest, ProtocolAndPumpTablesKeepEveryValueInItsCell) {
+  db.glucose("3/1/2024", "07:30", 120, 0, 0, "vor dem Essen; müde|schlapp");
+  db.glucose("3/1/2024", "08:00", 90, 0, 70, "Pumpe; Alarm");
+  db.glucose("3/1/2024", "09:00", 95, 0, 66, "nicht gelistet");
+  db.glucose("3/1/2024", "10:00", 96, 0, 119, "Code aus dem Bereich");
+  report->setReportDef(
+      "015010320240103202400002359|027010320240103202400002359|015010320240203202400002359|");
+  ASSERT_TRUE(report->CreateReport());
+  ASSERT_GE(report->vsp().pageCount(), 3);
+  const QStringList protocol = texts(0);
+  EXPECT_TRUE(protocol.contains("Protokoll des Tages")) << protocol.join(" / ").toStdString();
+  EXPECT_TRUE(protocol.join(' ').contains("vor dem Essen, müde,schlapp"))
+      << protocol.join(" / ").toStdString();
+  const QStringList pump = texts(1);
+  EXPECT_TRUE(pump.join(' ').contains("Pumpe, Alarm")) << pump.join(" / ").toStdString();
+  EXPECT_TRUE(pump.join(' ').contains("Code aus dem Bereich"));
+  EXPECT_TRUE(pump.contains("Temporäre Basalrate")) << "the event's name";
+  EXPECT_FALSE(pump.join(' ').contains("nicht gelistet")) << "code 66 lies outside 70 to 140";
+  QStringList grouped;
+  for (int i = 2; i < report->vsp().pageCount(); ++i) grouped << texts(i);
+  EXPECT_TRUE(grouped.join(' ').contains("vor dem Essen, müde,schlapp"));
 }
 
 }  // namespace
