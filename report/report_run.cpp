@@ -208,6 +208,15 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   const QStringList elements = reportElements(ReportDef_);
   automation::errorState().clear();
 
+  // A cancel seen between two day pages or by a page itself ends the run: the
+  // document is discarded, nothing is saved or reported ready.
+  const auto cancelled = [&] {
+    if (!CancelPreview_) return false;
+    CleanUp();
+    vsp.set(kAction, Printer::kActionAbandon);
+    setCancelPreview(false);
+    return true;
+  };
   const qint64 highest = elements.size() - 1;
   for (qint64 index = 0; index <= highest; ++index) {
     const QString& element = elements[index];
@@ -267,16 +276,12 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
             if (!*alive) return false;
             if (days > 0 && j < days) vsp.call(kNewPage);
             if (!*alive || !pumpEvents(this)) return false;
-            if (CancelPreview_) {
-              CleanUp();
-              vsp.set(kAction, Printer::kActionAbandon);
-              setCancelPreview(false);
-              return false;
-            }
+            if (cancelled()) return false;
           }
         } else {
           buildPage(params);
           if (!*alive) return false;
+          if (cancelled()) return false;
         }
       }
     }

@@ -11,6 +11,7 @@
 #include "database/patient_settings.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_date.h"
+#include "report/chart_pages/chart_pages.h"
 #include "report/page_builders.h"
 #include "report_fixture.h"
 
@@ -308,8 +309,10 @@ TEST_F(RunFaultTest, FailedSaveRaisesNoOutputReady) {
 TEST_F(RunFaultTest, EveryPageFramedAlikeAndTheRuleBelowTheHeader) {
   // A missing page builder still gives the page its header; three entries.
   registerPageBuilder("print_statistics", {});
+  registerPageBuilder("print_std_day", {});
   report->setReportDef("0160103202431032024|0120103202431032024|0160103202431032024|");
   EXPECT_TRUE(report->CreateReport());
+  zevaro::report::pages::registerChartPages();
   ASSERT_EQ(report->vsp().pageCount(), 3);
   EXPECT_EQ(report->vsp().document().pages[0].width, 11906);
   EXPECT_EQ(report->vsp().document().pages[1].width, 16838) << "landscape standard day";
@@ -368,19 +371,11 @@ TEST_F(RunFaultTest, PatientsOfOneFileKeepTheirOwnLimitsAndNumbersAbove16Bits) {
 
 TEST_F(RunFaultTest, PublishedMethodsWithoutTheirPagesSayTheyAreNotAvailable) {
   using namespace zevaro::automation;
-  for (const qint32 id : {0x6003006C, 0x6003009F, 0x600300A0}) {
+  // The pie has its page work in the library (the chart pages' tests); the
+  // glucose diary grids do not yet.
+  for (const qint32 id : {0x6003009F, 0x600300A0}) {
     report->setstatus("");
-    const QVariantList args = id == 0x6003006C
-                                  ? QVariantList{QVariant::fromValue<QObject*>(&report->vsp()),
-                                                 10,
-                                                 10,
-                                                 50,
-                                                 50,
-                                                 0,
-                                                 QVariantList(),
-                                                 QVariantList(),
-                                                 QVariantList()}
-                                  : QVariantList{QVariant(), 45000, 45001, 0, 0.5, "", "Kopf", "Fuss"};
+    const QVariantList args{QVariant(), 45000, 45001, 0, 0.5, "", "Kopf", "Fuss"};
     const auto result = callById(report.get(), id, args);
     EXPECT_TRUE(result.ok()) << std::hex << id;
     EXPECT_EQ(report->status(), "Diese Ausgabe ist nicht verfügbar.");

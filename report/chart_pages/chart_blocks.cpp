@@ -1,0 +1,244 @@
+// The hosted chart blocks: a hidden chart of the report set up for one kind of
+// picture, its title above and the series legend below.
+#include "common/library_state.h"
+#include "common/registry_access.h"
+#include "common/text_routines.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/late_binding.h"
+#include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
+#include "report/report_control.h"
+
+namespace zevaro::report::pages {
+
+namespace {
+
+using automation::setByName;
+
+void set(QObject* chart, const char* name, const QVariant& value) {
+  if (chart) setByName(chart, QString::fromLatin1(name), value);
+}
+
+// A registry switch of the user configuration: "-1" True, "0" False; a missing
+// or empty value gives the default, any other text leaves the property alone.
+std::optional<bool> registrySwitch(const QString& section, const QString& name, bool fallback) {
+  QVariant value = fallback ? QStringLiteral("-1") : QStringLiteral("0");
+  common::RegReadValue(
+      registry::HKEY_CURRENT_USER,
+      common::library().sRegRoot + QStringLiteral("\\Profiles\\Default\\User Configuration\\") + section,
+      name, value);
+  const QString text = value.toString().trimmed();
+  if (text == QLatin1String("-1")) return true;
+  if (text == QLatin1String("0")) return false;
+  return std::nullopt;
+}
+
+// Prints the block title at (x, y) and returns its height plus 2 mm; 0 when
+// the block prints no title. Without the language text the chart still moves
+// down, as with a title.
+double printTitle(Report& report, double x, double y, int number) {
+  printer::Printer& vsp = report.vsp();
+  setArial(vsp, 10, true);
+  if (const auto title = common::loadres(number)) {
+    vsp.setCurrentX(mmText(x));
+    vsp.setCurrentY(mmText(y));
+    vsp.setText(*title);
+  }
+  return titleHeightMm(vsp) + 2;
+}
+
+struct Layout {
+  double top;
+  double chartHeight;
+};
+
+// The first group takes the title room from the chart height always (2 mm
+// also without a title); the second group only when the title was printed.
+Layout firstGroup(Report& report, double x, double y, double h, bool noTitle, int title) {
+  const double room = noTitle ? 2 : printTitle(report, x, y, title);
+  return {noTitle ? y : y + room, h - room};
+}
+
+void legendBelow(Report& report, bool legend, double x, double top, double h, qint16 mask) {
+  if (legend) print_legend(report, x + 10, top + h + 5, mask);
+}
+
+}  // namespace
+
+void print_graph(Report& report, const ReportParams& params, QObject* chart, std::optional<double> x,
+                 std::optional<double> y, std::optional<double> w, std::optional<double> h, bool noGrid) {
+  if (!chart) return;
+  common::setup_control(chart, params);
+  printer::Printer& vsp = report.vsp();
+  const double left = x.value_or(vsp.currentX() / 56.7);
+  const double top = y.value_or(vsp.currentY() / 56.7);
+  automation::callByName(chart, QStringLiteral("PrintGraph"),
+                         {QVariant::fromValue<QObject*>(&vsp), left, top, w.value_or(180), h.value_or(80)},
+                         {{QStringLiteral("NoGrid"), noGrid}});
+  automation::errorState().clear();
+}
+
+void print_bg_stdday_chart(Report& report, double x, double& y, double w, double h,
+                           const ReportParams& params, bool legend, bool noTitle, bool noGrid) {
+  const Layout box = firstGroup(report, x, y, h, noTitle, 1106);
+  y = box.top;
+  QObject* chart = report.hiddenControl(QStringLiteral("bgDayChart"));
+  common::setup_control(chart, params);
+  set(chart, "graphtype", QVariant::fromValue<short>(0));
+  set(chart, "ConnectBG", false);
+  const struct {
+    const char* value;
+    bool fallback;
+    const char* property;
+  } switches[] = {
+      {"Show24hMode", true, "Show24hMode"},
+      {"ShowBGHypoLine", true, "ShowGlucoseHypoLine"},
+      {"ShowBGHyperLine", true, "ShowGlucoseHyperLine"},
+      {"ShowGlucoseMaxLine", false, "ShowGlucoseMaxLine"},
+      {"ShowGlucoseCont", true, "ShowGlucoseCont"},
+      {"ShowGlucoseMinLine", false, "ShowGlucoseMinLine"},
+      {"ShowGlucoseAvgLine", true, "ShowGlucoseAVGLine"},
+      {"ShowDots", true, "ShowDots"},
+      {"ShowBars", false, "ShowBars"},
+  };
+  for (const auto& entry : switches) {
+    const auto on =
+        registrySwitch(QStringLiteral("StdDay"), QString::fromLatin1(entry.value), entry.fallback);
+    if (on) set(chart, entry.property, *on);
+  }
+  common::ParameterToControl(report.ParameterBG(), chart);
+  print_graph(report, params, chart, x, y, w, box.chartHeight, noGrid);
+  legendBelow(report, legend, x, y, h, 1);
+}
+
+namespace {
+
+void analysisBlock(Report& report, double x, double& y, double w, double h, const ReportParams& params,
+                   bool noTitle, int title, short graphType) {
+  const Layout box = firstGroup(report, x, y, h, noTitle, title);
+  y = box.top;
+  QObject* chart = report.hiddenControl(QStringLiteral("bgDayChart"));
+  common::setup_control(chart, params);
+  set(chart, "graphtype", QVariant::fromValue<short>(graphType));
+  set(chart, "ConnectBG", false);
+  common::ParameterToControl(report.ParameterBG(), chart);
+  print_graph(report, params, chart, x, y, w, box.chartHeight, false);
+}
+
+// Title of the second group, printed after the chart is set up.
+double secondGroupTitle(Report& report, double x, double& y, double h, bool noTitle, int title) {
+  if (noTitle) return h;
+  const double room = printTitle(report, x, y, title);
+  y += room;
+  return h - room;
+}
+
+}  // namespace
+
+void print_bg_hypohyper_chart(Report& report, double x, double& y, double w, double h,
+                              const ReportParams& params, bool noTitle) {
+  analysisBlock(report, x, y, w, h, params, noTitle, 7104, 9);
+}
+
+void print_bg_histogram_chart(Report& report, double x, double& y, double w, double h,
+                              const ReportParams& params, bool noTitle) {
+  analysisBlock(report, x, y, w, h, params, noTitle, 411, 7);
+}
+
+void print_bp_stdday_chart(Report& report, double x, double& y, double w, double h,
+                           const ReportParams& params, bool legend, bool noTitle) {
+  const Layout box = firstGroup(report, x, y, h, noTitle, 3063);
+  y = box.top;
+  QObject* chart = report.hiddenControl(QStringLiteral("bpChart"));
+  for (const char* name : {"ShowActivities", "ShowInsulin1", "ShowInsulin2", "ShowInsulinRapid",
+                           "ShowIntakes", "ShowMedicalData"})
+    set(chart, name, false);
+  common::setup_control(chart, params);
+  set(chart, "ChartTypeBP", QVariant::fromValue<short>(4));
+  common::ParameterToControl(report.ParameterBP(), chart);
+  print_graph(report, params, chart, x, y, w, box.chartHeight, false);
+  legendBelow(report, legend, x, y, h, 128);
+}
+
+void print_ig_stdday_chart(Report& report, double x, double& y, double w, double h,
+                           const ReportParams& params, bool legend, bool noTitle) {
+  const Layout box = firstGroup(report, x, y, h, noTitle, 1104);
+  y = box.top;
+  QObject* chart = report.hiddenControl(QStringLiteral("IGGraph"));
+  common::setup_control(chart, params);
+  set(chart, "ChartTypeIG", QVariant::fromValue<short>(3));
+  common::ParameterToControl(report.ParameterIG(), chart);
+  print_graph(report, params, chart, x, y, w, box.chartHeight, false);
+  legendBelow(report, legend, x, y, h, 30);
+}
+
+void print_bp_chart(Report& report, double x, double& y, double w, double h, bool bolus, bool basal,
+                    bool rapid, bool meals, const ReportParams& params, bool legend, bool noTitle) {
+  QObject* chart = report.hiddenControl(QStringLiteral("bpChart"));
+  common::setup_control(chart, params);
+  set(chart, "ShowInsulin1", bolus);
+  set(chart, "ShowInsulin2", basal);
+  set(chart, "ShowInsulinRapid", rapid);
+  set(chart, "ShowIntakes", meals);
+  set(chart, "ShowPressure", true);
+  set(chart, "ShowPulse", true);
+  set(chart, "ChartTypeBP", QVariant::fromValue<short>(0));
+  common::ParameterToControl(report.ParameterBP(), chart);
+  set(chart, "bpDiaTargetMax", report.bpDiaTargetUntil());
+  set(chart, "bpDiaTargetMin", report.bpDiaTargetFrom());
+  set(chart, "bpSysTargetMax", report.bpSysTargetUntil());
+  set(chart, "bpSysTargetMin", report.bpSysTargetFrom());
+  const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 3002);
+  print_graph(report, params, chart, x, y, w, chartHeight, false);
+  legendBelow(report, legend, x, y, h,
+              common::SetBit(false, bolus, basal, rapid, meals, false, false, true, false));
+}
+
+void print_lab_chart(Report& report, double x, double& y, double w, double h, bool showTarget,
+                     const ReportParams& params, bool noTitle) {
+  QObject* chart = report.hiddenControl(QStringLiteral("LabChart1"));
+  common::setup_control(chart, params);
+  set(chart, "ShowTarget", showTarget);
+  common::ParameterToControl(report.ParameterLab(), chart);
+  set(chart, "graphtype", QVariant::fromValue<short>(0));
+  const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 1115);
+  print_graph(report, params, chart, x, y, w, chartHeight, false);
+}
+
+void print_bg_chart(Report& report, double x, double& y, double w, double h, bool bolus, bool basal,
+                    bool rapid, bool meals, const ReportParams& params, bool legend, bool noTitle,
+                    const std::optional<QString>& parameterText) {
+  QObject* chart = report.hiddenControl(QStringLiteral("bgChart"));
+  common::setup_control(chart, params);
+  if (const auto area = registrySwitch(QStringLiteral("Analysis"), QStringLiteral("BG_ShowTargetarea"), true))
+    set(chart, "bgShowTargetArea", *area);
+  set(chart, "ConnectBG", true);
+  set(chart, "ShowInsulin1", bolus);
+  set(chart, "ShowInsulin2", basal);
+  set(chart, "ShowInsulinRapid", rapid);
+  set(chart, "ShowIntakes", meals);
+  set(chart, "ShowMedicalData", true);
+  set(chart, "ShowActivities", true);
+  common::ParameterToControl(parameterText.value_or(report.ParameterBG()), chart);
+  const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 1086);
+  print_graph(report, params, chart, x, y, w, chartHeight, false);
+  legendBelow(report, legend, x, y, h,
+              common::SetBit(true, bolus, basal, rapid, meals, false, false, false, false));
+}
+
+void print_ig_chart(Report& report, double x, double& y, double w, double h, const ReportParams& params,
+                    bool legend, bool noTitle) {
+  QObject* chart = report.hiddenControl(QStringLiteral("IGGraph"));
+  common::setup_control(chart, params);
+  set(chart, "ShowInsulin1", true);
+  set(chart, "ShowInsulin2", true);
+  set(chart, "ShowInsulinRapid", report.ShowInsulinRapid());
+  for (const char* name : {"ShowIntakes", "ShowMedicalData", "ShowActivities"}) set(chart, name, true);
+  for (const char* name : {"ShowCartridge", "ShowBattery", "ShowTube"}) set(chart, name, false);
+  common::ParameterToControl(report.ParameterIG(), chart);
+  const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 1103);
+  print_graph(report, params, chart, x, y, w, chartHeight, false);
+  legendBelow(report, legend, x, y, h, 30);
+}
+
+}  // namespace zevaro::report::pages

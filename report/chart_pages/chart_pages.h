@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "common/language_text.h"
+#include "common/parameter_text.h"
+#include "database/period_stats.h"
+
+namespace zevaro::printer {
+class Printer;
+}
+
+namespace zevaro::report {
+
+class Report;
+using common::ReportParams;
+
+// The chart pages of the report and the blocks they are made of. Positions
+// and sizes are millimetres from the top left corner of the sheet; a block
+// that prints a title lowers the caller's top by the title height and 2 mm.
+namespace pages {
+
+// ---- Shared helpers ----
+
+// "20mm": the number rounded half to even, followed by "mm".
+QString mmText(double millimetres);
+// Font "arial" of a size on the printing surface, bold as given, not italic.
+void setArial(printer::Printer& vsp, double size, bool bold);
+// Height of a title line in the current font, millimetres (measured on "XXX").
+double titleHeightMm(const printer::Printer& vsp);
+// A stored text for a table cell: the surface's cell and row separators
+// replaced by "," so that the text stays in its one cell.
+QString cellText(const printer::Printer& vsp, const QString& stored);
+// The same, keeping the text's line breaks.
+QString cellTextKeepingLines(const printer::Printer& vsp, const QString& stored);
+// Whether the entry's weekday list and value condition are valid; when one is
+// not, the report's status says so (the queries then match no row).
+bool checkSelection(Report& report, const ReportParams& params);
+// The text of a language text with inserts; the empty text when it is missing.
+QString text(int number, const QStringList& inserts = {});
+// Legend symbols of 100 x 100 twips: a circle, or a square (with a cross
+// hatch in the outline colour) in Windows colour values.
+QImage circleSymbol(quint32 color);
+QImage squareSymbol(quint32 fill, quint32 outline, bool hatch = false);
+// A number formatted "0.0" (half away from zero, as the number formats do).
+QString oneDecimal(double value);
+
+// ---- Hosted chart blocks ----
+
+// Hands the entry to the chart and lets it print into the box; a missing x or
+// y is the surface's current position, a missing w 180 and h 80.
+void print_graph(Report& report, const ReportParams& params, QObject* chart, std::optional<double> x,
+                 std::optional<double> y, std::optional<double> w, std::optional<double> h, bool noGrid);
+
+void print_bg_stdday_chart(Report& report, double x, double& y, double w, double h,
+                           const ReportParams& params, bool legend, bool noTitle, bool noGrid);
+void print_bg_hypohyper_chart(Report& report, double x, double& y, double w, double h,
+                              const ReportParams& params, bool noTitle);
+void print_bg_histogram_chart(Report& report, double x, double& y, double w, double h,
+                              const ReportParams& params, bool noTitle);
+void print_bp_stdday_chart(Report& report, double x, double& y, double w, double h,
+                           const ReportParams& params, bool legend, bool noTitle);
+void print_ig_stdday_chart(Report& report, double x, double& y, double w, double h,
+                           const ReportParams& params, bool legend, bool noTitle);
+void print_bp_chart(Report& report, double x, double& y, double w, double h, bool bolus, bool basal,
+                    bool rapid, bool meals, const ReportParams& params, bool legend, bool noTitle);
+void print_lab_chart(Report& report, double x, double& y, double w, double h, bool showTarget,
+                     const ReportParams& params, bool noTitle);
+// `parameterText` replaces the report's ParameterBG for this chart only.
+void print_bg_chart(Report& report, double x, double& y, double w, double h, bool bolus, bool basal,
+                    bool rapid, bool meals, const ReportParams& params, bool legend, bool noTitle,
+                    const std::optional<QString>& parameterText = std::nullopt);
+void print_ig_chart(Report& report, double x, double& y, double w, double h, const ReportParams& params,
+                    bool legend, bool noTitle);
+
+// ---- Legend, statistics and tables ----
+
+// The legend of the series whose bits are set in the mask: bit 0 glucose,
+// bit 7 blood pressure, bit 1 insulin, bit 4 meals, medication and sport.
+void print_legend(Report& report, double x, double y, qint16 mask);
+
+// One summary block of the period (kind 0 glucose, 1 blood pressure, 2
+// insulin, 3 meals, 4 nothing, 5 day information, 6 doctor visits); -1 when it
+// printed its heading, else 0. `stats` receives the period statistics.
+qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, const ReportParams& params,
+                              database::PeriodStats& stats, bool compact, qint16& fontSize);
+
+// The glucose figures of every hour of the day under the standard-day charts.
+void print_hourly_stats(Report& report, const ReportParams& params);
+// The blood-pressure figures of every hour of the day.
+void print_bp_statistics(Report& report, const ReportParams& params);
+// Insulin and bread units of every hour of the day with their entry counts.
+void print_24h_table(Report& report, const ReportParams& params);
+// The doctor visits of the entry's last day; moves x by 5 and y by 7 when
+// the day has visits.
+void print_doctor_block(Report& report, double& x, double& y, const ReportParams& params);
+
+// ---- Page sections ----
+
+void print_std_day(Report& report, ReportParams& params, qint16 layout);
+void print_overview(Report& report, ReportParams& params);
+void print_histogram(Report& report, ReportParams& params, qint16 layout);
+void print_day_charts(Report& report, ReportParams& params);
+void print_month_charts(Report& report, ReportParams& params);
+void print_week(Report& report, ReportParams& params, qint16 layout, bool insulin);
+void print_std_weekdays(Report& report, ReportParams& params, qint16 layout);
+
+void print_compact(Report& report, ReportParams& params, qint16 layout);
+void print_weight(Report& report, ReportParams& params);
+void print_statistics(Report& report, ReportParams& params);
+void print_timezone_analysis(Report& report, ReportParams& params);
+// The nutrient totals of the entry's period beside their allowed amounts, and
+// the pie of carbohydrates, protein and fat; y moves below the title.
+void print_nutrition_pies(Report& report, double x, double& y, const ReportParams& params, bool noTitle);
+
+// Puts the builders of the chart pages into the report's registry (done when
+// the library loads; again after a caller replaced one).
+void registerChartPages();
+void registerSummaryPages();
+
+}  // namespace pages
+}  // namespace zevaro::report

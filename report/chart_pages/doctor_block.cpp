@@ -1,0 +1,70 @@
+// The doctor visits of one day on the day page: a heading and a table of
+// time, kind of doctor and remark.
+#include "database/connection.h"
+#include "database/patient_reads.h"
+#include "database/sql_diary.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_format.h"
+#include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
+#include "report/chart_pages/visit_counts.h"
+#include "report/report_control.h"
+
+namespace zevaro::report::pages {
+
+void print_doctor_block(Report& report, double& x, double& y, const ReportParams& params) {
+  database::PatientRecord patient;
+  const qint16 gender = database::db_GetPatient(report.DatabaseName(), patient) == 0 ? patient.gender : 0;
+  database::EngineSlot engine;
+  database::DatabaseSlot database;
+  database::RecordsetSlot rows;
+  const auto cleanup = [&] {
+    database::db_cleanup(engine, database, rows);
+    automation::errorState().clear();
+  };
+  if (database::db_init(engine, database, report.DatabaseName(), true, false) != 0) return cleanup();
+  database::db_OpenRecordset(database, rows,
+                             database::SQL_Doctor(0, params.DateUntil, params.DateUntil, 0, QString()), 2);
+  if (!rows || automation::errorState().number() != 0 || rows->isEOF()) return cleanup();
+
+  // Read every visit first: the heading says whether there is one or several.
+  QStringList lines;
+  printer::Printer& vsp = report.vsp();
+  while (!rows->isEOF()) {
+    const QString time = automation::oleFormat(rows->Fields("vtime"), QStringLiteral("Short Time"));
+    const qint64 type = rows->Fields("typ").toLongLong();
+    lines.append(time + QLatin1Char('|') + doctorTypeName(type, gender) + QLatin1Char('|') +
+                 cellText(vsp, rows->Fields("mmemo").toString()));
+    if (!rows->MoveNext()) break;
+  }
+  cleanup();
+  if (lines.isEmpty()) return;
+
+  setArial(vsp, 10, true);
+  if (const auto heading = common::loadres(lines.size() > 1 ? 1057 : 1056)) {
+    vsp.setCurrentX(mmText(x));
+    vsp.setCurrentY(mmText(y));
+    vsp.setText(*heading);
+  }
+  setArial(vsp, 9, false);
+  x += 5;
+  y += 7;
+  vsp.setCurrentY(mmText(y));
+  const QString format = QStringLiteral("19mm|60mm|90mm");
+  const QString header = text(1058);
+  vsp.StartTable();
+  vsp.AddTable(format, header, QString(), 0xC0C0C0);
+  int row = 1;
+  for (const QString& line : lines) {
+    vsp.AddTable(format, header, line, 0xC0C0C0, 0xFFFFFF, true);
+    for (int column = 1; column <= 3; ++column) {
+      vsp.setTableCell(19, row, column, 0);
+      vsp.setTableCell(25, row, column, false);
+    }
+    vsp.setTableCell(8, row, true);
+    ++row;
+  }
+  vsp.EndTable();
+}
+
+}  // namespace zevaro::report::pages

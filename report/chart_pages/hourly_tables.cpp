@@ -1,0 +1,230 @@
+// The tables with one column for each hour of the day: glucose figures and
+// blood-pressure figures from the period statistics of each hour, and the
+// insulin and bread units of each hour with their entry counts.
+#include <array>
+#include <cmath>
+
+#include "common/units.h"
+#include "database/connection.h"
+#include "database/sql_statistics.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_format.h"
+#include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
+#include "report/report_control.h"
+
+namespace zevaro::report::pages {
+
+namespace {
+
+constexpr quint32 kHeaderShade = 0xE0E0E0;
+constexpr quint32 kRowShade = 0xE4E4E4;
+
+using HourStats = std::array<database::PeriodStats, 24>;
+
+// The period statistics of each hour h:00:00 to h:59:59 of the entry's days;
+// the entry's own time window is not used.
+HourStats statsPerHour(Report& report, const ReportParams& params) {
+  HourStats hours;
+  for (int h = 0; h < 24; ++h) {
+    const double start = h * 3600.0 / 86400.0;
+    const double end = (h * 3600.0 + 3599.0) / 86400.0;
+    database::db_GetStats(report.DatabaseName(), 0, params.datefrom, params.DateUntil, start, end,
+                          params.Criteria, params.Days, hours[h], QString());
+  }
+  return hours;
+}
+
+QString hourText(int h) {
+  return QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+}
+
+// Adds the header row in bold and the rows, each with its shade, appended.
+void printRows(printer::Printer& vsp, const QString& format, const QString& header,
+               const QList<std::pair<QString, QVariant>>& rows, double size) {
+  setArial(vsp, size, true);
+  vsp.AddTable(format, header, QString(), kHeaderShade);
+  setArial(vsp, size, false);
+  for (const auto& [line, shade] : rows) vsp.AddTable(format, QString(), line, QVariant(), shade, true);
+}
+
+}  // namespace
+
+void print_hourly_stats(Report& report, const ReportParams& params) {
+  const HourStats hours = statsPerHour(report, params);
+  const uchar unit = report.bgUnit();
+  const auto display = [&](double value) { return common::cvUnit(value, unit, false, common::kStoredUnit); };
+  const auto withUnit = [&](const QVariant& value) {
+    return common::cvUnit(value, unit, true, common::kStoredUnit);
+  };
+  QString header = text(161);
+  QString format = QStringLiteral("+32mm");
+  struct Row {
+    QString line;
+    QVariant shade;
+    std::function<QString(const database::PeriodStats&)> cell;
+  };
+  const auto ifPositive = [](double value, const QString& shown) { return value > 0 ? shown : QString(); };
+  QList<Row> rows = {
+      {text(5876), {}, [&](const auto& s) { return ifPositive(s.nBG, QString::number(s.nBG)); }},
+      {text(5875), kRowShade,
+       [&](const auto& s) { return ifPositive(s.sBGPerDay, oneDecimal(s.sBGPerDay)); }},
+      {text(5873, {withUnit(-1)}),
+       {},
+       [&](const auto& s) { return ifPositive(s.iBGAvg, display(s.iBGAvg)); }},
+      {text(5874, {QStringLiteral("< ") + withUnit(report.bgHypo())}), kRowShade,
+       [&](const auto& s) { return ifPositive(s.pBGHypo, QString::number(s.pBGHypo) + QLatin1Char('%')); }},
+      {text(5874, {QStringLiteral("> ") + withUnit(report.bgHyper())}),
+       {},
+       [&](const auto& s) { return ifPositive(s.pBGHyper, QString::number(s.pBGHyper) + QLatin1Char('%')); }},
+      {QStringLiteral("SD:"), kRowShade,
+       [&](const auto& s) { return ifPositive(s.iBGSD, display(s.iBGSD)); }},
+      {QStringLiteral("M (80):"),
+       {},
+       [&](const auto& s) { return ifPositive(s.iMValue80, QString::number(s.iMValue80)); }},
+      {QStringLiteral("M (120):"), kRowShade,
+       [&](const auto& s) { return ifPositive(s.iMValue120, QString::number(s.iMValue120)); }},
+      {text(5860), {}, [&](const auto& s) { return ifPositive(s.sBolusPerDay, oneDecimal(s.sBolusPerDay)); }},
+  };
+  if (report.ShowInsulinRapid())
+    rows.append({text(5862), kRowShade,
+                 [&](const auto& s) { return ifPositive(s.sRapidPerDay, oneDecimal(s.sRapidPerDay)); }});
+  rows.append({text(5861), {}, [&](const auto& s) {
+                 return ifPositive(s.sBasalPerDay, oneDecimal(s.sBasalPerDay));
+               }});
+  rows.append({text(5863), kRowShade,
+               [&](const auto& s) { return ifPositive(s.sBUPerDay, oneDecimal(s.sBUPerDay)); }});
+  for (int h = 0; h < 24; ++h) {
+    header += QLatin1Char('|') + hourText(h);
+    format += QStringLiteral("|^8.7mm");
+    for (Row& row : rows) row.line += QLatin1Char('|') + row.cell(hours[h]);
+  }
+  printer::Printer& vsp = report.vsp();
+  vsp.setPenWidth(1);
+  vsp.setTableBorder(7);
+  QList<std::pair<QString, QVariant>> lines;
+  for (const Row& row : rows) lines.append({row.line, row.shade});
+  printRows(vsp, format, header, lines, 7);
+}
+
+void print_bp_statistics(Report& report, const ReportParams& params) {
+  const HourStats hours = statsPerHour(report, params);
+  const double days = std::floor(params.DateUntil) - std::floor(params.datefrom) + 1;
+  struct Row {
+    int label;
+    QVariant shade;
+    std::function<QString(const database::PeriodStats&)> cell;
+  };
+  const Row rows[] = {
+      {5864, {}, [](const auto& s) { return QString::number((int(s.iSysAvg) + int(s.iDiaAvg)) / 2.0); }},
+      {5865, kRowShade, [](const auto& s) { return QString::number(s.iSysMin); }},
+      {5866, {}, [](const auto& s) { return QString::number(s.iSysAvg); }},
+      {5867, kRowShade, [](const auto& s) { return QString::number(s.iSysMax); }},
+      {5868, {}, [](const auto& s) { return QString::number(s.iDiaMin); }},
+      {5869, kRowShade, [](const auto& s) { return QString::number(s.iDiaAvg); }},
+      {5870, {}, [](const auto& s) { return QString::number(s.iDiaMax); }},
+      {5871, kRowShade, [&](const auto& s) { return oneDecimal(days > 0 ? s.nBP / days : 0.0); }},
+      {5872, {}, [](const auto& s) { return QString::number(s.nBP); }},
+  };
+  QString header = text(1014);
+  QString format = QStringLiteral("+35mm");
+  QList<std::pair<QString, QVariant>> lines;
+  for (const Row& row : rows) lines.append({text(row.label), row.shade});
+  for (int h = 0; h < 24; ++h) {
+    header += QLatin1Char('|') + hourText(h);
+    format += QStringLiteral("|^9mm");
+    for (size_t i = 0; i < std::size(rows); ++i)
+      lines[qsizetype(i)].first += QLatin1Char('|') + rows[i].cell(hours[h]);
+  }
+  printer::Printer& vsp = report.vsp();
+  vsp.setPenWidth(1);
+  vsp.setTableBorder(7);
+  printRows(vsp, format, header, lines, 7);
+}
+
+namespace {
+
+// The cells of one per-hour query: "2.5 (3x)" at the hour of each line whose
+// value is above 0; sums or averages per entry by the value column.
+std::array<QString, 24> hourCells(const database::DatabaseSlot& database, const QString& sql,
+                                  const QString& valueColumn) {
+  std::array<QString, 24> cells;
+  if (!database) return cells;
+  database::RecordsetSlot rows;
+  database::db_OpenRecordset(database, rows, sql, 2);
+  if (!rows || automation::errorState().number() != 0) {
+    automation::errorState().clear();
+    return cells;
+  }
+  while (!rows->isEOF()) {
+    bool hourOk = false, valueOk = false;
+    const int hour = rows->Fields("iHour").toInt(&hourOk);
+    const double value = rows->Fields(valueColumn).toDouble(&valueOk);
+    const qint64 count = rows->Fields("Values").toLongLong();
+    if (hourOk && valueOk && hour >= 0 && hour < 24 && value > 0)
+      cells[hour] = oneDecimal(value) + QStringLiteral(" (") + QString::number(count) + QStringLiteral("x)");
+    if (!rows->MoveNext()) break;
+  }
+  rows->Close();
+  automation::errorState().clear();
+  return cells;
+}
+
+}  // namespace
+
+void print_24h_table(Report& report, const ReportParams& params) {
+  const bool average = std::floor(params.DateUntil) - std::floor(params.datefrom) >= 1;
+  const QString column = average ? QStringLiteral("iAVGValue") : QStringLiteral("iSUMValue");
+  const QString mode = text(average ? 5877 : 5878);
+  database::EngineSlot engine;
+  database::DatabaseSlot database;
+  database::RecordsetSlot none;
+  database::db_init(engine, database, report.DatabaseName(), true, false);
+  const auto insulin = [&](qint16 kind) {
+    return hourCells(
+        database,
+        database::SQL_InsulinValuePerHour(0, kind, params.datefrom, params.DateUntil, params.TimeFrom,
+                                          params.TimeUntil, params.Criteria, params.Days),
+        column);
+  };
+  const auto bolus = insulin(1);
+  const auto basal = insulin(2);
+  const auto rapid = insulin(3);
+  const auto meals =
+      hourCells(database,
+                database::SQL_BEValuePerHour(0, params.datefrom, params.DateUntil, params.TimeFrom,
+                                             params.TimeUntil, params.Criteria, params.Days),
+                column);
+  database::db_cleanup(engine, database, none);
+  automation::errorState().clear();
+
+  QList<std::pair<QString, const std::array<QString, 24>*>> rows = {{text(5408) + mode, &bolus}};
+  if (report.ShowInsulinRapid()) rows.append({text(5411) + mode, &rapid});
+  rows.append({text(5410) + mode, &basal});
+  rows.append({text(5409) + mode, &meals});
+
+  printer::Printer& vsp = report.vsp();
+  const auto table = [&](int firstHour, int lastHour, const QString& labelWidth, const QString& hourWidth,
+                         double size) {
+    QString format = labelWidth;
+    QString header = text(161);
+    QList<std::pair<QString, QVariant>> lines;
+    for (const auto& row : rows) lines.append({row.first, QVariant()});
+    for (int h = firstHour; h <= lastHour; ++h) {
+      format += QLatin1Char('|') + hourWidth;
+      header += QLatin1Char('|') + hourText(h);
+      for (qsizetype i = 0; i < rows.size(); ++i) lines[i].first += QLatin1Char('|') + (*rows[i].second)[h];
+    }
+    vsp.setTableBorder(7);
+    printRows(vsp, format, header, lines, size);
+  };
+  if (vsp.Orientation() == printer::kLandscape) {
+    table(0, 23, QStringLiteral("+25mm"), QStringLiteral("^9.5mm"), 7);
+  } else {
+    table(0, 11, QStringLiteral("+35mm"), QStringLiteral("^10mm"), 8);
+    vsp.setText(QStringLiteral("\r\n\r\n"));
+    table(12, 23, QStringLiteral("+35mm"), QStringLiteral("^10mm"), 8);
+  }
+}
+
+}  // namespace zevaro::report::pages

@@ -1,0 +1,347 @@
+// The chart page sections of the report run: standard-day, overview,
+// histogram, day, month, week and weekday pages, and their registration.
+#include <QDate>
+#include <cmath>
+
+#include "common/units.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_format.h"
+#include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
+#include "report/page_builders.h"
+#include "report/report_control.h"
+
+namespace zevaro::report::pages {
+
+namespace {
+
+const QString kFourLines = QStringLiteral("\r\n\r\n\r\n\r\n");
+
+void header(Report& report, int title, const ReportParams& params, const QStringList& inserts = {}) {
+  if (const auto text = common::loadres(title, inserts)) report.print_page_header(*text, params);
+}
+
+double fullWidth(const Report& report) {
+  return report.iPageWidth + 10.0;
+}
+
+QString shortDate(automation::OleDate day) {
+  return automation::oleFormat(day, QStringLiteral("Short Date"));
+}
+
+QString weekdayName(automation::OleDate day) {
+  return automation::oleFormat(day, QStringLiteral("dddd"));
+}
+
+// A filled square of 2 x 2 mm at (25 mm, top) and a text at 30 mm.
+void legendSquare(printer::Printer& vsp, double top, quint32 color, const std::optional<QString>& label) {
+  vsp.setBrushStyle(0);
+  vsp.setBrushColor(color);
+  vsp.DrawRectangle(QStringLiteral("25mm"), mmText(top), QStringLiteral("27mm"), mmText(top + 2));
+  if (label) {
+    vsp.setCurrentX(QStringLiteral("30mm"));
+    vsp.setCurrentY(mmText(top));
+    vsp.setText(*label);
+  }
+}
+
+void textAt(printer::Printer& vsp, double x, double y, const std::optional<QString>& line) {
+  if (!line) return;
+  vsp.setCurrentX(mmText(x));
+  vsp.setCurrentY(mmText(y));
+  vsp.setText(*line);
+}
+
+}  // namespace
+
+void print_std_day(Report& report, ReportParams& params, qint16 layout) {
+  // The widths follow the page the header has measured.
+  static constexpr int kTitles[] = {3067, 3061, 3062, 3063};
+  if (layout < 0 || layout > 3) return;
+  header(report, kTitles[layout], params);
+  const double W = fullWidth(report);
+  const double half = (W - 20) / 2;
+  double y = 35;
+  switch (layout) {
+    case 0: {
+      print_bg_stdday_chart(report, 15, y, half, 70, params, true, false, false);
+      double y2 = 35;
+      print_ig_stdday_chart(report, 150, y2, half, 70, params, true, false);
+      break;
+    }
+    case 1:
+      print_bg_stdday_chart(report, 15, y, W, 70, params, true, false, false);
+      break;
+    case 2:
+      print_ig_stdday_chart(report, 15, y, W, 70, params, true, false);
+      break;
+    default:
+      print_bp_stdday_chart(report, 15, y, W, 70, params, true, false);
+      report.vsp().setText(kFourLines);
+      print_bp_statistics(report, params);
+      return;
+  }
+  report.vsp().setText(kFourLines);
+  print_hourly_stats(report, params);
+}
+
+void print_overview(Report& report, ReportParams& params) {
+  header(report, 3061, params);
+  double y = 35;
+  print_bg_stdday_chart(report, 5, y, fullWidth(report), 120, params, true, false, true);
+  report.vsp().setText(kFourLines);
+  database::PeriodStats scratch;
+  qint16 size = 12;
+  print_statistics_block(report, 20, 175, 0, params, scratch, false, size);
+}
+
+void print_histogram(Report& report, ReportParams& params, qint16 layout) {
+  double y = 35, y2 = 35;
+  switch (layout) {
+    case 0:
+      header(report, 3125, params);
+      print_bg_histogram_chart(report, 15, y, 130, 70, params, false);
+      print_bg_hypohyper_chart(report, 150, y2, 130, 70, params, false);
+      break;
+    case 1:
+      header(report, 3126, params);
+      print_bg_histogram_chart(report, 20, y, 250, 70, params, false);
+      break;
+    case 2:
+      header(report, 3127, params);
+      print_bg_hypohyper_chart(report, 15, y, 280, 70, params, false);
+      break;
+    default:
+      return;
+  }
+  report.vsp().setCurrentY(6700);
+  print_hourly_stats(report, params);
+}
+
+void print_day_charts(Report& report, ReportParams& params) {
+  printer::Printer& vsp = report.vsp();
+  vsp.setPaperSize(printer::kPaperA4);
+  vsp.setOrientation(printer::kPortrait);
+  params.DateUntil = params.datefrom;
+  header(report, 1091, params, {weekdayName(params.datefrom), shortDate(params.datefrom)});
+  double top = 25;
+  print_bg_chart(report, 15, top, 180, 70, true, true, true, true, params, true, false);
+  print_24h_table(report, params);
+  top += 120;
+  print_bp_chart(report, 15, top, 180, 70, false, false, false, false, params, true, false);
+  top += 80;
+  double doctorX = 15;
+  print_doctor_block(report, doctorX, top, params);
+  top += 20;
+  // The four blocks side by side in the narrow form, so that they stay on the
+  // day's page below the pressure chart (in two rows of the wide form they run
+  // past the foot of the page and every block would take a page of its own).
+  double x = 15;
+  for (qint16 kind = 0; kind <= 3; ++kind) {
+    database::PeriodStats scratch;
+    qint16 size = 0;
+    if (print_statistics_block(report, x, top, kind, params, scratch, true, size) == -1) x += 45;
+  }
+}
+
+void print_month_charts(Report& report, ReportParams& params) {
+  const QDate last = automation::oleToDate(params.DateUntil);
+  const QDate first(last.year(), last.month(), 1);
+  params.datefrom = automation::toOleDate(first);
+  params.DateUntil = automation::toOleDate(first.addMonths(1).addDays(-1));
+  QObject* analysis = report.hiddenControl(QStringLiteral("bgDayChart"));
+  common::setup_control(analysis, params);
+  header(report, 1092, params);
+  double top = 25;
+  print_bg_chart(report, 20, top, 180, 60, false, false, false, false, params, false, false);
+  printer::Printer& vsp = report.vsp();
+  setArial(vsp, 10, true);
+  textAt(vsp, 20, 95, common::loadres(1093));
+  if (analysis) automation::setByName(analysis, QStringLiteral("graphtype"), QVariant::fromValue<short>(9));
+  print_graph(report, params, analysis, 20, 100, 170, 40, false);
+  // The month's counts below and above the limits, counted as the statistics
+  // block below counts them, so that both state the same figures.
+  database::PeriodStats month;
+  database::db_GetStats(report.DatabaseName(), qint16(params.PatientID), params.datefrom, params.DateUntil,
+                        params.TimeFrom, params.TimeUntil, params.Criteria, params.Days, month, QString());
+  const uchar unit = report.bgUnit();
+  const auto countLine = [&](double top, qint32 count) {
+    if (const auto label = common::loadres(1095)) textAt(vsp, 140, top, *label + QString::number(count));
+  };
+  legendSquare(vsp, 145, report.colorBGHypo(),
+               common::loadres(1094, {common::cvUnit(report.bgHypo(), unit, true, common::kStoredUnit)}));
+  countLine(145, month.nBGHypo);
+  legendSquare(vsp, 148, report.colorBGHyper(),
+               common::loadres(1096, {common::cvUnit(report.bgHyper(), unit, true, common::kStoredUnit)}));
+  countLine(148, month.nBGHyper);
+  vsp.setBrushStyle(1);
+  setArial(vsp, 10, true);
+  if (analysis) automation::setByName(analysis, QStringLiteral("graphtype"), QVariant::fromValue<short>(10));
+  print_graph(report, params, analysis, 20, 150, 170, 40, false);
+  legendSquare(vsp, 195, report.colorInsulin1(), common::loadres(1097));
+  legendSquare(vsp, 198, report.colorInsulin2(), common::loadres(1098));
+  legendSquare(vsp, 201, report.colorIntakes(), common::loadres(1099));
+  vsp.setBrushStyle(1);
+  database::PeriodStats scratch;
+  qint16 size = 0;
+  print_statistics_block(report, 20, 208, 0, params, scratch, false, size);
+}
+
+namespace {
+
+bool listsWeekday(const QString& days, int weekday) {
+  const QString list = days.trimmed();
+  if (list.isEmpty() || list == QLatin1String("0")) return true;
+  for (const QString& part : list.split(QLatin1Char(',')))
+    if (part.trimmed() == QString::number(weekday)) return true;
+  return false;
+}
+
+void rowLabel(printer::Printer& vsp, double top, double size, const QString& label) {
+  vsp.setCurrentY(mmText(top));
+  vsp.setCurrentX(QStringLiteral("15mm"));
+  vsp.setFontname(QStringLiteral("arial"));
+  vsp.setFontsize(size);
+  vsp.setFontBold(true);
+  vsp.setText(label);
+}
+
+}  // namespace
+
+void print_week(Report& report, ReportParams& params, qint16 layout, bool insulin) {
+  const QPointer<Report> alive(&report);
+  const qint64 n = qint64(std::floor(params.DateUntil) - std::floor(params.datefrom));
+  QObject* course = report.hiddenControl(QStringLiteral("bgChart"));
+  if (course)
+    for (const char* name :
+         {"ShowInsulin1", "ShowInsulin2", "ShowInsulinRapid", "ShowIntakes", "ShowActivities", "AxisY2"})
+      automation::setByName(course, QString::fromLatin1(name), insulin);
+  ReportParams page = params;
+  page.DateUntil = page.datefrom + 6;
+  std::optional<QString> title;
+  if (layout == 0) title = common::loadres(3064, {text(3073)});
+  if (layout == 2) title = common::loadres(3066);
+  if (insulin) title = common::loadres(3064, {text(3074)});
+  if (title) report.print_page_header(*title, page);
+  printer::Printer& vsp = report.vsp();
+  int row = 0;
+  for (qint64 i = 0; i <= n; ++i) {
+    const automation::OleDate day = std::floor(params.datefrom) + double(i);
+    page.datefrom = page.DateUntil = day;
+    const double top = 30 + 32.0 * row;
+    if (const auto status = common::loadres(1422)) report.setstatus(*status + shortDate(day));
+    const bool legend = row == 6 || i == n;
+    const QString dayLabel = weekdayName(day) + QStringLiteral(", ") + shortDate(day);
+    if (layout == 0) {
+      const int weekday = automation::oleToDate(day).dayOfWeek() % 7 + 1;
+      if (listsWeekday(params.Days, weekday)) {
+        database::PeriodStats scratch;
+        qint16 size = 0;
+        print_statistics_block(report, 150, top + 6, 0, page, scratch, true, size);
+        if (!report.PrintOnlyDaysWithData() || scratch.nBG > 0) {
+          std::optional<QString> label = dayLabel;
+          if (!insulin) {
+            label = common::loadres(1086);
+            if (label) *label += QStringLiteral(" (") + dayLabel + QStringLiteral(")");
+          }
+          if (label) rowLabel(vsp, top, 9, *label);
+          // The week rows print without a glucose parameter text; the
+          // report's own ParameterBG stays as the host set it.
+          double chartTop = top + 2;
+          print_bg_chart(report, 15, chartTop, 120, 25, insulin, insulin, insulin, insulin, page, legend,
+                         true, QString());
+          ++row;
+        }
+      }
+    } else if (layout == 2) {
+      database::PeriodStats dayStats;
+      database::db_GetStats(report.DatabaseName(), qint16(page.PatientID), day, day, page.TimeFrom,
+                            page.TimeUntil, page.Criteria, QString(), dayStats, QString());
+      if (!report.PrintOnlyDaysWithData() || dayStats.nBP > 0) {
+        if (const auto pressure = common::loadres(1043))
+          rowLabel(vsp, top, 9, *pressure + QStringLiteral(" (") + dayLabel + QStringLiteral(")"));
+        double chartTop = top + 2;
+        print_bp_chart(report, 15, chartTop, 120, 25, insulin, insulin, insulin, insulin, page, legend, true);
+        database::PeriodStats scratch;
+        qint16 size = 0;
+        ReportParams allDays = page;
+        allDays.Days.clear();
+        print_statistics_block(report, 150, top + 6, 1, allDays, scratch, true, size);
+        ++row;
+      }
+    }
+    if (row > 6 || i == n) {
+      row = 0;
+      page.datefrom = day + 1;
+      page.DateUntil = day + 7;
+      if (i < n) {
+        vsp.NewPage();
+        if (title) report.print_page_header(*title, page);
+      }
+    }
+    if (!Report::pumpEvents(alive)) return;
+    if (report.CancelPreview()) return;
+  }
+}
+
+void print_std_weekdays(Report& report, ReportParams& params, qint16 layout) {
+  header(report, 3070 + layout, params);
+  QObject* analysis = report.hiddenControl(QStringLiteral("bgDayChart"));
+  if (analysis)
+    for (const char* name : {"ShowInsulin1", "ShowInsulin2", "ShowInsulinRapid", "ShowIntakes"})
+      automation::setByName(analysis, QString::fromLatin1(name), false);
+  if (QObject* course = report.hiddenControl(QStringLiteral("bgChart"))) {
+    automation::setByName(course, QStringLiteral("ShowActivities"), false);
+    automation::setByName(course, QStringLiteral("AxisY2"), false);
+  }
+  ReportParams page = params;
+  int row = 0;
+  printer::Printer& vsp = report.vsp();
+  for (int d = 1; d <= 7; ++d) {
+    const double top = 25 + 31.0 * row;
+    const QString name = weekdayName(d);
+    report.setstatus(QStringLiteral("Drucke ") + name);
+    page.Days = QString::number(d);
+    if (layout != 0) continue;
+    database::PeriodStats scratch;
+    qint16 size = 0;
+    print_statistics_block(report, 150, top + 6, 0, page, scratch, true, size);
+    if (report.PrintOnlyDaysWithData() && scratch.nBG <= 0) continue;
+    if (const auto glucose = common::loadres(4243))
+      rowLabel(vsp, top + 2, 8, *glucose + QStringLiteral(" (") + name + QStringLiteral(")"));
+    double chartTop = top + 4;
+    print_bg_stdday_chart(report, 15, chartTop, 120, (report.iPageHeight - 110) / 7.0, page, false, true,
+                          false);
+    ++row;
+  }
+  print_legend(report, 50, report.iPageHeight - 5, 1);
+}
+
+// The builders of these pages in the report's registry. A page whose entry
+// has an invalid weekday list or value condition still prints (its queries
+// match no row) and the report's status says why.
+void registerChartPages() {
+  const auto add = [](const char* name, auto section) {
+    registerPageBuilder(QString::fromLatin1(name),
+                        [section](Report& report, ReportParams& params, qint16& mode, bool flag) {
+                          checkSelection(report, params);
+                          section(report, params, mode, flag);
+                        });
+  };
+  add("print_std_day", [](Report& r, ReportParams& p, qint16& m, bool) { print_std_day(r, p, m); });
+  add("print_overview", [](Report& r, ReportParams& p, qint16&, bool) { print_overview(r, p); });
+  add("print_histogram", [](Report& r, ReportParams& p, qint16& m, bool) { print_histogram(r, p, m); });
+  add("print_day_charts", [](Report& r, ReportParams& p, qint16&, bool) { print_day_charts(r, p); });
+  add("print_month_charts", [](Report& r, ReportParams& p, qint16&, bool) { print_month_charts(r, p); });
+  add("print_week", [](Report& r, ReportParams& p, qint16& m, bool f) { print_week(r, p, m, f); });
+  add("print_std_weekdays", [](Report& r, ReportParams& p, qint16& m, bool) { print_std_weekdays(r, p, m); });
+  registerSummaryPages();
+}
+
+namespace {
+
+[[maybe_unused]] const bool registered = (registerChartPages(), true);
+
+}  // namespace
+
+}  // namespace zevaro::report::pages

@@ -1,0 +1,197 @@
+// The period statistics block: a heading row and one row per figure, label
+// left and value right, for one aspect of the entry's period.
+#include <cmath>
+
+#include "common/units.h"
+#include "database/connection.h"
+#include "database/day_info.h"
+#include "database/patient_reads.h"
+#include "database/sql_diary.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
+#include "report/chart_pages/visit_counts.h"
+#include "report/report_control.h"
+
+namespace zevaro::report::pages {
+
+namespace {
+
+constexpr quint32 kHeadingShade = 0xE0E0E0;
+
+struct Block {
+  printer::Printer& vsp;
+  QString format;
+  double rowSize;
+  double headingSize;
+  qint16 result = 0;
+
+  void heading(int number) {
+    result = -1;
+    vsp.setTableBorder(4);
+    const auto title = common::loadres(number);
+    setArial(vsp, headingSize, true);
+    if (title) vsp.AddTable(format, *title, QString(), kHeadingShade);
+    setArial(vsp, rowSize, false);
+  }
+  // A figure row of a language text with the figures as inserts; skipped when
+  // the text is missing.
+  void row(int number, const QStringList& inserts) {
+    if (const auto line = common::loadres(number, inserts)) vsp.AddTable(format, QString(), *line);
+  }
+  void plainRow(const QString& line) { vsp.AddTable(format, QString(), line); }
+  // The appended form of the pump-change, day and visit rows.
+  void appendedRow(const QString& line) {
+    vsp.AddTable(format, QString(), line, QVariant(), QVariant(), true);
+  }
+};
+
+QString whole(qint64 value) {
+  return QString::number(value);
+}
+
+}  // namespace
+
+qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, const ReportParams& params,
+                              database::PeriodStats& stats, bool compact, qint16& fontSize) {
+  stats = {};
+  database::PeriodStats work;
+  database::db_GetStats(report.DatabaseName(), qint16(params.PatientID), params.datefrom, params.DateUntil,
+                        params.TimeFrom, params.TimeUntil, params.Criteria, params.Days, work, QString());
+  const qint64 length = qint64(std::floor(params.DateUntil) - std::floor(params.datefrom));
+  const bool severalDays = length > 0;
+  printer::Printer& vsp = report.vsp();
+  vsp.setMarginLeft(mmText(x));
+  vsp.setCurrentY(mmText(y));
+  QString format;
+  if (fontSize > 0) {
+    format = QStringLiteral("<60mm|>50mm;");
+  } else {
+    fontSize = compact ? 6 : 8;
+    format = compact ? QStringLiteral("<25mm|>15mm;") : QStringLiteral("<45mm|>25mm;");
+  }
+  Block block{vsp, format, double(fontSize), double(fontSize + 1)};
+  setArial(vsp, fontSize, false);
+  const uchar unit = report.bgUnit();
+  const auto glucose = [&](const QVariant& value) {
+    return common::cvUnit(value, unit, true, common::kStoredUnit);
+  };
+
+  switch (kind) {
+    case 0: {
+      if (work.nBG <= 0) return 0;
+      block.heading(1007);
+      block.row(1069, {whole(work.nBG)});
+      if (severalDays) {
+        block.row(1070, {whole(work.nBGDays)});
+        const double perDay = work.nDays > 0 ? double(work.nBG) / work.nDays : 0;
+        block.row(1071, {oneDecimal(perDay) + QStringLiteral(" ( ") + oneDecimal(work.sBGPerDay) +
+                         QStringLiteral(")")});
+      }
+      block.row(3039, {glucose(report.bgHypo()), whole(work.nBGHypo)});
+      block.row(3040, {glucose(report.bgHyper()), whole(work.nBGHyper)});
+      block.row(1072, {glucose(work.iBGAvg)});
+      block.plainRow(QStringLiteral("M(80):|") + whole(work.iMValue80));
+      block.plainRow(QStringLiteral("M(120):|") + whole(work.iMValue120));
+      block.row(1073, {glucose(work.iBGSD)});
+      break;
+    }
+    case 1: {
+      if (work.nBP <= 0) return 0;
+      block.heading(3004);
+      block.row(3005, {whole(work.nBP)});
+      if (severalDays) {
+        block.row(3009, {whole(work.nBPDays)});
+        block.row(3010, {oneDecimal(work.sBPPerDay)});
+      }
+      block.row(3006, {oneDecimal(work.iSysAvg)});
+      block.row(3007, {oneDecimal(work.iDiaAvg)});
+      block.row(3008, {oneDecimal(work.iPulseAvg)});
+      break;
+    }
+    case 2: {
+      const double total = double(work.sBolusTotal) + work.sBasalTotal + work.sRapidTotal;
+      if (!(total > 0)) return 0;
+      block.heading(1062);
+      block.row(3015, {oneDecimal(total)});
+      if (work.sBolusTotal > 0) {
+        block.row(1076, {oneDecimal(work.sBolusTotal)});
+        if (severalDays) block.row(1077, {whole(work.nBolusDays)});
+        block.row(1079, {oneDecimal(work.sBolusPerDay)});
+      }
+      if (work.sBasalTotal > 0) {
+        block.row(1075, {oneDecimal(work.sBasalTotal)});
+        if (severalDays) block.row(1078, {whole(work.nBasalDays)});
+        block.row(1080, {oneDecimal(work.sBasalPerDay)});
+      }
+      if (work.sRapidTotal > 0 && report.ShowInsulinRapid()) {
+        block.row(3012, {oneDecimal(work.sRapidTotal)});
+        if (severalDays) block.row(3013, {whole(work.nRapidDays)});
+        block.row(3014, {oneDecimal(work.sRapidPerDay)});
+      }
+      if (length == 0) {
+        database::DayInfo day;
+        const bool hasDay = database::db_GetDayInfo(report.DatabaseName(), params.datefrom, params.datefrom,
+                                                    QString(), QString(), day);
+        if (hasDay && (day.bPumpBatteryChanged || day.bPumpNeedleChanged || day.bPumpInsulinChanged)) {
+          vsp.setText(QStringLiteral("\r\n\r\n"));
+          block.heading(3046);
+          const std::pair<bool, int> changes[] = {{day.bPumpBatteryChanged, 3047},
+                                                  {day.bPumpNeedleChanged, 3048},
+                                                  {day.bPumpInsulinChanged, 3049}};
+          for (const auto& [changed, label] : changes)
+            if (changed) block.appendedRow(text(label) + QStringLiteral("|[X]"));
+        }
+      }
+      break;
+    }
+    case 3: {
+      if (!(work.sBUTotal > 0)) return 0;
+      block.heading(1081);
+      block.row(1082, {QString::number(double(work.sBUTotal))});
+      if (severalDays) {
+        block.row(1083, {whole(work.nBUDays)});
+        block.row(1084, {oneDecimal(work.sBUPerDay)});
+        const double ratio = (double(work.sBolusTotal) + work.sRapidTotal) / work.sBUTotal;
+        block.row(1118, {oneDecimal(ratio) + QStringLiteral(":1")});
+      }
+      break;
+    }
+    case 5: {
+      if (length != 0) return 0;
+      database::DayInfo day;
+      if (!database::db_GetDayInfo(report.DatabaseName(), params.datefrom, params.datefrom, QString(),
+                                   QString(), day))
+        break;
+      block.heading(3041);
+      if (day.iWeight > 0) {
+        if (const auto line = common::loadres(3045, {oneDecimal(day.iWeight)})) block.appendedRow(*line);
+      }
+      const QString mark = QStringLiteral("|") + text(3050);
+      if (day.bMenstruation) block.appendedRow(text(3044) + mark);
+      if (day.bIllness) block.appendedRow(text(3043) + mark);
+      if (day.bHospital) block.appendedRow(text(3042) + mark);
+      break;
+    }
+    case 6: {
+      const VisitCounts visits = countVisits(report.DatabaseName(), params.datefrom, params.DateUntil);
+      if (visits.total <= 0) break;
+      block.heading(6046);
+      for (int type = 1; type <= 8; ++type) {
+        const qint64 count = visits.byType[type];
+        if (count <= 0) continue;
+        block.appendedRow(doctorTypeName(type, visits.gender) + QStringLiteral(":|") + whole(count));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  vsp.setMarginLeft(QStringLiteral("20mm"));
+  stats = work;
+  automation::errorState().clear();
+  return block.result;
+}
+
+}  // namespace zevaro::report::pages

@@ -1,0 +1,359 @@
+// The chart pages of the report on small fixture patients, with the shipped
+// German texts.
+#include "report/chart_pages/chart_pages.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "common/library_state.h"
+#include "database/period_stats.h"
+#include "platform/automation/ole_date.h"
+#include "report/chart_pages/visit_counts.h"
+#include "report/page_builders.h"
+#include "report_fixture.h"
+
+namespace report_test {
+namespace {
+
+using zevaro::automation::toOleDate;
+using zevaro::common::ReportParams;
+using zevaro::testing::PatientDb;
+namespace pages = zevaro::report::pages;
+
+constexpr double kMm = 56.7;
+
+class ChartPagesTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    zevaro::common::library().objLanguage = zevaro::language::LanguageDLL::create("de");
+    ASSERT_TRUE(zevaro::common::library().objLanguage);
+    zevaro::common::library().sDBPassword = PatientDb::kPassword;
+    db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
+    db.row("patdat_setup",
+           {{"pat_id", 1}, {"BGHyper", 180}, {"BGHypo", 60}, {"BGTargetMax", 150}, {"BGTargetMin", 80}});
+    report->setDatabaseName(db.path());
+    report->setPatientID(1);
+    pages::registerChartPages();
+  }
+
+  // Runs a report definition; true when the run produced its document.
+  bool run(const QString& definition) {
+    report->setReportDef(definition);
+    return report->CreateReport();
+  }
+
+  // The texts of the table cells and printed texts of a page, in order.
+  QStringList pageTexts(int page) const { return texts(page); }
+
+  static ReportParams entry(const QString& first, const QString& last) {
+    ReportParams params;
+    params.PatientID = 1;
+    params.datefrom = PatientDb::date(first);
+    params.DateUntil = PatientDb::date(last);
+    params.TimeFrom = 0;
+    params.TimeUntil = PatientDb::time("23:59");
+    return params;
+  }
+
+  // Starts a document page in the orientation with the run's settings.
+  void startPage(int orientation) {
+    report->load_bg_limits();
+    report->vsp().setOrientation(orientation);
+    report->vsp().StartDoc();
+    report->vsp().setMarginLeft(QStringLiteral("20mm"));
+  }
+
+  PatientDb db;
+};
+
+// The texts of a page with the decimal comma of the German number format
+// read as a point, so that the figures compare in one form.
+QStringList numbersAsPoint(QStringList texts) {
+  for (QString& t : texts) t.replace(',', '.');
+  return texts;
+}
+
+// The text ops of a table row: those on the label's line and on the further
+// lines of its wrapped cells, up to the next label of the label column.
+QList<PageOp> rowOf(const QList<PageOp>& page, const QString& label) {
+  QList<PageOp> texts;
+  for (const PageOp& op : page)
+    if (op.kind == PageOp::Kind::Text) texts.append(op);
+  for (const PageOp& op : texts) {
+    if (op.text != label) continue;
+    double next = 1e12;
+    for (const PageOp& other : texts)
+      if (std::abs(other.x1 - op.x1) < 5 && other.y1 > op.y1 + 30) next = std::min(next, other.y1);
+    QList<PageOp> row;
+    for (const PageOp& other : texts)
+      if (other.y1 > op.y1 - 30 && other.y1 < next - 30 && other.x1 >= op.x1) row.append(other);
+    return row;
+  }
+  return {};
+}
+
+// The text in hour column h of a table whose label column is `label` mm wide
+// and whose hour columns are `hour` mm wide, from the left margin of 20 mm;
+// the lines of a wrapped cell joined by a blank, a decimal comma as a point.
+QString hourCell(const QList<PageOp>& row, double label, double hour, int h) {
+  const double left = (20 + label + h * hour) * kMm;
+  QStringList lines;
+  for (const PageOp& op : row)
+    if (op.x1 >= left && op.x1 < left + hour * kMm) lines << op.text;
+  return numbersAsPoint({lines.join(' ')}).first();
+}
+
+TEST_F(ChartPagesTest, StandardDayChartSpansThePageAndHourlyTableMatchesAHandCount) {
+  db.glucose("3/1/2024", "07:30", 120).glucose("3/2/2024", "07:10", 200);
+  db.glucose("3/1/2024", "12:00", 95).glucose("3/1/2024", "12:30", 40);
+  db.insulin("3/1/2024", "07:35", 4, 0).insulin("3/2/2024", "07:15", 6, 0).meal("3/1/2024", "12:05", 3);
+  ASSERT_TRUE(run("012010320240203202400002359|"));
+  ASSERT_EQ(report->vsp().pageCount(), 1);
+  const auto page = report->vsp().pageOps(0);
+  double right = 0;
+  for (const PageOp& op : ops(0, PageOp::Kind::Line))
+    if (op.y1 > 45 * kMm && op.y1 < 100 * kMm) right = std::max(right, std::max(op.x1, op.x2));
+  EXPECT_GT(right, 250 * kMm) << "the glucose standard day spans the landscape page";
+  EXPECT_TRUE(texts(0).contains("Blutzucker nach Tageszeit"));
+  // Hand count: 07 h: 120 and 200 (one above 180) on two days; 12 h: 95 and 40 (one below 60).
+  const auto count = rowOf(page, "Anzahl Messungen");
+  EXPECT_EQ(hourCell(count, 32, 8.7, 7), "2");
+  EXPECT_EQ(hourCell(count, 32, 8.7, 12), "2");
+  EXPECT_EQ(hourCell(count, 32, 8.7, 8), "") << "an hour without readings stays empty";
+  const auto average = rowOf(page, "Mittelwert (mg/dl)");
+  EXPECT_EQ(hourCell(average, 32, 8.7, 7), "160");
+  EXPECT_EQ(hourCell(average, 32, 8.7, 12), "68") << "67.5 rounds to the even 68";
+  EXPECT_EQ(hourCell(rowOf(page, "Anteil < 60 mg/dl"), 32, 8.7, 12), "50%");
+  EXPECT_EQ(hourCell(rowOf(page, "Anteil < 60 mg/dl"), 32, 8.7, 7), "") << "0 % prints nothing";
+  EXPECT_EQ(hourCell(rowOf(page, "Anteil > 180 mg/dl"), 32, 8.7, 7), "50%");
+  EXPECT_EQ(hourCell(rowOf(page, "Bolus"), 32, 8.7, 7), "5.0") << "10 units over two calendar days";
+  EXPECT_EQ(hourCell(rowOf(page, "BE"), 32, 8.7, 12), "3.0") << "per day with meals";
+  EXPECT_FALSE(rowOf(page, "Schnell").isEmpty()) << "rapid rows are shown in a new report";
+  report->setShowInsulinRapid(false);
+  ASSERT_TRUE(run("012010320240203202400002359|"));
+  EXPECT_TRUE(rowOf(report->vsp().pageOps(0), "Schnell").isEmpty())
+      << "no rapid row without ShowInsulinRapid";
+}
+
+TEST_F(ChartPagesTest, StatisticsBlockRowsByKindAndPeriod) {
+  db.glucose("3/1/2024", "07:30", 120).glucose("3/1/2024", "12:00", 40).glucose("3/2/2024", "08:00", 210);
+  db.pressure("3/1/2024", "08:00", 120, 80, 70);
+  db.doctor("3/1/2024", "10:00", 2).doctor("3/2/2024", "11:00", 5).doctor("3/2/2024", "12:00", 5);
+  db.dayInfo("3/1/2024", 71.5, true);
+  startPage(0);
+  struct Case {
+    qint16 kind;
+    QString first, last;
+    qint16 result;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {0,
+       "3/1/2024",
+       "3/1/2024",
+       -1,
+       {"Blutzucker", "Anzahl Messungen:", "2", "Unter 60 mg/dl:", "1", "Über 180 mg/dl:", "0",
+        "Mittelwert:", "80 mg/dl", "M(80):"}},
+      {0,
+       "3/1/2024",
+       "3/2/2024",
+       -1,
+       {"Anzahl Messungen:", "3", "Tage mit Messungen:", "2", "Messungen pro Tag:", "1.5 ( 1.5)"}},
+      {1,
+       "3/1/2024",
+       "3/1/2024",
+       -1,
+       {"Blutdruck", "Anzahl Messungen:", "1", "Systole (Mittelwert):", "120.0 mmHg"}},
+      {1, "3/2/2024", "3/2/2024", 0, {}},
+      {3, "3/1/2024", "3/2/2024", 0, {}},
+      {5, "3/1/2024", "3/1/2024", -1, {"Tagesinformationen", "Gewicht:", "71.5 kg", "Krankheit", "[X]"}},
+      {5, "3/1/2024", "3/2/2024", 0, {}},
+      {6, "3/1/2024", "3/2/2024", -1, {"Arzt", "Diabetologe:", "1", "Frauenarzt:", "2"}},
+  };
+  for (const Case& c : cases) {
+    const int before = report->vsp().pageOps(0).size();
+    zevaro::database::PeriodStats stats;
+    stats.nBG = 99;
+    qint16 size = 0;
+    const qint16 result =
+        pages::print_statistics_block(*report, 30, 40, c.kind, entry(c.first, c.last), stats, false, size);
+    QStringList printed;
+    const auto all = report->vsp().pageOps(0);
+    for (int i = before; i < all.size(); ++i)
+      if (all[i].kind == PageOp::Kind::Text) printed << all[i].text;
+    printed = numbersAsPoint(printed);
+    SCOPED_TRACE(QString("kind %1 %2-%3").arg(c.kind).arg(c.first, c.last).toStdString());
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(size, 8);
+    for (const QString& row : c.rows)
+      EXPECT_TRUE(printed.contains(row)) << row.toStdString() << "\n" << printed.join(" / ").toStdString();
+    if (c.result == 0) {
+      EXPECT_TRUE(printed.isEmpty()) << printed.join(" / ").toStdString();
+    }
+    if (c.kind == 0 && c.first == c.last) {
+      EXPECT_FALSE(printed.contains("Tage mit Messungen:")) << "a single day has no day rows";
+      EXPECT_EQ(stats.nBG, 2);
+    }
+    if (c.result == 0 && c.kind <= 3) {
+      EXPECT_EQ(stats.nBG, 0) << "a block without data hands back zeros";
+    }
+  }
+}
+
+TEST_F(ChartPagesTest, StatisticsBlockInMmolAndItsFormats) {
+  db.glucose("3/1/2024", "07:30", 120).glucose("3/1/2024", "08:30", 120);
+  report->setbgUnit(1);
+  startPage(0);
+  zevaro::database::PeriodStats stats;
+  qint16 size = 0;
+  pages::print_statistics_block(*report, 20, 40, 0, entry("3/1/2024", "3/1/2024"), stats, true, size);
+  EXPECT_EQ(size, 6) << "compact rows are 6 points";
+  const QStringList printed = numbersAsPoint(texts(0));
+  EXPECT_TRUE(printed.contains("Unter 3.3 mmol/l:")) << printed.join(" / ").toStdString();
+  EXPECT_TRUE(printed.contains("6.7 mmol/l")) << "120 mg/dl";
+  EXPECT_TRUE(printed.contains("mmol/l")) << "a deviation of 0 shows the unit alone";
+  EXPECT_EQ(report->vsp().marginLeft(), 20 * 1440 / 25.4) << "the page margin again";
+}
+
+TEST_F(ChartPagesTest, VisitCountOfAFailedQueryIsZero) {
+  db.doctor("3/1/2024", "10:00", 2).doctor("3/2/2024", "11:00", 2);
+  EXPECT_EQ(pages::countVisits(db.path(), PatientDb::date("3/1/2024"), PatientDb::date("3/2/2024")).total, 2);
+  QTemporaryDir dir;
+  QFile broken(dir.path() + "/broken.mdb");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a database");
+  broken.close();
+  const auto counts =
+      pages::countVisits(broken.fileName(), PatientDb::date("3/1/2024"), PatientDb::date("3/2/2024"));
+  EXPECT_EQ(counts.total, 0);
+  EXPECT_EQ(counts.byType[2], 0);
+}
+
+TEST_F(ChartPagesTest, LegendPrintsEverySelectedRowWithItsSymbols) {
+  struct Case {
+    qint16 mask;
+    QStringList labels;
+    int pictures;
+  };
+  const Case cases[] = {
+      {31, {"Zielbereich", "Bolus", "Mahlzeiten (BE)"}, 7},
+      {128, {"Systole"}, 3},
+      {qint16(4 | 8 | 32 | 64 | 256), {}, 0},
+  };
+  for (const Case& c : cases) {
+    report->vsp().NewPage();
+    const int page = report->vsp().pageCount() - 1;
+    report->vsp().setMarginLeft("50mm");
+    pages::print_legend(*report, 42.5, 120, c.mask);
+    SCOPED_TRACE(c.mask);
+    for (const QString& label : c.labels) EXPECT_TRUE(texts(page).contains(label)) << label.toStdString();
+    EXPECT_EQ(texts(page).size(), c.labels.size() * 3);
+    EXPECT_GE(ops(page, PageOp::Kind::Picture).size(), c.pictures);
+    EXPECT_EQ(report->vsp().marginLeft(), 20 * 1440 / 25.4);
+  }
+}
+
+TEST_F(ChartPagesTest, DayPageDoctorBlockCellsAndTwentyFourHourSums) {
+  db.doctor("3/1/2024", "10:00", 5, true, "Kontrolle|HbA1c;neu").doctor("3/1/2024", "15:00", 9);
+  db.insulin("3/1/2024", "07:05", 2, 0).insulin("3/1/2024", "07:20", 4, 0).insulin("3/1/2024", "07:40", 6, 0);
+  db.insulin("3/1/2024", "09:00", 3, 5);
+  ASSERT_TRUE(run("010010320240103202400002359|"));
+  // The statistics blocks at the foot of the day page may run onto a further page.
+  ASSERT_GE(report->vsp().pageCount(), 1);
+  const auto page = report->vsp().pageOps(0);
+  QStringList printed;
+  for (int i = 0; i < report->vsp().pageCount(); ++i) printed << texts(i);
+  EXPECT_TRUE(printed.contains("Montag, 01.03.2024") || printed.join(' ').contains("01.03.2024"));
+  EXPECT_TRUE(printed.contains("Arztbesuche")) << "two visits";
+  EXPECT_TRUE(printed.contains("Frauenarzt")) << "type 5 of a patient whose gender is not 0";
+  EXPECT_TRUE(printed.contains("Kontrolle,HbA1c,neu")) << "the remark stays in its cell";
+  EXPECT_TRUE(printed.contains("Arztbesuch")) << "an unknown type is named as a visit";
+  // Portrait: two tables of twelve hours, sums on a single day.
+  const auto bolus = rowOf(page, "Bolus (Summe)");
+  EXPECT_EQ(hourCell(bolus, 35, 10, 7), "12.0 (3x)");
+  EXPECT_EQ(hourCell(bolus, 35, 10, 9), "") << "an injection with bolus and basal counts in neither row";
+  EXPECT_EQ(hourCell(rowOf(page, "Basal (Summe)"), 35, 10, 9), "");
+}
+
+TEST_F(ChartPagesTest, TwentyFourHourTableShowsTheAveragePerEntryOverSeveralDays) {
+  db.insulin("3/1/2024", "07:05", 2, 0).insulin("3/3/2024", "07:20", 4, 0).insulin("3/5/2024", "07:40", 6, 0);
+  startPage(1);
+  pages::print_24h_table(*report, entry("3/1/2024", "3/7/2024"));
+  const auto bolus = rowOf(report->vsp().pageOps(0), "Bolus (Mittel)");
+
+  EXPECT_EQ(hourCell(bolus, 25, 9.5, 7), "4.0 (3x)");
+}
+
+TEST_F(ChartPagesTest, BloodPressureHourlyTable) {
+  db.pressure("3/1/2024", "07:59", 120, 81, 70).pressure("3/1/2024", "08:00", 120, 80, 60);
+  startPage(1);
+  pages::print_bp_statistics(*report, entry("3/1/2024", "3/1/2024"));
+  const auto page = report->vsp().pageOps(0);
+  EXPECT_EQ(hourCell(rowOf(page, "Mitteldruck"), 35, 9, 7), "100.5");
+  EXPECT_EQ(hourCell(rowOf(page, "Mitteldruck"), 35, 9, 8), "100");
+  EXPECT_EQ(hourCell(rowOf(page, "Messungen pro Tag"), 35, 9, 7), "1.0");
+  EXPECT_EQ(hourCell(rowOf(page, "Messungen pro Tag"), 35, 9, 9), "0.0");
+  EXPECT_EQ(hourCell(rowOf(page, "Systole max."), 35, 9, 9), "0");
+}
+
+TEST_F(ChartPagesTest, MonthPageCoversTheMonthOfTheLastDay) {
+  db.glucose("2/10/2024", "07:00", 50).glucose("2/29/2024", "07:00", 45).glucose("2/29/2024", "09:00", 55);
+  db.glucose("1/15/2024", "07:00", 30);
+  ASSERT_TRUE(run("011010120241502202400002359|"));
+  const QStringList printed = texts(0);
+  EXPECT_TRUE(printed.contains("01.02.2024 -") && printed.contains("29.02.2024")) << "the leap month";
+  EXPECT_TRUE(printed.contains("Anzahl: 3")) << printed.join(" / ").toStdString();
+  EXPECT_TRUE(printed.contains("Anzahl: 0"));
+  EXPECT_TRUE(printed.contains("Hypoglykämie (unter 60 mg/dl)"));
+}
+
+TEST_F(ChartPagesTest, WeekPagesKeepTheHostsParameterTextAndPageByWeek) {
+  for (int day = 1; day <= 10; ++day) db.glucose(QString("3/%1/2024").arg(day), "08:00", 100 + day);
+  report->setParameterBG("ShowDots=0");
+  QStringList statuses;
+  QObject::connect(report.get(), &Report::StatusChanged, [&](QString& s) { statuses << s; });
+  ASSERT_TRUE(run("020010320241003202400002359|"));
+  EXPECT_EQ(report->ParameterBG(), "ShowDots=0") << "the week rows take an empty text only for themselves";
+  ASSERT_EQ(report->vsp().pageCount(), 2);
+  EXPECT_EQ(statuses.size(), 10);
+  EXPECT_TRUE(statuses.first().startsWith("Tag: "));
+  int labels = 0;
+  for (const QString& t : texts(1)) labels += t.startsWith("Blutzucker (") && !t.contains("mg/dl");
+  EXPECT_EQ(labels, 3) << "days 8 to 10 on the second page";
+}
+
+TEST_F(ChartPagesTest, CancelSeenByAPageEndsTheRunWithoutOutput) {
+  for (int day = 1; day <= 10; ++day) db.glucose(QString("3/%1/2024").arg(day), "08:00", 100 + day);
+  QObject::connect(report.get(), &Report::StatusChanged, [&](QString&) { report->setCancelPreview(true); });
+  QSignalSpy ready(report.get(), &Report::OutputReady);
+  QTemporaryDir dir;
+  report->setSaveReport(true);
+  report->setSaveFileName(dir.path() + "/week.vpd");
+  EXPECT_FALSE(run("0200103202410032024|0120103202410032024|"));
+  EXPECT_EQ(ready.count(), 0);
+  EXPECT_FALSE(QFile::exists(dir.path() + "/week.vpd")) << "nothing is saved";
+  EXPECT_FALSE(report->CancelPreview());
+  EXPECT_EQ(report->vsp().pageCount(), 0) << "the document is discarded";
+}
+
+TEST_F(ChartPagesTest, InvalidWeekdayListPrintsNoValuesAndSaysSo) {
+  db.glucose("3/1/2024", "08:00", 120);
+  startPage(1);
+  ReportParams params = entry("3/1/2024", "3/1/2024");
+  params.Days = "1) OR (1=1";
+  EXPECT_FALSE(pages::checkSelection(*report, params));
+  EXPECT_TRUE(report->status().contains("1) OR (1=1"));
+  zevaro::database::PeriodStats stats;
+  qint16 size = 0;
+  EXPECT_EQ(pages::print_statistics_block(*report, 20, 40, 0, params, stats, false, size), 0);
+  EXPECT_EQ(stats.nBG, 0);
+  params.Days = "2, 6";
+  EXPECT_TRUE(pages::checkSelection(*report, params));
+}
+
+}  // namespace
+}  // namespace report_test
