@@ -181,7 +181,7 @@ TEST_F(SummaryPagesTest, ProtocolAndPumpTablesKeepEveryValueInItsCell) {
   db.glucose("3/1/2024", "07:30", 120, 0, 0, "vor dem Essen; müde|schlapp");
   db.glucose("3/1/2024", "08:00", 90, 0, 70, "Pumpe; Alarm");
   db.glucose("3/1/2024", "09:00", 95, 0, 66, "nicht gelistet");
-  db.glucose("3/1/2024", "10:00", 96, 0, 119, "Code aus dem Bereich");
+  db.glucose("3/1/2024", "10:00", 96, 0, 75, "Code aus dem Bereich");
   report->setReportDef(
       "015010320240103202400002359|027010320240103202400002359|015010320240203202400002359|");
   ASSERT_TRUE(report->CreateReport());
@@ -193,7 +193,7 @@ TEST_F(SummaryPagesTest, ProtocolAndPumpTablesKeepEveryValueInItsCell) {
   const QStringList pump = texts(1);
   EXPECT_TRUE(pump.join(' ').contains("Pumpe, Alarm")) << pump.join(" / ").toStdString();
   EXPECT_TRUE(pump.join(' ').contains("Code aus dem Bereich"));
-  EXPECT_TRUE(pump.contains("Temporäre Basalrate")) << "the event's name";
+  EXPECT_TRUE(pump.contains("Katheterwechsel")) << "the event's name";
   EXPECT_FALSE(pump.join(' ').contains("nicht gelistet")) << "code 66 lies outside 70 to 140";
   QStringList grouped;
   for (int i = 2; i < report->vsp().pageCount(); ++i) grouped << texts(i);
