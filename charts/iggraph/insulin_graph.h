@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 #include "charts/framework/chart_control.h"
+#include "database/period_stats.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::printer {
@@ -132,6 +134,9 @@ class InsulinGraph : public ChartControl {
   void initProperties() override;
   void readProperties(const automation::PropertyBag& bag) override;
   void writeProperties(automation::PropertyBag& bag) const override;
+
+  // The hourly figures of the last standard day or pump profile.
+  const database::PeriodStats& hourStats(int hour) const { return HourStats_[hour]; }
 
   // False while a drawing runs, and after a print until the next drawing.
   bool GraphReady() const { return chartReady_; }
@@ -326,11 +331,22 @@ class InsulinGraph : public ChartControl {
   // Their twins on the printed page, in the box the printed grid set.
   void PrintInsulin(qint16 kind, printer::Printer& vsp);
   void PrintIntakes(printer::Printer& vsp);
+  // The standard day: each hour's insulin and bread units per day, on the
+  // screen and on paper; each draws its own day grid.
+  void gatherHourStats();
+  void DrawStdDayStats(canvas::Canvas& target);
+  void PrintStdDayStats(printer::Printer& vsp);
+  // The pump's basal profile (hourly averages as a step line) with the pump
+  // boluses of one kind.
+  QString pumpProfileQuery(bool basal) const;
+  void DrawPumpProfile(canvas::Canvas& target);
 
   // The check marks of the context menu (none yet).
   void UpdateMenus() {}
 
   bool loading_ = false;  // a bag load writes without side effects
+  // The hourly figures of the last standard day or pump profile (index 24 unused).
+  std::array<database::PeriodStats, 25> HourStats_{};
   QWidget* marquee_ = nullptr;
 
   // Published values; a control created without saved form starts from zero.

@@ -48,6 +48,9 @@ void InsulinGraph::SetGridParams() {
   gridParams_.DateUntil = DateUntil_;
   gridParams_.unit = 0;
   gridParams_.BackColorGraph = BackColorGraph_;
+  // The right title names the units of the left axis, so its labels are the
+  // value axis's own.
+  gridParams_.rightMirrorsLeft = true;
 }
 
 std::optional<qint16> InsulinGraph::chartType() const {
@@ -148,6 +151,10 @@ void InsulinGraph::draw(short mode) {
 
     if (anyInsulinShown()) DrawInsulin(*type, target);
     if (ShowIntakes_) DrawIntakes(*type, target);
+  } else if (type && *type == igStdDay) {
+    if (anyInsulinShown() || ShowIntakes_) DrawStdDayStats(target);
+  } else if (type && *type == igStdDayPump) {
+    DrawPumpProfile(target);
   } else if (type && *type == igDayPump) {
     // The grid alone, on the scale of the previous drawing.
     if (gridParams_.scalemax < 1) gridParams_.scalemax = qint16(kDefaultScaleMax);
@@ -177,8 +184,14 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   chartReady_ = false;
 
   const std::optional<qint16> type = chartType();
+  if (type && *type == igStdDay) {
+    gridParams_.AxisTitleLeft = common::loadres(1021).value_or(QString());
+    if (ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_) PrintStdDayStats(*page);
+    CleanUp();
+    return;
+  }
   if (!type || *type < igBarSum || *type > igBarMinMaxAVG) {
-    // The standard day and the pump charts have no paper form yet.
+    // The pump charts have no paper form.
     CleanUp();
     return;
   }
