@@ -30,7 +30,6 @@ constexpr double kBoxWidth = 40;
 constexpr double kDotOffset = 20;  // from the box's left edge
 constexpr double kDotRadius = 10;  // minutes
 constexpr int kDotLineWidth = 2;
-constexpr int kPaperHatch = 7;
 // The basal step is a bar 1.5 chart units high.
 constexpr double kStepHeight = 1.5;
 
@@ -121,7 +120,8 @@ void InsulinGraph::PrintStdDayStats(printer::Printer& vsp) {
   drawing::CurrentGridParams().yfactor = 1;
   gridParams_.yfactor = 1;
   const auto box = [&vsp](double x, double bottom, double top) {
-    vsp.DrawRectangle(drawing::tx(x), drawing::tyValue(bottom), drawing::tx(x + kBoxWidth), drawing::tyValue(top));
+    vsp.DrawRectangle(drawing::tx(x), drawing::tyValue(bottom), drawing::tx(x + kBoxWidth),
+                      drawing::tyValue(top));
   };
   std::optional<QPointF> previous;
   for (int h = 0; h < 24; ++h) {
@@ -147,7 +147,7 @@ void InsulinGraph::PrintStdDayStats(printer::Printer& vsp) {
       vsp.setBrushStyle(printer::kBrushSolid);
       box(x, top, top + s.sRapidPerDay);
       vsp.setBrushColor(colorInsulinRapid_);
-      vsp.setBrushStyle(kPaperHatch);
+      vsp.setBrushStyle(printer::kBrushDiagonalCross);
       box(x, top, top + s.sRapidPerDay);
     }
     if (!ShowIntakes_) continue;

@@ -233,8 +233,10 @@ TEST_F(IGGraphTest, TheRightAxisRepeatsTheLeftAxisLabels) {
   const double e = graph->gridParams().xextent;
   QStringList left, right;
   for (const DrawOp& op : ops(graph->graph(), Kind::Text)) {
-    if (op.x1 == e + 10) right.append(op.text + "@" + QString::number(op.y1));
-    else if (op.x1 < 0) left.append(op.text + "@" + QString::number(op.y1));
+    if (op.x1 == e + 10)
+      right.append(op.text + "@" + QString::number(op.y1));
+    else if (op.x1 < 0)
+      left.append(op.text + "@" + QString::number(op.y1));
   }
   EXPECT_EQ(right, (QStringList{"10@50", "20@100", "30@150", "40@200"}));
   EXPECT_EQ(right, left);
