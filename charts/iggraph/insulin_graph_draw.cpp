@@ -120,6 +120,7 @@ void InsulinGraph::draw(short mode) {
 
   if (onScreen) {
     fitGraphToControl();
+    resetIcons();
   } else {
     fitPrintoutToControl();
     setBackColorGraph(kWhite);
@@ -151,6 +152,11 @@ void InsulinGraph::draw(short mode) {
 
     if (anyInsulinShown()) DrawInsulin(*type, target);
     if (ShowIntakes_) DrawIntakes(*type, target);
+    if (activitiesShown()) DrawEntryIcons(true, target);
+    if (ShowMedicalData_) DrawEntryIcons(false, target);
+    if (ShowBattery_) DrawPumpEvents(kBatteryChange, target);
+    if (ShowTube_) DrawPumpEvents(kTubeChange, target);
+    if (ShowCartridge_) DrawPumpEvents(kCartridgeChange, target);
   } else if (type && *type == igStdDay) {
     if (anyInsulinShown() || ShowIntakes_) DrawStdDayStats(target);
   } else if (type && *type == igStdDayPump) {
@@ -209,6 +215,11 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
 
   if (ShowInsulin1_ || ShowInsulin2_) PrintInsulin(igBarSum, *page);
   if (ShowIntakes_) PrintIntakes(*page);
+  if (activitiesShown()) PrintEntryIcons(true, *page);
+  if (ShowMedicalData_) PrintEntryIcons(false, *page);
+  if (ShowBattery_) PrintPumpEvents(kBatteryChange, *page);
+  if (ShowTube_) PrintPumpEvents(kTubeChange, *page);
+  if (ShowCartridge_) PrintPumpEvents(kCartridgeChange, *page);
   page->setPenColor(0);
   page->setBrushColor(0);
 }

@@ -1,0 +1,313 @@
+// The insulin graph's entry icons below the time axis: sport and medication
+// entries, and the pump's battery, cartridge and catheter changes; on the
+// screen as icons laid over the chart, on paper as printed pictures.
+#include <QPainter>
+#include <cmath>
+
+#include "charts/bgchart/bg_icons.h"
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/chart_units.h"
+#include "charts/framework/icon_array.h"
+#include "charts/framework/picture_view.h"
+#include "charts/iggraph/insulin_graph.h"
+#include "common/units.h"
+#include "database/connection.h"
+#include "database/sql_diary.h"
+#include "database/sql_literals.h"
+#include "database/sql_protocol.h"
+#include "drawing/grid_params.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/canvas/canvas.h"
+#include "platform/printer/printer.h"
+#include "platform/ui/busy_pointer.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zevaro::charts {
+
+namespace {
+
+constexpr int kScreenText = 1022;
+constexpr int kPaperText = 1023;
+constexpr double kIconTop = -17;
+constexpr double kSportBarY = -15;
+
+QImage iconCanvas() {
+  QImage image(32, 32, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+QImage sixteenColours(const QImage& image) {
+  return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+// A battery cell: a dark body with its plus pole and a green charge.
+QImage batteryPicture() {
+  QImage image = iconCanvas();
+  QPainter p(&image);
+  p.setPen(QPen(Qt::black, 2));
+  p.setBrush(QColor(128, 128, 128));
+  p.drawRect(4, 9, 22, 14);
+  p.fillRect(26, 13, 3, 6, Qt::black);
+  p.fillRect(7, 12, 12, 8, QColor(0, 255, 0));
+  p.end();
+  return sixteenColours(image);
+}
+
+// An insulin reservoir with an arrow pointing into it.
+QImage cartridgePicture() {
+  QImage image = iconCanvas();
+  QPainter p(&image);
+  p.setPen(QPen(Qt::black, 2));
+  p.setBrush(QColor(0, 255, 255));
+  p.drawRect(12, 6, 14, 22);
+  p.setPen(QPen(QColor(255, 0, 0), 3));
+  p.drawLine(1, 16, 16, 16);
+  p.drawLine(16, 16, 11, 11);
+  p.drawLine(16, 16, 11, 21);
+  p.end();
+  return sixteenColours(image);
+}
+
+// A bent arrow (the catheter tube), pointing left or right.
+QImage tubePicture(bool right) {
+  QImage image = iconCanvas();
+  QPainter p(&image);
+  p.setPen(QPen(QColor(0, 0, 255), 3));
+  const int tip = right ? 28 : 4;
+  const int back = right ? 6 : 26;
+  p.drawLine(back, 4, back, 20);
+  p.drawLine(back, 20, tip, 20);
+  const int wing = right ? -6 : 6;
+  p.drawLine(tip, 20, tip + wing, 14);
+  p.drawLine(tip, 20, tip + wing, 26);
+  p.end();
+  return sixteenColours(image);
+}
+
+// The family's condition handed to the events query.
+const char* familyCondition(InsulinGraph::PumpFamily family) {
+  switch (family) {
+    case InsulinGraph::kBatteryChange:
+      return " BETWEEN 70 and 72";
+    case InsulinGraph::kCartridgeChange:
+      return " BETWEEN 73 and 74";
+    default:
+      return " BETWEEN 75 and 76";
+  }
+}
+
+// Opens a query on the library's database objects; null when the database or
+// the query does not open.
+jet::Recordset* openRows(const QString& databaseName, const QString& sql) {
+  using namespace database;
+  automation::errorState().clear();
+  db_init(objDBEngine(), objDatabase(), databaseName, true);
+  if (objDatabase()) db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
+  if (!objDatabase() || automation::errorState().failed() || !objRecordset()) return nullptr;
+  jet::Recordset* rows = objRecordset().get();
+  rows->MoveLast();
+  rows->MoveFirst();
+  return rows;
+}
+
+void closeRows() {
+  automation::errorState().clear();
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+}
+
+double rowX(automation::OleDate datefrom, jet::Recordset& rows) {
+  return chartMinutes(datefrom, automation::cDate(rows.Fields(u"vdate"_s)).valueOr(0),
+                      automation::cDate(rows.Fields(u"vtime"_s)).valueOr(0));
+}
+
+qint32 rowId(jet::Recordset& rows) {
+  return automation::cLng(rows.Fields(u"ID"_s)).valueOr(0);
+}
+
+// Counts the rows of each day and tells whether a row is within the day's cap.
+struct DayCap {
+  explicit DayCap(qint32 perDay) : cap(perDay) {}
+  qint32 cap;
+  QVariant day;
+  qint32 counter = 0;
+  bool next(const QVariant& rowDay) {
+    if (!day.isValid() || rowDay != day) {
+      day = rowDay;
+      counter = 0;
+    } else {
+      ++counter;
+    }
+    return counter <= cap;
+  }
+};
+
+}  // namespace
+
+void InsulinGraph::makeIcons() {
+  tubePictures_[0] = tubePicture(false);
+  tubePictures_[1] = tubePicture(true);
+  PictureView* view = graphView();
+  picSport_ = new ChartIconArray(view, u"picSport"_s, sportIconPicture(), 225, 195);
+  picMedical_ = new ChartIconArray(view, u"picMedical"_s, medicationIconPicture(), 225, 195);
+  picBattery_ = new ChartIconArray(view, u"picBattery"_s, batteryPicture(), 195, 255);
+  picInsulinCartridge_ = new ChartIconArray(view, u"picInsulinCartridge"_s, cartridgePicture(), 195, 255);
+  picTube_ = new ChartIconArray(view, u"picTube"_s, tubePictures_[0], 195, 255);
+  for (ChartIconArray* icons : {picSport_, picMedical_, picBattery_, picInsulinCartridge_, picTube_}) {
+    connect(icons, &ChartIconArray::mouseMove, this,
+            [this, icons](int index, int, int) { iconMouseMove(icons, index); });
+    connect(icons, &ChartIconArray::mouseDown, this,
+            [this, icons](int index, int button, int) { iconMouseDown(icons, index, button); });
+  }
+}
+
+ChartIconArray* InsulinGraph::pumpIcons(PumpFamily family) const {
+  switch (family) {
+    case kBatteryChange:
+      return picBattery_;
+    case kCartridgeChange:
+      return picInsulinCartridge_;
+    default:
+      return picTube_;
+  }
+}
+
+void InsulinGraph::resetIcons() {
+  for (ChartIconArray* icons : {picSport_, picMedical_, picBattery_, picTube_, picInsulinCartridge_})
+    icons->reset();
+}
+
+QString InsulinGraph::entryIconQuery(bool sport) const {
+  if (sport)
+    return database::SQL_activities(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_);
+  return database::SQL_medicaldata(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_);
+}
+
+QString InsulinGraph::pumpEventQuery(PumpFamily family) const {
+  // Pump events belong to every weekday the period covers.
+  return database::SQL_Events(datefrom_, DateUntil_, TimeFrom_, TimeUntil_, u"0"_s,
+                              QString::fromLatin1(familyCondition(family)));
+}
+
+void InsulinGraph::DrawEntryIcons(bool sport, canvas::Canvas& target) {
+  setProgressText(kScreenText);
+  ChartIconArray& icons = sport ? *picSport_ : *picMedical_;
+  DayCap days(iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth()));
+  ui::BusyPointer busy(this);
+  jet::Recordset* rows = openRows(DatabaseName_, entryIconQuery(sport));
+  int placed = 0;
+  QVariant previousTime;
+  QVariant previousDay;
+  for (; rows && !rows->isEOF(); rows->MoveNext()) {
+    const QVariant day = rows->Fields(u"vdate"_s);
+    const QVariant time = rows->Fields(u"vtime"_s);
+    bool shown = days.next(day);
+    // Two medication entries of one day at one time get one icon.
+    if (!sport && previousDay == day && previousTime == time) shown = false;
+    previousDay = day;
+    previousTime = time;
+    if (!shown) continue;
+    const double x = rowX(datefrom_, *rows);
+    if (sport) {
+      const double minutes = automation::cDbl(rows->Fields(u"value"_s)).valueOr(0);
+      target.Line(x, kSportBarY, x + minutes, kSportBarY, target.ForeColor(), canvas::LineShape::FilledBox);
+    }
+    icons.place(placed++, x, kIconTop, rowId(*rows));
+  }
+  closeRows();
+}
+
+void InsulinGraph::PrintEntryIcons(bool sport, printer::Printer& vsp) {
+  setProgressText(kPaperText);
+  ChartIconArray& icons = sport ? *picSport_ : *picMedical_;
+  DayCap days(iconsPerDayCap(gridParams_, datefrom_, DateUntil_, common::mm2twp(2)));
+  jet::Recordset* rows = openRows(DatabaseName_, entryIconQuery(sport));
+  if (rows) {
+    const qint32 y = qint32(automation::roundHalfEven(drawing::tyValue(-1.5) + vsp.TextHeight(u"XXX"_s)));
+    QVariant previousTime;
+    QVariant previousDay;
+    for (; !rows->isEOF(); rows->MoveNext()) {
+      const QVariant day = rows->Fields(u"vdate"_s);
+      const QVariant time = rows->Fields(u"vtime"_s);
+      bool shown = days.next(day);
+      if (!sport && previousDay == day && previousTime == time) shown = false;
+      previousDay = day;
+      previousTime = time;
+      vsp.setPenColor(0);
+      vsp.setBrushColor(0);
+      if (!shown) continue;
+      const double x = rowX(datefrom_, *rows);
+      if (sport) {
+        const double minutes = automation::cDbl(rows->Fields(u"value"_s)).valueOr(0);
+        vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
+      }
+      vsp.DrawPicture(icons.picture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);
+    }
+  }
+  closeRows();
+  vsp.setPenColor(0);
+  vsp.setBrushStyle(printer::kBrushTransparent);
+  vsp.setBrushColor(0);
+}
+
+void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas&) {
+  setProgressText(kScreenText);
+  ChartIconArray& icons = *pumpIcons(family);
+  // A day shows as many cartridge and catheter icons as fit side by side.
+  const qint32 cap = family == kBatteryChange
+                         ? 32767
+                         : iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth());
+  DayCap days(cap);
+  ui::BusyPointer busy(this);
+  jet::Recordset* rows = openRows(DatabaseName_, pumpEventQuery(family));
+  int placed = 0;
+  QVariant previousDay;
+  QVariant previousTime;
+  for (; rows && !rows->isEOF(); rows->MoveNext()) {
+    const QVariant day = rows->Fields(u"vdate"_s);
+    const QVariant time = rows->Fields(u"vtime"_s);
+    if (!database::IsValidDate(day)) continue;
+    bool shown = days.next(day);
+    // A change recorded twice at one moment (in two diary tables) gets one icon.
+    if (family != kBatteryChange && previousDay == day && previousTime == time) shown = false;
+    previousDay = day;
+    previousTime = time;
+    if (!shown) continue;
+    const qint16 event = qint16(automation::cInt(rows->Fields(u"event"_s)).valueOr(0));
+    ChartIcon* icon = icons.place(placed++, rowX(datefrom_, *rows), kIconTop, rowId(*rows));
+    // The icon keeps the row it stands for: the table it came from, its moment
+    // and its event code.
+    icon->setProperty("entryKind", automation::cInt(rows->Fields(u"iType"_s)).valueOr(-1));
+    icon->setProperty("vdate", day);
+    icon->setProperty("vtime", time);
+    icon->setProperty("event", event);
+    if (family == kTubeChange) icon->setPixmap(QPixmap::fromImage(tubePictures_[event == 76 ? 1 : 0]));
+  }
+  closeRows();
+}
+
+void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {
+  setProgressText(kScreenText);
+  vsp.setPenColor(0);
+  vsp.setBrushColor(0);
+  jet::Recordset* rows = openRows(DatabaseName_, pumpEventQuery(family));
+  if (rows) {
+    const qint32 y = qint32(automation::roundHalfEven(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5)));
+    for (; !rows->isEOF(); rows->MoveNext()) {
+      if (!database::IsValidDate(rows->Fields(u"vdate"_s))) continue;
+      const qint16 event = qint16(automation::cInt(rows->Fields(u"event"_s)).valueOr(0));
+      const QImage& picture =
+          family == kTubeChange ? tubePictures_[event == 76 ? 1 : 0] : pumpIcons(family)->picture();
+      vsp.DrawPicture(picture, drawing::tx(rowX(datefrom_, *rows)), y, u"3mm"_s, u"4mm"_s);
+    }
+  }
+  closeRows();
+  vsp.setPenColor(0);
+  vsp.setBrushStyle(printer::kBrushTransparent);
+  vsp.setBrushColor(0);
+}
+
+}  // namespace zevaro::charts
