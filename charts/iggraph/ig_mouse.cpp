@@ -171,7 +171,8 @@ void InsulinGraph::raiseMove(short type) {
 QString InsulinGraph::dayToolTipLine() const {
   const QString weekday = automation::oleFormat(CurrentDate_, u"dddd"_s);
   return weekday +
-         common::loadres(432, QStringList{shortDate(CurrentDate_), shortTime(TimeFrom_), shortTime(TimeUntil_)})
+         common::loadres(432,
+                         QStringList{shortDate(CurrentDate_), shortTime(TimeFrom_), shortTime(TimeUntil_)})
              .value_or(QString()) +
          QChar(13);
 }
@@ -229,7 +230,8 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
         !database::objRecordset()->isEOF()) {
       const QVariant sum = database::objRecordset()->Fields(QLatin1String(column));
       if (const auto value = automation::cDbl(sum))
-        line = common::loadres(text, QStringList{drawing::labels::format0_0(value.value())}).value_or(QString());
+        line =
+            common::loadres(text, QStringList{drawing::labels::format0_0(value.value())}).value_or(QString());
     }
     automation::errorState().clear();
     database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
