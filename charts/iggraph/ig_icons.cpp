@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "charts/bgchart/bg_icons.h"
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
 #include "charts/framework/icon_array.h"
@@ -128,22 +128,28 @@ qint32 rowId(jet::Recordset& rows) {
   return automation::cLng(rows.Fields(u"ID"_s)).valueOr(0);
 }
 
-// Counts the rows of each day and tells whether a row is within the day's cap.
-struct DayCap {
-  explicit DayCap(qint32 perDay) : cap(perDay) {}
-  qint32 cap;
+// Walks the rows of an icon query in their order and tells each whether it
+// gets a mark: at most cap + 1 rows of a date (every row of the date counts),
+// and with `oncePerMoment` none at the date and time of the row before.
+template <typename Visit>
+void walkMarks(jet::Recordset* rows, qint32 cap, bool oncePerMoment, Visit visit) {
   QVariant day;
+  QVariant time;
   qint32 counter = 0;
-  bool next(const QVariant& rowDay) {
+  for (; rows && !rows->isEOF(); rows->MoveNext()) {
+    const QVariant rowDay = rows->Fields(u"vdate"_s);
+    const QVariant rowTime = rows->Fields(u"vtime"_s);
+    const bool sameMoment = day.isValid() && rowDay == day && rowTime == time;
     if (!day.isValid() || rowDay != day) {
       day = rowDay;
       counter = 0;
     } else {
       ++counter;
     }
-    return counter <= cap;
+    time = rowTime;
+    visit(*rows, counter <= cap && !(oncePerMoment && sameMoment));
   }
-};
+}
 
 }  // namespace
 
@@ -195,58 +201,41 @@ QString InsulinGraph::pumpEventQuery(PumpFamily family) const {
 void InsulinGraph::DrawEntryIcons(bool sport, canvas::Canvas& target) {
   setProgressText(kScreenText);
   ChartIconArray& icons = sport ? *picSport_ : *picMedical_;
-  DayCap days(iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth()));
+  const qint32 cap = iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth());
   ui::BusyPointer busy(this);
-  jet::Recordset* rows = openRows(DatabaseName_, entryIconQuery(sport));
   int placed = 0;
-  QVariant previousTime;
-  QVariant previousDay;
-  for (; rows && !rows->isEOF(); rows->MoveNext()) {
-    const QVariant day = rows->Fields(u"vdate"_s);
-    const QVariant time = rows->Fields(u"vtime"_s);
-    bool shown = days.next(day);
-    // Two medication entries of one day at one time get one icon.
-    if (!sport && previousDay == day && previousTime == time) shown = false;
-    previousDay = day;
-    previousTime = time;
-    if (!shown) continue;
-    const double x = rowX(datefrom_, *rows);
-    if (sport) {
-      const double minutes = automation::cDbl(rows->Fields(u"value"_s)).valueOr(0);
-      target.Line(x, kSportBarY, x + minutes, kSportBarY, target.ForeColor(), canvas::LineShape::FilledBox);
-    }
-    icons.place(placed++, x, kIconTop, rowId(*rows));
-  }
+  // Two medication entries of one date at one time get one icon.
+  walkMarks(openRows(DatabaseName_, entryIconQuery(sport)), cap, !sport,
+            [&](jet::Recordset& row, bool shown) {
+              if (!shown) return;
+              const double x = rowX(datefrom_, row);
+              if (sport) {
+                const double minutes = automation::cDbl(row.Fields(u"value"_s)).valueOr(0);
+                target.Line(x, kSportBarY, x + minutes, kSportBarY, target.ForeColor(),
+                            canvas::LineShape::FilledBox);
+              }
+              icons.place(placed++, x, kIconTop, rowId(row));
+            });
   closeRows();
 }
 
 void InsulinGraph::PrintEntryIcons(bool sport, printer::Printer& vsp) {
   setProgressText(kPaperText);
   ChartIconArray& icons = sport ? *picSport_ : *picMedical_;
-  DayCap days(iconsPerDayCap(gridParams_, datefrom_, DateUntil_, common::mm2twp(2)));
-  jet::Recordset* rows = openRows(DatabaseName_, entryIconQuery(sport));
-  if (rows) {
-    const qint32 y = qint32(automation::roundHalfEven(drawing::tyValue(-1.5) + vsp.TextHeight(u"XXX"_s)));
-    QVariant previousTime;
-    QVariant previousDay;
-    for (; !rows->isEOF(); rows->MoveNext()) {
-      const QVariant day = rows->Fields(u"vdate"_s);
-      const QVariant time = rows->Fields(u"vtime"_s);
-      bool shown = days.next(day);
-      if (!sport && previousDay == day && previousTime == time) shown = false;
-      previousDay = day;
-      previousTime = time;
-      vsp.setPenColor(0);
-      vsp.setBrushColor(0);
-      if (!shown) continue;
-      const double x = rowX(datefrom_, *rows);
-      if (sport) {
-        const double minutes = automation::cDbl(rows->Fields(u"value"_s)).valueOr(0);
-        vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
-      }
-      vsp.DrawPicture(icons.picture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);
-    }
-  }
+  const qint32 cap = iconsPerDayCap(gridParams_, datefrom_, DateUntil_, common::mm2twp(2));
+  const qint32 y = qint32(automation::roundHalfEven(drawing::tyValue(-1.5) + vsp.TextHeight(u"XXX"_s)));
+  walkMarks(openRows(DatabaseName_, entryIconQuery(sport)), cap, !sport,
+            [&](jet::Recordset& row, bool shown) {
+              vsp.setPenColor(0);
+              vsp.setBrushColor(0);
+              if (!shown) return;
+              const double x = rowX(datefrom_, row);
+              if (sport) {
+                const double minutes = automation::cDbl(row.Fields(u"value"_s)).valueOr(0);
+                vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
+              }
+              vsp.DrawPicture(icons.picture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);
+            });
   closeRows();
   vsp.setPenColor(0);
   vsp.setBrushStyle(printer::kBrushTransparent);
@@ -256,36 +245,27 @@ void InsulinGraph::PrintEntryIcons(bool sport, printer::Printer& vsp) {
 void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas&) {
   setProgressText(kScreenText);
   ChartIconArray& icons = *pumpIcons(family);
-  // A day shows as many cartridge and catheter icons as fit side by side.
-  const qint32 cap = family == kBatteryChange
-                         ? 32767
-                         : iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth());
-  DayCap days(cap);
+  // A day shows as many cartridge and catheter icons as fit side by side, and
+  // a change recorded twice at one moment (in two diary tables) gets one icon.
+  const bool battery = family == kBatteryChange;
+  const qint32 cap = battery ? 32767 : iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth());
   ui::BusyPointer busy(this);
-  jet::Recordset* rows = openRows(DatabaseName_, pumpEventQuery(family));
   int placed = 0;
-  QVariant previousDay;
-  QVariant previousTime;
-  for (; rows && !rows->isEOF(); rows->MoveNext()) {
-    const QVariant day = rows->Fields(u"vdate"_s);
-    const QVariant time = rows->Fields(u"vtime"_s);
-    if (!database::IsValidDate(day)) continue;
-    bool shown = days.next(day);
-    // A change recorded twice at one moment (in two diary tables) gets one icon.
-    if (family != kBatteryChange && previousDay == day && previousTime == time) shown = false;
-    previousDay = day;
-    previousTime = time;
-    if (!shown) continue;
-    const qint16 event = qint16(automation::cInt(rows->Fields(u"event"_s)).valueOr(0));
-    ChartIcon* icon = icons.place(placed++, rowX(datefrom_, *rows), kIconTop, rowId(*rows));
-    // The icon keeps the row it stands for: the table it came from, its moment
-    // and its event code.
-    icon->setProperty("entryKind", automation::cInt(rows->Fields(u"iType"_s)).valueOr(-1));
-    icon->setProperty("vdate", day);
-    icon->setProperty("vtime", time);
-    icon->setProperty("event", event);
-    if (family == kTubeChange) icon->setPixmap(QPixmap::fromImage(tubePictures_[event == 76 ? 1 : 0]));
-  }
+  walkMarks(openRows(DatabaseName_, pumpEventQuery(family)), cap, !battery,
+            [&](jet::Recordset& row, bool shown) {
+              const QVariant day = row.Fields(u"vdate"_s);
+              if (!shown || !database::IsValidDate(day)) return;
+              const qint16 event = qint16(automation::cInt(row.Fields(u"event"_s)).valueOr(0));
+              ChartIcon* icon = icons.place(placed++, rowX(datefrom_, row), kIconTop, rowId(row));
+              // The icon keeps the row it stands for: the table it came from, its moment
+              // and its event code.
+              icon->setProperty("entryKind", automation::cInt(row.Fields(u"iType"_s)).valueOr(-1));
+              icon->setProperty("vdate", day);
+              icon->setProperty("vtime", row.Fields(u"vtime"_s));
+              icon->setProperty("event", event);
+              if (family == kTubeChange)
+                icon->setPixmap(QPixmap::fromImage(tubePictures_[event == 76 ? 1 : 0]));
+            });
   closeRows();
 }
 

@@ -9,6 +9,7 @@
 
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
+#include "charts/framework/entry_delete.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/icon_array.h"
 #include "charts/framework/picture_view.h"
@@ -549,19 +550,8 @@ void InsulinGraph::mnuClick(int index) {
 }
 
 void InsulinGraph::deleteCurrentEntry() {
-  if (ConfirmDelete_) {
-    ui::ui().beep();
-    const QString question = common::loadres(687).value_or(QString());
-    if (ui::messageBox(question, ui::MessageButtons::YesNo) != ui::MessageAnswer::Yes) return;
-  }
-  // Record id 0 would delete every entry of a period: only one entry is deleted.
   QString failure;
-  automation::errorState().clear();
-  if (CurrentID_ > 0 && !database::db_DeleteData(DatabaseName_, qint16(CurrentDataType_), CurrentID_, 0, 0, 0,
-                                                 0, QString(), QString())) {
-    const auto& error = automation::errorState();
-    failure = !error.description().isEmpty() ? error.description() : u"Error %1"_s.arg(error.number());
-  }
+  if (!deleteChartEntry(DatabaseName_, qint16(CurrentDataType_), CurrentID_, ConfirmDelete_, failure)) return;
   emit DataModified();
   // The deleted entry must not stay on the picture under the pointer.
   draw(0);
