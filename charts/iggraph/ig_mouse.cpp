@@ -594,28 +594,34 @@ void InsulinGraph::mnuDetailsClick(int index) {
 
 void InsulinGraph::GetStats() {
   using namespace database;
-  // A patient that is no number selects no readings: the figures stay.
+  // Figures of an earlier period must not stand for this one: a read that
+  // fails leaves the three figures empty.
+  QVariant sd, average, count;
+  // A patient that is no number selects no readings.
   const std::optional<qint32> patient = patientNumber(PatientID_);
-  if (!patient || *patient < -32768 || *patient > 32767) return;
-  db_init(objDBEngine(), objDatabase(), DatabaseName_, true);
-  const QString sql =
-      SQL_GlucoseStats(qint16(*patient), datefrom_, DateUntil_, 0, automation::toOleTime(QTime(23, 59, 59)),
-                       QString(), u"0"_s, QString());
-  db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
-  if (!automation::errorState().failed() && objRecordset() && !objRecordset()->isEOF()) {
-    jet::Recordset& row = *objRecordset();
-    const QVariant sd = row.Fields(u"iSD"_s);
-    const QVariant average = row.Fields(u"iAVGValue"_s);
-    const QVariant count = row.Fields(u"Values"_s);
-    // All three figures come from this one read, or none of them.
-    if (!automation::errorState().failed()) {
-      setsd(sd);
-      setIGAVG(average);
-      setnIG(count);
+  if (patient && *patient >= -32768 && *patient <= 32767) {
+    db_init(objDBEngine(), objDatabase(), DatabaseName_, true);
+    const QString sql =
+        SQL_GlucoseStats(qint16(*patient), datefrom_, DateUntil_, 0, automation::toOleTime(QTime(23, 59, 59)),
+                         QString(), u"0"_s, QString());
+    db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
+    if (!automation::errorState().failed() && objRecordset() && !objRecordset()->isEOF()) {
+      jet::Recordset& row = *objRecordset();
+      const QVariant readSd = row.Fields(u"iSD"_s);
+      const QVariant readAverage = row.Fields(u"iAVGValue"_s);
+      const QVariant readCount = row.Fields(u"Values"_s);
+      if (!automation::errorState().failed()) {
+        sd = readSd;
+        average = readAverage;
+        count = readCount;
+      }
     }
+    automation::errorState().clear();
+    db_cleanup(objDBEngine(), objDatabase(), objRecordset());
   }
-  automation::errorState().clear();
-  db_cleanup(objDBEngine(), objDatabase(), objRecordset());
+  setsd(sd);
+  setIGAVG(average);
+  setnIG(count);
 }
 
 }  // namespace zevaro::charts

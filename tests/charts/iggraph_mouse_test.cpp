@@ -303,26 +303,30 @@ TEST_F(IGGraphMouseTest, DeleteFromTheMenuRemovesTheEntryAndRedraws) {
   EXPECT_FALSE(graph->sportIcons()->element(0)->isVisible());
 }
 
-TEST_F(IGGraphTest, GetStatsCountsThePeriodsReadingsAndKeepsThemWhenTheReadFails) {
+TEST_F(IGGraphTest, GetStatsCountsThePeriodsReadingsAndNeverKeepsAnEarlierPeriodsFigures) {
   db.glucose("3/2/2004", "07:00", 100).glucose("3/3/2004", "23:30", 140).glucose("3/20/2004", "07:00", 300);
   set(graph.get(), "Days", "1");  // weekdays and the time window do not apply
   set(graph.get(), "TimeUntil", PatientDb::time("12:00"));
-  graph->GetStats();
-  EXPECT_EQ(get(graph.get(), "nIG").toInt(), 2);
-  EXPECT_DOUBLE_EQ(get(graph.get(), "IGAVG").toDouble(), 120);
-  EXPECT_NEAR(get(graph.get(), "sd").toDouble(), 28.28, 0.01);
+  const auto figures = [this] {
+    graph->GetStats();
+    return QVariantList{get(graph.get(), "nIG"), get(graph.get(), "IGAVG"), get(graph.get(), "sd")};
+  };
+  QVariantList read = figures();
+  EXPECT_EQ(read[0].toInt(), 2);
+  EXPECT_DOUBLE_EQ(read[1].toDouble(), 120);
+  EXPECT_NEAR(read[2].toDouble(), 28.28, 0.01);
 
-  for (const QVariant& patient : {QVariant("1 OR 1=1"), QVariant()}) {
-    set(graph.get(), "PatientID", patient);
-    if (patient.isValid()) {
-      graph->GetStats();  // no whole number: nothing read
-      EXPECT_EQ(get(graph.get(), "nIG").toInt(), 2);
-    }
-  }
+  // A failed read, or a patient that is no number, leaves no figures behind.
+  set(graph.get(), "PatientID", "1 OR 1=1");
+  read = figures();
+  EXPECT_TRUE(read[0].isNull() && read[1].isNull() && read[2].isNull());
+  set(graph.get(), "PatientID", 0);  // no patient condition
+  EXPECT_EQ(figures()[0].toInt(), 2);
+  set(graph.get(), "PatientID", 77);  // another patient's readings only
+  EXPECT_EQ(figures()[0].toInt(), 0);
   set(graph.get(), "DatabaseName", "/nonexistent/none.db");
-  graph->GetStats();
-  EXPECT_EQ(get(graph.get(), "nIG").toInt(), 2);
-  EXPECT_DOUBLE_EQ(get(graph.get(), "IGAVG").toDouble(), 120);
+  read = figures();
+  EXPECT_TRUE(read[0].isNull() && read[1].isNull() && read[2].isNull());
 }
 
 }  // namespace
