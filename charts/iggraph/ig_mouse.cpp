@@ -231,8 +231,7 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
         !database::objRecordset()->isEOF()) {
       const QVariant sum = database::objRecordset()->Fields(QLatin1String(column));
       if (const auto value = automation::cDbl(sum))
-        line =
-            common::loadres(text, QStringList{drawing::labels::format0_0(value.value())}).value_or(QString());
+        line = common::loadres(text).value_or(QString()) + drawing::labels::format0_0(value.value());
     }
     automation::errorState().clear();
     database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());

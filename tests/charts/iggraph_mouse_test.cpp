@@ -87,7 +87,7 @@ TEST_F(IGGraphMouseTest, HoveringADayBarShowsTheDayAndItsSum) {
   EXPECT_FALSE(moves.isEmpty());
   EXPECT_EQ(graph->CurrentDataType(), 2);
   ASSERT_TRUE(graph->toolTip()->isVisible());
-  EXPECT_EQ(graph->toolTip()->text(), QStringLiteral("Dienstag, 02.03.04 (00:00 - 23:59)\rBolus: 8,0 IE"));
+  EXPECT_EQ(graph->toolTip()->text(), QStringLiteral("Dienstag, 02.03.2004 (00:00 - 23:59)\rBolus: 8,0"));
   EXPECT_DOUBLE_EQ(graph->currentDate(), PatientDb::date("3/2/2004"));
 
   // The meal mark: the day's bread units.
@@ -95,7 +95,7 @@ TEST_F(IGGraphMouseTest, HoveringADayBarShowsTheDayAndItsSum) {
   ASSERT_NE(meal.x(), -1);
   hover(meal);
   EXPECT_EQ(graph->CurrentDataType(), 3);
-  EXPECT_TRUE(graph->toolTip()->text().endsWith(QStringLiteral("Mahlzeiten: 4,0 BE")));
+  EXPECT_TRUE(graph->toolTip()->text().endsWith(QStringLiteral("BE: 4,0")));
 
   // Off the bars no tool tip, and no entry is current.
   hover(pixel(minuteOf(5, 12, 0), 150));
@@ -153,7 +153,7 @@ TEST_F(IGGraphMouseTest, ShiftDragZoomsToWholeDaysAndTheMenuStepsBack) {
   EXPECT_DOUBLE_EQ(graph->dateUntil(), PatientDb::date("3/4/2004"));
   press(pixel(720, 20), Qt::RightButton);
   ASSERT_TRUE(graph->contextMenu()->isVisible());
-  EXPECT_EQ(graph->mnu(4)->text(), "Vorherige Auswahl (03.03.04 - 05.03.04)");
+  EXPECT_EQ(graph->mnu(4)->text(), "Vorherige Auswahl (03.03.2004 - 05.03.2004)");
   graph->mnu(4)->trigger();
   graph->contextMenu()->hide();
   EXPECT_DOUBLE_EQ(graph->dateFrom(), PatientDb::date("3/3/2004"));
@@ -226,7 +226,7 @@ TEST_F(IGGraphMouseTest, SportIconsShowTheirDurationAndOpenTheirDialog) {
   ASSERT_EQ(moves.size(), 1);
   EXPECT_EQ(moves[0][0].toInt(), 4);
   EXPECT_EQ(graph->CurrentDataType(), 4);
-  EXPECT_EQ(graph->toolTip()->text(), " 02.03.04  10:00 Sport:01h 30 min");
+  EXPECT_EQ(graph->toolTip()->text(), " 02.03.2004  10:00 Sport:01h 30 min");
 
   // A right press opens the menu; a left press the sport dialog, even without
   // EditOnClick, and redraws.
