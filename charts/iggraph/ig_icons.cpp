@@ -3,6 +3,7 @@
 // screen as icons laid over the chart, on paper as printed pictures.
 #include <QPainter>
 #include <cmath>
+#include <type_traits>
 
 #include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_overlays.h"
@@ -29,9 +30,7 @@ namespace zevaro::charts {
 namespace {
 
 constexpr int kScreenText = 1022;
-constexpr int kPaperText = 1023;
 constexpr double kIconTop = -17;
-constexpr double kSportBarY = -15;
 
 QImage iconCanvas() {
   QImage image(32, 32, QImage::Format_ARGB32);
@@ -157,17 +156,26 @@ void InsulinGraph::makeIcons() {
   tubePictures_[0] = tubePicture(false);
   tubePictures_[1] = tubePicture(true);
   PictureView* view = graphView();
-  picSport_ = new ChartIconArray(view, u"picSport"_s, sportIconPicture(), 225, 195);
-  picMedical_ = new ChartIconArray(view, u"picMedical"_s, medicationIconPicture(), 225, 195);
+  picSport_ = new IconSet(IconSet::Kind::Sport, view);
+  picMedical_ = new IconSet(IconSet::Kind::Medication, view);
   picBattery_ = new ChartIconArray(view, u"picBattery"_s, batteryPicture(), 195, 255);
   picInsulinCartridge_ = new ChartIconArray(view, u"picInsulinCartridge"_s, cartridgePicture(), 195, 255);
   picTube_ = new ChartIconArray(view, u"picTube"_s, tubePictures_[0], 195, 255);
-  for (ChartIconArray* icons : {picSport_, picMedical_, picBattery_, picInsulinCartridge_, picTube_}) {
-    connect(icons, &ChartIconArray::mouseMove, this,
-            [this, icons](int index, int, int) { iconMouseMove(icons, index); });
-    connect(icons, &ChartIconArray::mouseDown, this,
-            [this, icons](int index, int button, int) { iconMouseDown(icons, index, button); });
-  }
+  const auto follow = [this](auto* icons, IconFamily family) {
+    connect(icons, &std::remove_pointer_t<decltype(icons)>::mouseMove, this,
+            [this, icons, family](int index, int, int) {
+              if (index >= 0 && index < icons->count()) iconMouseMove(family, icons->element(index));
+            });
+    connect(icons, &std::remove_pointer_t<decltype(icons)>::mouseDown, this,
+            [this, icons, family](int index, int button, int) {
+              if (index >= 0 && index < icons->count()) iconMouseDown(family, icons->element(index), button);
+            });
+  };
+  follow(picSport_, kSportIcons);
+  follow(picMedical_, kMedicalIcons);
+  follow(picBattery_, kBatteryIcons);
+  follow(picInsulinCartridge_, kCartridgeIcons);
+  follow(picTube_, kTubeIcons);
 }
 
 ChartIconArray* InsulinGraph::pumpIcons(PumpFamily family) const {
@@ -182,64 +190,21 @@ ChartIconArray* InsulinGraph::pumpIcons(PumpFamily family) const {
 }
 
 void InsulinGraph::resetIcons() {
-  for (ChartIconArray* icons : {picSport_, picMedical_, picBattery_, picTube_, picInsulinCartridge_})
-    icons->reset();
+  picSport_->reset();
+  picMedical_->reset();
+  for (ChartIconArray* icons : {picBattery_, picTube_, picInsulinCartridge_}) icons->reset();
 }
 
-QString InsulinGraph::entryIconQuery(bool sport) const {
-  if (sport)
-    return database::SQL_activities(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_);
-  return database::SQL_medicaldata(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_);
+IconPeriod InsulinGraph::iconPeriod(bool medication) const {
+  // Medication entries taken at one time show one icon.
+  return {DatabaseName_, datefrom_, DateUntil_,           TimeFrom_,
+          TimeUntil_,    Days_,     BarPlacement::Moment, medication};
 }
 
 QString InsulinGraph::pumpEventQuery(PumpFamily family) const {
   // Pump events belong to every weekday the period covers.
   return database::SQL_Events(datefrom_, DateUntil_, TimeFrom_, TimeUntil_, u"0"_s,
                               QString::fromLatin1(familyCondition(family)));
-}
-
-void InsulinGraph::DrawEntryIcons(bool sport, canvas::Canvas& target) {
-  setProgressText(kScreenText);
-  ChartIconArray& icons = sport ? *picSport_ : *picMedical_;
-  const qint32 cap = iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth());
-  ui::BusyPointer busy(this);
-  int placed = 0;
-  // Two medication entries of one date at one time get one icon.
-  walkMarks(openRows(DatabaseName_, entryIconQuery(sport)), cap, !sport,
-            [&](jet::Recordset& row, bool shown) {
-              if (!shown) return;
-              const double x = rowX(datefrom_, row);
-              if (sport) {
-                const double minutes = automation::cDbl(row.Fields(u"value"_s)).valueOr(0);
-                target.Line(x, kSportBarY, x + minutes, kSportBarY, target.ForeColor(),
-                            canvas::LineShape::FilledBox);
-              }
-              icons.place(placed++, x, kIconTop, rowId(row));
-            });
-  closeRows();
-}
-
-void InsulinGraph::PrintEntryIcons(bool sport, printer::Printer& vsp) {
-  setProgressText(kPaperText);
-  ChartIconArray& icons = sport ? *picSport_ : *picMedical_;
-  const qint32 cap = iconsPerDayCap(gridParams_, datefrom_, DateUntil_, common::mm2twp(2));
-  const qint32 y = qint32(automation::roundHalfEven(drawing::tyValue(-1.5) + vsp.TextHeight(u"XXX"_s)));
-  walkMarks(openRows(DatabaseName_, entryIconQuery(sport)), cap, !sport,
-            [&](jet::Recordset& row, bool shown) {
-              vsp.setPenColor(0);
-              vsp.setBrushColor(0);
-              if (!shown) return;
-              const double x = rowX(datefrom_, row);
-              if (sport) {
-                const double minutes = automation::cDbl(row.Fields(u"value"_s)).valueOr(0);
-                vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
-              }
-              vsp.DrawPicture(icons.picture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);
-            });
-  closeRows();
-  vsp.setPenColor(0);
-  vsp.setBrushStyle(printer::kBrushTransparent);
-  vsp.setBrushColor(0);
 }
 
 void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas&) {

@@ -348,12 +348,10 @@ void InsulinGraph::toolTipMouseDown(int button, int, double, double) {
 
 // ---- mouse on the icons ------------------------------------------------------------
 
-void InsulinGraph::iconMouseMove(ChartIconArray* icons, int index) {
-  if (index < 0 || index >= icons->count()) return;
-  ChartIcon* icon = icons->element(index);
+void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
   graphView()->setCursor(Qt::PointingHandCursor);
-  const bool sport = icons == picSport_;
-  const bool medical = icons == picMedical_;
+  const bool sport = family == kSportIcons;
+  const bool medical = family == kMedicalIcons;
   if (const auto id = automation::cLng(icon->tag())) CurrentPoint_.id = id.value();
   short type = 3;
   if (sport || medical) {
@@ -386,13 +384,13 @@ void InsulinGraph::iconMouseMove(ChartIconArray* icons, int index) {
   }
   iCurrentSeries_ = type;
   raiseMove(type);
-  const bool tube = icons == picTube_;
+  const bool tube = family == kTubeIcons;
   if (!tube) ToolTip_->hide();
   if (!ShowDataToolTip_) return;
 
   QString text;
   if (nDays_ > 0) text = u" "_s + shortDate(CurrentPoint_.date);
-  const bool battery = icons == picBattery_;
+  const bool battery = family == kBatteryIcons;
   text += u"  "_s +
           (battery ? shortTime(CurrentPoint_.time) : automation::oleFormat(CurrentPoint_.time, u"hh:mm"_s));
   if (sport) {
@@ -407,11 +405,10 @@ void InsulinGraph::iconMouseMove(ChartIconArray* icons, int index) {
   showToolTip(icon->left() - 5, icon->top() + ToolTip_->chartHeight(), text, !tube);
 }
 
-void InsulinGraph::iconMouseDown(ChartIconArray* icons, int index, int button) {
-  if (icons == picBattery_) return;
-  if (icons == picInsulinCartridge_ || icons == picTube_) {
-    if (index >= 0 && index < icons->count())
-      if (const auto id = automation::cLng(icons->element(index)->tag())) CurrentPoint_.id = id.value();
+void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button) {
+  if (family == kBatteryIcons) return;
+  if (family == kCartridgeIcons || family == kTubeIcons) {
+    if (const auto id = automation::cLng(icon->tag())) CurrentPoint_.id = id.value();
     return;
   }
   ToolTip_->hide();

@@ -22,7 +22,10 @@ class QMenu;
 
 namespace zevaro::charts {
 
+class ChartIcon;
 class ChartIconArray;
+class IconSet;
+struct IconPeriod;
 class ChartLabel;
 class ChartShape;
 
@@ -159,8 +162,8 @@ class InsulinGraph : public ChartControl {
   QAction* mnu(int index) const { return mnu_[index]; }
   QAction* mnuAction(int index) const { return mnuAction_[index]; }
   QAction* mnuDetails(int index) const { return mnuDetails_[index]; }
-  ChartIconArray* sportIcons() const { return picSport_; }
-  ChartIconArray* medicalIcons() const { return picMedical_; }
+  IconSet* sportIcons() const { return picSport_; }
+  IconSet* medicalIcons() const { return picMedical_; }
   ChartIconArray* pumpIcons(PumpFamily family) const;
   const DataPoint& currentPoint() const { return CurrentPoint_; }
   const ZoomHistory& zoomHistory() const { return zoomHistory_; }
@@ -381,10 +384,8 @@ class InsulinGraph : public ChartControl {
   // Entry icons below the time axis.
   void makeIcons();
   void resetIcons();
-  QString entryIconQuery(bool sport) const;
+  IconPeriod iconPeriod(bool medication) const;
   QString pumpEventQuery(PumpFamily family) const;
-  void DrawEntryIcons(bool sport, canvas::Canvas& target);
-  void PrintEntryIcons(bool sport, printer::Printer& vsp);
   void DrawPumpEvents(PumpFamily family, canvas::Canvas& target);
   void PrintPumpEvents(PumpFamily family, printer::Printer& vsp);
 
@@ -394,8 +395,10 @@ class InsulinGraph : public ChartControl {
   void graphMouseDown(int button, int shift, double x, double y) override;
   void graphMouseUp(int button, int shift, double x, double y) override;
   void toolTipMouseDown(int button, int shift, double x, double y);
-  void iconMouseMove(ChartIconArray* icons, int index);
-  void iconMouseDown(ChartIconArray* icons, int index, int button);
+  // The icon families in the order of their arrays.
+  enum IconFamily { kSportIcons, kMedicalIcons, kBatteryIcons, kCartridgeIcons, kTubeIcons };
+  void iconMouseMove(IconFamily family, ChartIcon* icon);
+  void iconMouseDown(IconFamily family, ChartIcon* icon, int button);
   void showToolTip(double left, double top, const QString& text, bool keepInside);
   QString dayToolTipLine() const;
   void placeDayColumn(ChartShape* shape, double x);
@@ -408,8 +411,8 @@ class InsulinGraph : public ChartControl {
   void zoomBack();
   void deleteCurrentEntry();
 
-  ChartIconArray* picSport_ = nullptr;
-  ChartIconArray* picMedical_ = nullptr;
+  IconSet* picSport_ = nullptr;
+  IconSet* picMedical_ = nullptr;
   ChartIconArray* picBattery_ = nullptr;
   ChartIconArray* picInsulinCartridge_ = nullptr;
   ChartIconArray* picTube_ = nullptr;

@@ -2,6 +2,7 @@
 // insulin sums, the grid, then the drawers of the chart type.
 #include <cmath>
 
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_units.h"
 #include "charts/iggraph/insulin_graph.h"
 #include "common/language_text.h"
@@ -152,8 +153,14 @@ void InsulinGraph::draw(short mode) {
 
     if (anyInsulinShown()) DrawInsulin(*type, target);
     if (ShowIntakes_) DrawIntakes(*type, target);
-    if (activitiesShown()) DrawEntryIcons(true, target);
-    if (ShowMedicalData_) DrawEntryIcons(false, target);
+    if (activitiesShown()) {
+      setProgressText(1022);
+      picSport_->draw(target, gridParams_, iconPeriod(false), this);
+    }
+    if (ShowMedicalData_) {
+      setProgressText(1022);
+      picMedical_->draw(target, gridParams_, iconPeriod(true), this);
+    }
     if (ShowBattery_) DrawPumpEvents(kBatteryChange, target);
     if (ShowTube_) DrawPumpEvents(kTubeChange, target);
     if (ShowCartridge_) DrawPumpEvents(kCartridgeChange, target);
@@ -215,8 +222,14 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
 
   if (ShowInsulin1_ || ShowInsulin2_) PrintInsulin(igBarSum, *page);
   if (ShowIntakes_) PrintIntakes(*page);
-  if (activitiesShown()) PrintEntryIcons(true, *page);
-  if (ShowMedicalData_) PrintEntryIcons(false, *page);
+  if (activitiesShown()) {
+    setProgressText(1023);
+    picSport_->print(*page, gridParams_, iconPeriod(false), this);
+  }
+  if (ShowMedicalData_) {
+    setProgressText(1023);
+    picMedical_->print(*page, gridParams_, iconPeriod(true), this);
+  }
   if (ShowBattery_) PrintPumpEvents(kBatteryChange, *page);
   if (ShowTube_) PrintPumpEvents(kTubeChange, *page);
   if (ShowCartridge_) PrintPumpEvents(kCartridgeChange, *page);
