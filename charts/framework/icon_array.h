@@ -35,6 +35,7 @@ class ChartIconArray : public QObject {
   // The width of an element in the chart's x units.
   double chartWidth() const;
   const QImage& picture() const { return picture_; }
+  PictureView* view() const { return graph_; }
 
  signals:
   void mouseDown(int index, int button, int shift);
