@@ -54,6 +54,10 @@ struct GridParams {
   QString caption;
   QString AxisTitleLeft;
   QString AxisTitleRight;
+  // The right axis repeats the labels of the value axis (a chart whose right
+  // title names the units of its left axis); otherwise it is the therapy scale
+  // of 5 chart units per unit.
+  bool rightMirrorsLeft = false;
   PrintBox box;
   float yfactor = 0;
   bool NoGrid = false;

@@ -171,9 +171,20 @@ class PaperGrid {
   }
 
   void printRightAxis(qint32 e) {
-    for (int i = 25; i <= p_.scalemax; i += 25) {
-      if (pressure_ || i % 10 == 0) text(tx(e + 10), tyValue(i), fmt::format00(i / 5.0));
-      line(tx(e), tyValue(i), tx(e) + textWidth("00"), tyValue(i));
+    if (p_.rightMirrorsLeft) {
+      // The labels of the value axis, at the same heights.
+      const int s = p_.scalemax;
+      const int n = s > 400 ? 4 : s > 300 ? 3 : (p_.box.scaleY < 10 || s > 160) ? 2 : 1;
+      for (int v = 10 * n, k = 1; v <= s && p_.unit == kUnitMgdl; v += 10 * n, ++k) {
+        if (k % n != 0) continue;
+        text(tx(e + 10), tyValue(v), fmt::format00(v));
+        line(tx(e), tyValue(v), tx(e) + textWidth("00"), tyValue(v));
+      }
+    } else {
+      for (int i = 25; i <= p_.scalemax; i += 25) {
+        if (pressure_ || i % 10 == 0) text(tx(e + 10), tyValue(i), fmt::format00(i / 5.0));
+        line(tx(e), tyValue(i), tx(e) + textWidth("00"), tyValue(i));
+      }
     }
     rotatedText(tx(e + 10) + textWidth("XXX"), tyValue(0), p_.AxisTitleRight);
   }

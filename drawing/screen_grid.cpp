@@ -187,9 +187,25 @@ class ScreenGrid {
 
   // Right-hand scale: one mark every 5 units of the right axis, 5 chart units each.
   void drawRightScale(qint32 e) {
+    if (p_.rightMirrorsLeft) {
+      drawMirroredRightScale(e);
+      return;
+    }
     for (int k = 5; k <= 70; k += 5) {
       print(e + 10, 5 * k, fmt::format00(k));
       pic_.Line(e, 5 * k, e + pic_.TextWidth(QStringLiteral("00")), 5 * k);
+    }
+  }
+
+  // The value axis's labels again on the right, at the same heights.
+  void drawMirroredRightScale(qint32 e) {
+    const int s = p_.scalemax;
+    if (s <= 0 || p_.unit != kUnitMgdl) return;
+    const int n = s > 400 ? 4 : s > 300 ? 3 : s > 160 ? 2 : 1;
+    for (int v = 10 * n, k = 1; v <= s; v += 10 * n, ++k) {
+      if (k % n != 0) continue;
+      print(e + 10, v * p_.yfactor, fmt::format00(v));
+      pic_.Line(e, v * p_.yfactor, e + pic_.TextWidth(QStringLiteral("00")), v * p_.yfactor);
     }
   }
 

@@ -29,10 +29,15 @@ constexpr int kEventNone = 0;
 constexpr int kEventFasting = 1;
 constexpr int kEventAfterMeal = 2;
 constexpr int kEventHypo = 9;
-constexpr int kEventCartridge = 70;
+// Pump maintenance: battery 70 to 72, cartridge 73 and 74, catheter 75 and 76.
 constexpr int kEventBattery = 71;
-constexpr int kEventCatheter = 73;
+constexpr int kEventCartridge = 73;
+constexpr int kEventCatheter = 75;
 constexpr int kEventPumpRate = 77;
+// Pump boluses of the standard kind (110 + kind) and the basal rates of the
+// first profile (114 + profile number).
+constexpr int kEventPumpBolus = 110;
+constexpr int kEventProfile = 114;
 constexpr int kSensorReading = 255;
 
 // Adds rows to the tables through the engine, as the library's writers do.
@@ -478,7 +483,16 @@ class SampleDiary {
     const int events[] = {kEventCartridge, kEventCatheter, kEventBattery};
     for (int i = 0; i < 3; ++i) pumpInsulin(date, t(8, 10 + i), 0.0, "Pumpe ", events[i]);
     pumpInsulin(date, t(0, 0), 0.9, "Basalrate ", kEventPumpRate);
-    pumpInsulin(date, t(0, 1), 0.9, "Profil 1 ", 114);
+    // The profile's hourly rates: low at night, higher at dawn.
+    for (int hour = 0; hour < 24; ++hour) {
+      const double rate = hour < 4 ? 0.7 : hour < 8 ? 1.1 : hour < 18 ? 0.9 : 0.8;
+      pumpInsulin(date, t(hour, 1), rate, "Profil 1 ", kEventProfile);
+    }
+    const struct {
+      int hour, minute;
+      double units;
+    } boluses[] = {{7, 35, 4.5}, {12, 40, 3.5}, {18, 50, 4.0}};
+    for (const auto& b : boluses) pumpInsulin(date, t(b.hour, b.minute), b.units, "Bolus ", kEventPumpBolus);
     for (int hour = 0; hour < 24; ++hour) {
       out_.add("insulinpump", {{"vdate", date},
                                {"vtime", t(hour, 0)},

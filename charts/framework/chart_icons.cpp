@@ -90,11 +90,11 @@ QImage medicationIconPicture() {
   return toSixteenColours(image);
 }
 
-IconSet::IconSet(Kind kind, PictureView* graph) : QObject(graph), kind_(kind), graph_(graph) {
-  screenPicture_ = isSport() ? sportIconPicture() : medicationIconPicture();
-  printPicture_ = screenPicture_;
-  make(0);
-}
+IconSet::IconSet(Kind kind, PictureView* graph)
+    : ChartIconArray(graph, kind == Kind::Sport ? QStringLiteral("picSport") : QStringLiteral("picMedical"),
+                     kind == Kind::Sport ? sportIconPicture() : medicationIconPicture(), kWidthTwips,
+                     kHeightTwips),
+      kind_(kind) {}
 
 qint16 IconSet::series() const {
   return isSport() ? kSeriesSport : kSeriesMedication;
@@ -112,31 +112,6 @@ QString IconSet::query(automation::OleDate dateFrom, automation::OleDate dateUnt
   return database::SQL_medicaldata(0, dateFrom, dateUntil, timeFrom, timeUntil, QString(), days);
 }
 
-ChartIcon* IconSet::make(int index) {
-  const QSize size(kWidthTwips / canvas::Canvas::kTwipsPerPixel,
-                   kHeightTwips / canvas::Canvas::kTwipsPerPixel);
-  auto* icon = new ChartIcon(graph_, index, screenPicture_, size);
-  icon->setObjectName(QStringLiteral("%1%2").arg(isSport() ? "picSport" : "picMedical").arg(index));
-  connect(icon, &ChartIcon::mouseDown, this, &IconSet::mouseDown);
-  connect(icon, &ChartIcon::mouseMove, this, &IconSet::mouseMove);
-  elements_.push_back(icon);
-  return icon;
-}
-
-ChartIcon* IconSet::element(int index) {
-  while (int(elements_.size()) <= index) make(int(elements_.size()));
-  used_ = std::max(used_, index + 1);
-  return elements_[size_t(index)];
-}
-
-void IconSet::reset() {
-  // The elements stay for the next drawing: making and removing widgets at
-  // every redraw costs more than the drawing, and an icon whose own click
-  // redraws the chart is still handling that click.
-  for (ChartIcon* icon : elements_) icon->hide();
-  used_ = 1;
-}
-
 namespace {
 
 qint32 rounded(double value) {
@@ -144,16 +119,6 @@ qint32 rounded(double value) {
   if (r > 2147483647.0) return 2147483647;
   if (r < -2147483648.0) return -2147483647 - 1;
   return qint32(r);
-}
-
-// At most cap + 1 icons a day: the per-day room divided by an icon's width;
-// -1 (none at all) when an icon is wider than half a day's room.
-qint32 iconsPerDayCap(const drawing::GridParams& grid, OleDate datefrom, OleDate dateUntil,
-                      double iconWidth) {
-  const double days = std::floor(dateUntil) - std::floor(datefrom) + 1;
-  const double perDay = days == 0 ? 0 : roundHalfEven(grid.xextent / days);
-  const qint32 cap = iconWidth == 0 ? 0 : rounded(perDay / iconWidth);
-  return cap == 0 ? -1 : cap;
 }
 
 // The rows of an icon query, opened on the library's database objects; null
@@ -217,9 +182,9 @@ void walkEntries(const QString& sql, const IconPeriod& period, qint32 cap, QWidg
 
 void IconSet::draw(canvas::Canvas& target, const drawing::GridParams& grid, const IconPeriod& period,
                    QWidget* busyOwner) {
-  const double iconWidth = graph_->picture().ScaleX(kWidthTwips, canvas::kTwips, canvas::kUser);
+  const double iconWidth = view()->picture().ScaleX(kWidthTwips, canvas::kTwips, canvas::kUser);
   // Icons lie over the chart on the screen; a drawing elsewhere only gets the lines.
-  const bool placeIcons = &target == &graph_->picture();
+  const bool placeIcons = &target == &view()->picture();
   const qint32 cap = iconsPerDayCap(grid, period.dateFrom, period.dateUntil, iconWidth);
   const QString sql =
       query(period.dateFrom, period.dateUntil, period.timeFrom, period.timeUntil, period.days);

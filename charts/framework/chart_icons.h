@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "charts/framework/icon_array.h"
 #include "charts/framework/therapy_bars.h"
 #include "platform/automation/ole_date.h"
 
@@ -46,7 +47,7 @@ class PictureView;
 // Element 0 always exists and is hidden until it is placed; further elements
 // are made as copies of it while drawing and removed before the next drawing
 // on the screen.
-class IconSet : public QObject {
+class IconSet : public ChartIconArray {
   Q_OBJECT
 
  public:
@@ -78,29 +79,11 @@ class IconSet : public QObject {
   void print(printer::Printer& vsp, const drawing::GridParams& grid, const IconPeriod& period,
              QWidget* busyOwner);
 
-  // Element n, made when it does not exist yet (the elements below it too).
-  ChartIcon* element(int index);
-  // The elements in use since the last reset (element 0 always counts).
-  int count() const { return used_; }
-  // Hides every element; the next drawing uses them again from element 0.
-  void reset();
-
-  const QImage& screenPicture() const { return screenPicture_; }
-  const QImage& printPicture() const { return printPicture_; }
-
- signals:
-  void mouseDown(int index, int button, int shift);
-  void mouseMove(int index, int button, int shift);
+  const QImage& screenPicture() const { return picture(); }
+  const QImage& printPicture() const { return picture(); }
 
  private:
-  ChartIcon* make(int index);
-
   Kind kind_;
-  PictureView* graph_;
-  QImage screenPicture_;
-  QImage printPicture_;
-  std::vector<ChartIcon*> elements_;
-  int used_ = 1;
 };
 
 // The icons' pictures: 32 x 32 pixels, 16 colours.

@@ -35,6 +35,8 @@ struct DataPoint {
   double value = 0;
   QString desc;
   QString comment;
+  // The entry's event code.
+  qint16 event = 0;
   // The entry was imported (its method is not 0).
   bool locked = false;
 };

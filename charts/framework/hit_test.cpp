@@ -165,6 +165,7 @@ bool FindDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, 
   }
   readField(rows, u"comment"_s,
             [&](const QVariant& v) { point.comment = v.isNull() ? QString() : v.toString(); });
+  readField(rows, u"event"_s, [&](const QVariant& v) { point.event = qint16(v.toInt()); });
   HitTestExtras read;
   readField(rows, u"method"_s, [&](const QVariant& v) { read.method = qint16(v.toInt()); });
   readField(rows, u"bloodtype"_s, [&](const QVariant& v) { read.bloodtype = qint16(v.toInt()); });

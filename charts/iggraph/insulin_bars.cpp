@@ -30,8 +30,6 @@ constexpr double kMarkWidth = 20;
 constexpr double kMarkHeight = 2;
 constexpr int kMarkLineWidth = 2;
 constexpr double kPaperDotRadius = 20;  // twips
-// The printing control's hatch of the rapid bolus.
-constexpr int kPaperHatch = 7;
 
 enum RapidCode { kNotRapid = 0, kRapid = 1 };
 
@@ -169,7 +167,8 @@ void InsulinGraph::PrintInsulin(qint16 kind, printer::Printer& vsp) {
           break;
         case Segment::RapidBolus:
           rectangle(left, part.bottom, part.top, colorInsulinRapid_, colorInsulin1_, printer::kBrushSolid);
-          rectangle(left, part.bottom, part.top, colorInsulinRapid_, colorInsulinRapid_, kPaperHatch);
+          rectangle(left, part.bottom, part.top, colorInsulinRapid_, colorInsulinRapid_,
+                    printer::kBrushDiagonalCross);
           break;
       }
     }

@@ -1,7 +1,6 @@
 #include "charts/iggraph/insulin_graph.h"
 
-#include <QFrame>
-
+#include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
 #include "common/library_state.h"
 #include "platform/automation/automation_error.h"
@@ -16,7 +15,6 @@ namespace {
 
 // A design-mode write of a property that may only be written at run time.
 constexpr long kSetNotSupportedAtDesignTime = 382;
-constexpr canvas::OleColor kMarqueeColor = 0x00FF0000;
 
 automation::OleDate dateArgument(const QVariant& value) {
   return automation::cDate(value).orThrow();
@@ -25,13 +23,9 @@ automation::OleDate dateArgument(const QVariant& value) {
 }  // namespace
 
 InsulinGraph::InsulinGraph(QWidget* parent) : ChartControl(parent) {
-  auto* frame = new QFrame(graphView());
-  frame->setFrameShape(QFrame::Box);
-  QPalette palette = frame->palette();
-  palette.setColor(QPalette::WindowText, canvas::toQColor(kMarqueeColor));
-  frame->setPalette(palette);
-  frame->hide();
-  marquee_ = frame;
+  makeOverlays();
+  makeIcons();
+  makeMenu();
 }
 
 InsulinGraph::~InsulinGraph() {

@@ -4,16 +4,30 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 #include "charts/framework/chart_control.h"
+#include "charts/framework/data_point.h"
+#include "charts/framework/zoom.h"
+#include "database/period_stats.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::printer {
 class Printer;
 }
 
+class QAction;
+class QMenu;
+
 namespace zevaro::charts {
+
+class ChartIcon;
+class ChartIconArray;
+class IconSet;
+struct IconPeriod;
+class ChartLabel;
+class ChartShape;
 
 // The insulin and intake graph (ProgID "ZEVARO4OCX.IGGraph"): per day one
 // stacked bar of basal, bolus and rapid bolus units with a mark for the day's
@@ -122,6 +136,9 @@ class InsulinGraph : public ChartControl {
 
   // Methods of the control.
   Q_INVOKABLE void draw(short mode) override;
+  // Counts, averages and spreads the glucose readings of the period into nIG,
+  // IGAVG and sd.
+  Q_INVOKABLE void GetStats();
   // Writes the last off-screen drawing as a bitmap file; reports nothing.
   Q_INVOKABLE bool SavePic(const QString& FileName);
   // Draws the chart into a box of the caller's page, given in millimetres.
@@ -132,6 +149,34 @@ class InsulinGraph : public ChartControl {
   void initProperties() override;
   void readProperties(const automation::PropertyBag& bag) override;
   void writeProperties(automation::PropertyBag& bag) const override;
+
+  // The pump maintenance families shown as icons.
+  enum PumpFamily { kBatteryChange, kCartridgeChange, kTubeChange };
+
+  // What the mouse handling shows and keeps, for hosts and tests.
+  ChartLabel* toolTip() const { return ToolTip_; }
+  ChartShape* marquee() const { return marquee_; }
+  ChartShape* bouncing() const { return bouncing_; }
+  ChartLabel* zoomLabel() const { return lblmMarquee_; }
+  QMenu* contextMenu() const { return MNU1_; }
+  QAction* mnu(int index) const { return mnu_[index]; }
+  QAction* mnuAction(int index) const { return mnuAction_[index]; }
+  QAction* mnuDetails(int index) const { return mnuDetails_[index]; }
+  IconSet* sportIcons() const { return picSport_; }
+  IconSet* medicalIcons() const { return picMedical_; }
+  ChartIconArray* pumpIcons(PumpFamily family) const;
+  const DataPoint& currentPoint() const { return CurrentPoint_; }
+  const ZoomHistory& zoomHistory() const { return zoomHistory_; }
+  bool zoomDrag() const { return bZoomDrag_; }
+  // Prepares the context menu's captions, check marks and items.
+  void UpdateMenus();
+  // The commands of the context menu.
+  void mnuClick(int index);
+  void mnuActionClick(int index);
+  void mnuDetailsClick(int index);
+
+  // The hourly figures of the last standard day or pump profile.
+  const database::PeriodStats& hourStats(int hour) const { return HourStats_[hour]; }
 
   // False while a drawing runs, and after a print until the next drawing.
   bool GraphReady() const { return chartReady_; }
@@ -326,12 +371,69 @@ class InsulinGraph : public ChartControl {
   // Their twins on the printed page, in the box the printed grid set.
   void PrintInsulin(qint16 kind, printer::Printer& vsp);
   void PrintIntakes(printer::Printer& vsp);
+  // The standard day: each hour's insulin and bread units per day, on the
+  // screen and on paper; each draws its own day grid.
+  void gatherHourStats();
+  void DrawStdDayStats(canvas::Canvas& target);
+  void PrintStdDayStats(printer::Printer& vsp);
+  // The pump's basal profile (hourly averages as a step line) with the pump
+  // boluses of one kind.
+  QString pumpProfileQuery(bool basal) const;
+  void DrawPumpProfile(canvas::Canvas& target);
 
-  // The check marks of the context menu (none yet).
-  void UpdateMenus() {}
+  // Entry icons below the time axis.
+  void makeIcons();
+  void resetIcons();
+  IconPeriod iconPeriod(bool medication) const;
+  QString pumpEventQuery(PumpFamily family) const;
+  void DrawPumpEvents(PumpFamily family, canvas::Canvas& target);
+  void PrintPumpEvents(PumpFamily family, printer::Printer& vsp);
+
+  // The mouse on the chart, on its tool tip and on the icons.
+  void makeOverlays();
+  void graphMouseMove(int button, int shift, double x, double y) override;
+  void graphMouseDown(int button, int shift, double x, double y) override;
+  void graphMouseUp(int button, int shift, double x, double y) override;
+  void toolTipMouseDown(int button, int shift, double x, double y);
+  // The icon families in the order of their arrays.
+  enum IconFamily { kSportIcons, kMedicalIcons, kBatteryIcons, kCartridgeIcons, kTubeIcons };
+  void iconMouseMove(IconFamily family, ChartIcon* icon);
+  void iconMouseDown(IconFamily family, ChartIcon* icon, int button);
+  void showToolTip(double left, double top, const QString& text, bool keepInside);
+  QString dayToolTipLine() const;
+  void placeDayColumn(ChartShape* shape, double x);
+  bool lookup(qint16 kind, automation::OleDate when, double value);
+  void raiseClick(short button, short type);
+  void raiseMove(short type);
+  void openMenu();
+  void makeMenu();
+  void LoadCaptions();
+  void zoomBack();
+  void deleteCurrentEntry();
+
+  IconSet* picSport_ = nullptr;
+  IconSet* picMedical_ = nullptr;
+  ChartIconArray* picBattery_ = nullptr;
+  ChartIconArray* picInsulinCartridge_ = nullptr;
+  ChartIconArray* picTube_ = nullptr;
+  QImage tubePictures_[2];
+  ChartLabel* ToolTip_ = nullptr;
+  ChartShape* marquee_ = nullptr;
+  ChartShape* bouncing_ = nullptr;
+  ChartLabel* lblmMarquee_ = nullptr;
+  QMenu* MNU1_ = nullptr;
+  std::array<QAction*, 8> mnu_{};
+  std::array<QAction*, 6> mnuAction_{};
+  std::array<QAction*, 11> mnuDetails_{};
+  DataPoint CurrentPoint_;
+  qint16 CurrentEvent_ = 0;
+  short iCurrentSeries_ = -1;
+  bool bZoomDrag_ = false;
+  ZoomHistory zoomHistory_;
 
   bool loading_ = false;  // a bag load writes without side effects
-  QWidget* marquee_ = nullptr;
+  // The hourly figures of the last standard day or pump profile (index 24 unused).
+  std::array<database::PeriodStats, 25> HourStats_{};
 
   // Published values; a control created without saved form starts from zero.
   short CurrentBG_ = 0;

@@ -2,6 +2,7 @@
 // insulin sums, the grid, then the drawers of the chart type.
 #include <cmath>
 
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_units.h"
 #include "charts/iggraph/insulin_graph.h"
 #include "common/language_text.h"
@@ -48,6 +49,9 @@ void InsulinGraph::SetGridParams() {
   gridParams_.DateUntil = DateUntil_;
   gridParams_.unit = 0;
   gridParams_.BackColorGraph = BackColorGraph_;
+  // The right title names the units of the left axis, so its labels are the
+  // value axis's own.
+  gridParams_.rightMirrorsLeft = true;
 }
 
 std::optional<qint16> InsulinGraph::chartType() const {
@@ -117,6 +121,7 @@ void InsulinGraph::draw(short mode) {
 
   if (onScreen) {
     fitGraphToControl();
+    resetIcons();
   } else {
     fitPrintoutToControl();
     setBackColorGraph(kWhite);
@@ -148,6 +153,21 @@ void InsulinGraph::draw(short mode) {
 
     if (anyInsulinShown()) DrawInsulin(*type, target);
     if (ShowIntakes_) DrawIntakes(*type, target);
+    if (activitiesShown()) {
+      setProgressText(1022);
+      picSport_->draw(target, gridParams_, iconPeriod(false), this);
+    }
+    if (ShowMedicalData_) {
+      setProgressText(1022);
+      picMedical_->draw(target, gridParams_, iconPeriod(true), this);
+    }
+    if (ShowBattery_) DrawPumpEvents(kBatteryChange, target);
+    if (ShowTube_) DrawPumpEvents(kTubeChange, target);
+    if (ShowCartridge_) DrawPumpEvents(kCartridgeChange, target);
+  } else if (type && *type == igStdDay) {
+    if (anyInsulinShown() || ShowIntakes_) DrawStdDayStats(target);
+  } else if (type && *type == igStdDayPump) {
+    DrawPumpProfile(target);
   } else if (type && *type == igDayPump) {
     // The grid alone, on the scale of the previous drawing.
     if (gridParams_.scalemax < 1) gridParams_.scalemax = qint16(kDefaultScaleMax);
@@ -177,8 +197,14 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   chartReady_ = false;
 
   const std::optional<qint16> type = chartType();
+  if (type && *type == igStdDay) {
+    gridParams_.AxisTitleLeft = common::loadres(1021).value_or(QString());
+    if (ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_) PrintStdDayStats(*page);
+    CleanUp();
+    return;
+  }
   if (!type || *type < igBarSum || *type > igBarMinMaxAVG) {
-    // The standard day and the pump charts have no paper form yet.
+    // The pump charts have no paper form.
     CleanUp();
     return;
   }
@@ -196,6 +222,17 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
 
   if (ShowInsulin1_ || ShowInsulin2_) PrintInsulin(igBarSum, *page);
   if (ShowIntakes_) PrintIntakes(*page);
+  if (activitiesShown()) {
+    setProgressText(1023);
+    picSport_->print(*page, gridParams_, iconPeriod(false), this);
+  }
+  if (ShowMedicalData_) {
+    setProgressText(1023);
+    picMedical_->print(*page, gridParams_, iconPeriod(true), this);
+  }
+  if (ShowBattery_) PrintPumpEvents(kBatteryChange, *page);
+  if (ShowTube_) PrintPumpEvents(kTubeChange, *page);
+  if (ShowCartridge_) PrintPumpEvents(kCartridgeChange, *page);
   page->setPenColor(0);
   page->setBrushColor(0);
 }

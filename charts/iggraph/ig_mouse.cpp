@@ -1,0 +1,623 @@
+// The insulin graph's mouse handling: the day under the pointer, the data tool
+// tip over the bars and icons, a press that reports and edits an entry, zooming
+// by dragging over days, and the context menu with its commands. Also the
+// glucose figures of the period for the host.
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <cmath>
+
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/chart_units.h"
+#include "charts/framework/entry_delete.h"
+#include "charts/framework/hit_test.h"
+#include "charts/framework/icon_array.h"
+#include "charts/framework/picture_view.h"
+#include "charts/iggraph/insulin_graph.h"
+#include "common/edit_dispatcher.h"
+#include "common/event_codes.h"
+#include "common/language_text.h"
+#include "common/text_routines.h"
+#include "database/connection.h"
+#include "database/delete_data.h"
+#include "database/sql_statistics.h"
+#include "drawing/label_formats.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/locale_conventions.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
+#include "platform/canvas/canvas.h"
+#include "platform/ui/ui_service.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zevaro::charts {
+
+using automation::OleDate;
+using automation::roundHalfEven;
+
+namespace {
+
+constexpr double kMinutesPerDay = 1440.0;
+constexpr canvas::OleColor kToolTipBack = 0x00C0FFFF;
+constexpr canvas::OleColor kHighlight = 0x00FF0000;
+constexpr canvas::OleColor kZoomBorder = 0x008080FF;
+constexpr canvas::OleColor kZoomLabelText = 0x00FFFFFF;
+
+// Look-ups of the insulin graph by series: the insulin kinds by the sum of
+// their bolus and basal units, the rapid bars by the units of the rapid
+// entries alone.
+const SeriesLookup kGraphLookups[10] = {
+    kSumLookups[0],
+    {"insulin WHERE ", "cdbl(bolusie+basalie) as [value]", "cdbl(bolusie+basalie)", false},
+    {"insulin WHERE ", "cdbl(bolusie+basalie)  as [value]", "cdbl(bolusie+basalie)", false},
+    {"insulin WHERE rapid=true AND ", "cdbl(bolusie) as [value]", "cdbl(bolusie)", false},
+    kSumLookups[4],
+    kSumLookups[5],
+    kSumLookups[6],
+    kSumLookups[7],
+    kSumLookups[8],
+    kSumLookups[9],
+};
+
+// The options submenu's items and the switches they write (7 is a separator).
+constexpr const char* kDetailSwitches[] = {
+    nullptr,           "ShowInsulin1", "ShowInsulin2", "ShowInsulinRapid", "ShowIntakes", "ShowActivities",
+    "ShowMedicalData", nullptr,        "ShowBattery",  "ShowCartridge",    "ShowTube"};
+
+QString shortDate(OleDate value) {
+  return automation::LocaleConventions::current().shortDate(automation::oleToDate(value));
+}
+
+QString shortTime(OleDate value) {
+  return automation::LocaleConventions::current().shortTime(automation::oleToTime(value));
+}
+
+qint32 rounded(double value) {
+  const double r = roundHalfEven(value);
+  if (!(r < 2147483647.0)) return 2147483647;
+  if (!(r > -2147483648.0)) return -2147483647 - 1;
+  return qint32(r);
+}
+
+struct MenuItem {
+  const char* caption;
+  int text;  // language text, 0: none
+};
+
+constexpr MenuItem kMainItems[] = {{"&Neu...", 5760},           {"&Bearbeiten", 5761},
+                                   {"&Löschen", 5762},          {"-", 0},
+                                   {"Vorherige Auswahl", 5681}, {"-", 0},
+                                   {"&Optionen", 5701},         {"Navigationsleiste ein/aus", 5702}};
+constexpr MenuItem kActionItems[] = {{"&Blutzucker", 5705}, {"Blut&druck", 5706}, {"&Insulin", 5707},
+                                     {"&Mahlzeiten", 5708}, {"&Sport", 5709},     {"&Medikamente", 5710}};
+constexpr MenuItem kDetailItems[] = {{"Blutzucker", 5715},
+                                     {"Normal-Insulin (Bolus)", 5723},
+                                     {"Verzögerungsinsulin (Basal)", 5724},
+                                     {"Rapid-Insulin", 5725},
+                                     {"Mahlzeiten", 5718},
+                                     {"Sport", 5719},
+                                     {"Medikamente", 5720},
+                                     {"-", 0},
+                                     {"Batterie-Wechsel", 5726},
+                                     {"Insulintank-Wechsel", 5727},
+                                     {"Kathether-Wechsel", 5730}};
+
+}  // namespace
+
+// ---- overlays ------------------------------------------------------------------
+
+void InsulinGraph::makeOverlays() {
+  PictureView* view = graphView();
+  ToolTip_ = new ChartLabel(view);
+  ToolTip_->setObjectName(u"ToolTip"_s);
+  ToolTip_->setBoxStyle(kToolTipBack, 0);
+  ToolTip_->setTextFormat(Qt::PlainText);
+  ToolTip_->hide();
+  marquee_ = new ChartShape(view, {true, kHighlight, false, 0});
+  marquee_->setObjectName(u"marquee"_s);
+  bouncing_ = new ChartShape(view, {true, kZoomBorder, true, kHighlight});
+  bouncing_->setObjectName(u"bouncing"_s);
+  lblmMarquee_ = new ChartLabel(view);
+  lblmMarquee_->setObjectName(u"lblmMarquee"_s);
+  lblmMarquee_->setAutoFillBackground(true);
+  QPalette palette = lblmMarquee_->palette();
+  palette.setColor(QPalette::Window, canvas::toQColor(kHighlight));
+  palette.setColor(QPalette::WindowText, canvas::toQColor(kZoomLabelText));
+  lblmMarquee_->setPalette(palette);
+  QFont font(u"Liberation Sans"_s);
+  font.setPointSizeF(9.75);
+  font.setBold(true);
+  lblmMarquee_->setFont(font);
+  lblmMarquee_->setText(u"XX"_s);
+  lblmMarquee_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  lblmMarquee_->hide();
+  connect(ToolTip_, &ChartLabel::mouseDown, this, &InsulinGraph::toolTipMouseDown);
+}
+
+void InsulinGraph::showToolTip(double left, double top, const QString& text, bool keepInside) {
+  ToolTip_->setFont(graph().font());
+  ToolTip_->setText(text);
+  ToolTip_->move(left, top);
+  if (keepInside) {
+    const double width = graph().TextWidth(text);
+    if (ToolTip_->left() + width > gridParams_.xextent) ToolTip_->setLeft(gridParams_.xextent - width);
+  }
+  ToolTip_->show();
+  ToolTip_->raise();
+}
+
+void InsulinGraph::placeDayColumn(ChartShape* shape, double x) {
+  const double top = gridParams_.scalemax * gridParams_.yfactor;
+  shape->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, top, kMinutesPerDay, top);
+}
+
+bool InsulinGraph::lookup(qint16 kind, OleDate when, double value) {
+  const HitTestScope scope{DatabaseName_, TimeFrom_, TimeUntil_, Days_, kGraphLookups};
+  return FindDataPoint(kind, when, rounded(value), CurrentPoint_, scope);
+}
+
+void InsulinGraph::raiseClick(short button, short type) {
+  emit ClickDataPoint(button, type, CurrentPoint_.id, CurrentPoint_.date, CurrentPoint_.time,
+                      CurrentPoint_.value, CurrentPoint_.comment);
+}
+
+void InsulinGraph::raiseMove(short type) {
+  emit MouseMoveDataPoint(type, CurrentPoint_.id, CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.value,
+                          CurrentPoint_.comment);
+}
+
+// The tool tip's first line: the weekday and date under the pointer with the
+// daily time window.
+QString InsulinGraph::dayToolTipLine() const {
+  const QString weekday = automation::oleFormat(CurrentDate_, u"dddd"_s);
+  return weekday +
+         common::loadres(432,
+                         QStringList{shortDate(CurrentDate_), shortTime(TimeFrom_), shortTime(TimeUntil_)})
+             .value_or(QString()) +
+         QChar(13);
+}
+
+// ---- mouse on the chart ----------------------------------------------------------
+
+void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
+  ToolTip_->hide();
+  const double column = std::floor(x / kMinutesPerDay);
+  CurrentDate_ = std::floor(datefrom_) + column;
+  emit MouseMove(short(button), short(shift), float(x), float(y));
+  iCurrentSeries_ = -1;
+  CurrentPoint_.id = 0;
+  CurrentPoint_.value = 0;
+  CurrentPoint_.comment.clear();
+  if (!chartReady_) return;
+
+  const qint64 pixel = graph().Point(x, y);
+  nDays_ = calendarDays(datefrom_, DateUntil_);
+  if (ShowMarquee_ && nDays_ > 1 && column >= 0 && column <= nDays_) {
+    placeDayColumn(marquee_, x);
+    marquee_->show();
+  } else {
+    marquee_->hide();
+    lblmMarquee_->hide();
+  }
+  CurrentDataType_ = -1;
+  CurrentID_ = 0;
+  graphView()->setCursor(Qt::ArrowCursor);
+
+  if (Zoom_ && bZoomDrag_) {
+    if (x > bouncing_->left()) bouncing_->setWidth(x - bouncing_->left());
+    if (x < bouncing_->left()) {
+      // Dragged left of the start: the zoom takes the day of the pointer alone.
+      bouncing_->place(x, bouncing_->top(), (column + 1) * kMinutesPerDay - x, bouncing_->chartHeight());
+    }
+    lblmMarquee_->move(bouncing_->left(), bouncing_->top());
+    lblmMarquee_->setText(shortDate(datefrom_ + roundHalfEven(bouncing_->left()) / kMinutesPerDay) + u"- "_s +
+                          shortDate(datefrom_ + roundHalfEven(x) / kMinutesPerDay));
+    lblmMarquee_->show();
+    lblmMarquee_->raise();
+  } else {
+    lblmMarquee_->hide();
+  }
+
+  if (!ShowDataToolTip_) return;
+  if (pixel == 0 || pixel == qint64(BackColor_)) return;
+  const std::optional<qint16> type = chartType();
+  const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
+  const auto daySum = [&](const QString& sql, const char* column, int text) {
+    QString line;
+    database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+    database::db_OpenRecordset(database::objDatabase(), database::objRecordset(), sql, 2);
+    if (!automation::errorState().failed() && database::objRecordset() &&
+        !database::objRecordset()->isEOF()) {
+      const QVariant sum = database::objRecordset()->Fields(QLatin1String(column));
+      if (const auto value = automation::cDbl(sum))
+        line = common::loadres(text).value_or(QString()) + drawing::labels::format0_0(value.value());
+    }
+    automation::errorState().clear();
+    database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+    return line;
+  };
+  if (pixel == colorInsulin1_ || pixel == colorInsulin2_ || pixel == colorInsulinRapid_) {
+    CurrentDataType_ = common::kEntryInsulin;
+    if (barChart) {
+      graphView()->setCursor(Qt::PointingHandCursor);
+      QString text = dayToolTipLine();
+      const QString sql = database::SQL_Insulin_Sum(0, 0, CurrentDate_, CurrentDate_, TimeFrom_, TimeUntil_,
+                                                    QString(), QString());
+      if (pixel == colorInsulin1_)
+        text += daySum(sql, "bolusie", 786);
+      else if (pixel == colorInsulin2_)
+        text += daySum(sql, "basalie", 787);
+      showToolTip(x, y + ToolTip_->chartHeight(), text, true);
+    }
+  }
+  if (pixel == colorIntakes_) {
+    CurrentDataType_ = common::kEntryMeal;
+    if (barChart) {
+      graphView()->setCursor(Qt::PointingHandCursor);
+      const QString sql = database::SQL_Intakes_Sum(0, 0, CurrentDate_, CurrentDate_, TimeFrom_, TimeUntil_,
+                                                    QString(), QString());
+      showToolTip(x, y + ToolTip_->chartHeight(), dayToolTipLine() + daySum(sql, "bu", 788), true);
+    }
+  }
+}
+
+void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
+  if (!chartReady_) return;
+  ToolTip_->hide();
+  if (button == 2) {
+    openMenu();
+    return;
+  }
+  const qint64 pixel = graph().Point(x, y);
+  if (pixel == colorInsulin1_ || pixel == colorInsulin2_ || pixel == colorInsulinRapid_) {
+    graphView()->setCursor(Qt::PointingHandCursor);
+    const qint16 kind = pixel == colorInsulin1_   ? kSeriesBolus
+                        : pixel == colorInsulin2_ ? kSeriesBasal
+                                                  : kSeriesRapid;
+    const bool found = lookup(kind, CurrentDate_, y);
+    raiseClick(0, kind);
+    if (EditOnClick_ && !CurrentPoint_.locked && found) {
+      if (common::EditEntry(this, common::kEntryInsulin, 0, CurrentPoint_.id, CurrentPoint_.date,
+                            CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time, 0, 0, false,
+                            CurrentPoint_.locked))
+        emit DataModified();
+      return;
+    }
+  }
+  if (pixel == colorIntakes_) {
+    graphView()->setCursor(Qt::PointingHandCursor);
+    CurrentDataType_ = common::kEntryMeal;
+    if (lookup(kSeriesMeal, CurrentDate_, y)) {
+      iCurrentSeries_ = kSeriesMeal;
+      CurrentID_ = CurrentPoint_.id;
+      raiseMove(kSeriesMeal);
+      if (EditOnClick_ && !CurrentPoint_.locked &&
+          common::EditEntry(this, common::kEntryMeal, 0, CurrentPoint_.id, CurrentPoint_.date,
+                            CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time, 0, 0, false,
+                            CurrentPoint_.locked))
+        emit DataModified();
+      return;
+    }
+  }
+  if (ShowMarquee_ && x > 0 && x < gridParams_.xextent) {
+    placeDayColumn(marquee_, x);
+    marquee_->show();
+  } else if (!ShowMarquee_) {
+    marquee_->hide();
+  }
+  // A zoom starts with Shift alone and the left button; only a press inside the
+  // plot starts one, so that its first day is a day of the chart.
+  if (button == 1 && shift == 1 && Zoom_ && nDays_ > 0 && zoomStartsAt(x, gridParams_.xextent)) {
+    setShowMarquee(true);
+    bZoomDrag_ = true;
+    placeDayColumn(bouncing_, x);
+    bouncing_->show();
+    bouncing_->raise();
+  }
+}
+
+void InsulinGraph::graphMouseUp(int button, int, double x, double) {
+  if (!chartReady_ || button != 1 || !bZoomDrag_) return;
+  bZoomDrag_ = false;
+  bouncing_->hide();
+  lblmMarquee_->hide();
+  setShowMarquee(false);
+  const ChartPeriod present{datefrom_, DateUntil_};
+  zoomHistory_.push(present);
+  const ChartPeriod zoomed = zoomedPeriod(datefrom_, bouncing_->left(), x, gridParams_.xextent);
+  setdatefrom(zoomed.from);
+  setDateUntil(zoomed.until);
+  mnu_[3]->setVisible(true);
+  mnu_[4]->setVisible(true);
+  emit BoundingBoxChanged(zoomed.from, zoomed.until);
+  draw(0);
+}
+
+void InsulinGraph::toolTipMouseDown(int button, int, double, double) {
+  ToolTip_->hide();
+  raiseClick(short(button), iCurrentSeries_);
+  if (button == 2) {
+    openMenu();
+    return;
+  }
+  if (EditOnClick_)
+    common::EditEntry(this, qint16(CurrentDataType_), 0, CurrentID_, 0, 0, 0, 0, 0, 0, false,
+                      CurrentPoint_.locked);
+}
+
+// ---- mouse on the icons ------------------------------------------------------------
+
+void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
+  graphView()->setCursor(Qt::PointingHandCursor);
+  const bool sport = family == kSportIcons;
+  const bool medical = family == kMedicalIcons;
+  if (const auto id = automation::cLng(icon->tag())) CurrentPoint_.id = id.value();
+  short type = 3;
+  if (sport || medical) {
+    type = sport ? 4 : 5;
+    const qint16 event = CurrentPoint_.event;
+    lookup(sport ? kSeriesSport : kSeriesMedication, 0, 0);
+    CurrentPoint_.event = event;
+    CurrentDataType_ = sport ? common::kEntrySport : common::kEntryMedication;
+    CurrentID_ = CurrentPoint_.id;
+  } else {
+    // A pump event may stand in any diary table: an insulin entry is read as
+    // such; any other row is shown from what its icon keeps, and the menu and
+    // the tool tip act on that row's own entry, or on none when its table has
+    // no entry dialog.
+    const int entryKind = icon->property("entryKind").toInt();
+    if (entryKind == common::kEntryInsulin) {
+      lookup(kSeriesBasal, 0, 0);
+    } else {
+      CurrentPoint_.date = icon->property("vdate").toDouble();
+      CurrentPoint_.time = icon->property("vtime").toDouble();
+      CurrentPoint_.event = qint16(icon->property("event").toInt());
+      CurrentPoint_.value = 0;
+      CurrentPoint_.desc.clear();
+      CurrentPoint_.comment.clear();
+      CurrentPoint_.locked = false;
+    }
+    const bool editable = entryKind >= common::kEntryGlucose && entryKind <= common::kEntrySport;
+    CurrentDataType_ = editable ? entryKind : -1;
+    CurrentID_ = editable ? CurrentPoint_.id : 0;
+  }
+  iCurrentSeries_ = type;
+  raiseMove(type);
+  const bool tube = family == kTubeIcons;
+  if (!tube) ToolTip_->hide();
+  if (!ShowDataToolTip_) return;
+
+  QString text;
+  if (nDays_ > 0) text = u" "_s + shortDate(CurrentPoint_.date);
+  const bool battery = family == kBatteryIcons;
+  text += u"  "_s +
+          (battery ? shortTime(CurrentPoint_.time) : automation::oleFormat(CurrentPoint_.time, u"hh:mm"_s));
+  if (sport) {
+    text += u" Sport:"_s + common::Minutes2Hour(std::int16_t(rounded(CurrentPoint_.value)));
+  } else if (medical) {
+    text += u" Medikament: "_s + QString::number(rounded(CurrentPoint_.value)) + u" "_s + CurrentPoint_.desc;
+  } else {
+    text += u" "_s + common::GetEvent(CurrentPoint_.event);
+  }
+  ToolTip_->setFont(graph().font());
+  ToolTip_->setText(text);
+  showToolTip(icon->left() - 5, icon->top() + ToolTip_->chartHeight(), text, !tube);
+}
+
+void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button) {
+  if (family == kBatteryIcons) return;
+  if (family == kCartridgeIcons || family == kTubeIcons) {
+    if (const auto id = automation::cLng(icon->tag())) CurrentPoint_.id = id.value();
+    return;
+  }
+  ToolTip_->hide();
+  if (button == 2) {
+    openMenu();
+    return;
+  }
+  common::EditEntry(this, qint16(CurrentDataType_), 0, CurrentID_, 0, 0, 0, 0, 0, 0, false,
+                    CurrentPoint_.locked);
+  draw(0);
+}
+
+// ---- context menu ------------------------------------------------------------------
+
+void InsulinGraph::makeMenu() {
+  MNU1_ = new QMenu(this);
+  MNU1_->setObjectName(u"MNU1"_s);
+  QMenu* actions = new QMenu(MNU1_);
+  QMenu* details = new QMenu(MNU1_);
+  for (int i = 0; i < 8; ++i) {
+    QAction* item;
+    if (i == 0) {
+      item = actions->menuAction();
+    } else if (i == 6) {
+      item = details->menuAction();
+    } else {
+      item = new QAction(MNU1_);
+      item->setSeparator(kMainItems[i].text == 0);
+    }
+    item->setText(QString::fromUtf8(kMainItems[i].caption));
+    item->setObjectName(u"mnu%1"_s.arg(i));
+    MNU1_->addAction(item);
+    mnu_[i] = item;
+    connect(item, &QAction::triggered, this, [this, i] { mnuClick(i); });
+  }
+  mnu_[3]->setVisible(false);
+  mnu_[4]->setVisible(false);
+  for (int i = 0; i < 6; ++i) {
+    QAction* item = actions->addAction(QString::fromUtf8(kActionItems[i].caption));
+    item->setObjectName(u"mnu_Action%1"_s.arg(i));
+    mnuAction_[i] = item;
+    connect(item, &QAction::triggered, this, [this, i] { mnuActionClick(i); });
+  }
+  for (int i = 0; i < 11; ++i) {
+    QAction* item = details->addAction(QString::fromUtf8(kDetailItems[i].caption));
+    item->setObjectName(u"mnu_Details%1"_s.arg(i));
+    item->setSeparator(i == 7);
+    item->setCheckable(i != 7);
+    item->setChecked(i <= 6 || i == 8);
+    mnuDetails_[i] = item;
+    connect(item, &QAction::triggered, this, [this, i] { mnuDetailsClick(i); });
+  }
+  mnuDetails_[0]->setVisible(false);
+}
+
+void InsulinGraph::LoadCaptions() {
+  const auto load = [](QAction* item, const MenuItem& entry, const QStringList& inserts = {}) {
+    if (entry.text == 0) return;
+    if (const auto text = common::loadres(entry.text, inserts)) item->setText(*text);
+  };
+  for (int i = 0; i < 8; ++i) {
+    if (i == 4 && !zoomHistory_.empty()) {
+      // The step back names the period it returns to.
+      const ChartPeriod& back = zoomHistory_.newest();
+      load(mnu_[i], kMainItems[i], QStringList{shortDate(back.from), shortDate(back.until)});
+    } else if (i != 4) {
+      load(mnu_[i], kMainItems[i]);
+    }
+  }
+  for (int i = 0; i < 6; ++i) load(mnuAction_[i], kActionItems[i]);
+  for (int i = 0; i < 11; ++i) load(mnuDetails_[i], kDetailItems[i]);
+}
+
+void InsulinGraph::UpdateMenus() {
+  if (!MNU1_) return;
+  LoadCaptions();
+  const std::optional<qint16> type = chartType();
+  if (type && *type >= igBarSum && *type <= igBarMinMaxAVG) {
+    mnuDetails_[0]->setChecked(false);
+    for (int i = 1; i <= 10; ++i)
+      if (kDetailSwitches[i])
+        mnuDetails_[i]->setChecked(automation::cBool(property(kDetailSwitches[i])).valueOr(false));
+    mnu_[1]->setVisible(AllowEdit_);
+    mnu_[0]->setVisible(AllowAddNew_);
+    mnu_[2]->setVisible(AllowDelete_);
+    mnu_[6]->setVisible(AllowCustomize_);
+    mnu_[5]->setVisible(mnu_[6]->isVisible() && mnu_[4]->isVisible());
+    mnu_[7]->setVisible(AllowFullScreen_);
+    const bool add[] = {AllowAddBG_,      AllowAddPressure_, AllowAddInsulin_,
+                        AllowAddIntakes_, AllowAddSport_,    AllowAddMedical_};
+    for (int i = 0; i < 6; ++i) mnuAction_[i]->setVisible(add[i]);
+    if (CurrentID_ != 0) {
+      mnu_[0]->setVisible(false);
+      mnu_[5]->setVisible(false);
+      mnu_[6]->setVisible(false);
+      mnu_[1]->setEnabled(!CurrentPoint_.locked);
+    } else {
+      mnu_[1]->setVisible(false);
+      mnu_[2]->setVisible(false);
+    }
+  } else if (type && *type == igStdDay) {
+    for (int i = 0; i <= 5; ++i) mnu_[i]->setVisible(false);
+    mnuDetails_[0]->setVisible(false);
+    for (int i = 5; i <= 10; ++i) mnuDetails_[i]->setVisible(false);
+    mnuDetails_[1]->setChecked(ShowInsulin1_);
+    mnuDetails_[2]->setChecked(ShowInsulin2_);
+    mnuDetails_[4]->setChecked(ShowIntakes_);
+  }
+}
+
+void InsulinGraph::openMenu() {
+  UpdateMenus();
+  MNU1_->popup(QCursor::pos());
+}
+
+void InsulinGraph::mnuClick(int index) {
+  switch (index) {
+    case 1:
+      if (common::EditEntry(this, qint16(CurrentDataType_), 0, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,
+                            0, 0, false, false))
+        emit DataModified();
+      break;
+    case 2:
+      deleteCurrentEntry();
+      break;
+    case 4:
+      zoomBack();
+      break;
+    case 7:
+      emit FullScreenOnOff();
+      break;
+    default:
+      break;
+  }
+}
+
+void InsulinGraph::deleteCurrentEntry() {
+  QString failure;
+  if (!deleteChartEntry(DatabaseName_, qint16(CurrentDataType_), CurrentID_, ConfirmDelete_, failure)) return;
+  emit DataModified();
+  // The deleted entry must not stay on the picture under the pointer.
+  draw(0);
+  if (!failure.isEmpty()) setStatusText(failure);
+}
+
+void InsulinGraph::zoomBack() {
+  bZoomDrag_ = false;
+  ChartPeriod previous;
+  if (zoomHistory_.pop(previous)) {
+    setdatefrom(previous.from);
+    setDateUntil(previous.until);
+    if (zoomHistory_.empty()) {
+      mnu_[3]->setVisible(false);
+      mnu_[4]->setVisible(false);
+    }
+  }
+  emit BoundingBoxChanged(datefrom_, DateUntil_);
+  draw(0);
+}
+
+void InsulinGraph::mnuActionClick(int index) {
+  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false)) {
+    draw(0);
+    emit DataModified();
+  }
+}
+
+void InsulinGraph::mnuDetailsClick(int index) {
+  if (index >= 0 && index < 11) {
+    // A checkable item has flipped its mark already when it reports the click.
+    const bool checked = mnuDetails_[index]->isChecked();
+    if (kDetailSwitches[index]) setProperty(kDetailSwitches[index], checked);
+    if (index != 7) draw(0);
+  }
+  emit ParametersChanged();
+}
+
+// ---- glucose figures of the period ---------------------------------------------------
+
+void InsulinGraph::GetStats() {
+  using namespace database;
+  // Figures of an earlier period must not stand for this one: a read that
+  // fails leaves the three figures empty.
+  QVariant sd, average, count;
+  // A patient that is no number selects no readings.
+  const std::optional<qint32> patient = patientNumber(PatientID_);
+  if (patient && *patient >= -32768 && *patient <= 32767) {
+    db_init(objDBEngine(), objDatabase(), DatabaseName_, true);
+    const QString sql =
+        SQL_GlucoseStats(qint16(*patient), datefrom_, DateUntil_, 0, automation::toOleTime(QTime(23, 59, 59)),
+                         QString(), u"0"_s, QString());
+    db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
+    if (!automation::errorState().failed() && objRecordset() && !objRecordset()->isEOF()) {
+      jet::Recordset& row = *objRecordset();
+      const QVariant readSd = row.Fields(u"iSD"_s);
+      const QVariant readAverage = row.Fields(u"iAVGValue"_s);
+      const QVariant readCount = row.Fields(u"Values"_s);
+      if (!automation::errorState().failed()) {
+        sd = readSd;
+        average = readAverage;
+        count = readCount;
+      }
+    }
+    automation::errorState().clear();
+    db_cleanup(objDBEngine(), objDatabase(), objRecordset());
+  }
+  setsd(sd);
+  setIGAVG(average);
+  setnIG(count);
+}
+
+}  // namespace zevaro::charts

@@ -1,0 +1,238 @@
+// The insulin graph's day charts: the standard day (hourly insulin and bread
+// units per day, averaged over the period) on the screen and on paper, and the
+// insulin pump's basal profile with its boluses.
+#include <algorithm>
+#include <cmath>
+
+#include "charts/framework/series_query.h"
+#include "charts/iggraph/insulin_graph.h"
+#include "common/language_text.h"
+#include "database/connection.h"
+#include "database/sql_days.h"
+#include "drawing/grid_params.h"
+#include "drawing/print_grid.h"
+#include "drawing/screen_grid.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/canvas/canvas.h"
+#include "platform/printer/printer.h"
+
+namespace zevaro::charts {
+
+namespace {
+
+constexpr int kInsulinText = 1023;
+constexpr double kSecondsPerDay = 86400;
+// An hour's slot: the insulin box from 10 to 50 minutes past the hour, the
+// bread-unit dot at half past.
+constexpr double kBoxOffset = 10;
+constexpr double kBoxWidth = 40;
+constexpr double kDotOffset = 20;  // from the box's left edge
+constexpr double kDotRadius = 10;  // minutes
+constexpr int kDotLineWidth = 2;
+// The basal step is a bar 1.5 chart units high.
+constexpr double kStepHeight = 1.5;
+
+int hourOf(automation::OleDate time) {
+  const double fraction = time - std::floor(time);
+  return std::clamp(int(std::floor(fraction * 24 + 1e-9)), 0, 23);
+}
+
+}  // namespace
+
+void InsulinGraph::gatherHourStats() {
+  setProgressText(kInsulinText);
+  HourStats_.fill(database::PeriodStats{});
+  setBusy(true);
+  const int first = hourOf(TimeFrom_);
+  const int last = hourOf(TimeUntil_);
+  for (int h = 0; h < 24; ++h) {
+    if (h < first || h > last) continue;
+    const automation::OleDate from = h / 24.0;
+    database::db_GetIGStats(DatabaseName_, 0, datefrom_, DateUntil_, from, from + 3599 / kSecondsPerDay,
+                            Criteria_, Days_, HourStats_[h]);
+  }
+  automation::errorState().clear();
+
+  double top = 0;
+  for (int h = 0; h < 24; ++h) {
+    const database::PeriodStats& s = HourStats_[h];
+    top = std::max({top, double(s.sBasalPerDay) + double(s.sBolusPerDay), double(s.sBUPerDay)});
+  }
+  if (top == 0) top = 50;
+  qint32 m = qint32(automation::roundHalfEven(top));
+  while (m % 10 != 0) ++m;
+  if (m < 1) m = 2;
+  gridParams_.scalemax = qint16(std::min(m, 32767));
+}
+
+void InsulinGraph::DrawStdDayStats(canvas::Canvas& target) {
+  gatherHourStats();
+  drawing::GridMode mode = drawing::gridDay;
+  drawing::draw_grid(gridParams_, target, mode, true);
+  const double yf = gridParams_.yfactor;
+  std::optional<QPointF> previous;
+  for (int h = 0; h < 24; ++h) {
+    const database::PeriodStats& s = HourStats_[h];
+    const double x = 60.0 * h + kBoxOffset;
+    double basal = 0;
+    if (ShowInsulin2_ && s.sBasalPerDay > 0) {
+      basal = s.sBasalPerDay * yf;
+      target.Line(x, 0, x + kBoxWidth, basal, colorInsulin2_, canvas::LineShape::FilledBox);
+    }
+    double top = basal;
+    if (ShowInsulin1_ && s.sBolusPerDay > 0) {
+      top = basal + s.sBolusPerDay * yf;
+      target.Line(x, basal, x + kBoxWidth, top, colorInsulin1_, canvas::LineShape::FilledBox);
+    }
+    if (ShowInsulinRapid_ && s.sRapidPerDay > 0) {
+      const double rapidTop = top + s.sRapidPerDay * yf;
+      target.Line(x, top, x + kBoxWidth, rapidTop, colorInsulin1_, canvas::LineShape::FilledBox);
+      // The bolus colour shows between the lines of the rapid hatch.
+      target.setFillStyle(canvas::kFillDiagonalCross);
+      target.setFillColor(colorInsulinRapid_);
+      target.Line(x, top, x + kBoxWidth, rapidTop, colorInsulinRapid_, canvas::LineShape::Box);
+      target.setFillStyle(canvas::kFillTransparent);
+    }
+    if (!ShowIntakes_) continue;
+    const QPointF centre(x + kDotOffset, s.sBUPerDay * yf);
+    if (s.sBUPerDay > 0) {
+      target.setFillStyle(canvas::kFillSolid);
+      target.setFillColor(colorIntakes_);
+      target.Circle(centre.x(), centre.y(), kDotRadius, colorIntakes_);
+      target.setFillStyle(canvas::kFillTransparent);
+      if (previous && previous->y() > 0) {
+        target.setDrawWidth(kDotLineWidth);
+        target.Line(previous->x(), previous->y(), centre.x(), centre.y(), colorIntakes_);
+        target.setDrawWidth(1);
+      }
+    }
+    previous = centre;
+  }
+  setBusy(false);
+}
+
+void InsulinGraph::PrintStdDayStats(printer::Printer& vsp) {
+  gatherHourStats();
+  drawing::GridMode mode = drawing::gridDay;
+  drawing::print_grid(gridParams_, vsp, mode, 0);
+  // Values go to ty unscaled.
+  drawing::CurrentGridParams().yfactor = 1;
+  gridParams_.yfactor = 1;
+  const auto box = [&vsp](double x, double bottom, double top) {
+    vsp.DrawRectangle(drawing::tx(x), drawing::tyValue(bottom), drawing::tx(x + kBoxWidth),
+                      drawing::tyValue(top));
+  };
+  std::optional<QPointF> previous;
+  for (int h = 0; h < 24; ++h) {
+    const database::PeriodStats& s = HourStats_[h];
+    const double x = 60.0 * h + kBoxOffset;
+    vsp.setPenColor(0);
+    vsp.setBrushStyle(printer::kBrushSolid);
+    double basal = 0;
+    if (ShowInsulin2_ && s.sBasalPerDay > 0) {
+      basal = s.sBasalPerDay;
+      vsp.setBrushColor(colorInsulin2_);
+      box(x, 0, basal);
+    }
+    double top = basal;
+    if (ShowInsulin1_ && s.sBolusPerDay > 0) {
+      top = basal + s.sBolusPerDay;
+      vsp.setBrushColor(colorInsulin1_);
+      box(x, basal, top);
+    }
+    if (ShowInsulinRapid_ && s.sRapidPerDay > 0) {
+      vsp.setBrushColor(colorInsulin1_);
+      vsp.setPenColor(colorInsulinRapid_);
+      vsp.setBrushStyle(printer::kBrushSolid);
+      box(x, top, top + s.sRapidPerDay);
+      vsp.setBrushColor(colorInsulinRapid_);
+      vsp.setBrushStyle(printer::kBrushDiagonalCross);
+      box(x, top, top + s.sRapidPerDay);
+    }
+    if (!ShowIntakes_) continue;
+    const double v = s.sBUPerDay;
+    const QPointF centre(x + kDotOffset, v);
+    if (v > 0) {
+      vsp.setPenWidth(QStringLiteral("0.3mm"));
+      vsp.setBrushColor(colorIntakes_);
+      vsp.setBrushStyle(printer::kBrushSolid);
+      vsp.setPenColor(0);
+      const qint32 cx = drawing::tx(centre.x());
+      const qint32 cy = drawing::tyValue(v);
+      vsp.DrawCircle(cx, cy, QStringLiteral("0.5mm"));
+      if (previous && previous->y() > 0) {
+        // The following dots of a run are ringed in the intake colour.
+        vsp.setPenColor(colorIntakes_);
+        vsp.DrawCircle(cx, cy, QStringLiteral("0.5mm"));
+        vsp.DrawLine(drawing::tx(previous->x()), drawing::tyValue(previous->y()), cx, cy);
+        vsp.setPenWidth(QStringLiteral("0.1mm"));
+        vsp.setPenColor(0);
+      }
+    }
+    previous = centre;
+  }
+  vsp.setBrushStyle(printer::kBrushTransparent);
+  vsp.setPenColor(0);
+  setBusy(false);
+}
+
+QString InsulinGraph::pumpProfileQuery(bool basal) const {
+  return database::SQL_PumpProfile(0, basal ? 1 : 0, basal ? PumpProfileNo_ : PumpBolusType_, datefrom_,
+                                   DateUntil_, TimeFrom_, TimeUntil_, Criteria_, Days_);
+}
+
+void InsulinGraph::DrawPumpProfile(canvas::Canvas& target) {
+  setProgressText(kInsulinText);
+  HourStats_.fill(database::PeriodStats{});
+  setBusy(true);
+  for (const bool basal : {true, false}) {
+    SeriesQuery query(*this, DatabaseName_, pumpProfileQuery(basal));
+    if (!query.isOpen()) continue;
+    const int hourColumn = query.column(QStringLiteral("ihour"));
+    const int average = query.column(QStringLiteral("iAVGValue"));
+    for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
+      const automation::Conversion<std::int16_t> hour = automation::cInt(query.value(hourColumn));
+      if (!hour || hour.value() < 0 || hour.value() > 23) continue;
+      database::PeriodStats& s = HourStats_[hour.value()];
+      (basal ? s.sBasalTotal : s.sBolusTotal) = float(query.number(average));
+    }
+  }
+  automation::errorState().clear();
+
+  double top = 0;
+  for (int h = 0; h < 24; ++h)
+    top = std::max({top, double(HourStats_[h].sBasalTotal), double(HourStats_[h].sBolusTotal)});
+  if (top == 0) top = 2;
+  // A largest average up to one half would round to a scale of 0, which has no
+  // value axis: the scale then stands at 1.
+  const qint32 m = std::max<qint32>(1, qint32(automation::roundHalfEven(top)));
+  gridParams_.scalemax = qint16(std::min(m, 32767));
+  gridParams_.unit = drawing::kUnitInsulin;
+  gridParams_.AxisTitleLeft = QStringLiteral("Insulin");
+  drawing::GridMode mode = drawing::gridDay;
+  drawing::draw_grid(gridParams_, target, mode, true);
+
+  const double yf = gridParams_.yfactor;
+  const double hourWidth = gridParams_.xextent / 24.0;
+  double level = 0;
+  for (int h = 0; h < 24; ++h) {
+    const double y = HourStats_[h].sBasalTotal * yf;
+    if (y > 0) {
+      target.Line(60.0 * h, level, 60.0 * h, y, colorInsulin2_);
+      target.Line(60.0 * h, y, 60.0 * h + hourWidth, y + kStepHeight, colorInsulin2_,
+                  canvas::LineShape::FilledBox);
+    }
+    level = y;
+  }
+  const double quarter = gridParams_.xextent / 96.0;
+  for (int h = 0; h < 24; ++h) {
+    const double y = HourStats_[h].sBolusTotal * yf;
+    if (y > 0)
+      target.Line(60.0 * h + kBoxOffset, 0, 60.0 * h + kBoxOffset + quarter, y, colorInsulin1_,
+                  canvas::LineShape::FilledBox);
+  }
+  setBusy(false);
+}
+
+}  // namespace zevaro::charts
