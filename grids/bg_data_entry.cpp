@@ -259,7 +259,8 @@ bool BGDataEntry::Action(short mode) {
 std::vector<ColumnSpec> BGDataEntry::columnSpecs() const {
   const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
   return {
-      {1025, {}, 1000, true, false, false, false, false},
+      // Wide enough for a date with its four-digit year.
+      {1025, {}, 1300, true, false, false, false, false},
       {1014, {}, 800, true, false, false, false, false},
       {0, unit, 1000, true, true, false, false, false},
       {1026, {}, 2000, true, false, true, false, false},

@@ -203,7 +203,8 @@ bool BPDataEntry::Action(short mode) {
 
 std::vector<ColumnSpec> BPDataEntry::columnSpecs() const {
   return {
-      {1025, {}, 1000, true, false, false, false, false},
+      // Wide enough for a date with its four-digit year.
+      {1025, {}, 1300, true, false, false, false, false},
       {1014, {}, 800, true, false, false, false, false},
       {5790, {}, 1000, true, false, false, false, false},
       {5791, {}, 1000, true, false, false, false, false},
