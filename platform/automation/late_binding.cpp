@@ -139,6 +139,10 @@ CallResult writeProperty(QObject* object, const QMetaProperty& property, const Q
   const Conversion<QVariant> converted =
       type == QMetaType::fromType<QVariant>() ? Conversion<QVariant>(value) : convertArgument(value, type);
   if (!converted) return fail(converted.error());
+  // A number that names no value of an enumeration is no value of its type.
+  if (property.isEnumType() && !property.isFlagType() &&
+      property.enumerator().valueToKey(converted.value().toInt()) == nullptr)
+    return fail(AutomationError::kInvalidPropertyValue);
   try {
     if (!property.write(object, converted.value())) return fail(AutomationError::kInvalidPropertyValue);
   } catch (const AutomationError& error) {
