@@ -99,21 +99,9 @@ void BM_RefreshData(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshData)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
-void BM_RefreshDataReads(benchmark::State& state) {
-  drawReads(state, chartOf);
-}
-BENCHMARK(BM_RefreshDataReads)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
-
-void BM_PrintGraph(benchmark::State& state) {
-  printGraph(state, chartOf);
-}
-BENCHMARK(BM_PrintGraph)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
-
-// The printed chart reads what the screen chart reads.
-void BM_PrintGraphReads(benchmark::State& state) {
-  drawReads(state, chartOf);
-}
-BENCHMARK(BM_PrintGraphReads)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+// Each drawing beside its reads, named by the chart.
+BENCHMARK_CAPTURE(drawReads, glucose, chartOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printGraph, glucose, chartOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -161,20 +149,9 @@ std::unique_ptr<charts::PressureChart> pressureChartOf(int days) {
   return chart;
 }
 
-void BM_PressureRefreshData(benchmark::State& state) {
-  refreshData(state, pressureChartOf);
-}
-BENCHMARK(BM_PressureRefreshData)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
-
-void BM_PressureRefreshDataReads(benchmark::State& state) {
-  drawReads(state, pressureChartOf);
-}
-BENCHMARK(BM_PressureRefreshDataReads)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
-
-void BM_PressurePrintGraph(benchmark::State& state) {
-  printGraph(state, pressureChartOf);
-}
-BENCHMARK(BM_PressurePrintGraph)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(refreshData, pressure, pressureChartOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawReads, pressure, pressureChartOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printGraph, pressure, pressureChartOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
