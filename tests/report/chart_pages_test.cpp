@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "common/library_state.h"
+#include "database/patient_settings.h"
 #include "database/period_stats.h"
 #include "platform/automation/ole_date.h"
 #include "report/chart_pages/visit_counts.h"
@@ -145,6 +146,8 @@ TEST_F(ChartPagesTest, StatisticsBlockRowsByKindAndPeriod) {
   db.doctor("3/1/2024", "10:00", 2).doctor("3/2/2024", "11:00", 5).doctor("3/2/2024", "12:00", 5);
   db.dayInfo("3/1/2024", 71.5, true);
   startPage(0);
+  // The run reads the patient's limits before its pages, as here.
+  zevaro::database::db_GetSettings(db.path(), 1, zevaro::database::udtPatientSettings());
   struct Case {
     qint16 kind;
     QString first, last;
