@@ -102,7 +102,9 @@ double dayStart(automation::OleDate from, const QVariant& day) {
 }  // namespace
 
 QString InsulinGraph::insulinQuery(qint16 kind) const {
-  if (kind == igBarSum)
+  // The min/max/average chart shows the daily sums, as its printed form does:
+  // a chart type that drew no insulin at all would hide the patient's doses.
+  if (kind == igBarSum || kind == igBarMinMaxAVG)
     return database::SQL_Insulin_SumRapid(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_, Days_);
   // The bolus units of the single entries.
   if (kind == igBarAVG)

@@ -132,6 +132,21 @@ TEST_F(IGGraphTest, BreadUnitMarksAreJoinedUnlessASumIsZero) {
   EXPECT_EQ(graph->graph().DrawWidth(), 1);
 }
 
+TEST_F(IGGraphTest, MinMaxAverageChartShowsTheDailySumsAsOnPaper) {
+  db.insulin("3/1/2004", "08:00", 6, 10).insulin("3/1/2004", "12:00", 4, 0);
+  set(graph.get(), "igScaleMax", 50);
+  set(graph.get(), "ShowIntakes", false);
+  redraw();
+  const auto sums = ops(graph->graph(), Kind::FilledBox, kBolus);
+  set(graph.get(), "ChartTypeIG", 2);
+  redraw();
+  const auto shown = ops(graph->graph(), Kind::FilledBox, kBolus);
+  ASSERT_EQ(shown.size(), 1);
+  ASSERT_EQ(sums.size(), 1);
+  EXPECT_DOUBLE_EQ(shown[0].y2, sums[0].y2);
+  EXPECT_EQ(ops(graph->graph(), Kind::FilledBox, kBasal).size(), 1);
+}
+
 TEST_F(IGGraphTest, ChartTypesOutsideTheBarsDrawNoBars) {
   db.insulin("3/1/2004", "08:00", 6, 10).meal("3/1/2004", "08:00", 4);
   QSignalSpy status(graph.get(), &InsulinGraph::StatusChanged);
