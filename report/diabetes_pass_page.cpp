@@ -14,8 +14,8 @@
 #include "platform/automation/ole_date.h"
 #include "platform/automation/ole_format.h"
 #include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
 #include "report/page_builders.h"
-#include "report/page_cells.h"
 #include "report/page_header.h"
 #include "report/report_control.h"
 
@@ -124,7 +124,10 @@ QList<PassRow> diabetesPassRows(const DiabetesPassSummary& s, const HealthPassTa
   if (t.iHypos >= 0) hypos.colour = colourOf(s.nHypos <= t.iHypos);
   rows << hypos;
 
-  const QString perDay = cellText(QStringLiteral("|;"), text(1431));
+  // The language text goes into a cell: the table separators of the page
+  // (the surface's defaults, which the page keeps) become ",".
+  QString perDay = text(1431);
+  perDay.replace(QLatin1Char('|'), QLatin1Char(',')).replace(QLatin1Char(';'), QLatin1Char(','));
   PassRow glucosePerDay;
   glucosePerDay.caption = common::loadres(4770);
   glucosePerDay.target = cr + targetOr(t.nBGMeasures >= 1, numberText(t.nBGMeasures)) + " |" + cr + perDay;
@@ -325,7 +328,7 @@ void PassPrinter::print(const common::ReportParams& params) {
   for (int i = 0; i < rows.size(); ++i) {
     // A row whose caption the language component lacks is left out.
     if (!rows[i].caption) continue;
-    const QString body = QString(kCR) + cellText(vsp_, *rows[i].caption);
+    const QString body = QString(kCR) + pages::cellText(vsp_, *rows[i].caption);
     if (i + 1 < rows.size())
       vsp_.AddTable(QStringLiteral("<50mm"), QString(), body, QVariant(), QVariant(), true);
     else

@@ -3,11 +3,7 @@
 #include <QObject>
 #include <QVariant>
 
-#include "common/parameter_text.h"
-
 namespace zevaro::report {
-
-class Report;
 
 // The display switches of one protocol page: every entry kind shown unless the
 // user's settings below the registry root or the report's ParameterProt say
@@ -45,16 +41,5 @@ class ProtocolSwitches : public QObject {
   qint16 kindMask() const;
   qint16 sensorMask() const;
 };
-
-// Prints the protocol of the entry's period as a table: one table for a
-// single day, otherwise a heading and a table for each day. The title stands
-// at (left, top) in millimetres; top comes back below it. Nothing is printed
-// when the period holds no entry of the kinds shown.
-void print_protocol_table(Report& report, const QVariant& left, QVariant& top, qint16& kindMask,
-                          const common::ReportParams& params);
-
-// Prints the events (codes 70 to 140) of the report's period and time window
-// as a table of date, time, event and comment, under its title at (left, top).
-void print_pump_table(Report& report, const QVariant& left, QVariant& top);
 
 }  // namespace zevaro::report

@@ -17,6 +17,7 @@
 #include "report/diabetes_pass_page.h"
 #include "report/page_builders.h"
 #include "report/protocol_table.h"
+#include "report/table_services.h"
 #include "report_fixture.h"
 
 namespace report_test {
@@ -322,11 +323,11 @@ TEST_F(PagesTest, PumpTableListsTheEventsOfItsRange) {
   // A translation of the units text with a quote still lists every event.
   zevaro::common::library().objLanguage = std::make_shared<zevaro::language::LanguageDLL>(
       QHash<int, QString>{{5181, "Ereignisse"}, {5186, "Datum|Uhrzeit|Ereignis|Kommentar"}, {5412, "I'E\""}});
-  QVariant top = 25;
+  double top = 25;
   zevaro::report::print_pump_table(*report, 20, top);
   EXPECT_EQ(report->vsp().table().bodyRowCount(), 3);
   EXPECT_FALSE(allTexts().filter("I'E\" -Bolus").isEmpty());
-  EXPECT_GT(top.toDouble(), 25);
+  EXPECT_GT(top, 25);
 }
 
 }  // namespace
