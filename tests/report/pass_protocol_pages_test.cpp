@@ -154,8 +154,8 @@ TEST_F(PagesTest, PassPrintsTheQuarterAsTheReaderGivesIt) {
   EXPECT_EQ(textOps(0, "38").value(0).textColor, kPassRed);
   EXPECT_EQ(textOps(0, "120").value(0).textColor, kPassBlue);
   // Examinations: the diabetologist's latest visit normal, the neurologist's not.
-  EXPECT_TRUE(t.contains("Letzter Besuch: 12.06.2024, Befund normal"));
-  EXPECT_EQ(textOps(0, "Letzter Besuch: 05.05.2024").value(0).textColor, kPassRed) << "not normal";
+  EXPECT_TRUE(t.contains("Zuletzt: 12.06.2024, o. B."));
+  EXPECT_EQ(textOps(0, "Zuletzt: 05.05.2024").value(0).textColor, kPassRed) << "not normal";
   const auto neuro = textOps(0, "Neurologe");
   const auto diabetes = textOps(0, "Diabetologe");
   ASSERT_EQ(neuro.size(), 1);
@@ -178,7 +178,7 @@ TEST_F(PagesTest, PassWithoutDataShowsDashesAndNoExamination) {
   EXPECT_TRUE(t.contains("3) eingegeben")) << "no reading: nothing was averaged from the diary";
   EXPECT_NEAR(textOps(0, "Krankheitstage").value(0).y1, 162 * kMm, kMm);
   EXPECT_NEAR(textOps(0, "Krankenhaustage").value(0).y1, 170 * kMm, kMm);
-  EXPECT_TRUE(t.filter("Letzter Besuch").isEmpty());
+  EXPECT_TRUE(t.filter("Zuletzt").isEmpty());
 }
 
 TEST(PassQuarter, QuarterOfTheFirstDay) {
