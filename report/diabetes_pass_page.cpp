@@ -142,21 +142,18 @@ QList<PassRow> diabetesPassRows(const DiabetesPassSummary& s, const HealthPassTa
   if (t.nBPMeasures >= 0) pressurePerDay.colour = colourOf(s.sPassBPPerDay >= t.nBPMeasures);
   rows << pressurePerDay;
 
-  PassRow albumin;
-  albumin.caption = common::loadres(4730);
-  albumin.target = cr + targetOr(t.iAlbuminury >= 1, "<" + numberText(t.iAlbuminury)) + " |" + cr + "mg/l";
-  albumin.value = cr + " " + valueIf(s.iAlbu > 0, numberText(s.iAlbu)) + "|" + cr + "mg/l";
-  if (t.iAlbuminury >= 0) albumin.colour = colourOf(s.iAlbu < t.iAlbuminury);
-  rows << albumin;
-
-  PassRow cholesterol;
-  cholesterol.caption = common::loadres(4728);
-  cholesterol.target =
-      cr + targetOr(t.iCholesterol >= 1, "<" + numberText(t.iCholesterol)) + " |" + cr + "mg/dl";
-  cholesterol.value = cr + valueIf(s.iChol > 0, numberText(s.iChol)) + "|" + cr + "mg/dl";
-  if (t.iCholesterol >= 0) cholesterol.colour = colourOf(s.iChol < t.iCholesterol);
-  rows << cholesterol;
-
+  // A laboratory value held below an upper limit: "<" and the limit as target.
+  auto belowLimit = [&](int caption, int16_t limit, int16_t value, const QString& unitName,
+                        const QString& lead) {
+    PassRow row;
+    row.caption = common::loadres(caption);
+    row.target = cr + targetOr(limit >= 1, "<" + numberText(limit)) + " |" + cr + unitName;
+    row.value = cr + lead + valueIf(value > 0, numberText(value)) + "|" + cr + unitName;
+    if (limit >= 0) row.colour = colourOf(value < limit);
+    return row;
+  };
+  rows << belowLimit(4730, t.iAlbuminury, s.iAlbu, QStringLiteral("mg/l"), QStringLiteral(" "));
+  rows << belowLimit(4728, t.iCholesterol, s.iChol, QStringLiteral("mg/dl"), QString());
   PassRow lipids;
   lipids.caption = common::loadres(4714);
   lipids.twoParts = true;
@@ -168,13 +165,7 @@ QList<PassRow> diabetesPassRows(const DiabetesPassSummary& s, const HealthPassTa
   if (t.ildl >= 0) lipids.secondColour = colourOf(s.iLDL < t.ildl);
   rows << lipids;
 
-  PassRow triglycerides;
-  triglycerides.caption = common::loadres(4716);
-  triglycerides.target =
-      cr + targetOr(t.iTriglycerids >= 1, "<" + numberText(t.iTriglycerids)) + " |" + cr + "mg/dl";
-  triglycerides.value = cr + valueIf(s.iTri > 0, numberText(s.iTri)) + "|" + cr + "mg/dl";
-  if (t.iTriglycerids >= 0) triglycerides.colour = colourOf(s.iTri < t.iTriglycerids);
-  rows << triglycerides;
+  rows << belowLimit(4716, t.iTriglycerids, s.iTri, QStringLiteral("mg/dl"), QString());
 
   PassRow creatinine;
   creatinine.caption = common::loadres(4717);
