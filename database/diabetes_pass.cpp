@@ -103,14 +103,15 @@ void readPass(ReaderSession& session, const diabetes_pass::QuarterSpan& span, bo
                          snapshot);
     readInto(r.nGlucoseFasting, fasting.field("iCount"));
     readInto(r.iGlucoseFasting, fasting.field("iGlucose"));
-    r.bFastingFromDiary = -1;
+    // The figure comes from the diary only when the diary holds a reading.
+    if (r.nGlucoseFasting > 0) r.bFastingFromDiary = -1;
   }
   const ReaderQuery all = session.firstRow(
       "SELECT avg(value) as iGlucose, count(value) as iCount FROM glucose WHERE " + quarter, snapshot);
   readInto(r.nGlucose, all.field("iCount"));
   if (useDiary && r.iGlucosePP == -1) {
     readInto(r.iGlucosePP, all.field("iGlucose"));
-    r.bPPFromDiary = -1;
+    if (r.nGlucose > 0) r.bPPFromDiary = -1;
   }
   if (const auto perDay = divide(r.nGlucose, span.days)) storeSingle(r.sGlucosePerDay, *perDay);
 

@@ -1,7 +1,10 @@
 // The protocol and pump tables of the report pages, and to_single.
 #include "report/table_services.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLocale>
+#include <QPointer>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -18,6 +21,7 @@
 #include "platform/automation/ole_format.h"
 #include "platform/printer/printer.h"
 #include "report/chart_pages/chart_pages.h"
+#include "report/protocol_table.h"
 #include "report/report_control.h"
 
 namespace zevaro::report {
@@ -57,6 +61,26 @@ QString eventName(qint16 code) {
   return common::GetEvent(QVariant::fromValue(code));
 }
 
+// Lets the host's window repaint between rows; user input waits until the
+// run is over, so that nothing the user does can change the report under it.
+// False when the report went away meanwhile.
+bool letPendingEventsRun(const QPointer<Report>& report) {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return !report.isNull();
+}
+
+// The rows db_GetProtocol counts after the last entry (an empty heading and
+// an empty line) are not part of the protocol.
+qint32 printedRows(const std::vector<database::ProtocolRow>& rows, qint32 count) {
+  qint32 n = std::min<qint32>(count, qint32(rows.size()));
+  auto closing = [](const database::ProtocolRow& row) {
+    return row.id == 0 && row.sTime.isEmpty() && row.sEntry.isEmpty() && row.comment.isEmpty() &&
+           row.event == 0 && (row.iKind == -1 || row.iKind == 0);
+  };
+  while (n > 0 && closing(rows[size_t(n - 1)])) --n;
+  return n;
+}
+
 }  // namespace
 
 float to_single(const QVariant& value) {
@@ -71,52 +95,14 @@ float to_single(const QVariant& value) {
 
 void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
                           const common::ReportParams& params) {
-  report.setShowInsulin1(true);
-  report.setShowInsulin2(true);
-  report.setShowInsulinRapid(true);
-  report.setShowGlucose(true);
-  report.setShowGlucoseCont(true);
-  report.setShowIntakes(true);
-  report.setShowMedicalData(true);
-  report.setShowPressure(true);
-  report.setShowDoctor(true);
-  report.setShowActivities(true);
-  bool multiLine = false;
-  const std::pair<const char*, std::function<void(bool)>> settings[] = {
-      {"Prot_ShowGlucose", [&](bool on) { report.setShowGlucose(on); }},
-      {"Prot_ShowGlucoseCont", [&](bool on) { report.setShowGlucoseCont(on); }},
-      {"Prot_ShowBP", [&](bool on) { report.setShowPressure(on); }},
-      {"Prot_ShowInsulin1", [&](bool on) { report.setShowInsulin1(on); }},
-      {"Prot_ShowInsulin2", [&](bool on) { report.setShowInsulin2(on); }},
-      {"Prot_ShowInsulinRapid", [&](bool on) { report.setShowInsulinRapid(on); }},
-      {"Prot_ShowIntakes", [&](bool on) { report.setShowIntakes(on); }},
-      {"Prot_ShowActivities", [&](bool on) { report.setShowActivities(on); }},
-      {"Prot_ShowMedications", [&](bool on) { report.setShowMedicalData(on); }},
-      {"Prot_ShowDoc", [&](bool on) { report.setShowDoctor(on); }},
-      {"Prot_MultiLine", [&](bool on) { multiLine = on; }},
-  };
-  const QString key =
-      common::library().sRegRoot + QStringLiteral("\\Profiles\\Default\\User Configuration\\Analysis");
-  for (const auto& [name, apply] : settings) {
-    QVariant value = QStringLiteral("-1");
-    common::RegReadValue(registry::HKEY_CURRENT_USER, key, QString::fromLatin1(name), value);
-    const QString text = value.toString().trimmed();
-    if (text == QLatin1String("-1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-      apply(true);
-    else if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-      apply(false);
-  }
-  if (!report.ParameterProt().isEmpty()) {
-    // The switches that a parameter text may set; ShowDoctor is not among them.
-    const bool doctor = report.ShowDoctor();
-    common::ParameterToControl(report.ParameterProt(), &report);
-    report.setShowDoctor(doctor);
-  }
-  kindMask = common::SetBit(report.ShowGlucose(), report.ShowInsulin1(), report.ShowInsulin2(),
-                            report.ShowInsulinRapid(), report.ShowIntakes(), report.ShowActivities(),
-                            report.ShowDoctor(), report.ShowPressure(), report.ShowMedicalData());
-  const qint16 sensorMask =
-      common::SetBit(report.ShowGlucoseCont(), true, true, true, true, true, true, true, true);
+  // The page's own switches: the report's Show... properties and their saved
+  // state stay as the host set them.
+  ProtocolSwitches switches;
+  switches.load(report.ParameterProt());
+  const bool multiLine = switches.multiLine;
+  kindMask = switches.kindMask();
+  const qint16 sensorMask = switches.sensorMask();
+  const QPointer<Report> alive(&report);
   std::vector<database::ProtocolRow> rows(1);
   const qint32 count =
       database::db_GetProtocol(report.DatabaseName(), report.bgUnit(), params.datefrom, params.DateUntil,
@@ -127,7 +113,8 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
   const bool grouped = std::floor(params.DateUntil) - std::floor(params.datefrom) >= 1;
   printTitle(vsp, x, y, common::loadres(grouped ? 124 : 1054));
   const QString header = pages::text(1055);
-  const qint32 n = std::min<qint32>(count, qint32(rows.size()));
+  const qint32 n = printedRows(rows, count);
+  if (n <= 0) return;
   if (!grouped) {
     const QString format = QStringLiteral("^40mm|^50mm|80mm");
     vsp.setTableBorder(7);
@@ -146,14 +133,15 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
         comment.remove(QLatin1Char('\n'));
       }
       QString first = cellText(vsp, time);
-      if (const QString name = eventName(row.event); !name.isEmpty()) first += QStringLiteral("\r\n") + name;
+      if (const QString name = cellText(vsp, eventName(row.event)); !name.isEmpty())
+        first += QStringLiteral("\r\n") + name;
       const QString entryCell = multiLine ? cellTextKeepingLines(vsp, entry) : cellText(vsp, entry);
       vsp.AddTable(
           format, header,
           first + QLatin1Char('|') + entryCell + QLatin1Char('|') + cellTextKeepingLines(vsp, comment),
           0xC0C0C0, 0xFFFFFF, true);
       formatRow(vsp, i, 1, 4, true);
-      if (!Report::pumpEvents(&report)) return;
+      if (!letPendingEventsRun(alive)) return;
     }
     formatRow(vsp, n, 0, 5, false);
     vsp.EndTable();
@@ -189,14 +177,14 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
       QString entry = row.sEntry;
       entry.replace(QLatin1Char('\r'), QLatin1Char(' '));
       entry.remove(QLatin1Char('\n'));
-      const QString body = cellText(vsp, row.sTime) + QStringLiteral(" \r\n") + eventName(row.event) +
-                           QLatin1Char('|') + cellText(vsp, entry) + QLatin1Char('|') +
-                           cellTextKeepingLines(vsp, row.comment);
+      const QString body = cellText(vsp, row.sTime) + QStringLiteral(" \r\n") +
+                           cellText(vsp, eventName(row.event)) + QLatin1Char('|') + cellText(vsp, entry) +
+                           QLatin1Char('|') + cellTextKeepingLines(vsp, row.comment);
       vsp.AddTable(format, header, body, 0xE4E4E4, 0xFFFFFF, true);
     }
     formatRow(vsp, r, 1, 4, true);
     ++r;
-    if (!Report::pumpEvents(&report)) return;
+    if (!letPendingEventsRun(alive)) return;
   }
   if (open) {
     formatRow(vsp, r - 1, 0, 5, false);
@@ -229,7 +217,7 @@ void print_pump_table(Report& report, double x, double& y) {
     const QString body = automation::oleFormat(rows->Fields("vdate"), QStringLiteral("Short Date")) +
                          QLatin1Char('|') +
                          automation::oleFormat(rows->Fields("vtime"), QStringLiteral("Short Time")) +
-                         QLatin1Char('|') + eventName(qint16(rows->Fields("event").toInt())) +
+                         QLatin1Char('|') + cellText(vsp, eventName(qint16(rows->Fields("event").toInt()))) +
                          QLatin1Char('|') + cellTextKeepingLines(vsp, rows->Fields("comment").toString());
     vsp.AddTable(format, header, body, 0xC0C0C0, 0xFFFFFF, true);
     formatRow(vsp, i, 1, 4, true);

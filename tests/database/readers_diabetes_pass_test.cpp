@@ -80,13 +80,16 @@ TEST(DiabetesPassReader, WithoutTheDiaryOrWithoutADatabase) {
   db_GetDiabetesPass(db.path(), 1, 2023, quiet, false);
   EXPECT_EQ(quiet, DiabetesPassSummary{});
 
+  // Asked to fall back on the diary, a quarter without readings says nothing
+  // came from the diary.
+  DiabetesPassSummary empty;
+  db_GetDiabetesPass(db.path(), 1, 2023, empty, true);
+  EXPECT_EQ(empty, DiabetesPassSummary{});
+
   DiabetesPassSummary missing;
   missing.nHypos = 5;
   db_GetDiabetesPass("/nonexistent/patient.mdb", 2, 2024, missing, true);
-  DiabetesPassSummary presets;
-  presets.bFastingFromDiary = -1;
-  presets.bPPFromDiary = -1;
-  EXPECT_EQ(missing, presets);
+  EXPECT_EQ(missing, DiabetesPassSummary{});
 }
 
 TEST(HealthPassReader, TargetsOfAQuarter) {

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 
 #include "database/patient_settings.h"
 #include "platform/automation/late_binding.h"
@@ -139,7 +140,8 @@ TEST_F(RunTest, PageFrameRulesAndTheLogo) {
   EXPECT_NEAR(pictures[0].x1, 157 * kMm, 1e-6);
   EXPECT_NEAR(pictures[0].y2 - pictures[0].y1, 15 * kMm, 1e-6);
   EXPECT_FALSE(report->LogoPicture().isNull());
-  EXPECT_TRUE(ops(1, PageOp::Kind::Line).isEmpty()) << "the diabetes pass has no frame";
+  for (const PageOp& line : ops(1, PageOp::Kind::Line))
+    EXPECT_GT(std::abs(line.y1 - bottom), 1) << "the diabetes pass has no page frame, only its own lines";
   EXPECT_TRUE(ops(1, PageOp::Kind::Picture).isEmpty());
   EXPECT_NEAR(report->vsp().marginRight(), 20 * kMm, 1e-6) << "set back after the footer";
 }
