@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "database/connection.h"
 #include "database/schema.h"
@@ -183,7 +184,10 @@ TEST_F(LabSectionTest, ExaminationsWithRangesValuesAndMarks) {
   EXPECT_GE(printed.indexOf("99"), 0);
   EXPECT_GE(printed.indexOf("230"), 0);
   EXPECT_GE(printed.indexOf(">"), 0);
-  EXPECT_GE(printed.indexOf("-"), 0) << "no limits: blanks each side of the dash";
+  // No limits: five blanks on each side of the dash.
+  EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const QString& t) {
+    return t.trimmed() == "-";
+  })) << all.toStdString();
 }
 
 TEST_F(LabSectionTest, RowCellsByUnitTypeAndDefinition) {
