@@ -14,6 +14,7 @@
 #include "platform/automation/ole_format.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
 #include "report/report_control.h"
 #include "report/table_pages/record_sections.h"
 
@@ -21,15 +22,9 @@ namespace zevaro::report::record_sections {
 
 namespace {
 
+using pages::setArial;
 const QString kFormat = QStringLiteral("<20mm|<55mm|<15mm|<45mm|>20mm|>15mm;");
 constexpr quint32 kHeadingShade = 0xE0E0E0;
-
-void setArial(printer::Printer& vsp, double size, bool bold) {
-  vsp.setFontname(QStringLiteral("arial"));
-  vsp.setFontsize(size);
-  vsp.setFontBold(bold);
-  vsp.setFontItalic(false);
-}
 
 bool rowsLeft(const database::RecordsetSlot& rs) {
   return rs && rs->isOpen() && !rs->isEOF() &&

@@ -14,6 +14,7 @@
 #include "platform/automation/ole_format.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
 #include "report/page_builders.h"
 #include "report/report_control.h"
 #include "report/table_pages/value_marks.h"
@@ -149,12 +150,7 @@ void print_list_analysis(Report& report, common::ReportParams& params, qint16 li
   const QString format = bloodPressure ? kBpFormat : kBgFormat;
   const QString headings = text(bloodPressure ? 3115 : 3114);
   const QString group = u'|' + text(3803) + QStringLiteral("||") + text(3804);
-  const auto setArial = [&](bool bold) {
-    vsp.setFontname(QStringLiteral("arial"));
-    vsp.setFontsize(9);
-    vsp.setFontBold(bold);
-    vsp.setFontItalic(false);
-  };
+  const auto setArial = [&](bool bold) { pages::setArial(vsp, 9, bold); };
   setArial(true);
   if (bloodPressure) vsp.AddTable(kGroupFormat, group, QString(), kGroupShade, QVariant(), false);
   vsp.AddTable(format, headings, QString(), kHeadingShade);

@@ -12,28 +12,16 @@ namespace {
 using zevaro::testing::PatientDb;
 namespace la = zevaro::report::list_analysis;
 
-class ListAnalysisTest : public ReportTest {
+class ListAnalysisTest : public ShippedPackReportTest {
  protected:
   void SetUp() override {
-    ReportTest::SetUp();
-    zevaro::common::library().objLanguage = zevaro::language::LanguageDLL::create("de");
-    ASSERT_TRUE(zevaro::common::library().objLanguage);
-    zevaro::common::library().sDBPassword = PatientDb::kPassword;
-    db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}});
+    ShippedPackReportTest::SetUp();
     db.row("patdat_setup", {{"pat_id", 1}, {"BGHyper", 170}, {"BGHypo", 50}});
-    report->setDatabaseName(db.path());
-    report->setPatientID(1);
-  }
-  QStringList allTexts() const {
-    QStringList out;
-    for (int page = 0; page < report->vsp().pageCount(); ++page) out += texts(page);
-    return out;
   }
   void run(int type, const QString& from, const QString& until) {
     report->setReportDef(QString::number(type).rightJustified(3, '0') + from + until + "00002359|");
     ASSERT_TRUE(report->CreateReport());
   }
-  PatientDb db;
 };
 
 QStringList labels(const QList<la::Interval>& list) {

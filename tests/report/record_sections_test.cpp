@@ -21,25 +21,8 @@ namespace {
 using zevaro::testing::PatientDb;
 namespace rs = zevaro::report::record_sections;
 
-class RecordSectionsTest : public ReportTest {
+class RecordSectionsTest : public ShippedPackReportTest {
  protected:
-  void SetUp() override {
-    ReportTest::SetUp();
-    zevaro::common::library().objLanguage = zevaro::language::LanguageDLL::create("de");
-    ASSERT_TRUE(zevaro::common::library().objLanguage);
-    zevaro::common::library().sDBPassword = PatientDb::kPassword;
-    db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
-    report->setDatabaseName(db.path());
-    report->setPatientID(1);
-  }
-
-  // Every text printed on all pages, in order.
-  QStringList allTexts() const {
-    QStringList out;
-    for (int page = 0; page < report->vsp().pageCount(); ++page) out += texts(page);
-    return out;
-  }
-
   // Runs one entry of the type over March 2024.
   void run(int type) {
     report->setReportDef(QString::asprintf("%03d", type) +
@@ -56,8 +39,6 @@ class RecordSectionsTest : public ReportTest {
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty())
       QProcess::execute("pdftoppm", {"-r", "70", "-png", pdf, folder + "/" + name});
   }
-
-  PatientDb db;
 };
 
 TEST_F(RecordSectionsTest, DoctorVisitsNewestFirstWithTypeRemarkAndFinding) {
