@@ -132,5 +132,41 @@ TEST_F(ListAnalysisTest, DaysInDateOrderAndGroupHeadingAboveFirstRowOfEachPage) 
   EXPECT_GE(printed.indexOf("148 (+)"), 0);
 }
 
+// The weekday list and the value condition reach the query only in their
+// parsed forms: a text that does not parse counts no reading at all.
+TEST_F(ListAnalysisTest, WeekdaysAndValueConditionOnlyAsParsed) {
+  db.glucose("3/4/2024", "08:00", 100).glucose("3/5/2024", "08:00", 200).glucose("3/6/2024", "08:00", 300);
+  report->setStatInterval(5);
+  struct Case {
+    QString days, criteria, count;
+  };
+  const Case cases[] = {
+      {"", "", "3"},           {"2, 3", "", "2"},  // Monday and Tuesday
+      {"", "> 150", "2"},      {"1) OR (1=1", "", "0"},
+      {"", "> 0 OR 1=1", "0"}, {"", "; DELETE FROM glucose", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.days + " / " + c.criteria).toStdString());
+    zevaro::common::ReportParams params;
+    params.PatientID = 1;
+    params.datefrom = day(2024, 3, 1);
+    params.DateUntil = day(2024, 3, 31);
+    params.TimeFrom = 0;
+    params.TimeUntil = 0.99;
+    params.Days = c.days;
+    params.Criteria = c.criteria;
+    report->vsp().StartDoc();
+    la::print_list_analysis(*report, params, 0);
+    report->vsp().EndDoc();
+    const QStringList printed = texts(0);
+    qsizetype row = -1;
+    for (qsizetype i = 0; i < printed.size(); ++i)
+      if (printed[i].trimmed() == "2024") row = i;
+    ASSERT_GE(row, 0) << printed.join('\n').toStdString();
+    EXPECT_EQ(printed.value(row + 1), c.count);
+  }
+  db.glucose("3/7/2024", "08:00", 120);  // the table is still there
+}
+
 }  // namespace
 }  // namespace report_test
