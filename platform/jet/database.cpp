@@ -155,6 +155,7 @@ std::shared_ptr<Recordset> Database::openRecordset(const TranslatedSql& sql, int
     column.origin = QString::fromUtf8(origin ? origin : "");
     column.originLower = column.origin.toLower();
     column.yesNo = declared && qstrnicmp(declared, "YESNO", 5) == 0;
+    column.declared = QString::fromUtf8(declared ? declared : "");
     const TranslatedSql::SelectItem* item = items[c];
     const bool plain = item ? (item->star || item->plainColumn) && origin
                             : origin && column.jetName.compare(column.origin, Qt::CaseInsensitive) == 0;

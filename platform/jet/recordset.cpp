@@ -330,6 +330,32 @@ QString Recordset::FieldName(int index) const {
   return columns_[index].jetName;
 }
 
+int Recordset::FieldType(const QString& name) const {
+  const int index = FieldIndex(name);
+  if (index < 0 || columns_[index].declared.isEmpty()) return 0;
+  switch (columnTypeOf(columns_[index].declared)) {
+    case ColumnType::YesNo:
+      return 1;
+    case ColumnType::Short:
+      return 3;
+    case ColumnType::Long:
+      return 4;
+    case ColumnType::Single:
+      return 6;
+    case ColumnType::Double:
+      return 7;
+    case ColumnType::Date:
+      return 8;
+    case ColumnType::Text:
+      return 10;
+    case ColumnType::Memo:
+      return 12;
+    case ColumnType::Other:
+      break;
+  }
+  return 0;
+}
+
 void Recordset::buildNames() {
   names_.clear();
   const int n = FieldCount();

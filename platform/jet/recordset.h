@@ -63,6 +63,10 @@ class Recordset {
   int FieldCount() const { return static_cast<int>(columns_.size()); }
   QString FieldName(int index) const;
   int FieldIndex(const QString& name) const;  // -1 when there is none
+  // The data type of a field as the engine's type codes give it (1 yes/no,
+  // 3 16-bit integer, 4 32-bit integer, 6 single, 7 double, 8 date, 10 text,
+  // 12 memo); 0 for a computed column of no declared type or an unknown name.
+  int FieldType(const QString& name) const;
   QVariant Value(int index) const;
 
   // True when rows can be added (and the current row edited).
@@ -102,6 +106,7 @@ class Recordset {
     QString originLower;
     bool alias = false;
     bool yesNo = false;
+    QString declared;  // the column's declared type; empty for expressions
   };
   enum class EditMode { None, AddNew, Edit };
 

@@ -70,4 +70,28 @@ class ReportTest : public ::testing::Test {
   QString savedPassword_;
 };
 
+// A report over a fixture patient (Erika Muster, gender 1) with the shipped
+// language pack.
+class ShippedPackReportTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    zevaro::common::library().objLanguage = zevaro::language::LanguageDLL::create("de");
+    ASSERT_TRUE(zevaro::common::library().objLanguage);
+    zevaro::common::library().sDBPassword = zevaro::testing::PatientDb::kPassword;
+    db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
+    report->setDatabaseName(db.path());
+    report->setPatientID(1);
+  }
+
+  // Every text printed on all pages, in order.
+  QStringList allTexts() const {
+    QStringList out;
+    for (int page = 0; page < report->vsp().pageCount(); ++page) out += texts(page);
+    return out;
+  }
+
+  zevaro::testing::PatientDb db;
+};
+
 }  // namespace report_test

@@ -1,0 +1,39 @@
+#include "report/table_pages/value_marks.h"
+
+#include "common/units.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
+#include "report/report_control.h"
+
+namespace zevaro::report::value_marks {
+
+namespace {
+
+QString mark(double value, double lower, double upper) {
+  if (value > upper) return value > upper + 50 ? QStringLiteral(" (++)") : QStringLiteral(" (+)");
+  if (value < lower) return QStringLiteral(" (-)");
+  return QString();
+}
+
+}  // namespace
+
+QString bg_mark(const Report& report, const QVariant& value) {
+  if (value.isNull() || !value.isValid()) return QString();
+  const auto number = automation::cDbl(value);
+  if (!number || number.value() == 0) return QString();
+  const double hypo = automation::cDbl(report.bgHypo()).valueOr(0);
+  return common::cvUnit(number.value(), report.bgUnit(), false, common::kStoredUnit) +
+         mark(number.value(), hypo, report.bgHyper());
+}
+
+QString bp_mark(const Report& report, const QVariant& value, qint16 kind) {
+  if (value.isNull() || !value.isValid()) return QString();
+  const auto number = automation::cDbl(value);
+  if (!number || number.value() == 0) return QString();
+  QString text = automation::oleFormat(number.value(), QStringLiteral("0"));
+  if (kind == 0) text += mark(number.value(), report.bpSysTargetFrom(), report.bpSysTargetUntil());
+  if (kind == 1) text += mark(number.value(), report.bpDiaTargetFrom(), report.bpDiaTargetUntil());
+  return text;
+}
+
+}  // namespace zevaro::report::value_marks
