@@ -374,8 +374,14 @@ void Report::initProperties() {
   colorBGHyper_ = 0x0000FF;
   colorBGTarget_ = 0x00FFFF;
   sReportTitle_.clear();
-  colorProtein_ = colorBPSys_ = colorBPDia_ = colorPulse_ = colorMAP_ = colorCarbs_ = colorFat_ = colorChol_ =
-      0;
+  colorBPSys_ = colorBPDia_ = colorPulse_ = colorMAP_ = 0;
+  // The nutrients take the nutrition analysis's own colours: the report hands
+  // them to its hidden nutrition control, whose table and pie would otherwise
+  // print every nutrient in black.
+  colorCarbs_ = kDefaultColorCarbs;
+  colorFat_ = kDefaultColorFat;
+  colorChol_ = kDefaultColorChol;
+  colorProtein_ = kDefaultColorProtein;
   bpShowTargetArea_ = true;
   bpDiaTargetFrom_ = bpDiaTargetUntil_ = bpSysTargetFrom_ = bpSysTargetUntil_ = 0;
   bgShowTargetArea_ = true;

@@ -27,6 +27,13 @@ namespace zevaro::report {
 using automation::OleDate;
 using common::ReportParams;
 
+// New-instance colours of the nutrients (blue, yellow, red, magenta), those of
+// the nutrition analysis.
+inline constexpr quint32 kDefaultColorCarbs = 0x00FF0000;
+inline constexpr quint32 kDefaultColorFat = 0x0000FFFF;
+inline constexpr quint32 kDefaultColorChol = 0x000000FF;
+inline constexpr quint32 kDefaultColorProtein = 0x00FF00FF;
+
 // Defines a published property that stores its value and marks it changed
 // under `key` (nullptr: marks nothing).
 #define ZEVARO_REPORT_PROPERTY(Type, Name, key) \

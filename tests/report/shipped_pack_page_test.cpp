@@ -2,6 +2,8 @@
 #include <QRegularExpression>
 
 #include "fixtures/render_output.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/late_binding.h"
 #include "report_fixture.h"
 
 namespace report_test {
@@ -22,6 +24,21 @@ TEST_F(ShippedPackReportTest, StatisticsPageShowsHeaderTitleFooterAndFourDigitYe
   static const QRegularExpression twoDigitYear(QStringLiteral(R"(\b\d\d\.\d\d\.\d\d(?!\d))"));
   EXPECT_FALSE(page.contains(twoDigitYear)) << "no date with a two-digit year";
   zevaro::test::saveRender(report->vsp().document().renderPage(0, 100), QStringLiteral("report-statistics"));
+}
+
+// The report hands its nutrient colours to its hidden nutrition analysis: a
+// new report's are that control's own, so the nutrients never print in black.
+TEST_F(ReportTest, NewReportsNutrientColoursAreTheNutritionAnalysisOwn) {
+  std::unique_ptr<QWidget> nutrition(
+      zevaro::automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.NutritionAnalysis")));
+  ASSERT_TRUE(nutrition);
+  for (const char* colour : {"colorCarbs", "colorFat", "colorProtein", "colorChol"}) {
+    const auto own = zevaro::automation::getByName(nutrition.get(), QString::fromLatin1(colour));
+    const auto reports = zevaro::automation::getByName(report.get(), QString::fromLatin1(colour));
+    ASSERT_TRUE(own.ok() && reports.ok()) << colour;
+    EXPECT_EQ(reports.value().toUInt(), own.value().toUInt()) << colour;
+    EXPECT_NE(reports.value().toUInt(), 0u) << colour;
+  }
 }
 
 }  // namespace
