@@ -14,9 +14,10 @@ else
   echo "the sample patient generator is not built yet"
 fi
 # The sample patient's report with every report type, printed unattended by
-# the quick print program into a PDF.
+# the quick print program into a PDF, with the dates and numbers of a German
+# desktop.
 if [ -f out/sample.mdb ]; then
-  ZEVARO4_CONFIG="$PWD/config/zevaro4.conf" ZEVARO4_LANG_PATH="$PWD/lang" \
+  LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ZEVARO4_CONFIG="$PWD/config/zevaro4.conf" ZEVARO4_LANG_PATH="$PWD/lang" \
     build/plain/quickprint/tamrelprint /nocfg=1 /LANGDLL=de /db=out/sample.mdb \
     /reportfile=quickprint/samples/alle-berichte.rpt /startdate=31122026 \
     /pdf=out/sample-report.pdf /file=out/sample-report-result.txt
