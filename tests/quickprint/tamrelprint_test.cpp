@@ -77,6 +77,10 @@ class TamrelprintTest : public ::testing::Test {
     env.insert("ZEVARO4_REGISTRY_DIR", dir.filePath("registry"));
     env.insert("XDG_DATA_HOME", dir.filePath("data"));
     env.insert("XDG_STATE_HOME", dir.filePath("state"));
+    // A temporary folder of its own: tests run side by side, each looking
+    // at what its program leaves behind.
+    QDir().mkpath(dir.filePath("tmp"));
+    env.insert("TMPDIR", dir.filePath("tmp"));
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
@@ -129,8 +133,7 @@ TEST_F(TamrelprintTest, WritesThePdfOfTheReportFile) {
   EXPECT_TRUE(text.contains("Blutzucker Standardtag"));
   EXPECT_TRUE(text.contains("Seite 1"));
   EXPECT_TRUE(text.contains("Seite 2"));
-  EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"tamrelprint-*.vp"}).isEmpty())
-      << "the document file is gone";
+  EXPECT_TRUE(QDir(dir.filePath("tmp")).entryList(QDir::Files).isEmpty()) << "the document file is gone";
 }
 
 TEST_F(TamrelprintTest, FailuresAreSaidInTheResultFile) {
