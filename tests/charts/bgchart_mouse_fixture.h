@@ -11,8 +11,8 @@
 
 #include "chart_fixture.h"
 #include "charts/bgchart/bg_context_menu.h"
-#include "charts/framework/chart_icons.h"
 #include "charts/bgchart/bg_mouse.h"
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
 #include "common/edit_dispatcher.h"
