@@ -1,6 +1,7 @@
 #include "common/text_routines.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTime>
 #include <QWidget>
 #include <algorithm>
@@ -148,16 +149,29 @@ std::int16_t MatchList(QComboBox* combo, const QString& text, bool byItemData) {
 
 bool CheckTime(const QString& typed, automation::OleDate& time, QWidget* input, bool quiet) {
   enterProcedure(QStringLiteral("code!CheckTime"));
-  QString copy = typed;
-  copy.remove(u'.').remove(u':').remove(u'/');
-
   std::optional<QTime> read;
-  if (isDigits(copy)) {
-    const int length = static_cast<int>(copy.size());
-    const int hours = length <= 2 ? copy.toInt() : copy.left(2).toInt();
-    const int minutes = length <= 2 ? 0 : copy.mid(2).toInt();
-    if (length <= 4 && hours < 24 && minutes < 60) read = QTime(hours, minutes);
+  int hours = -1;
+  int minutes = -1;
+  // One separator between one or two digits on each side: hours and minutes
+  // as written ("1:23" is 01:23, "12.3" 12:03).
+  const QStringList parts = typed.split(QRegularExpression(QStringLiteral("[.:/]")));
+  if (parts.size() == 2 && isDigits(parts[0]) && isDigits(parts[1]) && !parts[0].isEmpty() &&
+      parts[0].size() <= 2 && !parts[1].isEmpty() && parts[1].size() <= 2) {
+    hours = parts[0].toInt();
+    minutes = parts[1].toInt();
+  } else {
+    QString copy = typed;
+    copy.remove(u'.').remove(u':').remove(u'/');
+    // Digits alone: up to two are whole hours, three an hour digit and two
+    // minute digits ("930" is 09:30), four hhmm.
+    if (isDigits(copy) && copy.size() <= 4) {
+      const int hourDigits =
+          copy.size() <= 2 ? static_cast<int>(copy.size()) : static_cast<int>(copy.size()) - 2;
+      hours = copy.left(hourDigits).toInt();
+      minutes = copy.mid(hourDigits).toInt();
+    }
   }
+  if (hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60) read = QTime(hours, minutes);
   if (read) {
     time = automation::toOleTime(*read);
     return true;

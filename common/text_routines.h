@@ -52,13 +52,15 @@ QString ExtractFromPath(const QString& path, std::int16_t part);
 // combo's edit field.
 std::int16_t MatchList(QComboBox* combo, const QString& text, bool byItemData);
 
-// Reads a time typed into a grid cell or text box: ".", ":" and "/" are
-// dropped, and what is left must be digits: up to two (whole hours; empty is
-// 00:00), three (two hour digits and one minute digit) or four (hh and mm),
-// with hours 0 to 23 and minutes 0 to 59. On success the time of day goes to
-// time and the result is true. Otherwise, unless quiet, language text 658
-// (with 21:00 in the short time format) is shown as a critical message; the
-// input control gets the focus back and time is left unchanged.
+// Reads a time typed into a grid cell or text box. Hours and minutes split
+// by one ".", ":" or "/" are read as written ("1:23" is 01:23, "7.5" 07:05).
+// Otherwise the separators are dropped and what is left must be digits: up to
+// two (whole hours; empty is 00:00), three (one hour digit and two minute
+// digits: "930" is 09:30) or four (hh and mm). Hours run from 0 to 23 and
+// minutes from 0 to 59. On success the time of day goes to time and the
+// result is true. Otherwise, unless quiet, language text 658 (with 21:00 in
+// the short time format) is shown as a critical message; the input control
+// gets the focus back and time is left unchanged.
 bool CheckTime(const QString& typed, automation::OleDate& time, QWidget* input, bool quiet);
 
 // "01h 30 min" for 90 minutes.

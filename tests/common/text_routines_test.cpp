@@ -159,8 +159,9 @@ TEST_F(CheckTimeTest, ReadsTypedTimes) {
     QString typed;
     int hour, minute;
   } cases[] = {
-      {"7", 7, 0},       {"07.30", 7, 30}, {"", 0, 0},          {"123", 12, 3}, {"1030", 10, 30},
-      {"23:59", 23, 59}, {"0", 0, 0},      {"1/2:3.0", 12, 30}, {"00", 0, 0},
+      {"7", 7, 0},       {"07.30", 7, 30}, {"", 0, 0},          {"123", 1, 23}, {"1030", 10, 30},
+      {"23:59", 23, 59}, {"0", 0, 0},      {"1/2:3.0", 12, 30}, {"00", 0, 0},   {"1:23", 1, 23},
+      {"930", 9, 30},    {"9:30", 9, 30},  {"12.3", 12, 3},     {"0:05", 0, 5}, {"1:2:3", 1, 23},
   };
   for (auto& c : cases) {
     OleDate time = -1;
@@ -171,7 +172,8 @@ TEST_F(CheckTimeTest, ReadsTypedTimes) {
 }
 
 TEST_F(CheckTimeTest, RefusesWhatIsNoTime) {
-  const QStringList refused = {"24", "930", "12345", "-130", "12-5", "1260", "7a", " 7", "1 30", "+7", "٣"};
+  const QStringList refused = {"24",   "960",  "12345", "1:60", "24:00", ":30", "-130",
+                               "12-5", "1260", "7a",    " 7",   "1 30",  "+7",  "٣"};
   for (const QString& typed : refused) {
     OleDate time = 0.25;
     EXPECT_FALSE(CheckTime(typed, time, nullptr, true)) << typed.toStdString();
