@@ -210,43 +210,20 @@ void BGDataEntry::RefreshData() {
 }
 
 void BGDataEntry::loadRows(database::ReaderQuery&& query) {
-  if (!query.isOpen()) return;
-  const std::optional<long> count = query.countRows();
-  if (!count || *count <= 0) return;
-  const auto n = static_cast<std::int32_t>(std::min<long>(*count, RowStore<GlucoseRow>::kMaxRows));
-  store_.rows.assign(static_cast<size_t>(n) + 1, GlucoseRow{});
-  query.moveFirst();
-  const int id = query.column(QStringLiteral("ID"));
-  const int vdate = query.column(QStringLiteral("vdate"));
-  const int vtime = query.column(QStringLiteral("vtime"));
-  const int value = query.column(QStringLiteral("value"));
-  const int method = query.column(QStringLiteral("method"));
-  const int event = query.column(QStringLiteral("event"));
-  const int comment = query.column(QStringLiteral("comment"));
-  const int extdata = query.column(QStringLiteral("extdata"));
-  const int mark = query.column(QStringLiteral("mark"));
-  const int bloodtype = query.column(QStringLiteral("bloodtype"));
-  const int flag = query.column(QStringLiteral("flag"));
-  const int importid = query.column(QStringLiteral("importid"));
-  std::int32_t read = 0;
-  for (; read < n && !query.atEnd(); ++read) {
-    GlucoseRow& row = store_.rows[static_cast<size_t>(read)];
-    row.id = cLng(query.field(id)).valueOr(0);
-    row.vdate = cDate(query.field(vdate)).valueOr(0);
-    row.vtime = cDate(query.field(vtime)).valueOr(0);
-    row.value = cInt(query.field(value)).valueOr(0);
-    row.method = cInt(query.field(method)).valueOr(0);
-    row.event = cInt(query.field(event)).valueOr(0);
-    row.comment = withoutTrailingBlanks(cStr(query.field(comment)).valueOr(QString()));
-    row.extdata = cStr(query.field(extdata)).valueOr(QString());
-    row.mark = cInt(query.field(mark)).valueOr(0);
-    row.bloodtype = cInt(query.field(bloodtype)).valueOr(0);
-    row.flag = cLng(query.field(flag)).valueOr(0);
-    row.importid = cLng(query.field(importid)).valueOr(0);
-    query.moveNext();
-  }
-  store_.count = read;
-  store_.markStored();
+  readRows(query, [](GlucoseRow& row, const RowFields& f) {
+    row.id = f.lng("ID");
+    row.vdate = f.date("vdate");
+    row.vtime = f.date("vtime");
+    row.value = f.integer("value");
+    row.method = f.integer("method");
+    row.event = f.integer("event");
+    row.comment = f.storedText("comment");
+    row.extdata = f.text("extdata");
+    row.mark = f.integer("mark");
+    row.bloodtype = f.integer("bloodtype");
+    row.flag = f.lng("flag");
+    row.importid = f.lng("importid");
+  });
 }
 
 bool BGDataEntry::Action(short mode) {
@@ -440,7 +417,7 @@ void BGDataEntry::setDays(const QString& value) {
 }
 
 void BGDataEntry::setbgUnit(const QVariant& value) {
-  MeasurementGrid::setbgUnit(value);
+  ReadingGrid::setbgUnit(value);
   if (grid_->columnCount() <= kValue) return;
   const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
   if (const auto caption = common::loadres(5755, {unit})) grid_->setColumnCaption(kValue, *caption);

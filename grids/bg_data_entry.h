@@ -4,6 +4,7 @@
 
 #include "common/row_records.h"
 #include "grids/diary_grid.h"
+#include "grids/reading_grid.h"
 #include "platform/automation/dispatch_table.h"
 
 namespace zevaro::database {
@@ -19,7 +20,7 @@ namespace zevaro::grids {
 //
 // Columns: 0 date, 1 time, 2 glucose, 3 device, 4 event, 5 comment, 6 lock
 // picture, 7 glucose-class picture, 8 id (hidden).
-class BGDataEntry : public DiaryGrid<common::GlucoseRow> {
+class BGDataEntry : public DiaryGrid<common::GlucoseRow, ReadingGrid> {
   Q_OBJECT
   Q_PROPERTY(bool ShowGlucose READ ShowGlucose WRITE setShowGlucose)
   Q_PROPERTY(QString Criteria READ Criteria WRITE setCriteria)

@@ -159,39 +159,20 @@ void BPDataEntry::RefreshData() {
 }
 
 void BPDataEntry::loadRows(database::ReaderQuery&& query) {
-  if (!query.isOpen() || !query.moveFirst()) return;
-  const int id = query.column(QStringLiteral("id"));
-  const int vdate = query.column(QStringLiteral("vdate"));
-  const int vtime = query.column(QStringLiteral("vtime"));
-  const int sys = query.column(QStringLiteral("BPSys"));
-  const int dia = query.column(QStringLiteral("BPDia"));
-  const int pulse = query.column(QStringLiteral("BPPulse"));
-  const int method = query.column(QStringLiteral("Method"));
-  const int event = query.column(QStringLiteral("Event"));
-  const int comment = query.column(QStringLiteral("Comment"));
-  const int extdata = query.column(QStringLiteral("extdata"));
-  const int flag = query.column(QStringLiteral("flag"));
-  const int importid = query.column(QStringLiteral("importid"));
-  store_.rows.clear();
-  for (; !query.atEnd() && store_.count < RowStore<PressureRow>::kMaxRows; query.moveNext()) {
-    PressureRow row;
-    row.id = cLng(query.field(id)).valueOr(0);
-    row.vdate = cDate(query.field(vdate)).valueOr(0);
-    row.vtime = cDate(query.field(vtime)).valueOr(0);
-    row.BPsys = cInt(query.field(sys)).valueOr(0);
-    row.BPdia = cInt(query.field(dia)).valueOr(0);
-    row.BPpulse = cInt(query.field(pulse)).valueOr(0);
-    row.method = cInt(query.field(method)).valueOr(0);
-    row.event = cInt(query.field(event)).valueOr(0);
-    row.comment = withoutTrailingBlanks(cStr(query.field(comment)).valueOr(QString()));
-    row.extdata = cStr(query.field(extdata)).valueOr(QString());
-    row.flag = cLng(query.field(flag)).valueOr(0);
-    row.importid = cLng(query.field(importid)).valueOr(0);
-    store_.rows.push_back(std::move(row));
-    ++store_.count;
-  }
-  if (store_.rows.empty()) store_.rows.emplace_back();
-  store_.markStored();
+  readRows(query, [](PressureRow& row, const RowFields& f) {
+    row.id = f.lng("id");
+    row.vdate = f.date("vdate");
+    row.vtime = f.date("vtime");
+    row.BPsys = f.integer("BPSys");
+    row.BPdia = f.integer("BPDia");
+    row.BPpulse = f.integer("BPPulse");
+    row.method = f.integer("Method");
+    row.event = f.integer("Event");
+    row.comment = f.storedText("Comment");
+    row.extdata = f.text("extdata");
+    row.flag = f.lng("flag");
+    row.importid = f.lng("importid");
+  });
 }
 
 bool BPDataEntry::Action(short mode) {

@@ -4,6 +4,7 @@
 
 #include "common/row_records.h"
 #include "grids/diary_grid.h"
+#include "grids/reading_grid.h"
 #include "platform/automation/dispatch_table.h"
 
 namespace zevaro::database {
@@ -20,7 +21,7 @@ namespace zevaro::grids {
 //
 // Columns: 0 date, 1 time, 2 systolic, 3 diastolic, 4 pulse, 5 device,
 // 6 event, 7 comment, 8 lock picture, 9 id (hidden).
-class BPDataEntry : public DiaryGrid<common::PressureRow> {
+class BPDataEntry : public DiaryGrid<common::PressureRow, ReadingGrid> {
   Q_OBJECT
   Q_PROPERTY(bool ShowBPSYS READ ShowBPSYS WRITE setShowBPSYS)
   Q_PROPERTY(bool ShowBPDia READ ShowBPDia WRITE setShowBPDia)

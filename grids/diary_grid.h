@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "database/reader_session.h"
 #include "grids/measurement_grid.h"
+#include "grids/row_fields.h"
 #include "grids/row_store.h"
 #include "platform/automation/ole_conversions.h"
 
@@ -15,17 +17,21 @@ namespace zevaro::grids {
 
 // What the diary grids share over their rows of one entry kind: the row
 // store answered by bookmark, rows added and removed by the grid, the key of
-// a row, and the save that makes the file's entries the grid's rows (the
-// kind's grid save of the record writers: changed entries rewritten under
-// their keys, removed ones deleted, new ones added and given their keys).
-template <typename Row>
-class DiaryGrid : public MeasurementGrid {
+// a row, the reading of the load query into rows, and the save that makes the
+// file's entries the grid's rows (the kind's grid save of the record writers:
+// changed entries rewritten under their keys, removed ones deleted, new ones
+// added and given their keys).
+//
+// `Base` is the published face of the family: ReadingGrid for the glucose and
+// pressure grids, TherapyGridBase for the therapy grids.
+template <typename Row, typename Base = MeasurementGrid>
+class DiaryGrid : public Base {
  public:
   // The row store, for tests and hosts.
   const std::vector<Row>& rows() const { return store_.rows; }
 
  protected:
-  using MeasurementGrid::MeasurementGrid;
+  using Base::Base;
 
   // The kind's grid save (db_SaveGlucoseRows and its siblings).
   using GridSave = std::int32_t (*)(const QString&, std::int16_t, std::vector<Row>&, std::int32_t,
@@ -45,13 +51,13 @@ class DiaryGrid : public MeasurementGrid {
   QVariant AppendRow() override {
     const std::int32_t row = store_.append();
     if (row < 0) return {};
-    grid_->setApproxCount(store_.count);
+    this->grid_->setApproxCount(store_.count);
     return store_.BookmarkFromRow(row);
   }
 
   bool DeleteRow(const QVariant& bookmark) override {
     if (!store_.remove(store_.RowFromBookmark(bookmark, 0))) return false;
-    grid_->setApproxCount(store_.count);
+    this->grid_->setApproxCount(store_.count);
     return true;
   }
 
@@ -61,16 +67,48 @@ class DiaryGrid : public MeasurementGrid {
     return std::make_pair(entry.id, entry.method);
   }
 
+  // Reads every row of the load query into the store, in the query's order,
+  // each filled by `fill(row, fields)`; the rows read are then what the file
+  // holds. False when the query was refused or ended at a failed step (the
+  // rows read so far are kept).
+  template <typename Fill>
+  bool readRows(database::ReaderQuery& query, Fill fill) {
+    store_.clear();
+    if (!query.isOpen()) return false;
+    store_.rows.clear();
+    const RowFields fields(query);
+    if (query.moveFirst()) {
+      for (; !query.atEnd() && store_.count < RowStore<Row>::kMaxRows; query.moveNext()) {
+        Row row;
+        fill(row, fields);
+        store_.rows.push_back(std::move(row));
+        ++store_.count;
+      }
+    }
+    if (store_.rows.empty()) store_.rows.emplace_back();
+    store_.markStored();
+    return !query.failed();
+  }
+
   // Action(1): the pending row is handed over, then the rows are saved. True
   // when everything was stored; the status text says why not.
   bool saveRows(GridSave save) {
-    if (!commitPendingRow()) return false;
-    const QString path = databasePath();
+    if (!this->commitPendingRow()) return false;
+    const QString path = this->databasePath();
     if (path.isEmpty()) return false;
-    const std::int16_t patient = automation::cInt(patid_).valueOr(0);
-    const std::int32_t written = save(path, patient, store_.rows, store_.count, store_.loaded, lblStatus_);
+    return saveStoreWith([&](std::int16_t patient) {
+      return save(path, patient, store_.rows, store_.count, store_.loaded, this->lblStatus_);
+    });
+  }
+
+  // Runs a grid save of the store (given the patient number) and takes its
+  // result: the rows stored are what the file holds now.
+  template <typename Save>
+  bool saveStoreWith(Save save) {
+    const std::int16_t patient = automation::cInt(this->patid_).valueOr(0);
+    const std::int32_t written = save(patient);
     if (written >= 0) store_.markStored();
-    return saveFinished(written);
+    return this->saveFinished(written);
   }
 
   RowStore<Row> store_;

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "common/edit_dispatcher.h"
 #include "common/event_codes.h"
@@ -45,6 +46,24 @@ QPixmap lockPicture() {
 }
 
 }  // namespace
+
+std::vector<int> displayOrder(const std::vector<ColumnSpec>& specs,
+                              const std::vector<std::pair<int, int>>& laterMoves) {
+  std::vector<int> order;
+  const auto moveTo = [&order](int column, int position) {
+    if (position < 0 || position >= static_cast<int>(order.size())) return;
+    order.erase(std::find(order.begin(), order.end(), column));
+    order.insert(order.begin() + position, column);
+  };
+  for (int column = 0; column < static_cast<int>(specs.size()); ++column) {
+    order.push_back(column);
+    moveTo(column, specs[static_cast<size_t>(column)].position);
+  }
+  for (const auto& [column, position] : laterMoves) {
+    if (column >= 0 && column < static_cast<int>(order.size())) moveTo(column, position);
+  }
+  return order;
+}
 
 StatusLabel::StatusLabel(QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("lblStatus"));
@@ -196,6 +215,8 @@ void MeasurementGrid::InitGrid() {
     if (column == layout_.commentColumn) settings.maxLength = kCommentLength;
     grid_->setColumnSettings(column, settings);
   }
+  grid_->setColumnOrder(displayOrder(specs, laterColumnMoves()));
+  setUpGridBehaviour();
   grid::CellStyle highlight;
   highlight.backColor = canvas::toQColor(0xFF0000);
   highlight.foreColor = canvas::toQColor(0xFFFFFF);
@@ -523,30 +544,6 @@ void MeasurementGrid::setShowMethod(bool value) {
 void MeasurementGrid::setlstComments(const QVariant& value) {
   keep(lstComments_, value, "lstComments");
 }
-void MeasurementGrid::setlstMethods(const QVariant& value) {
-  keep(lstMethods_, value, "lstMethods");
-}
-void MeasurementGrid::setcolorBGHypo(quint32 value) {
-  keep(colorBGHypo_, value, "colorBGHypo");
-}
-void MeasurementGrid::setcolorBGTarget(quint32 value) {
-  keep(colorBGTarget_, value, "colorBGTarget");
-}
-void MeasurementGrid::setcolorBGHyper(quint32 value) {
-  keep(colorBGHyper_, value, "colorBGHyper");
-}
-void MeasurementGrid::setbgHypo(short value) {
-  keep(bgHypo_, value, "bgHypo");
-}
-void MeasurementGrid::setbgHyper(short value) {
-  keep(bgHyper_, value, "bgHyper");
-}
-void MeasurementGrid::setbgUnit(const QVariant& value) {
-  keep(bgUnit_, value, "bgUnit");
-}
-void MeasurementGrid::setbgHighLight(bool value) {
-  keep(bgHighLight_, value, "bgHighLight");
-}
 void MeasurementGrid::setLockImportedData(bool value) {
   keep(lockImported_, value, "LockImportedData");
   common::library().bLockImported = value;
@@ -575,13 +572,6 @@ bool MeasurementGrid::AllowUpdate() const {
 void MeasurementGrid::setAllowUpdate(bool value) {
   grid_->setAllowUpdate(value);
   if (!loading_) markPropertyChanged(QStringLiteral("AllowUpdate"));
-}
-qint32 MeasurementGrid::AppearanceGrid() const {
-  return grid_->appearance();
-}
-void MeasurementGrid::setAppearanceGrid(qint32 value) {
-  grid_->setAppearance(value);
-  if (!loading_) markPropertyChanged(QStringLiteral("AppearanceGrid"));
 }
 void MeasurementGrid::setShowPic(bool value) {
   keep(showPic_, value, "ShowPic");

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
@@ -49,7 +50,18 @@ struct ColumnSpec {
   bool greyBack;
   bool listButton;  // a drop-down button while EditMode is 0
   bool picture;     // a picture column: no cell cursor
+  // The display position the column is moved to after it is built (0 the
+  // leftmost); -1 leaves it after the columns built before it.
+  int position = -1;
 };
+
+// The display order of columns built one by one in index order, each moved to
+// its position right after it is built: a move to position p shifts the
+// columns from p on one place to the right; a position beyond the columns
+// built so far leaves the column where it is. Then the later moves (column,
+// position) run in their order.
+std::vector<int> displayOrder(const std::vector<ColumnSpec>& specs,
+                              const std::vector<std::pair<int, int>>& laterMoves = {});
 
 // What the glucose and blood-pressure grids share: a control over an unbound
 // grid of the diary entries of one period and time window, kept in memory and
@@ -60,7 +72,6 @@ struct ColumnSpec {
 class MeasurementGrid : public automation::Control, public grid::UnboundRowSource {
   Q_OBJECT
   Q_PROPERTY(QString LanguageDLL READ LanguageDLL WRITE setLanguageDLL)
-  Q_PROPERTY(QString REGROOT READ regRootUnreadable WRITE setREGROOT)
   Q_PROPERTY(qint32 ForeColor READ ForeColor WRITE setForeColor)
   Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabledValue)
   Q_PROPERTY(QFont Font READ Font WRITE setFontValue)
@@ -78,23 +89,11 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   Q_PROPERTY(bool ShowTime READ ShowTime WRITE setShowTime)
   Q_PROPERTY(bool ShowEvent READ ShowEvent WRITE setShowEvent)
   Q_PROPERTY(bool ShowComment READ ShowComment WRITE setShowComment)
-  Q_PROPERTY(bool ShowMethod READ ShowMethod WRITE setShowMethod)
   Q_PROPERTY(QVariant lstComments READ lstComments WRITE setlstComments)
-  Q_PROPERTY(QVariant lstMethods READ lstMethods WRITE setlstMethods)
-  Q_PROPERTY(quint32 colorBGHypo READ colorBGHypo WRITE setcolorBGHypo)
-  Q_PROPERTY(quint32 colorBGTarget READ colorBGTarget WRITE setcolorBGTarget)
-  Q_PROPERTY(quint32 colorBGHyper READ colorBGHyper WRITE setcolorBGHyper)
-  Q_PROPERTY(short bgHypo READ bgHypo WRITE setbgHypo)
-  Q_PROPERTY(short bgHyper READ bgHyper WRITE setbgHyper)
-  Q_PROPERTY(QVariant bgUnit READ bgUnit WRITE setbgUnit)
-  Q_PROPERTY(bool bgHighLight READ bgHighLight WRITE setbgHighLight)
-  Q_PROPERTY(bool LockImportedData READ LockImportedData WRITE setLockImportedData)
   Q_PROPERTY(QString AppTitle READ AppTitle WRITE setAppTitle)
   Q_PROPERTY(QVariant DatabaseName READ DatabaseName WRITE setDatabaseName)
   Q_PROPERTY(bool AllowAddNew READ AllowAddNew WRITE setAllowAddNew)
   Q_PROPERTY(bool AllowUpdate READ AllowUpdate WRITE setAllowUpdate)
-  Q_PROPERTY(qint32 AppearanceGrid READ AppearanceGrid WRITE setAppearanceGrid)
-  Q_PROPERTY(bool ShowPic READ ShowPic WRITE setShowPic)
   Q_PROPERTY(short EditMode READ EditMode WRITE setEditMode)
   Q_PROPERTY(bool ConfirmDelete READ ConfirmDelete WRITE setConfirmDelete)
   Q_PROPERTY(QString DBPW READ DBPW WRITE setDBPW)
@@ -170,22 +169,6 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   void setShowMethod(bool value);
   QVariant lstComments() const { return lstComments_; }
   void setlstComments(const QVariant& value);
-  QVariant lstMethods() const { return lstMethods_; }
-  void setlstMethods(const QVariant& value);
-  quint32 colorBGHypo() const { return colorBGHypo_; }
-  void setcolorBGHypo(quint32 value);
-  quint32 colorBGTarget() const { return colorBGTarget_; }
-  void setcolorBGTarget(quint32 value);
-  quint32 colorBGHyper() const { return colorBGHyper_; }
-  void setcolorBGHyper(quint32 value);
-  short bgHypo() const { return bgHypo_; }
-  void setbgHypo(short value);
-  short bgHyper() const { return bgHyper_; }
-  void setbgHyper(short value);
-  QVariant bgUnit() const { return bgUnit_; }
-  virtual void setbgUnit(const QVariant& value);
-  bool bgHighLight() const { return bgHighLight_; }
-  void setbgHighLight(bool value);
   bool LockImportedData() const { return lockImported_; }
   void setLockImportedData(bool value);
   QString AppTitle() const { return appTitle_; }
@@ -196,8 +179,6 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   void setAllowAddNew(bool value);
   bool AllowUpdate() const;
   void setAllowUpdate(bool value);
-  qint32 AppearanceGrid() const;
-  void setAppearanceGrid(qint32 value);
   bool ShowPic() const { return showPic_; }
   virtual void setShowPic(bool value);
   short EditMode() const { return editMode_; }
@@ -263,6 +244,10 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
 
   // --- the kind's grid
   virtual std::vector<ColumnSpec> columnSpecs() const = 0;
+  // Moves of columns to display positions after all columns are built.
+  virtual std::vector<std::pair<int, int>> laterColumnMoves() const { return {}; }
+  // The kind's grid-wide behaviour, set once after the columns are built.
+  virtual void setUpGridBehaviour() {}
   virtual bool columnShown(int column) const = 0;
   virtual void fetchStyle(const QVariant& bookmark, int column, grid::CellStyle* style) = 0;
   virtual void checkCell(int column, bool* cancel) = 0;
@@ -364,14 +349,6 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   bool showComment_ = true;
   bool showMethod_ = true;
   QVariant lstComments_ = QVariant::fromValue<short>(0);
-  QVariant lstMethods_ = QString();
-  quint32 colorBGHypo_ = 0xFFFF00;
-  quint32 colorBGTarget_ = 0xFFFF;
-  quint32 colorBGHyper_ = 0xFF;
-  short bgHypo_ = 50;
-  short bgHyper_ = 170;
-  QVariant bgUnit_ = QVariant::fromValue<short>(0);
-  bool bgHighLight_ = true;
   bool lockImported_ = true;
   QString appTitle_;
   QVariant databaseName_;
@@ -383,17 +360,19 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   // No change marks while the saved properties are read.
   bool loading_ = false;
 
+  // The REGROOT get: the property is written only.
+  QString regRootUnreadable() const;
+  void showColumn(int column, bool shown);
+
   void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QString regRootUnreadable() const;
   void connectGrid();
   void beforeColumnEdit(int column, int key, bool* cancel);
   void buttonClick(int column);
   void keyDownInGrid(int* keyCode, int shift);
   void mouseUpInGrid(int button, int shift, double x, double y);
-  void showColumn(int column, bool shown);
 
   // UnboundRowSource
   void unboundReadData(const QVariant& bookmark, int column, QVariant& value) override;

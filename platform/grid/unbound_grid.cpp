@@ -153,6 +153,32 @@ int UnboundGrid::twipsToPixels(int twips) const {
   return qRound(twips * logicalDpiX() / 1440.0);
 }
 
+void UnboundGrid::setColumnOrder(const std::vector<int>& order) {
+  QHeaderView* header = horizontalHeader();
+  int visual = 0;
+  for (const int column : order) {
+    if (column < 0 || column >= header->count()) continue;
+    const int from = header->visualIndex(column);
+    if (from != visual) header->moveSection(from, visual);
+    ++visual;
+  }
+}
+
+std::vector<int> UnboundGrid::columnOrder() const {
+  std::vector<int> order;
+  const QHeaderView* header = horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual) order.push_back(header->logicalIndex(visual));
+  return order;
+}
+
+void UnboundGrid::setColumnsResizable(bool resizable) {
+  horizontalHeader()->setSectionResizeMode(resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void UnboundGrid::setStretchLastColumn(bool stretch) {
+  horizontalHeader()->setStretchLastSection(stretch);
+}
+
 int UnboundGrid::columnLeft(int column) const {
   return viewport()->geometry().left() + columnViewportPosition(column);
 }

@@ -88,6 +88,14 @@ class UnboundGrid : public QTableView {
   int columnCount() const { return static_cast<int>(columns_.size()); }
   void setColumnCount(int count);
   void removeAllColumns() { setColumnCount(0); }
+  // Shows the columns left to right in this order of their indexes (their
+  // display positions); a column not named keeps its place after them.
+  void setColumnOrder(const std::vector<int>& order);
+  std::vector<int> columnOrder() const;
+  // Whether users may change the widths of the columns.
+  void setColumnsResizable(bool resizable);
+  // The last visible column reaches the grid's right edge.
+  void setStretchLastColumn(bool stretch);
   const ColumnSettings& columnSettings(int column) const;
   void setColumnSettings(int column, const ColumnSettings& settings);
   void setColumnCaption(int column, const QString& caption);

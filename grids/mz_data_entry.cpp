@@ -1,0 +1,182 @@
+#include "grids/mz_data_entry.h"
+
+#include "common/event_codes.h"
+#include "common/units.h"
+#include "database/record_writers.h"
+#include "database/sql_diary.h"
+#include "database/sql_templates.h"
+#include "grids/measurement_grid_support.h"
+#include "grids/row_fields.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
+
+namespace zevaro::grids {
+
+ZEVARO_REGISTER_CONTROL(MZDataEntry, "MZDataEntry");
+
+namespace {
+
+using automation::cDate;
+using automation::cDbl;
+using automation::cStr;
+using automation::oleFormat;
+using common::IntakeRow;
+
+enum Column { kDate = 0, kTime = 1, kBreadUnits = 2, kMarker = 3, kDesc = 4, kEvent = 5, kComment = 6, kId = 7 };
+
+// Entry kind 3, event-list kind 4; no lock column.
+constexpr MeasurementGrid::Layout kLayout{3, kMarker, kEvent, kComment, -1, kId, 4, false};
+
+}  // namespace
+
+MZDataEntry::MZDataEntry(QWidget* parent)
+    : TherapyGrid(kLayout, "grid", parent, database::db_SaveIntakeRows) {
+  // Not kept in the saved form: a new instance and a loaded one start without
+  // the description column and without the lock of imported meals.
+  showDesc_ = false;
+  lockImported_ = false;
+}
+
+// --- load
+
+QString MZDataEntry::loadQuery() const {
+  if (templateId_ != 0) return database::SQL_Intakes_Template(0, templateId_);
+  return database::SQL_intakes(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(), QStringLiteral("0"),
+                               QString());
+}
+
+void MZDataEntry::fillRow(IntakeRow& row, const RowFields& f) const {
+  row.id = f.lng("ID");
+  row.vdate = f.date("vdate");
+  row.vtime = f.date("vtime");
+  row.value = f.dbl("value");
+  row.desc = f.storedText("desc");
+  row.event = f.integer("Event");
+  row.comment = f.storedText("Comment");
+  row.method = f.integer("method");
+  row.extdata = f.text("extdata");
+  // Kept with the meal so that a save writes them back unchanged.
+  row.flags = f.lng("flags");
+  row.importid = f.lng("importid");
+}
+
+// --- cells
+
+QVariant MZDataEntry::GetCellText(const QVariant& bookmark, int column) const {
+  const IntakeRow* row = store_.at(bookmark);
+  if (row == nullptr) return {};
+  switch (column) {
+    case kDate:
+      return oleFormat(row->vdate, QStringLiteral("Short Date"));
+    case kTime:
+      return oleFormat(row->vtime, QStringLiteral("Short Time"));
+    case kBreadUnits:
+      return oleFormat(row->value, QStringLiteral("0.0"));
+    case kDesc:
+      return row->desc;
+    case kEvent:
+      return common::GetEvent(row->event);
+    case kComment:
+      return row->comment;
+    case kId:
+      return QString::number(row->id);
+    default:
+      return {};
+  }
+}
+
+bool MZDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVariant& value) {
+  IntakeRow* row = store_.at(bookmark);
+  if (row == nullptr) return false;
+  switch (column) {
+    case kDate:
+      row->vdate = cDate(value).orThrow();
+      break;
+    case kTime:
+      row->vtime = cDate(value).orThrow();
+      break;
+    case kBreadUnits:
+      row->value = cDbl(common::replacedecimal(value)).orThrow();
+      break;
+    case kDesc:
+      row->desc = cStr(value).orThrow();
+      break;
+    case kEvent:
+      row->event = selectedEventCode(cbEvents_);
+      break;
+    case kComment:
+      row->comment = cStr(value).orThrow();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+QString MZDataEntry::deleteDescription(std::int32_t row) const {
+  const IntakeRow& entry = store_.rows[static_cast<size_t>(row)];
+  QString description = oleFormat(entry.vdate, QStringLiteral("Short Date")) + QStringLiteral("   ") +
+                        oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
+                        oleFormat(entry.value, QStringLiteral("0.0")) + QStringLiteral("   ") + entry.desc;
+  return description.replace(QLatin1Char('\r'), QLatin1Char(' ')).trimmed();
+}
+
+// --- columns
+
+std::vector<ColumnSpec> MZDataEntry::columnSpecs() const {
+  return {
+      // Wide enough for a date with its four-digit year.
+      {1025, {}, 1300, true, false, false, false, false},
+      {1014, {}, 800, true, false, false, false, false},
+      {1034, {}, 500, true, false, false, false, false},
+      // A narrow grey marker column: asks for its cells' styles, shows nothing.
+      {0, QString(), 100, true, true, true, false, true},
+      {1036, {}, 3000, false, false, false, false, false},
+      {1027, {}, 2000, false, false, false, true, false},
+      {1028, {}, 100, false, false, false, true, false},
+      {0, QString(), -1, false, false, false, false, true},
+  };
+}
+
+bool MZDataEntry::columnShown(int column) const {
+  switch (column) {
+    case kDate:
+      return dateColumnShown();
+    case kTime:
+      return showTime_;
+    case kBreadUnits:
+      return showBU_;
+    case kMarker:
+      return showMethod_;
+    case kDesc:
+      return showDesc_;
+    case kEvent:
+      return showEvent_;
+    case kComment:
+      return showComment_;
+    default:
+      return false;
+  }
+}
+
+int MZDataEntry::switchColumn(const char* name) const {
+  const QLatin1String key(name);
+  if (key == QLatin1String("ShowDate")) return kDate;
+  if (key == QLatin1String("ShowTime")) return kTime;
+  if (key == QLatin1String("ShowBU")) return kBreadUnits;
+  if (key == QLatin1String("ShowMethod")) return kMarker;
+  if (key == QLatin1String("ShowDesc")) return kDesc;
+  if (key == QLatin1String("ShowEvent")) return kEvent;
+  if (key == QLatin1String("ShowComment")) return kComment;
+  return -1;
+}
+
+// --- published members of the meal grid
+
+void MZDataEntry::setShowBU(bool value) {
+  keep(showBU_, value, "ShowBU");
+  showColumn(kBreadUnits, value);
+}
+
+}  // namespace zevaro::grids

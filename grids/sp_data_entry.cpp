@@ -1,0 +1,184 @@
+#include "grids/sp_data_entry.h"
+
+#include "common/event_codes.h"
+#include "database/record_writers.h"
+#include "database/sql_diary.h"
+#include "database/sql_templates.h"
+#include "grids/measurement_grid_support.h"
+#include "grids/row_fields.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
+
+namespace zevaro::grids {
+
+ZEVARO_REGISTER_CONTROL(SPDataEntry, "SPDataEntry");
+
+namespace {
+
+using automation::cDate;
+using automation::cInt;
+using automation::cStr;
+using automation::oleFormat;
+using common::ActivityRow;
+
+enum Column { kDate = 0, kStart = 1, kMinutes = 2, kEmpty = 3, kDesc = 4, kEvent = 5, kComment = 6, kEnd = 7 };
+
+// Entry kind 4, event-list kind 6; no lock and no id column.
+constexpr MeasurementGrid::Layout kLayout{4, kEmpty, kEvent, kComment, -1, -1, 6, false};
+
+constexpr double kMinutesPerDay = 24 * 60;
+
+}  // namespace
+
+SPDataEntry::SPDataEntry(QWidget* parent) : TherapyGrid(kLayout, "grid", parent, database::db_SaveActivityRows) {}
+
+// --- load
+
+QString SPDataEntry::loadQuery() const {
+  if (templateId_ != 0) return database::SQL_Activities_Template(0, templateId_);
+  return database::SQL_activities(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(), QStringLiteral("0"));
+}
+
+void SPDataEntry::fillRow(ActivityRow& row, const RowFields& f) const {
+  row.id = f.lng("ID");
+  row.vdate = f.date("vdate");
+  row.vtime = f.date("vtime");
+  row.value = f.integer("value");
+  row.desc = f.storedText("desc");
+  row.event = f.integer("Event");
+  row.comment = f.storedText("Comment");
+  row.method = f.integer("method");
+  row.extdata = f.text("extdata");
+  row.flag = f.lng("flag");
+  row.importid = f.lng("importid");
+}
+
+// --- cells
+
+QVariant SPDataEntry::GetCellText(const QVariant& bookmark, int column) const {
+  const ActivityRow* row = store_.at(bookmark);
+  if (row == nullptr) return {};
+  switch (column) {
+    case kDate:
+      return oleFormat(row->vdate, QStringLiteral("Short Date"));
+    case kStart:
+      return oleFormat(row->vtime, QStringLiteral("Short Time"));
+    case kMinutes:
+      return QString::number(row->value);
+    case kEmpty:
+      return QString();
+    case kDesc:
+      return row->desc;
+    case kEvent:
+      return common::GetEvent(row->event);
+    case kComment:
+      return row->comment;
+    case kEnd:
+      return oleFormat(row->vtime + row->value / kMinutesPerDay, QStringLiteral("Short Time"));
+    default:
+      return {};
+  }
+}
+
+bool SPDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVariant& value) {
+  ActivityRow* row = store_.at(bookmark);
+  if (row == nullptr) return false;
+  switch (column) {
+    case kDate:
+      row->vdate = cDate(value).orThrow();
+      break;
+    case kStart:
+      row->vtime = cDate(value).orThrow();
+      break;
+    case kMinutes:
+      // Whole minutes, halves to the even number.
+      row->value = cInt(value).orThrow();
+      break;
+    case kDesc:
+      row->desc = cStr(value).orThrow();
+      break;
+    case kEvent:
+      row->event = selectedEventCode(cbEvents_);
+      break;
+    case kComment:
+      row->comment = cStr(value).orThrow();
+      break;
+    default:
+      // The end time is not stored: it follows from the start and the minutes.
+      break;
+  }
+  return true;
+}
+
+QString SPDataEntry::deleteDescription(std::int32_t row) const {
+  const ActivityRow& entry = store_.rows[static_cast<size_t>(row)];
+  QString description = oleFormat(entry.vdate, QStringLiteral("Short Date")) + QStringLiteral("   ") +
+                        oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
+                        QString::number(entry.value) + QStringLiteral(" min   ") + entry.desc;
+  return description.replace(QLatin1Char('\r'), QLatin1Char(' ')).trimmed();
+}
+
+// --- columns
+
+std::vector<ColumnSpec> SPDataEntry::columnSpecs() const {
+  return {
+      // Wide enough for a date with its four-digit year.
+      {1025, {}, 1300, true, false, false, false, false},
+      {1014, {}, 800, true, false, false, false, false},
+      {1037, {}, 1000, true, false, false, false, false},
+      {0, QString(), 0, true, true, true, false, true},
+      {1036, {}, 2000, false, false, false, false, false},
+      {1027, {}, 2000, false, false, false, true, false},
+      {1028, {}, 100, false, false, false, true, false},
+      // The end time, shown right after the start.
+      {3510, {}, 900, false, false, false, false, false, 2},
+  };
+}
+
+bool SPDataEntry::columnShown(int column) const {
+  switch (column) {
+    case kDate:
+      return dateColumnShown();
+    case kStart:
+      return showTime_;
+    case kMinutes:
+      return showSP_;
+    case kDesc:
+      return showDesc_;
+    case kEvent:
+      return showEvent_;
+    case kComment:
+      return showComment_;
+    case kEnd:
+      return showSPUntil_;
+    default:
+      return false;
+  }
+}
+
+int SPDataEntry::switchColumn(const char* name) const {
+  const QLatin1String key(name);
+  if (key == QLatin1String("ShowDate")) return kDate;
+  if (key == QLatin1String("ShowTime")) return kStart;
+  if (key == QLatin1String("ShowSP")) return kMinutes;
+  if (key == QLatin1String("ShowDesc")) return kDesc;
+  if (key == QLatin1String("ShowEvent")) return kEvent;
+  if (key == QLatin1String("ShowComment")) return kComment;
+  if (key == QLatin1String("ShowSPUntil")) return kEnd;
+  return -1;
+}
+
+// --- published members of the sport grid
+
+void SPDataEntry::setShowSPUntil(bool value) {
+  keep(showSPUntil_, value, "ShowSPUntil");
+  showColumn(kEnd, value);
+}
+
+void SPDataEntry::setShowSP(bool value) {
+  keep(showSP_, value, "ShowSP");
+  showColumn(kMinutes, value);
+}
+
+}  // namespace zevaro::grids

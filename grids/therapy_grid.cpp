@@ -1,0 +1,207 @@
+#include "grids/therapy_grid.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+#include "common/library_state.h"
+#include "database/patient_reads.h"
+#include "database/reader_session.h"
+#include "platform/ui/ui_service.h"
+
+namespace zevaro::grids {
+
+namespace {
+
+// The status text of a load that could not read the selection.
+constexpr int kLoadFailedText = 9603;
+// The status text of a save that stored nothing.
+constexpr int kNotStoredText = 627;
+// The standard dispatch id of a control's font.
+constexpr automation::DispatchTable::DispatchId kFontId = -512;
+
+}  // namespace
+
+TherapyGridBase::TherapyGridBase(const Layout& layout, const char* gridName, QWidget* parent)
+    : MeasurementGrid(layout, gridName, parent) {
+  // A new instance edits in the grid; the other starting values are the
+  // members' own.
+  editMode_ = 0;
+  databaseName_ = QVariant::fromValue<short>(0);
+}
+
+// --- load and save
+
+void TherapyGridBase::RefreshData() {
+  const QString path = databasePath();
+  if (path.isEmpty()) return;
+  database::db_GetCustomEvents(path, common::library().aCustomEventNames);
+  bool read = false;
+  {
+    database::ReaderSession session(path, true);
+    setStatusFromLanguage(2009);
+    ui::ui().setBusyPointer(nullptr, true);
+    clearRows();
+    if (session.isOpen()) {
+      database::ReaderQuery query = session.open(loadQuery(), database::RecordsetType::Dynaset);
+      read = readQueryRows(query);
+    }
+  }
+  source_ = Source{true, read, path, templateId_};
+  showLoadedRows();
+  refillKindLists();
+  CleanUp();
+  grid_->setRow(0);
+  fillLists();
+  ui::ui().setBusyPointer(nullptr, false);
+  // A selection that could not be read is said, so that an empty or short
+  // grid is not taken for the patient's entries.
+  if (read) {
+    setStatus(QString());
+  } else {
+    setStatusFromLanguage(kLoadFailedText);
+  }
+}
+
+bool TherapyGridBase::Action(short mode) {
+  if (mode != 1) return false;
+  if (!commitPendingRow()) return false;
+  // The rows belong to the file and template they were read from.
+  const QString path = source_.loaded ? source_.path : databasePath();
+  const std::int32_t templateId = source_.loaded ? source_.templateId : templateId_;
+  if (path.isEmpty() || templateId < 0) {
+    // No file, or a template id that names no template: the rows are not
+    // written anywhere, least of all into the diary.
+    setStatusFromLanguage(kNotStoredText);
+    return false;
+  }
+  return saveStore(path, templateId);
+}
+
+// --- grid
+
+void TherapyGridBase::setUpGridBehaviour() {
+  grid_->setColumnsResizable(false);
+  grid_->setStretchLastColumn(true);
+  grid_->setAllowDelete(false);
+}
+
+automation::DispatchTable TherapyGridBase::numberedTable(std::initializer_list<const char*> members) {
+  automation::DispatchTable table;
+  automation::DispatchTable::DispatchId next = 1;
+  for (const char* member : members) {
+    const QString name = QLatin1String(member);
+    if (table.id(name)) continue;
+    table.add(name == QLatin1String("Font") ? kFontId : next++, name);
+  }
+  return table;
+}
+
+// --- published members
+
+void TherapyGridBase::settemplateid(short value) {
+  keep(templateId_, value, "TemplateID");
+}
+
+void TherapyGridBase::setDataModifiedValue(bool value) {
+  keep(dataModified_, value, "DataModified");
+}
+
+void TherapyGridBase::setShowDesc(bool value) {
+  keep(showDesc_, value, "ShowDesc");
+  showColumn(switchColumn("ShowDesc"), value);
+}
+
+// --- saved form
+
+void TherapyGridBase::initProperties() {
+  font_ = QApplication::font();
+}
+
+void TherapyGridBase::readProperties(const automation::PropertyBag& bag) {
+  loading_ = true;
+  const auto done = qScopeGuard([this] { loading_ = false; });
+  const BagReader in(bag);
+  foreColor_ = in.lng("ForeColor", 0);
+  enabled_ = in.boolean("Enabled", false);
+  font_ = in.font("Font", QApplication::font());
+  backStyle_ = in.integer("BackStyle", 0);
+  grid_->setBorderStyle(in.lng("BorderStyle", 1));
+  datefrom_ = in.date("DateFrom");
+  dateUntil_ = in.date("DateUntil");
+  timeFrom_ = in.date("TimeFrom");
+  timeUntil_ = in.date("TimeUntil");
+  editable_ = in.boolean("Editable", true);
+  style_ = in.integer("Style", 0);
+  backColor_ = in.colour("BackColor", 0);
+  borderStyle_ = in.lng("BorderStyle", 0);
+  patid_ = in.held("PatId", QVariant::fromValue<short>(0));
+  showDate_ = in.boolean("ShowDate", true);
+  showTime_ = in.boolean("ShowTime", true);
+  readKindKeys(in, BagSlot::ValueSwitch);
+  showEvent_ = in.boolean("ShowEvent", true);
+  showComment_ = in.boolean("ShowComment", true);
+  readKindKeys(in, BagSlot::AfterComment);
+  lstComments_ = in.held("lstComments", QVariant::fromValue<short>(0));
+  lstEvents_ = in.held("lstEvents", QVariant::fromValue<short>(0));
+  readKindKeys(in, BagSlot::AfterEvents);
+  appTitle_ = in.text("AppTitle", QString());
+  databaseName_ = in.held("DatabaseName", QVariant::fromValue<short>(0));
+  grid_->setAllowAddNew(in.boolean("AllowAddNew", true));
+  grid_->setAllowUpdate(in.boolean("AllowUpdate", true));
+  templateId_ = in.integer("TemplateID", 0);
+  dataModified_ = in.boolean("DataModified", false);
+  readKindKeys(in, BagSlot::AfterDataModified);
+  editMode_ = in.integer("EditMode", 1);
+  confirmDelete_ = in.boolean("ConfirmDelete", true);
+  readKindKeys(in, BagSlot::Last);
+}
+
+void TherapyGridBase::writeProperties(automation::PropertyBag& bag) const {
+  BagWriter out(bag);
+  out.colour("BackColor", grid_->backColor(), kSystemWindowColour);
+  out.lng("ForeColor", foreColor_, 0);
+  out.boolean("Enabled", enabled_, false);
+  out.font("Font", font_, QApplication::font());
+  out.integer("BackStyle", backStyle_, 0);
+  out.lng("BorderStyle", grid_->borderStyle(), 1);
+  out.date("DateFrom", datefrom_);
+  out.date("DateUntil", dateUntil_);
+  out.date("TimeFrom", timeFrom_);
+  out.date("TimeUntil", timeUntil_);
+  out.boolean("Editable", editable_, true);
+  out.integer("Style", style_, 0);
+  out.colour("BackColor", backColor_, 0);
+  out.lng("BorderStyle", borderStyle_, 0);
+  out.held("PatId", patid_, QVariant::fromValue<short>(0));
+  out.boolean("ShowDate", showDate_, true);
+  out.boolean("ShowTime", showTime_, true);
+  writeKindKeys(out, BagSlot::ValueSwitch);
+  out.boolean("ShowEvent", showEvent_, true);
+  out.boolean("ShowComment", showComment_, true);
+  writeKindKeys(out, BagSlot::AfterComment);
+  out.held("lstComments", lstComments_, QVariant::fromValue<short>(0));
+  out.held("lstEvents", lstEvents_, QVariant::fromValue<short>(0));
+  writeKindKeys(out, BagSlot::AfterEvents);
+  out.text("AppTitle", appTitle_, QString());
+  out.held("DatabaseName", databaseName_, QVariant::fromValue<short>(0));
+  out.boolean("AllowAddNew", grid_->allowAddNew(), true);
+  out.boolean("AllowUpdate", grid_->allowUpdate(), true);
+  out.integer("TemplateID", templateId_, 0);
+  out.boolean("DataModified", dataModified_, false);
+  writeKindKeys(out, BagSlot::AfterDataModified);
+  // "EditMode" is read but never written; the database password is never saved.
+  out.boolean("ConfirmDelete", confirmDelete_, true);
+  writeKindKeys(out, BagSlot::Last);
+}
+
+void TherapyGridBase::readTypesAndSwitch(const BagReader& in, const char* switchKey, bool& valueSwitch) {
+  lstInsulinTypes_ = in.text("lstInsulinTypes", QString());
+  valueSwitch = in.boolean(switchKey, true);
+}
+
+void TherapyGridBase::writeTypesAndSwitch(BagWriter& out, const char* switchKey, bool valueSwitch) const {
+  out.text("lstInsulinTypes", lstInsulinTypes_, QString());
+  out.boolean(switchKey, valueSwitch, true);
+}
+
+}  // namespace zevaro::grids

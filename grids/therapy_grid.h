@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <vector>
+
+#include "grids/diary_grid.h"
+#include "grids/measurement_grid.h"
+#include "grids/measurement_grid_bag.h"
+#include "platform/automation/dispatch_table.h"
+
+namespace zevaro::database {
+class ReaderQuery;
+}
+
+namespace zevaro::grids {
+
+// What the four therapy grids (insulin, meals, medication, sport) share on
+// top of what every diary grid shares (MeasurementGrid, DiaryGrid):
+//
+// - the published members all four have: `templateid` (0 the diary, above 0
+//   the rows of that day template) and the `DataModified` property; the
+//   description switch `ShowDesc` for the grids that publish it;
+// - the load (`RefreshData`): the entries of the period and time window, or
+//   the rows of the template, read into the row store; a load that fails is
+//   said in the status text and leaves no rows;
+// - the save (`Action(1)`): the rows go back to the file and the template
+//   they were loaded from, through the kind's grid save of the record writers
+//   (only the loaded entries that are gone are deleted, changed ones are
+//   rewritten under their ids, new ones take the ids of their entries), all
+//   in one transaction; a refused row leaves the file as it was;
+// - the grid's behaviour common to the four (fixed column widths, the last
+//   column to the right edge, no deletion by the grid's own key), the date
+//   column hidden in template mode;
+// - the saved form: the keys all four keep, in their order, with the kind's
+//   own keys asked for at their places (readKindKeys / writeKindKeys).
+//
+// A control plugs in by deriving from TherapyGrid<Row> with its row record
+// and its grid save (db_SaveInsulinRows, ...), declaring Q_OBJECT and the
+// published members of its own (the shared accessors it publishes, such as
+// ShowMethod or ShowDesc, get a Q_PROPERTY line in the control), and giving:
+// loadQuery(), fillRow(), columnSpecs() and columnShown() (use
+// dateColumnShown() for column 0), switchColumn(), GetCellText(),
+// SetCellValue(), deleteDescription(), the editing hooks of MeasurementGrid,
+// readKindKeys()/writeKindKeys(), dispatchTable() (numberedTable() in
+// interface order), and ZEVARO_REGISTER_CONTROL with its ProgID name. The
+// constructor sets the new-instance values that differ from the shared ones.
+class TherapyGridBase : public MeasurementGrid {
+  Q_OBJECT
+  Q_PROPERTY(short templateid READ templateid WRITE settemplateid)
+  Q_PROPERTY(bool DataModified READ DataModifiedValue WRITE setDataModifiedValue)
+
+ public:
+  // Loads the rows of the period and time window, or of the day template.
+  Q_INVOKABLE void RefreshData() override;
+  // Mode 1 saves the rows where they were loaded from (see above); true when
+  // everything was stored. Another mode does nothing and gives false.
+  Q_INVOKABLE bool Action(short mode) override;
+
+  short templateid() const { return templateId_; }
+  void settemplateid(short value);
+  bool DataModifiedValue() const { return dataModified_; }
+  void setDataModifiedValue(bool value);
+  bool ShowDesc() const { return showDesc_; }
+  void setShowDesc(bool value);
+
+  // Whether the last load read the whole selection (false when the file could
+  // not be opened or its query failed).
+  bool lastLoadSucceeded() const { return source_.read; }
+
+  void initProperties() override;
+  void readProperties(const automation::PropertyBag& bag) override;
+  void writeProperties(automation::PropertyBag& bag) const override;
+
+ protected:
+  TherapyGridBase(const Layout& layout, const char* gridName, QWidget* parent);
+
+  // --- the kind's load and save (TherapyGrid<Row> gives the row parts)
+  // The load query of the kind: the template query when `templateId_` is not
+  // 0, else the diary query of the period and time window.
+  virtual QString loadQuery() const = 0;
+  // Empties the row store (one blank element, nothing loaded).
+  virtual void clearRows() = 0;
+  // Reads the query's rows into the store; false when the query failed.
+  virtual bool readQueryRows(database::ReaderQuery& query) = 0;
+  // Saves the row store to the file and template (0: the diary) and takes
+  // the result (saveFinished).
+  virtual bool saveStore(const QString& path, std::int32_t templateId) = 0;
+  // Refills the kind's own lists after a load (the insulin catalogue, the
+  // medication list); the event and comment lists are refilled by the base.
+  virtual void refillKindLists() {}
+
+  // --- the kind's keys in the saved form
+  enum class BagSlot {
+    ValueSwitch,        // after "ShowTime": "ShowIG", "ShowBU", "ShowMed", "ShowSP"
+    AfterComment,       // after "ShowComment": "ShowMethod" or "ShowDesc"
+    AfterEvents,        // after "lstEvents": the insulin grid's list and colours
+    AfterDataModified,  // after "DataModified": insulin shares, or "lstInsulinTypes" and the value switch
+    Last,               // after "ConfirmDelete": the insulin grid's "LockImportedData"
+  };
+  virtual void readKindKeys(const BagReader& in, BagSlot slot) = 0;
+  virtual void writeKindKeys(BagWriter& out, BagSlot slot) const = 0;
+  // The keys at AfterDataModified of the meal, medication and sport grids:
+  // the stored "lstInsulinTypes" text and the value switch a second time.
+  void readTypesAndSwitch(const BagReader& in, const char* switchKey, bool& valueSwitch);
+  void writeTypesAndSwitch(BagWriter& out, const char* switchKey, bool valueSwitch) const;
+
+  // --- columns
+  // The date column is shown by ShowDate, and never for a day template.
+  bool dateColumnShown() const { return showDate_ && templateId_ == 0; }
+  void setUpGridBehaviour() override;
+
+  // A dispatch table numbering the members in interface order from 1 (the
+  // font has the standard id of fonts).
+  static automation::DispatchTable numberedTable(std::initializer_list<const char*> members);
+
+  short templateId_ = 0;
+  bool dataModified_ = false;
+  bool showDesc_ = true;
+  // Stored values that no property exposes, written back as read.
+  QVariant lstEvents_ = QVariant::fromValue<short>(0);
+  QString lstInsulinTypes_;
+
+  // Where the rows shown come from: the save writes them back there, whatever
+  // the period, template or file named at save time.
+  struct Source {
+    bool loaded = false;  // a load ran
+    bool read = true;     // it read the whole selection
+    QString path;
+    std::int32_t templateId = 0;
+  } source_;
+};
+
+// The row parts of a therapy grid: its row store, the reading of the load
+// query into rows (fillRow) and the kind's grid save.
+template <typename Row>
+class TherapyGrid : public DiaryGrid<Row, TherapyGridBase> {
+ protected:
+  using TherapySave = std::int32_t (*)(const QString&, std::int16_t, std::int32_t, std::vector<Row>&,
+                                       std::int32_t, const std::vector<Row>&, QObject*);
+
+  TherapyGrid(const MeasurementGrid::Layout& layout, const char* gridName, QWidget* parent, TherapySave save)
+      : DiaryGrid<Row, TherapyGridBase>(layout, gridName, parent), save_(save) {
+    this->store_.clear();
+  }
+
+  // Fills a row from the load query's current row (RowFields reads a missing
+  // or Null column as empty).
+  virtual void fillRow(Row& row, const RowFields& fields) const = 0;
+
+  void clearRows() override { this->store_.clear(); }
+
+  bool readQueryRows(database::ReaderQuery& query) override {
+    return this->readRows(query, [this](Row& row, const RowFields& fields) { fillRow(row, fields); });
+  }
+
+  bool saveStore(const QString& path, std::int32_t templateId) override {
+    return this->saveStoreWith([&](std::int16_t patient) {
+      return save_(path, patient, templateId, this->store_.rows, this->store_.count, this->store_.loaded,
+                   this->lblStatus_);
+    });
+  }
+
+ private:
+  TherapySave save_;
+};
+
+}  // namespace zevaro::grids
