@@ -203,9 +203,9 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   // The menu opens without blocking (tests, and hosts that drive it).
   void setMenuPopupModal(bool modal) { menuModal_ = modal; }
   // Runs the context menu's command of that index.
-  void menuChoice(int index);
+  virtual void menuChoice(int index);
   // Prepares the context menu and opens it at the mouse position.
-  void ShowContextMenu();
+  virtual void ShowContextMenu();
 
  signals:
   // Declared for hosts; never raised.
@@ -300,7 +300,10 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   bool rowLockedForDialog(std::int32_t row) const;
   // The current row of the grid: its index, or kOutside.
   std::int32_t currentRow() const;
-  void openList(int column);
+  virtual void openList(int column);
+  // The grid's before-edit and key-down events.
+  virtual void beforeColumnEdit(int column, int key, bool* cancel);
+  virtual void keyDownInGrid(int* keyCode, int shift);
   // The checks of the date cell (column 0) and the time cell (column 1) of a
   // changed cell; the time cell's text becomes the short time form.
   // `timeColumnOnRefusal` makes the time column current after a refused time.
@@ -369,9 +372,7 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
 
  private:
   void connectGrid();
-  void beforeColumnEdit(int column, int key, bool* cancel);
   void buttonClick(int column);
-  void keyDownInGrid(int* keyCode, int shift);
   void mouseUpInGrid(int button, int shift, double x, double y);
 
   // UnboundRowSource

@@ -32,7 +32,6 @@ class MZDataEntry : public TherapyGrid<common::IntakeRow> {
   void fillRow(common::IntakeRow& row, const RowFields& fields) const override;
   bool SetCellValue(const QVariant& bookmark, int column, const QVariant& value) override;
   QVariant GetCellText(const QVariant& bookmark, int column) const override;
-  QString deleteDescription(std::int32_t row) const override;
   std::vector<ColumnSpec> columnSpecs() const override;
   bool columnShown(int column) const override;
   int switchColumn(const char* name) const override;

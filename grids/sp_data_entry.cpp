@@ -6,6 +6,8 @@
 #include "database/sql_templates.h"
 #include "grids/measurement_grid_support.h"
 #include "grids/row_fields.h"
+#include "grids/therapy_edits.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -17,12 +19,20 @@ ZEVARO_REGISTER_CONTROL(SPDataEntry, "SPDataEntry");
 namespace {
 
 using automation::cDate;
-using automation::cInt;
 using automation::cStr;
 using automation::oleFormat;
 using common::ActivityRow;
 
-enum Column { kDate = 0, kStart = 1, kMinutes = 2, kEmpty = 3, kDesc = 4, kEvent = 5, kComment = 6, kEnd = 7 };
+enum Column {
+  kDate = 0,
+  kStart = 1,
+  kMinutes = 2,
+  kEmpty = 3,
+  kDesc = 4,
+  kEvent = 5,
+  kComment = 6,
+  kEnd = 7
+};
 
 // Entry kind 4, event-list kind 6; no lock and no id column.
 constexpr MeasurementGrid::Layout kLayout{4, kEmpty, kEvent, kComment, -1, -1, 6, false};
@@ -31,13 +41,15 @@ constexpr double kMinutesPerDay = 24 * 60;
 
 }  // namespace
 
-SPDataEntry::SPDataEntry(QWidget* parent) : TherapyGrid(kLayout, "grid", parent, database::db_SaveActivityRows) {}
+SPDataEntry::SPDataEntry(QWidget* parent)
+    : TherapyGrid(kLayout, "grid", parent, database::db_SaveActivityRows) {}
 
 // --- load
 
 QString SPDataEntry::loadQuery() const {
   if (templateId_ != 0) return database::SQL_Activities_Template(0, templateId_);
-  return database::SQL_activities(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(), QStringLiteral("0"));
+  return database::SQL_activities(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
+                                  QStringLiteral("0"));
 }
 
 void SPDataEntry::fillRow(ActivityRow& row, const RowFields& f) const {
@@ -92,14 +104,18 @@ bool SPDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
       row->vtime = cDate(value).orThrow();
       break;
     case kMinutes:
-      // Whole minutes, halves to the even number.
-      row->value = cInt(value).orThrow();
+      // Whole positive minutes, halves to the even number; empty is 0.
+      if (const auto minutes = typedMinutes(cStr(value).orThrow())) {
+        row->value = *minutes;
+      } else {
+        throw automation::AutomationError(automation::AutomationError::kTypeMismatch);
+      }
       break;
     case kDesc:
       row->desc = cStr(value).orThrow();
       break;
     case kEvent:
-      row->event = selectedEventCode(cbEvents_);
+      row->event = eventCodeOfCell(value, row->event);
       break;
     case kComment:
       row->comment = cStr(value).orThrow();
@@ -109,14 +125,6 @@ bool SPDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
       break;
   }
   return true;
-}
-
-QString SPDataEntry::deleteDescription(std::int32_t row) const {
-  const ActivityRow& entry = store_.rows[static_cast<size_t>(row)];
-  QString description = oleFormat(entry.vdate, QStringLiteral("Short Date")) + QStringLiteral("   ") +
-                        oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
-                        QString::number(entry.value) + QStringLiteral(" min   ") + entry.desc;
-  return description.replace(QLatin1Char('\r'), QLatin1Char(' ')).trimmed();
 }
 
 // --- columns

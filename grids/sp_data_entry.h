@@ -34,7 +34,6 @@ class SPDataEntry : public TherapyGrid<common::ActivityRow> {
   void fillRow(common::ActivityRow& row, const RowFields& fields) const override;
   bool SetCellValue(const QVariant& bookmark, int column, const QVariant& value) override;
   QVariant GetCellText(const QVariant& bookmark, int column) const override;
-  QString deleteDescription(std::int32_t row) const override;
   std::vector<ColumnSpec> columnSpecs() const override;
   bool columnShown(int column) const override;
   int switchColumn(const char* name) const override;

@@ -27,6 +27,7 @@ TherapyGridBase::TherapyGridBase(const Layout& layout, const char* gridName, QWi
   // members' own.
   editMode_ = 0;
   databaseName_ = QVariant::fromValue<short>(0);
+  setUpEditing();
 }
 
 // --- load and save

@@ -8,6 +8,7 @@
 #include "grids/diary_grid.h"
 #include "grids/measurement_grid.h"
 #include "grids/measurement_grid_bag.h"
+#include "grids/therapy_commands.h"
 #include "platform/automation/dispatch_table.h"
 
 namespace zevaro::database {
@@ -15,6 +16,8 @@ class ReaderQuery;
 }
 
 namespace zevaro::grids {
+
+class TemplateSubmenu;
 
 // What the four therapy grids (insulin, meals, medication, sport) share on
 // top of what every diary grid shares (MeasurementGrid, DiaryGrid):
@@ -69,6 +72,14 @@ class TherapyGridBase : public MeasurementGrid {
   // not be opened or its query failed).
   bool lastLoadSucceeded() const { return source_.read; }
 
+  // The day-template submenu of the pop-up menu.
+  TemplateSubmenu* templateMenu() const { return templates_; }
+  // Runs the pop-up menu's command of that index: 0 New, 1 Edit, 2 Delete.
+  void menuChoice(int index) override;
+  // Prepares the pop-up menu (captions, New, Edit, Delete, the template
+  // submenu) and opens it at the mouse position.
+  void ShowContextMenu() override;
+
   void initProperties() override;
   void readProperties(const automation::PropertyBag& bag) override;
   void writeProperties(automation::PropertyBag& bag) const override;
@@ -106,6 +117,46 @@ class TherapyGridBase : public MeasurementGrid {
   void readTypesAndSwitch(const BagReader& in, const char* switchKey, bool& valueSwitch);
   void writeTypesAndSwitch(BagWriter& out, const char* switchKey, bool valueSwitch) const;
 
+  // --- editing in the grid, the drop-down lists, the record dialogs and the
+  // pop-up menu (therapy_grid_editing.cpp)
+  void fetchStyle(const QVariant& bookmark, int column, grid::CellStyle* style) override;
+  void checkCell(int column, bool* cancel) override;
+  void checkRow(bool* cancel) override;
+  void eventTaken() override;
+  void commentTaken() override;
+  void editInDialog(int column, int key, bool addNew, std::int32_t row) override;
+  void newEntryFromMenu() override;
+  void editEntryFromMenu(std::int32_t row) override;
+  bool confirmDelete(const QString& description) override;
+  void beforeColumnEdit(int column, int key, bool* cancel) override;
+  void keyDownInGrid(int* keyCode, int shift) override;
+  void openList(int column) override;
+
+  // The name column chosen from a list of the kind's own (insulin,
+  // medication): its column, list and drop-down; none by default.
+  virtual int nameColumn() const { return -1; }
+  virtual grid::GridDropDown* nameDropDown() const { return nullptr; }
+  // The name list was taken (Enter, double click).
+  virtual void nameTaken() {}
+  // Makes `dropDown` the name list: it selects the name of the row under
+  // edit when it opens, and its choice is taken by nameTaken().
+  void attachNameList(grid::GridDropDown* dropDown);
+  // The number columns of the kind, whose texts must read as numbers.
+  virtual bool isNumberColumn(int column) const;
+
+  // The event code a written event cell stands for: the code of the list
+  // entry of that name (the one chosen for the cell), `current` when the text
+  // is the current code's name or names no entry.
+  std::int16_t eventCodeOfCell(const QVariant& value, std::int16_t current) const;
+  // Before the grid reads its rows again: rows changed in the grid and not
+  // saved are saved, discarded or kept as the user answers; false when the
+  // user kept them (the reload must not run) or the save failed.
+  bool settleUnsavedRows();
+  // Builds the template submenu and connects the lists (the constructor).
+  void setUpEditing();
+  // Copies the templates of the submenu's item into the diary and reloads.
+  void insertTemplates(int index);
+
   // --- columns
   // The date column is shown by ShowDate, and never for a day template.
   bool dateColumnShown() const { return showDate_ && templateId_ == 0; }
@@ -115,6 +166,7 @@ class TherapyGridBase : public MeasurementGrid {
   // font has the standard id of fonts).
   static automation::DispatchTable numberedTable(std::initializer_list<const char*> members);
 
+  TemplateSubmenu* templates_ = nullptr;
   short templateId_ = 0;
   bool dataModified_ = false;
   bool showDesc_ = true;
@@ -150,6 +202,10 @@ class TherapyGrid : public DiaryGrid<Row, TherapyGridBase> {
   virtual void fillRow(Row& row, const RowFields& fields) const = 0;
 
   void clearRows() override { this->store_.clear(); }
+
+  QString deleteDescription(std::int32_t row) const override {
+    return grids::deleteDescription(this->store_.rows[static_cast<size_t>(row)]);
+  }
 
   bool readQueryRows(database::ReaderQuery& query) override {
     return this->readRows(query, [this](Row& row, const RowFields& fields) { fillRow(row, fields); });

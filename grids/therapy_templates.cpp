@@ -36,11 +36,12 @@ KindTexts kindTexts(std::int16_t kind) {
 
 }  // namespace
 
-TemplateSubmenu::TemplateSubmenu(QMenu* menu, std::int16_t kind) : QObject(menu), kind_(kind) {
+TemplateSubmenu::TemplateSubmenu(QMenu* menu, QAction* before, std::int16_t kind)
+    : QObject(menu), kind_(kind) {
   const KindTexts texts = kindTexts(kind);
   submenu_ = new QMenu(QString::fromUtf8(texts.caption), menu);
   submenu_->setObjectName(QStringLiteral("mnu_template"));
-  item_ = menu->addMenu(submenu_);
+  item_ = menu->insertMenu(before, submenu_);
   item_->setObjectName(QStringLiteral("mnu"));
   addEntry(QString::fromUtf8(texts.allCaption), 0);
   QAction* separator = submenu_->addSeparator();

@@ -24,8 +24,8 @@ class TemplateSubmenu : public QObject {
 
  public:
   // A submenu for the entry kind (2 insulin, 3 meal, 4 sport, 5 medication),
-  // added as the last item of `menu`.
-  TemplateSubmenu(QMenu* menu, std::int16_t kind);
+  // put into `menu` before the item `before` (null: as its last item).
+  TemplateSubmenu(QMenu* menu, QAction* before, std::int16_t kind);
 
   // The item of the pop-up menu that opens the submenu.
   QAction* menuItem() const { return item_; }

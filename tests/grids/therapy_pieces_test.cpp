@@ -187,7 +187,7 @@ class TemplateMenu : public GridFixture {
   const OleDate sunday = toOleDate(QDate(2004, 3, 7));
   const OleDate monday = toOleDate(QDate(2004, 3, 8));
   QMenu menu;
-  TemplateSubmenu submenu{&menu, 2};
+  TemplateSubmenu submenu{&menu, nullptr, 2};
 };
 
 TEST_F(TemplateMenu, OffersTheTemplatesOfTheDayAndCopiesThemOnce) {
