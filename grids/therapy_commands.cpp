@@ -12,9 +12,11 @@ namespace {
 
 using automation::oleFormat;
 
+// The day (none for a template row, which has no date) and the time.
 QString dayAndTime(OleDate day, OleDate time, const QString& between) {
-  return oleFormat(day, QStringLiteral("Short Date")) + QStringLiteral("   ") +
-         oleFormat(time, QStringLiteral("Short Time")) + between;
+  const QString date =
+      day == 0 ? QString() : oleFormat(day, QStringLiteral("Short Date")) + QStringLiteral("   ");
+  return date + oleFormat(time, QStringLiteral("Short Time")) + between;
 }
 
 QString withoutCarriageReturns(QString text) {

@@ -9,8 +9,8 @@
 // the question about rows not saved before the grid reads its rows again.
 namespace zevaro::grids {
 
-// The entry as the delete question names it: date and time in the short
-// forms, then the kind's value and name. A carriage return becomes a blank;
+// The entry as the delete question names it: date (none for a template row)
+// and time in the short forms, then the kind's value and name. A carriage return becomes a blank;
 // medication and sport put the name on a second line.
 QString deleteDescription(const common::InsulinRow& row);
 QString deleteDescription(const common::IntakeRow& row);

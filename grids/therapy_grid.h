@@ -45,10 +45,11 @@ class TemplateSubmenu;
 // ShowMethod or ShowDesc, get a Q_PROPERTY line in the control), and giving:
 // loadQuery(), fillRow(), columnSpecs() and columnShown() (use
 // dateColumnShown() for column 0), switchColumn(), GetCellText(),
-// SetCellValue(), deleteDescription(), the editing hooks of MeasurementGrid,
-// readKindKeys()/writeKindKeys(), dispatchTable() (numberedTable() in
+// SetCellValue(), deleteDescription(), readKindKeys()/writeKindKeys(), dispatchTable() (numberedTable() in
 // interface order), and ZEVARO_REGISTER_CONTROL with its ProgID name. The
 // constructor sets the new-instance values that differ from the shared ones.
+// The editing hooks of MeasurementGrid have defaults here (below) that a
+// control or this base may replace.
 class TherapyGridBase : public MeasurementGrid {
   Q_OBJECT
   Q_PROPERTY(short templateid READ templateid WRITE settemplateid)
@@ -156,6 +157,8 @@ class TherapyGridBase : public MeasurementGrid {
   void setUpEditing();
   // Copies the templates of the submenu's item into the diary and reloads.
   void insertTemplates(int index);
+  // A row of a day template is removed from the template, never from the diary.
+  void deleteEntry(std::int32_t id) override;
 
   // --- columns
   // The date column is shown by ShowDate, and never for a day template.

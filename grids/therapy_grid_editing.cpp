@@ -12,8 +12,6 @@
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/text_routines.h"
-#include "database/delete_data.h"
-#include "database/templates.h"
 #include "grids/measurement_grid_support.h"
 #include "grids/therapy_commands.h"
 #include "grids/therapy_edits.h"
@@ -358,12 +356,7 @@ void TherapyGridBase::menuChoice(int index) {
       if (!entry || entry->first == 0) return;
       if (!confirmDelete(deleteDescription(row))) return;
       if (!settleUnsavedRows()) return;
-      const QString path = databasePath();
-      if (templateId_ != 0) {
-        database::db_DeleteTemplateEntry(path, layout_.entryKind, entry->first, templateId_);
-      } else {
-        database::db_DeleteData(path, layout_.entryKind, entry->first, 0, 0, 0, 0, QString(), QString());
-      }
+      deleteEntry(entry->first);
       if (rulesOf(layout_.entryKind).modifiedBeforeReload) {
         emit DataModified();
         RefreshData();

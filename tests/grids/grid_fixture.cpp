@@ -1,6 +1,7 @@
 #include "grid_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "database/reader_session.h"
@@ -87,10 +88,15 @@ QStringList GridFixture::stored(const QString& table) {
                                                 "bloodtype", "extdata", "mark",  "flag",  "importid"}
                                   : QStringList{"vdate",   "vtime",  "BPSys",   "BPDia", "BPPulse", "event",
                                                 "comment", "method", "extdata", "flag",  "importid"};
+  return stored(table, columns);
+}
+
+QStringList GridFixture::stored(const QString& table, const QStringList& columns, const QString& condition) {
   QStringList result;
   database::ReaderSession session(db.path(), true);
+  const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
   database::ReaderQuery query =
-      session.open(QStringLiteral("SELECT * FROM %1 ORDER BY vdate, vtime").arg(table));
+      session.open(QStringLiteral("SELECT * FROM %1%2 ORDER BY vdate, vtime, ID").arg(table, where));
   if (!query.isOpen()) return {QStringLiteral("not readable")};
   for (query.moveFirst(); !query.atEnd(); query.moveNext()) {
     QStringList cells;
@@ -133,7 +139,19 @@ void GridFixture::type(MeasurementGrid& control, int row, int column, const QStr
   if (QLineEdit* editor = grid->cellEditor()) {
     for (const QChar character : text.mid(1)) typeCharacter(editor, character);
     if (enter) QTest::keyClick(editor, Qt::Key_Return);
+    return;
   }
+  // A list floated over the cell: a text of more than the one key that
+  // opened it goes into the list, typed into the edit field of a list that
+  // takes text, else as keys that pick the entry.
+  QWidget* focus = QApplication::focusWidget();
+  auto* list = qobject_cast<QComboBox*>(focus);
+  if (list == nullptr && focus != nullptr) list = qobject_cast<QComboBox*>(focus->parentWidget());
+  if (list == nullptr || !list->isVisible() || text.size() < 2) return;
+  QWidget* target = list->isEditable() ? static_cast<QWidget*>(list->lineEdit()) : list;
+  if (list->isEditable()) list->lineEdit()->selectAll();
+  for (const QChar character : text) typeCharacter(target, character);
+  if (enter) QTest::keyClick(target, Qt::Key_Return);
 }
 
 QStringList GridFixture::messageTexts() const {
