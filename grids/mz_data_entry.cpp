@@ -23,7 +23,16 @@ using automation::cStr;
 using automation::oleFormat;
 using common::IntakeRow;
 
-enum Column { kDate = 0, kTime = 1, kBreadUnits = 2, kMarker = 3, kDesc = 4, kEvent = 5, kComment = 6, kId = 7 };
+enum Column {
+  kDate = 0,
+  kTime = 1,
+  kBreadUnits = 2,
+  kMarker = 3,
+  kDesc = 4,
+  kEvent = 5,
+  kComment = 6,
+  kId = 7
+};
 
 // Entry kind 3, event-list kind 4; no lock column.
 constexpr MeasurementGrid::Layout kLayout{3, kMarker, kEvent, kComment, -1, kId, 4, false};
@@ -42,8 +51,8 @@ MZDataEntry::MZDataEntry(QWidget* parent)
 
 QString MZDataEntry::loadQuery() const {
   if (templateId_ != 0) return database::SQL_Intakes_Template(0, templateId_);
-  return database::SQL_intakes(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(), QStringLiteral("0"),
-                               QString());
+  return database::SQL_intakes(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
+                               QStringLiteral("0"), QString());
 }
 
 void MZDataEntry::fillRow(IntakeRow& row, const RowFields& f) const {

@@ -22,7 +22,16 @@ using automation::cStr;
 using automation::oleFormat;
 using common::ActivityRow;
 
-enum Column { kDate = 0, kStart = 1, kMinutes = 2, kEmpty = 3, kDesc = 4, kEvent = 5, kComment = 6, kEnd = 7 };
+enum Column {
+  kDate = 0,
+  kStart = 1,
+  kMinutes = 2,
+  kEmpty = 3,
+  kDesc = 4,
+  kEvent = 5,
+  kComment = 6,
+  kEnd = 7
+};
 
 // Entry kind 4, event-list kind 6; no lock and no id column.
 constexpr MeasurementGrid::Layout kLayout{4, kEmpty, kEvent, kComment, -1, -1, 6, false};
@@ -31,13 +40,15 @@ constexpr double kMinutesPerDay = 24 * 60;
 
 }  // namespace
 
-SPDataEntry::SPDataEntry(QWidget* parent) : TherapyGrid(kLayout, "grid", parent, database::db_SaveActivityRows) {}
+SPDataEntry::SPDataEntry(QWidget* parent)
+    : TherapyGrid(kLayout, "grid", parent, database::db_SaveActivityRows) {}
 
 // --- load
 
 QString SPDataEntry::loadQuery() const {
   if (templateId_ != 0) return database::SQL_Activities_Template(0, templateId_);
-  return database::SQL_activities(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(), QStringLiteral("0"));
+  return database::SQL_activities(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
+                                  QStringLiteral("0"));
 }
 
 void SPDataEntry::fillRow(ActivityRow& row, const RowFields& f) const {

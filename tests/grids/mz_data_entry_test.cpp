@@ -18,7 +18,7 @@ namespace {
 using automation::toOleDate;
 using automation::toOleTime;
 
-const QStringList kMealColumns{"vdate",  "vtime",   "value", "desc",  "event",   "comment",
+const QStringList kMealColumns{"vdate",  "vtime",   "value", "desc",     "event", "comment",
                                "method", "extdata", "flags", "importid", "pat_id"};
 
 class MealGrid : public GridFixture {
@@ -86,7 +86,8 @@ class MealGrid : public GridFixture {
 TEST_F(MealGrid, DiaryRowsAreEditedAddedDeletedAndReadBackAsShown) {
   control.RefreshData();
   ASSERT_EQ(control.count(), 2);
-  EXPECT_EQ(shownRows(control), (QStringList{"07.03.2004|07:30|3.5||Müsli||abc", "07.03.2004|12:00|5.0||Nudeln||"}));
+  EXPECT_EQ(shownRows(control),
+            (QStringList{"07.03.2004|07:30|3.5||Müsli||abc", "07.03.2004|12:00|5.0||Nudeln||"}));
   type(control, 0, 6, "nach Sport");
   type(control, 1, 2, "4,5");
   addRow("07.03.2004", "18:00", "6", "Abendbrot");
@@ -95,7 +96,8 @@ TEST_F(MealGrid, DiaryRowsAreEditedAddedDeletedAndReadBackAsShown) {
   ASSERT_EQ(control.count(), 2);
   EXPECT_TRUE(control.Action(1));
   const QStringList shown = shownRows(control);
-  EXPECT_EQ(shown, (QStringList{"07.03.2004|07:30|3.5||Müsli||nach Sport", "07.03.2004|18:00|6.0||Abendbrot||"}));
+  EXPECT_EQ(shown,
+            (QStringList{"07.03.2004|07:30|3.5||Müsli||nach Sport", "07.03.2004|18:00|6.0||Abendbrot||"}));
 
   // Read back by another grid: what this one showed.
   MZDataEntry other;
@@ -186,8 +188,7 @@ TEST_F(MealGrid, SavesLeaveAloneWhatTheGridDidNotLoad) {
 
 TEST_F(MealGrid, MealsTheWritersWouldPassOverAndDuplicatesComeBack) {
   // A meal at 00:00 without bread units, and two equal meals of one minute.
-  db.meal("3/7/2004", "00:00", 0, "Tee ", 0, " ")
-      .meal("3/7/2004", "12:00", 5, "Nudeln ", 0, " ");
+  db.meal("3/7/2004", "00:00", 0, "Tee ", 0, " ").meal("3/7/2004", "12:00", 5, "Nudeln ", 0, " ");
   const QStringList before = meals();
   control.RefreshData();
   ASSERT_EQ(control.count(), 4);
@@ -351,8 +352,9 @@ TEST_F(MealGrid, ShippedPackRenderInDiaryAndTemplate) {
   zevaro::test::saveRender(diary, QStringLiteral("meal-grid"));
 
   db.row("templates", {{"type", 0}, {"isactive", -1}, {"desc", "Werktag"}, {"applyon", "0"}});
-  db.row("template_intakes",
-         {{"template_id", 1}, {"vtime", db.time("07:00")}, {"value", 3}, {"desc", "Brot "}, {"comment", " "}});
+  db.row(
+      "template_intakes",
+      {{"template_id", 1}, {"vtime", db.time("07:00")}, {"value", 3}, {"desc", "Brot "}, {"comment", " "}});
   MZDataEntry day;
   prepare(day);
   day.settemplateid(1);

@@ -18,7 +18,7 @@ namespace {
 using automation::toOleDate;
 using automation::toOleTime;
 
-const QStringList kSportColumns{"vdate",  "vtime",   "value", "desc",  "event",   "comment",
+const QStringList kSportColumns{"vdate",  "vtime",   "value", "desc",     "event", "comment",
                                 "method", "extdata", "flag",  "importid", "pat_id"};
 
 class SportGrid : public GridFixture {
@@ -27,7 +27,8 @@ class SportGrid : public GridFixture {
     db.sport("3/6/2004", "17:00", 30, "Laufen ", 0, " ")
         .sport("3/7/2004", "07:30", 45, "Rad ", 0, "zur Arbeit ");
     ride = db.lastId();
-    db.sport("3/7/2004", "18:00", 60, "Schwimmen ", 0, " ").sport("3/8/2004", "08:00", 20, "Gymnastik ", 0, " ");
+    db.sport("3/7/2004", "18:00", 60, "Schwimmen ", 0, " ")
+        .sport("3/8/2004", "08:00", 20, "Gymnastik ", 0, " ");
     prepare(control);
     show(control);
   }
@@ -181,7 +182,8 @@ TEST_F(SportGrid, ARowTheFileRefusesLeavesTheFileAsItWasAndIsSaid) {
   EXPECT_EQ(activities(), before);
   ASSERT_GE(status.count(), 1);
   const QString reason = status.last()[0].toString();
-  EXPECT_TRUE(reason.startsWith("Zeile 2 (07.03.2004") && reason.contains("Marathon")) << reason.toStdString();
+  EXPECT_TRUE(reason.startsWith("Zeile 2 (07.03.2004") && reason.contains("Marathon"))
+      << reason.toStdString();
   EXPECT_EQ(control.rows()[1].id, 0);
 }
 
@@ -238,8 +240,8 @@ TEST_F(SportGrid, ADayTemplateIsLoadedEditedAndSavedInItsTemplate) {
   other.settemplateid(1);
   other.RefreshData();
   EXPECT_EQ(shownRows(other), shown);
-  EXPECT_EQ(templateRows(), (QStringList{"1|00:00|0|Ruhe | ", "1|06:30|40|Laufen | ", "1|19:00|25|Schwimmen | ",
-                                         "2|10:00|20|Spaziergang | "}));
+  EXPECT_EQ(templateRows(), (QStringList{"1|00:00|0|Ruhe | ", "1|06:30|40|Laufen | ",
+                                         "1|19:00|25|Schwimmen | ", "2|10:00|20|Spaziergang | "}));
   EXPECT_EQ(activities(), diary);
 }
 
@@ -278,12 +280,16 @@ TEST_F(SportGrid, ShippedPackRenderInDiaryAndTemplate) {
   QStringList captions;
   for (int column : diary.grid()->columnOrder())
     if (diary.grid()->isColumnVisible(column)) captions << diary.grid()->columnSettings(column).caption;
-  EXPECT_EQ(captions, (QStringList{"Datum", "Zeit", "bis", "Minuten", "Beschreibung", "Ereignis", "Kommentar"}));
+  EXPECT_EQ(captions,
+            (QStringList{"Datum", "Zeit", "bis", "Minuten", "Beschreibung", "Ereignis", "Kommentar"}));
   zevaro::test::saveRender(diary, QStringLiteral("sport-grid"));
 
   db.row("templates", {{"type", 0}, {"isactive", -1}, {"desc", "Training"}, {"applyon", "0"}});
-  db.row("template_activities",
-         {{"template_id", 1}, {"vtime", db.time("06:30")}, {"value", 30}, {"desc", "Laufen "}, {"comment", " "}});
+  db.row("template_activities", {{"template_id", 1},
+                                 {"vtime", db.time("06:30")},
+                                 {"value", 30},
+                                 {"desc", "Laufen "},
+                                 {"comment", " "}});
   SPDataEntry day;
   prepare(day);
   day.setShowSPUntil(true);
