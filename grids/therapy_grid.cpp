@@ -6,6 +6,7 @@
 #include "common/library_state.h"
 #include "database/patient_reads.h"
 #include "database/reader_session.h"
+#include "platform/grid/grid_drop_down.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::grids {
@@ -94,6 +95,41 @@ automation::DispatchTable TherapyGridBase::numberedTable(std::initializer_list<c
     table.add(name == QLatin1String("Font") ? kFontId : next++, name);
   }
   return table;
+}
+
+// --- hooks
+
+void TherapyGridBase::fetchStyle(const QVariant&, int, grid::CellStyle*) {}
+
+void TherapyGridBase::checkCell(int, bool*) {}
+
+void TherapyGridBase::checkRow(bool*) {}
+
+void TherapyGridBase::eventTaken() {
+  grid_->setCellText(layout_.eventColumn, cbEvents_->currentText());
+  eventDropDown_->hide();
+  emit DataModified();
+  grid_->setFocus();
+}
+
+void TherapyGridBase::commentTaken() {
+  grid_->setCellText(layout_.commentColumn, cbComments_->currentText());
+  commentDropDown_->hide();
+  emit DataModified();
+  grid_->setFocus();
+}
+
+void TherapyGridBase::editInDialog(int, int, bool, std::int32_t) {}
+
+void TherapyGridBase::newEntryFromMenu() {}
+
+void TherapyGridBase::editEntryFromMenu(std::int32_t) {}
+
+bool TherapyGridBase::confirmDelete(const QString& description) {
+  if (!confirmDelete_) return true;
+  ui::ui().beep();
+  return ui::messageBox(text(690, {description}), ui::MessageButtons::YesNo, ui::MessageIcon::Question) ==
+         ui::MessageAnswer::Yes;
 }
 
 // --- published members

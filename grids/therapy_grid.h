@@ -42,10 +42,11 @@ namespace zevaro::grids {
 // ShowMethod or ShowDesc, get a Q_PROPERTY line in the control), and giving:
 // loadQuery(), fillRow(), columnSpecs() and columnShown() (use
 // dateColumnShown() for column 0), switchColumn(), GetCellText(),
-// SetCellValue(), deleteDescription(), the editing hooks of MeasurementGrid,
-// readKindKeys()/writeKindKeys(), dispatchTable() (numberedTable() in
+// SetCellValue(), deleteDescription(), readKindKeys()/writeKindKeys(), dispatchTable() (numberedTable() in
 // interface order), and ZEVARO_REGISTER_CONTROL with its ProgID name. The
 // constructor sets the new-instance values that differ from the shared ones.
+// The editing hooks of MeasurementGrid have defaults here (below) that a
+// control or this base may replace.
 class TherapyGridBase : public MeasurementGrid {
   Q_OBJECT
   Q_PROPERTY(short templateid READ templateid WRITE settemplateid)
@@ -105,6 +106,20 @@ class TherapyGridBase : public MeasurementGrid {
   // the stored "lstInsulinTypes" text and the value switch a second time.
   void readTypesAndSwitch(const BagReader& in, const char* switchKey, bool& valueSwitch);
   void writeTypesAndSwitch(BagWriter& out, const char* switchKey, bool valueSwitch) const;
+
+  // --- hooks of the cell checks, cell styles, drop-down lists, record dialogs
+  // and context menu commands: by default cells and rows are taken as typed,
+  // no cell gets a style of its own, a taken list entry goes into its cell,
+  // the dialogs open nowhere, and a delete asks when ConfirmDelete is on.
+  void fetchStyle(const QVariant& bookmark, int column, grid::CellStyle* style) override;
+  void checkCell(int column, bool* cancel) override;
+  void checkRow(bool* cancel) override;
+  void eventTaken() override;
+  void commentTaken() override;
+  void editInDialog(int column, int key, bool addNew, std::int32_t row) override;
+  void newEntryFromMenu() override;
+  void editEntryFromMenu(std::int32_t row) override;
+  bool confirmDelete(const QString& description) override;
 
   // --- columns
   // The date column is shown by ShowDate, and never for a day template.
