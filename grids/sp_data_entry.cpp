@@ -41,7 +41,10 @@ constexpr double kMinutesPerDay = 24 * 60;
 }  // namespace
 
 SPDataEntry::SPDataEntry(QWidget* parent)
-    : TherapyGrid(kLayout, "grid", parent, database::db_SaveActivityRows) {}
+    : TherapyGrid(kLayout, "grid", parent, database::db_SaveActivityRows) {
+  // The sport grid has no lock of imported rows.
+  lockImported_ = false;
+}
 
 // --- load
 

@@ -52,6 +52,13 @@ class MealGrid : public GridFixture {
     return storedRows(db.path(), "SELECT * FROM detailed_intakes ORDER BY lID, \"desc\"",
                       {"lID", "desc", "be", "kh", "kcal"});
   }
+  // The food items of one meal.
+  QStringList itemsOf(qint64 meal) {
+    QStringList result;
+    for (const QString& item : items())
+      if (item.startsWith(QString::number(meal) + QLatin1Char('|'))) result << item;
+    return result;
+  }
   QList<int> mealIds() {
     QList<int> ids;
     for (const QString& id : storedRows(db.path(), "SELECT ID FROM intakes ORDER BY ID", {"ID"}))
@@ -86,8 +93,8 @@ class MealGrid : public GridFixture {
 TEST_F(MealGrid, DiaryRowsAreEditedAddedDeletedAndReadBackAsShown) {
   control.RefreshData();
   ASSERT_EQ(control.count(), 2);
-  EXPECT_EQ(shownRows(control),
-            (QStringList{"07.03.2004|07:30|3.5||Müsli||abc", "07.03.2004|12:00|5.0||Nudeln||"}));
+  EXPECT_EQ(shownRows(control), (QStringList{"07.03.2004|07:30|3,5||Müsli|kein Ereignis|abc",
+                                             "07.03.2004|12:00|5,0||Nudeln|kein Ereignis|"}));
   type(control, 0, 6, "nach Sport");
   type(control, 1, 2, "4,5");
   addRow("07.03.2004", "18:00", "6", "Abendbrot");
@@ -96,8 +103,8 @@ TEST_F(MealGrid, DiaryRowsAreEditedAddedDeletedAndReadBackAsShown) {
   ASSERT_EQ(control.count(), 2);
   EXPECT_TRUE(control.Action(1));
   const QStringList shown = shownRows(control);
-  EXPECT_EQ(shown,
-            (QStringList{"07.03.2004|07:30|3.5||Müsli||nach Sport", "07.03.2004|18:00|6.0||Abendbrot||"}));
+  EXPECT_EQ(shown, (QStringList{"07.03.2004|07:30|3,5||Müsli|kein Ereignis|nach Sport",
+                                "07.03.2004|18:00|6,0||Abendbrot|kein Ereignis|"}));
 
   // Read back by another grid: what this one showed.
   MZDataEntry other;
@@ -106,10 +113,10 @@ TEST_F(MealGrid, DiaryRowsAreEditedAddedDeletedAndReadBackAsShown) {
   EXPECT_EQ(shownRows(other), shown);
   const QStringList rows = meals();
   ASSERT_EQ(rows.size(), 4);
-  EXPECT_EQ(rows[0], "06.03.2004|12:00|4|vorher |0| |0||0|0|0");
-  EXPECT_EQ(rows[1], "07.03.2004|07:30|3.5|Müsli |0|nach Sport |0||0|0|0");
+  EXPECT_EQ(rows[0], "06.03.2004|12:00|4|vorher |0| |0||||");
+  EXPECT_EQ(rows[1], "07.03.2004|07:30|3.5|Müsli |0|nach Sport |0||0|0|");
   EXPECT_EQ(rows[2], "07.03.2004|18:00|6|Abendbrot |0| |0||0|0|0");
-  EXPECT_EQ(rows[3], "08.03.2004|08:00|2|danach |0| |0||0|0|0");
+  EXPECT_EQ(rows[3], "08.03.2004|08:00|2|danach |0| |0||||");
 }
 
 TEST_F(MealGrid, ASaveKeepsFoodItemsNutrientsFlagsImportIdAndPatient) {
@@ -134,14 +141,14 @@ TEST_F(MealGrid, ASaveKeepsFoodItemsNutrientsFlagsImportIdAndPatient) {
   EXPECT_TRUE(control.Action(1));
   const QStringList after = items();
   EXPECT_EQ(after.size(), 3);
-  EXPECT_TRUE(after.contains(QString("%1|Brot||0|0").arg(control.rows()[2].id)) ||
-              after.filter(QString("%1|").arg(control.rows()[2].id)).size() == 1)
+  EXPECT_EQ(itemsOf(control.rows()[2].id), QStringList{QString("%1|Brot|2|0|0").arg(control.rows()[2].id)})
       << after.join("\n").toStdString();
 
   // A meal gone from the grid takes its food items with it.
   deleteRow(0);
   EXPECT_TRUE(control.Action(1));
-  EXPECT_TRUE(items().filter(QString("%1|").arg(breakfast)).isEmpty());
+  EXPECT_TRUE(itemsOf(breakfast).isEmpty());
+  EXPECT_EQ(items().size(), 1);
 }
 
 TEST_F(MealGrid, RowsCarryTheIdsOfTheirEntriesAfterASave) {
@@ -177,10 +184,10 @@ TEST_F(MealGrid, SavesLeaveAloneWhatTheGridDidNotLoad) {
   EXPECT_TRUE(control.Action(1));
   const QStringList rows = meals();
   EXPECT_EQ(rows.size(), 5);
-  EXPECT_TRUE(rows.contains("07.03.2004|10:00|1|Apfel |0| |0||0|0|0"));
-  EXPECT_TRUE(rows.contains("06.03.2004|12:00|4|vorher |0| |0||0|0|0"));
-  EXPECT_TRUE(rows.contains("08.03.2004|08:00|2|danach |0| |0||0|0|0"));
-  EXPECT_TRUE(rows.contains("07.03.2004|12:00|5|Nudeln |0|spät |0||0|0|0"));
+  EXPECT_TRUE(rows.contains("07.03.2004|10:00|1|Apfel |0| |0||||"));
+  EXPECT_TRUE(rows.contains("06.03.2004|12:00|4|vorher |0| |0||||"));
+  EXPECT_TRUE(rows.contains("08.03.2004|08:00|2|danach |0| |0||||"));
+  EXPECT_TRUE(rows.contains("07.03.2004|12:00|5|Nudeln |0|spät |0||0|0|"));
   // Saved twice: the same file.
   EXPECT_TRUE(control.Action(1));
   EXPECT_EQ(meals(), rows);
@@ -200,14 +207,14 @@ TEST_F(MealGrid, MealsTheWritersWouldPassOverAndDuplicatesComeBack) {
   EXPECT_TRUE(control.Action(1));
   const QStringList after = meals();
   EXPECT_EQ(after.size(), before.size());
-  EXPECT_EQ(after.count("07.03.2004|12:00|5|Nudeln |0| |0||0|0|0"), 1);
-  EXPECT_EQ(after.count("07.03.2004|12:00|5|Nudeln |0|zweite |0||0|0|0"), 1);
-  EXPECT_TRUE(after.contains("07.03.2004|00:00|0|Tee |0| |0||0|0|0"));
+  EXPECT_EQ(after.count("07.03.2004|12:00|5|Nudeln |0| |0||||"), 1);
+  EXPECT_EQ(after.count("07.03.2004|12:00|5|Nudeln |0|zweite |0||0|0|"), 1);
+  EXPECT_TRUE(after.contains("07.03.2004|00:00|0|Tee |0| |0||||"));
 }
 
 TEST_F(MealGrid, ARowTheFileRefusesLeavesTheFileAsItWasAndIsSaid) {
   control.RefreshData();
-  db.refuseInserts("intakes", "NEW.value = 66");
+  db.refuseInserts("intakes", "NEW.\"desc\" LIKE 'zu viel%'");
   const QStringList before = meals();
   const QStringList itemsBefore = items();
   type(control, 0, 6, "geändert");
@@ -225,7 +232,7 @@ TEST_F(MealGrid, ARowTheFileRefusesLeavesTheFileAsItWasAndIsSaid) {
 
   // A changed meal the file refuses to rewrite: the same.
   db.execute(QStringLiteral("DROP TRIGGER refuse_INSERT_intakes"));
-  db.refuseUpdates("intakes", "NEW.comment LIKE 'geändert%'");
+  db.refuseUpdates("intakes", "NEW.comment <> OLD.comment");
   EXPECT_FALSE(control.Action(1));
   EXPECT_EQ(meals(), before);
 }
@@ -274,7 +281,7 @@ TEST_F(MealGrid, ADayTemplateIsLoadedEditedAndSavedInItsTemplate) {
   control.RefreshData();
   ASSERT_EQ(control.count(), 3);
   EXPECT_FALSE(control.grid()->isColumnVisible(0));
-  EXPECT_EQ(shownRows(control).first(), "00:00|0.0||Kaffee||");
+  EXPECT_EQ(shownRows(control).first(), "00:00|0,0||Kaffee|kein Ereignis|");
   type(control, 1, 6, "mit Butter");
   deleteRow(2);
   addRow(QString(), "18:00", "2", "Suppe");

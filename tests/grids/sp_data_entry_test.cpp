@@ -89,10 +89,10 @@ TEST_F(SportGrid, DiaryRowsAreEditedAddedDeletedAndReadBackAsShown) {
   EXPECT_EQ(shownRows(other), shown);
   const QStringList rows = activities();
   ASSERT_EQ(rows.size(), 4);
-  EXPECT_EQ(rows[0], "06.03.2004|17:00|30|Laufen |0| |0||0|0|");
+  EXPECT_EQ(rows[0], "06.03.2004|17:00|30|Laufen |0| |0||||");
   EXPECT_EQ(rows[1], "07.03.2004|18:00|75|Schwimmen |0| |0||0|0|");
   EXPECT_EQ(rows[2], "07.03.2004|20:00|15|Dehnen |0| |0||0|0|0");
-  EXPECT_EQ(rows[3], "08.03.2004|08:00|20|Gymnastik |0| |0||0|0|");
+  EXPECT_EQ(rows[3], "08.03.2004|08:00|20|Gymnastik |0| |0||||");
 }
 
 TEST_F(SportGrid, MinutesAreWholeAndTheEndFollowsStartAndMinutes) {
@@ -110,13 +110,15 @@ TEST_F(SportGrid, MinutesAreWholeAndTheEndFollowsStartAndMinutes) {
     int stored;
     const char* end;
   };
-  for (const Case& c : {Case{"29.5", 30, "08:00"}, Case{"30.5", 30, "08:00"}, Case{"90", 90, "09:00"}}) {
+  for (const Case& c : {Case{"29,5", 30, "08:00"}, Case{"30,5", 30, "08:00"}, Case{"90", 90, "09:00"}}) {
     type(control, 0, 2, c.typed);
+    EXPECT_TRUE(grid->updateRow()) << c.typed;
     EXPECT_EQ(control.rows()[0].value, c.stored) << c.typed;
     EXPECT_EQ(grid->model()->index(0, 7).data().toString(), c.end) << c.typed;
   }
   // Minutes that are no number are refused; the row keeps its minutes.
   type(control, 0, 2, "viel");
+  EXPECT_FALSE(grid->updateRow());
   if (QLineEdit* editor = grid->cellEditor()) QTest::keyClick(editor, Qt::Key_Escape);
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_EQ(control.rows()[0].value, 90);
@@ -133,7 +135,8 @@ TEST_F(SportGrid, ASaveKeepsImportedColumnsAndThePatientOfAnEntry) {
   type(control, 0, 2, "50");
   EXPECT_TRUE(control.Action(1));
   EXPECT_EQ(control.rows()[0].id, ride);
-  EXPECT_TRUE(activities().contains("07.03.2004|07:30|50|Rad |0|zur Arbeit |4|uhr|9|41|3"));
+  EXPECT_TRUE(activities().contains("07.03.2004|07:30|50|Rad |0|zur Arbeit |4|uhr|9|41|3"))
+      << activities().join("\n").toStdString();
   // A new entry gets the grid's patient and takes the id of its entry.
   addRow("07.03.2004", "21:00", "10", "Yoga");
   EXPECT_TRUE(control.Action(1));
@@ -164,9 +167,9 @@ TEST_F(SportGrid, SavesLeaveAloneWhatTheGridDidNotLoadAndKeepDuplicates) {
   EXPECT_TRUE(control.Action(1));
   const QStringList after = activities();
   EXPECT_EQ(after.size(), before.size() + 1);
-  EXPECT_TRUE(after.contains("07.03.2004|12:00|10|Treppe |0| |0||0|0|"));
-  EXPECT_TRUE(after.contains("08.03.2004|08:00|20|Gymnastik |0| |0||0|0|"));
-  EXPECT_EQ(after.count("07.03.2004|18:00|60|Schwimmen |0| |0||0|0|"), 1);
+  EXPECT_TRUE(after.contains("07.03.2004|12:00|10|Treppe |0| |0||||"));
+  EXPECT_TRUE(after.contains("08.03.2004|08:00|20|Gymnastik |0| |0||||"));
+  EXPECT_EQ(after.count("07.03.2004|18:00|60|Schwimmen |0| |0||||"), 1);
   EXPECT_EQ(after.count("07.03.2004|18:00|60|Schwimmen |0|zweimal |0||0|0|"), 1);
 }
 
@@ -227,6 +230,9 @@ TEST_F(SportGrid, ADayTemplateIsLoadedEditedAndSavedInItsTemplate) {
   EXPECT_TRUE(control.Action(1));  // unchanged
   EXPECT_EQ(templateRows(), (QStringList{"1|00:00|0|Ruhe | ", "1|06:30|30|Laufen | ", "1|17:00|45|Rad | ",
                                          "2|10:00|20|Spaziergang | "}));
+  // The host names another template after the load: the rows still go back
+  // to the template they came from.
+  control.settemplateid(2);
   type(control, 1, 2, "40");
   deleteRow(2);
   addRow(QString(), "19:00", "25", "Schwimmen");
