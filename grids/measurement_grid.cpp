@@ -450,8 +450,7 @@ void MeasurementGrid::menuChoice(int index) {
       if (!key) return;
       const QString description = deleteDescription(row);
       if (!confirmDelete(description)) return;
-      database::db_DeleteData(databasePath(), layout_.entryKind, key->first, 0, 0, 0, 0, QString(),
-                              QString());
+      deleteEntry(key->first);
       emit DataModified();
       RefreshData();
       return;
@@ -459,6 +458,10 @@ void MeasurementGrid::menuChoice(int index) {
     default:
       return;
   }
+}
+
+void MeasurementGrid::deleteEntry(std::int32_t id) {
+  database::db_DeleteData(databasePath(), layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
 }
 
 // --- published members

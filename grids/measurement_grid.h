@@ -264,6 +264,8 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   virtual void editEntryFromMenu(std::int32_t row) = 0;
   // Asks before a delete; false when the user said no.
   virtual bool confirmDelete(const QString& description) = 0;
+  // Removes the stored entry of a row (the context menu's Delete).
+  virtual void deleteEntry(std::int32_t id);
 
   // --- shared steps
   // Builds the columns, the named styles and the edit look; fills the lists.

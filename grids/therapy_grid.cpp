@@ -4,8 +4,10 @@
 #include <QScopeGuard>
 
 #include "common/library_state.h"
+#include "database/delete_data.h"
 #include "database/patient_reads.h"
 #include "database/reader_session.h"
+#include "database/templates.h"
 #include "platform/grid/grid_drop_down.h"
 #include "platform/ui/ui_service.h"
 
@@ -130,6 +132,17 @@ bool TherapyGridBase::confirmDelete(const QString& description) {
   ui::ui().beep();
   return ui::messageBox(text(690, {description}), ui::MessageButtons::YesNo, ui::MessageIcon::Question) ==
          ui::MessageAnswer::Yes;
+}
+
+void TherapyGridBase::deleteEntry(std::int32_t id) {
+  // The rows shown come from the source of the last load.
+  const std::int32_t templateId = source_.loaded ? source_.templateId : templateId_;
+  const QString path = source_.loaded ? source_.path : databasePath();
+  if (templateId == 0) {
+    database::db_DeleteData(path, layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
+  } else if (templateId > 0) {
+    database::db_DeleteTemplateEntry(path, layout_.entryKind, id, templateId);
+  }
 }
 
 // --- published members

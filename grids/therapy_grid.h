@@ -120,6 +120,8 @@ class TherapyGridBase : public MeasurementGrid {
   void newEntryFromMenu() override;
   void editEntryFromMenu(std::int32_t row) override;
   bool confirmDelete(const QString& description) override;
+  // A row of a day template is removed from the template, never from the diary.
+  void deleteEntry(std::int32_t id) override;
 
   // --- columns
   // The date column is shown by ShowDate, and never for a day template.

@@ -88,10 +88,15 @@ QStringList GridFixture::stored(const QString& table) {
                                                 "bloodtype", "extdata", "mark",  "flag",  "importid"}
                                   : QStringList{"vdate",   "vtime",  "BPSys",   "BPDia", "BPPulse", "event",
                                                 "comment", "method", "extdata", "flag",  "importid"};
+  return stored(table, columns);
+}
+
+QStringList GridFixture::stored(const QString& table, const QStringList& columns, const QString& condition) {
   QStringList result;
   database::ReaderSession session(db.path(), true);
+  const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
   database::ReaderQuery query =
-      session.open(QStringLiteral("SELECT * FROM %1 ORDER BY vdate, vtime").arg(table));
+      session.open(QStringLiteral("SELECT * FROM %1%2 ORDER BY vdate, vtime, ID").arg(table, where));
   if (!query.isOpen()) return {QStringLiteral("not readable")};
   for (query.moveFirst(); !query.atEnd(); query.moveNext()) {
     QStringList cells;

@@ -73,6 +73,10 @@ class GridFixture : public ::testing::Test {
   // The stored entries of a table, one text per row (without the keys), in
   // date and time order.
   QStringList stored(const QString& table);
+  // The same for any table: the columns named, the rows that meet the
+  // condition (all when empty), in date, time and key order. Days read
+  // dd.mm.yyyy, times hh:nn, other cells as text.
+  QStringList stored(const QString& table, const QStringList& columns, const QString& condition = {});
   // Types a text into a cell: the first key starts the edit, the rest goes
   // into the cell editor; Enter ends it when `enter` is true.
   void type(MeasurementGrid& control, int row, int column, const QString& text, bool enter = true);
