@@ -23,19 +23,9 @@ using automation::cStr;
 using automation::oleFormat;
 using common::IntakeRow;
 
-enum Column {
-  kDate = 0,
-  kTime = 1,
-  kBreadUnits = 2,
-  kMarker = 3,
-  kDesc = 4,
-  kEvent = 5,
-  kComment = 6,
-  kId = 7
-};
-
 // Entry kind 3, event-list kind 4; no lock column.
-constexpr MeasurementGrid::Layout kLayout{3, kMarker, kEvent, kComment, -1, kId, 4, false};
+constexpr MeasurementGrid::Layout kLayout{
+    3, MZDataEntry::kMarker, MZDataEntry::kEvent, MZDataEntry::kComment, -1, MZDataEntry::kId, 4, false};
 
 }  // namespace
 

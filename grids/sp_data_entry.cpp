@@ -22,19 +22,9 @@ using automation::cStr;
 using automation::oleFormat;
 using common::ActivityRow;
 
-enum Column {
-  kDate = 0,
-  kStart = 1,
-  kMinutes = 2,
-  kEmpty = 3,
-  kDesc = 4,
-  kEvent = 5,
-  kComment = 6,
-  kEnd = 7
-};
-
 // Entry kind 4, event-list kind 6; no lock and no id column.
-constexpr MeasurementGrid::Layout kLayout{4, kEmpty, kEvent, kComment, -1, -1, 6, false};
+constexpr MeasurementGrid::Layout kLayout{
+    4, SPDataEntry::kEmpty, SPDataEntry::kEvent, SPDataEntry::kComment, -1, -1, 6, false};
 
 constexpr double kMinutesPerDay = 24 * 60;
 
