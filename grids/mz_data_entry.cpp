@@ -1,12 +1,11 @@
 #include "grids/mz_data_entry.h"
 
-#include "common/event_codes.h"
 #include "common/units.h"
 #include "database/record_writers.h"
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"
-#include "grids/measurement_grid_support.h"
 #include "grids/row_fields.h"
+#include "grids/therapy_cells.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -17,11 +16,18 @@ ZEVARO_REGISTER_CONTROL(MZDataEntry, "MZDataEntry");
 
 namespace {
 
-using automation::cDate;
 using automation::cDbl;
-using automation::cStr;
 using automation::oleFormat;
 using common::IntakeRow;
+
+constexpr TherapyColumns kShared{MZDataEntry::kDesc, MZDataEntry::kEvent, MZDataEntry::kComment};
+
+constexpr ColumnSwitch kSwitches[] = {
+    {"ShowDate", MZDataEntry::kDate},       {"ShowTime", MZDataEntry::kTime},
+    {"ShowBU", MZDataEntry::kBreadUnits},   {"ShowMethod", MZDataEntry::kMarker},
+    {"ShowDesc", MZDataEntry::kDesc},       {"ShowEvent", MZDataEntry::kEvent},
+    {"ShowComment", MZDataEntry::kComment},
+};
 
 // Entry kind 3, event-list kind 4; no lock column.
 constexpr MeasurementGrid::Layout kLayout{
@@ -65,60 +71,23 @@ void MZDataEntry::fillRow(IntakeRow& row, const RowFields& f) const {
 QVariant MZDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const IntakeRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
-  switch (column) {
-    case kDate:
-      return oleFormat(row->vdate, QStringLiteral("Short Date"));
-    case kTime:
-      return oleFormat(row->vtime, QStringLiteral("Short Time"));
-    case kBreadUnits:
-      return oleFormat(row->value, QStringLiteral("0.0"));
-    case kDesc:
-      return row->desc;
-    case kEvent:
-      return common::GetEvent(row->event);
-    case kComment:
-      return row->comment;
-    case kId:
-      return QString::number(row->id);
-    default:
-      return {};
-  }
+  if (const auto text = sharedCellText(*row, column, kShared)) return *text;
+  if (column == kBreadUnits) return oleFormat(row->value, QStringLiteral("0.0"));
+  if (column == kId) return QString::number(row->id);
+  return {};
 }
 
 bool MZDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVariant& value) {
   IntakeRow* row = store_.at(bookmark);
   if (row == nullptr) return false;
-  switch (column) {
-    case kDate:
-      row->vdate = cDate(value).orThrow();
-      break;
-    case kTime:
-      row->vtime = cDate(value).orThrow();
-      break;
-    case kBreadUnits:
-      row->value = cDbl(common::replacedecimal(value)).orThrow();
-      break;
-    case kDesc:
-      row->desc = cStr(value).orThrow();
-      break;
-    case kEvent:
-      row->event = selectedEventCode(cbEvents_);
-      break;
-    case kComment:
-      row->comment = cStr(value).orThrow();
-      break;
-    default:
-      break;
-  }
+  if (!storeSharedCell(*row, column, value, cbEvents_, kShared) && column == kBreadUnits)
+    row->value = cDbl(common::replacedecimal(value)).orThrow();
   return true;
 }
 
 QString MZDataEntry::deleteDescription(std::int32_t row) const {
   const IntakeRow& entry = store_.rows[static_cast<size_t>(row)];
-  QString description = oleFormat(entry.vdate, QStringLiteral("Short Date")) + QStringLiteral("   ") +
-                        oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
-                        oleFormat(entry.value, QStringLiteral("0.0")) + QStringLiteral("   ") + entry.desc;
-  return description.replace(QLatin1Char('\r'), QLatin1Char(' ')).trimmed();
+  return rowDescription(entry, oleFormat(entry.value, QStringLiteral("0.0")), templateId_ != 0);
 }
 
 // --- columns
@@ -139,36 +108,11 @@ std::vector<ColumnSpec> MZDataEntry::columnSpecs() const {
 }
 
 bool MZDataEntry::columnShown(int column) const {
-  switch (column) {
-    case kDate:
-      return dateColumnShown();
-    case kTime:
-      return showTime_;
-    case kBreadUnits:
-      return showBU_;
-    case kMarker:
-      return showMethod_;
-    case kDesc:
-      return showDesc_;
-    case kEvent:
-      return showEvent_;
-    case kComment:
-      return showComment_;
-    default:
-      return false;
-  }
+  return column == kDate ? dateColumnShown() : columnSwitchedOn(*this, kSwitches, column);
 }
 
 int MZDataEntry::switchColumn(const char* name) const {
-  const QLatin1String key(name);
-  if (key == QLatin1String("ShowDate")) return kDate;
-  if (key == QLatin1String("ShowTime")) return kTime;
-  if (key == QLatin1String("ShowBU")) return kBreadUnits;
-  if (key == QLatin1String("ShowMethod")) return kMarker;
-  if (key == QLatin1String("ShowDesc")) return kDesc;
-  if (key == QLatin1String("ShowEvent")) return kEvent;
-  if (key == QLatin1String("ShowComment")) return kComment;
-  return -1;
+  return columnOfSwitch(kSwitches, name);
 }
 
 // --- published members of the meal grid
