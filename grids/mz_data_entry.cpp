@@ -1,12 +1,11 @@
 #include "grids/mz_data_entry.h"
 
-#include "common/event_codes.h"
 #include "common/units.h"
 #include "database/record_writers.h"
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"
-#include "grids/measurement_grid_support.h"
 #include "grids/row_fields.h"
+#include "grids/therapy_cells.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -17,25 +16,22 @@ ZEVARO_REGISTER_CONTROL(MZDataEntry, "MZDataEntry");
 
 namespace {
 
-using automation::cDate;
 using automation::cDbl;
-using automation::cStr;
 using automation::oleFormat;
 using common::IntakeRow;
 
-enum Column {
-  kDate = 0,
-  kTime = 1,
-  kBreadUnits = 2,
-  kMarker = 3,
-  kDesc = 4,
-  kEvent = 5,
-  kComment = 6,
-  kId = 7
+constexpr TherapyColumns kShared{MZDataEntry::kDesc, MZDataEntry::kEvent, MZDataEntry::kComment};
+
+constexpr ColumnSwitch kSwitches[] = {
+    {"ShowDate", MZDataEntry::kDate},       {"ShowTime", MZDataEntry::kTime},
+    {"ShowBU", MZDataEntry::kBreadUnits},   {"ShowMethod", MZDataEntry::kMarker},
+    {"ShowDesc", MZDataEntry::kDesc},       {"ShowEvent", MZDataEntry::kEvent},
+    {"ShowComment", MZDataEntry::kComment},
 };
 
 // Entry kind 3, event-list kind 4; no lock column.
-constexpr MeasurementGrid::Layout kLayout{3, kMarker, kEvent, kComment, -1, kId, 4, false};
+constexpr MeasurementGrid::Layout kLayout{
+    3, MZDataEntry::kMarker, MZDataEntry::kEvent, MZDataEntry::kComment, -1, MZDataEntry::kId, 4, false};
 
 }  // namespace
 
@@ -75,51 +71,17 @@ void MZDataEntry::fillRow(IntakeRow& row, const RowFields& f) const {
 QVariant MZDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const IntakeRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
-  switch (column) {
-    case kDate:
-      return oleFormat(row->vdate, QStringLiteral("Short Date"));
-    case kTime:
-      return oleFormat(row->vtime, QStringLiteral("Short Time"));
-    case kBreadUnits:
-      return oleFormat(row->value, QStringLiteral("0.0"));
-    case kDesc:
-      return row->desc;
-    case kEvent:
-      return common::GetEvent(row->event);
-    case kComment:
-      return row->comment;
-    case kId:
-      return QString::number(row->id);
-    default:
-      return {};
-  }
+  if (const auto text = sharedCellText(*row, column, kShared)) return *text;
+  if (column == kBreadUnits) return oleFormat(row->value, QStringLiteral("0.0"));
+  if (column == kId) return QString::number(row->id);
+  return {};
 }
 
 bool MZDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVariant& value) {
   IntakeRow* row = store_.at(bookmark);
   if (row == nullptr) return false;
-  switch (column) {
-    case kDate:
-      row->vdate = cDate(value).orThrow();
-      break;
-    case kTime:
-      row->vtime = cDate(value).orThrow();
-      break;
-    case kBreadUnits:
-      row->value = cDbl(common::replacedecimal(value)).orThrow();
-      break;
-    case kDesc:
-      row->desc = cStr(value).orThrow();
-      break;
-    case kEvent:
-      row->event = eventCodeOfCell(value, row->event);
-      break;
-    case kComment:
-      row->comment = cStr(value).orThrow();
-      break;
-    default:
-      break;
-  }
+  if (!storeSharedCell(*row, column, value, cbEvents_, kShared) && column == kBreadUnits)
+    row->value = cDbl(common::replacedecimal(value)).orThrow();
   return true;
 }
 
@@ -141,36 +103,11 @@ std::vector<ColumnSpec> MZDataEntry::columnSpecs() const {
 }
 
 bool MZDataEntry::columnShown(int column) const {
-  switch (column) {
-    case kDate:
-      return dateColumnShown();
-    case kTime:
-      return showTime_;
-    case kBreadUnits:
-      return showBU_;
-    case kMarker:
-      return showMethod_;
-    case kDesc:
-      return showDesc_;
-    case kEvent:
-      return showEvent_;
-    case kComment:
-      return showComment_;
-    default:
-      return false;
-  }
+  return column == kDate ? dateColumnShown() : columnSwitchedOn(*this, kSwitches, column);
 }
 
 int MZDataEntry::switchColumn(const char* name) const {
-  const QLatin1String key(name);
-  if (key == QLatin1String("ShowDate")) return kDate;
-  if (key == QLatin1String("ShowTime")) return kTime;
-  if (key == QLatin1String("ShowBU")) return kBreadUnits;
-  if (key == QLatin1String("ShowMethod")) return kMarker;
-  if (key == QLatin1String("ShowDesc")) return kDesc;
-  if (key == QLatin1String("ShowEvent")) return kEvent;
-  if (key == QLatin1String("ShowComment")) return kComment;
-  return -1;
+  return columnOfSwitch(kSwitches, name);
 }
 
 // --- published members of the meal grid

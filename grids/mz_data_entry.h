@@ -20,6 +20,17 @@ class MZDataEntry : public TherapyGrid<common::IntakeRow> {
   Q_PROPERTY(bool LockImportedData READ LockImportedData WRITE setLockImportedData)
 
  public:
+  enum Column {
+    kDate = 0,
+    kTime = 1,
+    kBreadUnits = 2,
+    kMarker = 3,
+    kDesc = 4,
+    kEvent = 5,
+    kComment = 6,
+    kId = 7
+  };
+
   explicit MZDataEntry(QWidget* parent = nullptr);
 
   bool ShowBU() const { return showBU_; }

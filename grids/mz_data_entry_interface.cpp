@@ -5,12 +5,12 @@ namespace zevaro::grids {
 
 const automation::DispatchTable* MZDataEntry::dispatchTable() const {
   static const automation::DispatchTable table = numberedTable({
-      "LanguageDLL", "CleanUp",     "ConfirmDelete", "Action",      "RefreshData",      "ForeColor",
-      "Enabled",     "Font",        "BackStyle",     "Refresh",     "datefrom",         "DateUntil",
-      "TimeFrom",    "TimeUntil",   "Editable",      "Style",       "BackColor",        "BorderStyle",
-      "patid",       "ShowDate",    "ShowTime",      "ShowDesc",    "ShowEvent",        "ShowComment",
-      "ShowMethod",  "lstComments", "AppTitle",      "DatabaseName", "AllowAddNew",     "AllowUpdate",
-      "templateid",  "DataModified", "ShowBU",       "EditMode",    "DBPW",             "LockImportedData",
+      "LanguageDLL",   "CleanUp",      "ConfirmDelete", "Action",       "RefreshData", "ForeColor",
+      "Enabled",       "Font",         "BackStyle",     "Refresh",      "datefrom",    "DateUntil",
+      "TimeFrom",      "TimeUntil",    "Editable",      "Style",        "BackColor",   "BorderStyle",
+      "patid",         "ShowDate",     "ShowTime",      "ShowDesc",     "ShowEvent",   "ShowComment",
+      "ShowMethod",    "lstComments",  "AppTitle",      "DatabaseName", "AllowAddNew", "AllowUpdate",
+      "templateid",    "DataModified", "ShowBU",        "EditMode",     "DBPW",        "LockImportedData",
       "UserEventList",
   });
   return &table;

@@ -1,11 +1,10 @@
 #include "grids/sp_data_entry.h"
 
-#include "common/event_codes.h"
 #include "database/record_writers.h"
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"
-#include "grids/measurement_grid_support.h"
 #include "grids/row_fields.h"
+#include "grids/therapy_cells.h"
 #include "grids/therapy_edits.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"
@@ -18,31 +17,32 @@ ZEVARO_REGISTER_CONTROL(SPDataEntry, "SPDataEntry");
 
 namespace {
 
-using automation::cDate;
 using automation::cStr;
 using automation::oleFormat;
 using common::ActivityRow;
 
-enum Column {
-  kDate = 0,
-  kStart = 1,
-  kMinutes = 2,
-  kEmpty = 3,
-  kDesc = 4,
-  kEvent = 5,
-  kComment = 6,
-  kEnd = 7
+constexpr TherapyColumns kShared{SPDataEntry::kDesc, SPDataEntry::kEvent, SPDataEntry::kComment};
+
+constexpr ColumnSwitch kSwitches[] = {
+    {"ShowDate", SPDataEntry::kDate},   {"ShowTime", SPDataEntry::kStart},
+    {"ShowSP", SPDataEntry::kMinutes},  {"ShowDesc", SPDataEntry::kDesc},
+    {"ShowEvent", SPDataEntry::kEvent}, {"ShowComment", SPDataEntry::kComment},
+    {"ShowSPUntil", SPDataEntry::kEnd},
 };
 
 // Entry kind 4, event-list kind 6; no lock and no id column.
-constexpr MeasurementGrid::Layout kLayout{4, kEmpty, kEvent, kComment, -1, -1, 6, false};
+constexpr MeasurementGrid::Layout kLayout{
+    4, SPDataEntry::kEmpty, SPDataEntry::kEvent, SPDataEntry::kComment, -1, -1, 6, false};
 
 constexpr double kMinutesPerDay = 24 * 60;
 
 }  // namespace
 
 SPDataEntry::SPDataEntry(QWidget* parent)
-    : TherapyGrid(kLayout, "grid", parent, database::db_SaveActivityRows) {}
+    : TherapyGrid(kLayout, "grid", parent, database::db_SaveActivityRows) {
+  // The sport grid has no lock of imported rows.
+  lockImported_ = false;
+}
 
 // --- load
 
@@ -71,58 +71,24 @@ void SPDataEntry::fillRow(ActivityRow& row, const RowFields& f) const {
 QVariant SPDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const ActivityRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
-  switch (column) {
-    case kDate:
-      return oleFormat(row->vdate, QStringLiteral("Short Date"));
-    case kStart:
-      return oleFormat(row->vtime, QStringLiteral("Short Time"));
-    case kMinutes:
-      return QString::number(row->value);
-    case kEmpty:
-      return QString();
-    case kDesc:
-      return row->desc;
-    case kEvent:
-      return common::GetEvent(row->event);
-    case kComment:
-      return row->comment;
-    case kEnd:
-      return oleFormat(row->vtime + row->value / kMinutesPerDay, QStringLiteral("Short Time"));
-    default:
-      return {};
-  }
+  if (const auto text = sharedCellText(*row, column, kShared)) return *text;
+  if (column == kMinutes) return QString::number(row->value);
+  if (column == kEmpty) return QString();
+  if (column == kEnd)
+    return oleFormat(row->vtime + row->value / kMinutesPerDay, QStringLiteral("Short Time"));
+  return {};
 }
 
 bool SPDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVariant& value) {
   ActivityRow* row = store_.at(bookmark);
   if (row == nullptr) return false;
-  switch (column) {
-    case kDate:
-      row->vdate = cDate(value).orThrow();
-      break;
-    case kStart:
-      row->vtime = cDate(value).orThrow();
-      break;
-    case kMinutes:
-      // Whole positive minutes, halves to the even number; empty is 0.
-      if (const auto minutes = typedMinutes(cStr(value).orThrow())) {
-        row->value = *minutes;
-      } else {
-        throw automation::AutomationError(automation::AutomationError::kTypeMismatch);
-      }
-      break;
-    case kDesc:
-      row->desc = cStr(value).orThrow();
-      break;
-    case kEvent:
-      row->event = eventCodeOfCell(value, row->event);
-      break;
-    case kComment:
-      row->comment = cStr(value).orThrow();
-      break;
-    default:
-      // The end time is not stored: it follows from the start and the minutes.
-      break;
+  // Whole minutes, halves to the even number. The end time is not stored: it
+  // follows from the start and the minutes.
+  if (!storeSharedCell(*row, column, value, cbEvents_, kShared) && column == kMinutes) {
+    // Whole positive minutes, halves to the even number; empty is 0.
+    const auto minutes = typedMinutes(cStr(value).orThrow());
+    if (!minutes) throw automation::AutomationError(automation::AutomationError::kTypeMismatch);
+    row->value = *minutes;
   }
   return true;
 }
@@ -145,36 +111,11 @@ std::vector<ColumnSpec> SPDataEntry::columnSpecs() const {
 }
 
 bool SPDataEntry::columnShown(int column) const {
-  switch (column) {
-    case kDate:
-      return dateColumnShown();
-    case kStart:
-      return showTime_;
-    case kMinutes:
-      return showSP_;
-    case kDesc:
-      return showDesc_;
-    case kEvent:
-      return showEvent_;
-    case kComment:
-      return showComment_;
-    case kEnd:
-      return showSPUntil_;
-    default:
-      return false;
-  }
+  return column == kDate ? dateColumnShown() : columnSwitchedOn(*this, kSwitches, column);
 }
 
 int SPDataEntry::switchColumn(const char* name) const {
-  const QLatin1String key(name);
-  if (key == QLatin1String("ShowDate")) return kDate;
-  if (key == QLatin1String("ShowTime")) return kStart;
-  if (key == QLatin1String("ShowSP")) return kMinutes;
-  if (key == QLatin1String("ShowDesc")) return kDesc;
-  if (key == QLatin1String("ShowEvent")) return kEvent;
-  if (key == QLatin1String("ShowComment")) return kComment;
-  if (key == QLatin1String("ShowSPUntil")) return kEnd;
-  return -1;
+  return columnOfSwitch(kSwitches, name);
 }
 
 // --- published members of the sport grid

@@ -20,6 +20,17 @@ class SPDataEntry : public TherapyGrid<common::ActivityRow> {
   Q_PROPERTY(bool ShowSP READ ShowSP WRITE setShowSP)
 
  public:
+  enum Column {
+    kDate = 0,
+    kStart = 1,
+    kMinutes = 2,
+    kEmpty = 3,
+    kDesc = 4,
+    kEvent = 5,
+    kComment = 6,
+    kEnd = 7
+  };
+
   explicit SPDataEntry(QWidget* parent = nullptr);
 
   bool ShowSPUntil() const { return showSPUntil_; }

@@ -5,12 +5,13 @@ namespace zevaro::grids {
 
 const automation::DispatchTable* SPDataEntry::dispatchTable() const {
   static const automation::DispatchTable table = numberedTable({
-      "LanguageDLL", "CleanUp",      "Action",      "RefreshData", "ForeColor",   "Enabled",      "Font",
-      "BackStyle",   "Refresh",      "datefrom",    "DateUntil",   "TimeFrom",    "TimeUntil",    "Editable",
-      "Style",       "BackColor",    "BorderStyle", "patid",       "ShowDate",    "ShowTime",     "ShowEvent",
-      "ShowComment", "ShowDesc",     "ShowSPUntil", "lstComments", "AppTitle",    "DatabaseName", "AllowAddNew",
-      "AllowUpdate", "templateid",   "DataModified", "ShowSP",     "ConfirmDelete", "EditMode",   "DBPW",
-      "REGROOT",     "UserEventList",
+      "LanguageDLL",   "CleanUp",   "Action",        "RefreshData", "ForeColor",   "Enabled",
+      "Font",          "BackStyle", "Refresh",       "datefrom",    "DateUntil",   "TimeFrom",
+      "TimeUntil",     "Editable",  "Style",         "BackColor",   "BorderStyle", "patid",
+      "ShowDate",      "ShowTime",  "ShowEvent",     "ShowComment", "ShowDesc",    "ShowSPUntil",
+      "lstComments",   "AppTitle",  "DatabaseName",  "AllowAddNew", "AllowUpdate", "templateid",
+      "DataModified",  "ShowSP",    "ConfirmDelete", "EditMode",    "DBPW",        "REGROOT",
+      "UserEventList",
   });
   return &table;
 }

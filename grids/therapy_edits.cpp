@@ -1,10 +1,13 @@
 #include "grids/therapy_edits.h"
 
+#include <QComboBox>
 #include <QTime>
 #include <cmath>
 #include <limits>
 
+#include "common/event_codes.h"
 #include "common/language_text.h"
+#include "common/text_routines.h"
 #include "common/units.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_conversions.h"
@@ -55,6 +58,16 @@ std::int16_t minutesFromTo(OleDate start, OleDate end) {
   double minutes = minuteOfDay(end) - minuteOfDay(start);
   if (minutes < 0) minutes += kMinutesPerDay;
   return static_cast<std::int16_t>(minutes);
+}
+
+std::int16_t eventCodeOfText(const QComboBox* events, const QVariant& value, std::int16_t current) {
+  const QString text = common::trim(automation::cStr(value).valueOr(QString()));
+  if (text == common::trim(common::GetEvent(current))) return current;
+  for (int i = 0; i < events->count(); ++i) {
+    if (common::trim(events->itemText(i)) != text) continue;
+    if (const auto code = automation::cInt(events->itemData(i)); code.ok()) return code.value();
+  }
+  return current;
 }
 
 QString shortTime(OleDate time) {

@@ -7,6 +7,8 @@
 
 #include "platform/automation/ole_date.h"
 
+class QComboBox;
+
 // The checks and conversions of what is typed into the cells of the therapy
 // grids: numbers, the sport grid's minutes and end time, and the texts that
 // the grids show when they refuse a cell.
@@ -34,6 +36,12 @@ std::int16_t minutesFromTo(OleDate start, OleDate end);
 
 // A time of day in the short time form.
 QString shortTime(OleDate time);
+
+// The event code a written event cell stands for: the item data of the event
+// list's entry whose text is the cell's (the entry chosen for the cell, not
+// the list's selection of the moment); `current` when the text is the name of
+// the current code or of no entry.
+std::int16_t eventCodeOfText(const QComboBox* events, const QVariant& value, std::int16_t current);
 
 // The language text of a number with its inserts, or the built-in wording
 // (with %1 .. %3 filled in the same way) when there is no language component

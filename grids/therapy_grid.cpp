@@ -123,6 +123,17 @@ void TherapyGridBase::setDataModifiedValue(bool value) {
   keep(dataModified_, value, "DataModified");
 }
 
+void TherapyGridBase::setDatabaseNameUnmarked(const QVariant& value) {
+  const bool wasLoading = loading_;
+  loading_ = true;
+  setDatabaseName(value);
+  loading_ = wasLoading;
+}
+
+void TherapyGridBase::setDBPWUnmarked(const QString& value) {
+  common::library().sDBPassword = value;
+}
+
 void TherapyGridBase::setShowDesc(bool value) {
   keep(showDesc_, value, "ShowDesc");
   showColumn(switchColumn("ShowDesc"), value);

@@ -54,6 +54,10 @@ class TherapyGridBase : public MeasurementGrid {
   Q_OBJECT
   Q_PROPERTY(short templateid READ templateid WRITE settemplateid)
   Q_PROPERTY(bool DataModified READ DataModifiedValue WRITE setDataModifiedValue)
+  // The file and the library password are run-time settings here: their puts
+  // mark nothing changed.
+  Q_PROPERTY(QVariant DatabaseName READ DatabaseName WRITE setDatabaseNameUnmarked)
+  Q_PROPERTY(QString DBPW READ DBPW WRITE setDBPWUnmarked)
 
  public:
   // Loads the rows of the period and time window, or of the day template.
@@ -68,6 +72,8 @@ class TherapyGridBase : public MeasurementGrid {
   void setDataModifiedValue(bool value);
   bool ShowDesc() const { return showDesc_; }
   void setShowDesc(bool value);
+  void setDatabaseNameUnmarked(const QVariant& value);
+  void setDBPWUnmarked(const QString& value);
 
   // Whether the last load read the whole selection (false when the file could
   // not be opened or its query failed).

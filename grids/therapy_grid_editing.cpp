@@ -98,13 +98,7 @@ bool TherapyGridBase::isNumberColumn(int column) const {
 }
 
 std::int16_t TherapyGridBase::eventCodeOfCell(const QVariant& value, std::int16_t current) const {
-  const QString text = common::trim(automation::cStr(value).valueOr(QString()));
-  if (text == common::trim(common::GetEvent(current))) return current;
-  for (int i = 0; i < cbEvents_->count(); ++i) {
-    if (common::trim(cbEvents_->itemText(i)) != text) continue;
-    if (const auto code = automation::cInt(cbEvents_->itemData(i)); code.ok()) return code.value();
-  }
-  return current;
+  return eventCodeOfText(cbEvents_, value, current);
 }
 
 // --- cell styles and checks

@@ -4,8 +4,8 @@
 
 #include "grids/ig_data_entry.h"
 #include "grids/med_data_entry.h"
-#include "grids/therapy_cells.h"
 #include "grids/therapy_edits.h"
+#include "grids/therapy_pictogram.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 

@@ -49,6 +49,7 @@ LanguageTexts::LanguageTexts() : previous_(common::library().objLanguage) {
       {5792, "Puls"},
       {9601, "Zeile %1 nicht gespeichert"},
       {9602, "Zeile %1 (%2) abgelehnt"},
+      {9603, "Nicht gelesen"},
       {800, "kein Ereignis"},
       {801, "nüchtern"},
       {802, "vor dem Essen"},

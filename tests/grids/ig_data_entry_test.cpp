@@ -182,6 +182,21 @@ TEST_F(InsulinGrid, TheHostsInsulinListMakesTheCatalogueUntilTheNextLoad) {
   EXPECT_EQ(insulinNames(), (QStringList{"Kurz", "Mix 30/70"}));
 }
 
+TEST_F(InsulinGrid, AnEntryWithoutUnitsStaysAnInsulinEntry) {
+  db.insulin("3/7/2030", "13:00", 0, 0, false, " ", 0, "nur Notiz ");
+  load();
+  ASSERT_EQ(control.count(), 5);
+  const QStringList columns{"vtime", "bolusie", "basalie", "comment"};
+  type(control, 0, IGDataEntry::kComment, "geändert");
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("insulin", columns, "vtime = #13:00#"), QStringList{"13:00|0|0|nur Notiz "});
+  // Changed itself, it is rewritten in its place, not moved to the event protocol.
+  type(control, 2, IGDataEntry::kComment, "Notiz");
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("insulin", columns, "vtime = #13:00#"), QStringList{"13:00|0|0|Notiz "});
+  EXPECT_EQ(stored("EventProt", {"comment"}), QStringList());
+}
+
 TEST_F(InsulinGrid, PublishedMembersAndTheSavedForm) {
   std::unique_ptr<QWidget> made(automation::ControlFactory::instance().create("ZEVARO4OCX.IGDataEntry"));
   auto* created = qobject_cast<IGDataEntry*>(made.get());
@@ -192,8 +207,18 @@ TEST_F(InsulinGrid, PublishedMembersAndTheSavedForm) {
   EXPECT_TRUE(created->ShowIG());
   EXPECT_TRUE(created->LockImportedData());
   EXPECT_EQ(created->colorInsulinRapid(), 0xFF00FFu);
+  // Run-time settings mark nothing changed; the other puts mark their key.
+  QSignalSpy marks(created, &automation::Control::propertyChanged);
+  const QString password = common::library().sDBPassword;
+  EXPECT_TRUE(automation::setByName(created, "DatabaseName", db.path()).ok());
+  EXPECT_TRUE(automation::setByName(created, "DBPW", password).ok());
+  EXPECT_TRUE(automation::setByName(created, "UserEventList", "1|2").ok());
+  EXPECT_EQ(marks.count(), 0);
+  EXPECT_EQ(created->DatabaseName().toString(), db.path());
   // Published by name; a member the grid lacks is refused.
   EXPECT_TRUE(automation::setByName(created, "templateid", 3).ok());
+  ASSERT_EQ(marks.count(), 1);
+  EXPECT_EQ(marks[0][0].toString(), "TemplateID");
   EXPECT_EQ(created->templateid(), 3);
   EXPECT_TRUE(automation::setByName(created, "DataModified", true).ok());
   EXPECT_FALSE(automation::setByName(created, "colorBGHypo", 1).ok());

@@ -1,25 +1,20 @@
-// The meal grid over a fixture patient: rows loaded, typed, added, deleted and
-// saved in the diary and in a day template, read back from the file; what a
-// save keeps of each meal (food items, nutrients, flags, import id, patient).
+// The meal grid where it differs from the other therapy grids (their shared
+// save paths are in therapy_saves_test.cpp): what a save keeps of each meal
+// (food items, nutrients, flags, import id, patient), meals the writers would
+// pass over, a refused rewrite, its columns, saved form and look.
 #include "grids/mz_data_entry.h"
-
-#include <QLineEdit>
 
 #include "common/language_text.h"
 #include "fixtures/render_output.h"
 #include "grid_fixture.h"
 #include "platform/automation/memory_property_bag.h"
 #include "platform/automation/ole_date.h"
-#include "stored_rows.h"
 
 namespace zevaro::grids::testing {
 namespace {
 
 using automation::toOleDate;
 using automation::toOleTime;
-
-const QStringList kMealColumns{"vdate",  "vtime",   "value", "desc",     "event", "comment",
-                               "method", "extdata", "flags", "importid", "pat_id"};
 
 class MealGrid : public GridFixture {
  protected:
@@ -46,30 +41,37 @@ class MealGrid : public GridFixture {
   }
 
   QStringList meals() {
-    return storedRows(db.path(), "SELECT * FROM intakes ORDER BY vdate, vtime, ID", kMealColumns);
+    return stored("intakes", {"vdate", "vtime", "value", "desc", "event", "comment", "method", "extdata",
+                              "flags", "importid", "pat_id"});
   }
-  QStringList items() {
-    return storedRows(db.path(), "SELECT * FROM detailed_intakes ORDER BY lID, \"desc\"",
-                      {"lID", "desc", "be", "kh", "kcal"});
-  }
-  QList<int> mealIds() {
-    QList<int> ids;
-    for (const QString& id : storedRows(db.path(), "SELECT ID FROM intakes ORDER BY ID", {"ID"}))
-      ids << id.toInt();
-    return ids;
+  // The food items of a table, or of one meal (lID, description, BE, carbohydrate, kcal).
+  QStringList items(const char* table = "detailed_intakes", qint64 meal = 0) {
+    const QString condition = meal != 0 ? QStringLiteral("lID = %1").arg(meal) : QString();
+    QStringList result;
+    database::ReaderSession session(db.path(), true);
+    database::ReaderQuery query =
+        session.open(QStringLiteral("SELECT * FROM %1%2 ORDER BY lID, \"desc\"")
+                         .arg(QLatin1String(table),
+                              condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition));
+    for (query.moveFirst(); !query.atEnd(); query.moveNext()) {
+      QStringList cells;
+      for (const char* column : {"lID", "desc", "be", "kh", "kcal"})
+        cells << query.field(QLatin1String(column)).toString();
+      result << cells.join(QLatin1Char('|'));
+    }
+    return result;
   }
 
   // Adds a row through the grid's row for new entries.
   void addRow(const QString& date, const QString& time, const QString& breadUnits, const QString& desc) {
     const int row = control.count();
-    if (!date.isEmpty()) type(control, row, 0, date);
-    type(control, row, 1, time);
-    type(control, row, 2, breadUnits);
-    type(control, row, 4, desc);
+    if (!date.isEmpty()) type(control, row, MZDataEntry::kDate, date);
+    type(control, row, MZDataEntry::kTime, time);
+    type(control, row, MZDataEntry::kBreadUnits, breadUnits);
+    type(control, row, MZDataEntry::kDesc, desc);
     control.grid()->setRow(0);
   }
 
-  // Deletes a row with the Delete key, as a grid that allows it does.
   void deleteRow(int row) {
     control.grid()->setAllowDelete(true);
     control.grid()->setFocus();
@@ -83,35 +85,6 @@ class MealGrid : public GridFixture {
   MZDataEntry control;
 };
 
-TEST_F(MealGrid, DiaryRowsAreEditedAddedDeletedAndReadBackAsShown) {
-  control.RefreshData();
-  ASSERT_EQ(control.count(), 2);
-  EXPECT_EQ(shownRows(control),
-            (QStringList{"07.03.2004|07:30|3.5||Müsli||abc", "07.03.2004|12:00|5.0||Nudeln||"}));
-  type(control, 0, 6, "nach Sport");
-  type(control, 1, 2, "4,5");
-  addRow("07.03.2004", "18:00", "6", "Abendbrot");
-  ASSERT_EQ(control.count(), 3);
-  deleteRow(1);
-  ASSERT_EQ(control.count(), 2);
-  EXPECT_TRUE(control.Action(1));
-  const QStringList shown = shownRows(control);
-  EXPECT_EQ(shown,
-            (QStringList{"07.03.2004|07:30|3.5||Müsli||nach Sport", "07.03.2004|18:00|6.0||Abendbrot||"}));
-
-  // Read back by another grid: what this one showed.
-  MZDataEntry other;
-  prepare(other);
-  other.RefreshData();
-  EXPECT_EQ(shownRows(other), shown);
-  const QStringList rows = meals();
-  ASSERT_EQ(rows.size(), 4);
-  EXPECT_EQ(rows[0], "06.03.2004|12:00|4|vorher |0| |0||0|0|0");
-  EXPECT_EQ(rows[1], "07.03.2004|07:30|3.5|Müsli |0|nach Sport |0||0|0|0");
-  EXPECT_EQ(rows[2], "07.03.2004|18:00|6|Abendbrot |0| |0||0|0|0");
-  EXPECT_EQ(rows[3], "08.03.2004|08:00|2|danach |0| |0||0|0|0");
-}
-
 TEST_F(MealGrid, ASaveKeepsFoodItemsNutrientsFlagsImportIdAndPatient) {
   db.execute(QStringLiteral("UPDATE intakes SET flags = 5, importid = 77, pat_id = 3, method = 2, "
                             "extdata = 'pump' WHERE ID = %1")
@@ -120,181 +93,90 @@ TEST_F(MealGrid, ASaveKeepsFoodItemsNutrientsFlagsImportIdAndPatient) {
   const QStringList itemsBefore = items();
   ASSERT_EQ(itemsBefore.size(), 2);
   control.RefreshData();
-  type(control, 0, 6, "geändert");
-  type(control, 0, 2, "4");
+  type(control, 0, MZDataEntry::kComment, "geändert");
+  type(control, 0, MZDataEntry::kBreadUnits, "4");
   EXPECT_TRUE(control.Action(1));
-  EXPECT_TRUE(control.Action(1));  // saved twice
+  EXPECT_TRUE(control.Action(1));  // saved twice: no further nutrient row
   EXPECT_EQ(control.rows()[0].id, breakfast);
-  EXPECT_TRUE(meals().contains("07.03.2004|07:30|4|Müsli |0|geändert |2|pump|5|77|3"));
+  EXPECT_TRUE(meals().contains("07.03.2004|07:30|4|Müsli |0|geändert |2|pump|5|77|3"))
+      << meals().join("\n").toStdString();
   EXPECT_EQ(items(), itemsBefore);
 
-  // A new meal gets its one nutrient row, once.
+  // A new meal gets its one nutrient row, once, and the grid's patient.
   addRow("07.03.2004", "19:00", "2", "Brot");
   EXPECT_TRUE(control.Action(1));
   EXPECT_TRUE(control.Action(1));
-  const QStringList after = items();
-  EXPECT_EQ(after.size(), 3);
-  EXPECT_TRUE(after.contains(QString("%1|Brot||0|0").arg(control.rows()[2].id)) ||
-              after.filter(QString("%1|").arg(control.rows()[2].id)).size() == 1)
-      << after.join("\n").toStdString();
+  const qint64 bread = control.rows()[2].id;
+  EXPECT_EQ(items("detailed_intakes", bread), QStringList{QString("%1|Brot|2|0|0").arg(bread)});
+  EXPECT_TRUE(meals().contains("07.03.2004|19:00|2|Brot |0| |0||0|0|1"));
 
   // A meal gone from the grid takes its food items with it.
   deleteRow(0);
   EXPECT_TRUE(control.Action(1));
-  EXPECT_TRUE(items().filter(QString("%1|").arg(breakfast)).isEmpty());
+  EXPECT_TRUE(items("detailed_intakes", breakfast).isEmpty());
+  EXPECT_EQ(items().size(), 1);
 }
 
-TEST_F(MealGrid, RowsCarryTheIdsOfTheirEntriesAfterASave) {
-  control.RefreshData();
-  addRow("07.03.2004", "18:00", "6", "Abendbrot");
-  ASSERT_EQ(control.count(), 3);
-  EXPECT_EQ(control.rows()[2].id, 0);
-  EXPECT_TRUE(control.Action(1));
-  const QList<int> ids = mealIds();
-  for (int row = 0; row < control.count(); ++row)
-    EXPECT_TRUE(ids.contains(control.rows()[static_cast<size_t>(row)].id)) << row;
-  // Saved again: the new meal is not added a second time.
-  EXPECT_TRUE(control.Action(1));
-  EXPECT_EQ(mealIds(), ids);
-}
-
-TEST_F(MealGrid, SavesLeaveAloneWhatTheGridDidNotLoad) {
-  // Saved before any load: nothing to replace.
-  const QStringList first = meals();
-  EXPECT_TRUE(control.Action(1));
-  EXPECT_EQ(meals(), first);
-
-  control.RefreshData();
-  // Unchanged: the file stays as it is.
-  EXPECT_TRUE(control.Action(1));
-  EXPECT_EQ(meals(), first);
-
-  // Stored by another control after the load, then the host widens the period.
-  db.meal("3/7/2004", "10:00", 1, "Apfel ", 0, " ");
-  control.setdatefrom(toOleDate(QDate(2004, 3, 6)));
-  control.setDateUntil(toOleDate(QDate(2004, 3, 8)));
-  type(control, 1, 6, "spät");
-  EXPECT_TRUE(control.Action(1));
-  const QStringList rows = meals();
-  EXPECT_EQ(rows.size(), 5);
-  EXPECT_TRUE(rows.contains("07.03.2004|10:00|1|Apfel |0| |0||0|0|0"));
-  EXPECT_TRUE(rows.contains("06.03.2004|12:00|4|vorher |0| |0||0|0|0"));
-  EXPECT_TRUE(rows.contains("08.03.2004|08:00|2|danach |0| |0||0|0|0"));
-  EXPECT_TRUE(rows.contains("07.03.2004|12:00|5|Nudeln |0|spät |0||0|0|0"));
-  // Saved twice: the same file.
-  EXPECT_TRUE(control.Action(1));
-  EXPECT_EQ(meals(), rows);
-}
-
-TEST_F(MealGrid, MealsTheWritersWouldPassOverAndDuplicatesComeBack) {
-  // A meal at 00:00 without bread units, and two equal meals of one minute.
-  db.meal("3/7/2004", "00:00", 0, "Tee ", 0, " ").meal("3/7/2004", "12:00", 5, "Nudeln ", 0, " ");
+TEST_F(MealGrid, AMealAtMidnightWithoutBreadUnitsComesBack) {
+  // The meal writers pass over a meal at 00:00 without bread units.
+  db.meal("3/7/2004", "00:00", 0, "Tee ", 0, " ");
   const QStringList before = meals();
   control.RefreshData();
-  ASSERT_EQ(control.count(), 4);
+  ASSERT_EQ(control.count(), 3);
   EXPECT_TRUE(control.Action(1));
   EXPECT_EQ(meals(), before);
-
-  // A change of one of the two equal meals keeps the other one.
-  type(control, 2, 6, "zweite");
+  type(control, 2, MZDataEntry::kComment, "später");
   EXPECT_TRUE(control.Action(1));
-  const QStringList after = meals();
-  EXPECT_EQ(after.size(), before.size());
-  EXPECT_EQ(after.count("07.03.2004|12:00|5|Nudeln |0| |0||0|0|0"), 1);
-  EXPECT_EQ(after.count("07.03.2004|12:00|5|Nudeln |0|zweite |0||0|0|0"), 1);
-  EXPECT_TRUE(after.contains("07.03.2004|00:00|0|Tee |0| |0||0|0|0"));
+  EXPECT_TRUE(meals().contains("07.03.2004|00:00|0|Tee |0| |0||||"));
+  // Changed itself, it is rewritten, not passed over.
+  type(control, 0, MZDataEntry::kComment, "ohne Zucker");
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_TRUE(meals().contains("07.03.2004|00:00|0|Tee |0|ohne Zucker |0||0|0|"));
+  EXPECT_EQ(meals().size(), before.size());
 }
 
-TEST_F(MealGrid, ARowTheFileRefusesLeavesTheFileAsItWasAndIsSaid) {
+TEST_F(MealGrid, AChangedMealTheFileRefusesLeavesTheFileAsItWasAndIsSaid) {
   control.RefreshData();
-  db.refuseInserts("intakes", "NEW.value = 66");
+  db.refuseUpdates("intakes", "NEW.comment <> OLD.comment");
   const QStringList before = meals();
   const QStringList itemsBefore = items();
-  type(control, 0, 6, "geändert");
   deleteRow(1);
-  addRow("07.03.2004", "18:00", "66", "zu viel");
+  type(control, 0, MZDataEntry::kComment, "geändert");
   QSignalSpy status(&control, &MZDataEntry::StatusChanged);
   EXPECT_FALSE(control.Action(1));
   EXPECT_EQ(meals(), before);
   EXPECT_EQ(items(), itemsBefore);
   ASSERT_GE(status.count(), 1);
   const QString reason = status.last()[0].toString();
-  EXPECT_TRUE(reason.startsWith("Zeile 2 (07.03.2004") && reason.contains("zu viel")) << reason.toStdString();
+  EXPECT_TRUE(reason.startsWith("Zeile 1 (07.03.2004") && reason.contains("Müsli")) << reason.toStdString();
   EXPECT_EQ(ui.messages().last().text, reason);
-  EXPECT_EQ(control.rows()[1].id, 0);  // no id of an entry that was not stored
-
-  // A changed meal the file refuses to rewrite: the same.
-  db.execute(QStringLiteral("DROP TRIGGER refuse_INSERT_intakes"));
-  db.refuseUpdates("intakes", "NEW.comment LIKE 'geändert%'");
-  EXPECT_FALSE(control.Action(1));
-  EXPECT_EQ(meals(), before);
 }
 
-TEST_F(MealGrid, AFailedLoadIsSaidAndASaveAfterItDeletesNothing) {
-  control.RefreshData();
-  ASSERT_EQ(control.count(), 2);
-  const QStringList before = meals();
-  common::library().sDBPassword = QStringLiteral("wrong password");
-  QSignalSpy status(&control, &MZDataEntry::StatusChanged);
-  control.RefreshData();
-  common::library().sDBPassword = db.password();
-  EXPECT_EQ(control.count(), 0);
-  ASSERT_GE(status.count(), 1);
-  EXPECT_FALSE(status.last()[0].toString().isEmpty());
-  EXPECT_FALSE(control.lastLoadSucceeded());
-  control.Action(1);
-  EXPECT_EQ(meals(), before);
-}
-
-TEST_F(MealGrid, ADayTemplateIsLoadedEditedAndSavedInItsTemplate) {
+TEST_F(MealGrid, TemplateMealsKeepTheirFoodItems) {
   db.row("templates", {{"type", 0}, {"isactive", -1}, {"desc", "Werktag"}, {"applyon", "0"}});
-  db.row("templates", {{"type", 0}, {"isactive", -1}, {"desc", "Sonntag"}, {"applyon", "1"}});
-  auto templateMeal = [this](int templateId, const char* time, double units, const char* desc) {
-    db.row("template_intakes", {{"template_id", templateId},
-                                {"vtime", db.time(time)},
-                                {"value", units},
-                                {"desc", desc},
-                                {"event", 0},
-                                {"comment", " "}});
+  auto templateMeal = [this](const char* time, double units, const char* desc) {
+    db.row(
+        "template_intakes",
+        {{"template_id", 1}, {"vtime", db.time(time)}, {"value", units}, {"desc", desc}, {"comment", " "}});
+    return db.lastId();
   };
-  templateMeal(1, "07:00", 3, "Brot ");
-  db.row("template_detailed_intakes", {{"lID", db.lastId()}, {"desc", "Vollkorn"}, {"be", 3}});
-  templateMeal(1, "00:00", 0, "Kaffee ");  // a row the template writer would pass over
-  templateMeal(1, "12:30", 5, "Reis ");
-  templateMeal(2, "09:00", 4, "Brunch ");
-  const QStringList diary = meals();
-  const auto templateRows = [this] {
-    return storedRows(db.path(), "SELECT * FROM template_intakes ORDER BY template_id, vtime, ID",
-                      {"template_id", "vtime", "value", "desc", "comment"});
-  };
-  const QString templateItems = "SELECT * FROM template_detailed_intakes ORDER BY lID";
-  const QStringList itemsBefore = storedRows(db.path(), templateItems, {"lID", "desc", "be"});
-
+  const qint64 bread = templateMeal("07:00", 3, "Brot ");
+  db.row("template_detailed_intakes", {{"lID", bread}, {"desc", "Vollkorn"}, {"be", 3}});
+  const qint64 rice = templateMeal("12:30", 5, "Reis ");
+  db.row("template_detailed_intakes", {{"lID", rice}, {"desc", "Basmati"}, {"be", 5}});
+  const QStringList diaryItems = items();
   control.settemplateid(1);
   control.RefreshData();
-  ASSERT_EQ(control.count(), 3);
-  EXPECT_FALSE(control.grid()->isColumnVisible(0));
-  EXPECT_EQ(shownRows(control).first(), "00:00|0.0||Kaffee||");
-  type(control, 1, 6, "mit Butter");
-  deleteRow(2);
+  ASSERT_EQ(control.count(), 2);
+  type(control, 0, MZDataEntry::kComment, "mit Butter");
+  deleteRow(1);
   addRow(QString(), "18:00", "2", "Suppe");
-  ASSERT_EQ(control.count(), 3);
   EXPECT_TRUE(control.Action(1));
   EXPECT_TRUE(control.Action(1));
-  const QStringList shown = shownRows(control);
-
-  MZDataEntry other;
-  prepare(other);
-  other.settemplateid(1);
-  other.RefreshData();
-  EXPECT_EQ(shownRows(other), shown);
-  EXPECT_EQ(templateRows(), (QStringList{"1|00:00|0|Kaffee | ", "1|07:00|3|Brot |mit Butter ",
-                                         "1|18:00|2|Suppe | ", "2|09:00|4|Brunch | "}));
-  EXPECT_EQ(meals(), diary);
-  // The template meal keeps its food item; the new one has its nutrient row.
-  const QStringList itemsAfter = storedRows(db.path(), templateItems, {"lID", "desc", "be"});
-  EXPECT_TRUE(itemsAfter.contains(itemsBefore.first()));
-  EXPECT_EQ(itemsAfter.size(), 2);
+  EXPECT_EQ(items("template_detailed_intakes", bread), QStringList{QString("%1|Vollkorn|3||").arg(bread)});
+  EXPECT_TRUE(items("template_detailed_intakes", rice).isEmpty());
+  EXPECT_EQ(items("template_detailed_intakes").size(), 2);
+  EXPECT_EQ(items(), diaryItems);
 }
 
 TEST_F(MealGrid, ColumnsAreBuiltOnceAndFollowTheirSwitches) {
@@ -307,15 +189,17 @@ TEST_F(MealGrid, ColumnsAreBuiltOnceAndFollowTheirSwitches) {
   control.RefreshData();
   grid::UnboundGrid* grid = control.grid();
   ASSERT_EQ(grid->columnCount(), 8);
-  EXPECT_TRUE(grid->isColumnVisible(3));  // the grey column follows ShowMethod
-  EXPECT_FALSE(grid->isColumnVisible(7));
+  EXPECT_TRUE(grid->isColumnVisible(MZDataEntry::kMarker));  // follows ShowMethod
+  EXPECT_EQ(grid->model()->index(0, MZDataEntry::kMarker).data().toString(), "");
+  EXPECT_FALSE(grid->isColumnVisible(MZDataEntry::kId));
+  EXPECT_EQ(grid->model()->index(0, MZDataEntry::kId).data().toString(), QString::number(breakfast));
+  EXPECT_EQ(grid->model()->index(0, MZDataEntry::kBreadUnits).data().toString(), "3,5");
   control.setShowMethod(false);
   control.setShowBU(false);
-  EXPECT_FALSE(grid->isColumnVisible(3));
-  EXPECT_FALSE(grid->isColumnVisible(2));
+  EXPECT_FALSE(grid->isColumnVisible(MZDataEntry::kMarker));
+  EXPECT_FALSE(grid->isColumnVisible(MZDataEntry::kBreadUnits));
   control.setShowBU(true);
-  EXPECT_TRUE(grid->isColumnVisible(2));
-  EXPECT_EQ(grid->model()->index(0, 7).data().toString(), QString::number(control.rows()[0].id));
+  EXPECT_TRUE(grid->isColumnVisible(MZDataEntry::kBreadUnits));
 }
 
 TEST_F(MealGrid, TheSavedFormKeepsItsKeysAndNotWhatItMustNot) {
@@ -323,6 +207,7 @@ TEST_F(MealGrid, TheSavedFormKeepsItsKeysAndNotWhatItMustNot) {
   MZDataEntry placed;
   placed.initProperties();
   placed.setShowBU(false);
+  placed.setLockImportedData(true);
   automation::MemoryPropertyBag bag;
   placed.writeProperties(bag);
   EXPECT_FALSE(bag.contains("EditMode"));
@@ -349,6 +234,7 @@ TEST_F(MealGrid, ShippedPackRenderInDiaryAndTemplate) {
   for (int column = 0; column < diary.grid()->columnCount(); ++column)
     if (diary.grid()->isColumnVisible(column)) captions << diary.grid()->columnSettings(column).caption;
   EXPECT_EQ(captions, (QStringList{"Datum", "Zeit", "BE", "", "Beschreibung", "Ereignis", "Kommentar"}));
+  EXPECT_EQ(diary.grid()->model()->index(0, MZDataEntry::kDate).data().toString(), "07.03.2004");
   zevaro::test::saveRender(diary, QStringLiteral("meal-grid"));
 
   db.row("templates", {{"type", 0}, {"isactive", -1}, {"desc", "Werktag"}, {"applyon", "0"}});

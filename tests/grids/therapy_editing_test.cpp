@@ -13,7 +13,6 @@
 #include "grids/sp_data_entry.h"
 #include "grids/therapy_templates.h"
 #include "platform/automation/ole_date.h"
-#include "stored_rows.h"
 
 namespace zevaro::grids::testing {
 namespace {
@@ -51,10 +50,7 @@ class TherapyEditing : public GridFixture {
   }
 
   // The stored activities, without the blank the writers put after a text.
-  QStringList activities() {
-    return withoutBlanks(
-        storedRows(db.path(), "SELECT * FROM activities ORDER BY vdate, vtime, ID", kSportColumns));
-  }
+  QStringList activities() { return withoutBlanks(stored("activities", kSportColumns)); }
   static QStringList withoutBlanks(QStringList rows) {
     for (QString& row : rows) {
       QStringList cells = row.split(QLatin1Char('|'));
@@ -274,8 +270,7 @@ TEST_F(TherapyEditing, ANumberThatDoesNotReadKeepsTheNewRowInEdit) {
   QTest::keyClick(meal.grid()->cellEditor(), Qt::Key_Escape);
   type(meal, 0, 2, "2.5");
   ASSERT_TRUE(meal.Action(1));
-  EXPECT_EQ(withoutBlanks(storedRows(db.path(), "SELECT * FROM intakes", {"value", "desc"})),
-            QStringList{"2.5|Mittag"});
+  EXPECT_EQ(withoutBlanks(stored("intakes", {"value", "desc"})), QStringList{"2.5|Mittag"});
 }
 
 TEST_F(TherapyEditing, TheEventCellKeepsTheEventChosenForIt) {

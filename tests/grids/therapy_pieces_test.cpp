@@ -10,7 +10,7 @@
 #include "common/language_text.h"
 #include "database/reader_session.h"
 #include "grid_fixture.h"
-#include "grids/therapy_cells.h"
+#include "grids/therapy_pictogram.h"
 #include "grids/therapy_commands.h"
 #include "grids/therapy_edits.h"
 #include "grids/therapy_templates.h"

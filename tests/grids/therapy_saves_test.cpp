@@ -9,6 +9,8 @@
 #include "grid_fixture.h"
 #include "grids/ig_data_entry.h"
 #include "grids/med_data_entry.h"
+#include "grids/mz_data_entry.h"
+#include "grids/sp_data_entry.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::grids::testing {
@@ -26,6 +28,12 @@ struct InsulinKind {
   static constexpr const char* kTemplateTable = "template_insulin";
   static constexpr int kValueColumn = IGDataEntry::kTotal;
   static constexpr int kCommentColumn = IGDataEntry::kComment;
+  // A changed and a new amount as typed, and as the row then holds them.
+  static constexpr const char* kChangedText = "6,5";
+  static constexpr double kChangedValue = 6.5;
+  static constexpr const char* kNewText = "1.5";
+  static constexpr double kNewValue = 1.5;
+  static constexpr const char* kFlagColumn = "flag";
   static QStringList columns() {
     return {"vdate",  "vtime", "bolusie", "basalie", "desc",     "event", "comment",
             "method", "rapid", "extdata", "flag",    "importid", "pat_id"};
@@ -72,6 +80,11 @@ struct MedicationKind {
   static constexpr const char* kTemplateTable = "template_medicaldata";
   static constexpr int kValueColumn = MedDataEntry::kAmount;
   static constexpr int kCommentColumn = MedDataEntry::kComment;
+  static constexpr const char* kChangedText = "6,5";
+  static constexpr double kChangedValue = 6.5;
+  static constexpr const char* kNewText = "1.5";
+  static constexpr double kNewValue = 1.5;
+  static constexpr const char* kFlagColumn = "flag";
   static QStringList columns() {
     return {"vdate",   "vtime",  "value",   "desc", "oadtype",  "event",
             "comment", "method", "extdata", "flag", "importid", "pat_id"};
@@ -107,6 +120,99 @@ struct MedicationKind {
                            {"importid", 42}});
   }
   static double value(const common::MedicationRow& row) { return row.value; }
+};
+
+struct MealKind {
+  using Control = MZDataEntry;
+  static constexpr const char* kTable = "intakes";
+  static constexpr const char* kTemplateTable = "template_intakes";
+  static constexpr int kValueColumn = MZDataEntry::kBreadUnits;
+  static constexpr int kCommentColumn = MZDataEntry::kComment;
+  static constexpr const char* kChangedText = "6,5";
+  static constexpr double kChangedValue = 6.5;
+  static constexpr const char* kNewText = "1.5";
+  static constexpr double kNewValue = 1.5;
+  static constexpr const char* kFlagColumn = "flags";
+  static QStringList columns() {
+    return {"vdate",  "vtime",   "value", "desc",     "event", "comment",
+            "method", "extdata", "flags", "importid", "pat_id"};
+  }
+  static QStringList templateColumns() {
+    return {"template_id", "vtime", "value", "desc", "comment", "pat_id"};
+  }
+  static void entry(PatientDb& db, const char* day, const char* time, double value, const char* comment) {
+    db.meal(day, time, value, "Brot ", 0, QString::fromUtf8(comment) + " ");
+  }
+  static void templateRow(PatientDb& db, int templateId, const char* time, double value,
+                          const char* comment) {
+    db.row("template_intakes", {{"template_id", templateId},
+                                {"vtime", PatientDb::time(time)},
+                                {"value", value},
+                                {"desc", "Brot "},
+                                {"comment", QString::fromUtf8(comment) + " "},
+                                {"method", 0}});
+  }
+  static void importedEntry(PatientDb& db) {
+    db.row("intakes", {{"pat_id", 7},
+                       {"vdate", PatientDb::date("3/7/2004")},
+                       {"vtime", PatientDb::time("09:00")},
+                       {"value", 4.0},
+                       {"desc", "Müsli "},
+                       {"event", 3},
+                       {"comment", "Import "},
+                       {"method", 3},
+                       {"extdata", "dev=7;n=12"},
+                       {"flags", 5},
+                       {"importid", 42}});
+  }
+  static double value(const common::IntakeRow& row) { return row.value; }
+};
+
+// Sport minutes are whole numbers.
+struct SportKind {
+  using Control = SPDataEntry;
+  static constexpr const char* kTable = "activities";
+  static constexpr const char* kTemplateTable = "template_activities";
+  static constexpr int kValueColumn = SPDataEntry::kMinutes;
+  static constexpr int kCommentColumn = SPDataEntry::kComment;
+  static constexpr const char* kChangedText = "65";
+  static constexpr double kChangedValue = 65;
+  static constexpr const char* kNewText = "15";
+  static constexpr double kNewValue = 15;
+  static constexpr const char* kFlagColumn = "flag";
+  static QStringList columns() {
+    return {"vdate",  "vtime",   "value", "desc",     "event", "comment",
+            "method", "extdata", "flag",  "importid", "pat_id"};
+  }
+  static QStringList templateColumns() {
+    return {"template_id", "vtime", "value", "desc", "comment", "method", "pat_id"};
+  }
+  static void entry(PatientDb& db, const char* day, const char* time, double value, const char* comment) {
+    db.sport(day, time, static_cast<int>(value), "Laufen ", 0, QString::fromUtf8(comment) + " ");
+  }
+  static void templateRow(PatientDb& db, int templateId, const char* time, double value,
+                          const char* comment) {
+    db.row("template_activities", {{"template_id", templateId},
+                                   {"vtime", PatientDb::time(time)},
+                                   {"value", static_cast<int>(value)},
+                                   {"desc", "Laufen "},
+                                   {"comment", QString::fromUtf8(comment) + " "},
+                                   {"method", 0}});
+  }
+  static void importedEntry(PatientDb& db) {
+    db.row("activities", {{"pat_id", 7},
+                          {"vdate", PatientDb::date("3/7/2004")},
+                          {"vtime", PatientDb::time("09:00")},
+                          {"value", 40},
+                          {"desc", "Rad "},
+                          {"event", 3},
+                          {"comment", "Uhr "},
+                          {"method", 3},
+                          {"extdata", "dev=7;n=12"},
+                          {"flag", 5},
+                          {"importid", 42}});
+  }
+  static double value(const common::ActivityRow& row) { return row.value; }
 };
 
 template <typename Kind>
@@ -185,7 +291,7 @@ class TherapySaves : public GridFixture {
   Control control;
 };
 
-using Kinds = ::testing::Types<InsulinKind, MedicationKind>;
+using Kinds = ::testing::Types<InsulinKind, MedicationKind, MealKind, SportKind>;
 TYPED_TEST_SUITE(TherapySaves, Kinds);
 
 TYPED_TEST(TherapySaves, DiaryRowsEditedAddedAndDeletedComeBackAsShown) {
@@ -196,20 +302,20 @@ TYPED_TEST(TherapySaves, DiaryRowsEditedAddedAndDeletedComeBackAsShown) {
   const std::int32_t firstId = control.rows()[0].id;
   const std::int32_t secondId = control.rows()[1].id;
 
-  this->type(control, 0, TypeParam::kValueColumn, "6,5");
+  this->type(control, 0, TypeParam::kValueColumn, TypeParam::kChangedText);
   this->type(control, 1, TypeParam::kCommentColumn, "geändert");
   this->deleteRow(2);
   ASSERT_EQ(control.count(), 2);
   this->type(control, 2, 0, "07.03.2004");
   this->type(control, 2, 1, "20:15");
-  this->type(control, 2, TypeParam::kValueColumn, "1.5");
+  this->type(control, 2, TypeParam::kValueColumn, TypeParam::kNewText);
   this->type(control, 2, TypeParam::kCommentColumn, "neu");
 
   EXPECT_TRUE(control.Action(1));
   const QStringList shownRows = this->shown(control);
   ASSERT_EQ(control.count(), 3);
-  EXPECT_DOUBLE_EQ(TypeParam::value(control.rows()[0]), 6.5);
-  EXPECT_DOUBLE_EQ(TypeParam::value(control.rows()[2]), 1.5);
+  EXPECT_DOUBLE_EQ(TypeParam::value(control.rows()[0]), TypeParam::kChangedValue);
+  EXPECT_DOUBLE_EQ(TypeParam::value(control.rows()[2]), TypeParam::kNewValue);
   // Changed entries keep their ids; the new one carries the id it was stored under.
   EXPECT_EQ(control.rows()[0].id, firstId);
   EXPECT_EQ(control.rows()[1].id, secondId);
@@ -342,7 +448,7 @@ TYPED_TEST(TherapySaves, DuplicatesAndStoredColumnsStayThroughASave) {
   EXPECT_TRUE(control.Action(1));
   EXPECT_EQ(this->diary("vtime = #07:30#").size(), 2);
   EXPECT_EQ(this->diary("comment LIKE 'zweimal%'").size(), 1);
-  const QStringList keptColumns{"method", "extdata", "flag", "importid", "pat_id"};
+  const QStringList keptColumns{"method", "extdata", TypeParam::kFlagColumn, "importid", "pat_id"};
   EXPECT_EQ(this->stored(TypeParam::kTable, keptColumns, "comment LIKE 'gesehen%'"),
             QStringList{"3|dev=7;n=12|5|42|7"});
   // A new row takes the grid's patient number.

@@ -1,4 +1,4 @@
-#include "grids/therapy_cells.h"
+#include "grids/therapy_pictogram.h"
 
 #include "grids/quickentry/insulin_pictogram.h"
 #include "platform/canvas/canvas.h"
