@@ -1,0 +1,192 @@
+// The insulin grid edited with keys and its floating insulin list, its share
+// pictogram and lock mark, and its record dialog opened from a cell; each
+// checked in the file or in the picture the cell gets.
+#include <QComboBox>
+
+#include "common/edit_dispatcher.h"
+#include "common/language_text.h"
+#include "fixtures/render_output.h"
+#include "grid_fixture.h"
+#include "grids/ig_data_entry.h"
+#include "platform/automation/ole_date.h"
+
+namespace zevaro::grids::testing {
+namespace {
+
+using automation::toOleDate;
+using automation::toOleTime;
+using zevaro::testing::PatientDb;
+
+const QStringList kInsulinColumns{"vtime", "bolusie", "basalie", "desc", "rapid"};
+
+class InsulinEditing : public GridFixture {
+ protected:
+  void SetUp() override {
+    common::createLanguageComponent(QStringLiteral("de"));
+    common::registerEditDialog(QStringLiteral("frmIGEdit"), [this] {
+      return std::unique_ptr<QObject>(new DialogStandIn(dialogLog, &cancelDialog));
+    });
+    preferred("Mix 30/70", 30, 70, false, true, 1);
+    preferred("Kurz", 100, 0, true, true, 2);
+    preferred("Alt", 50, 50, false, false, 3);  // not selectable: not in the list
+    db.insulin("3/7/2030", "07:30", 8, 0, true, "Kurz", 0, "Frühstück")
+        .insulin("3/7/2030", "09:00", 10, 0, false, "Mix 30/70")  // units not yet split
+        .insulin("3/7/2030", "12:00", 3, 7, false, "Mix 30/70")
+        .insulin("3/7/2030", "18:00", 4, 6, false, "Alt");
+    db.row("insulin", {{"vdate", PatientDb::date("3/7/2030")},
+                       {"vtime", PatientDb::time("20:00")},
+                       {"bolusie", 2.0},
+                       {"basalie", 0.0},
+                       {"desc", "Kurz"},
+                       {"comment", "Pumpe"},
+                       {"method", 3},
+                       {"rapid", true}});
+    control.initProperties();
+    control.setDatabaseName(db.path());
+    control.setdatefrom(toOleDate(QDate(2030, 3, 7)));
+    control.setDateUntil(toOleDate(QDate(2030, 3, 7)));
+    control.setTimeFrom(0.0);
+    control.setTimeUntil(toOleTime(QTime(23, 59)));
+    control.setEditMode(0);
+    control.setShowIGType(true);
+    control.setShowBolus(true);
+    control.setShowBasal(true);
+    control.setShowPic(true);
+    control.setLockImportedData(true);
+    show(control);
+    control.RefreshData();
+  }
+
+  void preferred(const char* name, int bolus, int basal, bool rapid, bool selectable, int order) {
+    db.row("PreferredInsulin", {{"pat_id", 0},
+                                {"desc", QString::fromUtf8(name)},
+                                {"bolusie", bolus},
+                                {"basalie", basal},
+                                {"rapid", rapid},
+                                {"bSelectable", selectable},
+                                {"iSortOrder", order}});
+  }
+
+  // Enter on the insulin name cell of a row (the cell not in editing).
+  void enterOnName(int row) {
+    control.grid()->setFocus();
+    control.grid()->setRow(row);
+    control.grid()->setCol(IGDataEntry::kInsulin);
+    QTest::keyClick(control.grid(), Qt::Key_Return);
+  }
+
+  QStringList insulin() {
+    QStringList rows = stored("insulin", kInsulinColumns);
+    for (QString& row : rows) row.replace(QStringLiteral(" |"), QStringLiteral("|"));
+    return rows;
+  }
+
+  QPixmap styleOf(int row, int column) {
+    grid::CellStyle style;
+    emit control.grid()->fetchCellStyle(0, 0, QVariant(QStringLiteral(" %1").arg(row)), column, &style);
+    return style.foregroundPicture;
+  }
+
+  IGDataEntry control;
+};
+
+TEST_F(InsulinEditing, EnterOnTheNameReappliesAListedInsulinAndKeepsAnother) {
+  ASSERT_EQ(control.count(), 5);
+  const QStringList before = insulin();
+  QSignalSpy modified(&control, &IGDataEntry::DataModified);
+
+  // An insulin of the list: the row's total is split by its shares again.
+  enterOnName(1);
+  EXPECT_FALSE(control.insulinDropDown()->isShown());
+  EXPECT_EQ(control.grid()->cellText(IGDataEntry::kTotal), "10,0");
+  EXPECT_EQ(modified.count(), 1);
+
+  // An insulin that is not among the preferred ones: name and units stay.
+  enterOnName(3);
+  EXPECT_FALSE(control.insulinDropDown()->isShown());
+  EXPECT_EQ(control.grid()->cellText(IGDataEntry::kInsulin), "Alt");
+  EXPECT_EQ(modified.count(), 1);
+
+  ASSERT_TRUE(control.Action(1));
+  const QStringList after = insulin();
+  ASSERT_EQ(after.size(), 5);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], "09:00|3|7|Mix 30/70|false");
+  EXPECT_EQ(after[2], before[2]);
+  EXPECT_EQ(after[3], "18:00|4|6|Alt|false");
+  EXPECT_EQ(after[3], before[3]);
+
+  // An imported row stays locked: a beep and the message, nothing changes.
+  const int beeps = ui.beeps();
+  enterOnName(4);
+  EXPECT_FALSE(control.insulinDropDown()->isShown());
+  EXPECT_EQ(ui.beeps(), beeps + 1);
+  ASSERT_FALSE(messageTexts().isEmpty());
+  EXPECT_EQ(messageTexts().last(), common::loadres(688).value_or(QString()));
+}
+
+TEST_F(InsulinEditing, AnInsulinPickedFromTheListSplitsTheTotal) {
+  // Any key on the name cell opens the list over it, preselecting the row's insulin.
+  control.grid()->setFocus();
+  control.grid()->setRow(0);
+  control.grid()->setCol(IGDataEntry::kInsulin);
+  QTest::keyClick(control.grid(), Qt::Key_M);
+  ASSERT_TRUE(control.insulinDropDown()->isShown());
+  QComboBox* list = control.insulinList();
+  EXPECT_EQ(list->currentText(), "Kurz");
+  list->setCurrentIndex(list->findText("Mix 30/70"));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(control.grid()->cellText(IGDataEntry::kBolus), "2,4");
+  EXPECT_EQ(control.grid()->cellText(IGDataEntry::kBasal), "5,6");
+  // The pictogram is drawn from the changed, not yet stored values.
+  const QImage picture = styleOf(0, IGDataEntry::kPicture).toImage();
+  EXPECT_EQ(picture.pixelColor(4, 1), QColor(Qt::white));  // basal band (white by default)
+  EXPECT_EQ(picture.pixelColor(4, 8), QColor(Qt::green));  // bolus band below 70 %
+  ASSERT_TRUE(control.Action(1));
+  EXPECT_EQ(insulin()[0], "07:30|2.4|5.6|Mix 30/70|false");
+}
+
+TEST_F(InsulinEditing, PictogramAndLockMarkInTheirCells) {
+  // Kurz, 8 bolus units, rapid: all green, framed in magenta.
+  QImage picture = styleOf(0, IGDataEntry::kPicture).toImage();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.pixelColor(4, 4), QColor(Qt::green));
+  EXPECT_EQ(picture.pixelColor(0, 4), QColor(Qt::magenta));
+  // 3 bolus and 7 basal units: the basal share on top, framed in black.
+  control.setcolorInsulin2(0xFF0000);  // blue, read at the next drawing
+  picture = styleOf(2, IGDataEntry::kPicture).toImage();
+  EXPECT_EQ(picture.pixelColor(4, 2), QColor(Qt::blue));
+  EXPECT_EQ(picture.pixelColor(4, 8), QColor(Qt::green));
+  EXPECT_EQ(picture.pixelColor(0, 4), QColor(Qt::black));
+  // The lock mark on the imported row only, and only while imported rows are locked.
+  EXPECT_FALSE(styleOf(4, IGDataEntry::kLock).isNull());
+  EXPECT_TRUE(styleOf(0, IGDataEntry::kLock).isNull());
+  control.setLockImportedData(false);
+  EXPECT_TRUE(styleOf(4, IGDataEntry::kLock).isNull());
+  control.setLockImportedData(true);
+  control.setcolorInsulin2(0xFFFFFF);
+  control.grid()->setRow(0);
+  zevaro::test::saveRender(control, QStringLiteral("insulin-grid-pictograms"));
+}
+
+TEST_F(InsulinEditing, ACellDialogRaisesDataModifiedOnlyWhenItSaved) {
+  control.setEditMode(1);
+  QSignalSpy modified(&control, &IGDataEntry::DataModified);
+  control.grid()->setFocus();
+  control.grid()->setRow(4);  // the imported row: the dialog opens locked
+  control.grid()->setCol(IGDataEntry::kTime);
+  cancelDialog = true;
+  QTest::keyClick(control.grid(), Qt::Key_A);
+  ASSERT_EQ(dialogLog->size(), 1);
+  EXPECT_TRUE(dialogLog->at(0).contains("locked=1")) << dialogLog->at(0).toStdString();
+  EXPECT_EQ(modified.count(), 0);
+  cancelDialog = false;
+  control.grid()->setRow(4);
+  control.grid()->setCol(IGDataEntry::kTime);
+  QTest::keyClick(control.grid(), Qt::Key_A);
+  ASSERT_EQ(dialogLog->size(), 2);
+  EXPECT_EQ(modified.count(), 1);
+}
+
+}  // namespace
+}  // namespace zevaro::grids::testing
