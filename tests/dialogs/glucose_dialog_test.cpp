@@ -36,7 +36,7 @@ TEST_F(GlucoseDialog, NewReadingStoresTheTypedValueAtTheTypedTime) {
     const char* time;
     const char* stored;
   };
-  for (const Case& c : {Case{"", "00:00"}, Case{"1030", "10:30"}, Case{"103", "10:03"}, Case{"7", "07:00"},
+  for (const Case& c : {Case{"", "00:00"}, Case{"1030", "10:30"}, Case{"103", "01:03"}, Case{"7", "07:00"},
                         Case{"08:15", "08:15"}}) {
     const int before = count("glucose");
     const Outcome outcome = open(newReading(), [&](QDialog& dialog) {
