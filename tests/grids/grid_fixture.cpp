@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "database/reader_session.h"
+#include "platform/automation/ole_date.h"
 #include "platform/automation/ole_format.h"
 
 namespace zevaro::grids::testing {
@@ -153,6 +154,27 @@ void GridFixture::type(MeasurementGrid& control, int row, int column, const QStr
   if (list->isEditable()) list->lineEdit()->selectAll();
   for (const QChar character : text) typeCharacter(target, character);
   if (enter) QTest::keyClick(target, Qt::Key_Return);
+}
+
+void GridFixture::prepare(MeasurementGrid& control, const QDate& day) {
+  control.initProperties();
+  control.setDatabaseName(db.path());
+  control.setdatefrom(automation::toOleDate(day));
+  control.setDateUntil(automation::toOleDate(day));
+  control.setTimeFrom(0.0);
+  control.setTimeUntil(automation::toOleTime(QTime(23, 59)));
+  control.setEditMode(0);
+}
+
+void GridFixture::preferredInsulin(const char* name, int bolus, int basal, bool rapid, bool selectable,
+                                   int order) {
+  db.row("PreferredInsulin", {{"pat_id", 0},
+                              {"desc", QString::fromUtf8(name)},
+                              {"bolusie", bolus},
+                              {"basalie", basal},
+                              {"rapid", rapid},
+                              {"bSelectable", selectable},
+                              {"iSortOrder", order}});
 }
 
 QStringList GridFixture::messageTexts() const {

@@ -5,6 +5,7 @@
 // message boxes and a language component with recognisable texts.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QObject>
 #include <QSignalSpy>
 #include <QStringList>
@@ -70,6 +71,11 @@ class GridFixture : public ::testing::Test {
 
   // Shows the control with a size and makes it the active window.
   void show(MeasurementGrid& control);
+  // A new-instance control over the fixture file for one whole day, edited
+  // in the grid (EditMode 0); not loaded yet.
+  void prepare(MeasurementGrid& control, const QDate& day);
+  // A preferred insulin of the patient (shares of a dose in percent).
+  void preferredInsulin(const char* name, int bolus, int basal, bool rapid, bool selectable, int order);
   // The stored entries of a table, one text per row (without the keys), in
   // date and time order.
   QStringList stored(const QString& table);

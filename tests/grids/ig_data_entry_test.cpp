@@ -24,9 +24,9 @@ class InsulinGrid : public GridFixture {
  protected:
   void SetUp() override {
     common::createLanguageComponent(QStringLiteral("de"));
-    preferred("Mix 30/70", 30, 70, false, true, 2);
-    preferred("Kurz", 100, 0, true, true, 1);
-    preferred("Alt", 50, 50, false, false, 3);
+    preferredInsulin("Mix 30/70", 30, 70, false, true, 2);
+    preferredInsulin("Kurz", 100, 0, true, true, 1);
+    preferredInsulin("Alt", 50, 50, false, false, 3);
     db.insulin("3/7/2030", "07:30", 8, 0, true, "Kurz ", 0, "vor dem Frühstück ")
         .insulin("3/7/2030", "12:00", 3, 7, false, "Mix 30/70 ", 0, " ")
         .insulin("3/7/2030", "22:00", 0, 14, false, "Mix 30/70 ", 0, "Nacht ");
@@ -38,16 +38,6 @@ class InsulinGrid : public GridFixture {
                        {"comment", "Pumpe "},
                        {"method", 3},
                        {"rapid", true}});
-  }
-
-  void preferred(const char* name, int bolus, int basal, bool rapid, bool selectable, int order) {
-    db.row("PreferredInsulin", {{"pat_id", 0},
-                                {"desc", QString::fromUtf8(name)},
-                                {"bolusie", bolus},
-                                {"basalie", basal},
-                                {"rapid", rapid},
-                                {"bSelectable", selectable},
-                                {"iSortOrder", order}});
   }
 
   void load(short templateId = 0) {

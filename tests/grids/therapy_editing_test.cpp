@@ -39,15 +39,7 @@ class TherapyEditing : public GridFixture {
     sport.RefreshData();
   }
 
-  void prepare(TherapyGridBase& grid) {
-    grid.initProperties();
-    grid.setDatabaseName(db.path());
-    grid.setdatefrom(toOleDate(QDate(2004, 3, 7)));
-    grid.setDateUntil(toOleDate(QDate(2004, 3, 7)));
-    grid.setTimeFrom(0.0);
-    grid.setTimeUntil(toOleTime(QTime(23, 59)));
-    grid.setEditMode(0);
-  }
+  void prepare(TherapyGridBase& grid) { GridFixture::prepare(grid, QDate(2004, 3, 7)); }
 
   // The stored activities, without the blank the writers put after a text.
   QStringList activities() { return withoutBlanks(stored("activities", kSportColumns)); }

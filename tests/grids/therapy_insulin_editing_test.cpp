@@ -26,9 +26,9 @@ class InsulinEditing : public GridFixture {
     common::registerEditDialog(QStringLiteral("frmIGEdit"), [this] {
       return std::unique_ptr<QObject>(new DialogStandIn(dialogLog, &cancelDialog));
     });
-    preferred("Mix 30/70", 30, 70, false, true, 1);
-    preferred("Kurz", 100, 0, true, true, 2);
-    preferred("Alt", 50, 50, false, false, 3);  // not selectable: not in the list
+    preferredInsulin("Mix 30/70", 30, 70, false, true, 1);
+    preferredInsulin("Kurz", 100, 0, true, true, 2);
+    preferredInsulin("Alt", 50, 50, false, false, 3);  // not selectable: not in the list
     db.insulin("3/7/2030", "07:30", 8, 0, true, "Kurz", 0, "Frühstück")
         .insulin("3/7/2030", "09:00", 10, 0, false, "Mix 30/70")  // units not yet split
         .insulin("3/7/2030", "12:00", 3, 7, false, "Mix 30/70")
@@ -41,13 +41,7 @@ class InsulinEditing : public GridFixture {
                        {"comment", "Pumpe"},
                        {"method", 3},
                        {"rapid", true}});
-    control.initProperties();
-    control.setDatabaseName(db.path());
-    control.setdatefrom(toOleDate(QDate(2030, 3, 7)));
-    control.setDateUntil(toOleDate(QDate(2030, 3, 7)));
-    control.setTimeFrom(0.0);
-    control.setTimeUntil(toOleTime(QTime(23, 59)));
-    control.setEditMode(0);
+    prepare(control, QDate(2030, 3, 7));
     control.setShowIGType(true);
     control.setShowBolus(true);
     control.setShowBasal(true);
@@ -55,16 +49,6 @@ class InsulinEditing : public GridFixture {
     control.setLockImportedData(true);
     show(control);
     control.RefreshData();
-  }
-
-  void preferred(const char* name, int bolus, int basal, bool rapid, bool selectable, int order) {
-    db.row("PreferredInsulin", {{"pat_id", 0},
-                                {"desc", QString::fromUtf8(name)},
-                                {"bolusie", bolus},
-                                {"basalie", basal},
-                                {"rapid", rapid},
-                                {"bSelectable", selectable},
-                                {"iSortOrder", order}});
   }
 
   // Enter on the insulin name cell of a row (the cell not in editing).

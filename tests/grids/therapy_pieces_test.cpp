@@ -10,9 +10,9 @@
 #include "common/language_text.h"
 #include "database/reader_session.h"
 #include "grid_fixture.h"
-#include "grids/therapy_pictogram.h"
 #include "grids/therapy_commands.h"
 #include "grids/therapy_edits.h"
+#include "grids/therapy_pictogram.h"
 #include "grids/therapy_templates.h"
 #include "platform/automation/ole_date.h"
 
