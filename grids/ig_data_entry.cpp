@@ -48,6 +48,8 @@ double toTenth(double units) {
 IGDataEntry::IGDataEntry(QWidget* parent)
     : TherapyGrid(kLayout, "grid", parent, database::db_SaveInsulinRows) {
   showPic_ = false;
+  // The insulin grid tells the host of every stored cell too.
+  modifiedOnWrite_ = true;
   cbInsulinDesc_ = new QComboBox(this);
   cbInsulinDesc_->setObjectName(QStringLiteral("cbInsulinDesc"));
   cbInsulinDesc_->hide();
