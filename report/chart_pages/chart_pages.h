@@ -25,6 +25,8 @@ namespace pages {
 
 // ---- Shared helpers ----
 
+// Twips in a millimetre, for positions the printing surface gives in twips.
+inline constexpr double kTwipsPerMm = 56.7;
 // "20mm": the number rounded half to even, followed by "mm".
 QString mmText(double millimetres);
 // Font "arial" of a size on the printing surface, bold as given, not italic.

@@ -1,6 +1,7 @@
 // The chart page sections of the report run: standard-day, overview,
 // histogram, day, month, week and weekday pages, and their registration.
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 #include "common/units.h"
@@ -16,6 +17,9 @@ namespace zevaro::report::pages {
 namespace {
 
 const QString kFourLines = QStringLiteral("\r\n\r\n\r\n\r\n");
+// The height of the day page's tallest statistics block in its narrow form
+// (the glucose block: a heading and nine rows of 6 points).
+constexpr double kDayStatisticsHeight = 35;
 
 void header(Report& report, int title, const ReportParams& params, const QStringList& inserts = {}) {
   if (const auto text = common::loadres(title, inserts)) report.print_page_header(*text, params);
@@ -127,15 +131,22 @@ void print_day_charts(Report& report, ReportParams& params) {
   double top = 25;
   print_bg_chart(report, 15, top, 180, 70, true, true, true, true, params, true, false);
   print_24h_table(report, params);
-  top += 120;
+  // The pressure chart stands below the 24-hour tables, however tall their
+  // rows have grown (a figure with its count wraps in the narrow hour column).
+  top = std::max(top + 120, vsp.currentY() / kTwipsPerMm + 5);
   print_bp_chart(report, 15, top, 180, 70, false, false, false, false, params, true, false);
   top += 80;
   double doctorX = 15;
   print_doctor_block(report, doctorX, top, params);
   top += 20;
-  // The four blocks side by side in the narrow form, so that they stay on the
-  // day's page below the pressure chart (in two rows of the wide form they run
-  // past the foot of the page and every block would take a page of its own).
+  // The four blocks side by side in the narrow form. When the tallest of them
+  // would run past the foot of the page they start together on the next page,
+  // rather than one block breaking in the middle and the others being placed
+  // at their positions on the page the break opened.
+  if (top + kDayStatisticsHeight > (vsp.PageHeight() - vsp.marginBottom()) / kTwipsPerMm) {
+    vsp.NewPage();
+    top = 25;
+  }
   double x = 15;
   for (qint16 kind = 0; kind <= 3; ++kind) {
     database::PeriodStats scratch;

@@ -282,6 +282,53 @@ TEST_F(ChartPagesTest, DayPageDoctorBlockCellsAndTwentyFourHourSums) {
   EXPECT_EQ(hourCell(rowOf(page, "Basal (Summe)"), 35, 10, 9), "");
 }
 
+// A full day whose hour cells wrap: the pressure chart stands below the
+// 24-hour tables, and the four statistics blocks stand together on one page
+// (the next one when they do not fit under the pressure chart).
+TEST_F(ChartPagesTest, DayPageBlocksNeverOverlap) {
+  for (const char* time : {"07:05", "12:10", "18:20", "22:00"}) {
+    db.glucose("3/1/2024", time, 140).pressure("3/1/2024", time, 130, 80, 70);
+    db.insulin("3/1/2024", time, 4.5, 0).meal("3/1/2024", time, 3.5);
+  }
+  db.insulin("3/1/2024", "22:30", 0, 14);
+  ASSERT_TRUE(run("010010320240103202400002359|"));
+  const auto page = report->vsp().pageOps(0);
+  double tableBottom = 0, pressureTitle = -1;
+  for (const PageOp& op : page) {
+    if (op.kind != PageOp::Kind::Text) continue;
+    if (op.text == "Blutdruckverlauf") pressureTitle = op.y1;
+    if (op.text.startsWith("BE (Summe)") || op.text.contains("(1x)"))
+      tableBottom = std::max(tableBottom, op.y1);
+  }
+  ASSERT_GT(tableBottom, 0);
+  ASSERT_GT(pressureTitle, 0);
+  EXPECT_GT(pressureTitle, tableBottom + 3 * kMm) << "the pressure chart is not printed over the hour tables";
+
+  // The headings of the glucose and insulin blocks: one page, one line.
+  int blocksPage = -1;
+  double glucoseTop = -1, insulinTop = -2;
+  for (int i = 0; i < report->vsp().pageCount(); ++i)
+    for (const PageOp& op : report->vsp().pageOps(i)) {
+      if (op.kind != PageOp::Kind::Text) continue;
+      // Page 0 also has the glucose chart's title "Blutzucker" at its top.
+      const bool belowCharts = i > 0 || op.y1 > pressureTitle;
+      if (op.text == "Blutzucker" && belowCharts) {
+        glucoseTop = op.y1;
+        blocksPage = i;
+      }
+      if (op.text == "Insulin" && i == blocksPage) insulinTop = op.y1;
+    }
+  ASSERT_GE(blocksPage, 0);
+  EXPECT_NEAR(glucoseTop, insulinTop, 1);
+  const double foot = report->vsp().PageHeight() - report->vsp().marginBottom();
+  // The footer line stands 60 twips under the foot; every other text above it.
+  for (const PageOp& op : report->vsp().pageOps(blocksPage)) {
+    if (op.kind == PageOp::Kind::Text && op.y1 >= glucoseTop && op.y1 < foot + 60) {
+      EXPECT_LT(op.y1, foot) << op.text.toStdString() << " runs into the foot of the page";
+    }
+  }
+}
+
 TEST_F(ChartPagesTest, TwentyFourHourTableShowsTheAveragePerEntryOverSeveralDays) {
   db.insulin("3/1/2024", "07:05", 2, 0).insulin("3/3/2024", "07:20", 4, 0).insulin("3/5/2024", "07:40", 6, 0);
   startPage(1);
