@@ -17,9 +17,6 @@ namespace zevaro::report::pages {
 namespace {
 
 const QString kFourLines = QStringLiteral("\r\n\r\n\r\n\r\n");
-// The height of the day page's tallest statistics block in its narrow form
-// (the glucose block: a heading and nine rows of 6 points).
-constexpr double kDayStatisticsHeight = 35;
 
 void header(Report& report, int title, const ReportParams& params, const QStringList& inserts = {}) {
   if (const auto text = common::loadres(title, inserts)) report.print_page_header(*text, params);
@@ -139,20 +136,8 @@ void print_day_charts(Report& report, ReportParams& params) {
   double doctorX = 15;
   print_doctor_block(report, doctorX, top, params);
   top += 20;
-  // The four blocks side by side in the narrow form. When the tallest of them
-  // would run past the foot of the page they start together on the next page,
-  // rather than one block breaking in the middle and the others being placed
-  // at their positions on the page the break opened.
-  if (top + kDayStatisticsHeight > (vsp.PageHeight() - vsp.marginBottom()) / kTwipsPerMm) {
-    vsp.NewPage();
-    top = 25;
-  }
-  double x = 15;
-  for (qint16 kind = 0; kind <= 3; ++kind) {
-    database::PeriodStats scratch;
-    qint16 size = 0;
-    if (print_statistics_block(report, x, top, kind, params, scratch, true, size) == -1) x += 45;
-  }
+  // The four blocks side by side in the narrow form, together on one page.
+  print_statistics_row(report, 15, top, 0, 3, params);
 }
 
 void print_month_charts(Report& report, ReportParams& params) {

@@ -3,6 +3,7 @@
 #include "report/chart_pages/chart_pages.h"
 
 #include <QDate>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,6 +67,30 @@ class ChartPagesTest : public ReportTest {
     report->vsp().setOrientation(orientation);
     report->vsp().StartDoc();
     report->vsp().setMarginLeft(QStringLiteral("20mm"));
+  }
+
+  // The row of statistics blocks stands on the last page, the glucose,
+  // insulin and meal blocks on one line, below `above` when on the first page,
+  // and no block runs into the foot of its page.
+  void expectStatisticsRowTogether(double above) {
+    const int last = report->vsp().pageCount() - 1;
+    ASSERT_GE(last, 0);
+    QMap<QString, double> headings;
+    for (const PageOp& op : report->vsp().pageOps(last)) {
+      // The first page also has a chart titled "Blutzucker" at its top.
+      if (op.kind == PageOp::Kind::Text && (last > 0 || op.y1 > above)) headings.insert(op.text, op.y1);
+    }
+    ASSERT_TRUE(headings.contains("Blutzucker"));
+    const double top = headings["Blutzucker"];
+    for (const QString& heading : {QStringLiteral("Insulin"), QStringLiteral("Mahlzeiten")})
+      EXPECT_NEAR(headings.value(heading, -1), top, 1) << heading.toStdString();
+    const double foot = report->vsp().PageHeight() - report->vsp().marginBottom();
+    // The footer line stands 60 twips under the foot; every other text above it.
+    for (const PageOp& op : report->vsp().pageOps(last)) {
+      if (op.kind == PageOp::Kind::Text && op.y1 >= top && op.y1 < foot + 60) {
+        EXPECT_LT(op.y1, foot) << op.text.toStdString() << " runs into the foot of the page";
+      }
+    }
   }
 
   PatientDb db;
@@ -304,29 +329,26 @@ TEST_F(ChartPagesTest, DayPageBlocksNeverOverlap) {
   ASSERT_GT(pressureTitle, 0);
   EXPECT_GT(pressureTitle, tableBottom + 3 * kMm) << "the pressure chart is not printed over the hour tables";
 
-  // The headings of the glucose and insulin blocks: one page, one line.
-  int blocksPage = -1;
-  double glucoseTop = -1, insulinTop = -2;
-  for (int i = 0; i < report->vsp().pageCount(); ++i)
-    for (const PageOp& op : report->vsp().pageOps(i)) {
-      if (op.kind != PageOp::Kind::Text) continue;
-      // Page 0 also has the glucose chart's title "Blutzucker" at its top.
-      const bool belowCharts = i > 0 || op.y1 > pressureTitle;
-      if (op.text == "Blutzucker" && belowCharts) {
-        glucoseTop = op.y1;
-        blocksPage = i;
-      }
-      if (op.text == "Insulin" && i == blocksPage) insulinTop = op.y1;
+  expectStatisticsRowTogether(pressureTitle);
+}
+
+TEST_F(ChartPagesTest, CompactPageStatisticsStandBelowTheTableAndTogether) {
+  for (int day = 1; day <= 28; ++day) {
+    const QString date = QStringLiteral("2/%1/2024").arg(day);
+    for (const char* time : {"07:05", "12:10", "18:20"}) {
+      db.glucose(date, time, 90 + day).pressure(date, time, 130, 80, 70);
+      db.insulin(date, time, 4.5, 0).insulin(date, time, 2, 0, true).meal(date, time, 3.5);
     }
-  ASSERT_GE(blocksPage, 0);
-  EXPECT_NEAR(glucoseTop, insulinTop, 1);
-  const double foot = report->vsp().PageHeight() - report->vsp().marginBottom();
-  // The footer line stands 60 twips under the foot; every other text above it.
-  for (const PageOp& op : report->vsp().pageOps(blocksPage)) {
-    if (op.kind == PageOp::Kind::Text && op.y1 >= glucoseTop && op.y1 < foot + 60) {
-      EXPECT_LT(op.y1, foot) << op.text.toStdString() << " runs into the foot of the page";
-    }
+    db.insulin(date, "22:30", 0, 14);
   }
+  report->setPrint24hTable(true);
+  report->setShowInsulinRapid(true);
+  ASSERT_TRUE(run("017010220242802202400002359|"));
+  double tableBottom = 0;
+  for (const PageOp& op : report->vsp().pageOps(0))
+    if (op.kind == PageOp::Kind::Text && op.text.contains("x)")) tableBottom = std::max(tableBottom, op.y1);
+  ASSERT_GT(tableBottom, 0) << "the 24-hour table has figures";
+  expectStatisticsRowTogether(tableBottom);
 }
 
 TEST_F(ChartPagesTest, TwentyFourHourTableShowsTheAveragePerEntryOverSeveralDays) {
