@@ -48,6 +48,8 @@ double toTenth(double units) {
 IGDataEntry::IGDataEntry(QWidget* parent)
     : TherapyGrid(kLayout, "grid", parent, database::db_SaveInsulinRows) {
   showPic_ = false;
+  // The insulin grid tells the host of every stored cell too.
+  modifiedOnWrite_ = true;
   cbInsulinDesc_ = new QComboBox(this);
   cbInsulinDesc_->setObjectName(QStringLiteral("cbInsulinDesc"));
   cbInsulinDesc_->hide();
@@ -245,15 +247,20 @@ bool IGDataEntry::columnShown(int column) const {
 }
 
 int IGDataEntry::switchColumn(const char* name) const {
-  static const std::pair<const char*, int> switches[] = {
-      {"ShowDate", kDate},      {"ShowTime", kTime},     {"ShowBolus", kBolus}, {"ShowBasal", kBasal},
-      {"ShowIGType", kInsulin}, {"ShowIG", kTotal},      {"ShowEvent", kEvent}, {"ShowComment", kComment},
-      {"ShowPic", kPicture},    {"ShowMethod", kMethod},
-  };
-  for (const auto& [key, column] : switches) {
-    if (qstrcmp(key, name) == 0) return column;
-  }
-  return -1;
+  return columnOfSwitch(
+      {
+          {"ShowDate", kDate},
+          {"ShowTime", kTime},
+          {"ShowBolus", kBolus},
+          {"ShowBasal", kBasal},
+          {"ShowIGType", kInsulin},
+          {"ShowIG", kTotal},
+          {"ShowEvent", kEvent},
+          {"ShowComment", kComment},
+          {"ShowPic", kPicture},
+          {"ShowMethod", kMethod},
+      },
+      name);
 }
 
 // --- published members of the insulin grid

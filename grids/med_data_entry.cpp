@@ -169,14 +169,16 @@ bool MedDataEntry::columnShown(int column) const {
 }
 
 int MedDataEntry::switchColumn(const char* name) const {
-  static const std::pair<const char*, int> switches[] = {
-      {"ShowDate", kDate}, {"ShowTime", kTime},   {"ShowMed", kAmount},
-      {"ShowDesc", kName}, {"ShowEvent", kEvent}, {"ShowComment", kComment},
-  };
-  for (const auto& [key, column] : switches) {
-    if (qstrcmp(key, name) == 0) return column;
-  }
-  return -1;
+  return columnOfSwitch(
+      {
+          {"ShowDate", kDate},
+          {"ShowTime", kTime},
+          {"ShowMed", kAmount},
+          {"ShowDesc", kName},
+          {"ShowEvent", kEvent},
+          {"ShowComment", kComment},
+      },
+      name);
 }
 
 void MedDataEntry::setShowMed(bool value) {
