@@ -107,7 +107,7 @@ bool MZDataEntry::columnShown(int column) const {
 }
 
 int MZDataEntry::switchColumn(const char* name) const {
-  return columnOfSwitch(kSwitches, name);
+  return grids::columnOfSwitch(kSwitches, name);
 }
 
 // --- published members of the meal grid

@@ -115,7 +115,7 @@ bool SPDataEntry::columnShown(int column) const {
 }
 
 int SPDataEntry::switchColumn(const char* name) const {
-  return columnOfSwitch(kSwitches, name);
+  return grids::columnOfSwitch(kSwitches, name);
 }
 
 // --- published members of the sport grid

@@ -85,11 +85,16 @@ TEST_F(InsulinEditing, EnterOnTheNameReappliesAListedInsulinAndKeepsAnother) {
   EXPECT_EQ(control.grid()->cellText(IGDataEntry::kTotal), "10,0");
   EXPECT_EQ(modified.count(), 1);
 
-  // An insulin that is not among the preferred ones: name and units stay.
+  ASSERT_TRUE(control.grid()->updateRow());
+
+  // An insulin that is not among the preferred ones: name and units stay,
+  // and nothing is reported changed.
+  const qsizetype changes = modified.count();
   enterOnName(3);
   EXPECT_FALSE(control.insulinDropDown()->isShown());
   EXPECT_EQ(control.grid()->cellText(IGDataEntry::kInsulin), "Alt");
-  EXPECT_EQ(modified.count(), 1);
+  EXPECT_FALSE(control.grid()->rowChanged());
+  EXPECT_EQ(modified.count(), changes);
 
   ASSERT_TRUE(control.Action(1));
   const QStringList after = insulin();
