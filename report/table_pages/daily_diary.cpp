@@ -34,8 +34,6 @@ using pages::setArial;
 constexpr quint32 kGrey = 0xC0C0C0;
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kTargetBands = 0xC0FFC0;
-// Blocks start no lower on a page than this.
-constexpr double kLowestBlockTopMm = 220;
 
 // Items of one time column of a block.
 enum Item {
@@ -221,6 +219,20 @@ void printDayInformation(Report& report, printer::Printer& vsp, OleDate day) {
   vsp.setText(memo);
 }
 
+// The height of one block of the day table in arial 8, twips: its table rows
+// and the line breaks between its tables.
+double blockTwips(printer::Printer& vsp, const DiarySwitches& switches) {
+  setArial(vsp, 8, false);
+  const double line = vsp.TextHeight(QStringLiteral("X"));
+  // A table row is one line of text and the cell's padding above and below.
+  const double row = vsp.TextHeight(QStringLiteral("Xg")) + 50;
+  int rows = 1 + (switches.on(1) ? 9 : 0);
+  for (int position = 2; position <= 11; ++position) rows += switches.on(position);
+  // The sport label takes two lines in its narrow column.
+  if (switches.on(10)) ++rows;
+  return rows * row + 2 * line;
+}
+
 // Starts a new page and places the position at its top.
 void newPage(printer::Printer& vsp) {
   vsp.NewPage();
@@ -237,15 +249,6 @@ bool DiarySwitches::runOn(int first, int last) const {
   bool ok = false;
   const qlonglong number = text.mid(first - 1, last - first + 1).toLongLong(&ok);
   return !ok || number > 0;
-}
-
-int DiarySwitches::lineCount() const {
-  const auto digit = [this](int position) {
-    return position <= text.size() && text[position - 1].isDigit() ? text[position - 1].digitValue() : 0;
-  };
-  int lines = 8 * digit(1);
-  for (int position = 2; position <= 11; ++position) lines += digit(position);
-  return lines;
 }
 
 DiarySwitches readSwitches(const QString& parameterBG) {
@@ -323,8 +326,6 @@ QString NameList::text() const {
 void print_diary_table(Report& report, double x, OleDate day, bool suppressHeading) {
   printer::Printer& vsp = report.vsp();
   const QPointer<Report> alive(&report);
-  const double y = vsp.currentY() / 1440 * 23;
-  const double h = (vsp.PageHeight() - vsp.marginTop() - vsp.marginBottom()) / 1440 * 23;
   vsp.setMarginLeft(QStringLiteral("20mm"));
   vsp.setTableBorder(7);
   const double w = (160 - 2 * x) / kBlockColumns;
@@ -335,7 +336,7 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
   automation::errorState().clear();
   if (rows.size() > size_t(kMostTimes)) rows.resize(size_t(kMostTimes));
   const int blocks = blockCount(rows);
-  const double blockHeightMm = switches.lineCount() * 4 + 6;
+  const double blockHeight = blockTwips(vsp, switches);
 
   // Stored names go into table cells: the separators become ",".
   std::array<NameList, 7> names;
@@ -348,7 +349,12 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
     }
   }
 
-  if (blockHeightMm > h - y) newPage(vsp);
+  // The day begins on a new page when its heading and first block would not
+  // fit on this one.
+  setArial(vsp, 10, true);
+  const double headingHeight = suppressHeading ? 0 : 2 * vsp.TextHeight(QStringLiteral("X"));
+  const double pageBottom = vsp.PageHeight() - vsp.marginBottom();
+  if (vsp.currentY() + headingHeight + blockHeight > pageBottom) newPage(vsp);
   if (!suppressHeading) {
     setArial(vsp, 10, true);
     vsp.setText(automation::oleFormat(day, QStringLiteral("dddd")) + QStringLiteral(", ") +
@@ -358,16 +364,12 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
   QString format = QStringLiteral("^!15mm");
   for (int c = 0; c < kBlockColumns; ++c)
     format += QStringLiteral("|^!") + automation::oleFormat(w, QStringLiteral("0")) + QStringLiteral("mm");
-  const double pageBottom = vsp.PageHeight() - vsp.marginBottom();
   for (int b = 0; b < blocks; ++b) {
     const CellGrid grid = fillGrid(rows, b, report.bgUnit());
-    // A block starts on a new page when it begins too low or would run past
-    // the bottom; each block measures from where it stands, so a page holds
-    // as many blocks as fit.
-    const double top = vsp.currentY();
-    const bool tooLow =
-        top > common::mm2twp(kLowestBlockTopMm) || top + common::mm2twp(blockHeightMm) > pageBottom;
-    if (b > 0 && tooLow) newPage(vsp);
+    // A further block starts on a new page when it would run past the
+    // bottom; each block measures from where it stands, so a page holds as
+    // many blocks as fit.
+    if (b > 0 && vsp.currentY() + blockHeight > pageBottom) newPage(vsp);
     vsp.setCurrentX(QStringLiteral("0mm"));
     setArial(vsp, 8, true);
     if (b > 0) vsp.setText(QStringLiteral("\n"));

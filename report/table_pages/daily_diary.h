@@ -37,8 +37,6 @@ struct DiarySwitches {
   // A run of positions is on unless its characters read as a whole number of
   // 0 or less.
   bool runOn(int first, int last) const;
-  // Lines of a block: 8 for the bands, one for each other shown row.
-  int lineCount() const;
 };
 
 // Reads the user's settings below the registry root; a non-empty parameter

@@ -98,24 +98,22 @@ TEST_F(DailyDiaryTest, SwitchesFromSettingsAndParameterText) {
     const char* bolusSetting;  // nullptr: no value stored
     QString parameterBG;
     QString text;
-    int lines;
     bool bolusQueried;
   };
   const Case cases[] = {
-      {nullptr, "", "11111110111", 17, true},
-      {"0", "", "10111110111", 16, false},
-      {nullptr, "10000000000", "10000000000", 8, true},
-      {nullptr, "ShowDots=0", "11111111111", 18, true},
+      {nullptr, "", "11111110111", true},
+      {"0", "", "10111110111", false},
+      {nullptr, "10000000000", "10000000000", true},
+      {nullptr, "ShowDots=0", "11111111111", true},
       // A value that is no Boolean adds no character: every row is shown, the
       // query leaves that kind out.
-      {"vielleicht", "", "11111111111", 18, false},
+      {"vielleicht", "", "11111111111", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString() + " " + c.parameterBG.toStdString());
     if (c.bolusSetting) setting("ShowBolusEntry", c.bolusSetting);
     const diary::DiarySwitches switches = diary::readSwitches(c.parameterBG);
     EXPECT_EQ(switches.text, c.text);
-    EXPECT_EQ(switches.lineCount(), c.lines);
     EXPECT_EQ(switches.query.bolus, c.bolusQueried);
     EXPECT_TRUE(switches.query.glucose);
     EXPECT_FALSE(switches.query.med3);
