@@ -28,7 +28,6 @@ namespace {
 
 using automation::OleDate;
 using database::DiaryRow;
-using pages::mmText;
 using pages::setArial;
 
 constexpr quint32 kGrey = 0xC0C0C0;

@@ -16,11 +16,14 @@
 #include "platform/printer/printer.h"
 #include "report/chart_pages/chart_pages.h"
 #include "report/report_control.h"
+#include "report/table_pages/list_pages.h"
 #include "report/table_pages/value_marks.h"
 
 namespace zevaro::report {
 
 namespace {
+
+using list_pages::rowsLeft;
 
 const QString kGlucoseFormat = QStringLiteral("<_25mm|_20mm|^15mm|^15mm|40mm|55mm;");
 const QString kPressureFormat = QStringLiteral("<_25mm|_20mm|^15mm|^15mm|^15mm|^15mm|40mm|25mm;");
@@ -60,20 +63,12 @@ double rowHeight(const printer::Printer& vsp, const QList<printer::TableColumn>&
   return lines * line * 1.2 + 60;
 }
 
-bool rowsLeft(const database::RecordsetSlot& rs) {
-  return rs && rs->isOpen() && !rs->isEOF() &&
-         automation::errorState().number() != jet::error::kNoCurrentRecord;
-}
-
 }  // namespace
 
 void print_datalist(Report& report, common::ReportParams& params, qint16 listKind) {
   printer::Printer& vsp = report.vsp();
   const bool pressure = listKind == 1;
-  QString title = text(3110, {text(pressure ? 6019 : 6018)});
-  common::replace(title, QStringLiteral("&"), QString());
-  report.print_page_header(title, params);
-  report.PageStarted = false;
+  list_pages::printListHeader(report, params, 3110, pressure);
   vsp.setText(QStringLiteral("\n\n\n"));
   vsp.setTableBorder(7);
 
