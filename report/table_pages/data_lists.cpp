@@ -69,8 +69,6 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
   printer::Printer& vsp = report.vsp();
   const bool pressure = listKind == 1;
   list_pages::printListHeader(report, params, 3110, pressure);
-  vsp.setText(QStringLiteral("\n\n\n"));
-  vsp.setTableBorder(7);
 
   const QString format = pressure ? kPressureFormat : kGlucoseFormat;
   const QString headings =

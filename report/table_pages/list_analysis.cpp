@@ -139,8 +139,6 @@ void print_list_analysis(Report& report, common::ReportParams& params, qint16 li
   printer::Printer& vsp = report.vsp();
   const bool bloodPressure = listKind == 1;
   list_pages::printListHeader(report, params, 3113, bloodPressure);
-  vsp.setText(QStringLiteral("\r\n\r\n\r\n"));
-  vsp.setTableBorder(7);
 
   const QString format = bloodPressure ? kBpFormat : kBgFormat;
   const QString headings = text(bloodPressure ? 3115 : 3114);

@@ -4,6 +4,7 @@
 #include "common/text_routines.h"
 #include "platform/automation/error_state.h"
 #include "platform/jet/jet_errors.h"
+#include "platform/printer/printer.h"
 #include "report/report_control.h"
 
 namespace zevaro::report::list_pages {
@@ -20,6 +21,9 @@ void printListHeader(Report& report, const common::ReportParams& params, int tit
   common::replace(title, QStringLiteral("&"), QString());
   report.print_page_header(title, params);
   report.PageStarted = false;
+  printer::Printer& vsp = report.vsp();
+  vsp.setText(QStringLiteral("\n\n\n"));
+  vsp.setTableBorder(7);
 }
 
 }  // namespace zevaro::report::list_pages

@@ -16,7 +16,8 @@ bool rowsLeft(const database::RecordsetSlot& rs);
 
 // The page header of a glucose or blood-pressure list: the language text of
 // the title with text 6018 (glucose) or 6019 (blood pressure) inserted and
-// every "&" removed; the page-started flag cleared after it.
+// every "&" removed; the page-started flag cleared after it. Three line
+// breaks follow, and the tables below are framed (border 7).
 void printListHeader(Report& report, const common::ReportParams& params, int titleNumber, bool bloodPressure);
 
 }  // namespace list_pages
