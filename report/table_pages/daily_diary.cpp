@@ -157,6 +157,8 @@ void printValueRows(printer::Printer& vsp, const DiarySwitches& switches, const 
   vsp.EndTable();
 }
 
+void newPage(printer::Printer& vsp);
+
 struct LegendEntry {
   int label;
   const NameList* names;
@@ -166,13 +168,19 @@ struct LegendEntry {
 void printLegend(printer::Printer& vsp, int heading, const QString& format,
                  std::initializer_list<LegendEntry> entries) {
   QString body;
+  int lines = 0;
   for (const LegendEntry& entry : entries) {
     if (entry.names->text().trimmed().isEmpty()) continue;
     body += pages::cellText(vsp, text(entry.label)) + u'|' + entry.names->text() + u'|';
+    lines = std::max(lines, entry.names->size() + 1);
   }
   if (body.isEmpty()) return;
-  vsp.setText(QStringLiteral("\n"));
+  // The heading stays with its names: both go to a new page when they would
+  // not fit below.
   setArial(vsp, 8, true);
+  const double line = vsp.TextHeight(QStringLiteral("Xg"));
+  if (vsp.currentY() + (lines + 2) * line + 50 > vsp.PageHeight() - vsp.marginBottom()) newPage(vsp);
+  vsp.setText(QStringLiteral("\n"));
   vsp.setText(text(heading) + QStringLiteral("\n"));
   setArial(vsp, 8, false);
   vsp.StartTable();

@@ -63,6 +63,7 @@ class NameList {
   // The names, each followed by a line break.
   QString text() const;
   bool isEmpty() const { return names_.isEmpty(); }
+  int size() const { return int(names_.size()); }
 
  private:
   QStringList names_;
