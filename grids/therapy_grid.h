@@ -159,7 +159,7 @@ class TherapyGridBase : public MeasurementGrid {
   // saved are saved, discarded or kept as the user answers; false when the
   // user kept them (the reload must not run) or the save failed.
   bool settleUnsavedRows();
-  // Builds the template submenu and connects the lists (the constructor).
+  // Builds the day-template submenu of the pop-up menu (the constructor).
   void setUpEditing();
   // Copies the templates of the submenu's item into the diary and reloads.
   void insertTemplates(int index);
