@@ -48,6 +48,8 @@ double toTenth(double units) {
 IGDataEntry::IGDataEntry(QWidget* parent)
     : TherapyGrid(kLayout, "grid", parent, database::db_SaveInsulinRows) {
   showPic_ = false;
+  // The insulin grid tells the host of every stored cell too.
+  modifiedOnWrite_ = true;
   cbInsulinDesc_ = new QComboBox(this);
   cbInsulinDesc_->setObjectName(QStringLiteral("cbInsulinDesc"));
   cbInsulinDesc_->hide();
@@ -190,13 +192,9 @@ void IGDataEntry::splitDose(InsulinRow& row, const QVariant& typed) const {
 
 QString IGDataEntry::deleteDescription(std::int32_t row) const {
   const InsulinRow& entry = store_.rows[static_cast<size_t>(row)];
-  QString description;
-  if (templateId_ == 0)
-    description = oleFormat(entry.vdate, QStringLiteral("Short Date")) + QStringLiteral("   ");
-  description += oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
-                 oleFormat(entry.bolusie + entry.basalie, QStringLiteral("0.0")) + QStringLiteral("   ") +
-                 entry.desc;
-  return description.trimmed().replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return rowWhen(entry.vdate, entry.vtime, QStringLiteral("   ")) +
+         oleFormat(entry.bolusie + entry.basalie, QStringLiteral("0.0")) + QStringLiteral(" IE ") +
+         entry.desc;
 }
 
 // --- columns
@@ -256,15 +254,20 @@ bool IGDataEntry::columnShown(int column) const {
 }
 
 int IGDataEntry::switchColumn(const char* name) const {
-  static const std::pair<const char*, int> switches[] = {
-      {"ShowDate", kDate},      {"ShowTime", kTime},     {"ShowBolus", kBolus}, {"ShowBasal", kBasal},
-      {"ShowIGType", kInsulin}, {"ShowIG", kTotal},      {"ShowEvent", kEvent}, {"ShowComment", kComment},
-      {"ShowPic", kPicture},    {"ShowMethod", kMethod},
-  };
-  for (const auto& [key, column] : switches) {
-    if (qstrcmp(key, name) == 0) return column;
-  }
-  return -1;
+  return columnOfSwitch(
+      {
+          {"ShowDate", kDate},
+          {"ShowTime", kTime},
+          {"ShowBolus", kBolus},
+          {"ShowBasal", kBasal},
+          {"ShowIGType", kInsulin},
+          {"ShowIG", kTotal},
+          {"ShowEvent", kEvent},
+          {"ShowComment", kComment},
+          {"ShowPic", kPicture},
+          {"ShowMethod", kMethod},
+      },
+      name);
 }
 
 // --- published members of the insulin grid

@@ -1,5 +1,6 @@
 #include "grids/measurement_grid.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QResizeEvent>
@@ -462,6 +463,47 @@ void MeasurementGrid::menuChoice(int index) {
 
 void MeasurementGrid::deleteEntry(std::int32_t id) {
   database::db_DeleteData(databasePath(), layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
+}
+
+// --- saved form
+
+void MeasurementGrid::readFormHead(const BagReader& in) {
+  foreColor_ = in.lng("ForeColor", 0);
+  enabled_ = in.boolean("Enabled", false);
+  font_ = in.font("Font", QApplication::font());
+  backStyle_ = in.integer("BackStyle", 0);
+  grid_->setBorderStyle(in.lng("BorderStyle", 1));
+  datefrom_ = in.date("DateFrom");
+  dateUntil_ = in.date("DateUntil");
+  timeFrom_ = in.date("TimeFrom");
+  timeUntil_ = in.date("TimeUntil");
+  editable_ = in.boolean("Editable", true);
+  style_ = in.integer("Style", 0);
+  backColor_ = in.colour("BackColor", 0);
+  borderStyle_ = in.lng("BorderStyle", 0);
+  patid_ = in.held("PatId", QVariant::fromValue<short>(0));
+  showDate_ = in.boolean("ShowDate", true);
+  showTime_ = in.boolean("ShowTime", true);
+}
+
+void MeasurementGrid::writeFormHead(BagWriter& out) const {
+  out.colour("BackColor", grid_->backColor(), kSystemWindowColour);
+  out.lng("ForeColor", foreColor_, 0);
+  out.boolean("Enabled", enabled_, false);
+  out.font("Font", font_, QApplication::font());
+  out.integer("BackStyle", backStyle_, 0);
+  out.lng("BorderStyle", grid_->borderStyle(), 1);
+  out.date("DateFrom", datefrom_);
+  out.date("DateUntil", dateUntil_);
+  out.date("TimeFrom", timeFrom_);
+  out.date("TimeUntil", timeUntil_);
+  out.boolean("Editable", editable_, true);
+  out.integer("Style", style_, 0);
+  out.colour("BackColor", backColor_, 0);
+  out.lng("BorderStyle", borderStyle_, 0);
+  out.held("PatId", patid_, QVariant::fromValue<short>(0));
+  out.boolean("ShowDate", showDate_, true);
+  out.boolean("ShowTime", showTime_, true);
 }
 
 // --- published members

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "grids/measurement_grid_bag.h"
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
 #include "platform/grid/grid_drop_down.h"
@@ -310,6 +311,11 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   void showMessage(int number, const QStringList& inserts, int buttons, int icon, const QString& title);
   // Text of a language number; the empty text without a language component.
   static QString text(int number, const QStringList& inserts = {});
+
+  // The keys every diary grid's saved form begins with, "ForeColor" to
+  // "ShowTime" (the read) and the grid's back colour to "ShowTime" (the write).
+  void readFormHead(const BagReader& in);
+  void writeFormHead(BagWriter& out) const;
 
   // Property writes: keep, mark under the key (none: no mark).
   template <typename T>

@@ -132,12 +132,8 @@ bool MedDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVar
 
 QString MedDataEntry::deleteDescription(std::int32_t row) const {
   const MedicationRow& entry = store_.rows[static_cast<size_t>(row)];
-  QString description;
-  if (templateId_ == 0)
-    description = oleFormat(entry.vdate, QStringLiteral("Short Date")) + QStringLiteral("   ");
-  description += oleFormat(entry.vtime, QStringLiteral("Short Time")) + QStringLiteral("   ") +
-                 oleFormat(double(entry.value), QStringLiteral("0.0")) + QStringLiteral("   ") + entry.desc;
-  return description.trimmed().replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return rowWhen(entry.vdate, entry.vtime, QStringLiteral(" Uhr")) + QStringLiteral("\r\n") + entry.desc +
+         QStringLiteral(" Menge:") + oleFormat(double(entry.value), QStringLiteral("0.0"));
 }
 
 // --- columns
@@ -174,14 +170,16 @@ bool MedDataEntry::columnShown(int column) const {
 }
 
 int MedDataEntry::switchColumn(const char* name) const {
-  static const std::pair<const char*, int> switches[] = {
-      {"ShowDate", kDate}, {"ShowTime", kTime},   {"ShowMed", kAmount},
-      {"ShowDesc", kName}, {"ShowEvent", kEvent}, {"ShowComment", kComment},
-  };
-  for (const auto& [key, column] : switches) {
-    if (qstrcmp(key, name) == 0) return column;
-  }
-  return -1;
+  return columnOfSwitch(
+      {
+          {"ShowDate", kDate},
+          {"ShowTime", kTime},
+          {"ShowMed", kAmount},
+          {"ShowDesc", kName},
+          {"ShowEvent", kEvent},
+          {"ShowComment", kComment},
+      },
+      name);
 }
 
 void MedDataEntry::setShowMed(bool value) {

@@ -8,6 +8,7 @@
 #include "database/patient_reads.h"
 #include "database/reader_session.h"
 #include "database/templates.h"
+#include "platform/automation/ole_format.h"
 #include "platform/grid/grid_drop_down.h"
 #include "platform/ui/ui_service.h"
 
@@ -86,6 +87,22 @@ void TherapyGridBase::setUpGridBehaviour() {
   grid_->setColumnsResizable(false);
   grid_->setStretchLastColumn(true);
   grid_->setAllowDelete(false);
+}
+
+int TherapyGridBase::columnOfSwitch(std::initializer_list<std::pair<const char*, int>> switches,
+                                    const char* name) {
+  for (const auto& [key, column] : switches) {
+    if (qstrcmp(key, name) == 0) return column;
+  }
+  return -1;
+}
+
+QString TherapyGridBase::rowWhen(automation::OleDate vdate, automation::OleDate vtime,
+                                 const QString& separator) const {
+  QString when;
+  if (templateId_ == 0)
+    when = automation::oleFormat(vdate, QStringLiteral("Short Date")) + QStringLiteral("   ");
+  return when + automation::oleFormat(vtime, QStringLiteral("Short Time")) + separator;
 }
 
 automation::DispatchTable TherapyGridBase::numberedTable(std::initializer_list<const char*> members) {
@@ -181,22 +198,7 @@ void TherapyGridBase::readProperties(const automation::PropertyBag& bag) {
   loading_ = true;
   const auto done = qScopeGuard([this] { loading_ = false; });
   const BagReader in(bag);
-  foreColor_ = in.lng("ForeColor", 0);
-  enabled_ = in.boolean("Enabled", false);
-  font_ = in.font("Font", QApplication::font());
-  backStyle_ = in.integer("BackStyle", 0);
-  grid_->setBorderStyle(in.lng("BorderStyle", 1));
-  datefrom_ = in.date("DateFrom");
-  dateUntil_ = in.date("DateUntil");
-  timeFrom_ = in.date("TimeFrom");
-  timeUntil_ = in.date("TimeUntil");
-  editable_ = in.boolean("Editable", true);
-  style_ = in.integer("Style", 0);
-  backColor_ = in.colour("BackColor", 0);
-  borderStyle_ = in.lng("BorderStyle", 0);
-  patid_ = in.held("PatId", QVariant::fromValue<short>(0));
-  showDate_ = in.boolean("ShowDate", true);
-  showTime_ = in.boolean("ShowTime", true);
+  readFormHead(in);
   readKindKeys(in, BagSlot::ValueSwitch);
   showEvent_ = in.boolean("ShowEvent", true);
   showComment_ = in.boolean("ShowComment", true);
@@ -218,23 +220,7 @@ void TherapyGridBase::readProperties(const automation::PropertyBag& bag) {
 
 void TherapyGridBase::writeProperties(automation::PropertyBag& bag) const {
   BagWriter out(bag);
-  out.colour("BackColor", grid_->backColor(), kSystemWindowColour);
-  out.lng("ForeColor", foreColor_, 0);
-  out.boolean("Enabled", enabled_, false);
-  out.font("Font", font_, QApplication::font());
-  out.integer("BackStyle", backStyle_, 0);
-  out.lng("BorderStyle", grid_->borderStyle(), 1);
-  out.date("DateFrom", datefrom_);
-  out.date("DateUntil", dateUntil_);
-  out.date("TimeFrom", timeFrom_);
-  out.date("TimeUntil", timeUntil_);
-  out.boolean("Editable", editable_, true);
-  out.integer("Style", style_, 0);
-  out.colour("BackColor", backColor_, 0);
-  out.lng("BorderStyle", borderStyle_, 0);
-  out.held("PatId", patid_, QVariant::fromValue<short>(0));
-  out.boolean("ShowDate", showDate_, true);
-  out.boolean("ShowTime", showTime_, true);
+  writeFormHead(out);
   writeKindKeys(out, BagSlot::ValueSwitch);
   out.boolean("ShowEvent", showEvent_, true);
   out.boolean("ShowComment", showComment_, true);

@@ -134,6 +134,13 @@ class TherapyGridBase : public MeasurementGrid {
   bool dateColumnShown() const { return showDate_ && templateId_ == 0; }
   void setUpGridBehaviour() override;
 
+  // The column of a display switch in a table of (switch, column); -1 when
+  // the switch is not in it.
+  static int columnOfSwitch(std::initializer_list<std::pair<const char*, int>> switches, const char* name);
+  // The start of a row's description: its day (not in a template), three
+  // blanks, its time and the separator.
+  QString rowWhen(automation::OleDate vdate, automation::OleDate vtime, const QString& separator) const;
+
   // A dispatch table numbering the members in interface order from 1 (the
   // font has the standard id of fonts).
   static automation::DispatchTable numberedTable(std::initializer_list<const char*> members);

@@ -272,6 +272,7 @@ PageOp Printer::makeOp(PageOp::Kind kind) const {
 }
 
 void Printer::addOp(PageOp op) {
+  if (measuring_) return;
   Page& page = currentPage();
   page.ops.append(std::move(op));
   if (inEvent_ == 0) pageFresh_ = false;

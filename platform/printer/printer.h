@@ -113,6 +113,12 @@ class Printer : public QObject {
   const PageDocument& document() const { return document_; }
   PageDocument& document() { return document_; }
   int pageCount() const { return int(document_.pages.size()); }
+  // Measuring: while on, drawing adds nothing to the document, tables break
+  // no page and raise no events, and the current position advances as in
+  // print. Blocks that must stand together are measured first and then
+  // printed where they fit.
+  void setMeasuring(bool on) { measuring_ = on; }
+  bool measuring() const { return measuring_; }
   const QList<PageOp>& pageOps(int index) const;
 
   int Orientation() const { return orientation_; }
@@ -355,6 +361,7 @@ class Printer : public QObject {
   QString pageFooter_;
   double pageFooterRight_ = 1440;
   bool pageFresh_ = false;
+  bool measuring_ = false;
   int inEvent_ = 0;
   bool tableOpen_ = false;
   PageTable table_;

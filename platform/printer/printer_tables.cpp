@@ -433,7 +433,7 @@ void Printer::printTable(const PageTable& table) {
   bool atPageTop = y <= marginTop_;
   auto place = [&](int row) {
     const double height = tableRowHeight(table, row);
-    if (!atPageTop && y + height > bottom()) {
+    if (!measuring_ && !atPageTop && y + height > bottom()) {
       NewPage();
       y = currentY_;
       if (table.hasHeader && row != 0) {
@@ -445,7 +445,7 @@ void Printer::printTable(const PageTable& table) {
     printTableRow(table, row, y, height);
     y += height;
     atPageTop = false;
-    emitEvent(&Printer::Working);
+    if (!measuring_) emitEvent(&Printer::Working);
   };
   if (table.hasHeader) place(0);
   for (int row = 1; row < table.rows.size(); ++row) place(row);

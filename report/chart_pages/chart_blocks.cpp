@@ -70,8 +70,8 @@ void print_graph(Report& report, const ReportParams& params, QObject* chart, std
   if (!chart) return;
   common::setup_control(chart, params);
   printer::Printer& vsp = report.vsp();
-  const double left = x.value_or(vsp.currentX() / 56.7);
-  const double top = y.value_or(vsp.currentY() / 56.7);
+  const double left = x.value_or(vsp.currentX() / kTwipsPerMm);
+  const double top = y.value_or(vsp.currentY() / kTwipsPerMm);
   automation::callByName(chart, QStringLiteral("PrintGraph"),
                          {QVariant::fromValue<QObject*>(&vsp), left, top, w.value_or(180), h.value_or(80)},
                          {{QStringLiteral("NoGrid"), noGrid}});

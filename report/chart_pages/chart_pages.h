@@ -25,6 +25,8 @@ namespace pages {
 
 // ---- Shared helpers ----
 
+// Twips in a millimetre, for positions the printing surface gives in twips.
+inline constexpr double kTwipsPerMm = 56.7;
 // "20mm": the number rounded half to even, followed by "mm".
 QString mmText(double millimetres);
 // Font "arial" of a size on the printing surface, bold as given, not italic.
@@ -87,6 +89,12 @@ void print_legend(Report& report, double x, double y, qint16 mask);
 // printed its heading, else 0. `stats` receives the period statistics.
 qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, const ReportParams& params,
                               database::PeriodStats& stats, bool compact, qint16& fontSize);
+// A row of the narrow summary blocks of kinds first to last from (x, y), each
+// 45 mm right of the previous one that printed. The blocks stand together:
+// when the tallest would run past the foot of the page, the row starts at
+// the top margin of the next page instead of breaking in the middle of a block.
+void print_statistics_row(Report& report, double x, double y, qint16 first, qint16 last,
+                          const ReportParams& params);
 
 // The glucose figures of every hour of the day under the standard-day charts.
 void print_hourly_stats(Report& report, const ReportParams& params);

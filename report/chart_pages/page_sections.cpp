@@ -1,6 +1,7 @@
 // The chart page sections of the report run: standard-day, overview,
 // histogram, day, month, week and weekday pages, and their registration.
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 #include "common/units.h"
@@ -127,21 +128,16 @@ void print_day_charts(Report& report, ReportParams& params) {
   double top = 25;
   print_bg_chart(report, 15, top, 180, 70, true, true, true, true, params, true, false);
   print_24h_table(report, params);
-  top += 120;
+  // The pressure chart stands below the 24-hour tables, however tall their
+  // rows have grown (a figure with its count wraps in the narrow hour column).
+  top = std::max(top + 120, vsp.currentY() / kTwipsPerMm + 5);
   print_bp_chart(report, 15, top, 180, 70, false, false, false, false, params, true, false);
   top += 80;
   double doctorX = 15;
   print_doctor_block(report, doctorX, top, params);
   top += 20;
-  // The four blocks side by side in the narrow form, so that they stay on the
-  // day's page below the pressure chart (in two rows of the wide form they run
-  // past the foot of the page and every block would take a page of its own).
-  double x = 15;
-  for (qint16 kind = 0; kind <= 3; ++kind) {
-    database::PeriodStats scratch;
-    qint16 size = 0;
-    if (print_statistics_block(report, x, top, kind, params, scratch, true, size) == -1) x += 45;
-  }
+  // The four blocks side by side in the narrow form, together on one page.
+  print_statistics_row(report, 15, top, 0, 3, params);
 }
 
 void print_month_charts(Report& report, ReportParams& params) {

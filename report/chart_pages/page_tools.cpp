@@ -24,7 +24,7 @@ void setArial(printer::Printer& vsp, double size, bool bold) {
 }
 
 double titleHeightMm(const printer::Printer& vsp) {
-  return vsp.TextHeight(QStringLiteral("XXX")) / 56.7;
+  return vsp.TextHeight(QStringLiteral("XXX")) / kTwipsPerMm;
 }
 
 QString cellTextKeepingLines(const printer::Printer& vsp, const QString& stored) {

@@ -1,5 +1,6 @@
 // The period statistics block: a heading row and one row per figure, label
 // left and value right, for one aspect of the entry's period.
+#include <algorithm>
 #include <cmath>
 
 #include "common/units.h"
@@ -192,6 +193,37 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
   stats = work;
   automation::errorState().clear();
   return block.result;
+}
+
+void print_statistics_row(Report& report, double x, double y, qint16 first, qint16 last,
+                          const ReportParams& params) {
+  printer::Printer& vsp = report.vsp();
+  // Prints (or measures) the row from top; the lowest point a block reached.
+  const auto row = [&](double top) {
+    double left = x, bottom = top * kTwipsPerMm;
+    for (qint16 kind = first; kind <= last; ++kind) {
+      database::PeriodStats scratch;
+      qint16 size = 0;
+      if (print_statistics_block(report, left, top, kind, params, scratch, true, size) == -1) {
+        left += 45;
+        bottom = std::max(bottom, vsp.currentY());
+      }
+    }
+    return bottom;
+  };
+  const double marginLeft = vsp.marginLeft(), currentX = vsp.currentX(), currentY = vsp.currentY();
+  vsp.setMeasuring(true);
+  const double bottom = row(y);
+  vsp.setMeasuring(false);
+  vsp.setMarginLeft(marginLeft);
+  vsp.setCurrentX(currentX);
+  vsp.setCurrentY(currentY);
+  const double top = vsp.marginTop() / kTwipsPerMm;
+  if (bottom > vsp.PageHeight() - vsp.marginBottom() && y > top) {
+    vsp.NewPage();
+    y = top;
+  }
+  row(y);
 }
 
 }  // namespace zevaro::report::pages

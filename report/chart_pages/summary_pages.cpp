@@ -1,5 +1,6 @@
 // The compact, weight, statistics, time-zone and empty pages of the report
 // run, and the nutrition block of the weight page.
+#include <algorithm>
 #include <cmath>
 
 #include "common/units.h"
@@ -131,9 +132,14 @@ void print_compact(Report& report, ReportParams& params, qint16 layout) {
     automation::setByName(insulin, QStringLiteral("igAutoScale"), true);
   };
   double y = 35, y2 = 35;
+  // The lowest point the charts' legends reached, so that the 24-hour table
+  // never stands on a legend of three rows.
+  double legendBottom = 0;
+  const auto below = [&] { legendBottom = std::max(legendBottom, report.vsp().currentY()); };
   switch (layout) {
     case 0:
       print_bg_chart(report, 15, y, half, H, true, true, true, true, params, true, false);
+      below();
       print_bp_chart(report, 150, y2, half, H, false, false, false, false, params, true, false);
       break;
     case 1:
@@ -149,23 +155,22 @@ void print_compact(Report& report, ReportParams& params, qint16 layout) {
     case 4:
       dailySums();
       print_bg_chart(report, 15, y, half, H, true, true, true, true, params, true, false);
+      below();
       print_ig_chart(report, 150, y2, half, H, params, true, false);
       break;
     default:
       break;
   }
+  below();
   printer::Printer& vsp = report.vsp();
   if (report.Print24hTable()) {
-    vsp.setCurrentY(6500);
+    vsp.setCurrentY(std::max(6500.0, legendBottom));
     vsp.setText(QStringLiteral("\r\n\r\n\r\n\r\n"));
     print_24h_table(report, params);
   }
-  double x = 20;
-  for (qint16 kind = layout == 3 ? 1 : 0; kind <= 6; ++kind) {
-    database::PeriodStats scratch;
-    qint16 size = 0;
-    if (print_statistics_block(report, x, 155, kind, params, scratch, true, size) == -1) x += 45;
-  }
+  // The blocks stand below the 24-hour table however tall its rows have grown.
+  const double top = std::max(155.0, report.Print24hTable() ? vsp.currentY() / kTwipsPerMm + 4 : 0.0);
+  print_statistics_row(report, 20, top, layout == 3 ? 1 : 0, 6, params);
 }
 
 void print_weight(Report& report, ReportParams& params) {

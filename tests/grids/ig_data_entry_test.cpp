@@ -182,8 +182,14 @@ TEST_F(InsulinGrid, AnEntryWithoutUnitsStaysAnInsulinEntry) {
   load();
   ASSERT_EQ(control.count(), 5);
   const QStringList columns{"vtime", "bolusie", "basalie", "comment"};
+  QSignalSpy modified(&control, &IGDataEntry::DataModified);
   type(control, 0, IGDataEntry::kComment, "geändert");
+  control.grid()->updateRow();
+  EXPECT_GE(modified.count(), 1);
+  modified.clear();
+  // Neither the save nor a load raises it.
   EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(modified.count(), 0);
   EXPECT_EQ(stored("insulin", columns, "vtime = #13:00#"), QStringList{"13:00|0|0|nur Notiz "});
   // Changed itself, it is rewritten in its place, not moved to the event protocol.
   type(control, 2, IGDataEntry::kComment, "Notiz");

@@ -110,6 +110,26 @@ TEST(PrinterTableTest, LongTableBreaksOntoNewPagesRepeatingTheHeader) {
   EXPECT_TRUE(textsOf(vsp, vsp.pageCount() - 1).contains("Zeile 119"));
 }
 
+// Measuring the same long table: nothing drawn, no page, no event, and the
+// position ends where a print without page breaks would end.
+TEST(PrinterTableTest, MeasuringAdvancesThePositionAndDrawsNothing) {
+  Printer vsp;
+  vsp.StartDoc();
+  int events = 0;
+  QObject::connect(&vsp, &Printer::Working, [&] { ++events; });
+  QObject::connect(&vsp, &Printer::NewPageEvent, [&] { ++events; });
+  QStringList rows;
+  for (int i = 0; i < 120; ++i) rows.append(QStringLiteral("Zeile %1|x").arg(i));
+  const double top = vsp.currentY();
+  vsp.setMeasuring(true);
+  vsp.AddTable("<50mm|<20mm", "Kopf|K2", rows.join(';'));
+  vsp.setMeasuring(false);
+  EXPECT_EQ(vsp.pageCount(), 1);
+  EXPECT_TRUE(vsp.pageOps(0).isEmpty());
+  EXPECT_EQ(events, 0);
+  EXPECT_GT(vsp.currentY() - top, vsp.PageHeight()) << "121 rows are taller than a page";
+}
+
 TEST(PrinterEventsTest, PagesRaiseTheirEventsInOrderAndTakeTheirFooter) {
   Printer vsp;
   QStringList events;

@@ -3,6 +3,7 @@
 #include "report/chart_pages/chart_pages.h"
 
 #include <QDate>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,6 +67,30 @@ class ChartPagesTest : public ReportTest {
     report->vsp().setOrientation(orientation);
     report->vsp().StartDoc();
     report->vsp().setMarginLeft(QStringLiteral("20mm"));
+  }
+
+  // The row of statistics blocks stands on the last page, the glucose,
+  // insulin and meal blocks on one line, below `above` when on the first page,
+  // and no block runs into the foot of its page.
+  void expectStatisticsRowTogether(double above) {
+    const int last = report->vsp().pageCount() - 1;
+    ASSERT_GE(last, 0);
+    QMap<QString, double> headings;
+    for (const PageOp& op : report->vsp().pageOps(last)) {
+      // The first page also has a chart titled "Blutzucker" at its top.
+      if (op.kind == PageOp::Kind::Text && (last > 0 || op.y1 > above)) headings.insert(op.text, op.y1);
+    }
+    ASSERT_TRUE(headings.contains("Blutzucker"));
+    const double top = headings["Blutzucker"];
+    for (const QString& heading : {QStringLiteral("Insulin"), QStringLiteral("Mahlzeiten")})
+      EXPECT_NEAR(headings.value(heading, -1), top, 1) << heading.toStdString();
+    const double foot = report->vsp().PageHeight() - report->vsp().marginBottom();
+    // The footer line stands 60 twips under the foot; every other text above it.
+    for (const PageOp& op : report->vsp().pageOps(last)) {
+      if (op.kind == PageOp::Kind::Text && op.y1 >= top && op.y1 < foot + 60) {
+        EXPECT_LT(op.y1, foot) << op.text.toStdString() << " runs into the foot of the page";
+      }
+    }
   }
 
   PatientDb db;
@@ -280,6 +305,50 @@ TEST_F(ChartPagesTest, DayPageDoctorBlockCellsAndTwentyFourHourSums) {
   EXPECT_EQ(hourCell(bolus, 35, 10, 7), "12.0 (3x)");
   EXPECT_EQ(hourCell(bolus, 35, 10, 9), "") << "an injection with bolus and basal counts in neither row";
   EXPECT_EQ(hourCell(rowOf(page, "Basal (Summe)"), 35, 10, 9), "");
+}
+
+// A full day whose hour cells wrap: the pressure chart stands below the
+// 24-hour tables, and the four statistics blocks stand together on one page
+// (the next one when they do not fit under the pressure chart).
+TEST_F(ChartPagesTest, DayPageBlocksNeverOverlap) {
+  for (const char* time : {"07:05", "12:10", "18:20", "22:00"}) {
+    db.glucose("3/1/2024", time, 140).pressure("3/1/2024", time, 130, 80, 70);
+    db.insulin("3/1/2024", time, 4.5, 0).meal("3/1/2024", time, 3.5);
+  }
+  db.insulin("3/1/2024", "22:30", 0, 14);
+  ASSERT_TRUE(run("010010320240103202400002359|"));
+  const auto page = report->vsp().pageOps(0);
+  double tableBottom = 0, pressureTitle = -1;
+  for (const PageOp& op : page) {
+    if (op.kind != PageOp::Kind::Text) continue;
+    if (op.text == "Blutdruckverlauf") pressureTitle = op.y1;
+    if (op.text.startsWith("BE (Summe)") || op.text.contains("(1x)"))
+      tableBottom = std::max(tableBottom, op.y1);
+  }
+  ASSERT_GT(tableBottom, 0);
+  ASSERT_GT(pressureTitle, 0);
+  EXPECT_GT(pressureTitle, tableBottom + 3 * kMm) << "the pressure chart is not printed over the hour tables";
+
+  expectStatisticsRowTogether(pressureTitle);
+}
+
+TEST_F(ChartPagesTest, CompactPageStatisticsStandBelowTheTableAndTogether) {
+  for (int day = 1; day <= 28; ++day) {
+    const QString date = QStringLiteral("2/%1/2024").arg(day);
+    for (const char* time : {"07:05", "12:10", "18:20"}) {
+      db.glucose(date, time, 90 + day).pressure(date, time, 130, 80, 70);
+      db.insulin(date, time, 4.5, 0).insulin(date, time, 2, 0, true).meal(date, time, 3.5);
+    }
+    db.insulin(date, "22:30", 0, 14);
+  }
+  report->setPrint24hTable(true);
+  report->setShowInsulinRapid(true);
+  ASSERT_TRUE(run("017010220242802202400002359|"));
+  double tableBottom = 0;
+  for (const PageOp& op : report->vsp().pageOps(0))
+    if (op.kind == PageOp::Kind::Text && op.text.contains("x)")) tableBottom = std::max(tableBottom, op.y1);
+  ASSERT_GT(tableBottom, 0) << "the 24-hour table has figures";
+  expectStatisticsRowTogether(tableBottom);
 }
 
 TEST_F(ChartPagesTest, TwentyFourHourTableShowsTheAveragePerEntryOverSeveralDays) {
