@@ -293,7 +293,11 @@ double Printer::TextHeight(const QString& text) const {
 
 void Printer::setText(const QString& text) {
   lastText_ = text;
-  const QStringList lines = text.split(QLatin1Char('\n'));
+  // A line ends with "\n" or "\r\n"; the carriage return is no character of
+  // the line.
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
   const double lineHeight = TextHeight(QStringLiteral("X"));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (i > 0) {

@@ -16,20 +16,18 @@
 #include "platform/printer/printer.h"
 #include "report/chart_pages/chart_pages.h"
 #include "report/report_control.h"
+#include "report/table_pages/list_pages.h"
 #include "report/table_pages/record_sections.h"
 
 namespace zevaro::report::record_sections {
 
 namespace {
 
+using list_pages::rowsLeft;
+
 using pages::setArial;
 const QString kFormat = QStringLiteral("<20mm|<55mm|<15mm|<45mm|>20mm|>15mm;");
 constexpr quint32 kHeadingShade = 0xE0E0E0;
-
-bool rowsLeft(const database::RecordsetSlot& rs) {
-  return rs && rs->isOpen() && !rs->isEOF() &&
-         automation::errorState().number() != jet::error::kNoCurrentRecord;
-}
 
 std::vector<PageDefinition> readDefinitions(const QString& commonDatabase) {
   std::vector<PageDefinition> definitions;

@@ -17,11 +17,14 @@
 #include "report/chart_pages/chart_pages.h"
 #include "report/page_builders.h"
 #include "report/report_control.h"
+#include "report/table_pages/list_pages.h"
 #include "report/table_pages/value_marks.h"
 
 namespace zevaro::report::list_analysis {
 
 namespace {
+
+using list_pages::rowsLeft;
 
 using automation::OleDate;
 using automation::oleToDate;
@@ -90,11 +93,6 @@ QString rowText(Report& report, const database::RecordsetSlot& rs, const QString
   return cells.join(u'|');
 }
 
-bool rowsLeft(const database::RecordsetSlot& rs) {
-  return rs && rs->isOpen() && !rs->isEOF() &&
-         automation::errorState().number() != jet::error::kNoCurrentRecord;
-}
-
 }  // namespace
 
 QList<Interval> intervals(qint16 statInterval, OleDate firstDay, OleDate lastDay, bool bloodPressure) {
@@ -140,12 +138,7 @@ QList<Interval> intervals(qint16 statInterval, OleDate firstDay, OleDate lastDay
 void print_list_analysis(Report& report, common::ReportParams& params, qint16 listKind) {
   printer::Printer& vsp = report.vsp();
   const bool bloodPressure = listKind == 1;
-  QString title = text(3113, {text(bloodPressure ? 6019 : 6018)});
-  common::replace(title, QStringLiteral("&"), QString());
-  report.print_page_header(title, params);
-  report.PageStarted = false;
-  vsp.setText(QStringLiteral("\r\n\r\n\r\n"));
-  vsp.setTableBorder(7);
+  list_pages::printListHeader(report, params, 3113, bloodPressure);
 
   const QString format = bloodPressure ? kBpFormat : kBgFormat;
   const QString headings = text(bloodPressure ? 3115 : 3114);

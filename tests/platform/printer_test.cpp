@@ -114,6 +114,14 @@ TEST(PrinterTest, TextPrintsAtCurrentPositionAndMovesOn) {
   EXPECT_GE(vsp.TextHeight("XXX"), 200);
   EXPECT_LE(vsp.TextHeight("XXX"), 260);
   EXPECT_EQ(vsp.TextHeight("a\nb"), 2 * vsp.TextHeight("a"));
+
+  // Line breaks of either form move down a line and print nothing themselves.
+  const double y = vsp.currentY();
+  vsp.setText("\r\n\r\nC\r\nD\n");
+  ASSERT_EQ(vsp.pageOps(0).size(), 4);
+  EXPECT_EQ(vsp.pageOps(0)[2].text, "C");
+  EXPECT_EQ(vsp.pageOps(0)[3].text, "D");
+  EXPECT_NEAR(vsp.currentY(), y + 4 * vsp.TextHeight("X"), 1e-6);
 }
 
 TEST(PrinterTest, UnreadableLengthIsRefusedAndLeavesTheValue) {
