@@ -22,13 +22,6 @@ using common::IntakeRow;
 
 constexpr TherapyColumns kShared{MZDataEntry::kDesc, MZDataEntry::kEvent, MZDataEntry::kComment};
 
-constexpr ColumnSwitch kSwitches[] = {
-    {"ShowDate", MZDataEntry::kDate},       {"ShowTime", MZDataEntry::kTime},
-    {"ShowBU", MZDataEntry::kBreadUnits},   {"ShowMethod", MZDataEntry::kMarker},
-    {"ShowDesc", MZDataEntry::kDesc},       {"ShowEvent", MZDataEntry::kEvent},
-    {"ShowComment", MZDataEntry::kComment},
-};
-
 // Entry kind 3, event-list kind 4; no lock column.
 constexpr MeasurementGrid::Layout kLayout{
     3, MZDataEntry::kMarker, MZDataEntry::kEvent, MZDataEntry::kComment, -1, MZDataEntry::kId, 4, false};
@@ -103,11 +96,38 @@ std::vector<ColumnSpec> MZDataEntry::columnSpecs() const {
 }
 
 bool MZDataEntry::columnShown(int column) const {
-  return column == kDate ? dateColumnShown() : columnSwitchedOn(*this, kSwitches, column);
+  switch (column) {
+    case kDate:
+      return dateColumnShown();
+    case kTime:
+      return showTime_;
+    case kBreadUnits:
+      return showBU_;
+    case kMarker:
+      return showMethod_;
+    case kDesc:
+      return showDesc_;
+    case kEvent:
+      return showEvent_;
+    case kComment:
+      return showComment_;
+    default:
+      return false;
+  }
 }
 
 int MZDataEntry::switchColumn(const char* name) const {
-  return grids::columnOfSwitch(kSwitches, name);
+  return columnOfSwitch(
+      {
+          {"ShowDate", kDate},
+          {"ShowTime", kTime},
+          {"ShowBU", kBreadUnits},
+          {"ShowMethod", kMarker},
+          {"ShowDesc", kDesc},
+          {"ShowEvent", kEvent},
+          {"ShowComment", kComment},
+      },
+      name);
 }
 
 // --- published members of the meal grid

@@ -23,13 +23,6 @@ using common::ActivityRow;
 
 constexpr TherapyColumns kShared{SPDataEntry::kDesc, SPDataEntry::kEvent, SPDataEntry::kComment};
 
-constexpr ColumnSwitch kSwitches[] = {
-    {"ShowDate", SPDataEntry::kDate},   {"ShowTime", SPDataEntry::kStart},
-    {"ShowSP", SPDataEntry::kMinutes},  {"ShowDesc", SPDataEntry::kDesc},
-    {"ShowEvent", SPDataEntry::kEvent}, {"ShowComment", SPDataEntry::kComment},
-    {"ShowSPUntil", SPDataEntry::kEnd},
-};
-
 // Entry kind 4, event-list kind 6; no lock and no id column.
 constexpr MeasurementGrid::Layout kLayout{
     4, SPDataEntry::kEmpty, SPDataEntry::kEvent, SPDataEntry::kComment, -1, -1, 6, false};
@@ -111,11 +104,38 @@ std::vector<ColumnSpec> SPDataEntry::columnSpecs() const {
 }
 
 bool SPDataEntry::columnShown(int column) const {
-  return column == kDate ? dateColumnShown() : columnSwitchedOn(*this, kSwitches, column);
+  switch (column) {
+    case kDate:
+      return dateColumnShown();
+    case kStart:
+      return showTime_;
+    case kMinutes:
+      return showSP_;
+    case kDesc:
+      return showDesc_;
+    case kEvent:
+      return showEvent_;
+    case kComment:
+      return showComment_;
+    case kEnd:
+      return showSPUntil_;
+    default:
+      return false;
+  }
 }
 
 int SPDataEntry::switchColumn(const char* name) const {
-  return grids::columnOfSwitch(kSwitches, name);
+  return columnOfSwitch(
+      {
+          {"ShowDate", kDate},
+          {"ShowTime", kStart},
+          {"ShowSP", kMinutes},
+          {"ShowDesc", kDesc},
+          {"ShowEvent", kEvent},
+          {"ShowComment", kComment},
+          {"ShowSPUntil", kEnd},
+      },
+      name);
 }
 
 // --- published members of the sport grid

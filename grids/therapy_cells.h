@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QComboBox>
-#include <QObject>
 #include <QString>
 #include <QVariant>
-#include <cstring>
 #include <optional>
-#include <span>
 
 #include "common/event_codes.h"
 #include "grids/measurement_grid_support.h"
@@ -15,8 +12,7 @@
 #include "platform/automation/ole_format.h"
 
 // What the therapy grids' rows show and take alike: column 0 the day, column
-// 1 the time, and the description, event and comment at the kind's columns;
-// and the display switches that show or hide the columns.
+// 1 the time, and the description, event and comment at the kind's columns.
 namespace zevaro::grids {
 
 // The kind's columns of the description, the event and the comment.
@@ -57,26 +53,6 @@ bool storeSharedCell(Row& row, int column, const QVariant& value, const QComboBo
     return false;
   }
   return true;
-}
-
-// A display switch: the published Boolean property that shows a column.
-struct ColumnSwitch {
-  const char* property;
-  int column;
-};
-
-// The column of a switch; -1 for a name that is none.
-inline int columnOfSwitch(std::span<const ColumnSwitch> switches, const char* name) {
-  for (const ColumnSwitch& entry : switches)
-    if (std::strcmp(entry.property, name) == 0) return entry.column;
-  return -1;
-}
-
-// Whether the switch of a column shows it; false for a column without one.
-inline bool columnSwitchedOn(const QObject& control, std::span<const ColumnSwitch> switches, int column) {
-  for (const ColumnSwitch& entry : switches)
-    if (entry.column == column) return control.property(entry.property).toBool();
-  return false;
 }
 
 }  // namespace zevaro::grids

@@ -45,11 +45,14 @@ class TemplateSubmenu;
 // ShowMethod or ShowDesc, get a Q_PROPERTY line in the control), and giving:
 // loadQuery(), fillRow(), columnSpecs() and columnShown() (use
 // dateColumnShown() for column 0), switchColumn(), GetCellText(),
-// SetCellValue(), deleteDescription(), readKindKeys()/writeKindKeys(), dispatchTable() (numberedTable() in
-// interface order), and ZEVARO_REGISTER_CONTROL with its ProgID name. The
-// constructor sets the new-instance values that differ from the shared ones.
-// The editing hooks of MeasurementGrid have defaults here (below) that a
-// control or this base may replace.
+// SetCellValue(), readKindKeys()/writeKindKeys(), dispatchTable()
+// (numberedTable() in interface order), and ZEVARO_REGISTER_CONTROL with its
+// ProgID name. The constructor sets the new-instance values that differ from
+// the shared ones. The editing in the grid, the lists, the record dialogs and
+// the pop-up menu are shared (below); a control with a name list or cell
+// pictures of its own gives nameColumn(), nameDropDown(), nameTaken() or
+// fetchStyle(). The row description of the delete question is the kind's
+// (therapy_commands.h).
 class TherapyGridBase : public MeasurementGrid {
   Q_OBJECT
   Q_PROPERTY(short templateid READ templateid WRITE settemplateid)

@@ -148,7 +148,7 @@ TEST_F(MealGrid, AChangedMealTheFileRefusesLeavesTheFileAsItWasAndIsSaid) {
   EXPECT_EQ(items(), itemsBefore);
   ASSERT_GE(status.count(), 1);
   const QString reason = status.last()[0].toString();
-  EXPECT_TRUE(reason.startsWith("Zeile 1 (07.03.2004") && reason.contains("Müsli")) << reason.toStdString();
+  EXPECT_EQ(reason, "Zeile 1 (07.03.2004   07:30   3,5 BE Müsli) abgelehnt");
   EXPECT_EQ(ui.messages().last().text, reason);
 }
 

@@ -4,10 +4,14 @@
 #include "grids/sp_data_entry.h"
 
 #include <QLineEdit>
+#include <QMetaMethod>
+#include <memory>
 
 #include "common/language_text.h"
 #include "fixtures/render_output.h"
 #include "grid_fixture.h"
+#include "grids/mz_data_entry.h"
+#include "platform/automation/control_factory.h"
 #include "platform/automation/memory_property_bag.h"
 #include "platform/automation/ole_date.h"
 
@@ -156,6 +160,53 @@ TEST_F(SportGrid, ShippedPackRenderInDiaryAndTemplate) {
   day.RefreshData();
   EXPECT_EQ(day.count(), 1);
   zevaro::test::saveRender(day, QStringLiteral("sport-grid-template"));
+}
+
+// Both grids made by their ProgIDs publish every member of their interface by
+// name and through their dispatch ids, and nothing of the measurement grids.
+TEST(MealAndSportInterfaces, EveryMemberIsReachedByNameAndId) {
+  struct Case {
+    const char* progId;
+    std::vector<const char*> own;      // members the other one lacks
+    std::vector<const char*> lacking;  // members it must not have
+  };
+  const std::vector<const char*> shared{
+      "LanguageDLL",   "CleanUp",      "Action",      "RefreshData",  "ForeColor",   "Enabled",
+      "Font",          "BackStyle",    "Refresh",     "datefrom",     "DateUntil",   "TimeFrom",
+      "TimeUntil",     "Editable",     "Style",       "BackColor",    "BorderStyle", "patid",
+      "ShowDate",      "ShowTime",     "ShowEvent",   "ShowComment",  "ShowDesc",    "lstComments",
+      "AppTitle",      "DatabaseName", "AllowAddNew", "AllowUpdate",  "templateid",  "DataModified",
+      "ConfirmDelete", "EditMode",     "DBPW",        "UserEventList"};
+  for (const Case& c : {Case{"ZEVARO4OCX.MZDataEntry",
+                             {"ShowMethod", "ShowBU", "LockImportedData"},
+                             {"REGROOT", "ShowSP", "bgUnit", "ShowPic", "Criteria"}},
+                        Case{"ZEVARO4OCX.SPDataEntry",
+                             {"ShowSP", "ShowSPUntil", "REGROOT"},
+                             {"LockImportedData", "ShowMethod", "ShowBU", "bgUnit", "ShowPic"}}}) {
+    std::unique_ptr<QWidget> made(automation::ControlFactory::instance().create(QLatin1String(c.progId)));
+    auto* control = qobject_cast<automation::Control*>(made.get());
+    ASSERT_NE(control, nullptr) << c.progId;
+    const QMetaObject* meta = control->metaObject();
+    const auto published = [meta](const char* name) {
+      if (meta->indexOfProperty(name) >= 0) return true;
+      for (int i = 0; i < meta->methodCount(); ++i)
+        if (meta->method(i).name() == name && meta->method(i).methodType() == QMetaMethod::Method)
+          return true;
+      return false;
+    };
+    std::vector<const char*> members = shared;
+    members.insert(members.end(), c.own.begin(), c.own.end());
+    ASSERT_NE(control->dispatchTable(), nullptr);
+    EXPECT_EQ(control->dispatchTable()->size(), qsizetype(members.size())) << c.progId;
+    for (const char* name : members) {
+      EXPECT_TRUE(published(name)) << c.progId << " " << name;
+      EXPECT_TRUE(control->dispatchTable()->id(QLatin1String(name)).has_value()) << c.progId << " " << name;
+    }
+    for (const char* name : c.lacking) {
+      EXPECT_FALSE(published(name)) << c.progId << " " << name;
+      EXPECT_FALSE(control->dispatchTable()->id(QLatin1String(name)).has_value()) << c.progId << " " << name;
+    }
+  }
 }
 
 }  // namespace
