@@ -147,7 +147,7 @@ void readField(const database::RecordsetSlot& rows, const char* name, T& field) 
   if (value) field = value.value();
 }
 
-void readReadings(const database::DatabaseSlot& database, const TimeSlots& slots, bool useEvents,
+void readReadings(const database::DatabaseSlot& database, const TimeSlots& windows, bool useEvents,
                   GridDay& day, PeriodFigures& period) {
   database::RecordsetSlot rows;
   database::db_OpenRecordset(database, rows,
@@ -163,7 +163,7 @@ void readReadings(const database::DatabaseSlot& database, const TimeSlots& slots
     const auto value = automation::cInt(rows->Fields("value"));
     const auto event = automation::cInt(rows->Fields("event"));
     if (!time || !value) continue;
-    placeReading(slots, useEvents, secondsOf(time.value()), value.value(), event.valueOr(0), day, period);
+    placeReading(windows, useEvents, secondsOf(time.value()), value.value(), event.valueOr(0), day, period);
   }
   rows->Close();
   automation::errorState().clear();
@@ -171,7 +171,7 @@ void readReadings(const database::DatabaseSlot& database, const TimeSlots& slots
 
 // Reads the days of the period with their readings. Lets pending window
 // messages run after each day; a cancel ends the read.
-GridData readPeriod(Report& report, const QPointer<Report>& alive, const TimeSlots& slots, bool useEvents,
+GridData readPeriod(Report& report, const QPointer<Report>& alive, const TimeSlots& windows, bool useEvents,
                     const DiaryGridArguments& arguments) {
   GridData data;
   const auto first = automation::cDate(arguments.datefrom);
@@ -203,7 +203,7 @@ GridData readPeriod(Report& report, const QPointer<Report>& alive, const TimeSlo
     period.maximum = std::max(period.maximum, day.maximum);
     period.minimum = std::min(period.minimum, day.minimum);
     period.days += 1;
-    readReadings(database, slots, useEvents, day, period);
+    readReadings(database, windows, useEvents, day, period);
     data.days.push_back(std::move(day));
     automation::errorState().clear();
     if (!Report::pumpEvents(alive) || report.CancelPreview()) {
@@ -249,7 +249,7 @@ struct TableText {
   QString header;
 };
 
-TableText tableText(const GridOptions& options, bool compact, const TimeSlots& slots,
+TableText tableText(const GridOptions& options, bool compact, const TimeSlots& windows,
                     const QString& separators) {
   TableText table{QStringLiteral("+20mm"), text(5182)};
   const auto addStatistics = [&](bool shown, const QString& heading) {
@@ -264,7 +264,7 @@ TableText tableText(const GridOptions& options, bool compact, const TimeSlots& s
   addStatistics(options.showMaximum, text(3123));
   const QString width = slotWidth(options, compact);
   for (const int n : options.columns) {
-    const database::TimeSlot& slot = slots[size_t(n)];
+    const database::TimeSlot& slot = windows[size_t(n)];
     table.format += QStringLiteral("|+^") + width;
     table.header += QLatin1Char('|') + oneLineCell(slot.Desc, separators);
     if (n >= kFirstUserSlot || !options.useEvents)
@@ -345,9 +345,9 @@ void colourValues(Report& report, Target& h, int firstColumn, int columnCount) {
   automation::errorState().clear();
 }
 
-void printTable(Report& report, Target& h, bool compact, const GridOptions& options, const TimeSlots& slots,
+void printTable(Report& report, Target& h, bool compact, const GridOptions& options, const TimeSlots& windows,
                 const GridData& data) {
-  const TableText table = tableText(options, compact, slots, h.separators());
+  const TableText table = tableText(options, compact, windows, h.separators());
   h.call("StartTable");
   h.set("TableBorder", 7);
   h.setFont("size", 9);
@@ -443,16 +443,16 @@ bool windowHolds(const database::TimeSlot& slot, int secondsOfDay) {
   return secondsOfDay >= from || secondsOfDay <= until;
 }
 
-void placeReading(const TimeSlots& slots, bool useEvents, int secondsOfDay, qint16 value, qint16 event,
+void placeReading(const TimeSlots& windows, bool useEvents, int secondsOfDay, qint16 value, qint16 event,
                   GridDay& day, PeriodFigures& period) {
   if (!useEvents) {
     for (int k = 0; k < kSlots; ++k)
-      if (windowHolds(slots[size_t(k)], secondsOfDay)) store(day, period, k, value, false);
+      if (windowHolds(windows[size_t(k)], secondsOfDay)) store(day, period, k, value, false);
     return;
   }
   const int eventSlot = common::TranslateEvent2TimeSlot(event);
   for (int k = 0; k < kFirstUserSlot; ++k) {
-    const database::TimeSlot& slot = slots[size_t(k)];
+    const database::TimeSlot& slot = windows[size_t(k)];
     const bool holds = windowHolds(slot, secondsOfDay);
     if (eventSlot == k || (eventSlot == -1 && holds) || morningPartHolds(slot, secondsOfDay)) {
       store(day, period, k, value, eventSlot == k && !holds);
@@ -460,7 +460,7 @@ void placeReading(const TimeSlots& slots, bool useEvents, int secondsOfDay, qint
     }
   }
   for (int k = kFirstUserSlot; k < kSlots; ++k) {
-    if (windowHolds(slots[size_t(k)], secondsOfDay)) {
+    if (windowHolds(windows[size_t(k)], secondsOfDay)) {
       store(day, period, k, value, false);
       break;
     }
@@ -473,10 +473,10 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
   // Outside a report run the grid is a run of its own: an earlier cancel
   // does not stop it.
   if (!report.running()) report.setCancelPreview(false);
-  std::vector<database::TimeSlot> windows(kSlots);
-  database::GetTimeZones(report.DatabaseName(), windows, false);
-  TimeSlots slots;
-  std::copy(windows.begin(), windows.end(), slots.begin());
+  std::vector<database::TimeSlot> found(kSlots);
+  database::GetTimeZones(report.DatabaseName(), found, false);
+  TimeSlots windows;
+  std::copy(found.begin(), found.end(), windows.begin());
   const GridOptions options = readGridOptions(compact);
   // The note goes where the grid goes: onto the caller's printing object.
   if (options.useEvents) {
@@ -489,7 +489,7 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
     params.Days = arguments.Days;
     pages::checkSelection(report, params);
   }
-  const GridData data = readPeriod(report, alive, slots, options.useEvents, arguments);
+  const GridData data = readPeriod(report, alive, windows, options.useEvents, arguments);
   if (alive.isNull()) return {};
   if (data.cancelled) {
     // Nothing of a cancelled grid is printed; a run sees the cancel and
@@ -497,7 +497,7 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
     if (!report.running()) report.setCancelPreview(false);
     return {};
   }
-  printTable(report, h, compact, options, slots, data);
+  printTable(report, h, compact, options, windows, data);
   return {};
 }
 

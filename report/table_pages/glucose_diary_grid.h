@@ -18,7 +18,7 @@ struct DiaryGridArguments;
 // optional statistics columns and a closing row with the period's figures.
 namespace diary_grid {
 
-constexpr int kSlots = 13;          // 0..8 meal windows and bedtime, 9..12 the user's slots
+constexpr int kSlots = 13;          // 0..8 meal windows and bedtime, 9..12 the user's windows
 constexpr int kSlotPositions = 15;  // room per day; only 0..12 receive readings
 constexpr int kValuesPerSlot = 31;  // readings listed per slot and day
 constexpr int kFirstUserSlot = 9;
@@ -39,7 +39,7 @@ struct GridOptions {
   int statisticsColumns() const;
 };
 
-// Reads the options; the compact grid always shows the four user slots.
+// Reads the options; the compact grid always shows the four user windows.
 GridOptions readGridOptions(bool compact);
 
 // One day of the grid.
@@ -70,10 +70,10 @@ struct PeriodFigures {
 // a window whose start lies after its end runs over midnight.
 bool windowHolds(const database::TimeSlot& slot, int secondsOfDay);
 
-// Places one reading of the day into its slots: every window holding its time,
+// Places one reading of the day into its windows: every window holding its time,
 // or with useEvents the fixed slot of its meal event (or of its time) and the
 // first user slot holding its time.
-void placeReading(const TimeSlots& slots, bool useEvents, int secondsOfDay, qint16 value, qint16 event,
+void placeReading(const TimeSlots& windows, bool useEvents, int secondsOfDay, qint16 value, qint16 event,
                   GridDay& day, PeriodFigures& period);
 
 // The work behind CreateRTFReport (compact false) and CreateRTFReport_Compact.

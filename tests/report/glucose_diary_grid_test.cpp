@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "common/language_text.h"
 #include "common/registry_access.h"
 #include "fixtures/render_output.h"
 #include "platform/automation/ole_date.h"
@@ -31,28 +32,28 @@ int seconds(const char* time) {
 }
 
 // The patient's windows: the usual meal windows, bedtime over midnight, and
-// the four user slots of a new installation (06:00-10:59, 11:00-16:59,
+// the four user windows of a new installation (06:00-10:59, 11:00-16:59,
 // 17:00-21:59, 22:00-05:59).
 grid::TimeSlots usualSlots() {
-  const char* windows[][2] = {{"06:00", "08:59:59"}, {"09:00", "11:29:59"}, {"11:30", "11:59:59"},
-                              {"12:00", "13:59:59"}, {"14:00", "14:59:59"}, {"15:00", "16:59:59"},
-                              {"17:00", "18:29:59"}, {"18:30", "21:59:59"}, {"22:00", "05:59:59"},
-                              {"06:00", "10:59:59"}, {"11:00", "16:59:59"}, {"17:00", "21:59:59"},
-                              {"22:00", "05:59:59"}};
-  grid::TimeSlots slots;
+  const char* times[][2] = {{"06:00", "08:59:59"}, {"09:00", "11:29:59"}, {"11:30", "11:59:59"},
+                            {"12:00", "13:59:59"}, {"14:00", "14:59:59"}, {"15:00", "16:59:59"},
+                            {"17:00", "18:29:59"}, {"18:30", "21:59:59"}, {"22:00", "05:59:59"},
+                            {"06:00", "10:59:59"}, {"11:00", "16:59:59"}, {"17:00", "21:59:59"},
+                            {"22:00", "05:59:59"}};
+  grid::TimeSlots windows;
   for (int k = 0; k < grid::kSlots; ++k) {
-    slots[size_t(k)].From = PatientDb::time(windows[k][0]);
-    slots[size_t(k)].Until = PatientDb::time(windows[k][1]);
+    windows[size_t(k)].From = PatientDb::time(times[k][0]);
+    windows[size_t(k)].Until = PatientDb::time(times[k][1]);
   }
-  return slots;
+  return windows;
 }
 
-// The slots that list the reading, with its stored value in each.
+// The windows that list the reading, with its stored value in each.
 std::map<int, int> placed(bool useEvents, const char* time, int value, int event,
-                          grid::TimeSlots slots = usualSlots()) {
+                          grid::TimeSlots windows = usualSlots()) {
   grid::GridDay day;
   grid::PeriodFigures period;
-  grid::placeReading(slots, useEvents, seconds(time), qint16(value), qint16(event), day, period);
+  grid::placeReading(windows, useEvents, seconds(time), qint16(value), qint16(event), day, period);
   std::map<int, int> out;
   for (int k = 0; k < grid::kSlotPositions; ++k)
     if (!day.readings[size_t(k)].empty()) out[k] = day.readings[size_t(k)].front();
@@ -65,7 +66,7 @@ TEST(GlucoseDiaryGridPlacement, SlotsOfAReadingByTimeAndByEvent) {
     bool useEvents;
     const char* time;
     int event;
-    std::map<int, int> slots;
+    std::map<int, int> windows;
   };
   const Case cases[] = {
       {"by time: the fixed and the user window", false, "07:30", 0, {{0, 120}, {9, 120}}},
@@ -79,7 +80,7 @@ TEST(GlucoseDiaryGridPlacement, SlotsOfAReadingByTimeAndByEvent) {
       {"meal event at night: its own slot, marked", true, "03:00", 5, {{3, -120}, {12, 120}}},
       {"no meal event at night: the bedtime window", true, "03:00", 0, {{8, 120}, {12, 120}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(placed(c.useEvents, c.time, 120, c.event), c.slots) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(placed(c.useEvents, c.time, 120, c.event), c.windows) << c.what;
 
   // Overlapping fixed windows list a reading by time in each of them.
   grid::TimeSlots overlapping = usualSlots();
@@ -107,11 +108,11 @@ class GlucoseDiaryGridTest : public ShippedPackReportTest {
     qputenv("ZEVARO4_REGISTRY_DIR", registryDir_.filePath("registry").toUtf8());
     zevaro::common::library().sRegRoot = kRoot;
     const char* prefixes[] = {"BB", "AB", "BL", "AL", "BS", "AS", "BD", "AD", "Bedtime"};
-    const grid::TimeSlots slots = usualSlots();
+    const grid::TimeSlots windows = usualSlots();
     std::vector<std::pair<QString, QVariant>> setup = {{"pat_id", 1}, {"BGHyper", 180}, {"BGHypo", 70}};
     for (int k = 0; k < 9; ++k) {
-      setup.emplace_back(QString(prefixes[k]) + "_From", slots[size_t(k)].From);
-      setup.emplace_back(QString(prefixes[k]) + "_Until", slots[size_t(k)].Until);
+      setup.emplace_back(QString(prefixes[k]) + "_From", windows[size_t(k)].From);
+      setup.emplace_back(QString(prefixes[k]) + "_Until", windows[size_t(k)].Until);
     }
     db.row("patdat_setup", {{"pat_id", 1}});
     QString assignments;
@@ -176,13 +177,13 @@ TEST_F(GlucoseDiaryGridTest, FullGridListsEachDaysReadingsUnderTheirSlots) {
   db.glucose("3/6/2030", "23:30", 110);
   EXPECT_EQ(print(false, "3/1/2030", "3/31/2030"), "");
 
-  // Date column and the thirteen slots; the times shown under each name.
+  // Date column and the thirteen windows; the times shown under each name.
   ASSERT_EQ(table().columns.size(), 14);
   EXPECT_EQ(cell(0, 1), "Datum");
   EXPECT_EQ(cell(0, 2), "vor dem Frühstück\r\n(06:00-08:59)");
   EXPECT_EQ(cell(0, 10), "vor dem Schlafengehen\r\n(22:00-05:59)");
   EXPECT_EQ(cell(0, 11), "Morgens\r\n(06:00-10:59)");
-  EXPECT_NEAR(table().columns[1].width, 18.5 * 1440 / 25.4, 1) << "240 mm over 13 slots";
+  EXPECT_NEAR(table().columns[1].width, 18.5 * 1440 / 25.4, 1) << "240 mm over 13 windows";
 
   // 4 March: three readings before breakfast give the first row and two more.
   EXPECT_EQ(cell(1, 1), "04.03.2030\r\nMontag");
@@ -258,11 +259,11 @@ TEST_F(GlucoseDiaryGridTest, EventPlacementMarksAndNoteGoToTheHostsObject) {
   option("UseEvents", "-1");
   db.glucose("3/4/2030", "20:00", 130, 0, 7).glucose("3/4/2030", "23:00", 140, 0, 7);
   print(false, "3/4/2030", "3/4/2030");
-  EXPECT_EQ(cell(0, 10), "vor dem Schlafengehen") << "fixed slots without their times";
+  EXPECT_EQ(cell(0, 10), "vor dem Schlafengehen") << "fixed windows without their times";
   EXPECT_EQ(cell(0, 11), "Morgens\r\n(06:00-10:59)");
   EXPECT_EQ(cell(1, 10), "130*");
   EXPECT_EQ(cell(2, 10), "140");
-  EXPECT_TRUE(hostTexts().contains("(" + zevaro::common::loadres(3900).value() + ")"))
+  EXPECT_FALSE(hostTexts().filter("(" + zevaro::common::loadres(3900).value() + ")").isEmpty())
       << hostTexts().join(" / ").toStdString();
   EXPECT_EQ(report->vsp().pageCount(), 0) << "nothing on the report's own surface";
 }
@@ -339,6 +340,11 @@ TEST_F(GlucoseDiaryGridTest, ReportPagesOfTheFullAndTheCompactGrid) {
   EXPECT_EQ(report->vsp().Orientation(), zevaro::printer::kLandscape);
   const int pages = report->vsp().pageCount();
   EXPECT_GE(pages, 3) << "45 days break over pages";
+  EXPECT_LE(pages, 8) << "a page holds many days, not one block";
+  // A continued page takes the table up again at its top margin.
+  double top = 1e9;
+  for (const PageOp& op : ops(1, PageOp::Kind::Text)) top = std::min(top, op.y1);
+  EXPECT_LT(top, 25 * 1440 / 25.4);
   static const QRegularExpression twoDigitYear(R"(\b\d\d\.\d\d\.\d\d(?!\d))");
   for (int page = 0; page < pages; ++page) {
     const QStringList t = texts(page);
