@@ -24,6 +24,7 @@
 #include "report/chart_pages/chart_pages.h"
 #include "report/page_builders.h"
 #include "report/report_control.h"
+#include "report/table_pages/list_pages.h"
 #include "report/table_pages/record_sections.h"
 
 namespace zevaro::report::diary_grid {
@@ -158,7 +159,7 @@ void readReadings(const database::DatabaseSlot& database, const TimeSlots& windo
     automation::errorState().clear();
     return;
   }
-  for (; !rows->isEOF(); rows->MoveNext()) {
+  for (; list_pages::rowsLeft(rows); rows->MoveNext()) {
     const auto time = automation::cDate(rows->Fields("vtime"));
     const auto value = automation::cInt(rows->Fields("value"));
     const auto event = automation::cInt(rows->Fields("event"));
@@ -187,7 +188,7 @@ GridData readPeriod(Report& report, const QPointer<Report>& alive, const TimeSlo
         database, rows, dayQuery(std::floor(first.value()), std::floor(last.value()), arguments.Days), 2);
   if (automation::errorState().number() != 0) rows.reset();
   automation::errorState().clear();
-  while (rows && rows->isOpen() && !rows->isEOF()) {
+  while (list_pages::rowsLeft(rows)) {
     GridDay day;
     const auto date = automation::cDate(rows->Fields("vdate"));
     if (date) day.date = std::floor(date.value());
