@@ -3,7 +3,6 @@
 #include "report/table_pages/glucose_diary_grid.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <map>
@@ -23,7 +22,6 @@ using zevaro::testing::PatientDb;
 namespace grid = zevaro::report::diary_grid;
 
 constexpr const char* kRoot = "Software\\Zevaro";
-constexpr const char* kGridKey = "Software\\Zevaro\\Profiles\\Default\\User Configuration\\BGDiary";
 constexpr quint32 kHypoColour = 0x00FF8000;
 constexpr quint32 kHyperColour = 0x000000C0;
 
@@ -100,13 +98,10 @@ TEST(GlucoseDiaryGridPlacement, ThirtyTwoReadingsOfASlotListThirtyOneAndCountAll
   EXPECT_EQ(period.slotSum[0], 32 * 100 + 31 * 32 / 2);
 }
 
-class GlucoseDiaryGridTest : public ShippedPackReportTest {
+class GlucoseDiaryGridTest : public UserSettingsReportTest {
  protected:
   void SetUp() override {
-    ShippedPackReportTest::SetUp();
-    savedRegistryDir_ = qgetenv("ZEVARO4_REGISTRY_DIR");
-    qputenv("ZEVARO4_REGISTRY_DIR", registryDir_.filePath("registry").toUtf8());
-    zevaro::common::library().sRegRoot = kRoot;
+    UserSettingsReportTest::SetUp();
     const char* prefixes[] = {"BB", "AB", "BL", "AL", "BS", "AS", "BD", "AD", "Bedtime"};
     const grid::TimeSlots windows = usualSlots();
     std::vector<std::pair<QString, QVariant>> setup = {{"pat_id", 1}, {"BGHyper", 180}, {"BGHypo", 70}};
@@ -123,15 +118,7 @@ class GlucoseDiaryGridTest : public ShippedPackReportTest {
     report->setcolorBGHypo(kHypoColour);
     report->setcolorBGHyper(kHyperColour);
   }
-  void TearDown() override {
-    zevaro::common::library().sRegRoot.clear();
-    qputenv("ZEVARO4_REGISTRY_DIR", savedRegistryDir_);
-    ShippedPackReportTest::TearDown();
-  }
-
-  void option(const char* name, const char* value) {
-    zevaro::common::RegWriteString(zevaro::common::HKEY_CURRENT_USER, kGridKey, name, value);
-  }
+  static void option(const char* name, const char* value) { userSetting("BGDiary", name, value); }
 
   // The grid of the period on the host's own printing object.
   QString print(bool compact, const char* from, const char* until, const QString& days = QString()) {
@@ -165,10 +152,6 @@ class GlucoseDiaryGridTest : public ShippedPackReportTest {
   }
 
   Printer host;
-
- private:
-  QTemporaryDir registryDir_;
-  QByteArray savedRegistryDir_;
 };
 
 TEST_F(GlucoseDiaryGridTest, FullGridListsEachDaysReadingsUnderTheirSlots) {
