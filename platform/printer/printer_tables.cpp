@@ -47,6 +47,16 @@ QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double w
       } else {
         line = candidate;
       }
+      // A word wider than the cell is broken (after a hyphen where one fits),
+      // so that it never runs into the next cell.
+      while (width > 0 && line.size() > 1 && metrics.horizontalAdvance(line) > width) {
+        qsizetype cut = 1;
+        while (cut + 1 < line.size() && metrics.horizontalAdvance(line.left(cut + 1)) <= width) ++cut;
+        const qsizetype hyphen = line.left(cut).lastIndexOf(QLatin1Char('-'));
+        if (hyphen > 0 && hyphen + 1 < cut) cut = hyphen + 1;
+        lines.append(line.left(cut));
+        line = line.mid(cut);
+      }
     }
     lines.append(line);
   }

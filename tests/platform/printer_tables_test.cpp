@@ -340,3 +340,21 @@ TEST(PrinterEventsTest, FooterNumbersEachPageItIsPrintedOn) {
   EXPECT_TRUE(textsOf(vsp, 0).contains("Seite 1"));
   EXPECT_TRUE(textsOf(vsp, 1).contains("Seite 2"));
 }
+
+TEST(PrinterTableTest, AWordWiderThanItsCellBreaksInsideTheCell) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setMarginLeft("20mm");
+  vsp.setFontsize(8);
+  vsp.AddTable("^14mm|^14mm", "", "Schlafengehenszeit (22:00-05:59)|120");
+  const QStringList texts = textsOf(vsp, 0);
+  EXPECT_EQ(texts.join("").remove(' '), "Schlafengehenszeit(22:00-05:59)120") << "nothing is lost";
+  EXPECT_GT(texts.size(), 3) << texts.join(" / ").toStdString();
+  EXPECT_TRUE(texts.contains("(22:00-")) << "broken after the hyphen: " << texts.join(" / ").toStdString();
+  // A centred piece wider than its cell would start left of the cell.
+  for (const PageOp& op : opsOf(vsp, 0, PageOp::Kind::Text)) {
+    if (op.text != "120") {
+      EXPECT_GE(op.x1, 20 * kMm) << op.text.toStdString();
+    }
+  }
+}

@@ -23,27 +23,15 @@ namespace diary = zevaro::report::daily_diary;
 constexpr quint32 kHypoColour = 0x0000FF;   // red
 constexpr quint32 kHyperColour = 0xFF0000;  // blue
 
-class DailyDiaryTest : public ShippedPackReportTest {
+class DailyDiaryTest : public UserSettingsReportTest {
  protected:
   void SetUp() override {
-    ShippedPackReportTest::SetUp();
-    savedRegistryDir_ = qgetenv("ZEVARO4_REGISTRY_DIR");
-    qputenv("ZEVARO4_REGISTRY_DIR", registryDir_.filePath("registry").toUtf8());
-    zevaro::common::library().sRegRoot = "Software\\Zevaro";
+    UserSettingsReportTest::SetUp();
     db.row("patdat_setup", {{"pat_id", 1}, {"BGHyper", 170}, {"BGHypo", 50}});
     report->setcolorBGHypo(kHypoColour);
     report->setcolorBGHyper(kHyperColour);
   }
-  void TearDown() override {
-    zevaro::common::library().sRegRoot.clear();
-    qputenv("ZEVARO4_REGISTRY_DIR", savedRegistryDir_);
-    ShippedPackReportTest::TearDown();
-  }
-  void setting(const char* name, const char* value) {
-    zevaro::common::RegWriteString(zevaro::common::HKEY_CURRENT_USER,
-                                   "Software\\Zevaro\\Profiles\\Default\\User Configuration\\DiaryEntry",
-                                   name, value);
-  }
+  static void setting(const char* name, const char* value) { userSetting("DiaryEntry", name, value); }
   // Runs one diary entry ("ddmmyyyy" days) with the given weekday list.
   bool run(const QString& from, const QString& until, const QString& days = QString()) {
     report->setReportDef("037" + from + until + "00002359" + days + "|");
@@ -62,9 +50,6 @@ class DailyDiaryTest : public ShippedPackReportTest {
     return std::nullopt;
   }
   int count(int page, const QString& text) const { return int(texts(page).count(text)); }
-
-  QTemporaryDir registryDir_;
-  QByteArray savedRegistryDir_;
 };
 
 std::vector<DiaryRow> filledRows(int n) {

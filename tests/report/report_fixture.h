@@ -4,9 +4,11 @@
 
 #include <QHash>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "common/library_state.h"
+#include "common/registry_access.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/memory_property_bag.h"
 #include "platform/language/language_dll.h"
@@ -92,6 +94,35 @@ class ShippedPackReportTest : public ReportTest {
   }
 
   zevaro::testing::PatientDb db;
+};
+
+// The same with the user's settings in a registry of the test's own, below
+// the root "Software\\Zevaro".
+class UserSettingsReportTest : public ShippedPackReportTest {
+ protected:
+  void SetUp() override {
+    ShippedPackReportTest::SetUp();
+    savedRegistryDir_ = qgetenv("ZEVARO4_REGISTRY_DIR");
+    qputenv("ZEVARO4_REGISTRY_DIR", registryDir_.filePath("registry").toUtf8());
+    zevaro::common::library().sRegRoot = "Software\\Zevaro";
+  }
+  void TearDown() override {
+    zevaro::common::library().sRegRoot.clear();
+    qputenv("ZEVARO4_REGISTRY_DIR", savedRegistryDir_);
+    ShippedPackReportTest::TearDown();
+  }
+  // A value of the user configuration key (e.g. "DiaryEntry", "BGDiary").
+  static void userSetting(const char* key, const char* name, const char* value) {
+    zevaro::common::RegWriteString(
+        zevaro::common::HKEY_CURRENT_USER,
+        QStringLiteral("Software\\Zevaro\\Profiles\\Default\\User Configuration\\") +
+            QString::fromLatin1(key),
+        QString::fromLatin1(name), value);
+  }
+
+ private:
+  QTemporaryDir registryDir_;
+  QByteArray savedRegistryDir_;
 };
 
 }  // namespace report_test

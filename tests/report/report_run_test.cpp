@@ -371,17 +371,24 @@ TEST_F(RunFaultTest, PatientsOfOneFileKeepTheirOwnLimitsAndNumbersAbove16Bits) {
   EXPECT_EQ(report->bgHypo().toInt(), 50);
 }
 
-TEST_F(RunFaultTest, PublishedMethodsWithoutTheirPagesSayTheyAreNotAvailable) {
+TEST_F(RunFaultTest, PublishedGridMethodsAnswerEmptyAndSayWhenTheirWorkIsMissing) {
   using namespace zevaro::automation;
-  // The pie has its page work in the library (the chart pages' tests); the
-  // glucose diary grids do not yet.
-  for (const qint32 id : {0x6003009F, 0x600300A0}) {
-    report->setstatus("");
-    const QVariantList args{QVariant(), 45000, 45001, 0, 0.5, "", "Kopf", "Fuss"};
-    const auto result = callById(report.get(), id, args);
-    EXPECT_TRUE(result.ok()) << std::hex << id;
-    EXPECT_EQ(report->status(), "Diese Ausgabe ist nicht verfügbar.");
+  // The glucose diary grids reached by their ids answer with the empty text;
+  // without their work registered they say that they are not available.
+  const zevaro::report::DiaryGridPrinter grids = zevaro::report::diaryGridPrinter();
+  ASSERT_TRUE(grids);
+  for (const bool registered : {true, false}) {
+    zevaro::report::registerDiaryGridPrinter(registered ? grids : zevaro::report::DiaryGridPrinter());
+    for (const qint32 id : {0x6003009F, 0x600300A0}) {
+      report->setstatus("");
+      const QVariantList args{QVariant(), 45000, 45001, 0, 0.5, "", "Kopf", "Fuss"};
+      const auto result = callById(report.get(), id, args);
+      EXPECT_TRUE(result.ok()) << std::hex << id;
+      EXPECT_EQ(result.value().toString(), "");
+      EXPECT_EQ(report->status(), registered ? "" : "Diese Ausgabe ist nicht verfügbar.");
+    }
   }
+  zevaro::report::registerDiaryGridPrinter(grids);
   EXPECT_FALSE(report->prnPicMedical().isNull());
   EXPECT_FALSE(report->prnPicSport().isNull());
   EXPECT_FALSE(report->msgIcon().isNull());
