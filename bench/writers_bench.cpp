@@ -1,7 +1,9 @@
-// Writing 1,000 glucose rows through the batch writer (duplicate check per
-// row, one transaction) beside the same inserts in a bare transaction: once
-// through the engine's recordset (what the writer's inserts alone cost) and
-// once as prepared statements on the SQLCipher connection, in the same run.
+// Writing 1,000 rows through the batch writers (duplicate check per row, one
+// transaction) beside the same inserts in a bare transaction of prepared
+// statements on the SQLCipher connection, in the same run: glucose, insulin
+// and meals (a meal is its row and its nutrient row). For glucose also the
+// same inserts through the engine's recordset (what the writer's inserts
+// alone cost).
 #define SQLITE_HAS_CODEC 1
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,6 +29,36 @@ using namespace zevaro;
 
 constexpr int kRows = 1000;
 
+// The open connection and the prepared inserts of a bare transaction.
+struct BareFile {
+  sqlite3* db = nullptr;
+  std::vector<sqlite3_stmt*> inserts;
+  explicit BareFile(const QString& path, std::initializer_list<const char*> sql) {
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key = common::library().sDBPassword.toUtf8();
+    sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    for (const char* text : sql) {
+      sqlite3_stmt* stmt = nullptr;
+      sqlite3_prepare_v2(db, text, -1, &stmt, nullptr);
+      inserts.push_back(stmt);
+    }
+  }
+  ~BareFile() {
+    for (sqlite3_stmt* stmt : inserts) sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+  void bindText(int statement, int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(inserts[statement], index, utf8.constData(), static_cast<int>(utf8.size()),
+                      SQLITE_TRANSIENT);
+  }
+  bool step(int statement) {
+    const bool done = sqlite3_step(inserts[statement]) == SQLITE_DONE;
+    sqlite3_reset(inserts[statement]);
+    return done;
+  }
+};
+
 std::vector<common::GlucoseRow> sampleRows() {
   std::vector<common::GlucoseRow> rows;
   const automation::OleDate first = automation::toOleDate(QDate(2004, 1, 1));
@@ -51,11 +83,12 @@ struct PatientFile {
     common::library().sDBPassword = QStringLiteral("benchpw");
     database::createPatientDatabase(path, common::library().sDBPassword);
   }
-  void clearGlucose() {
+  void clear(const char* table) {
     database::DatabaseSession db(path, database::DatabaseSession::Mode::Write);
-    db.execute(QStringLiteral("DELETE * FROM glucose"));
+    db.execute(QStringLiteral("DELETE * FROM ") + QLatin1String(table));
     db.finish();
   }
+  void clearGlucose() { clear("glucose"); }
 };
 
 void BM_BatchWriterWithDuplicateChecks(benchmark::State& state) {
@@ -153,6 +186,158 @@ void BM_BareTransactionOfTheSameInserts(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_BareTransactionOfTheSameInserts)->Unit(benchmark::kMillisecond);
+
+std::vector<common::InsulinRow> insulinRows() {
+  std::vector<common::InsulinRow> rows;
+  const automation::OleDate first = automation::toOleDate(QDate(2004, 1, 1));
+  for (int i = 0; i < kRows; ++i) {
+    common::InsulinRow row;
+    row.vdate = first + i / 4;
+    row.vtime = automation::toOleTime(QTime(7 + (i % 4) * 4, (i * 7) % 60));
+    row.bolusie = (i % 4 == 3) ? 0 : 2 + (i * 3) % 12 * 0.5;
+    row.basalie = (i % 4 == 3) ? 8 + i % 5 : 0;
+    row.desc = (i % 4 == 3) ? QStringLiteral("Lantus") : QStringLiteral("Actrapid");
+    row.event = static_cast<std::int16_t>(i % 3);
+    row.comment = QStringLiteral("Dosis %1").arg(i);
+    rows.push_back(row);
+  }
+  rows.push_back({});
+  return rows;
+}
+
+void BM_InsulinBatchWriterWithDuplicateChecks(benchmark::State& state) {
+  PatientFile file;
+  const auto rows = insulinRows();
+  for (auto _ : state) {
+    state.PauseTiming();
+    file.clear("insulin");
+    auto list = rows;
+    state.ResumeTiming();
+    auto written = database::db_WriteInsulin(file.path, 0, list, nullptr, nullptr, -1, -1);
+    if (written != kRows) state.SkipWithError("not every row was written");
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_InsulinBatchWriterWithDuplicateChecks)->Unit(benchmark::kMillisecond);
+
+void BM_InsulinBareTransactionOfTheSameInserts(benchmark::State& state) {
+  PatientFile file;
+  const auto rows = insulinRows();
+  BareFile bare(file.path, {"INSERT INTO insulin (pat_id, vdate, vtime, bolusie, basalie, \"desc\", event, "
+                            "comment, extdata, method, rapid, flag, importid) VALUES "
+                            "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"});
+  sqlite3_stmt* insert = bare.inserts[0];
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3_exec(bare.db, "DELETE FROM insulin", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    sqlite3_exec(bare.db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+      const auto& row = rows[static_cast<size_t>(i)];
+      sqlite3_bind_int(insert, 1, 0);
+      sqlite3_bind_double(insert, 2, row.vdate);
+      sqlite3_bind_double(insert, 3, row.vtime);
+      sqlite3_bind_double(insert, 4, row.bolusie);
+      sqlite3_bind_double(insert, 5, row.basalie);
+      bare.bindText(0, 6, row.desc + QLatin1Char(' '));
+      sqlite3_bind_int(insert, 7, row.event);
+      bare.bindText(0, 8, row.comment + QLatin1Char(' '));
+      sqlite3_bind_text(insert, 9, "", 0, SQLITE_STATIC);
+      sqlite3_bind_int(insert, 10, row.method);
+      sqlite3_bind_int(insert, 11, row.rapid ? -1 : 0);
+      sqlite3_bind_int(insert, 12, row.flag);
+      sqlite3_bind_int(insert, 13, row.importid);
+      if (!bare.step(0)) state.SkipWithError("an insert failed");
+    }
+    sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_InsulinBareTransactionOfTheSameInserts)->Unit(benchmark::kMillisecond);
+
+std::vector<common::IntakeRow> mealRows() {
+  std::vector<common::IntakeRow> rows;
+  const automation::OleDate first = automation::toOleDate(QDate(2004, 1, 1));
+  const QString names[] = {QStringLiteral("Frühstück"), QStringLiteral("Mittag"),
+                           QStringLiteral("Abendbrot")};
+  for (int i = 0; i < kRows; ++i) {
+    common::IntakeRow row;
+    row.vdate = first + i / 3;
+    row.vtime = automation::toOleTime(QTime(7 + (i % 3) * 5, (i * 11) % 60));
+    row.value = 2 + (i * 7) % 40 * 0.25;
+    row.desc = names[i % 3];
+    row.comment = QStringLiteral("Mahlzeit %1").arg(i);
+    row.kh = static_cast<float>(row.value * 12);
+    row.kcal = 300 + i % 400;
+    row.fett = 10 + i % 20;
+    row.protein = 15 + i % 10;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void BM_MealBatchWriterWithDuplicateChecks(benchmark::State& state) {
+  PatientFile file;
+  const auto rows = mealRows();
+  for (auto _ : state) {
+    state.PauseTiming();
+    file.clear("detailed_intakes");
+    file.clear("intakes");
+    auto list = rows;
+    state.ResumeTiming();
+    auto written = database::db_WriteIntakes(file.path, 0, list, nullptr, nullptr, -1, -1);
+    if (written != kRows) state.SkipWithError("not every meal was written");
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_MealBatchWriterWithDuplicateChecks)->Unit(benchmark::kMillisecond);
+
+void BM_MealBareTransactionOfTheSameInserts(benchmark::State& state) {
+  PatientFile file;
+  const auto rows = mealRows();
+  BareFile bare(file.path,
+                {"INSERT INTO intakes (pat_id, vtime, value, \"desc\", event, comment, extdata, "
+                 "flags, importid, vdate, method) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+                 "INSERT INTO detailed_intakes (be, ballast, fett, kcal, kh, protein, chol, wasser, "
+                 "\"desc\", lID) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"});
+  sqlite3_stmt* meal = bare.inserts[0];
+  sqlite3_stmt* items = bare.inserts[1];
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3_exec(bare.db, "DELETE FROM detailed_intakes; DELETE FROM intakes", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    sqlite3_exec(bare.db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const auto& row : rows) {
+      sqlite3_bind_int(meal, 1, 0);
+      sqlite3_bind_double(meal, 2, row.vtime);
+      sqlite3_bind_double(meal, 3, row.value);
+      bare.bindText(0, 4, row.desc + QLatin1Char(' '));
+      sqlite3_bind_int(meal, 5, row.event);
+      bare.bindText(0, 6, row.comment + QLatin1Char(' '));
+      sqlite3_bind_text(meal, 7, "", 0, SQLITE_STATIC);
+      sqlite3_bind_int(meal, 8, row.flags);
+      sqlite3_bind_int(meal, 9, row.importid);
+      sqlite3_bind_double(meal, 10, row.vdate);
+      sqlite3_bind_int(meal, 11, row.method);
+      if (!bare.step(0)) state.SkipWithError("an insert failed");
+      const float amounts[] = {static_cast<float>(row.value),
+                               row.ballast,
+                               row.fett,
+                               row.kcal,
+                               row.kh,
+                               row.protein,
+                               row.chol,
+                               row.wasser};
+      for (int a = 0; a < 8; ++a) sqlite3_bind_double(items, a + 1, amounts[a]);
+      bare.bindText(1, 9, row.desc);
+      sqlite3_bind_int64(items, 10, sqlite3_last_insert_rowid(bare.db));
+      if (!bare.step(1)) state.SkipWithError("an insert failed");
+    }
+    sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_MealBareTransactionOfTheSameInserts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,42 +11,45 @@ namespace zevaro::database {
 
 namespace {
 
-std::int16_t countEqual(DatabaseSession& db, const QString& sql) {
+// Runs a check in its bound form: every row of a batch runs one prepared
+// statement with its own values.
+std::int16_t countEqual(DatabaseSession& db, const EntryQuery& check) {
   common::traceCurrentLocation();
-  long found = db.countRows(sql);
+  long found = db.countRows(check.text, check.values);
   return static_cast<std::int16_t>(std::clamp<long>(found, 0, INT16_MAX));
 }
 
 }  // namespace
 
 std::int16_t db_GlucoseEntryExists(DatabaseSession& db, std::int16_t patid, const common::GlucoseRow& row) {
-  return countEqual(db, glucoseEntryQuery(patid, row.vdate, row.vtime, row.value));
+  return countEqual(db, glucoseEntryQuery(patid, row.vdate, row.vtime, row.value, Form::Bound));
 }
 
 std::int16_t db_PressureEntryExists(DatabaseSession& db, std::int16_t patid, const common::PressureRow& row) {
-  return countEqual(
-      db, pressureEntryQuery(patid, row.vdate, row.vtime, row.BPdia, row.BPsys, row.event, row.comment));
+  return countEqual(db, pressureEntryQuery(patid, row.vdate, row.vtime, row.BPdia, row.BPsys, row.event,
+                                           row.comment, Form::Bound));
 }
 
 std::int16_t db_InsulinEntryExists(DatabaseSession& db, std::int16_t patid, const common::InsulinRow& row) {
-  return countEqual(db, insulinEntryQuery(patid, row.vdate, row.vtime, row.bolusie, row.basalie, row.desc));
+  return countEqual(
+      db, insulinEntryQuery(patid, row.vdate, row.vtime, row.bolusie, row.basalie, row.desc, Form::Bound));
 }
 
 std::int16_t db_MedicalEntryExists(DatabaseSession& db, std::int16_t patid,
                                    const common::MedicationRow& row) {
-  return countEqual(db, medicalEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc));
+  return countEqual(db, medicalEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc, Form::Bound));
 }
 
 std::int16_t db_ActivityEntryExists(DatabaseSession& db, std::int16_t patid, const common::ActivityRow& row) {
-  return countEqual(db, activityEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc));
+  return countEqual(db, activityEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc, Form::Bound));
 }
 
 std::int16_t db_IntakeEntryExists(DatabaseSession& db, std::int16_t patid, const common::IntakeRow& row) {
-  return countEqual(db, intakeEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc));
+  return countEqual(db, intakeEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc, Form::Bound));
 }
 
 std::int16_t db_EventEntryExists(DatabaseSession& db, std::int16_t patid, const EventRow& row) {
-  return countEqual(db, eventEntryQuery(patid, row.vdate, row.vtime, row.event, row.comment));
+  return countEqual(db, eventEntryQuery(patid, row.vdate, row.vtime, row.event, row.comment, Form::Bound));
 }
 
 }  // namespace zevaro::database

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "database/sql_literals.h"
@@ -11,14 +12,88 @@ namespace zevaro::database {
 
 namespace {
 
-// "vtime = #hh:mm:ss#": the stored time of that second. Stored times are
-// whole seconds; readings a few seconds apart (a sensor, two meters) are two
-// entries, not one.
+// Writes a check's text in one of its forms (see EntryQuery).
+class QueryWriter {
+ public:
+  explicit QueryWriter(Form form) : bound_(form == Form::Bound) {}
+
+  QueryWriter& operator<<(QLatin1StringView part) {
+    out_.text += part;
+    return *this;
+  }
+  QueryWriter& operator<<(const QString& part) {
+    out_.text += part;
+    return *this;
+  }
+  // A day: #m/d/yyyy#, bound as its day number as the engine reads the literal.
+  void day(OleDate date) {
+    const QDate day = automation::oleToDate(date);
+    if (bound_ && day.isValid() && day.year() >= 1000) {
+      mark(QVariant(static_cast<qlonglong>(automation::toOleDate(day))));
+      return;
+    }
+    out_.text += SQL_FormatDate(date);
+  }
+  // "vtime = #hh:mm:ss#": the stored time of that second. Stored times are
+  // whole seconds; readings a few seconds apart (a sensor, two meters) are
+  // two entries, not one.
+  void second(OleDate time) {
+    out_.text += QLatin1StringView("vtime = ");
+    const QTime clock = automation::oleToTime(time);
+    if (!clock.isValid()) return;  // no literal: the engine refuses the text
+    if (bound_) {
+      // The value of the literal: whole at midnight, else the day's fraction.
+      const int seconds = clock.msecsSinceStartOfDay() / 1000;
+      mark(seconds == 0 ? QVariant(qlonglong(0)) : QVariant(static_cast<double>(seconds) / 86400.0));
+      return;
+    }
+    char literal[] = "#00:00:00#";
+    const int parts[] = {clock.hour(), clock.minute(), clock.second()};
+    for (int i = 0; i < 3; ++i) {
+      literal[1 + 3 * i] = static_cast<char>('0' + parts[i] / 10);
+      literal[2 + 3 * i] = static_cast<char>('0' + parts[i] % 10);
+    }
+    out_.text += QLatin1StringView(literal);
+  }
+  void whole(long long number) {
+    if (bound_) {
+      mark(QVariant(static_cast<qlonglong>(number)));
+      return;
+    }
+    out_.text += QString::number(number);
+  }
+  // A number with decimals, written as its shortest decimal form.
+  void decimal(const QString& literal, double value) {
+    if (bound_) {
+      mark(QVariant(value));
+      return;
+    }
+    out_.text += literal;
+  }
+  void text(const QString& value) {
+    if (bound_) {
+      mark(QVariant(value));
+      return;
+    }
+    out_.text += textLiteral(value);
+  }
+
+  EntryQuery take() { return std::move(out_); }
+
+ private:
+  void mark(QVariant value) {
+    out_.text += QLatin1Char('?');
+    out_.values.push_back(std::move(value));
+  }
+
+  bool bound_;
+  EntryQuery out_;
+};
+
 QString minuteWindow(OleDate vtime) {
-  const QString minute = SQL_FormatTime(vtime);
-  if (minute.size() < 2) return QStringLiteral("vtime = ") + minute;
-  const QTime clock = automation::oleToTime(vtime);
-  return QStringLiteral("vtime = #") + clock.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('#');
+  QueryWriter writer(Form::Literal);
+  writer.second(vtime);
+  return writer.take().text;
 }
 
 bool isNull(const QVariant& value) {
@@ -44,19 +119,71 @@ QString tenthCondition(const char* column, const QVariant& value, Storage storag
 // A bound of a one-decimal range, given in hundredths (215 for 2.15): as
 // written for a column of doubles, or as the single-precision number the
 // decimal reads as, for a column of singles.
-QString boundLiteral(long long hundredths, Storage storage) {
+void writeBound(QueryWriter& out, long long hundredths, Storage storage) {
   const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
-  QString decimal = QStringLiteral("%1%2.%3")
-                        .arg(hundredths < 0 ? QStringLiteral("-") : QString())
-                        .arg(magnitude / 100)
-                        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-  if (storage == Storage::Double) return decimal;
-  const QByteArray text = decimal.toLatin1();
-  float single = 0;
-  std::from_chars(text.constData(), text.constData() + text.size(), single);
   char buffer[32];
+  const int length = std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", hundredths < 0 ? "-" : "",
+                                   magnitude / 100, magnitude % 100);
+  double value = 0;
+  std::from_chars(buffer, buffer + length, value);
+  if (storage == Storage::Double) {
+    out.decimal(QString::fromLatin1(buffer, length), value);
+    return;
+  }
+  float single = 0;
+  std::from_chars(buffer, buffer + length, single);
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(single));
-  return error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : decimal;
+  if (error != std::errc()) {
+    out.decimal(QString::fromLatin1(buffer, length), value);
+    return;
+  }
+  out.decimal(QString::fromLatin1(buffer, end - buffer), static_cast<double>(single));
+}
+
+// Amounts round to one decimal with halves away from zero, so the range of
+// a positive amount includes its lower end, that of a negative one its upper
+// end, and that of 0 neither.
+void writeSameTenth(QueryWriter& out, QLatin1StringView column, double tenth, Storage storage) {
+  const long long tenths = std::llround(tenth * 10);
+  out << QLatin1StringView(" AND ") << column << QLatin1StringView(tenths > 0 ? " >= " : " > ");
+  writeBound(out, tenths * 10 - 5, storage);
+  out << QLatin1StringView(" AND ") << column << QLatin1StringView(tenths < 0 ? " <= " : " < ");
+  writeBound(out, tenths * 10 + 5, storage);
+}
+
+// The column itself on the left, so that the engine compares as it does for
+// texts (without regard to case); the right side names the text as stored by
+// the writers (one trailing blank) and as stored without it.
+void writeTextEquals(QueryWriter& out, QLatin1StringView column, const QString& text) {
+  const QString compared = comparedText(text);
+  if (compared.isEmpty()) {
+    out << QLatin1StringView(" AND (") << column << QLatin1StringView(" IS NULL OR ") << column
+        << QLatin1StringView(" = '' OR ") << column << QLatin1StringView(" = ' ')");
+    return;
+  }
+  out << QLatin1StringView(" AND (") << column << QLatin1StringView(" = ");
+  out.text(compared);
+  out << QLatin1StringView(" OR ") << column << QLatin1StringView(" = ");
+  out.text(compared + QLatin1Char(' '));
+  out << QLatin1StringView(")");
+}
+
+// "SELECT ID FROM <table> WHERE " [" pat_id = N AND "] " vdate = #m/d/yyyy# AND
+// (vtime = #hh:mm:ss#)": the opening every check shares.
+QueryWriter entryQueryHead(const char* table, int patid, OleDate vdate, OleDate vtime, Form form) {
+  QueryWriter out(form);
+  out << QLatin1StringView("SELECT ID FROM ") << QLatin1StringView(table) << QLatin1StringView(" WHERE ");
+  if (patid > 0) {
+    out << QLatin1StringView(" pat_id = ");
+    out.whole(patid);
+    out << QLatin1StringView(" AND ");
+  }
+  out << QLatin1StringView(" vdate = ");
+  out.day(vdate);
+  out << QLatin1StringView(" AND (");
+  out.second(vtime);
+  out << QLatin1StringView(")");
+  return out;
 }
 
 // The template test's text condition: added only when the text has more
@@ -70,82 +197,82 @@ QString templateTextCondition(const char* column, const QVariant& value) {
 }  // namespace
 
 QString sameTenth(const QString& column, double tenth, Storage storage) {
-  // Amounts round to one decimal with halves away from zero, so the range of
-  // a positive amount includes its lower end, that of a negative one its
-  // upper end, and that of 0 neither.
-  const long long tenths = std::llround(tenth * 10);
-  const QString lower = boundLiteral(tenths * 10 - 5, storage);
-  const QString upper = boundLiteral(tenths * 10 + 5, storage);
-  const QString lowerOp = tenths > 0 ? QStringLiteral(" >= ") : QStringLiteral(" > ");
-  const QString upperOp = tenths < 0 ? QStringLiteral(" <= ") : QStringLiteral(" < ");
-  return QStringLiteral(" AND ") + column + lowerOp + lower + QStringLiteral(" AND ") + column + upperOp +
-         upper;
+  QueryWriter out(Form::Literal);
+  const QByteArray name = column.toLatin1();
+  writeSameTenth(out, QLatin1StringView(name), tenth, storage);
+  return out.take().text;
 }
 
 QString textEquals(const QString& column, const QString& text) {
-  // The column itself on the left, so that the engine compares as it does for
-  // texts (without regard to case); the right side names the text as stored
-  // by the writers (one trailing blank) and as stored without it.
-  QString compared = comparedText(text);
-  if (compared.isEmpty())
-    return QStringLiteral(" AND (") + column + QStringLiteral(" IS NULL OR ") + column +
-           QStringLiteral(" = '' OR ") + column + QStringLiteral(" = ' ')");
-  return QStringLiteral(" AND (") + column + QStringLiteral(" = ") + textLiteral(compared) +
-         QStringLiteral(" OR ") + column + QStringLiteral(" = ") + textLiteral(compared + QLatin1Char(' ')) +
-         QLatin1Char(')');
+  QueryWriter out(Form::Literal);
+  const QByteArray name = column.toLatin1();
+  writeTextEquals(out, QLatin1StringView(name), text);
+  return out.take().text;
 }
 
-QString entryQueryHead(const QString& table, int patid, OleDate vdate, OleDate vtime) {
-  QString text = QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ");
-  if (patid > 0) text += QStringLiteral(" pat_id = ") + QString::number(patid) + QStringLiteral(" AND ");
-  text += QStringLiteral(" vdate = ") + SQL_FormatDate(vdate) + QStringLiteral(" AND (") +
-          minuteWindow(vtime) + QLatin1Char(')');
-  return text;
+EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, Form form) {
+  QueryWriter out = entryQueryHead("glucose", patid, vdate, vtime, form);
+  out << QLatin1StringView(" AND (value = ");
+  out.whole(value);
+  out << QLatin1StringView(")");
+  return out.take();
 }
 
-QString glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value) {
-  return entryQueryHead(QStringLiteral("glucose"), patid, vdate, vtime) + QStringLiteral(" AND (value = ") +
-         QString::number(value) + QLatin1Char(')');
+EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys, int event,
+                              const QString& comment, Form form) {
+  QueryWriter out = entryQueryHead("pressure", patid, vdate, vtime, form);
+  out << QLatin1StringView(" AND BPDIA = ");
+  out.whole(bpdia);
+  out << QLatin1StringView(" AND BPSYS = ");
+  out.whole(bpsys);
+  out << QLatin1StringView(" AND event = ");
+  out.whole(event);
+  writeTextEquals(out, QLatin1StringView("comment"), comment);
+  return out.take();
 }
 
-QString pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys, int event,
-                           const QString& comment) {
-  return entryQueryHead(QStringLiteral("pressure"), patid, vdate, vtime) + QStringLiteral(" AND BPDIA = ") +
-         QString::number(bpdia) + QStringLiteral(" AND BPSYS = ") + QString::number(bpsys) +
-         QStringLiteral(" AND event = ") + QString::number(event) +
-         textEquals(QStringLiteral("comment"), comment);
+EntryQuery insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
+                             const QString& desc, Form form) {
+  QueryWriter out = entryQueryHead("insulin", patid, vdate, vtime, form);
+  writeSameTenth(out, QLatin1StringView("bolusie"), roundToTenth(bolusie), Storage::Double);
+  writeSameTenth(out, QLatin1StringView("basalie"), roundToTenth(basalie), Storage::Double);
+  if (!comparedText(desc).isEmpty()) writeTextEquals(out, QLatin1StringView("desc"), desc);
+  return out.take();
 }
 
-QString insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
-                          const QString& desc) {
-  QString text = entryQueryHead(QStringLiteral("insulin"), patid, vdate, vtime) +
-                 sameTenth(QStringLiteral("bolusie"), roundToTenth(bolusie), Storage::Double) +
-                 sameTenth(QStringLiteral("basalie"), roundToTenth(basalie), Storage::Double);
-  if (!comparedText(desc).isEmpty()) text += textEquals(QStringLiteral("desc"), desc);
-  return text;
+EntryQuery medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc,
+                             Form form) {
+  QueryWriter out = entryQueryHead("medicaldata", patid, vdate, vtime, form);
+  writeSameTenth(out, QLatin1StringView("value"), roundToTenth(value), Storage::Single);
+  if (!comparedText(desc).isEmpty()) writeTextEquals(out, QLatin1StringView("desc"), desc);
+  return out.take();
 }
 
-QString medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc) {
-  QString text = entryQueryHead(QStringLiteral("medicaldata"), patid, vdate, vtime) +
-                 sameTenth(QStringLiteral("value"), roundToTenth(value), Storage::Single);
-  if (!comparedText(desc).isEmpty()) text += textEquals(QStringLiteral("desc"), desc);
-  return text;
+EntryQuery activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc,
+                              Form form) {
+  QueryWriter out = entryQueryHead("activities", patid, vdate, vtime, form);
+  out << QLatin1StringView(" AND value = ");
+  out.whole(value);
+  writeTextEquals(out, QLatin1StringView("desc"), desc);
+  return out.take();
 }
 
-QString activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc) {
-  return entryQueryHead(QStringLiteral("activities"), patid, vdate, vtime) + QStringLiteral(" AND value = ") +
-         QString::number(value) + textEquals(QStringLiteral("desc"), desc);
+EntryQuery intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc,
+                            Form form) {
+  QueryWriter out = entryQueryHead("intakes", patid, vdate, vtime, form);
+  writeSameTenth(out, QLatin1StringView("value"), roundToTenth(value), Storage::Double);
+  writeTextEquals(out, QLatin1StringView("desc"), desc);
+  return out.take();
 }
 
-QString intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc) {
-  return entryQueryHead(QStringLiteral("intakes"), patid, vdate, vtime) +
-         sameTenth(QStringLiteral("value"), roundToTenth(value), Storage::Double) +
-         textEquals(QStringLiteral("desc"), desc);
-}
-
-QString eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment) {
-  return entryQueryHead(QStringLiteral("EventProt"), patid, vdate, vtime) + QStringLiteral(" AND (event = ") +
-         QString::number(event) + QLatin1Char(')') + textEquals(QStringLiteral("comment"), comment);
+EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment,
+                           Form form) {
+  QueryWriter out = entryQueryHead("EventProt", patid, vdate, vtime, form);
+  out << QLatin1StringView(" AND (event = ");
+  out.whole(event);
+  out << QLatin1StringView(")");
+  writeTextEquals(out, QLatin1StringView("comment"), comment);
+  return out.take();
 }
 
 QString templateDuplicateQuery(int kind, bool pump, OleDate day, const TemplateRowValues& row) {

@@ -18,10 +18,19 @@ namespace zevaro::database {
 
 using automation::OleDate;
 
-// "SELECT ID FROM <table> WHERE " [" pat_id = N AND "] " vdate = #m/d/yyyy# AND
-// (vtime = #hh:mm:ss#)": the opening every check shares.
 // How a column stores its amounts: as doubles, or as single-precision numbers.
 enum class Storage { Double, Single };
+
+// A check's text, in one of two forms: with its values written in as
+// literals, or with a ? for each value and the values beside it, in order
+// (the form the writers run: one prepared statement serves every row).
+// A value the literal form cannot write as a literal the engine takes
+// (an invalid date) stays in the text in both forms.
+enum class Form { Literal, Bound };
+struct EntryQuery {
+  QString text;
+  QVariantList values;  // Bound: the value of each ?, in order
+};
 
 // " AND column >= 2.15 AND column < 2.25": the stored amounts that round to
 // the amount `tenth` (a number of tenths) at one decimal, with halves away
@@ -29,19 +38,23 @@ enum class Storage { Double, Single };
 // are the single-precision numbers of the decimal bounds.
 QString sameTenth(const QString& column, double tenth, Storage storage);
 
-QString entryQueryHead(const QString& table, int patid, OleDate vdate, OleDate vtime);
-
-QString glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value);
-QString pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys, int event,
-                           const QString& comment);
-QString insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
-                          const QString& desc);
-QString medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc);
+// The checks of one row: "SELECT ID FROM <table> WHERE " [" pat_id = N AND "]
+// " vdate = #m/d/yyyy# AND (vtime = #hh:mm:ss#)" and the kind's conditions.
+EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, Form form = Form::Literal);
+EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys, int event,
+                              const QString& comment, Form form = Form::Literal);
+EntryQuery insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
+                             const QString& desc, Form form = Form::Literal);
+EntryQuery medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc,
+                             Form form = Form::Literal);
 // Meals and sport entries also compare their description: two meals of one
 // time and amount with different descriptions are two meals.
-QString activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc);
-QString intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc);
-QString eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment);
+EntryQuery activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc,
+                              Form form = Form::Literal);
+EntryQuery intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc,
+                            Form form = Form::Literal);
+EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment,
+                           Form form = Form::Literal);
 
 // " AND (<column> = '<text>' OR <column> = '<text> ')" for the text without
 // its trailing blanks: stored with or without the writers' blank; for an

@@ -1,6 +1,7 @@
 #include "database/write_session.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "database/connection.h"
 #include "platform/automation/error_state.h"
@@ -159,13 +160,20 @@ long DatabaseSession::countRows(const QString& sql) {
   return count;
 }
 
+long DatabaseSession::countRows(const QString& sql, const QVariantList& values) {
+  if (!isOpen()) return 0;
+  automation::errorState().clear();
+  const qint64 count = impl_->database->CountRows(sql, values);
+  automation::errorState().clear();
+  return static_cast<long>(std::max<qint64>(count, 0));
+}
+
 std::unique_ptr<TableAppender> DatabaseSession::openTable(const QString& table) {
   if (!isOpen()) return nullptr;
   automation::errorState().clear();
-  // A dynaset of no rows on the table: rows can be added as to the table
-  // itself, without reading the rows the table holds.
-  auto recordset = impl_->database->OpenRecordset(
-      QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0=1"), jet::dbOpenDynaset);
+  // The table opened by name: rows are added to it without reading the rows
+  // it holds, and the rows added are not kept in the recordset.
+  auto recordset = impl_->database->OpenRecordset(table, jet::dbOpenTable);
   if (!recordset) return nullptr;
   return std::make_unique<JetTableAppender>(std::move(recordset));
 }

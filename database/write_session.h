@@ -66,6 +66,8 @@ class DatabaseSession {
   bool query(const QString& sql, std::vector<QueryRow>& rows);
   // The number of rows a query returns; 0 when it returns none or is refused.
   long countRows(const QString& sql);
+  // The same for a query with "?" marks and their values, in order.
+  long countRows(const QString& sql, const QVariantList& values);
   // A table opened for adding rows; null when it cannot be opened.
   std::unique_ptr<TableAppender> openTable(const QString& table);
   // The stored row of a table with that ID, opened for changing it: addNew()

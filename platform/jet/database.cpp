@@ -82,6 +82,30 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
   return openRecordset(*sql, type, parameters, false);
 }
 
+qint64 Database::CountRows(const QString& source, const QVariantList& parameters) {
+  if (!checkOpen()) return -1;
+  const auto sql = translateJetSqlShared(source);
+  if (sql->error) {
+    fail(sql->error, sql->errorText);
+    return -1;
+  }
+  if (sql->kind != TranslatedSql::Kind::Select) {
+    fail(error::kInvalidOperation, QStringLiteral("Invalid operation."));
+    return -1;
+  }
+  auto statement = connection_->prepare(sql->sql);
+  if (!statement->ok()) {
+    statement->fail();
+    return -1;
+  }
+  for (int i = 0; i < parameters.size(); ++i) statement->bindVariant(i + 1, parameters[i]);
+  qint64 rows = 0;
+  int rc;
+  while ((rc = statement->step()) == SQLITE_ROW) ++rows;
+  if (rc != SQLITE_DONE) statement->fail(rc);
+  return rows;
+}
+
 std::shared_ptr<Recordset> Database::openRecordset(const TranslatedSql& sql, int type,
                                                    const QVariantList& parameters, bool parameterized) {
   if (sql.kind != TranslatedSql::Kind::Select) {

@@ -29,6 +29,12 @@ class Database : public std::enable_shared_from_this<Database> {
   std::shared_ptr<Recordset> OpenRecordset(const QString& source, int type = dbOpenDynaset,
                                            const QVariantList& parameters = {});
 
+  // The number of rows a SELECT returns, walked without a recordset (a
+  // writer's duplicate check per row); parameters fill its "?" in order.
+  // -1 with the error state set when the text is refused; the rows counted
+  // so far, with the error state set, when a step fails.
+  qint64 CountRows(const QString& source, const QVariantList& parameters = {});
+
   // Carries out one action statement: INSERT (also INSERT INTO t SELECT ...,
   // columns mapped by name), DELETE (also DELETE * FROM), UPDATE.
   bool Execute(const QString& sql);

@@ -51,6 +51,13 @@ bool conversionError(const QString& column) {
 // A number of a value written to a numeric column.
 std::optional<double> numberOf(const QVariant& value) {
   switch (value.typeId()) {
+    // The types the writers give, read without a conversion.
+    case QMetaType::Int:
+      return *static_cast<const int*>(value.constData());
+    case QMetaType::Short:
+      return *static_cast<const short*>(value.constData());
+    case QMetaType::Double:
+      return *static_cast<const double*>(value.constData());
     case QMetaType::Bool:
       return value.toBool() ? -1.0 : 0.0;
     case QMetaType::QString: {
@@ -517,11 +524,12 @@ bool Recordset::AddNew() {
   if (!table)
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
   pending_.clear();
+  pendingTable_ = rowTable_;
   newId_ = 0;
   // The new row's ID is known at once, as the original engine assigned it.
   if (table->autoIncrementColumn >= 0) {
     newId_ = database_->connection().reserveId(*table);
-    setPending(table->lowerNames[static_cast<size_t>(table->autoIncrementColumn)], QVariant(newId_));
+    setPending(rowTable_, table->autoIncrementColumn, QVariant(newId_));
   }
   mode_ = EditMode::AddNew;
   return true;
@@ -533,6 +541,7 @@ bool Recordset::Edit() {
     return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
   pending_.clear();
   rowTable_.reset();
+  pendingTable_.reset();
   mode_ = EditMode::Edit;
   return true;
 }
@@ -561,7 +570,7 @@ bool Recordset::SetField(const QString& name, const QVariant& value) {
   }
   const auto stored = valueForColumn(table->columns[tableColumn], value);
   if (!stored) return false;
-  setPending(table->lowerNames[static_cast<size_t>(tableColumn)], *stored);
+  setPending(shared, tableColumn, *stored);
   return true;
 }
 
@@ -573,16 +582,17 @@ bool Recordset::Update() {
   }
   if (!database_->checkWritable()) return false;
   SqliteConnection& connection = database_->connection();
-  const TableInfo* table = connection.table(table_);
+  const auto shared = rowTable();
+  const TableInfo* table = shared.get();
   if (!table)
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
+  if (shared != pendingTable_) remapPending(shared);
 
-  // The table columns written, in the order of their names.
+  // The table columns written, in the order of the table.
   std::vector<int> columns;
   columns.reserve(pending_.size());
   for (const auto& entry : pending_) {
-    const int c = table->indexOfLower(entry.first);
-    if (c >= 0) columns.push_back(c);
+    if (entry.column >= 0) columns.push_back(entry.column);
   }
   const EditMode mode = mode_;
   if (mode == EditMode::Edit && columns.empty()) {
@@ -625,7 +635,7 @@ bool Recordset::Update() {
   }
   int i = 1;
   for (const auto& entry : pending_) {
-    if (table->indexOfLower(entry.first) >= 0) stmt->bindVariant(i++, entry.second);
+    if (entry.column >= 0) stmt->bindVariant(i++, entry.value);
   }
   if (mode == EditMode::Edit) sqlite3_bind_int64(stmt->get(), i, rowIds_[static_cast<size_t>(current_)]);
   const int rc = stmt->step();
@@ -640,6 +650,7 @@ bool Recordset::Update() {
     insertSql_ = sql;
   }
   if (mode == EditMode::AddNew) {
+    connection.noteStored(*table, newId_);
     insertTable_ = table;
     insertEpoch_ = connection.schemaEpoch();
     insertColumns_ = std::move(columns);
@@ -705,7 +716,7 @@ bool Recordset::CancelUpdate() {
 
 QVariant* Recordset::pendingValue(const QString& lowerName) {
   for (auto& entry : pending_) {
-    if (entry.first == lowerName) return &entry.second;
+    if (entry.lowerName == lowerName) return &entry.value;
   }
   return nullptr;
 }
@@ -714,14 +725,22 @@ const QVariant* Recordset::pendingValue(const QString& lowerName) const {
   return const_cast<Recordset*>(this)->pendingValue(lowerName);
 }
 
-void Recordset::setPending(const QString& lowerName, const QVariant& value) {
-  auto it = std::lower_bound(pending_.begin(), pending_.end(), lowerName,
-                             [](const auto& entry, const QString& name) { return entry.first < name; });
-  if (it != pending_.end() && it->first == lowerName) {
-    it->second = value;
+void Recordset::setPending(const std::shared_ptr<const TableInfo>& table, int column, const QVariant& value) {
+  if (table != pendingTable_) remapPending(table);
+  auto it = std::lower_bound(pending_.begin(), pending_.end(), column,
+                             [](const Pending& entry, int c) { return entry.column < c; });
+  if (it != pending_.end() && it->column == column) {
+    it->value = value;
   } else {
-    pending_.emplace(it, lowerName, value);
+    pending_.insert(it, {column, table->lowerNames[static_cast<size_t>(column)], value});
   }
+}
+
+void Recordset::remapPending(const std::shared_ptr<const TableInfo>& table) {
+  pendingTable_ = table;
+  for (Pending& entry : pending_) entry.column = table ? table->indexOfLower(entry.lowerName) : -1;
+  std::stable_sort(pending_.begin(), pending_.end(),
+                   [](const Pending& a, const Pending& b) { return a.column < b.column; });
 }
 
 std::shared_ptr<const TableInfo> Recordset::rowTable() {

@@ -149,12 +149,21 @@ class Recordset {
   };
   mutable std::vector<LiteralName> literalNames_;
   EditMode mode_ = EditMode::None;
-  // The values written to the row: lower-case table column -> value, in the
-  // order of the names.
-  std::vector<std::pair<QString, QVariant>> pending_;
+  // The values written to the row, in the order of the columns of
+  // pendingTable_: the column's index there (-1 when it has no such column),
+  // its lower-case name and the value.
+  struct Pending {
+    int column;
+    QString lowerName;
+    QVariant value;
+  };
+  std::vector<Pending> pending_;
+  std::shared_ptr<const TableInfo> pendingTable_;
   QVariant* pendingValue(const QString& lowerName);
   const QVariant* pendingValue(const QString& lowerName) const;
-  void setPending(const QString& lowerName, const QVariant& value);
+  void setPending(const std::shared_ptr<const TableInfo>& table, int column, const QVariant& value);
+  // Finds the columns of the pending values in another description of the table.
+  void remapPending(const std::shared_ptr<const TableInfo>& table);
   // The table of the row being written, as AddNew or Edit found it; asked
   // again when the connection may have seen a change of the schema since.
   std::shared_ptr<const TableInfo> rowTable();

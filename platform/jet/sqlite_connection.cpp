@@ -245,6 +245,15 @@ const TableInfo* SqliteConnection::table(const QString& name) {
 }
 
 qint64 SqliteConnection::reserveId(const TableInfo& table) {
+  Reservation& last = reservedIds_[table.name.toLower()];
+  // Inside a transaction no other connection writes the file: when this one
+  // changed nothing since the last ID was reserved or its row was stored,
+  // the next ID follows that one without asking the file (a writer adding
+  // rows one after the other).
+  const int changes = sqlite3_total_changes(db_);
+  if (transactionDepth > 0 && last.id > 0 && last.epoch == schemaEpoch_ && last.changes == changes) {
+    return ++last.id;
+  }
   qint64 next = 1;
   sqlite3_stmt*& stmt = idQueries_[table.name.toLower()];
   if (!stmt) {
@@ -265,10 +274,17 @@ qint64 SqliteConnection::reserveId(const TableInfo& table) {
     sqlite3_reset(stmt);
   }
   // Two rows started before either is stored get different ids.
-  qint64& reserved = reservedIds_[table.name.toLower()];
-  if (next <= reserved) next = reserved + 1;
-  reserved = next;
+  if (next <= last.id) next = last.id + 1;
+  last = {next, schemaEpoch_, sqlite3_total_changes(db_)};
   return next;
+}
+
+void SqliteConnection::noteStored(const TableInfo& table, qint64 id) {
+  auto it = reservedIds_.find(table.name.toLower());
+  if (it == reservedIds_.end() || it->id != id || it->epoch != schemaEpoch_) return;
+  // Only when the row's insert was the one change since the reservation.
+  const int changes = sqlite3_total_changes(db_);
+  if (changes == it->changes + 1) it->changes = changes;
 }
 
 // The data version of the file (changed by every commit of another

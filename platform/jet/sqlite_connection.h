@@ -81,6 +81,8 @@ class SqliteConnection {
   int keptStatements() const { return keptCount_; }
   // The next ID that AddNew hands out for a table with an auto-increment ID.
   qint64 reserveId(const TableInfo& table);
+  // Tells that the row of a reserved ID was stored (by a recordset's insert).
+  void noteStored(const TableInfo& table, qint64 id);
 
   // The row count of a query (with its parameters), remembered while the file
   // is unchanged: no write of this connection, no commit of another, no
@@ -108,7 +110,15 @@ class SqliteConnection {
   int keptSchemaVersion_ = -1;  // the schema version the kept statements were prepared for
   int readSchemaVersion();
   void dropKeptStatements();
-  QHash<QString, qint64> reservedIds_;
+  // The last ID reserved per table (by lower-case name), and the state of
+  // the connection when it was reserved or its row stored: the schema epoch
+  // and the count of rows changed.
+  struct Reservation {
+    qint64 id = 0;
+    quint64 epoch = 0;
+    int changes = -1;
+  };
+  QHash<QString, Reservation> reservedIds_;
   QHash<QString, sqlite3_stmt*> idQueries_;  // reserveId's query per table, prepared once
   struct Count {
     qint64 rows;

@@ -13,7 +13,8 @@ OleDate at(int h, int m, int s = 0) {
 
 TEST(DuplicateQueries, EntryChecksCompareAsStored) {
   struct Case {
-    QString text, expected;
+    EntryQuery query;
+    QString expected;
   };
   const Case cases[] = {
       {glucoseEntryQuery(5, kMarch7, at(8, 30, 45), 120),
@@ -52,7 +53,37 @@ TEST(DuplicateQueries, EntryChecksCompareAsStored) {
        "SELECT ID FROM EventProt WHERE  vdate = #3/7/2004# AND (vtime = #12:00:00#) AND "
        "(event = 0) AND (comment = 'Katheter gewechselt' OR comment = 'Katheter gewechselt ')"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text.toStdString(), c.expected.toStdString());
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.query.text.toStdString(), c.expected.toStdString());
+    EXPECT_TRUE(c.query.values.isEmpty());
+  }
+}
+
+// The form the writers run: the same text with a ? for each value, and the
+// values as the engine reads the literals (a day as its number, a time as
+// the fraction of the day, whole numbers, decimals, texts).
+TEST(DuplicateQueries, BoundFormCarriesTheLiteralsValues) {
+  const EntryQuery glucose = glucoseEntryQuery(5, kMarch7, at(8, 30, 45), 120, Form::Bound);
+  EXPECT_EQ(glucose.text.toStdString(),
+            "SELECT ID FROM glucose WHERE  pat_id = ? AND  vdate = ? AND (vtime = ?) AND (value = ?)");
+  EXPECT_EQ(glucose.values, (QVariantList{qlonglong(5), qlonglong(38053), (8 * 3600 + 30 * 60 + 45) / 86400.0,
+                                          qlonglong(120)}));
+
+  const EntryQuery insulin = insulinEntryQuery(0, kMarch7, at(0, 0), 2.75, 0, "O'Neil ", Form::Bound);
+  EXPECT_EQ(insulin.text.toStdString(),
+            "SELECT ID FROM insulin WHERE  vdate = ? AND (vtime = ?) AND bolusie >= ? AND bolusie < ? AND "
+            "basalie > ? AND basalie < ? AND (desc = ? OR desc = ?)");
+  EXPECT_EQ(insulin.values, (QVariantList{qlonglong(38053), qlonglong(0), 2.75, 2.85, -0.05, 0.05,
+                                          QString("O'Neil"), QString("O'Neil ")}));
+
+  const EntryQuery medication = medicalEntryQuery(0, kMarch7, at(7, 0), 0.35f, "", Form::Bound);
+  EXPECT_EQ(medication.values.mid(2),
+            (QVariantList{double(0.3499999940395355), double(0.44999998807907104)}));
+
+  // A time outside any day has no literal: the text stays as the literal
+  // form writes it, and the engine refuses it in both forms.
+  const EntryQuery noTime = eventEntryQuery(0, kMarch7, 1e300, 0, "", Form::Bound);
+  EXPECT_TRUE(noTime.text.contains("(vtime = )"));
 }
 
 TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
