@@ -16,6 +16,7 @@ namespace {
 class QueryWriter {
  public:
   explicit QueryWriter(Form form) : bound_(form == Form::Bound) {}
+  bool bound() const { return bound_; }
 
   QueryWriter& operator<<(QLatin1StringView part) {
     out_.text += part;
@@ -120,6 +121,12 @@ QString tenthCondition(const char* column, const QVariant& value, Storage storag
 // written for a column of doubles, or as the single-precision number the
 // decimal reads as, for a column of singles.
 void writeBound(QueryWriter& out, long long hundredths, Storage storage) {
+  if (out.bound() && storage == Storage::Double) {
+    // The double nearest to the decimal, as the engine reads the literal: one
+    // division of two exact numbers, rounded once.
+    out.decimal(QString(), static_cast<double>(hundredths) / 100.0);
+    return;
+  }
   const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
   char buffer[32];
   const int length = std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", hundredths < 0 ? "-" : "",

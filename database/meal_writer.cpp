@@ -42,9 +42,7 @@ int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& 
     meal.set(QStringLiteral("pat_id"), options.patid);
     error.clear();
   }
-  auto set = [&](const char* column, const QVariant& value) {
-    return meal.set(QLatin1String(column), value);
-  };
+  auto set = [&](const char* column, const QVariant& value) { return meal.set(column, value); };
   bool ok = set("vtime", timePart(row.vtime));
   ok = set("value", row.value) && ok;
   ok = set("desc", storedText(row.desc)) && ok;

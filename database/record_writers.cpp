@@ -112,7 +112,7 @@ long runWriter(const QString& path, const std::function<long(DatabaseSession&)>&
 }
 
 bool set(TableAppender& t, const char* column, const QVariant& value) {
-  return t.set(QLatin1String(column), value);
+  return t.set(column, value);
 }
 
 // The flag-bit and import-id arguments applied to a row's own words.

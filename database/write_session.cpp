@@ -37,6 +37,7 @@ class JetTableAppender : public TableAppender {
   bool set(const QString& column, const QVariant& value) override {
     return recordset_->SetField(column, value);
   }
+  bool set(const char* column, const QVariant& value) override { return recordset_->SetField(column, value); }
   bool update() override { return recordset_->Update(); }
 
  private:
@@ -56,6 +57,7 @@ class JetRecordEditor : public TableAppender {
   bool set(const QString& column, const QVariant& value) override {
     return recordset_->SetField(column, value);
   }
+  bool set(const char* column, const QVariant& value) override { return recordset_->SetField(column, value); }
   bool update() override { return recordset_->Update(); }
 
  private:

@@ -40,6 +40,8 @@ class TableAppender {
   // Sets a column of the new row; false (with the error state set) when the
   // table lacks the column or the value does not fit it.
   virtual bool set(const QString& column, const QVariant& value) = 0;
+  // The same for a column named in the code (found without building a text).
+  virtual bool set(const char* column, const QVariant& value) = 0;
   // Stores the new row; false (with the error state set) when it is refused.
   virtual bool update() = 0;
 };

@@ -58,7 +58,7 @@ long addIntakeInfo(TableAppender& items, const NutrientRow& row) {
   if (!table->addNew()) return error.failed() ? error.number() : 3027;
   bool ok = true;
   auto amount = [&](const char* column, float value) {
-    if (value >= 0) ok = table->set(QLatin1String(column), decimalValue(value)) && ok;
+    if (value >= 0) ok = table->set(column, decimalValue(value)) && ok;
   };
   amount("be", row.be);
   amount("ballast", row.ballast);
@@ -68,8 +68,8 @@ long addIntakeInfo(TableAppender& items, const NutrientRow& row) {
   amount("Protein", row.protein);
   amount("Chol", row.chol);
   amount("Wasser", row.wasser);
-  ok = table->set(QStringLiteral("Desc"), row.desc) && ok;
-  ok = table->set(QStringLiteral("lID"), row.lID) && ok;
+  ok = table->set("Desc", row.desc) && ok;
+  ok = table->set("lID", row.lID) && ok;
   ok = table->update() && ok;
   if (ok) return 0;
   return error.failed() ? error.number() : 3027;

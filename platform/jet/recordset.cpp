@@ -552,21 +552,44 @@ bool Recordset::SetField(const QString& name, const QVariant& value) {
     return fail(error::kUpdateWithoutAddNew,
                 QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
   }
+  return setColumn(
+      lookup(name), [&] { return name; }, value);
+}
+
+bool Recordset::SetField(const char* name, const QVariant& value) {
+  if (!checkOpen()) return false;
+  if (mode_ == EditMode::None) {
+    return fail(error::kUpdateWithoutAddNew,
+                QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+  }
+  return setColumn(
+      lookup(name), [&] { return QString::fromUtf8(name); }, value);
+}
+
+template <typename Name>
+bool Recordset::setColumn(int index, const Name& name, const QVariant& value) {
   const auto shared = rowTable();
   const TableInfo* table = shared.get();
   if (!table)
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
   // The recordset's column of that name, or a column of the table.
-  QString columnName = name;
-  if (const int index = lookup(name); index >= 0) {
+  int tableColumn = -1;
+  if (index >= 0) {
     if (columns_[index].alias) {
-      return fail(error::kReadOnly, QStringLiteral("Field '%1' cannot be updated.").arg(name));
+      return fail(error::kReadOnly, QStringLiteral("Field '%1' cannot be updated.").arg(name()));
     }
-    columnName = columns_[index].origin;
+    if (tableColumnsOf_ != shared) {
+      tableColumnsOf_ = shared;
+      tableColumns_.assign(columns_.size(), -2);
+    }
+    int& known = tableColumns_[static_cast<size_t>(index)];
+    if (known == -2) known = table->indexOf(columns_[index].origin);
+    tableColumn = known;
+  } else {
+    tableColumn = table->indexOf(name());
   }
-  const int tableColumn = table->indexOf(columnName);
   if (tableColumn < 0) {
-    return fail(error::kItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+    return fail(error::kItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name()));
   }
   const auto stored = valueForColumn(table->columns[tableColumn], value);
   if (!stored) return false;
@@ -650,7 +673,7 @@ bool Recordset::Update() {
     insertSql_ = sql;
   }
   if (mode == EditMode::AddNew) {
-    connection.noteStored(*table, newId_);
+    connection.noteStored(*table, sqlite3_last_insert_rowid(connection.handle()));
     insertTable_ = table;
     insertEpoch_ = connection.schemaEpoch();
     insertColumns_ = std::move(columns);
@@ -758,6 +781,7 @@ void Recordset::Close() {
   mode_ = EditMode::None;
   insert_.reset();
   pending_.clear();
+  tableColumnsOf_.reset();
   cells_.clear();
   cells_.shrink_to_fit();
   text_.clear();

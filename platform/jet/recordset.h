@@ -58,6 +58,8 @@ class Recordset {
   // column the table lacks, 6 for a number outside a 16- or 32-bit column,
   // 3421 for a value the column cannot hold, 3163 for a text too long.
   bool SetField(const QString& name, const QVariant& value);
+  // The same for a name written in the code: found without building a text.
+  bool SetField(const char* name, const QVariant& value);
 
   // Column access by position, for loops over many rows.
   int FieldCount() const { return static_cast<int>(columns_.size()); }
@@ -162,6 +164,14 @@ class Recordset {
   QVariant* pendingValue(const QString& lowerName);
   const QVariant* pendingValue(const QString& lowerName) const;
   void setPending(const std::shared_ptr<const TableInfo>& table, int column, const QVariant& value);
+  // SetField on the recordset's column `index` (-1: none, the name is a
+  // column of the table only); `name` gives the name for the errors.
+  template <typename Name>
+  bool setColumn(int index, const Name& name, const QVariant& value);
+  // The table column of each recordset column in tableColumnsOf_ (-2: not
+  // looked up yet).
+  std::vector<int> tableColumns_;
+  std::shared_ptr<const TableInfo> tableColumnsOf_;
   // Finds the columns of the pending values in another description of the table.
   void remapPending(const std::shared_ptr<const TableInfo>& table);
   // The table of the row being written, as AddNew or Edit found it; asked

@@ -279,12 +279,15 @@ qint64 SqliteConnection::reserveId(const TableInfo& table) {
   return next;
 }
 
-void SqliteConnection::noteStored(const TableInfo& table, qint64 id) {
-  auto it = reservedIds_.find(table.name.toLower());
-  if (it == reservedIds_.end() || it->id != id || it->epoch != schemaEpoch_) return;
-  // Only when the row's insert was the one change since the reservation.
+void SqliteConnection::noteStored(const TableInfo& table, qint64 rowId) {
+  // Only when the row's insert was the one change since a reservation: a row
+  // of another table leaves a table's IDs as they were.
   const int changes = sqlite3_total_changes(db_);
-  if (changes == it->changes + 1) it->changes = changes;
+  const QString name = table.name.toLower();
+  for (auto it = reservedIds_.begin(); it != reservedIds_.end(); ++it) {
+    if (it->epoch == schemaEpoch_ && it->changes == changes - 1 && (it.key() != name || it->id == rowId))
+      it->changes = changes;
+  }
 }
 
 // The data version of the file (changed by every commit of another

@@ -81,8 +81,8 @@ class SqliteConnection {
   int keptStatements() const { return keptCount_; }
   // The next ID that AddNew hands out for a table with an auto-increment ID.
   qint64 reserveId(const TableInfo& table);
-  // Tells that the row of a reserved ID was stored (by a recordset's insert).
-  void noteStored(const TableInfo& table, qint64 id);
+  // Tells that a recordset stored a new row of the table with that row id.
+  void noteStored(const TableInfo& table, qint64 rowId);
 
   // The row count of a query (with its parameters), remembered while the file
   // is unchanged: no write of this connection, no commit of another, no

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "fixtures/patient_db.h"
 #include "platform/automation/error_state.h"
@@ -211,6 +212,44 @@ TEST_F(JetRecordset, AddNewKnowsItsIdAndIdsAreNotReused) {
   EXPECT_EQ(rs->Fields("vtime").toDouble(), automation::toOleTime(QTime(7, 30, 1)));
   EXPECT_EQ(rs->Fields("comment").toString(), QStringLiteral("n\u00fcchtern"));
   EXPECT_TRUE(rs->Fields("event").isNull());
+}
+
+// Inside a transaction the next ID follows the last one handed out without
+// asking the file, but only while nothing else wrote: every other write of
+// the table (an action statement, a row with an ID of its own, an edit of an
+// ID) is seen; rows of another table in between change nothing.
+TEST_F(JetRecordset, IdsInsideATransactionSeeEveryOtherWrite) {
+  ASSERT_TRUE(db->BeginTrans());
+  auto rs = db->OpenRecordset("glucose", jet::dbOpenTable);
+  auto items = db->OpenRecordset("detailed_intakes", jet::dbOpenTable);
+  ASSERT_TRUE(rs && items);
+  auto add = [&](std::optional<int> id = std::nullopt) {
+    EXPECT_TRUE(rs->AddNew());
+    const int given = rs->Fields("ID").toInt();
+    if (id) {
+      EXPECT_TRUE(rs->SetField("ID", *id));
+    }
+    EXPECT_TRUE(rs->SetField("value", 100));
+    EXPECT_TRUE(rs->Update());
+    return given;
+  };
+  const int first = add();
+  EXPECT_TRUE(items->AddNew());
+  EXPECT_TRUE(items->SetField("lID", first));
+  EXPECT_TRUE(items->Update());
+  EXPECT_EQ(add(), first + 1);
+  ASSERT_TRUE(db->Execute("INSERT INTO glucose (ID, value) VALUES (" + QString::number(first + 10) + ", 1)"));
+  EXPECT_EQ(add(), first + 11);
+  add(first + 20);  // a row with an ID of its own
+  EXPECT_EQ(add(), first + 21);
+  auto other =
+      db->OpenRecordset("SELECT * FROM glucose WHERE ID=" + QString::number(first), jet::dbOpenDynaset);
+  ASSERT_TRUE(other && other->Edit());
+  ASSERT_TRUE(other->SetField("ID", first + 30));
+  ASSERT_TRUE(other->Update());
+  EXPECT_EQ(add(), first + 31);
+  ASSERT_TRUE(db->CommitTrans());
+  EXPECT_EQ(count("glucose"), 7);
 }
 
 TEST_F(JetRecordset, WritesTheColumnCannotHoldAreRefused) {
