@@ -1,5 +1,5 @@
-// The glucose and blood-pressure charts of the sample patient: RefreshData
-// and PrintGraph of 14 and 90 days with every series on, each beside the
+// The glucose and blood-pressure charts and the insulin graph of the sample
+// patient: RefreshData and PrintGraph of 14 and 90 days with every series on, each beside the
 // database reads it needs (the same query texts through the engine, opened per
 // query as the chart opens them, every row walked and every column read), in
 // the same run.
@@ -14,6 +14,7 @@
 
 #include "charts/bgchart/glucose_chart.h"
 #include "charts/bpchart/pressure_chart.h"
+#include "charts/iggraph/insulin_graph.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "database/connection.h"
@@ -152,6 +153,39 @@ std::unique_ptr<charts::PressureChart> pressureChartOf(int days) {
 BENCHMARK_CAPTURE(refreshData, pressure, pressureChartOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawReads, pressure, pressureChartOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(printGraph, pressure, pressureChartOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The insulin graph's daily bars of insulin with the meals' bread units; its
+// icon rows (sport, medication, pump events) off.
+struct InsulinGraphReads : charts::InsulinGraph {
+  QStringList drawQueries() const { return {scaleQuery(), insulinQuery(igBarSum), intakesQuery(igBarSum)}; }
+};
+
+std::unique_ptr<InsulinGraphReads> insulinGraphOf(int days) {
+  common::createLanguageComponent(QStringLiteral("de"));
+  auto chart = std::make_unique<InsulinGraphReads>();
+  chart->initProperties();
+  chart->resize(900, 420);
+  const auto set = [&](const char* name, const QVariant& value) {
+    automation::setByName(chart.get(), QLatin1String(name), value);
+  };
+  set("DatabaseName", sample().path);
+  set("datefrom", automation::toOleDate(kLastDay.addDays(1 - days)));
+  set("DateUntil", automation::toOleDate(kLastDay));
+  set("ChartTypeIG", int(charts::InsulinGraph::igBarSum));
+  for (const char* name : {"ShowInsulin1", "ShowInsulin2", "ShowInsulinRapid", "ShowIntakes"})
+    set(name, true);
+  for (const char* name : {"ShowActivities", "ShowMedicalData", "ShowBattery", "ShowTube", "ShowCartridge"})
+    set(name, false);
+  return chart;
+}
+
+BENCHMARK_CAPTURE(refreshData, insulin, insulinGraphOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawReads, insulin, insulinGraphOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printGraph, insulin, insulinGraphOf)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
