@@ -30,17 +30,26 @@ using namespace zevaro;
 using bench_sample::kLastDay;
 using bench_sample::sample;
 
-std::unique_ptr<charts::GlucoseChart> chartOf(int days) {
+// A chart of the sample patient's last `days` days, with the new-instance
+// properties otherwise.
+template <class Chart>
+std::unique_ptr<Chart> chartOfPeriod(int days) {
   common::createLanguageComponent(QStringLiteral("de"));
-  auto chart = std::make_unique<charts::GlucoseChart>();
+  auto chart = std::make_unique<Chart>();
   chart->initProperties();
   chart->resize(900, 420);
+  automation::setByName(chart.get(), QStringLiteral("DatabaseName"), sample().path);
+  automation::setByName(chart.get(), QStringLiteral("datefrom"),
+                        automation::toOleDate(kLastDay.addDays(1 - days)));
+  automation::setByName(chart.get(), QStringLiteral("DateUntil"), automation::toOleDate(kLastDay));
+  return chart;
+}
+
+std::unique_ptr<charts::GlucoseChart> chartOf(int days) {
+  auto chart = chartOfPeriod<charts::GlucoseChart>(days);
   const auto set = [&](const char* name, const QVariant& value) {
     automation::setByName(chart.get(), QLatin1String(name), value);
   };
-  set("DatabaseName", sample().path);
-  set("datefrom", automation::toOleDate(kLastDay.addDays(1 - days)));
-  set("DateUntil", automation::toOleDate(kLastDay));
   set("bgAutoScale", true);
   set("ShowGlucoseCont", true);
   set("ShowActivities", true);
@@ -134,16 +143,10 @@ namespace {
 // The blood-pressure chart with the insulin, meal, sport and medication
 // overlays on.
 std::unique_ptr<charts::PressureChart> pressureChartOf(int days) {
-  common::createLanguageComponent(QStringLiteral("de"));
-  auto chart = std::make_unique<charts::PressureChart>();
-  chart->initProperties();
-  chart->resize(900, 420);
+  auto chart = chartOfPeriod<charts::PressureChart>(days);
   const auto set = [&](const char* name, const QVariant& value) {
     automation::setByName(chart.get(), QLatin1String(name), value);
   };
-  set("DatabaseName", sample().path);
-  set("datefrom", automation::toOleDate(kLastDay.addDays(1 - days)));
-  set("DateUntil", automation::toOleDate(kLastDay));
   for (const char* name :
        {"ShowInsulin1", "ShowInsulin2", "ShowIntakes", "ShowActivities", "ShowMedicalData"})
     set(name, true);
@@ -165,16 +168,10 @@ struct InsulinGraphReads : charts::InsulinGraph {
 };
 
 std::unique_ptr<InsulinGraphReads> insulinGraphOf(int days) {
-  common::createLanguageComponent(QStringLiteral("de"));
-  auto chart = std::make_unique<InsulinGraphReads>();
-  chart->initProperties();
-  chart->resize(900, 420);
+  auto chart = chartOfPeriod<InsulinGraphReads>(days);
   const auto set = [&](const char* name, const QVariant& value) {
     automation::setByName(chart.get(), QLatin1String(name), value);
   };
-  set("DatabaseName", sample().path);
-  set("datefrom", automation::toOleDate(kLastDay.addDays(1 - days)));
-  set("DateUntil", automation::toOleDate(kLastDay));
   set("ChartTypeIG", int(charts::InsulinGraph::igBarSum));
   for (const char* name : {"ShowInsulin1", "ShowInsulin2", "ShowInsulinRapid", "ShowIntakes"})
     set(name, true);

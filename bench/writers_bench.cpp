@@ -91,18 +91,26 @@ struct PatientFile {
   void clearGlucose() { clear("glucose"); }
 };
 
-void BM_BatchWriterWithDuplicateChecks(benchmark::State& state) {
+// A batch writer on the rows, the tables emptied before each run.
+template <typename Row, typename Write>
+void writeBatch(benchmark::State& state, const std::vector<Row>& rows,
+                std::initializer_list<const char*> tables, Write write) {
   PatientFile file;
-  const auto rows = sampleRows();
   for (auto _ : state) {
     state.PauseTiming();
-    file.clearGlucose();
+    for (const char* table : tables) file.clear(table);
     auto list = rows;
     state.ResumeTiming();
-    auto written = database::db_WriteGlucose(file.path, 0, list, nullptr, nullptr, -1, -1);
-    if (written != kRows) state.SkipWithError("not every row was written");
+    if (write(file.path, list) != kRows) state.SkipWithError("not every row was written");
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_BatchWriterWithDuplicateChecks(benchmark::State& state) {
+  writeBatch(state, sampleRows(), {"glucose"},
+             [](const QString& path, std::vector<common::GlucoseRow>& list) {
+               return database::db_WriteGlucose(path, 0, list, nullptr, nullptr, -1, -1);
+             });
 }
 BENCHMARK(BM_BatchWriterWithDuplicateChecks)->Unit(benchmark::kMillisecond);
 
@@ -206,17 +214,10 @@ std::vector<common::InsulinRow> insulinRows() {
 }
 
 void BM_InsulinBatchWriterWithDuplicateChecks(benchmark::State& state) {
-  PatientFile file;
-  const auto rows = insulinRows();
-  for (auto _ : state) {
-    state.PauseTiming();
-    file.clear("insulin");
-    auto list = rows;
-    state.ResumeTiming();
-    auto written = database::db_WriteInsulin(file.path, 0, list, nullptr, nullptr, -1, -1);
-    if (written != kRows) state.SkipWithError("not every row was written");
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  writeBatch(state, insulinRows(), {"insulin"},
+             [](const QString& path, std::vector<common::InsulinRow>& list) {
+               return database::db_WriteInsulin(path, 0, list, nullptr, nullptr, -1, -1);
+             });
 }
 BENCHMARK(BM_InsulinBatchWriterWithDuplicateChecks)->Unit(benchmark::kMillisecond);
 
@@ -277,18 +278,10 @@ std::vector<common::IntakeRow> mealRows() {
 }
 
 void BM_MealBatchWriterWithDuplicateChecks(benchmark::State& state) {
-  PatientFile file;
-  const auto rows = mealRows();
-  for (auto _ : state) {
-    state.PauseTiming();
-    file.clear("detailed_intakes");
-    file.clear("intakes");
-    auto list = rows;
-    state.ResumeTiming();
-    auto written = database::db_WriteIntakes(file.path, 0, list, nullptr, nullptr, -1, -1);
-    if (written != kRows) state.SkipWithError("not every meal was written");
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  writeBatch(state, mealRows(), {"detailed_intakes", "intakes"},
+             [](const QString& path, std::vector<common::IntakeRow>& list) {
+               return database::db_WriteIntakes(path, 0, list, nullptr, nullptr, -1, -1);
+             });
 }
 BENCHMARK(BM_MealBatchWriterWithDuplicateChecks)->Unit(benchmark::kMillisecond);
 
