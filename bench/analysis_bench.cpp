@@ -1,5 +1,5 @@
 // The glucose analysis chart of the sample patient: the readings by time of
-// day over 90 days on the screen (sensor and meter passes, hourly bars and
+// day over 14 and 90 days on the screen and printed (sensor and meter passes, hourly bars and
 // average line), beside the database reads it needs (the same query texts on
 // one open database, every row walked and every column read), in one run.
 #include <benchmark/benchmark.h>
@@ -15,6 +15,7 @@
 #include "database/connection.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_date.h"
+#include "platform/printer/printer.h"
 #include "sample_database.h"
 
 namespace {
@@ -48,7 +49,19 @@ void BM_AnalysisTimeOfDay(benchmark::State& state) {
   chart->RefreshData();
   for (auto _ : state) chart->RefreshData();
 }
-BENCHMARK(BM_AnalysisTimeOfDay)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisTimeOfDay)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
+
+// The same analysis printed on a page of the printing surface.
+void BM_AnalysisTimeOfDayPrinted(benchmark::State& state) {
+  auto chart = chartOf(int(state.range(0)));
+  for (auto _ : state) {
+    printer::Printer vsp;
+    vsp.StartDoc();
+    chart->PrintGraph(&vsp, 20, 40, 170, 90);
+    benchmark::DoNotOptimize(vsp.pageCount());
+  }
+}
+BENCHMARK(BM_AnalysisTimeOfDayPrinted)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
 void BM_AnalysisTimeOfDayReads(benchmark::State& state) {
   auto chart = chartOf(int(state.range(0)));
@@ -69,7 +82,7 @@ void BM_AnalysisTimeOfDayReads(benchmark::State& state) {
   for (auto _ : state) readAll();
   state.counters["queries"] = double(texts.size());
 }
-BENCHMARK(BM_AnalysisTimeOfDayReads)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisTimeOfDayReads)->Arg(14)->Arg(90)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

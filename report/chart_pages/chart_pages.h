@@ -87,8 +87,11 @@ void print_legend(Report& report, double x, double y, qint16 mask);
 // One summary block of the period (kind 0 glucose, 1 blood pressure, 2
 // insulin, 3 meals, 4 nothing, 5 day information, 6 doctor visits); -1 when it
 // printed its heading, else 0. `stats` receives the period statistics.
+// `period`, when given, holds the entry's statistics already read, so that a
+// row of blocks reads them once.
 qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, const ReportParams& params,
-                              database::PeriodStats& stats, bool compact, qint16& fontSize);
+                              database::PeriodStats& stats, bool compact, qint16& fontSize,
+                              const database::PeriodStats* period = nullptr);
 // A row of the narrow summary blocks of kinds first to last from (x, y), each
 // 45 mm right of the previous one that printed. The blocks stand together:
 // when the tallest would run past the foot of the page, the row starts at

@@ -54,12 +54,22 @@ QString whole(qint64 value) {
 
 }  // namespace
 
-qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, const ReportParams& params,
-                              database::PeriodStats& stats, bool compact, qint16& fontSize) {
-  stats = {};
+namespace {
+
+database::PeriodStats periodStats(Report& report, const ReportParams& params) {
   database::PeriodStats work;
   database::db_GetStats(report.DatabaseName(), qint16(params.PatientID), params.datefrom, params.DateUntil,
                         params.TimeFrom, params.TimeUntil, params.Criteria, params.Days, work, QString());
+  return work;
+}
+
+}  // namespace
+
+qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, const ReportParams& params,
+                              database::PeriodStats& stats, bool compact, qint16& fontSize,
+                              const database::PeriodStats* period) {
+  stats = {};
+  const database::PeriodStats work = period ? *period : periodStats(report, params);
   const qint64 length = qint64(std::floor(params.DateUntil) - std::floor(params.datefrom));
   const bool severalDays = length > 0;
   printer::Printer& vsp = report.vsp();
@@ -198,13 +208,14 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
 void print_statistics_row(Report& report, double x, double y, qint16 first, qint16 last,
                           const ReportParams& params) {
   printer::Printer& vsp = report.vsp();
+  const database::PeriodStats period = periodStats(report, params);
   // Prints (or measures) the row from top; the lowest point a block reached.
   const auto row = [&](double top) {
     double left = x, bottom = top * kTwipsPerMm;
     for (qint16 kind = first; kind <= last; ++kind) {
       database::PeriodStats scratch;
       qint16 size = 0;
-      if (print_statistics_block(report, left, top, kind, params, scratch, true, size) == -1) {
+      if (print_statistics_block(report, left, top, kind, params, scratch, true, size, &period) == -1) {
         left += 45;
         bottom = std::max(bottom, vsp.currentY());
       }
