@@ -252,6 +252,29 @@ TEST_F(JetRecordset, IdsInsideATransactionSeeEveryOtherWrite) {
   EXPECT_EQ(count("glucose"), 7);
 }
 
+// A row another program stored between two transactions: the next
+// transaction asks the file for its first ID again and stores beside it.
+TEST_F(JetRecordset, IdsOfANewTransactionSeeRowsOfOtherPrograms) {
+  auto rs = db->OpenRecordset("glucose", jet::dbOpenTable);
+  ASSERT_TRUE(rs);
+  auto add = [&] {
+    EXPECT_TRUE(rs->AddNew());
+    const int given = rs->Fields("ID").toInt();
+    EXPECT_TRUE(rs->SetField("value", 100));
+    EXPECT_TRUE(rs->Update());
+    return given;
+  };
+  ASSERT_TRUE(db->BeginTrans());
+  const int first = add();
+  EXPECT_EQ(add(), first + 1);
+  ASSERT_TRUE(db->CommitTrans());
+  fixture.execute("INSERT INTO glucose (ID, value) VALUES (" + QString::number(first + 2) + ", 1)");
+  ASSERT_TRUE(db->BeginTrans());
+  EXPECT_EQ(add(), first + 3);
+  ASSERT_TRUE(db->CommitTrans());
+  EXPECT_EQ(count("glucose"), 4);
+}
+
 TEST_F(JetRecordset, WritesTheColumnCannotHoldAreRefused) {
   auto rs = db->OpenRecordset("SELECT * FROM insulin", jet::dbOpenDynaset);
   ASSERT_TRUE(rs);
