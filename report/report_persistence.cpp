@@ -63,9 +63,11 @@ void Report::readProperties(const PropertyBag& bag) {
   // The surface's preview page has a key of its own beside the control's
   // "PreviewPage" (a bag keeps one value per key); a bag saved before it was
   // kept apart gives the surface the "PreviewPage" value.
-  automation::setById(
-      vsp_, ids, kVspPreviewPage,
+  // The page is saved as an Integer: a value beyond one leaves the surface's
+  // page as it is, so the form saves again.
+  const auto surfacePage = automation::cInt(
       bag.read(QStringLiteral("SurfacePreviewPage"), bag.read(QStringLiteral("PreviewPage"), 0)));
+  if (surfacePage) automation::setById(vsp_, ids, kVspPreviewPage, int(surfacePage.value()));
   readShort(bag, "PreviewPages", 0, PreviewPages_);
   automation::setById(vsp_, ids, kVspPreview, bag.read(QStringLiteral("Preview"), true));
   readText(bag, "HTMLFilename", QStringLiteral("report.html"), HTMLFilename_);

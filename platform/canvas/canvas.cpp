@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/canvas/int_range.h"
+
 namespace zevaro::canvas {
 
 namespace {
@@ -41,11 +43,6 @@ QBrush makeBrush(OleColor color, int style) {
 
 int lineCount(const QString& text) {
   return int(text.count(QLatin1Char('\n'))) + 1;
-}
-
-int clampToInt(double value) {
-  if (!std::isfinite(value)) return value < 0 ? -1000000 : 1000000;
-  return int(std::clamp(std::floor(value + 0.5), -1.0e6, 1.0e6));
 }
 
 }  // namespace
@@ -116,11 +113,11 @@ double Canvas::toPixelY(double y) const {
 }
 
 int Canvas::pixelX(double x) const {
-  return clampToInt(toPixelX(x));
+  return toPixel(toPixelX(x));
 }
 
 int Canvas::pixelY(double y) const {
-  return clampToInt(toPixelY(y));
+  return toPixel(toPixelY(y));
 }
 
 double Canvas::chartX(double pixelX) const {
@@ -187,7 +184,7 @@ void Canvas::setBackColor(quint32 color) {
 }
 
 void Canvas::setFontsize(double size) {
-  if (size > 0) font_.setPointSizeF(size);
+  if (size > 0 && size <= kLargestFontPoints) font_.setPointSizeF(size);
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, LineShape shape) {

@@ -10,8 +10,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/printer/page_units.h"
 
@@ -65,14 +67,12 @@ bool readOp(QDataStream& in, PageOp& op) {
   return true;
 }
 
-QFont makeFont(const PageFont& pageFont) {
-  QFont font(pageFont.name);
-  // Sizes in twips: the painter's unit on every device is the twip.
-  font.setPixelSize(std::max(1, int(std::lround(pageFont.size * kTwipsPerPoint))));
-  font.setBold(pageFont.bold);
-  font.setItalic(pageFont.italic);
-  font.setUnderline(pageFont.underline);
-  return font;
+bool finiteWithin(double value, double limit) {
+  return std::isfinite(value) && std::fabs(value) <= limit;
+}
+
+bool sideInRange(double side) {
+  return std::isfinite(side) && side > 0 && side <= PageDocument::kMaxPageSide;
 }
 
 QPen makePen(const PageOp& op) {
@@ -136,8 +136,35 @@ bool paintPages(const QList<Page>& pages, QPagedPaintDevice& device, double devi
 
 }  // namespace
 
+bool PageDocument::opInRange(const PageOp& op) {
+  const bool positions = finiteWithin(op.x1, kMaxCoordinate) && finiteWithin(op.y1, kMaxCoordinate) &&
+                         finiteWithin(op.x2, kMaxCoordinate) && finiteWithin(op.y2, kMaxCoordinate);
+  const bool angles = finiteWithin(op.startAngle, kMaxArcAngle) && finiteWithin(op.endAngle, kMaxArcAngle);
+  const bool font =
+      std::isfinite(op.font.size) && op.font.size > 0 && op.font.size <= canvas::kLargestFontPoints;
+  return positions && angles && font && finiteWithin(op.penWidth, kMaxPageSide) &&
+         op.textAngle >= -kMaxTextAngle && op.textAngle <= kMaxTextAngle;
+}
+
+bool PageDocument::pageInRange(const Page& page) {
+  return sideInRange(page.width) && sideInRange(page.height) &&
+         std::all_of(page.ops.cbegin(), page.ops.cend(), opInRange);
+}
+
+QFont toQFont(const PageFont& pageFont) {
+  QFont font(pageFont.name);
+  // Sizes in twips: the painter's unit on every device is the twip.
+  font.setPixelSize(canvas::clampedInt(pageFont.size * kTwipsPerPoint, 1,
+                                       int(canvas::kLargestFontPoints * kTwipsPerPoint), 1));
+  font.setBold(pageFont.bold);
+  font.setItalic(pageFont.italic);
+  font.setUnderline(pageFont.underline);
+  return font;
+}
+
 void PageDocument::paintPage(const Page& page, QPainter& painter) {
   for (const PageOp& op : page.ops) {
+    if (!opInRange(op)) continue;  // never saved nor loaded; nothing sound to draw
     switch (op.kind) {
       case PageOp::Kind::Line:
         painter.setPen(makePen(op));
@@ -165,12 +192,12 @@ void PageDocument::paintPage(const Page& page, QPainter& painter) {
         break;
       }
       case PageOp::Kind::Text: {
-        const QFont font = makeFont(op.font);
+        const QFont font = toQFont(op.font);
         painter.save();
         painter.setFont(font);
         painter.setPen(toQColor(op.textColor));
         painter.translate(op.x1, op.y1);
-        painter.rotate(-op.textAngle / 10.0);
+        painter.rotate(-double(op.textAngle) / 10.0);
         painter.drawText(QPointF(0, QFontMetricsF(font).ascent()), op.text);
         painter.restore();
         break;
@@ -183,6 +210,11 @@ void PageDocument::paintPage(const Page& page, QPainter& painter) {
 }
 
 bool PageDocument::save(const QString& path, QString* error) const {
+  // What load would refuse is not written: the file would not read back.
+  if (!std::all_of(pages.cbegin(), pages.cend(), pageInRange)) {
+    setError(error, QStringLiteral("a page holds a value beyond any paper"));
+    return false;
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     setError(error, file.errorString());
@@ -240,10 +272,7 @@ bool PageDocument::load(const QString& path, QString* error) {
       return false;
     }
     // A page beyond any paper is refused: previews and PDFs are made at its size.
-    const auto sideOk = [](double side) {
-      return std::isfinite(side) && side > 0 && side <= PageDocument::kMaxPageSide;
-    };
-    if (!sideOk(page.width) || !sideOk(page.height)) {
+    if (!sideInRange(page.width) || !sideInRange(page.height)) {
       setError(error, QStringLiteral("page size beyond any paper"));
       return false;
     }
@@ -253,6 +282,10 @@ bool PageDocument::load(const QString& path, QString* error) {
       PageOp op;
       if (!readOp(in, op)) {
         setError(error, QStringLiteral("damaged page document"));
+        return false;
+      }
+      if (!opInRange(op)) {
+        setError(error, QStringLiteral("a page holds a value beyond any paper"));
         return false;
       }
       page.ops.append(std::move(op));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -87,23 +88,34 @@ struct DocumentTag {
 
 // The pages of a printed document as operation lists, with the versioned file
 // format it is saved in and its replay onto a PDF, page images and a printer.
+// The font a page's text is drawn and measured in: sizes in twips.
+QFont toQFont(const PageFont& pageFont);
+
 class PageDocument {
  public:
   static constexpr quint32 kFileMagic = 0x5A344450;    // "Z4DP"
   static constexpr quint16 kFileVersion = 2;           // 2 adds the document tags
   static constexpr double kMaxPageSide = 60 * 1440.0;  // twips
   static constexpr qint64 kMaxPreviewPixels = 64LL * 1024 * 1024;
+  // Bounds of an operation's values: positions and radii far beyond any page
+  // (only damage or a runaway value reaches them), arc angles (radians) within
+  // a thousand turns and text angles (tenths of a degree) within one turn
+  // either way.
+  static constexpr double kMaxCoordinate = 1e9;
+  static constexpr double kMaxArcAngle = 1000 * 6.283185307179586;
+  static constexpr int kMaxTextAngle = 3600;
 
   QList<Page> pages;
   QList<DocumentTag> tags;
 
   bool isEmpty() const { return pages.isEmpty(); }
 
-  // Saves the document; false (and the reason in `error`) when it cannot.
+  // Saves the document; false (and the reason in `error`) when it cannot or
+  // a page is out of range.
   bool save(const QString& path, QString* error = nullptr) const;
   // Loads a saved document; false on a missing, damaged or newer file, or one
-  // whose page size lies beyond any paper (not above 60 inches a side), which
-  // leaves this document unchanged.
+  // whose page size lies beyond any paper (not above 60 inches a side) or that
+  // holds an operation out of range, which leaves this document unchanged.
   bool load(const QString& path, QString* error = nullptr);
 
   // Writes a vector PDF with the fonts embedded.
@@ -114,8 +126,15 @@ class PageDocument {
   // Prints every page on the printer.
   bool print(QPrinter& printer) const;
 
-  // Draws one page's operations on a painter whose unit is the twip.
+  // Draws one page's operations on a painter whose unit is the twip; an
+  // operation out of range is passed over.
   static void paintPage(const Page& page, QPainter& painter);
+
+  // Whether every value of an operation (positions, angles, pen width, font
+  // size) lies within the bounds above, and a page's size and operations do.
+  // Save and load refuse a document that holds anything else.
+  static bool opInRange(const PageOp& op);
+  static bool pageInRange(const Page& page);
 };
 
 // The PDF converter: reads a saved page document and writes it as a vector PDF

@@ -2,7 +2,19 @@
 
 #include <cmath>
 
+#include "platform/printer/page_document.h"
+
 namespace zevaro::printer {
+
+namespace {
+
+// A length beyond what a page may hold is no length.
+std::optional<double> withinPages(double twips) {
+  if (!std::isfinite(twips) || std::fabs(twips) > PageDocument::kMaxCoordinate) return std::nullopt;
+  return twips;
+}
+
+}  // namespace
 
 std::optional<double> parseLength(const QString& text) {
   QString body = text.trimmed().toLower();
@@ -27,7 +39,7 @@ std::optional<double> parseLength(const QString& text) {
   bool ok = false;
   const double number = body.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(number)) return std::nullopt;
-  return number * factor;
+  return withinPages(number * factor);
 }
 
 std::optional<double> parseLength(const QVariant& value) {
@@ -39,8 +51,8 @@ std::optional<double> parseLength(const QVariant& value) {
     default: {
       bool ok = false;
       const double number = value.toDouble(&ok);
-      if (!ok || !std::isfinite(number)) return std::nullopt;
-      return number;
+      if (!ok) return std::nullopt;
+      return withinPages(number);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/automation/error_state.h"
+#include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/printer/page_units.h"
 
@@ -22,15 +23,6 @@ struct PaperTwips {
 PaperTwips paperTwips(int paperSize) {
   if (paperSize == kPaperLetter) return {12240, 15840};
   return {std::round(210 * kTwipsPerMillimetre), std::round(297 * kTwipsPerMillimetre)};
-}
-
-QFont measuringFont(const PageFont& pageFont) {
-  QFont font(pageFont.name);
-  font.setPixelSize(std::max(1, int(std::lround(pageFont.size * kTwipsPerPoint))));
-  font.setBold(pageFont.bold);
-  font.setItalic(pageFont.italic);
-  font.setUnderline(pageFont.underline);
-  return font;
 }
 
 }  // namespace
@@ -254,7 +246,7 @@ void Printer::setFontname(const QString& name) {
 }
 
 void Printer::setFontsize(double size) {
-  if (size > 0 && std::isfinite(size)) font_.size = size;
+  if (size > 0 && size <= canvas::kLargestFontPoints) font_.size = size;
 }
 
 PageOp Printer::makeOp(PageOp::Kind kind) const {
@@ -267,19 +259,26 @@ PageOp Printer::makeOp(PageOp::Kind kind) const {
   op.brushStyle = brushStyle_;
   op.font = font_;
   op.textColor = canvas::translateColor(textColor_);
-  op.textAngle = textAngle_;
+  // A turn more or less is the same direction; within one turn the page keeps it.
+  op.textAngle = textAngle_ % (PageDocument::kMaxTextAngle);
   return op;
 }
 
 void Printer::addOp(PageOp op) {
   if (measuring_) return;
+  // A value beyond what a page holds (a NaN angle, a sum of lengths far off any
+  // paper) is refused here, so that every document made can be saved.
+  if (!PageDocument::opInRange(op)) {
+    automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+    return;
+  }
   Page& page = currentPage();
   page.ops.append(std::move(op));
   if (inEvent_ == 0) pageFresh_ = false;
 }
 
 double Printer::TextWidth(const QString& text) const {
-  const QFontMetricsF metrics(measuringFont(font_));
+  const QFontMetricsF metrics(toQFont(font_));
   double widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n')))
     widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -287,7 +286,7 @@ double Printer::TextWidth(const QString& text) const {
 }
 
 double Printer::TextHeight(const QString& text) const {
-  const QFontMetricsF metrics(measuringFont(font_));
+  const QFontMetricsF metrics(toQFont(font_));
   return std::round(metrics.height()) * double(text.count(QLatin1Char('\n')) + 1);
 }
 

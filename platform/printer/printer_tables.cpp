@@ -7,6 +7,7 @@
 
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/printer/page_units.h"
 #include "platform/printer/printer.h"
@@ -21,14 +22,6 @@ constexpr double kCellPaddingY = 25;
 
 void invalidValue() {
   automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
-}
-
-QFont cellFont(const PageFont& pageFont) {
-  QFont font(pageFont.name);
-  font.setPixelSize(std::max(1, int(std::lround(pageFont.size * kTwipsPerPoint))));
-  font.setBold(pageFont.bold);
-  font.setItalic(pageFont.italic);
-  return font;
 }
 
 // The lines of a cell text within a width: explicit line breaks, then words.
@@ -290,7 +283,7 @@ bool Printer::setTableCellAt(int setting, int row, int column, const QVariant& v
       return true;
     case 24: {
       const auto size = automation::cDbl(value);
-      if (!size || size.value() <= 0) return fail();
+      if (!size || !(size.value() > 0 && size.value() <= canvas::kLargestFontPoints)) return fail();
       table_.at(row, column).fontSize = size.value();
       return true;
     }
@@ -349,7 +342,7 @@ double Printer::tableRowHeight(const PageTable& table, int row) const {
   double height = 0;
   for (const RowCell& rc : rowCells(table, row, 0)) {
     const CellSettings cell = table.resolved(row, rc.column);
-    const QFontMetricsF metrics(cellFont(cellPageFont(font_, cell)));
+    const QFontMetricsF metrics(toQFont(cellPageFont(font_, cell)));
     const QStringList lines = wrapText(table.cellText(row, rc.column), metrics, rc.width - 2 * kCellPaddingX);
     height = std::max(height, lines.size() * std::round(metrics.height()) + 2 * kCellPaddingY);
   }
@@ -391,7 +384,7 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
       addOp(std::move(picture));
     }
     const PageFont pageFont = cellPageFont(font_, cell);
-    const QFontMetricsF metrics(cellFont(pageFont));
+    const QFontMetricsF metrics(toQFont(pageFont));
     const QStringList lines = wrapText(table.cellText(row, rc.column), metrics, rc.width - 2 * kCellPaddingX);
     const double lineHeight = std::round(metrics.height());
     CellAlign align = table.columns[rc.column - 1].align;

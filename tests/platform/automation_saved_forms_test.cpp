@@ -97,12 +97,9 @@ TEST(SavedForms, EveryControlTakesHostileValuesWithoutHarm) {
       }
       widget->resize(240 + static_cast<int>(seed % 5) * 40, 180);
       EXPECT_NO_THROW(widget->grab()) << where;  // drawn with whatever it kept
+      // What it kept it saves again.
       MemoryPropertyBag saved;
-      try {
-        control->writeProperties(saved);
-      } catch (const AutomationError&) {
-        ++refusals;  // a value it took but cannot save is told to the host too
-      }
+      EXPECT_NO_THROW(control->writeProperties(saved)) << where;
       if (bag.reads() > 0) ++forms;
     }
   }

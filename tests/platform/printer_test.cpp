@@ -250,12 +250,12 @@ TEST_F(SavedDocumentTest, PageBeyondAnyPaperIsRefusedAndPreviewsStaySmall) {
   for (const double side : {200000.0, 1e300, -5.0, std::nan("")}) {
     PageDocument huge;
     huge.pages.append(zevaro::printer::Page{side, 16838, 0, 9, {}});
+    // Neither written nor, when a file holds it, read (see the page document fuzz test).
     const QString path = dir.filePath("huge.z4p");
-    ASSERT_TRUE(huge.save(path));
-    PageDocument loaded;
     QString error;
-    EXPECT_FALSE(loaded.load(path, &error)) << side;
+    EXPECT_FALSE(huge.save(path, &error)) << side;
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
   }
   // A document made in memory at the largest size, previewed at a huge zoom.
   Printer vsp;

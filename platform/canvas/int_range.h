@@ -1,0 +1,51 @@
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+// Conversions of doubles to ints for values that may come from data or saved
+// forms (pixel positions, angles, counts, sizes). A plain cast of NaN, an
+// infinity or a value beyond the int range is undefined behaviour, so every
+// such conversion goes through one of these.
+namespace zevaro::canvas {
+
+// Pixel positions are kept within this many pixels of the origin: far off any
+// device, yet sums and differences of a few of them still fit an int.
+inline constexpr int kFarthestPixel = 1000000;
+
+// The largest font size in points a picture or a page takes; a font that
+// large is already far beyond any paper, and glyphs beyond it overflow the
+// text engine's pixel sizes.
+inline constexpr double kLargestFontPoints = 1638;
+
+// The int nearest to `value` (halves upwards), held within [lowest, highest];
+// an infinity goes to the nearer end and NaN gives `whenNaN`.
+inline int clampedInt(double value, int lowest, int highest, int whenNaN) {
+  if (std::isnan(value)) return whenNaN;
+  return int(std::clamp(std::floor(value + 0.5), double(lowest), double(highest)));
+}
+
+// The same for 64-bit counts (minutes since day 0 and the like).
+inline long long clampedInt64(double value, long long lowest, long long highest, long long whenNaN) {
+  if (std::isnan(value)) return whenNaN;
+  return (long long)(std::clamp(std::floor(value + 0.5), double(lowest), double(highest)));
+}
+
+// A pixel position or length: NaN lies far off the device, so nothing of it
+// shows.
+inline int toPixel(double value) {
+  return clampedInt(value, -kFarthestPixel, kFarthestPixel, kFarthestPixel);
+}
+
+// The int nearest to `value` (halves upwards), or nothing when the value is not
+// finite or its nearest int lies outside [lowest, highest].
+inline std::optional<int> checkedInt(double value, int lowest = INT_MIN, int highest = INT_MAX) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const double rounded = std::floor(value + 0.5);
+  if (rounded < double(lowest) || rounded > double(highest)) return std::nullopt;
+  return int(rounded);
+}
+
+}  // namespace zevaro::canvas
