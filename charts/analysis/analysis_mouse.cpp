@@ -19,6 +19,7 @@
 #include "platform/automation/automation_error.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/canvas/int_range.h"
 #include "platform/jet/recordset.h"
 
 namespace zevaro::charts {
@@ -34,7 +35,9 @@ constexpr int kMenuItems = 12;
 // The time of day the pointer stands at: the end of the minute before the
 // pointer's minute of the chart, in seconds of the day.
 int pointerSeconds(double minutesFromRight, bool show24) {
-  int t = kSecondsPerDay - 1 - int(minutesFromRight) * 60;
+  // Whole days of minutes leave the time of day as it is.
+  const int minutes = canvas::clampedInt(std::fmod(std::trunc(minutesFromRight), 1440.0), -1440, 1440, 0);
+  int t = kSecondsPerDay - 1 - minutes * 60;
   t = ((t % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
   if (!show24) t = t < kSecondsPerDay / 2 ? t + kSecondsPerDay / 2 : t - kSecondsPerDay / 2;
   return t;
@@ -118,8 +121,11 @@ bool AnalyzingChart::FindDataPoint(int pointerSecond, qint32 value) {
       const double t = analysis::fieldNumber(*rows, timeColumn).value_or(0);
       const QTime time = automation::oleToTime(t);
       const int rowMinute = time.hour() * 60 + time.minute();
-      const int distance = std::abs(minute - rowMinute) +
-                           int(std::abs(value - analysis::fieldNumber(*rows, valueColumn).value_or(0)));
+      const int distance =
+          std::abs(minute - rowMinute) +
+          canvas::clampedInt(
+              std::floor(std::abs(value - analysis::fieldNumber(*rows, valueColumn).value_or(0))), 0,
+              canvas::kFarthestPixel, canvas::kFarthestPixel);
       if (best >= 0 && distance >= best) continue;
       best = distance;
       hitPoint_.series = kSeriesGlucose;
@@ -167,7 +173,7 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
   } else if (graphtype_ == graphhourglucosepercent) {
     graphView()->setCursor(Qt::CrossCursor);
     if (!ShowDataToolTip_) return;
-    const int h = int(std::floor(x / 60));
+    const int h = canvas::clampedInt(std::floor(x / 60), -1, 25, -1);
     if (h >= 0 && h <= 24)
       toolTip_->setText(QLatin1Char(' ') + QString::number(HourlyStats_.nHourCount[size_t(h)]) +
                         QLatin1Char(' '));

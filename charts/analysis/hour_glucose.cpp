@@ -16,6 +16,7 @@
 #include "drawing/text_routines.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/jet/recordset.h"
 #include "platform/printer/printer.h"
@@ -72,8 +73,9 @@ std::vector<HourRow> readHours(jet::Recordset& rows) {
   const int average = rows.FieldIndex(QStringLiteral("iAVGValue"));
   for (; !rows.isEOF(); rows.MoveNext())
     hours.push_back(
-        {int(analysis::fieldNumber(rows, hour).value_or(0)), analysis::fieldNumber(rows, min).value_or(0),
-         analysis::fieldNumber(rows, max).value_or(0), analysis::fieldNumber(rows, average).value_or(0)});
+        {canvas::checkedInt(std::trunc(analysis::fieldNumber(rows, hour).value_or(0))).value_or(0),
+         analysis::fieldNumber(rows, min).value_or(0), analysis::fieldNumber(rows, max).value_or(0),
+         analysis::fieldNumber(rows, average).value_or(0)});
   database::objRecordset().reset();
   return hours;
 }

@@ -20,6 +20,7 @@
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/int_range.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/busy_pointer.h"
 #include "platform/ui/ui_service.h"
@@ -203,7 +204,8 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   // The series under the pointer is told by the colour of the chart's own picture.
   const qint64 pixel = graph_->picture().Point(x, y);
   const double column = std::floor(x / kMinutesPerDay);
-  const qint16 nDays = qint16(std::floor(date("DateUntil")) - std::floor(datefrom));
+  const qint16 nDays =
+      qint16(canvas::clampedInt(std::floor(date("DateUntil")) - std::floor(datefrom), -32768, 32767, 0));
   set("nDays", nDays);
 
   if (flag("ShowMarquee") && nDays > 1 && column >= 0 && column <= nDays) {

@@ -8,6 +8,7 @@
 #include "database/sql_diary.h"
 #include "drawing/grid_params.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/int_range.h"
 #include "platform/printer/printer.h"
 
 namespace zevaro::charts {
@@ -38,7 +39,7 @@ std::vector<Reading> readReadings(SeriesQuery& query, automation::OleDate from) 
   for (; !rows.isEOF(); rows.MoveNext()) {
     Reading reading;
     reading.value = query.number(valueColumn);
-    reading.bloodType = int(query.number(typeColumn));
+    reading.bloodType = canvas::checkedInt(std::trunc(query.number(typeColumn))).value_or(-1);
     reading.x = chartMinutes(from, query.number(dayColumn), query.number(timeColumn));
     readings.push_back(reading);
   }

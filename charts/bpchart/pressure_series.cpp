@@ -18,6 +18,7 @@
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/int_range.h"
 #include "platform/printer/printer.h"
 
 namespace zevaro::charts {
@@ -417,13 +418,18 @@ namespace {
 // Counts of readings in classes of 10 mmHg (class k holds 10k to 10k + 9),
 // and of all readings read.
 struct ClassCounts {
+  static constexpr double kHighestClass = 99;  // 990 to 999 mmHg
+
   std::vector<qint16> count{0};
   int total = 0;
 
   void add(const Value& v) {
     ++total;
     if (!v || *v < 0) return;  // an empty or negative value enters no class
-    const size_t k = size_t(std::floor(*v / 10));
+    // Nor does a value beyond any blood pressure (or not a number).
+    const double cls = std::floor(*v / 10);
+    if (!(cls <= kHighestClass)) return;
+    const size_t k = size_t(cls);
     if (k >= count.size()) count.resize(k + 1, 0);
     if (count[k] < 32767) ++count[k];
   }
@@ -511,7 +517,7 @@ void PressureChart::drawHistogram(canvas::Canvas& target) {
   target.setDrawWidth(3);
   target.Line(99.9, -2, 100.1, top, kBlack, canvas::LineShape::FilledBox);
   if (const auto title = common::loadres(3000)) {
-    const int pixelY = int(std::lround(std::fabs(target.ScaleY(top, canvas::kUser, canvas::kPixels))));
+    const int pixelY = canvas::toPixel(std::fabs(target.ScaleY(top, canvas::kUser, canvas::kPixels)));
     drawing::Draw_Text(&target, 0, pixelY, 90, 10, *title);
   }
   target.setDrawWidth(1);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "charts/framework/picture_view.h"
+#include "platform/canvas/int_range.h"
 
 namespace zevaro::charts {
 
@@ -22,8 +23,9 @@ void ChartLine::place(double x1, double y1, double x2, double y2) {
   const QPointF a = view_->toPixel(x1, y1);
   const QPointF b = view_->toPixel(x2, y2);
   const int half = width_;
-  const QRect box = QRect(QPoint(int(std::min(a.x(), b.x())) - half, int(std::min(a.y(), b.y())) - half),
-                          QPoint(int(std::max(a.x(), b.x())) + half, int(std::max(a.y(), b.y())) + half));
+  const auto pixel = [](double v) { return canvas::toPixel(std::trunc(v)); };
+  const QRect box = QRect(QPoint(pixel(std::min(a.x(), b.x())) - half, pixel(std::min(a.y(), b.y())) - half),
+                          QPoint(pixel(std::max(a.x(), b.x())) + half, pixel(std::max(a.y(), b.y())) + half));
   setGeometry(box);
   from_ = a - box.topLeft();
   to_ = b - box.topLeft();

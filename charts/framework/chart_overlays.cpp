@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "charts/framework/picture_view.h"
+#include "platform/canvas/int_range.h"
 
 namespace zevaro::charts {
 
@@ -12,7 +13,7 @@ namespace {
 
 QPoint pixelCorner(const PictureView* view, double left, double top) {
   const QPointF corner = view->toPixel(left, top);
-  return {int(std::lround(corner.x())), int(std::lround(corner.y()))};
+  return {canvas::toPixel(corner.x()), canvas::toPixel(corner.y())};
 }
 
 // Pixels of a chart length along x and along y (sizes, without sign).
@@ -39,8 +40,8 @@ void ChartShape::place(double left, double top, double width, double height) {
   width_ = width;
   height_ = height;
   const QPoint corner = pixelCorner(view_, left, top);
-  setGeometry(corner.x(), corner.y(), std::max(1, int(std::lround(pixelsX(view_, width)))),
-              std::max(1, int(std::lround(pixelsY(view_, height)))));
+  setGeometry(corner.x(), corner.y(), std::max(1, canvas::toPixel(pixelsX(view_, width))),
+              std::max(1, canvas::toPixel(pixelsY(view_, height))));
   update();
 }
 

@@ -10,6 +10,7 @@
 #include "database/sql_literals.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/canvas/int_range.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,7 +70,9 @@ QString weekdayCondition(const QString& days) {
 
 // Whole minutes since day 0 of a moment cut to the minute.
 qint64 minuteOf(OleDate moment) {
-  return qint64(std::floor(moment * 1440.0 + 1e-6));
+  // Moments beyond any date (damaged rows) lie far off the pointer.
+  constexpr qint64 kFarthest = 1LL << 50;
+  return canvas::clampedInt64(std::floor(moment * 1440.0 + 1e-6), -kFarthest, kFarthest, kFarthest);
 }
 
 // The row's day and time of day cut to the minute.

@@ -7,6 +7,7 @@
 #include "charts/framework/picture_view.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/int_range.h"
 
 namespace zevaro::charts {
 
@@ -65,7 +66,7 @@ qint32 iconsPerDayCap(const drawing::GridParams& grid, automation::OleDate from,
   const double perDay = days <= 0 ? 0 : automation::roundHalfEven(grid.xextent / days);
   const double cap = iconWidth == 0 ? 0 : automation::roundHalfEven(perDay / iconWidth);
   if (cap == 0) return -1;
-  return cap > 32767 ? 32767 : qint32(cap);
+  return canvas::clampedInt(cap, INT_MIN, 32767, -1);
 }
 
 }  // namespace zevaro::charts

@@ -11,12 +11,20 @@
 #include "database/sql_criteria.h"
 #include "database/sql_diary.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/canvas/int_range.h"
 
 namespace zevaro::charts {
 
 namespace {
 
 constexpr double kIntakeBarWidth = 10;  // minutes
+
+// The whole units a bar is cut into. A bar of more than a thousand units
+// reaches far above any chart's scale, so its separators stop there.
+int separatorCount(double units) {
+  constexpr int kMostSeparators = 1000;
+  return canvas::clampedInt(std::floor(units), 0, kMostSeparators, 0);
+}
 
 qint32 barX(automation::OleDate from, automation::OleDate day, automation::OleDate timeOfDay,
             BarPlacement placement) {
@@ -92,7 +100,7 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
       if (outline) bars.outline(x1, basalTop, x2, bolusTop, style.rapid, true);
     }
     if (style.separators) {
-      const int units = int(std::floor(b.basal + b.bolus));
+      const int units = separatorCount(b.basal + b.bolus);
       for (int k = 1; k <= units && (!style.flip || end(k) > 0); ++k) bars.separator(x1, end(k), x2);
     }
   };
@@ -132,7 +140,8 @@ void drawIntakeBars(SeriesQuery& query, BarSurface& bars, canvas::OleColor color
     bars.startRow();
     bars.fill(x, 0, x + kIntakeBarWidth, kUnitHeight * units, color);
     if (!separators) continue;
-    for (int k = 1; k <= int(std::floor(units)); ++k) bars.separator(x, kUnitHeight * k, x + kIntakeBarWidth);
+    for (int k = 1, n = separatorCount(units); k <= n; ++k)
+      bars.separator(x, kUnitHeight * k, x + kIntakeBarWidth);
   }
   bars.finish();
 }

@@ -15,6 +15,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/int_range.h"
 #include "platform/printer/printer.h"
 
 namespace zevaro::charts {
@@ -35,7 +36,7 @@ constexpr double kStepHeight = 1.5;
 
 int hourOf(automation::OleDate time) {
   const double fraction = time - std::floor(time);
-  return std::clamp(int(std::floor(fraction * 24 + 1e-9)), 0, 23);
+  return canvas::clampedInt(std::floor(fraction * 24 + 1e-9), 0, 23, 0);
 }
 
 }  // namespace
