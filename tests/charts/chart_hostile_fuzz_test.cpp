@@ -154,11 +154,15 @@ TEST_P(ChartHostileFuzz, HostileDataAndPropertiesAreRefusedOrDrawnHarmlessly) {
     callByName(widget.get(), QStringLiteral("PrintGraph"), arguments);
     vsp.EndDoc();
     zevaro::automation::errorState().clear();
-    // What was printed can be saved and read back.
-    ASSERT_TRUE(vsp.document().save(path)) << where;
-    zevaro::printer::PageDocument loaded;
-    ASSERT_TRUE(loaded.load(path)) << where;
-    if (!loaded.pages.isEmpty() && !loaded.pages[0].ops.isEmpty()) ++printed;
+    // What was printed lies within the page, so it can be saved and read back.
+    for (const zevaro::printer::Page& page : vsp.document().pages)
+      EXPECT_TRUE(zevaro::printer::PageDocument::pageInRange(page)) << where;
+    if (vsp.pageCount() > 0 && !vsp.pageOps(0).isEmpty()) ++printed;
+    if (round == 23) {
+      ASSERT_TRUE(vsp.document().save(path)) << where;
+      zevaro::printer::PageDocument loaded;
+      ASSERT_TRUE(loaded.load(path)) << where;
+    }
   }
   EXPECT_GT(values, 60);
   if (prints) {

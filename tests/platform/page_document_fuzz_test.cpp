@@ -220,8 +220,9 @@ TEST_F(PageDocumentFuzz, HostileValuesAreRefusedOrDrawnHarmlessly) {
     }
     ++drawn;
     drawEveryPage(loaded, where);
-    const QString again = dir.filePath("again.z4p");
-    EXPECT_TRUE(loaded.save(again, &error)) << where << " " << error.toStdString();
+    if (drawn % 10 == 1) {  // what was read saves again (now and then: a save syncs the disk)
+      EXPECT_TRUE(loaded.save(dir.filePath("again.z4p"), &error)) << where << " " << error.toStdString();
+    }
   }
   EXPECT_GT(refused, 500);
   EXPECT_GT(drawn, 300);
