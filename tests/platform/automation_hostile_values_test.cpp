@@ -106,13 +106,17 @@ TEST(AutomationHostileValues, SeededValuesGiveAValueInRangeOrAnError) {
     count(cStr(value).ok());
     count(cOleColor(value).ok());
     const auto single = cSng(value);
-    if (single) EXPECT_TRUE(std::isfinite(single.value())) << where;
     const auto number = cDbl(value);
     if (number) {
+      // A finite number beyond a single's range overflows instead of turning infinite.
+      if (single && std::isfinite(number.value())) {
+        EXPECT_TRUE(std::isfinite(single.value())) << where;
+      }
       // A number converts to a whole number exactly when its rounding fits.
       const double rounded = roundHalfEven(number.value());
-      if (value.typeId() == QMetaType::Double)
+      if (value.typeId() == QMetaType::Double) {
         EXPECT_EQ(wide.ok(), std::isfinite(rounded) && rounded >= INT_MIN && rounded <= INT_MAX) << where;
+      }
       (void)toOleTime(oleToTime(number.value()));
       (void)oleToDateTime(number.value());
     }
