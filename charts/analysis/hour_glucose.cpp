@@ -324,9 +324,9 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
       double nextValue = next.value;
       const double x = xOf(r);
       const double nx = xOf(next);
-      vsp.setBrushColor(quint32(getBGColor(short(value))));
+      vsp.setBrushColor(quint32(getBGColor(canvas::truncatedShort(value))));
       if (value > 0) vsp.DrawCircle(tx(x), ty(value), kPaperDot);
-      vsp.setBrushColor(quint32(getBGColor(short(nextValue))));
+      vsp.setBrushColor(quint32(getBGColor(canvas::truncatedShort(nextValue))));
       if (nextValue > 0) vsp.DrawCircle(tx(nx), ty(nextValue), kPaperDot);
       if (ConnectBG_ && value > 0 && nextValue > 0) {
         if (r.day != next.day) wrapped = false;

@@ -68,11 +68,14 @@ QString weekdayCondition(const QString& days) {
   return u"AND (weekday(vdate) IN ("_s + list.value_or(QStringLiteral("0")) + u"))"_s;
 }
 
+// Farther than any row from the pointer, yet sums of two stay within 64 bits.
+constexpr qint64 kFarthestMinute = 1LL << 50;
+
 // Whole minutes since day 0 of a moment cut to the minute.
 qint64 minuteOf(OleDate moment) {
   // Moments beyond any date (damaged rows) lie far off the pointer.
-  constexpr qint64 kFarthest = 1LL << 50;
-  return canvas::clampedInt64(std::floor(moment * 1440.0 + 1e-6), -kFarthest, kFarthest, kFarthest);
+  return canvas::clampedInt64(std::floor(moment * 1440.0 + 1e-6), -kFarthestMinute, kFarthestMinute,
+                              kFarthestMinute);
 }
 
 // The row's day and time of day cut to the minute.
@@ -145,7 +148,9 @@ bool FindDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, 
       const qint64 minutes =
           std::llabs(minuteOf(rowMoment(rows.Fields(u"vdate"_s), rows.Fields(u"vtime"_s))) - pointer);
       const double rowValue = rows.Fields(u"value"_s).toDouble();
-      const qint64 units = qint64(automation::roundHalfEven(std::fabs(double(value) - rowValue)));
+      const qint64 units =
+          canvas::clampedInt64(automation::roundHalfEven(std::fabs(double(value) - rowValue)), 0,
+                               kFarthestMinute, kFarthestMinute);
       const qint64 sum = minutes + units;
       if (sum < best) {
         best = sum;

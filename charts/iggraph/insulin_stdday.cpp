@@ -61,7 +61,7 @@ void InsulinGraph::gatherHourStats() {
     top = std::max({top, double(s.sBasalPerDay) + double(s.sBolusPerDay), double(s.sBUPerDay)});
   }
   if (top == 0) top = 50;
-  qint32 m = qint32(automation::roundHalfEven(top));
+  qint32 m = canvas::clampedInt(automation::roundHalfEven(top), INT_MIN, 32760, 50);
   while (m % 10 != 0) ++m;
   if (m < 1) m = 2;
   gridParams_.scalemax = qint16(std::min(m, 32767));
@@ -207,7 +207,7 @@ void InsulinGraph::DrawPumpProfile(canvas::Canvas& target) {
   if (top == 0) top = 2;
   // A largest average up to one half would round to a scale of 0, which has no
   // value axis: the scale then stands at 1.
-  const qint32 m = std::max<qint32>(1, qint32(automation::roundHalfEven(top)));
+  const qint32 m = std::max<qint32>(1, canvas::clampedInt(automation::roundHalfEven(top), INT_MIN, 32767, 2));
   gridParams_.scalemax = qint16(std::min(m, 32767));
   gridParams_.unit = drawing::kUnitInsulin;
   gridParams_.AxisTitleLeft = QStringLiteral("Insulin");

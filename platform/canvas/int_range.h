@@ -33,6 +33,12 @@ inline long long clampedInt64(double value, long long lowest, long long highest,
   return (long long)(std::clamp(std::floor(value + 0.5), double(lowest), double(highest)));
 }
 
+// The 16-bit whole number a value truncates to, held within that range; NaN
+// gives 0. For values passed on where the platform takes an Integer.
+inline short truncatedShort(double value) {
+  return short(clampedInt(std::trunc(value), SHRT_MIN, SHRT_MAX, 0));
+}
+
 // A pixel position or length: NaN lies far off the device, so nothing of it
 // shows.
 inline int toPixel(double value) {
