@@ -1,5 +1,7 @@
 #include "grids/ig_data_entry.h"
 
+#include <QKeyEvent>
+
 #include "common/device_descriptions.h"
 #include "common/event_codes.h"
 #include "common/text_routines.h"
@@ -12,6 +14,7 @@
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/grid/virtual_keys.h"
 
 namespace zevaro::grids {
 
@@ -54,7 +57,35 @@ IGDataEntry::IGDataEntry(QWidget* parent)
   cbInsulinDesc_->setObjectName(QStringLiteral("cbInsulinDesc"));
   cbInsulinDesc_->hide();
   insulinDropDown_ = new grid::GridDropDown(cbInsulinDesc_);
+  insulinDropDown_->setEscapeKeepsList(true);
+  // Typed characters replace those under the caret in the insulin grid.
+  grid_->setOvertype(true);
   attachNameList(insulinDropDown_);
+  cbInsulinDesc_->installEventFilter(this);
+}
+
+bool IGDataEntry::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cbInsulinDesc_ && event->type() == QEvent::KeyPress) {
+    const int key = grid::virtualKeyCode(*static_cast<QKeyEvent*>(event));
+    if (key != grid::kKeyReturn && key > 0 && key < 0x10000) searchInsulin(QChar(key));
+  }
+  return TherapyGrid::eventFilter(watched, event);
+}
+
+// A typed key moves the list to the next entry, from the current one on,
+// that begins with the current entry's name followed by the key's character;
+// without a current entry or such an entry the list stays. The key goes on
+// to the list.
+void IGDataEntry::searchInsulin(QChar typed) {
+  const int current = cbInsulinDesc_->currentIndex();
+  if (current < 0) return;
+  const QString start = cbInsulinDesc_->itemText(current) + typed;
+  for (int i = current; i < cbInsulinDesc_->count(); ++i) {
+    if (cbInsulinDesc_->itemText(i).startsWith(start, Qt::CaseSensitive)) {
+      cbInsulinDesc_->setCurrentIndex(i);
+      return;
+    }
+  }
 }
 
 // --- load

@@ -105,8 +105,10 @@ class IGDataEntry : public TherapyGrid<common::InsulinRow> {
   grid::GridDropDown* nameDropDown() const override { return insulinDropDown_; }
   // The chosen insulin splits the row's total into bolus and basal units.
   void nameTaken() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void searchInsulin(QChar typed);
   // Splits a total dose typed into the total column by the row's insulin.
   void splitDose(common::InsulinRow& row, const QVariant& typed) const;
   // The catalogue and the insulin list from the patient's selectable insulins.

@@ -32,6 +32,10 @@ TherapyGridBase::TherapyGridBase(const Layout& layout, const char* gridName, QWi
   editMode_ = 0;
   databaseName_ = QVariant::fromValue<short>(0);
   setUpEditing();
+  // The therapy grids' event list stays on Escape and takes the chosen event
+  // when the focus leaves it.
+  eventDropDown()->setEscapeKeepsList(true);
+  eventDropDown()->setFocusLossTakes(true);
 }
 
 // --- load and save

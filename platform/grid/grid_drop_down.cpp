@@ -58,6 +58,7 @@ bool GridDropDown::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (key == Qt::Key_Escape) {
+        if (escapeKeepsList_) return false;
         if (box->view()->isVisible()) box->hidePopup();
         finish(false);
         return true;
@@ -76,7 +77,7 @@ bool GridDropDown::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
       // The list's own pop-up takes the focus while it is open.
       if (watched != box->view()->viewport() && !box->view()->isVisible() && !box->hasFocus()) {
-        finish(false);
+        finish(focusLossTakes_);
       }
       return false;
     default:

@@ -10,8 +10,8 @@ namespace zevaro::grid {
 // A drop-down list that a control lays over a grid cell while the user picks
 // from it: hidden otherwise. Shown, it sits in front of the grid and has the
 // focus. Enter or a double click takes the choice (taken); Escape or losing
-// the focus hides it without a choice (dismissed). The combo box belongs to
-// the control; this object watches it.
+// the focus hides it without a choice (dismissed), unless the control asks
+// otherwise. The combo box belongs to the control; this object watches it.
 class GridDropDown : public QObject {
   Q_OBJECT
 
@@ -25,6 +25,10 @@ class GridDropDown : public QObject {
   void showOver(const QRect& rect);
   void hide();
   bool isShown() const;
+  // Escape left to the list's own handling (the list stays); the choice
+  // taken when the focus leaves the list.
+  void setEscapeKeepsList(bool keeps) { escapeKeepsList_ = keeps; }
+  void setFocusLossTakes(bool takes) { focusLossTakes_ = takes; }
 
  signals:
   void focused();
@@ -40,6 +44,8 @@ class GridDropDown : public QObject {
   // Held as an object: while the list is destroyed it is no combo box any more.
   QPointer<QObject> list_;
   bool finishing_ = false;
+  bool escapeKeepsList_ = false;
+  bool focusLossTakes_ = false;
 };
 
 }  // namespace zevaro::grid

@@ -825,6 +825,12 @@ bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
         default:
+          // In overtype the character after the caret is selected, so that
+          // the typed one takes its place.
+          if (overtype_ && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+              !editor_->hasSelectedText() && editor_->cursorPosition() < editor_->text().size()) {
+            editor_->setSelection(editor_->cursorPosition(), 1);
+          }
           return false;
       }
     }

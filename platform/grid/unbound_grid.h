@@ -188,6 +188,10 @@ class UnboundGrid : public QTableView {
   // Whether a cell editor is open; opening one edits the current cell without
   // asking beforeColumnEdit, closing one keeps its text (as after Enter).
   bool editActive() const;
+  // Overtype: a character typed in the cell editor replaces the one after the
+  // caret instead of being inserted.
+  void setOvertype(bool overtype) { overtype_ = overtype; }
+  bool overtype() const { return overtype_; }
   void setEditActive(bool active);
   QLineEdit* cellEditor() const { return editor_; }
   // Writes the pending changes of the current row (the update operation);
@@ -299,6 +303,7 @@ class UnboundGrid : public QTableView {
   QModelIndex editorIndex_;
   QString editorStartText_;
   bool editRefused_ = false;
+  bool overtype_ = false;
   bool bypassEditCheck_ = false;
   bool inCurrentChanged_ = false;
   bool committingRow_ = false;

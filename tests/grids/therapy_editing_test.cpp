@@ -2,6 +2,7 @@
 // floating lists, the right mouse button and the pop-up menu with its day
 // templates, the record dialog opened from a cell; each checked in the file.
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -266,6 +267,11 @@ TEST_F(TherapyEditing, ANumberThatDoesNotReadKeepsTheNewRowInEdit) {
 }
 
 TEST_F(TherapyEditing, TheEventCellKeepsTheEventChosenForIt) {
+  // The control in an active window, so that the focus moves between the
+  // grid and its list.
+  sport.show();
+  sport.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sport));
   // Enter on the event cell opens the list over it; an entry is chosen.
   sport.grid()->setFocus();
   sport.grid()->setRow(0);
@@ -280,15 +286,22 @@ TEST_F(TherapyEditing, TheEventCellKeepsTheEventChosenForIt) {
   EXPECT_FALSE(sport.eventDropDown()->isShown());
   EXPECT_EQ(sport.grid()->cellText(5), list->itemText(chosen));
 
-  // The list opened again and left with another entry, without taking it.
+  // Opened again: Escape leaves the list open, and the focus going back to
+  // the grid takes the entry chosen in it.
   QTest::keyClick(sport.grid(), Qt::Key_Return);
   ASSERT_TRUE(sport.eventDropDown()->isShown());
-  list->setCurrentIndex(list->findData(2));
+  const int second = list->findData(2);
+  ASSERT_GE(second, 0);
+  list->setCurrentIndex(second);
   QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_TRUE(sport.eventDropDown()->isShown());
+  sport.grid()->setFocus();
+  QApplication::processEvents();
   EXPECT_FALSE(sport.eventDropDown()->isShown());
+  EXPECT_EQ(sport.grid()->cellText(5), list->itemText(second));
 
   ASSERT_TRUE(sport.Action(1));
-  EXPECT_EQ(activities()[0], "07.03.2004|07:30|45|Rad|1|zur Arbeit");
+  EXPECT_EQ(activities()[0], "07.03.2004|07:30|45|Rad|2|zur Arbeit");
 }
 
 }  // namespace

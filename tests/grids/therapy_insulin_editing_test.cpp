@@ -74,6 +74,26 @@ class InsulinEditing : public GridFixture {
   IGDataEntry control;
 };
 
+// A key typed in the open insulin list moves it to the next name that begins
+// with the current name and the key's character; Escape leaves it open.
+TEST_F(InsulinEditing, TheInsulinListSearchesOnFromTheCurrentNameAndStaysOnEscape) {
+  QComboBox* list = control.insulinList();
+  list->clear();
+  list->addItems({"Kurz", "KurzA", "Lang"});
+  control.grid()->setFocus();
+  control.grid()->setRow(0);
+  control.grid()->setCol(IGDataEntry::kInsulin);
+  QTest::keyClick(control.grid(), Qt::Key_F2);
+  ASSERT_TRUE(control.insulinDropDown()->isShown());
+  ASSERT_EQ(list->currentText(), "Kurz") << "the row's insulin is chosen when the list opens";
+  QTest::keyClick(list, Qt::Key_A);
+  EXPECT_EQ(list->currentText(), "KurzA");
+  QTest::keyClick(list, Qt::Key_Q);
+  EXPECT_EQ(list->currentText(), "KurzA") << "no name begins with \"KurzAQ\"";
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_TRUE(control.insulinDropDown()->isShown());
+}
+
 TEST_F(InsulinEditing, EnterOnTheNameReappliesAListedInsulinAndKeepsAnother) {
   ASSERT_EQ(control.count(), 5);
   const QStringList before = insulin();

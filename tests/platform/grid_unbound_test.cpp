@@ -153,6 +153,27 @@ TEST_F(UnboundGridTest, TheKeyThatStartsAnEditReachesTheCheck) {
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 'q'}, {2, 'k'}}));
 }
 
+// In overtype a typed character replaces the one after the caret; at the
+// end of the text, or over a selection, typing is as usual.
+TEST_F(UnboundGridTest, OvertypeReplacesTheCharacterAfterTheCaret) {
+  source.rows[0][2] = "abcd";
+  grid.setOvertype(true);
+  grid.setRow(0);
+  grid.setCol(2);
+  QTest::keyClick(&grid, Qt::Key_F2);
+  QLineEdit* editor = grid.cellEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->setCursorPosition(1);
+  QTest::keyClicks(editor, "XY");
+  EXPECT_EQ(editor->text(), "aXYd");
+  QTest::keyClicks(editor, "ZW");
+  EXPECT_EQ(editor->text(), "aXYZW");
+  grid.setOvertype(false);
+  editor->setCursorPosition(0);
+  QTest::keyClick(editor, 'q');
+  EXPECT_EQ(editor->text(), "qaXYZW");
+}
+
 TEST_F(UnboundGridTest, ARefusedCellKeepsTheEditorWithTheUsersText) {
   QObject::connect(&grid, &UnboundGrid::beforeColumnUpdate,
                    [&](int column, const QVariant& old, bool* cancel) {
@@ -305,6 +326,32 @@ TEST(GridDropDownTest, EnterTakesEscapeAndFocusLossDismiss) {
   other->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(dismissed.count(), 2);
+  EXPECT_FALSE(dropDown.isShown());
+}
+
+// A list that stays on Escape and takes its choice when the focus leaves.
+TEST(GridDropDownTest, EscapeMayKeepTheListAndFocusLossMayTake) {
+  QWidget host;
+  host.resize(300, 200);
+  auto* list = new QComboBox(&host);
+  list->addItems({"eins", "zwei"});
+  auto* other = new QLineEdit(&host);
+  GridDropDown dropDown(list);
+  dropDown.setEscapeKeepsList(true);
+  dropDown.setFocusLossTakes(true);
+  host.show();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  QSignalSpy taken(&dropDown, &GridDropDown::taken);
+  QSignalSpy dismissed(&dropDown, &GridDropDown::dismissed);
+  dropDown.showOver(QRect(10, 20, 100, 18));
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_TRUE(dropDown.isShown());
+  EXPECT_EQ(dismissed.count(), 0);
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(taken.count(), 1);
+  EXPECT_EQ(dismissed.count(), 0);
   EXPECT_FALSE(dropDown.isShown());
 }
 
