@@ -7,6 +7,7 @@
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"
 #include "grids/measurement_grid_support.h"
+#include "grids/therapy_cells.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -17,7 +18,8 @@ ZEVARO_REGISTER_CONTROL(MedDataEntry, "MedDataEntry");
 
 namespace {
 
-using automation::cDate;
+constexpr TherapyColumns kShared{MedDataEntry::kName, MedDataEntry::kEvent, MedDataEntry::kComment};
+
 using automation::cInt;
 using automation::cSng;
 using automation::cStr;
@@ -83,54 +85,23 @@ void MedDataEntry::refillKindLists() {
 QVariant MedDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const MedicationRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
-  switch (column) {
-    case kDate:
-      return oleFormat(row->vdate, QStringLiteral("Short Date"));
-    case kTime:
-      return oleFormat(row->vtime, QStringLiteral("Short Time"));
-    case kAmount:
-      return oleFormat(double(row->value), QStringLiteral("0.0"));
-    case kMarker:
-      return QString();
-    case kName:
-      return row->desc;
-    case kEvent:
-      return common::GetEvent(row->event);
-    case kComment:
-      return row->comment;
-    default:
-      return {};
-  }
+  if (const auto text = sharedCellText(*row, column, kShared)) return *text;
+  if (column == kAmount) return oleFormat(double(row->value), QStringLiteral("0.0"));
+  if (column == kMarker) return QString();
+  return {};
 }
 
 bool MedDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVariant& value) {
   MedicationRow* row = store_.at(bookmark);
   if (row == nullptr) return false;
-  switch (column) {
-    case kDate:
-      row->vdate = cDate(value).orThrow();
-      break;
-    case kTime:
-      row->vtime = cDate(value).orThrow();
-      break;
-    case kAmount:
-      row->value = cSng(common::replacedecimal(value)).orThrow();
-      break;
-    case kName: {
-      row->desc = cStr(value).orThrow();
-      row->oadtype = 0;
-      const int found = cbMeds_->findText(row->desc, Qt::MatchExactly | Qt::MatchCaseSensitive);
-      if (found >= 0) row->oadtype = cInt(cbMeds_->itemData(found)).orThrow();
-      break;
-    }
-    case kEvent:
-      row->event = eventCodeOfCell(value, row->event);
-      break;
-    case kComment:
-      row->comment = cStr(value).orThrow();
-      break;
-    default:
-      break;
+  if (column == kName) {
+    // The name of a listed antidiabetic gives the row its kind.
+    row->desc = cStr(value).orThrow();
+    row->oadtype = 0;
+    const int found = cbMeds_->findText(row->desc, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0) row->oadtype = cInt(cbMeds_->itemData(found)).orThrow();
+  } else if (!storeSharedCell(*row, column, value, cbEvents_, kShared) && column == kAmount) {
+    row->value = cSng(common::replacedecimal(value)).orThrow();
   }
   return true;
 }
