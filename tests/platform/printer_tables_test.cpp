@@ -351,7 +351,7 @@ TEST(PrinterTableTest, AWordWiderThanItsCellBreaksInsideTheCell) {
   EXPECT_EQ(texts.join("").remove(' '), "Schlafengehenszeit(22:00-05:59)120") << "nothing is lost";
   EXPECT_GT(texts.size(), 3) << texts.join(" / ").toStdString();
   EXPECT_TRUE(texts.contains("(22:00-")) << "broken after the hyphen: " << texts.join(" / ").toStdString();
-  // A centred piece wider than its cell would start left of the cell.
+  // A centred text wider than its cell would start left of the cell.
   for (const PageOp& op : opsOf(vsp, 0, PageOp::Kind::Text)) {
     if (op.text != "120") {
       EXPECT_GE(op.x1, 20 * kMm) << op.text.toStdString();
