@@ -3,9 +3,12 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "platform/canvas/int_range.h"
 
@@ -18,6 +21,10 @@ constexpr int kDotsPerMeter = 3780;
 // Full circles up to this many pixels across are copied from a drawn sprite.
 constexpr double kLargestSprite = 32;
 constexpr size_t kSpriteCacheSize = 64;
+// Hatched boxes up to this many pixels wide are hatched point by point.
+constexpr int kLargestHatchedPoints = 64;
+// Texts whose widths and layouts are kept, per font.
+constexpr qsizetype kTextCacheSize = 512;
 
 QPen makePen(OleColor color, int width, int style) {
   QPen pen(toQColor(color));
@@ -43,6 +50,61 @@ QBrush makeBrush(OleColor color, int style) {
 
 int lineCount(const QString& text) {
   return int(text.count(QLatin1Char('\n'))) + 1;
+}
+
+// A solid pen one pixel wide sets exactly the pixels of the filled rectangle
+// between the ends of a horizontal or vertical line; the raster engine fills a
+// rectangle many times faster than it strokes a line.
+bool thinSolid(int width, int style) {
+  return width <= 1 && style != kDrawDot;
+}
+
+// The outline of `box` with a one-pixel solid pen, as four filled edges.
+void outlineBox(QPainter& painter, const QRect& box, const QColor& color) {
+  const int l = box.left(), r = box.right(), t = box.top(), b = box.bottom();
+  painter.fillRect(QRect(QPoint(l, t), QPoint(r, t)), color);
+  if (b != t) painter.fillRect(QRect(QPoint(l, b), QPoint(r, b)), color);
+  if (b - t > 1) {
+    painter.fillRect(QRect(QPoint(l, t + 1), QPoint(l, b - 1)), color);
+    if (r != l) painter.fillRect(QRect(QPoint(r, t + 1), QPoint(r, b - 1)), color);
+  }
+}
+
+// The pixels a hatch brush sets in `box`, as points. The raster engine's
+// pattern fill costs a fixed amount per scan line, so narrow boxes (the bars
+// of the charts) are hatched many times faster point by point; the pattern is
+// read from the brush itself, aligned to the picture as the brush is.
+void hatchBox(QPainter& painter, const QRect& box, const QRect& picture, const QBrush& brush,
+              QList<QPoint>& points) {
+  static thread_local std::map<int, std::array<quint8, 8>> patterns;
+  auto found = patterns.find(int(brush.style()));
+  if (found == patterns.end()) {
+    QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.fillRect(tile.rect(), QBrush(Qt::black, brush.style()));
+    p.end();
+    std::array<quint8, 8> rows{};
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (qAlpha(tile.pixel(x, y)) != 0) rows[size_t(y)] |= quint8(1u << x);
+    found = patterns.emplace(int(brush.style()), rows).first;
+  }
+  const QRect visible = box & picture;
+  if (visible.isEmpty()) return;
+  points.clear();
+  for (int y = visible.top(); y <= visible.bottom(); ++y) {
+    const quint8 row = found->second[size_t(y & 7)];
+    for (int column = 0; column < 8; ++column) {
+      if (!(row & (1u << column))) continue;
+      for (int x = visible.left() + ((column - visible.left()) & 7); x <= visible.right(); x += 8)
+        points.append(QPoint(x, y));
+    }
+  }
+  QPen pen(brush.color());
+  pen.setWidth(1);
+  painter.setPen(pen);
+  painter.drawPoints(points.constData(), int(points.size()));
 }
 
 }  // namespace
@@ -199,6 +261,10 @@ void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, Lin
   DrawOp::Kind kind = DrawOp::Kind::Line;
   switch (shape) {
     case LineShape::Line:
+      if (thinSolid(drawWidth_, drawStyle_) && (px1 == px2 || py1 == py2)) {
+        painter.fillRect(box, toQColor(color));
+        break;
+      }
       painter.setPen(makePen(color, drawWidth_, drawStyle_));
       if (px1 == px2 && py1 == py2)
         painter.drawPoint(px1, py1);
@@ -208,7 +274,16 @@ void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, Lin
     case LineShape::Box: {
       kind = DrawOp::Kind::Box;
       const QBrush brush = makeBrush(fillColor_, fillStyle_);
-      if (brush.style() != Qt::NoBrush) painter.fillRect(box, brush);
+      if (brush.style() == Qt::SolidPattern)
+        painter.fillRect(box, brush);
+      else if (brush.style() != Qt::NoBrush && box.width() <= kLargestHatchedPoints)
+        hatchBox(painter, box, image_.rect(), brush, hatchPoints_);
+      else if (brush.style() != Qt::NoBrush)
+        painter.fillRect(box, brush);
+      if (thinSolid(drawWidth_, drawStyle_)) {
+        outlineBox(painter, box, toQColor(color));
+        break;
+      }
       painter.setPen(makePen(color, drawWidth_, drawStyle_));
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
@@ -219,12 +294,14 @@ void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, Lin
       painter.fillRect(box, toQColor(color));
       break;
   }
-  DrawOp op = makeOp(kind, color);
-  op.x1 = x1;
-  op.y1 = y1;
-  op.x2 = x2;
-  op.y2 = y2;
-  record(std::move(op));
+  if (recording_) {
+    DrawOp op = makeOp(kind, color);
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    record(std::move(op));
+  }
   currentX_ = x2;
   currentY_ = y2;
 }
@@ -342,42 +419,73 @@ void Canvas::PSet(double x, double y, quint32 color) {
 }
 
 void Canvas::Print(const QString& text) {
-  const QStringList lines = text.split(QLatin1Char('\n'));
-  QFontMetricsF metrics(font_, &image_);
+  const QFontMetricsF& metrics = this->metrics();
   QPainter& painter = this->painter();
   painter.setFont(font_);
   painter.setPen(toQColor(foreColor_));
   const int px = pixelX(currentX_);
   int py = pixelY(currentY_);
-  for (const QString& line : lines) {
-    painter.drawText(QPointF(px, py + metrics.ascent()), line);
-    py += int(std::lround(metrics.height()));
+  const int lineHeight = int(std::lround(metrics.height()));
+  const bool plainFont = !font_.underline() && !font_.strikeOut();
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    if (plainFont)
+      painter.drawStaticText(QPointF(px, py), staticText(line));
+    else
+      painter.drawText(QPointF(px, py + metrics.ascent()), line);
+    py += lineHeight;
   }
-  DrawOp op = makeOp(DrawOp::Kind::Text, foreColor_);
-  op.x1 = currentX_;
-  op.y1 = currentY_;
-  op.text = text;
-  op.fontName = font_.family();
-  op.fontSize = font_.pointSizeF();
-  op.bold = font_.bold();
-  op.italic = font_.italic();
-  record(std::move(op));
+  if (recording_) {
+    DrawOp op = makeOp(DrawOp::Kind::Text, foreColor_);
+    op.x1 = currentX_;
+    op.y1 = currentY_;
+    op.text = text;
+    op.fontName = font_.family();
+    op.fontSize = font_.pointSizeF();
+    op.bold = font_.bold();
+    op.italic = font_.italic();
+    record(std::move(op));
+  }
   currentY_ += TextHeight(text);
   currentX_ = scaleLeft_;
 }
 
+const QFontMetricsF& Canvas::metrics() const {
+  if (!metrics_ || !(metricsFont_ == font_)) {
+    metricsFont_ = font_;
+    metrics_.emplace(font_, const_cast<QImage*>(&image_));
+    textWidths_.clear();
+    staticTexts_.clear();
+  }
+  return *metrics_;
+}
+
+const QStaticText& Canvas::staticText(const QString& line) {
+  metrics();  // drops the laid-out texts of an earlier font
+  auto found = staticTexts_.find(line);
+  if (found != staticTexts_.end()) return *found;
+  if (staticTexts_.size() >= kTextCacheSize) staticTexts_.clear();
+  QStaticText laidOut(line);
+  laidOut.setTextFormat(Qt::PlainText);
+  laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+  return *staticTexts_.insert(line, laidOut);
+}
+
 double Canvas::TextWidth(const QString& text) const {
-  QFontMetricsF metrics(font_, const_cast<QImage*>(&image_));
-  double widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n')))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
+  const QFontMetricsF& metrics = this->metrics();
+  auto found = textWidths_.constFind(text);
+  if (found == textWidths_.constEnd()) {
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (textWidths_.size() >= kTextCacheSize) textWidths_.clear();
+    found = textWidths_.insert(text, widest);
+  }
   const double perUnit = pixelsPerUnitX();
-  return perUnit == 0 ? 0 : widest / perUnit;
+  return perUnit == 0 ? 0 : *found / perUnit;
 }
 
 double Canvas::TextHeight(const QString& text) const {
-  QFontMetricsF metrics(font_, const_cast<QImage*>(&image_));
-  const double pixels = std::lround(metrics.height()) * double(lineCount(text));
+  const double pixels = std::lround(metrics().height()) * double(lineCount(text));
   const double perUnit = pixelsPerUnitY();
   return perUnit == 0 ? 0 : pixels / perUnit;
 }

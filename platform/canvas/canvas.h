@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QStaticText>
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "platform/canvas/ole_color.h"
@@ -241,6 +245,15 @@ class Canvas : public QObject {
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
   std::map<std::tuple<QRgb, int, int, QRgb, int, int, int>, QImage> sprites_;
+  QList<QPoint> hatchPoints_;
+  // Metrics of the current font, and the widths and layouts of the texts
+  // measured and printed with it; a change of font drops them.
+  const QFontMetricsF& metrics() const;
+  const QStaticText& staticText(const QString& line);
+  mutable QFont metricsFont_;
+  mutable std::optional<QFontMetricsF> metrics_;
+  mutable QHash<QString, double> textWidths_;
+  mutable QHash<QString, QStaticText> staticTexts_;
 };
 
 }  // namespace zevaro::canvas

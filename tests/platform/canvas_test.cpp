@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <functional>
 
 using zevaro::canvas::Canvas;
 using zevaro::canvas::DrawOp;
@@ -176,4 +178,118 @@ TEST(CanvasTest, DottedLinesAndHatchedFillsLeaveGaps) {
     for (int x = 12; x < 48; ++x) (pic.Point(x, y) == kBlue ? blue : white) += pic.Point(x, y) != kRed;
   EXPECT_GT(blue, 50);
   EXPECT_GT(white, blue);
+}
+
+namespace {
+
+// The same drawing done by the raster engine's own stroking and pattern fill,
+// on a white RGB32 picture of the canvas's size.
+QImage referencePicture(QSize size, const std::function<void(QPainter&)>& draw) {
+  QImage reference(size, QImage::Format_RGB32);
+  reference.fill(Qt::white);
+  QPainter painter(&reference);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  draw(painter);
+  return reference;
+}
+
+QPen thinPen(QRgb rgb, int width) {
+  QPen pen{QColor(rgb)};
+  pen.setWidth(width);
+  pen.setCapStyle(Qt::SquareCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+}  // namespace
+
+// Horizontal and vertical lines, single points, boxes and hatches are drawn
+// by faster means than the raster engine's stroker; every pixel must be the
+// one the stroker and the pattern brush would have set, also where the
+// shape runs off the picture.
+TEST(CanvasTest, FastLinesBoxesAndHatchesSetTheStrokersPixels) {
+  const QSize size(90, 60);
+  struct Shape {
+    int x1, y1, x2, y2;
+  };
+  const Shape lines[] = {{5, 7, 80, 7},    {80, 9, 5, 9},    {-20, 30, 200, 30}, {12, 2, 12, 55},
+                         {40, 70, 40, -5}, {33, 33, 33, 33}, {0, 0, 89, 0},      {89, 59, 89, 0}};
+  for (int width : {0, 1}) {
+    for (const Shape& s : lines) {
+      Canvas pic(size.width(), size.height());
+      pic.Scale(0, 0, size.width(), size.height());
+      pic.setDrawWidth(width);
+      pic.Line(s.x1, s.y1, s.x2, s.y2, kRed);
+      const QImage reference = referencePicture(size, [&](QPainter& p) {
+        p.setPen(thinPen(qRgb(255, 0, 0), width));
+        if (s.x1 == s.x2 && s.y1 == s.y2)
+          p.drawPoint(s.x1, s.y1);
+        else
+          p.drawLine(s.x1, s.y1, s.x2, s.y2);
+      });
+      EXPECT_EQ(pic.image(), reference)
+          << "line " << s.x1 << "," << s.y1 << "-" << s.x2 << "," << s.y2 << " width " << width;
+    }
+  }
+
+  const Shape boxes[] = {{5, 5, 30, 40},   {30, 40, 5, 5}, {10, 10, 11, 50}, {10, 10, 60, 11},
+                         {20, 20, 20, 20}, {3, 4, 88, 58}, {60, 30, 200, 90}};
+  for (int style : {zevaro::canvas::kFillTransparent, zevaro::canvas::kFillSolid,
+                    zevaro::canvas::kFillDownwardDiagonal, zevaro::canvas::kFillDiagonalCross}) {
+    for (const Shape& s : boxes) {
+      Canvas pic(size.width(), size.height());
+      pic.Scale(0, 0, size.width(), size.height());
+      pic.setFillStyle(style);
+      pic.setFillColor(kBlue);
+      pic.Line(s.x1, s.y1, s.x2, s.y2, kRed, LineShape::Box);
+      const QRect box(QPoint(std::min(s.x1, s.x2), std::min(s.y1, s.y2)),
+                      QPoint(std::max(s.x1, s.x2), std::max(s.y1, s.y2)));
+      const QImage reference = referencePicture(size, [&](QPainter& p) {
+        const Qt::BrushStyle brush = style == zevaro::canvas::kFillSolid              ? Qt::SolidPattern
+                                     : style == zevaro::canvas::kFillDownwardDiagonal ? Qt::FDiagPattern
+                                     : style == zevaro::canvas::kFillDiagonalCross    ? Qt::DiagCrossPattern
+                                                                                      : Qt::NoBrush;
+        if (brush != Qt::NoBrush) p.fillRect(box, QBrush(QColor(0, 0, 255), brush));
+        p.setPen(thinPen(qRgb(255, 0, 0), 1));
+        // The stroker leaves a box of one pixel empty; the canvas sets its pixel.
+        if (box.size() == QSize(1, 1))
+          p.drawPoint(box.topLeft());
+        else
+          p.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+      });
+      EXPECT_EQ(pic.image(), reference)
+          << "box " << s.x1 << "," << s.y1 << "-" << s.x2 << "," << s.y2 << " fill style " << style;
+    }
+  }
+}
+
+// Widths and laid-out texts are kept per font: after a change of font the
+// text is measured and printed in the new one.
+TEST(CanvasTest, TextIsMeasuredAndPrintedInTheCurrentFont) {
+  Canvas pic(300, 60);
+  pic.Scale(0, 0, 300, 60);
+  const QString text = QStringLiteral("Blutzucker 12.03.2026");
+  const double small = pic.TextWidth(text);
+  pic.setFontsize(16);
+  const double large = pic.TextWidth(text);
+  EXPECT_GT(large, 1.5 * small);
+  pic.setFontBold(true);
+  EXPECT_GT(pic.TextWidth(text), large);
+
+  const auto inkWidth = [](const QImage& image) {
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) right = std::max(right, x);
+    return right;
+  };
+  pic.setFontBold(false);
+  pic.setFontsize(8);
+  pic.Print(text);
+  const int smallInk = inkWidth(pic.image());
+  pic.Cls();
+  pic.setFontsize(16);
+  pic.Print(text);
+  EXPECT_GT(inkWidth(pic.image()), smallInk * 3 / 2);
+  EXPECT_NEAR(inkWidth(pic.image()), large, 4);
 }
