@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <QStaticText>
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -21,8 +21,10 @@ constexpr int kDotsPerMeter = 3780;
 // Full circles up to this many pixels across are copied from a drawn sprite.
 constexpr double kLargestSprite = 32;
 constexpr size_t kSpriteCacheSize = 64;
-// Hatched boxes up to this many pixels wide are hatched point by point.
-constexpr int kLargestHatchedPoints = 64;
+// Hatch pictures kept at once (one per brush style and colour).
+constexpr size_t kHatchCacheSize = 4;
+// Larger pictures (pixels) are hatched by the brush itself.
+constexpr qint64 kLargestHatchPicture = 4'000'000;
 // Texts whose widths and layouts are kept, per font.
 constexpr qsizetype kTextCacheSize = 512;
 
@@ -68,43 +70,6 @@ void outlineBox(QPainter& painter, const QRect& box, const QColor& color) {
     painter.fillRect(QRect(QPoint(l, t + 1), QPoint(l, b - 1)), color);
     if (r != l) painter.fillRect(QRect(QPoint(r, t + 1), QPoint(r, b - 1)), color);
   }
-}
-
-// The pixels a hatch brush sets in `box`, as points. The raster engine's
-// pattern fill costs a fixed amount per scan line, so narrow boxes (the bars
-// of the charts) are hatched many times faster point by point; the pattern is
-// read from the brush itself, aligned to the picture as the brush is.
-void hatchBox(QPainter& painter, const QRect& box, const QRect& picture, const QBrush& brush,
-              QList<QPoint>& points) {
-  static thread_local std::map<int, std::array<quint8, 8>> patterns;
-  auto found = patterns.find(int(brush.style()));
-  if (found == patterns.end()) {
-    QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    QPainter p(&tile);
-    p.fillRect(tile.rect(), QBrush(Qt::black, brush.style()));
-    p.end();
-    std::array<quint8, 8> rows{};
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x)
-        if (qAlpha(tile.pixel(x, y)) != 0) rows[size_t(y)] |= quint8(1u << x);
-    found = patterns.emplace(int(brush.style()), rows).first;
-  }
-  const QRect visible = box & picture;
-  if (visible.isEmpty()) return;
-  points.clear();
-  for (int y = visible.top(); y <= visible.bottom(); ++y) {
-    const quint8 row = found->second[size_t(y & 7)];
-    for (int column = 0; column < 8; ++column) {
-      if (!(row & (1u << column))) continue;
-      for (int x = visible.left() + ((column - visible.left()) & 7); x <= visible.right(); x += 8)
-        points.append(QPoint(x, y));
-    }
-  }
-  QPen pen(brush.color());
-  pen.setWidth(1);
-  painter.setPen(pen);
-  painter.drawPoints(points.constData(), int(points.size()));
 }
 
 }  // namespace
@@ -276,10 +241,11 @@ void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, Lin
       const QBrush brush = makeBrush(fillColor_, fillStyle_);
       if (brush.style() == Qt::SolidPattern)
         painter.fillRect(box, brush);
-      else if (brush.style() != Qt::NoBrush && box.width() <= kLargestHatchedPoints)
-        hatchBox(painter, box, image_.rect(), brush, hatchPoints_);
-      else if (brush.style() != Qt::NoBrush)
+      else if (brush.style() != Qt::NoBrush &&
+               qint64(image_.width()) * image_.height() > kLargestHatchPicture)
         painter.fillRect(box, brush);
+      else if (const QRect visible = box & image_.rect(); brush.style() != Qt::NoBrush && !visible.isEmpty())
+        painter.drawImage(visible.topLeft(), hatchPicture(brush), visible);
       if (thinSolid(drawWidth_, drawStyle_)) {
         outlineBox(painter, box, toQColor(color));
         break;
@@ -380,6 +346,25 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
   record(std::move(op));
   currentX_ = x;
   currentY_ = y;
+}
+
+const QImage& Canvas::hatchPicture(const QBrush& brush) {
+  if (!hatches_.empty() && hatches_.begin()->second.size() != image_.size()) hatches_.clear();
+  const auto key = std::make_pair(int(brush.style()), brush.color().rgb());
+  if (const auto found = hatches_.find(key); found != hatches_.end()) return found->second;
+  if (hatches_.size() >= kHatchCacheSize) hatches_.clear();
+  // The pattern repeats every eight rows: one band is filled by the brush and
+  // copied down the picture.
+  const int width = image_.width();
+  QImage band(width, 8, QImage::Format_ARGB32_Premultiplied);
+  band.fill(Qt::transparent);
+  QPainter bandPainter(&band);
+  bandPainter.fillRect(band.rect(), brush);
+  bandPainter.end();
+  QImage hatch(image_.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < hatch.height(); ++y)
+    std::memcpy(hatch.scanLine(y), band.constScanLine(y & 7), size_t(width) * sizeof(QRgb));
+  return hatches_.emplace(key, std::move(hatch)).first->second;
 }
 
 const QImage& Canvas::circleSprite(const QPen& pen, const QBrush& brush, QSize size) {

@@ -245,7 +245,12 @@ class Canvas : public QObject {
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
   std::map<std::tuple<QRgb, int, int, QRgb, int, int, int>, QImage> sprites_;
-  QList<QPoint> hatchPoints_;
+  // The whole picture hatched by a pattern brush, aligned to the picture as
+  // the brush is: a hatched box is copied from it. The raster engine's pattern
+  // fill costs a fixed amount per scan line and is slow on the narrow, tall
+  // boxes of bar charts.
+  const QImage& hatchPicture(const QBrush& brush);
+  std::map<std::pair<int, QRgb>, QImage> hatches_;
   // Metrics of the current font, and the widths and layouts of the texts
   // measured and printed with it; a change of font drops them.
   const QFontMetricsF& metrics() const;
