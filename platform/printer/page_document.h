@@ -144,3 +144,7 @@ class PageDocument {
 bool convertToPdf(const QString& documentPath, const QString& pdfPath, QString* error = nullptr);
 
 }  // namespace zevaro::printer
+
+// Every member moves as its bytes do: the page lists grow by moving memory.
+Q_DECLARE_TYPEINFO(zevaro::printer::PageFont, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(zevaro::printer::PageOp, Q_RELOCATABLE_TYPE);

@@ -17,21 +17,22 @@ std::optional<double> withinPages(double twips) {
 }  // namespace
 
 std::optional<double> parseLength(const QString& text) {
-  QString body = text.trimmed().toLower();
+  // Read without copies: lengths are read for every line and shape printed.
+  QStringView body = QStringView(text).trimmed();
   double factor = 1.0;
   struct Unit {
-    const char* suffix;
+    QLatin1StringView suffix;
     double twips;
   };
-  static constexpr Unit kUnits[] = {{"twips", 1.0},
-                                    {"tw", 1.0},
-                                    {"mm", kTwipsPerMillimetre},
-                                    {"cm", 10.0 * kTwipsPerMillimetre},
-                                    {"in", kTwipsPerInch},
-                                    {"pt", kTwipsPerPoint}};
+  static constexpr Unit kUnits[] = {{QLatin1StringView("twips"), 1.0},
+                                    {QLatin1StringView("tw"), 1.0},
+                                    {QLatin1StringView("mm"), kTwipsPerMillimetre},
+                                    {QLatin1StringView("cm"), 10.0 * kTwipsPerMillimetre},
+                                    {QLatin1StringView("in"), kTwipsPerInch},
+                                    {QLatin1StringView("pt"), kTwipsPerPoint}};
   for (const Unit& unit : kUnits) {
-    if (body.endsWith(QLatin1String(unit.suffix))) {
-      body.chop(qsizetype(qstrlen(unit.suffix)));
+    if (body.endsWith(unit.suffix, Qt::CaseInsensitive)) {
+      body.chop(unit.suffix.size());
       factor = unit.twips;
       break;
     }

@@ -35,6 +35,8 @@ TEST(PageUnitsTest, ParsesNumbersAndTextsWithUnits) {
       {"1in", 1440.0},
       {"10pt", 200.0},
       {"100tw", 100.0},
+      {"2CM", 20 * 1440 / 25.4},
+      {" 5 Twips", 5.0},
       {"", std::nullopt},
       {"mm", std::nullopt},
       {"abc", std::nullopt},
