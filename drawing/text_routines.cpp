@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <array>
 #include <limits>
+#include <optional>
 
 #include "common/text_routines.h"
 #include "common/trace_log.h"
@@ -69,8 +71,9 @@ void objSetFont(QObject* target, const std::optional<QVariant>& fontName,
   if (italic) writeMemberText(target, "FontItalic", *italic);
 }
 
-qint32 ShadeColor(qint32 color) {
-  common::enterProcedure(QStringLiteral("graph!ShadeColor"));
+namespace {
+
+qint32 shadeOf(qint32 color) {
   QString hex = QString::number(quint32(color), 16).toUpper();
   if (hex.size() < 6) hex = hex.rightJustified(6, QLatin1Char('0'));
   common::replace(hex, QStringLiteral("FF"), QStringLiteral("C0"));
@@ -78,6 +81,25 @@ qint32 ShadeColor(qint32 color) {
   const qint32 value = qint32(hex.toUInt(&ok, 16));
   if (!ok || value == std::numeric_limits<qint32>::min()) return 0;
   return value < 0 ? -value : value;
+}
+
+}  // namespace
+
+qint32 ShadeColor(qint32 color) {
+  common::enterProcedure(QStringLiteral("graph!ShadeColor"));
+  // A printed chart shades the same few colours for each of its bars.
+  struct Shade {
+    qint32 color;
+    qint32 shade;
+  };
+  thread_local std::array<std::optional<Shade>, 8> recent;
+  thread_local size_t next = 0;
+  for (const auto& known : recent)
+    if (known && known->color == color) return known->shade;
+  const qint32 shade = shadeOf(color);
+  recent[next] = Shade{color, shade};
+  next = (next + 1) % recent.size();
+  return shade;
 }
 
 qint32 GetPixelColor() {

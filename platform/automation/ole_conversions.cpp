@@ -327,7 +327,17 @@ Conversion<float> cSng(const QVariant& value) {
 }
 
 Conversion<double> cDbl(const QVariant& value) {
-  return numberOf(classify(value));
+  // The stored numbers of a query, read for every row a chart draws.
+  switch (value.metaType().id()) {
+    case QMetaType::Double:
+      return *static_cast<const double*>(value.constData());
+    case QMetaType::LongLong:
+      return static_cast<double>(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Int:
+      return static_cast<double>(*static_cast<const int*>(value.constData()));
+    default:
+      return numberOf(classify(value));
+  }
 }
 
 Conversion<QString> cStr(const QVariant& value) {
