@@ -62,13 +62,14 @@ bool thinSolid(int width, int style) {
 }
 
 // The outline of `box` with a one-pixel solid pen, as four filled edges.
-void outlineBox(QPainter& painter, const QRect& box, const QColor& color) {
+template <class Fill>
+void outlineBox(const QRect& box, Fill fill) {
   const int l = box.left(), r = box.right(), t = box.top(), b = box.bottom();
-  painter.fillRect(QRect(QPoint(l, t), QPoint(r, t)), color);
-  if (b != t) painter.fillRect(QRect(QPoint(l, b), QPoint(r, b)), color);
+  fill(QRect(QPoint(l, t), QPoint(r, t)));
+  if (b != t) fill(QRect(QPoint(l, b), QPoint(r, b)));
   if (b - t > 1) {
-    painter.fillRect(QRect(QPoint(l, t + 1), QPoint(l, b - 1)), color);
-    if (r != l) painter.fillRect(QRect(QPoint(r, t + 1), QPoint(r, b - 1)), color);
+    fill(QRect(QPoint(l, t + 1), QPoint(l, b - 1)));
+    if (r != l) fill(QRect(QPoint(r, t + 1), QPoint(r, b - 1)));
   }
 }
 
@@ -227,7 +228,7 @@ void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, Lin
   switch (shape) {
     case LineShape::Line:
       if (thinSolid(drawWidth_, drawStyle_) && (px1 == px2 || py1 == py2)) {
-        painter.fillRect(box, toQColor(color));
+        fillSolid(box, color);
         break;
       }
       painter.setPen(makePen(color, drawWidth_, drawStyle_));
@@ -240,14 +241,14 @@ void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, Lin
       kind = DrawOp::Kind::Box;
       const QBrush brush = makeBrush(fillColor_, fillStyle_);
       if (brush.style() == Qt::SolidPattern)
-        painter.fillRect(box, brush);
+        fillSolid(box, fillColor_);
       else if (brush.style() != Qt::NoBrush &&
                qint64(image_.width()) * image_.height() > kLargestHatchPicture)
         painter.fillRect(box, brush);
       else if (const QRect visible = box & image_.rect(); brush.style() != Qt::NoBrush && !visible.isEmpty())
         painter.drawImage(visible.topLeft(), hatchPicture(brush), visible);
       if (thinSolid(drawWidth_, drawStyle_)) {
-        outlineBox(painter, box, toQColor(color));
+        outlineBox(box, [&](const QRect& edge) { fillSolid(edge, color); });
         break;
       }
       painter.setPen(makePen(color, drawWidth_, drawStyle_));
@@ -257,7 +258,7 @@ void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, Lin
     }
     case LineShape::FilledBox:
       kind = DrawOp::Kind::FilledBox;
-      painter.fillRect(box, toQColor(color));
+      fillSolid(box, color);
       break;
   }
   if (recording_) {
@@ -346,6 +347,22 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
   record(std::move(op));
   currentX_ = x;
   currentY_ = y;
+}
+
+void Canvas::fillSolid(const QRect& box, OleColor color) {
+  const QRect visible = box & image_.rect();
+  if (visible.isEmpty()) return;
+  // An open painter keeps the picture to itself; should it ever be shared,
+  // the painter fills, so that both write the same memory.
+  if (painter_ && !image_.isDetached()) {
+    painter_->fillRect(box, toQColor(color));
+    return;
+  }
+  const QRgb rgb = toQColor(color).rgb();
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int y = visible.top(); y <= visible.bottom(); ++y)
+    std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + visible.left(), visible.width(), rgb);
 }
 
 const QImage& Canvas::hatchPicture(const QBrush& brush) {

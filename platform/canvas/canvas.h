@@ -250,6 +250,10 @@ class Canvas : public QObject {
   // fill costs a fixed amount per scan line and is slow on the narrow, tall
   // boxes of bar charts.
   const QImage& hatchPicture(const QBrush& brush);
+  // Fills a rectangle of pixels with a solid colour, written straight into
+  // the picture: charts fill thousands of small rectangles and one-pixel
+  // lines, where the raster engine's cost per call outweighs the pixels.
+  void fillSolid(const QRect& box, OleColor color);
   std::map<std::pair<int, QRgb>, QImage> hatches_;
   // Metrics of the current font, and the widths and layouts of the texts
   // measured and printed with it; a change of font drops them.

@@ -293,3 +293,20 @@ TEST(CanvasTest, TextIsMeasuredAndPrintedInTheCurrentFont) {
   EXPECT_GT(inkWidth(pic.image()), smallInk * 3 / 2);
   EXPECT_NEAR(inkWidth(pic.image()), large, 4);
 }
+
+// A copy of the picture taken between drawings keeps what it showed: later
+// lines and boxes go to the canvas's own picture only.
+TEST(CanvasTest, ACopyOfThePictureKeepsWhatItShowed) {
+  Canvas pic(40, 40);
+  pic.Scale(0, 0, 40, 40);
+  pic.Line(0, 5, 39, 5, kRed);
+  const QImage copy = pic.image();
+  pic.Line(0, 10, 39, 10, kBlue);
+  pic.Line(2, 20, 30, 30, kBlue, LineShape::FilledBox);
+  pic.Line(2, 32, 30, 36, kRed, LineShape::Box);
+  EXPECT_EQ(copy.pixel(3, 5) & 0xFFFFFF, 0xFF0000u);
+  for (const QPoint at : {QPoint(3, 10), QPoint(10, 25), QPoint(2, 34)}) {
+    EXPECT_EQ(copy.pixel(at) & 0xFFFFFF, 0xFFFFFFu) << at.x() << "," << at.y();
+    EXPECT_NE(pic.image().pixel(at) & 0xFFFFFF, 0xFFFFFFu) << at.x() << "," << at.y();
+  }
+}
