@@ -23,6 +23,8 @@ constexpr double kLargestSprite = 32;
 constexpr size_t kSpriteCacheSize = 64;
 // Hatch pictures kept at once (one per brush style and colour).
 constexpr size_t kHatchCacheSize = 4;
+// Solid rectangles up to this many pixels wide are written pixel by pixel.
+constexpr int kWidestDirectFill = 24;
 // Larger pictures (pixels) are hatched by the brush itself.
 constexpr qint64 kLargestHatchPicture = 4'000'000;
 // Texts whose widths and layouts are kept, per font.
@@ -354,8 +356,9 @@ void Canvas::fillSolid(const QRect& box, OleColor color) {
   if (visible.isEmpty()) return;
   // An open painter keeps the picture to itself; should it ever be shared,
   // the painter fills, so that both write the same memory.
-  if (painter_ && !image_.isDetached()) {
-    painter_->fillRect(box, toQColor(color));
+  // Wide rectangles go to the painter, whose row fill is vectorised.
+  if (visible.width() > kWidestDirectFill || (painter_ && !image_.isDetached())) {
+    painter().fillRect(visible, toQColor(color));
     return;
   }
   const QRgb rgb = toQColor(color).rgb();
