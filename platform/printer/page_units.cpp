@@ -1,5 +1,6 @@
 #include "platform/printer/page_units.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/printer/page_document.h"
@@ -16,8 +17,9 @@ std::optional<double> withinPages(double twips) {
 
 }  // namespace
 
-std::optional<double> parseLength(const QString& text) {
-  // Read without copies: lengths are read for every line and shape printed.
+namespace {
+
+std::optional<double> readLength(const QString& text) {
   QStringView body = QStringView(text).trimmed();
   double factor = 1.0;
   struct Unit {
@@ -41,6 +43,25 @@ std::optional<double> parseLength(const QString& text) {
   const double number = body.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(number)) return std::nullopt;
   return withinPages(number * factor);
+}
+
+}  // namespace
+
+std::optional<double> parseLength(const QString& text) {
+  // Charts set the same few pen widths ("0.2mm") for every line and shape
+  // they print; the last texts read are remembered with their lengths.
+  struct Known {
+    QString text;
+    std::optional<double> twips;
+  };
+  thread_local std::array<Known, 4> recent;
+  thread_local size_t next = 0;
+  for (const Known& known : recent)
+    if (!known.text.isNull() && known.text == text) return known.twips;
+  const std::optional<double> twips = readLength(text);
+  recent[next] = Known{text, twips};
+  next = (next + 1) % recent.size();
+  return twips;
 }
 
 std::optional<double> parseLength(const QVariant& value) {
