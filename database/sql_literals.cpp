@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
 #include <cmath>
 
@@ -91,7 +92,12 @@ QString FormatDec(double number, const QString& format) {
 namespace fragments {
 
 void enter(const char* name) {
-  common::enterProcedure(u"sql!"_s + QLatin1StringView(name));
+  // Names are literals: each location text is made once (some of these
+  // functions run for every row a chart reads).
+  thread_local QHash<const char*, QString> locations;
+  auto found = locations.constFind(name);
+  if (found == locations.constEnd()) found = locations.insert(name, u"sql!"_s + QLatin1StringView(name));
+  common::enterProcedure(*found);
 }
 
 QString period(OleDate dateFrom, OleDate dateUntil) {

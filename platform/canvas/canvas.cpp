@@ -411,14 +411,20 @@ void Canvas::PSet(double x, double y) {
 void Canvas::PSet(double x, double y, quint32 color) {
   const int px = pixelX(x), py = pixelY(y);
   if (image_.valid(px, py)) {
-    QPainter& painter = this->painter();
-    painter.setPen(makePen(color, drawWidth_, kDrawSolid));
-    painter.drawPoint(px, py);
+    if (drawWidth_ <= 1) {
+      fillSolid(QRect(px, py, 1, 1), color);
+    } else {
+      QPainter& painter = this->painter();
+      painter.setPen(makePen(color, drawWidth_, kDrawSolid));
+      painter.drawPoint(px, py);
+    }
   }
-  DrawOp op = makeOp(DrawOp::Kind::Point, color);
-  op.x1 = x;
-  op.y1 = y;
-  record(std::move(op));
+  if (recording_) {
+    DrawOp op = makeOp(DrawOp::Kind::Point, color);
+    op.x1 = x;
+    op.y1 = y;
+    record(std::move(op));
+  }
   currentX_ = x;
   currentY_ = y;
 }

@@ -232,6 +232,20 @@ TEST(CanvasTest, FastLinesBoxesAndHatchesSetTheStrokersPixels) {
     }
   }
 
+  for (int width : {0, 1, 2}) {
+    for (const QPoint at : {QPoint(33, 33), QPoint(0, 0), QPoint(89, 59)}) {
+      Canvas pic(size.width(), size.height());
+      pic.Scale(0, 0, size.width(), size.height());
+      pic.setDrawWidth(width);
+      pic.PSet(at.x(), at.y(), kBlue);
+      const QImage reference = referencePicture(size, [&](QPainter& p) {
+        p.setPen(thinPen(qRgb(0, 0, 255), width));
+        p.drawPoint(at);
+      });
+      EXPECT_EQ(pic.image(), reference) << "point " << at.x() << "," << at.y() << " width " << width;
+    }
+  }
+
   const Shape boxes[] = {{5, 5, 30, 40},   {30, 40, 5, 5}, {10, 10, 11, 50}, {10, 10, 60, 11},
                          {20, 20, 20, 20}, {3, 4, 88, 58}, {60, 30, 200, 90}};
   for (int style : {zevaro::canvas::kFillTransparent, zevaro::canvas::kFillSolid,
