@@ -23,6 +23,8 @@ constexpr double kLargestSprite = 32;
 constexpr size_t kSpriteCacheSize = 64;
 // Hatch pictures kept at once (one per brush style and colour).
 constexpr size_t kHatchCacheSize = 4;
+// Sloped thin lines stroked together at most.
+constexpr size_t kLinesPerStroke = 512;
 // Solid rectangles up to this many pixels wide are written pixel by pixel.
 constexpr int kWidestDirectFill = 24;
 // Larger pictures (pixels) are hatched by the brush itself.
@@ -93,14 +95,28 @@ const QImage& Canvas::image() const {
 }
 
 QPainter& Canvas::painter() {
+  flushLines();
+  return openPainter();
+}
+
+QPainter& Canvas::openPainter() const {
   if (!painter_) {
-    painter_ = std::make_unique<QPainter>(&image_);
+    painter_ = std::make_unique<QPainter>(const_cast<QImage*>(&image_));
     painter_->setRenderHint(QPainter::Antialiasing, false);
   }
   return *painter_;
 }
 
+void Canvas::flushLines() const {
+  if (pendingLines_.empty()) return;
+  QPainter& painter = openPainter();
+  painter.setPen(pendingPen_);
+  painter.drawLines(pendingLines_.data(), int(pendingLines_.size()));
+  pendingLines_.clear();
+}
+
 void Canvas::endPainting() const {
+  flushLines();
   if (!painter_) return;
   painter_->end();
   painter_.reset();
@@ -223,41 +239,17 @@ void Canvas::Line(double x1, double y1, double x2, double y2, LineShape shape) {
 
 void Canvas::Line(double x1, double y1, double x2, double y2, quint32 color, LineShape shape) {
   const int px1 = pixelX(x1), py1 = pixelY(y1), px2 = pixelX(x2), py2 = pixelY(y2);
-  QPainter& painter = this->painter();
   const QRect box(QPoint(std::min(px1, px2), std::min(py1, py2)),
                   QPoint(std::max(px1, px2), std::max(py1, py2)));
   DrawOp::Kind kind = DrawOp::Kind::Line;
   switch (shape) {
     case LineShape::Line:
-      if (thinSolid(drawWidth_, drawStyle_) && (px1 == px2 || py1 == py2)) {
-        fillSolid(box, color);
-        break;
-      }
-      painter.setPen(makePen(color, drawWidth_, drawStyle_));
-      if (px1 == px2 && py1 == py2)
-        painter.drawPoint(px1, py1);
-      else
-        painter.drawLine(px1, py1, px2, py2);
+      drawLine(QLine(px1, py1, px2, py2), box, color);
       break;
-    case LineShape::Box: {
+    case LineShape::Box:
       kind = DrawOp::Kind::Box;
-      const QBrush brush = makeBrush(fillColor_, fillStyle_);
-      if (brush.style() == Qt::SolidPattern)
-        fillSolid(box, fillColor_);
-      else if (brush.style() != Qt::NoBrush &&
-               qint64(image_.width()) * image_.height() > kLargestHatchPicture)
-        painter.fillRect(box, brush);
-      else if (const QRect visible = box & image_.rect(); brush.style() != Qt::NoBrush && !visible.isEmpty())
-        painter.drawImage(visible.topLeft(), hatchPicture(brush), visible);
-      if (thinSolid(drawWidth_, drawStyle_)) {
-        outlineBox(box, [&](const QRect& edge) { fillSolid(edge, color); });
-        break;
-      }
-      painter.setPen(makePen(color, drawWidth_, drawStyle_));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+      drawBox(box, color);
       break;
-    }
     case LineShape::FilledBox:
       kind = DrawOp::Kind::FilledBox;
       fillSolid(box, color);
@@ -351,7 +343,55 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
   currentY_ = y;
 }
 
+void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
+  if (!thinSolid(drawWidth_, drawStyle_)) {
+    QPainter& painter = this->painter();
+    painter.setPen(makePen(color, drawWidth_, drawStyle_));
+    if (line.p1() == line.p2())
+      painter.drawPoint(line.p1());
+    else
+      painter.drawLine(line);
+    return;
+  }
+  if (line.x1() == line.x2() || line.y1() == line.y2()) {
+    fillSolid(box, color);
+    return;
+  }
+  // Sloped thin lines of one pen in a row (a sensor's curve) are stroked
+  // together: the same pixels, one call of the raster engine. Any other
+  // drawing strokes them first.
+  const QColor penColor = toQColor(color);
+  if (!pendingLines_.empty() && (pendingPen_.color() != penColor || pendingPen_.width() != drawWidth_))
+    flushLines();
+  if (pendingLines_.empty()) pendingPen_ = makePen(color, drawWidth_, drawStyle_);
+  pendingLines_.push_back(line);
+  if (pendingLines_.size() >= kLinesPerStroke) flushLines();
+}
+
+void Canvas::drawBox(const QRect& box, OleColor color) {
+  const QBrush brush = makeBrush(fillColor_, fillStyle_);
+  if (brush.style() == Qt::SolidPattern) {
+    fillSolid(box, fillColor_);
+  } else if (brush.style() != Qt::NoBrush) {
+    QPainter& painter = this->painter();
+    const QRect visible = box & image_.rect();
+    if (qint64(image_.width()) * image_.height() > kLargestHatchPicture)
+      painter.fillRect(box, brush);
+    else if (!visible.isEmpty())
+      painter.drawImage(visible.topLeft(), hatchPicture(brush), visible);
+  }
+  if (thinSolid(drawWidth_, drawStyle_)) {
+    outlineBox(box, [&](const QRect& edge) { fillSolid(edge, color); });
+    return;
+  }
+  QPainter& painter = this->painter();
+  painter.setPen(makePen(color, drawWidth_, drawStyle_));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+}
+
 void Canvas::fillSolid(const QRect& box, OleColor color) {
+  flushLines();
   const QRect visible = box & image_.rect();
   if (visible.isEmpty()) return;
   // An open painter keeps the picture to itself; should it ever be shared,

@@ -4,14 +4,17 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QLine>
 #include <QList>
 #include <QObject>
+#include <QPen>
 #include <QStaticText>
 #include <QString>
 #include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "platform/canvas/ole_color.h"
 
@@ -254,6 +257,13 @@ class Canvas : public QObject {
   // the picture: charts fill thousands of small rectangles and one-pixel
   // lines, where the raster engine's cost per call outweighs the pixels.
   void fillSolid(const QRect& box, OleColor color);
+  void drawLine(const QLine& line, const QRect& box, OleColor color);
+  void drawBox(const QRect& box, OleColor color);
+  // The painter without stroking the waiting lines first.
+  QPainter& openPainter() const;
+  void flushLines() const;
+  mutable std::vector<QLine> pendingLines_;
+  QPen pendingPen_;
   std::map<std::pair<int, QRgb>, QImage> hatches_;
   // Metrics of the current font, and the widths and layouts of the texts
   // measured and printed with it; a change of font drops them.

@@ -324,3 +324,38 @@ TEST(CanvasTest, ACopyOfThePictureKeepsWhatItShowed) {
     EXPECT_NE(pic.image().pixel(at) & 0xFFFFFF, 0xFFFFFFu) << at.x() << "," << at.y();
   }
 }
+
+// Sloped thin lines wait to be stroked together; whatever is drawn between
+// them still covers the earlier lines and lies under the later ones.
+TEST(CanvasTest, SlopedLinesDrawnTogetherKeepTheirOrder) {
+  const QSize size(60, 60);
+  Canvas pic(size.width(), size.height());
+  pic.Scale(0, 0, size.width(), size.height());
+  pic.Line(0, 0, 59, 50, kRed);
+  pic.Line(0, 50, 59, 0, kBlue);
+  pic.Line(5, 0, 50, 59, kRed);
+  pic.Line(10, 10, 40, 40, kBlue, LineShape::FilledBox);
+  pic.Line(0, 30, 59, 20, kRed);
+  pic.setDrawWidth(2);
+  pic.Line(0, 59, 59, 10, kBlue);
+  pic.setDrawWidth(1);
+  pic.Line(59, 59, 0, 15, kRed);
+  pic.PSet(25, 26, kBlue);
+  const QImage reference = referencePicture(size, [&](QPainter& p) {
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    p.setPen(thinPen(red.rgb(), 1));
+    p.drawLine(0, 0, 59, 50);
+    p.setPen(thinPen(blue.rgb(), 1));
+    p.drawLine(0, 50, 59, 0);
+    p.setPen(thinPen(red.rgb(), 1));
+    p.drawLine(5, 0, 50, 59);
+    p.fillRect(QRect(QPoint(10, 10), QPoint(40, 40)), blue);
+    p.drawLine(0, 30, 59, 20);
+    p.setPen(thinPen(blue.rgb(), 2));
+    p.drawLine(0, 59, 59, 10);
+    p.setPen(thinPen(red.rgb(), 1));
+    p.drawLine(59, 59, 0, 15);
+    p.fillRect(QRect(25, 26, 1, 1), blue);
+  });
+  EXPECT_EQ(pic.image(), reference);
+}
