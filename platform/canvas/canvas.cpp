@@ -23,8 +23,9 @@ constexpr double kLargestSprite = 32;
 constexpr size_t kSpriteCacheSize = 64;
 // Hatch pictures kept at once (one per brush style and colour).
 constexpr size_t kHatchCacheSize = 4;
-// Sloped thin lines stroked together at most.
-constexpr size_t kLinesPerStroke = 512;
+// Pictures up to this many pixels across have their thin lines set by the
+// canvas itself (positions in 1/65536 pixel stay within an int).
+constexpr int kLargestDirectPicture = 16384;
 // Solid rectangles up to this many pixels wide are written pixel by pixel.
 constexpr int kWidestDirectFill = 24;
 // Larger pictures (pixels) are hatched by the brush itself.
@@ -95,28 +96,14 @@ const QImage& Canvas::image() const {
 }
 
 QPainter& Canvas::painter() {
-  flushLines();
-  return openPainter();
-}
-
-QPainter& Canvas::openPainter() const {
   if (!painter_) {
-    painter_ = std::make_unique<QPainter>(const_cast<QImage*>(&image_));
+    painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
   }
   return *painter_;
 }
 
-void Canvas::flushLines() const {
-  if (pendingLines_.empty()) return;
-  QPainter& painter = openPainter();
-  painter.setPen(pendingPen_);
-  painter.drawLines(pendingLines_.data(), int(pendingLines_.size()));
-  pendingLines_.clear();
-}
-
 void Canvas::endPainting() const {
-  flushLines();
   if (!painter_) return;
   painter_->end();
   painter_.reset();
@@ -357,15 +344,61 @@ void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
     fillSolid(box, color);
     return;
   }
-  // Sloped thin lines of one pen in a row (a sensor's curve) are stroked
-  // together: the same pixels, one call of the raster engine. Any other
-  // drawing strokes them first.
-  const QColor penColor = toQColor(color);
-  if (!pendingLines_.empty() && (pendingPen_.color() != penColor || pendingPen_.width() != drawWidth_))
-    flushLines();
-  if (pendingLines_.empty()) pendingPen_ = makePen(color, drawWidth_, drawStyle_);
-  pendingLines_.push_back(line);
-  if (pendingLines_.size() >= kLinesPerStroke) flushLines();
+  const QRect picture = image_.rect();
+  if (picture.contains(line.p1()) && picture.contains(line.p2()) &&
+      picture.width() <= kLargestDirectPicture && picture.height() <= kLargestDirectPicture &&
+      !(painter_ && !image_.isDetached())) {
+    strokeThinLine(line, toQColor(color).rgb());
+    return;
+  }
+  QPainter& painter = this->painter();
+  painter.setPen(makePen(color, drawWidth_, drawStyle_));
+  painter.drawLine(line);
+}
+
+// The pixels of a one-pixel solid line with square caps between two pixels
+// of the picture, as the raster engine's stroker sets them: positions in
+// 1/64 pixel, each end moved out by half a pixel, one pixel per step along
+// the longer axis and the other axis advanced in 1/65536 pixel, rounded down.
+// Lines with an end outside the picture are left to the engine, whose
+// clipping moves their ends.
+// The charts draw thousands of short sloped lines (a sensor's curve, the
+// readings of a day overlaid); the engine's cost per line is many times the
+// cost of its pixels.
+void Canvas::strokeThinLine(const QLine& line, QRgb rgb) {
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  const auto put = [&](int x, int y) {
+    if (x >= 0 && x < image_.width() && y >= 0 && y < image_.height())
+      reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+  };
+  int a1 = line.x1() * 64, b1 = line.y1() * 64, a2 = line.x2() * 64, b2 = line.y2() * 64;
+  const bool steep = std::abs(a2 - a1) < std::abs(b2 - b1);
+  if (steep) {
+    std::swap(a1, b1);
+    std::swap(a2, b2);
+  }
+  // Along a (the longer axis) from the lower end.
+  if (a1 > a2) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  const int step = int((qint64(b2 - b1) << 16) / (a2 - a1));
+  int b = (b1 << 10) - (step >> 1);
+  a1 -= 32;
+  a2 += 32;
+  int a = (a1 + 32) >> 6;
+  const int last = (a2 + 32) >> 6;
+  // The first pixel's centre, reached from the moved end; a falling line
+  // starts half a pixel further back.
+  const int towardsCentre = step > 0 ? 32 : 0;
+  b += ((((a << 6) + towardsCentre - a1)) * step) >> 6;
+  for (; a < last; ++a, b += step) {
+    if (steep)
+      put(b >> 16, a);
+    else
+      put(a, b >> 16);
+  }
 }
 
 void Canvas::drawBox(const QRect& box, OleColor color) {
@@ -391,7 +424,6 @@ void Canvas::drawBox(const QRect& box, OleColor color) {
 }
 
 void Canvas::fillSolid(const QRect& box, OleColor color) {
-  flushLines();
   const QRect visible = box & image_.rect();
   if (visible.isEmpty()) return;
   // An open painter keeps the picture to itself; should it ever be shared,

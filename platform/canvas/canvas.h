@@ -7,14 +7,12 @@
 #include <QLine>
 #include <QList>
 #include <QObject>
-#include <QPen>
 #include <QStaticText>
 #include <QString>
 #include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
-#include <vector>
 
 #include "platform/canvas/ole_color.h"
 
@@ -259,11 +257,7 @@ class Canvas : public QObject {
   void fillSolid(const QRect& box, OleColor color);
   void drawLine(const QLine& line, const QRect& box, OleColor color);
   void drawBox(const QRect& box, OleColor color);
-  // The painter without stroking the waiting lines first.
-  QPainter& openPainter() const;
-  void flushLines() const;
-  mutable std::vector<QLine> pendingLines_;
-  QPen pendingPen_;
+  void strokeThinLine(const QLine& line, QRgb rgb);
   std::map<std::pair<int, QRgb>, QImage> hatches_;
   // Metrics of the current font, and the widths and layouts of the texts
   // measured and printed with it; a change of font drops them.

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <random>
 
 using zevaro::canvas::Canvas;
 using zevaro::canvas::DrawOp;
@@ -277,6 +279,43 @@ TEST(CanvasTest, FastLinesBoxesAndHatchesSetTheStrokersPixels) {
   }
 }
 
+// Sloped thin lines are set by the canvas itself; every pixel must be the one
+// the raster engine's stroker sets, in every direction and slope.
+TEST(CanvasTest, SlopedThinLinesSetTheStrokersPixels) {
+  const QSize size(160, 120);
+  std::mt19937 random(20261217);
+  for (int round = 0; round < 60; ++round) {
+    Canvas pic(size.width(), size.height());
+    pic.Scale(0, 0, size.width(), size.height());
+    pic.setDrawWidth(round % 2);
+    struct Segment {
+      QLine line;
+      QRgb rgb;
+    };
+    std::vector<Segment> segments;
+    for (int i = 0; i < 40; ++i) {
+      const int reach = i % 3 == 0 ? 150 : i % 3 == 1 ? 12 : 3;
+      const int x1 = int(random() % size.width()), y1 = int(random() % size.height());
+      const int x2 = std::clamp(x1 + int(random() % (2 * reach + 1)) - reach, 0, size.width() - 1);
+      int y2 = std::clamp(y1 + int(random() % (2 * reach + 1)) - reach, 0, size.height() - 1);
+      if (i % 7 == 0) y2 = std::clamp(y1 + (x2 - x1) * (i % 2 ? 1 : -1), 0, size.height() - 1);  // diagonals
+      const QRgb rgb = qRgb(int(random() % 256), int(random() % 256), int(random() % 256));
+      segments.push_back({QLine(x1, y1, x2, y2), rgb});
+      pic.Line(x1, y1, x2, y2, zevaro::canvas::fromRgb32(rgb));
+    }
+    const QImage reference = referencePicture(size, [&](QPainter& p) {
+      for (const Segment& segment : segments) {
+        p.setPen(thinPen(segment.rgb, round % 2));
+        if (segment.line.p1() == segment.line.p2())
+          p.drawPoint(segment.line.p1());
+        else
+          p.drawLine(segment.line);
+      }
+    });
+    ASSERT_EQ(pic.image(), reference) << "round " << round;
+  }
+}
+
 // Widths and laid-out texts are kept per font: after a change of font the
 // text is measured and printed in the new one.
 TEST(CanvasTest, TextIsMeasuredAndPrintedInTheCurrentFont) {
@@ -325,9 +364,9 @@ TEST(CanvasTest, ACopyOfThePictureKeepsWhatItShowed) {
   }
 }
 
-// Sloped thin lines wait to be stroked together; whatever is drawn between
-// them still covers the earlier lines and lies under the later ones.
-TEST(CanvasTest, SlopedLinesDrawnTogetherKeepTheirOrder) {
+// Lines, boxes and points set by the canvas itself and those left to the
+// raster engine (a wide pen) cover each other in the order they were drawn.
+TEST(CanvasTest, ShapesCoverEachOtherInTheOrderDrawn) {
   const QSize size(60, 60);
   Canvas pic(size.width(), size.height());
   pic.Scale(0, 0, size.width(), size.height());
