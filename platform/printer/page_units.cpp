@@ -67,6 +67,11 @@ std::optional<double> parseLength(const QString& text) {
 std::optional<double> parseLength(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return std::nullopt;
   switch (value.typeId()) {
+    // Positions in twips, given for every line and shape printed.
+    case QMetaType::Int:
+      return withinPages(*static_cast<const int*>(value.constData()));
+    case QMetaType::Double:
+      return withinPages(*static_cast<const double*>(value.constData()));
     case QMetaType::QString:
     case QMetaType::QByteArray:
       return parseLength(value.toString());

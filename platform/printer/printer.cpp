@@ -14,6 +14,8 @@ namespace zevaro::printer {
 namespace {
 
 constexpr long kInvalidPropertyValue = 380;
+// Label widths kept per font.
+constexpr qsizetype kTextWidthsKept = 512;
 
 struct PaperTwips {
   double width;
@@ -277,17 +279,30 @@ void Printer::addOp(PageOp op) {
   if (inEvent_ == 0) pageFresh_ = false;
 }
 
+const QFontMetricsF& Printer::metrics() const {
+  if (!metrics_ || !(metricsFont_ == font_)) {
+    metricsFont_ = font_;
+    metrics_.emplace(toQFont(font_));
+    textWidths_.clear();
+  }
+  return *metrics_;
+}
+
 double Printer::TextWidth(const QString& text) const {
-  const QFontMetricsF metrics(toQFont(font_));
-  double widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n')))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
-  return std::round(widest);
+  const QFontMetricsF& metrics = this->metrics();
+  auto found = textWidths_.constFind(text);
+  if (found == textWidths_.constEnd()) {
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (textWidths_.size() >= kTextWidthsKept) textWidths_.clear();
+    found = textWidths_.insert(text, widest);
+  }
+  return std::round(*found);
 }
 
 double Printer::TextHeight(const QString& text) const {
-  const QFontMetricsF metrics(toQFont(font_));
-  return std::round(metrics.height()) * double(text.count(QLatin1Char('\n')) + 1);
+  return std::round(metrics().height()) * double(text.count(QLatin1Char('\n')) + 1);
 }
 
 void Printer::setText(const QString& text) {

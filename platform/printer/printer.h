@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -338,6 +340,12 @@ class Printer : public QObject {
   double marginRight_ = 1440;
   double marginBottom_ = 1440;
   PageFont font_;
+  // Metrics of the current font and the widths measured with it; a change of
+  // font drops them (charts measure the same few labels many times).
+  const QFontMetricsF& metrics() const;
+  mutable std::optional<PageFont> metricsFont_;
+  mutable std::optional<QFontMetricsF> metrics_;
+  mutable QHash<QString, double> textWidths_;
   PrinterFont* fontObject_ = nullptr;
   int textAlign_ = 0;
   QString tableSep_ = QStringLiteral("|;");

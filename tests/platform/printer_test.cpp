@@ -329,3 +329,22 @@ TEST(PrinterTest, HatchedBrushesReplayAsHatches) {
     EXPECT_EQ(white, c.white) << "style " << c.style;
   }
 }
+
+// Text widths are kept per font: after a change of font a text is measured in
+// the new one.
+TEST(PrinterTest, TextIsMeasuredInTheCurrentFont) {
+  Printer vsp;
+  const QString text = QStringLiteral("Blutzucker 12.03.2026");
+  vsp.setFontsize(10);
+  const double small = vsp.TextWidth(text);
+  const double smallHeight = vsp.TextHeight(text);
+  vsp.setFontsize(20);
+  const double large = vsp.TextWidth(text);
+  EXPECT_GT(large, 1.5 * small);
+  EXPECT_GT(vsp.TextHeight(text), 1.5 * smallHeight);
+  vsp.setFontBold(true);
+  EXPECT_GT(vsp.TextWidth(text), large);
+  vsp.setFontBold(false);
+  vsp.setFontsize(10);
+  EXPECT_EQ(vsp.TextWidth(text), small);
+}
