@@ -30,7 +30,7 @@ constexpr int kLargestDirectPicture = 16384;
 constexpr int kWidestDirectFill = 24;
 // Larger pictures (pixels) are hatched by the brush itself.
 constexpr qint64 kLargestHatchPicture = 4'000'000;
-// Texts whose widths and layouts are kept, per font.
+// Texts whose layouts are kept, per font.
 constexpr qsizetype kTextCacheSize = 512;
 
 QPen makePen(OleColor color, int width, int style) {
@@ -554,17 +554,9 @@ const QStaticText& Canvas::staticText(const QString& line) {
 }
 
 double Canvas::TextWidth(const QString& text) const {
-  const QFontMetricsF& metrics = this->metrics();
-  auto found = textWidths_.constFind(text);
-  if (found == textWidths_.constEnd()) {
-    double widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-      widest = std::max(widest, metrics.horizontalAdvance(line));
-    if (textWidths_.size() >= kTextCacheSize) textWidths_.clear();
-    found = textWidths_.insert(text, widest);
-  }
+  const double widest = textWidths_.widest(metrics(), text);
   const double perUnit = pixelsPerUnitX();
-  return perUnit == 0 ? 0 : *found / perUnit;
+  return perUnit == 0 ? 0 : widest / perUnit;
 }
 
 double Canvas::TextHeight(const QString& text) const {

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "platform/canvas/ole_color.h"
+#include "platform/canvas/text_widths.h"
 
 class QPainter;
 class QPen;
@@ -265,7 +266,7 @@ class Canvas : public QObject {
   const QStaticText& staticText(const QString& line);
   mutable QFont metricsFont_;
   mutable std::optional<QFontMetricsF> metrics_;
-  mutable QHash<QString, double> textWidths_;
+  mutable TextWidths textWidths_;
   mutable QHash<QString, QStaticText> staticTexts_;
 };
 

@@ -14,8 +14,6 @@ namespace zevaro::printer {
 namespace {
 
 constexpr long kInvalidPropertyValue = 380;
-// Label widths kept per font.
-constexpr qsizetype kTextWidthsKept = 512;
 
 struct PaperTwips {
   double width;
@@ -289,16 +287,7 @@ const QFontMetricsF& Printer::metrics() const {
 }
 
 double Printer::TextWidth(const QString& text) const {
-  const QFontMetricsF& metrics = this->metrics();
-  auto found = textWidths_.constFind(text);
-  if (found == textWidths_.constEnd()) {
-    double widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-      widest = std::max(widest, metrics.horizontalAdvance(line));
-    if (textWidths_.size() >= kTextWidthsKept) textWidths_.clear();
-    found = textWidths_.insert(text, widest);
-  }
-  return std::round(*found);
+  return std::round(textWidths_.widest(metrics(), text));
 }
 
 double Printer::TextHeight(const QString& text) const {

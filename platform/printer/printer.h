@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
+#include "platform/canvas/text_widths.h"
 #include "platform/printer/page_document.h"
 #include "platform/printer/page_table.h"
 
@@ -345,7 +345,7 @@ class Printer : public QObject {
   const QFontMetricsF& metrics() const;
   mutable std::optional<PageFont> metricsFont_;
   mutable std::optional<QFontMetricsF> metrics_;
-  mutable QHash<QString, double> textWidths_;
+  mutable canvas::TextWidths textWidths_;
   PrinterFont* fontObject_ = nullptr;
   int textAlign_ = 0;
   QString tableSep_ = QStringLiteral("|;");
