@@ -5,15 +5,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <array>
 #include <limits>
-#include <optional>
 
 #include "common/text_routines.h"
 #include "common/trace_log.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/recent_results.h"
 
 namespace zevaro::drawing {
 
@@ -88,18 +87,8 @@ qint32 shadeOf(qint32 color) {
 qint32 ShadeColor(qint32 color) {
   common::enterProcedure(QStringLiteral("graph!ShadeColor"));
   // A printed chart shades the same few colours for each of its bars.
-  struct Shade {
-    qint32 color;
-    qint32 shade;
-  };
-  thread_local std::array<std::optional<Shade>, 8> recent;
-  thread_local size_t next = 0;
-  for (const auto& known : recent)
-    if (known && known->color == color) return known->shade;
-  const qint32 shade = shadeOf(color);
-  recent[next] = Shade{color, shade};
-  next = (next + 1) % recent.size();
-  return shade;
+  thread_local canvas::RecentResults<qint32, qint32, 8> recent;
+  return recent.get(color, shadeOf);
 }
 
 qint32 GetPixelColor() {

@@ -346,8 +346,7 @@ void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
   }
   const QRect picture = image_.rect();
   if (picture.contains(line.p1()) && picture.contains(line.p2()) &&
-      picture.width() <= kLargestDirectPicture && picture.height() <= kLargestDirectPicture &&
-      !(painter_ && !image_.isDetached())) {
+      picture.width() <= kLargestDirectPicture && picture.height() <= kLargestDirectPicture && ownsPixels()) {
     strokeThinLine(line, toQColor(color).rgb());
     return;
   }
@@ -423,13 +422,17 @@ void Canvas::drawBox(const QRect& box, OleColor color) {
   painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
 }
 
+bool Canvas::ownsPixels() const {
+  // An open painter keeps the picture to itself; should it ever be shared,
+  // the painter draws, so that both write the same memory.
+  return !painter_ || image_.isDetached();
+}
+
 void Canvas::fillSolid(const QRect& box, OleColor color) {
   const QRect visible = box & image_.rect();
   if (visible.isEmpty()) return;
-  // An open painter keeps the picture to itself; should it ever be shared,
-  // the painter fills, so that both write the same memory.
   // Wide rectangles go to the painter, whose row fill is vectorised.
-  if (visible.width() > kWidestDirectFill || (painter_ && !image_.isDetached())) {
+  if (visible.width() > kWidestDirectFill || !ownsPixels()) {
     painter().fillRect(visible, toQColor(color));
     return;
   }

@@ -256,6 +256,8 @@ class Canvas : public QObject {
   // the picture: charts fill thousands of small rectangles and one-pixel
   // lines, where the raster engine's cost per call outweighs the pixels.
   void fillSolid(const QRect& box, OleColor color);
+  // Whether the canvas may write the picture's memory itself.
+  bool ownsPixels() const;
   void drawLine(const QLine& line, const QRect& box, OleColor color);
   void drawBox(const QRect& box, OleColor color);
   void strokeThinLine(const QLine& line, QRgb rgb);

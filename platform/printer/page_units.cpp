@@ -1,8 +1,8 @@
 #include "platform/printer/page_units.h"
 
-#include <array>
 #include <cmath>
 
+#include "platform/canvas/recent_results.h"
 #include "platform/printer/page_document.h"
 
 namespace zevaro::printer {
@@ -14,10 +14,6 @@ std::optional<double> withinPages(double twips) {
   if (!std::isfinite(twips) || std::fabs(twips) > PageDocument::kMaxCoordinate) return std::nullopt;
   return twips;
 }
-
-}  // namespace
-
-namespace {
 
 std::optional<double> readLength(const QString& text) {
   QStringView body = QStringView(text).trimmed();
@@ -49,19 +45,9 @@ std::optional<double> readLength(const QString& text) {
 
 std::optional<double> parseLength(const QString& text) {
   // Charts set the same few pen widths ("0.2mm") for every line and shape
-  // they print; the last texts read are remembered with their lengths.
-  struct Known {
-    QString text;
-    std::optional<double> twips;
-  };
-  thread_local std::array<Known, 4> recent;
-  thread_local size_t next = 0;
-  for (const Known& known : recent)
-    if (!known.text.isNull() && known.text == text) return known.twips;
-  const std::optional<double> twips = readLength(text);
-  recent[next] = Known{text, twips};
-  next = (next + 1) % recent.size();
-  return twips;
+  // they print.
+  thread_local canvas::RecentResults<QString, std::optional<double>, 4> recent;
+  return recent.get(text, readLength);
 }
 
 std::optional<double> parseLength(const QVariant& value) {
