@@ -17,8 +17,8 @@ QString period(OleDate dateFrom, OleDate dateUntil);
 
 // The time window: "(vtime BETWEEN #from# AND #until#) " when the until time
 // is not earlier than the from time, otherwise the two-interval form over
-// midnight "( (vtime BETWEEN #from# AND #23:59#) OR (vtime BETWEEN #00:00# AND
-// #until#) ) ".
+// midnight "( (vtime BETWEEN #from# AND #23:59:59#) OR (vtime BETWEEN #00:00#
+// AND #until#) ) ".
 QString timeWindow(OleDate timeFrom, OleDate timeUntil);
 
 // A record id, patient number or type code as SQL: digits only.

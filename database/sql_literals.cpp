@@ -107,7 +107,9 @@ QString period(OleDate dateFrom, OleDate dateUntil) {
 QString timeWindow(OleDate timeFrom, OleDate timeUntil) {
   if (timeUntil >= timeFrom)
     return u"(vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND "_s + SQL_FormatTime(timeUntil) + u") "_s;
-  return u"( (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59#) OR "_s +
+  // The evening half keeps its last minute whole: entries stored at
+  // 23:59:01 to 23:59:59 belong to the window.
+  return u"( (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59:59#) OR "_s +
          u"(vtime BETWEEN #00:00# AND "_s + SQL_FormatTime(timeUntil) + u") ) "_s;
 }
 

@@ -98,7 +98,10 @@ QString SQL_Insulin_HiLoAvgSD(qint16 patientId, qint16 mode, OleDate dateFrom, O
       "MaxValue, "
       "int(AVG(insulin.value)) AS iAVGValue, StDev(insulin.value) AS SD, hour(vtime) AS iHour From insulin ");
   head.replace(u"insulin.value"_s, group.column, Qt::CaseInsensitive);
-  return head + u"WHERE "_s + group.extra + patientCondition(patientId) +
+  // An entry counts in its group only with units of that kind: the insulin
+  // dialog stores 0 in the share an entry does not use.
+  const QString unitsGiven = u' ' + group.column + u">0 AND "_s;
+  return head + u"WHERE "_s + group.extra + unitsGiven + patientCondition(patientId) +
          statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
          weekdayClause(days) + u" GROUP BY hour(vtime)"_s;
 }
@@ -239,8 +242,12 @@ QString insulinHourPart(const QString& column, const QString& tag, const QString
   // Only the meals table has a `value` column.
   const QString value =
       table == u"intakes"_s ? valueClause(criteria) : valueClauseWithoutValueColumn(criteria);
-  const QString tail = patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
-                       value + weekdayClause(days) + u' ' + crit + u' ' + u" GROUP BY hour(vtime)"_s;
+  // The pump table has no patient column: a patient condition there would
+  // make the whole query fail.
+  const bool hasPatient = table.compare(u"insulinpump"_s, Qt::CaseInsensitive) != 0;
+  const QString tail = patientCondition(hasPatient ? patientId : 0) +
+                       statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + value + weekdayClause(days) +
+                       u' ' + crit + u' ' + u" GROUP BY hour(vtime)"_s;
   return head + tail;
 }
 

@@ -57,15 +57,16 @@ TEST_F(DeleteData, WindowOverMidnightAndWeekdays) {
   exec("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/7/2004#, #23:59:30#, 100)");
   EXPECT_TRUE(db_DeleteData(path_, 0, 0, day(2004, 3, 7), day(2004, 3, 8), at(22, 0), at(6, 0), "", "1,7"));
   auto left = rows("SELECT vdate, vtime FROM glucose ORDER BY vdate, vtime");
-  // Monday keeps all six; Sunday keeps 21:59, 06:01 and the reading at 23:59:30.
-  ASSERT_EQ(left.size(), 9u);
-  EXPECT_EQ(rows("SELECT * FROM glucose WHERE vdate=#3/7/2004#").size(), 3u);
+  // Monday keeps all six; Sunday keeps 21:59 and 06:01: the reading at
+  // 23:59:30 lies in the window, which keeps its last minute whole.
+  ASSERT_EQ(left.size(), 8u);
+  EXPECT_EQ(rows("SELECT * FROM glucose WHERE vdate=#3/7/2004#").size(), 2u);
 
   EXPECT_TRUE(
       db_DeleteData(path_, 0, 0, day(2004, 3, 8), day(2004, 3, 8), at(0, 0), at(23, 59), "> 100", "0"));
-  EXPECT_EQ(count("glucose"), 9);
+  EXPECT_EQ(count("glucose"), 8);
   EXPECT_TRUE(db_DeleteData(path_, 0, 0, day(2004, 3, 8), day(2004, 3, 8), at(0, 0), at(23, 59), "", "0"));
-  EXPECT_EQ(count("glucose"), 3);
+  EXPECT_EQ(count("glucose"), 2);
 }
 
 }  // namespace

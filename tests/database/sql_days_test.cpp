@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"intakes_midnight", SQL_DaysWithIntakes(0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
                "SELECT DISTINCTROW vDate , count (vdate) AS IntakesPerDay, count(value) as BUPerDay From "
                "intakes WHERE "
-               "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND( (vtime BETWEEN #22:00# AND #23:59#) OR "
+               "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND( (vtime BETWEEN #22:00# AND #23:59:59#) OR "
                "(vtime BETWEEN "
                "#00:00# AND #06:00#) ) GROUP BY vDate"},
         Golden{

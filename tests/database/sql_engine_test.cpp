@@ -168,9 +168,9 @@ TEST_F(BuilderOnEngine, DiaryLists) {
        {u"120"_s, u"200"_s, u"150"_s, u"60"_s, u"90"_s}},  // 23:59:30 lies within 23:59:59
       {"glucose_midnight",
        SQL_Glucose(0, kMarch1, kMarch31, t("22:00"), t("06:00"), {}, {}, {}),
-       2,
+       3,  // the window keeps its last minute: 23:59:30 belongs to it
        "value",
-       {u"200"_s, u"60"_s}},
+       {u"200"_s, u"150"_s, u"60"_s}},
       {"glucose_value",
        SQL_Glucose(0, kMarch1, kMarch31, kDayStart, kDayEnd, u">100"_s, {}, {}),
        3,
@@ -295,9 +295,9 @@ TEST_F(BuilderOnEngine, Protocol) {
           QString::number(t("01:00"), 'g', 10)}});
   check({"chrono_glucose_midnight",
          SQL_ChronoProtocol(kMarch1, d("3/3/2004"), t("22:00"), t("06:00"), u"2,3"_s, 0x81),
-         3,
+         4,
          "ivalue",
-         {u"P+200"_s, u"60"_s, u"140/90  P:0"_s}});
+         {u"P+200"_s, u"150"_s, u"60"_s, u"140/90  P:0"_s}});
   check({"chrono_doctor",
          SQL_ChronoProtocol(kMarch1, d("3/3/2004"), kDayStart, kDayEnd, {}, 0x40),
          1,
@@ -355,12 +355,12 @@ TEST_F(BuilderOnEngine, Statistics) {
        {u"1"_s, u"1"_s}},
       {"insulin_hourly_bolus",
        SQL_Insulin_HiLoAvgSD(0, 1, kMarch1, kMarch31, kDayStart, kDayEnd, u">1"_s, {}),
-       5,
+       3,  // basal doses with no bolus units are no bolus entries
        "iHour",
-       {u"1"_s, u"7"_s, u"8"_s, u"10"_s, u"22"_s}},
+       {u"1"_s, u"7"_s, u"10"_s}},
       {"insulin_hourly_rapid",
        SQL_Insulin_HiLoAvgSD(0, 3, kMarch1, kMarch31, kDayStart, kDayEnd, {}, {}),
-       2,
+       1,
        nullptr,
        {}},
       {"intakes_stats",
@@ -612,9 +612,9 @@ class ActionOnEngine : public ::testing::Test {
 
 TEST_F(ActionOnEngine, DeleteByWindowMatchesTheListQuery) {
   execute(SQL_DeleteData(0, 0, kMarch1, kMarch31, t("22:00"), t("06:00"), {}, {}));
-  // 22:30 and 05:00 are gone; 23:59:30 lies outside both intervals and stays.
-  EXPECT_EQ(count(u"SELECT count(*) as n FROM glucose"_s), 5);
-  EXPECT_EQ(count(u"SELECT count(*) as n FROM glucose WHERE value=150"_s), 1);
+  // 22:30, 23:59:30 and 05:00 are gone: the window keeps its last minute.
+  EXPECT_EQ(count(u"SELECT count(*) as n FROM glucose"_s), 4);
+  EXPECT_EQ(count(u"SELECT count(*) as n FROM glucose WHERE value=150"_s), 0);
   execute(SQL_DeleteData(0, 1, 0, 0, 0, 0, {}, {}));
   EXPECT_EQ(count(u"SELECT count(*) as n FROM glucose WHERE ID=1"_s), 0);
   execute(SQL_DeleteData(1, 0, kMarch1, kMarch31, kDayStart, kDayEnd, u">1"_s, u"2"_s));

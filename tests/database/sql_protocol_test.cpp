@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT id, vdate, vtime, event, cstr(BPSYS)+ \"/\"+ cstr( BPDIA ) +\"  P:\"&cstr(BPPulse)  as "
             "[ivalue], \"\" as sDesc , cint(\"1\") as iType, comment,method  from pressure WHERE (vdate "
             "BETWEEN "
-            "#3/1/2004# AND #3/3/2004#) AND( (vtime BETWEEN #22:00# AND #23:59#) OR (vtime BETWEEN #00:00# "
+            "#3/1/2004# AND #3/3/2004#) AND( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN "
+            "#00:00# "
             "AND "
             "#06:00#) )  AND (weekday(vdate) IN (1,7) ) ORDER by vdate, vtime"}),
     testing::goldenName);

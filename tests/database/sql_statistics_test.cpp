@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                "[Values], "
                "Avg(glucose.Value) as iAVGValue , stdev(glucose.value) as iSD  From glucose WHERE  (vdate "
                "BETWEEN "
-               "#3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59#) OR (vtime BETWEEN "
+               "#3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN "
                "#00:00# AND "
                "#06:00#) )  AND (value < 50)  AND (weekday(vdate) IN (2,3) )"},
         Golden{
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                "Max(insulin.bolusie) AS "
                "MaxValue, int(AVG(insulin.bolusie)) AS iAVGValue, StDev(insulin.bolusie) AS SD, hour(vtime) "
                "AS iHour "
-               "From insulin WHERE  rapid=true AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime "
+               "From insulin WHERE  rapid=true AND  insulin.bolusie>0 AND  (vdate BETWEEN #3/1/2024# AND "
+               "#3/31/2024#) AND (vtime "
                "BETWEEN "
                "#00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
         Golden{"insulin_hourly_mode0",
@@ -90,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                "basalie)) AS MinValue, Max(cdbl(insulin.bolusie+insulin.basalie)) AS MaxValue, "
                "int(AVG(cdbl(insulin.bolusie+insulin.basalie))) AS iAVGValue, "
                "StDev(cdbl(insulin.bolusie+insulin."
-               "basalie)) AS SD, hour(vtime) AS iHour From insulin WHERE  (vdate BETWEEN #3/1/2024# AND "
+               "basalie)) AS SD, hour(vtime) AS iHour From insulin WHERE  "
+               "cdbl(insulin.bolusie+insulin.basalie)>0 "
+               "AND  (vdate BETWEEN #3/1/2024# AND "
                "#3/31/2024#) "
                "AND (vtime BETWEEN #00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
         Golden{"intakes_stats", SQL_IntakesStats(0, kMarch1, kMarch31, 0, kLastMinute, u">0"_qs, {}),
@@ -154,12 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
             "intakes_sum", SQL_Intakes_Sum(3, 9, kMarch1, kMarch31, 0, kLastMinute, u"nonsense"_qs, u"2"_qs),
             "SELECT SUM(value) as BU,vdate FROM intakes WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
             "(vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN (2) ) group BY vdate"},
-        Golden{
-            "insulin_sum", SQL_Insulin_Sum(0, 0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
-            "SELECT   SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE,vdate FROM insulin "
-            "WHERE "
-            "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59#) OR (vtime "
-            "BETWEEN #00:00# AND #06:00#) )  group BY vdate"},
+        Golden{"insulin_sum", SQL_Insulin_Sum(0, 0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
+               "SELECT   SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE,vdate FROM insulin "
+               "WHERE "
+               "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR "
+               "(vtime "
+               "BETWEEN #00:00# AND #06:00#) )  group BY vdate"},
         Golden{
             "insulin_sum_rapid", SQL_Insulin_SumRapid(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"0"_qs),
             "SELECT SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM "
@@ -208,6 +211,21 @@ INSTANTIATE_TEST_SUITE_P(
             "Count(cdbl(amount)) AS [Values] From insulinpump WHERE  (vdate BETWEEN #3/1/2024# AND "
             "#3/31/2024#) "
             "AND (vtime BETWEEN #00:00# AND #23:59:59#)    GROUP BY hour(vtime)"},
+        Golden{// The pump table has no patient column: only the injections are
+               // the patient's.
+               "insulin_per_hour_mode0_patient",
+               SQL_InsulinValuePerHour(3, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
+               "SELECT hour(vtime) as iHour, 0 as type, Sum(cdbl(insulin.bolusie+insulin.basalie)) as "
+               "iSUMValue,Avg(cdbl(insulin.bolusie+insulin.basalie)) as iAVGValue, "
+               "Count(cdbl(insulin.bolusie+insulin.basalie)) AS [Values] From insulin WHERE PAT_ID=3 AND  "
+               "(vdate "
+               "BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)    GROUP BY "
+               "hour(vtime) UNION SELECT hour(vtime) as iHour, 5 as type, Sum(cdbl(amount)) as "
+               "iSUMValue,Avg(cdbl(amount)) as iAVGValue, Count(cdbl(amount)) AS [Values] From insulinpump "
+               "WHERE  "
+               "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)    "
+               "GROUP BY "
+               "hour(vtime)"},
         Golden{
             "insulin_per_hour_mode1",
             SQL_InsulinValuePerHour(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),

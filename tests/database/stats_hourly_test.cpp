@@ -44,9 +44,11 @@ TEST(HourlyStatistics, MidnightWindow) {
   db.glucose("3/7/2024", "21:59", 90).glucose("3/7/2024", "22:00", 100).glucose("3/7/2024", "23:59:30", 110);
   db.glucose("3/8/2024", "00:00", 120).glucose("3/8/2024", "06:00", 130).glucose("3/8/2024", "06:01", 140);
   const HourlyStats s = bgStats(db.path(), day(2024, 3, 7), day(2024, 3, 8), at(22, 0), at(6, 0));
-  // 22:00, 00:00 and 06:00 lie in the window; 23:59:30 lies after #23:59#.
-  EXPECT_EQ(s.nTotal, 3);
+  // 22:00, 23:59:30, 00:00 and 06:00 lie in the window: it keeps its last
+  // minute whole.
+  EXPECT_EQ(s.nTotal, 4);
   EXPECT_EQ(s.nHourCount[22], 1);
+  EXPECT_EQ(s.nHourCount[23], 1);
   EXPECT_EQ(s.nHourCount[0], 1);
   EXPECT_EQ(s.nHourCount[6], 1);
   EXPECT_EQ(s.lHourMax[6], 130);

@@ -191,12 +191,12 @@ TEST(PeriodStatistics, MidnightWindow) {
   db.glucose("3/8/2024", "00:00", 120).glucose("3/8/2024", "06:00", 130).glucose("3/8/2024", "06:01", 140);
   PeriodStats s;
   db_GetStats(db.path(), 0, day(2024, 3, 7), day(2024, 3, 8), at(22, 0), at(6, 0), "", "", s, "");
-  EXPECT_EQ(s.nBG, 3);  // 22:00, 00:00 and 06:00; 23:59:30 lies after #23:59#
+  EXPECT_EQ(s.nBG, 4);  // 22:00, 23:59:30 (the window keeps its last minute), 00:00 and 06:00
   EXPECT_EQ(s.nBGDays, 2);
-  EXPECT_EQ(s.iBGAvg, 117);
+  EXPECT_EQ(s.iBGAvg, 115);
   EXPECT_EQ(s.iBGMin, 100);
   EXPECT_EQ(s.iBGMax, 130);
-  EXPECT_FLOAT_EQ(s.sBGPerDay, 1.5f);
+  EXPECT_FLOAT_EQ(s.sBGPerDay, 2.0f);
 }
 
 TEST(PeriodStatistics, LimitsNothingLoaded) {
