@@ -9,6 +9,7 @@
 #include "platform/automation/dispatch_table.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/canvas/int_range.h"
 
 namespace zevaro::charts {
 
@@ -18,6 +19,10 @@ namespace {
 
 // Design colour of both limit lines.
 constexpr canvas::OleColor kLimitLineColor = 0x000000FF;
+// The hidden picture of off-screen drawings keeps its design size of
+// 2895 x 855 twips whatever size the control takes.
+constexpr int kPrintoutWidthTwips = 2895;
+constexpr int kPrintoutHeightTwips = 855;
 // A design-mode write of a property that may only be written at run time.
 constexpr long kSetNotSupportedAtDesignTime = 382;
 constexpr double kMmolPerMgdl = 0.0555;
@@ -152,6 +157,8 @@ AnalyzingChart::AnalyzingChart(QWidget* parent)
   graph().setForeColor(canvas::kSystemColorFlag | canvas::kColorWindowText);
   printout().setForeColor(canvas::kSystemColorFlag | canvas::kColorWindowText);
   printout().setBackColor(canvas::kSystemColorFlag | canvas::kColorWindow);
+  printout().resize(kPrintoutWidthTwips / canvas::Canvas::kTwipsPerPixel,
+                    kPrintoutHeightTwips / canvas::Canvas::kTwipsPerPixel);
   // Start-up: a period of two months from now, replaced by the defaults or
   // the saved properties before a host sees it.
   const QDateTime now = QDateTime::currentDateTime();
@@ -367,6 +374,10 @@ qint32 AnalyzingChart::getBGColor(short wyc) const {
   if (wyc < bgHypo_) color = colorBGHypo_;
   if (wyc > bgHyper_) color = colorBGHyper_;
   return qint32(color);
+}
+
+quint32 AnalyzingChart::classColor(double value) const {
+  return quint32(getBGColor(canvas::truncatedShort(value)));
 }
 
 QString AnalyzingChart::mmol(const QVariant& mg) const {

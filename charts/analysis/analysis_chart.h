@@ -403,6 +403,11 @@ class AnalyzingChart : public ChartControl {
   void placeToolTip(double left, double top);
   void toolTipMouseDown(int button);
 
+  // The colour class of a value read from a row: a value beyond 16 bits
+  // belongs to the class of the nearer end, a value that is no number to the
+  // class of 0.
+  quint32 classColor(double value) const;
+
   // The drawing pipeline's steps.
   void SetGridParams();
   // The working scale from the period's highest reading (automatic scale) or
@@ -560,6 +565,8 @@ class AnalyzingChart : public ChartControl {
   // waits until the paper drawing ends.
   bool printing_ = false;
   bool screenDrawPending_ = false;
+  // A renderer's query did not open: the status text says so after drawing.
+  bool readFailed_ = false;
 
   ChartLabel* toolTip_ = nullptr;
   QMenu* mnu_ = nullptr;

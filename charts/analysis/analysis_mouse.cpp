@@ -3,6 +3,8 @@
 // context menu of display switches.
 #include <QCursor>
 #include <QMenu>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -72,7 +74,6 @@ void AnalyzingChart::createInteraction() {
                                                           "-"};
   for (int i = 0; i < kMenuItems; ++i) {
     QAction* item = mnu_->addAction(QString::fromUtf8(kDesignCaptions[i]));
-    item->setCheckable(true);
     connect(item, &QAction::triggered, this, [this, i] { mnuDetailsClick(i); });
     mnuDetails_.push_back(item);
   }
@@ -129,15 +130,16 @@ bool AnalyzingChart::FindDataPoint(int pointerSecond, qint32 value) {
       if (best >= 0 && distance >= best) continue;
       best = distance;
       hitPoint_.series = kSeriesGlucose;
-      hitPoint_.id = qint32(analysis::fieldNumber(*rows, idColumn).value_or(0));
+      hitPoint_.id =
+          canvas::clampedInt(analysis::fieldNumber(*rows, idColumn).value_or(0), INT_MIN, INT_MAX, 0);
       hitPoint_.date = analysis::fieldNumber(*rows, dayColumn).value_or(0);
       hitPoint_.time = t;
       hitPoint_.value = analysis::fieldNumber(*rows, valueColumn).value_or(0);
       const QVariant comment = commentColumn < 0 ? QVariant() : rows->Value(commentColumn);
       hitPoint_.comment = comment.isNull() ? QString() : comment.toString();
       const std::optional<double> method = analysis::fieldNumber(*rows, methodColumn);
-      hitMethod_ = qint16(method.value_or(0));
-      hitBloodType_ = qint16(analysis::fieldNumber(*rows, typeColumn).value_or(0));
+      hitMethod_ = canvas::truncatedShort(method.value_or(0));
+      hitBloodType_ = canvas::truncatedShort(analysis::fieldNumber(*rows, typeColumn).value_or(0));
       hitPoint_.locked = !method || *method != 0;
       found = true;
     }
@@ -160,7 +162,7 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
     const qint32 value = qint32(std::nearbyint(y / gridParams_.yfactor));
     if (!FindDataPoint(second, value)) return;
     graphView()->setCursor(Qt::PointingHandCursor);
-    CurrentBG_ = qint16(std::nearbyint(hitPoint_.value));
+    CurrentBG_ = canvas::truncatedShort(std::nearbyint(hitPoint_.value));
     setCurrentID(hitPoint_.id);
     try {
       setCurrentDate(hitPoint_.date);
@@ -202,6 +204,17 @@ void AnalyzingChart::placeToolTip(double left, double top) {
   // Held inside the right edge of the chart.
   const double width = toolTip_->chartWidth();
   if (left + width > gridParams_.xextent) left = gridParams_.xextent - width;
+  // Held inside the picture's upper and lower edges, the upper one first
+  // when the tip is taller than the picture.
+  const double height = toolTip_->chartHeight();
+  const canvas::Canvas& pic = graph();
+  const double upper = pic.ScaleTop();
+  const double lower = pic.ScaleTop() + pic.ScaleHeight();
+  if (lower < upper) {
+    top = std::min(std::max(top, lower + height), upper);
+  } else {
+    top = std::max(std::min(top, lower - height), upper);
+  }
   toolTip_->move(left, top);
   toolTip_->show();
   toolTip_->raise();
@@ -253,7 +266,14 @@ void AnalyzingChart::UpdateMenus() {
     return Show24hMode_ ? QStringLiteral("12:00 - 11:59") : QStringLiteral("00:00 - 23:59");
   };
   const auto item = [&](int i) { return mnuDetails_[size_t(i)]; };
-  for (QAction* a : mnuDetails_) a->setVisible(true);
+  // Switch items carry a check box; items that act (the time axis, the
+  // navigation bar, the change of analysis) and the separator carry none.
+  const auto action = [&](int i) { item(i)->setCheckable(false); };
+  for (QAction* a : mnuDetails_) {
+    a->setVisible(true);
+    a->setSeparator(false);
+    a->setCheckable(true);
+  }
   menuShown_ = false;
   switch (graphtype_) {
     case graphHourGlucose:
@@ -286,6 +306,8 @@ void AnalyzingChart::UpdateMenus() {
         item(9)->setText(clockCaption());
       else
         item(9)->setVisible(false);
+      action(9);
+      action(10);
       item(10)->setVisible(AllowFullScreen_);
       menuShown_ = true;
       break;
@@ -293,7 +315,9 @@ void AnalyzingChart::UpdateMenus() {
     case graphHourGlucoseHiLoAvg:
       for (int i = 1; i < kMenuItems; ++i) item(i)->setVisible(false);
       caption(0, 5666);
+      action(0);
       item(1)->setText(QStringLiteral("-"));
+      item(1)->setSeparator(true);
       caption(2, 5658);
       caption(3, 5657);
       caption(5, 5661);
@@ -302,6 +326,8 @@ void AnalyzingChart::UpdateMenus() {
       if (!ProfiMode_) setShow24hMode(true);
       item(3)->setChecked(bgShowTargetArea_);
       item(4)->setText(clockCaption());
+      action(4);
+      action(5);
       item(5)->setVisible(AllowFullScreen_);
       menuShown_ = true;
       break;

@@ -21,6 +21,8 @@ constexpr quint32 kWhite = 0x00FFFFFF;
 constexpr qint32 kScaleFloor = 50;
 const QString kSensorReadings = QStringLiteral("255");
 const QString kMeterReadings = QStringLiteral("0,1,2,3");
+// "The entries could not be read."
+constexpr int kEntriesNotRead = 9603;
 
 }  // namespace
 
@@ -28,7 +30,8 @@ void AnalyzingChart::SetGridParams() {
   gridParams_.ShowTargetArea = bgShowTargetArea_;
   gridParams_.targetmin = bgTargetmin_;
   gridParams_.targetmax = bgTargetmax_;
-  gridParams_.colorTargetArea = colorBGTargetArea_;
+  // The new-instance colour is drawn as a pale band; the property keeps it.
+  gridParams_.colorTargetArea = targetBandColor(colorBGTargetArea_);
   gridParams_.BackColorGraph = BackColorGraph_;
   gridParams_.datefrom = datefrom_;
   gridParams_.DateUntil = DateUntil_;
@@ -65,10 +68,10 @@ void AnalyzingChart::draw(short mode) {
     return;
   }
   SetGridParams();
-  // A target colour that is no colour value (the high byte neither 0 nor a
-  // system colour's, as the default 0x08000000) cannot fill the band: the
-  // screen shows none rather than a black one.
-  const quint32 colorKind = colorBGTargetArea_ >> 24;
+  // Any other target colour that is no colour value (the high byte neither 0
+  // nor a system colour's) cannot fill the band: the screen shows none rather
+  // than a black one.
+  const quint32 colorKind = gridParams_.colorTargetArea >> 24;
   if (colorKind != 0 && colorKind != 0x80) gridParams_.ShowTargetArea = false;
   const bool onScreen = mode == 0;
   const quint32 rememberedBackColorGraph = BackColorGraph_;
@@ -91,6 +94,7 @@ void AnalyzingChart::draw(short mode) {
   lineHypo_->hide();
   lineHyper_->hide();
 
+  readFailed_ = false;
   if (!dispatchRenderer(target)) {
     // The grid could not be drawn: nothing more is drawn and the chart is
     // not ready, but no connection and no status text stay behind.
@@ -105,7 +109,8 @@ void AnalyzingChart::draw(short mode) {
   chartReady_ = true;
   BackColorGraph_ = rememberedBackColorGraph;
   placeLimitLines();
-  setStatusText(QString());
+  // A renderer whose entries could not be read leaves that notice behind.
+  setStatusText(readFailed_ ? common::loadres(kEntriesNotRead).value_or(QString()) : QString());
   setBusy(false);
   target.Refresh();
 }
@@ -150,7 +155,9 @@ bool AnalyzingChart::dispatchRenderer(canvas::Canvas& target) {
       break;
     case graphhourGlucoseTherapyPercent:
       gridParams_.xextent = 1440;
-      title(1007);
+      // The shares below, within and above the limits, titled as on paper
+      // (text 1007 names the glucose readings themselves).
+      title(1017);
       bothPasses([&](const QString&) { DrawHourGlucoseTherapyPercent(target); });
       break;
     case graphhourGlucoseHypoPercent:

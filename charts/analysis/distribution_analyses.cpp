@@ -21,6 +21,7 @@
 #include "drawing/text_routines.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/jet/recordset.h"
 #include "platform/printer/printer.h"
@@ -30,6 +31,8 @@ namespace zevaro::charts {
 namespace {
 
 constexpr int kClasses = 101;
+// The largest reading the stored value column holds.
+constexpr double kColumnTop = 32767;
 constexpr qint32 kLargestCount = std::numeric_limits<qint32>::max();
 constexpr quint32 kBlue = 0x00FF0000;
 constexpr quint32 kWhite = 0x00FFFFFF;
@@ -50,9 +53,12 @@ Histogram countClasses(jet::Recordset* rows) {
   for (; !rows->isEOF(); rows->MoveNext()) {
     const std::optional<double> v = analysis::fieldNumber(*rows, value);
     if (!v) continue;
-    const double k = std::nearbyint(*v / 10.0);
+    // A reading beyond what the column holds (a damaged or foreign file) is
+    // counted in the top class, so that it neither vanishes nor stretches the
+    // value axis.
+    const double k = *v > kColumnTop ? kClasses - 1 : std::nearbyint(*v / 10.0);
     if (k >= 0 && k <= 100 && h.counts[size_t(k)] < kLargestCount) ++h.counts[size_t(k)];
-    if (k > h.highest) h.highest = int(std::min(k, 1e6));
+    if (k > h.highest) h.highest = int(k);
   }
   database::objRecordset().reset();
   return h;
@@ -67,8 +73,8 @@ std::array<qint16, 8> weekdayAverages(jet::Recordset* rows) {
   for (; !rows->isEOF(); rows->MoveNext()) {
     const std::optional<double> d = analysis::fieldNumber(*rows, day);
     const std::optional<double> a = analysis::fieldNumber(*rows, average);
-    if (!d || !a || *d < 0 || *d > 7) continue;
-    averages[size_t(*d)] = qint16(std::nearbyint(*a));
+    if (!d || !a || !(*d >= 0 && *d <= 7)) continue;
+    averages[size_t(*d)] = canvas::truncatedShort(std::nearbyint(*a));
   }
   database::objRecordset().reset();
   return averages;
@@ -192,7 +198,7 @@ void AnalyzingChart::DrawGlucoseWeekdayBar(canvas::Canvas& pic) {
   for (int c = 0; c < 7; ++c) {
     const double v = averages[size_t(c + 1)];
     const double h = v * gridParams_.yfactor;
-    pic.Line(30 * c + 2, 0, 30 * c + 26, h, quint32(getBGColor(short(v))), canvas::LineShape::FilledBox);
+    pic.Line(30 * c + 2, 0, 30 * c + 26, h, classColor(v), canvas::LineShape::FilledBox);
     pic.Line(30 * c + 2, 0, 30 * c + 26, h, 0, canvas::LineShape::Box);
   }
   setBusy(false);
@@ -215,7 +221,7 @@ void AnalyzingChart::PrintGlucoseWeekdayBar(printer::Printer& vsp, const QString
   vsp.setBrushStyle(0);
   for (int c = 0; c < 7; ++c) {
     double v = averages[size_t(c + 1)];
-    vsp.setBrushColor(quint32(getBGColor(short(v))));
+    vsp.setBrushColor(classColor(v));
     vsp.DrawRectangle(tx(30 * c + 2), ty(0), tx(30 * c + 26), ty(v));
   }
 }
@@ -247,7 +253,7 @@ void AnalyzingChart::DrawGlucoseWeekDay(canvas::Canvas& pic) {
       const std::optional<StatsRow> stats = statsFor(d, TimeFrom_, TimeUntil_);
       if (!stats) return stop();
       if (stats->min && stats->max && stats->average) {
-        pic.setFillColor(quint32(drawing::ShadeColor(getBGColor(short(std::nearbyint(*stats->average))))));
+        pic.setFillColor(quint32(drawing::ShadeColor(qint32(classColor(std::nearbyint(*stats->average))))));
         pic.Line(30 * i, *stats->min * yf, 30 * i + 30, *stats->max * yf, kBlue, canvas::LineShape::Box);
       }
     }
@@ -274,7 +280,7 @@ void AnalyzingChart::DrawGlucoseWeekDay(canvas::Canvas& pic) {
       double m = chartMinutes(datefrom_, datefrom_, t);
       if (!Show24hMode_) m += automation::oleToTime(t).hour() < 12 ? 720 : -720;
       dots.push_back({std::nearbyint(30 * i + m * double(kMinutesToColumn)), std::nearbyint(v * yf),
-                      analysis::fieldNumber(*rows, date).value_or(0), quint32(getBGColor(short(v)))});
+                      analysis::fieldNumber(*rows, date).value_or(0), classColor(v)});
     }
     database::objRecordset().reset();
     pic.setDrawWidth(2);

@@ -208,7 +208,7 @@ void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QSt
     pic.setFillStyle(canvas::kFillSolid);
     for (const HourRow& h : hours) {
       const double x = noonShift(kHourWidth * h.hour, h.hour, show24);
-      pic.setFillColor(quint32(drawing::ShadeColor(getBGColor(short(h.average)))));
+      pic.setFillColor(quint32(drawing::ShadeColor(qint32(classColor(h.average)))));
       pic.Line(x, h.min * yf, x + kHourWidth, h.max * yf, kBlue, canvas::LineShape::Box);
     }
   }
@@ -233,7 +233,7 @@ void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QSt
     const quint32 fore = canvas::translateColor(pic.ForeColor());
     for (size_t i = 0; i < readings.size(); ++i) {
       const Reading& r = readings[i];
-      const quint32 color = quint32(getBGColor(short(r.value)));
+      const quint32 color = classColor(r.value);
       const double x = noonShift(r.minute, r.hour, show24);
       const double y = nearestEven(r.value * yf);
       pic.setFillColor(color);
@@ -296,7 +296,7 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
       if (start > 0) x = paperShift(x, h.hour, start);
       double low = h.min;
       double high = h.max;
-      vsp.setBrushColor(quint32(drawing::ShadeColor(getBGColor(short(h.average)))));
+      vsp.setBrushColor(quint32(drawing::ShadeColor(qint32(classColor(h.average)))));
       vsp.setPenColor(0);
       vsp.DrawRectangle(tx(x), ty(low), tx(x + kHourWidth), ty(high));
       pump();
@@ -324,9 +324,9 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
       double nextValue = next.value;
       const double x = xOf(r);
       const double nx = xOf(next);
-      vsp.setBrushColor(quint32(getBGColor(canvas::truncatedShort(value))));
+      vsp.setBrushColor(classColor(value));
       if (value > 0) vsp.DrawCircle(tx(x), ty(value), kPaperDot);
-      vsp.setBrushColor(quint32(getBGColor(canvas::truncatedShort(nextValue))));
+      vsp.setBrushColor(classColor(nextValue));
       if (nextValue > 0) vsp.DrawCircle(tx(nx), ty(nextValue), kPaperDot);
       if (ConnectBG_ && value > 0 && nextValue > 0) {
         if (r.day != next.day) wrapped = false;

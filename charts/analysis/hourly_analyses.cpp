@@ -272,9 +272,9 @@ void AnalyzingChart::PrintHourGlucoseHiLoAvg(printer::Printer& vsp, const QStrin
       double average = s.iHourAvg[h];
       vsp.setPenColor(colorBGTarget_);
       vsp.DrawLine(tx(x + w / 2), ty(low), tx(x + w / 2), ty(high));
-      vsp.setPenColor(quint32(getBGColor(short(low))));
+      vsp.setPenColor(classColor(low));
       vsp.DrawLine(tx(x + 0.25 * w), ty(low), tx(x + 0.75 * w), ty(low));
-      vsp.setPenColor(quint32(getBGColor(short(high))));
+      vsp.setPenColor(classColor(high));
       vsp.DrawLine(tx(x + 0.25 * w), ty(high), tx(x + 0.75 * w), ty(high));
       vsp.setBrushStyle(0);
       vsp.setBrushColor(colorBGTarget_);

@@ -1,5 +1,6 @@
 // Insulin and meals by hour of the day: the hourly shares of each series
 // (10, 11) and the pie of the hourly averages (12).
+#include <climits>
 #include <cmath>
 
 #include "charts/analysis/analysis_chart.h"
@@ -11,6 +12,7 @@
 #include "drawing/print_grid.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/int_range.h"
 #include "platform/jet/recordset.h"
 #include "platform/printer/printer.h"
 
@@ -132,11 +134,17 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
   QList<qint32> values;
   QStringList labels;
   QList<quint32> colors;
-  // The sum of a query's hourly averages per hour of the window; 0 when the
-  // query does not open or an average is empty.
+  bool failed = false;
+  // The sum of a query's hourly averages per hour of the window; 0 when an
+  // average is empty. A query that does not open fails the whole pie: the
+  // shares of the other series alone would misstate every slice.
   const auto perHour = [&](const QString& sql) -> qint32 {
+    if (sql.isEmpty()) return 0;
     jet::Recordset* rows = analysis::openRows(sql);
-    if (!rows) return 0;
+    if (!rows) {
+      failed = true;
+      return 0;
+    }
     const int average = rows->FieldIndex(QStringLiteral("iAvgValue"));
     double sum = 0;
     bool empty = false;
@@ -147,10 +155,11 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
     }
     database::objRecordset().reset();
     if (empty) return 0;
-    return qint32(std::nearbyint(sum / hours));
+    // Sums beyond any dose (a damaged file) stay within the slice values.
+    return canvas::clampedInt(automation::roundHalfEven(sum / hours), INT_MIN, INT_MAX, 0);
   };
   const auto add = [&](const QString& sql, const QString& label, quint32 color) {
-    values << (sql.isEmpty() ? 0 : perHour(sql));
+    values << perHour(sql);
     labels << label;
     colors << color;
   };
@@ -167,6 +176,11 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
                                                            QString(), Days_)
                             : QString();
     add(sql, common::loadres(5653).value_or(QString()), colorIntakes_);
+  }
+  if (failed) {
+    // The picture stays empty and the status text tells why.
+    values.clear();
+    readFailed_ = true;
   }
   drawing::draw_pie(pic, qint16(values.size() - 1), values, labels, colors, 0);
   pic.setDrawWidth(1);

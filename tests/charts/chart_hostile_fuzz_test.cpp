@@ -3,9 +3,12 @@
 // integer limits as scales, dates and sizes) is refreshed, drawn on the
 // screen and printed into boxes of hostile sizes: it refuses what it cannot
 // take and draws the rest, without undefined behaviour, and every page it
-// prints can be saved. Seeded, so that a failure can be run again.
+// prints can be saved. The analysis chart goes through every analysis on the
+// screen and on paper, and the pointer moves and clicks over what it drew.
+// Seeded, so that a failure can be run again.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QMetaProperty>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -16,6 +19,9 @@
 #include <memory>
 
 #include "chart_fixture.h"
+#include "charts/analysis/analysis_chart.h"
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/picture_view.h"
 #include "platform/automation/control.h"
 #include "platform/automation/error_state.h"
 
@@ -96,6 +102,28 @@ void fillHostileRows(PatientDb& db) {
   }
 }
 
+// The pointer over the analysis chart: on the dots it drew and on points of
+// its picture, moving, clicking the chart and its tool tip, and the menu.
+void pointAtAnalysis(zevaro::charts::AnalyzingChart& chart, QRandomGenerator& random) {
+  using zevaro::canvas::DrawOp;
+  setByName(&chart, QStringLiteral("EditOnClick"), false);
+  const zevaro::canvas::Canvas& pic = chart.graph();
+  QList<QPointF> points;
+  for (const DrawOp& op : pic.recorded())
+    if (op.kind == DrawOp::Kind::Circle && points.size() < 24) points << QPointF(op.x1, op.y1);
+  for (int k = 0; k < 6; ++k)
+    points << QPointF(pic.ScaleLeft() + random.generateDouble() * pic.ScaleWidth(),
+                      pic.ScaleTop() + random.generateDouble() * pic.ScaleHeight());
+  zevaro::charts::PictureView* view = chart.graphView();
+  for (const QPointF& p : points) {
+    emit view->mouseMove(0, 0, p.x(), p.y());
+    emit chart.toolTip().mouseDown(1, 0, 0, 0);
+    emit view->mouseDown(1, 0, p.x(), p.y());
+  }
+  emit view->mouseDown(2, 0, points.first().x(), points.first().y());
+  chart.menu()->hide();
+}
+
 class ChartHostileFuzz : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -128,6 +156,8 @@ TEST_P(ChartHostileFuzz, HostileDataAndPropertiesAreRefusedOrDrawnHarmlessly) {
   const bool prints =
       widget->metaObject()->indexOfMethod("PrintGraph(QObject*,QVariant,QVariant,QVariant,QVariant)") >= 0;
   const QString path = dir.filePath(QStringLiteral("chart.z4p"));
+  auto* analysis = qobject_cast<zevaro::charts::AnalyzingChart*>(widget.get());
+  if (analysis) analysis->graph().setRecording(true);
   int values = 0;
   int printed = 0;
   for (int round = 0; round < 24; ++round) {
@@ -139,10 +169,16 @@ TEST_P(ChartHostileFuzz, HostileDataAndPropertiesAreRefusedOrDrawnHarmlessly) {
       const QVariant& value = kHostileValues[random.bounded(int(std::size(kHostileValues)))];
       setByName(widget.get(), QLatin1String(property.name()), value);
     }
+    if (analysis) {
+      // Every analysis in turn, drawn and printed.
+      setByName(widget.get(), QStringLiteral("graphtype"), round % 14);
+      analysis->graph().clearRecorded();
+    }
     callByName(widget.get(), QStringLiteral("RefreshData"));
     if (round % 4 == 0) {
       EXPECT_FALSE(widget->grab().isNull()) << where;
     }
+    if (analysis) pointAtAnalysis(*analysis, random);
     zevaro::automation::errorState().clear();
     if (!prints) continue;
     zevaro::printer::Printer vsp;

@@ -1,0 +1,338 @@
+// The glucose analysis chart counts what it names: a patient's insulin pie,
+// bolus apart from basal in the hourly shares, the last minute before
+// midnight, readings beyond the stored column, the target band of a new
+// chart, the data tool tip near the top, the texts and menu items, and the
+// size of the hidden picture.
+#include <QAction>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "analysis_fixture.h"
+#include "charts/framework/chart_overlays.h"
+#include "charts/framework/picture_view.h"
+#include "fixtures/render_output.h"
+
+namespace analysis_test {
+namespace {
+
+using Kind = PageOp::Kind;
+
+constexpr quint32 kHypo = 0x00FFFF00;
+constexpr quint32 kTarget = 0x0000FFFF;
+constexpr quint32 kHyper = 0x000000FF;
+constexpr quint32 kInsulin1 = 0x0000FF00;
+constexpr quint32 kPaleBand = 0x00E8F4E8;
+
+QStringList texts(const zevaro::canvas::Canvas& pic) {
+  QStringList out;
+  for (const DrawOp& op : pic.recorded())
+    if (op.kind == DrawOp::Kind::Text || op.kind == DrawOp::Kind::RotatedText) out << op.text;
+  return out;
+}
+
+// Solid boxes of one fill colour on the picture.
+QList<DrawOp> barsIn(const zevaro::canvas::Canvas& pic, quint32 fill) {
+  QList<DrawOp> out;
+  for (const DrawOp& op : ops(pic, DrawOp::Kind::Box))
+    if (op.fillStyle == zevaro::canvas::kFillSolid && op.fillColor == fill) out << op;
+  return out;
+}
+
+QList<PageOp> rectanglesIn(const zevaro::printer::Printer& vsp, quint32 brush) {
+  QList<PageOp> out;
+  for (const PageOp& op : pageOps(vsp, Kind::Rectangle))
+    if (op.brushColor == brush) out << op;
+  return out;
+}
+
+void onlySeries(AnalyzingChart* chart, std::initializer_list<const char*> shown) {
+  for (const char* name : {"ShowInsulin1", "ShowInsulin2", "ShowInsulinRapid", "ShowIntakes"})
+    set(chart, name, false);
+  for (const char* name : shown) set(chart, name, true);
+}
+
+TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsAndThePumpAndAFailedQuerySaysSo) {
+  const auto injection = [&](int patient, const char* time, double bolus, double basal) {
+    db.row("insulin", {{"pat_id", patient},
+                       {"vdate", PatientDb::date("3/2/2004")},
+                       {"vtime", PatientDb::time(time)},
+                       {"bolusie", bolus},
+                       {"basalie", basal},
+                       {"rapid", false}});
+  };
+  injection(1, "08:00", 6, 0);
+  injection(1, "08:30", 4, 2);
+  injection(2, "09:00", 10, 0);  // another patient's
+  // The pump table has no patient column: its entries belong to the file.
+  db.row("insulinpump", {{"vdate", PatientDb::date("3/2/2004")},
+                         {"vtime", PatientDb::time("09:15")},
+                         {"amount", 4.0},
+                         {"type", 1}});
+  set(chart.get(), "graphtype", 12);
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
+  set(chart.get(), "PatientID", 1);
+  set(chart.get(), "TimeFrom", PatientDb::time("08:00"));
+  set(chart.get(), "TimeUntil", PatientDb::time("09:59"));
+  redraw();
+  // All insulin: hour 8 averages 6 (6 + 0, 4 + 2), the pump's hour 9 is 4:
+  // 10 over the window's 2 hours. Bolus only: the 08:00 entry, 6 over 2.
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"63 %  Insulin1 (5) ", "38 %  Insulin2 (3) "}));
+  EXPECT_EQ(chart->statusText(), QString());
+
+  // A series whose entries cannot be read leaves no pie behind, and the
+  // status text says so.
+  db.execute(QStringLiteral("DROP TABLE intakes"));
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowIntakes"});
+  QStringList statuses;
+  QObject::connect(chart.get(), &AnalyzingChart::StatusChanged, [&](const QString& s) { statuses << s; });
+  redraw();
+  EXPECT_TRUE(texts(chart->graph()).isEmpty());
+  EXPECT_TRUE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty());
+  EXPECT_EQ(chart->statusText(), "Die Einträge konnten nicht gelesen werden.");
+  ASSERT_FALSE(statuses.isEmpty());
+  EXPECT_EQ(statuses.last(), "Die Einträge konnten nicht gelesen werden.");
+  // The next drawing that reads its entries clears the notice.
+  onlySeries(chart.get(), {"ShowInsulin1"});
+  redraw();
+  EXPECT_EQ(chart->statusText(), QString());
+}
+
+TEST_F(AnalysisTest, HourlyInsulinSharesCountAnEntryOnlyInTheKindsItsUnitsWereGivenIn) {
+  // The insulin dialog stores 0 in the share an entry does not use.
+  db.insulin("3/2/2004", "08:00", 6, 0).insulin("3/2/2004", "22:00", 0, 12);
+  const quint32 basal = 0x00008080;
+  set(chart.get(), "colorInsulin2", basal);
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
+  for (int analysis : {10, 11}) {
+    set(chart.get(), "graphtype", analysis);
+    redraw();
+    const QList<DrawOp> bolusBars = barsIn(chart->graph(), kInsulin1);
+    const QList<DrawOp> basalBars = barsIn(chart->graph(), basal);
+    ASSERT_EQ(bolusBars.size(), 1) << analysis;
+    EXPECT_DOUBLE_EQ(bolusBars[0].x1, 8 * 60);
+    EXPECT_DOUBLE_EQ(bolusBars[0].y2, 100);
+    ASSERT_EQ(basalBars.size(), 1) << analysis;
+    EXPECT_DOUBLE_EQ(basalBars[0].x1, 22 * 60 + 30);
+    EXPECT_DOUBLE_EQ(basalBars[0].y2, 100);
+  }
+  // Paper: the same series, each entry in its own kind only.
+  set(chart.get(), "graphtype", 10);
+  print();
+  const QList<PageOp> bolus = rectanglesIn(*page, kInsulin1);
+  const QList<PageOp> basalDoses = rectanglesIn(*page, basal);
+  ASSERT_EQ(bolus.size(), 1);
+  ASSERT_EQ(basalDoses.size(), 1);
+  EXPECT_EQ(bolus[0].y1, basalDoses[0].y1);  // both 100 %
+  EXPECT_EQ(bolus[0].y2, basalDoses[0].y2);
+  const auto minute = [&](double twips) {
+    return (twips - chart->gridParams().box.left) / chart->gridParams().box.scaleX - 144;
+  };
+  EXPECT_NEAR(minute(bolus[0].x1), 8 * 60, 0.5);
+  EXPECT_NEAR(minute(basalDoses[0].x1), 22 * 60 + 30, 0.5);
+}
+
+TEST_F(AnalysisTest, AWindowOverMidnightKeepsItsLastMinuteWhole) {
+  db.glucose("3/2/2004", "22:30", 100)
+      .glucose("3/2/2004", "23:59:30", 150)
+      .glucose("3/3/2004", "05:00", 200)
+      .glucose("3/3/2004", "12:00", 250);  // outside the window
+  set(chart.get(), "TimeFrom", PatientDb::time("22:00"));
+  set(chart.get(), "TimeUntil", PatientDb::time("06:00"));
+  set(chart.get(), "bgAutoScale", false);
+  set(chart.get(), "bgscalemax", 300);
+  set(chart.get(), "Show24hMode", true);
+  redraw();
+  QList<double> minutes;
+  for (const DrawOp& dot : ops(chart->graph(), DrawOp::Kind::Circle)) minutes << dot.x1;
+  EXPECT_EQ(minutes, (QList<double>{22 * 60 + 30, 23 * 60 + 59, 5 * 60}));
+  chart->GetStats();
+  EXPECT_EQ(get(chart.get(), "nBG").toInt(), 3);
+  EXPECT_EQ(get(chart.get(), "nBGTarget").toInt(), 2);  // 100 and 150
+  EXPECT_EQ(get(chart.get(), "nBGHyper").toInt(), 1);   // 200
+}
+
+TEST_F(AnalysisTest, AReadingBeyondTheStoredColumnIsCountedInTheTopClassAndKeepsTheAxisSmall) {
+  db.glucose("3/2/2004", "08:00", 120);
+  // A damaged or foreign file: a value no reading can have.
+  db.execute(
+      QStringLiteral("INSERT INTO glucose (vdate, vtime, value, bloodtype) VALUES (%1, %2, 10000005, 0)")
+          .arg(PatientDb::date("3/2/2004"))
+          .arg(PatientDb::time("09:00")));
+  set(chart.get(), "graphtype", 7);
+  redraw();
+  QMap<double, double> bars;
+  for (const DrawOp& op : ops(chart->graph(), DrawOp::Kind::Box))
+    if (op.fillStyle == zevaro::canvas::kFillSolid) bars[op.x1] = op.y2;
+  EXPECT_EQ(bars, (QMap<double, double>{{120, 1}, {1000, 1}}));
+  EXPECT_EQ(chart->gridParams().xextent, 1010);
+  print();
+  EXPECT_EQ(chart->gridParams().xextent, 1010);
+  EXPECT_EQ(rectanglesIn(*page, kTarget).size(), 1);
+  EXPECT_EQ(rectanglesIn(*page, kHyper).size(), 1);
+}
+
+TEST_F(AnalysisTest, ReadingsBeyondSixteenBitsAndHugeDosesKeepTheirClassAndShare) {
+  // 40000 mg/dl and 1e300 units lie beyond any measurement, yet within what a
+  // damaged file may hold.
+  db.execute(QStringLiteral("INSERT INTO glucose (vdate, vtime, value, bloodtype) VALUES (%1, %2, 40000, 0)")
+                 .arg(PatientDb::date("3/2/2004"))
+                 .arg(PatientDb::time("08:00")));
+  db.execute(QStringLiteral(
+                 "INSERT INTO insulin (vdate, vtime, bolusie, basalie, rapid) VALUES (%1, %2, 0, 1e300, 0)")
+                 .arg(PatientDb::date("3/2/2004"))
+                 .arg(PatientDb::time("08:00")));
+  db.insulin("3/2/2004", "09:00", 48, 0);
+  set(chart.get(), "bgAutoScale", false);
+  set(chart.get(), "bgscalemax", 300);
+  set(chart.get(), "Show24hMode", true);
+  set(chart.get(), "ShowGlucoseAVGLine", false);
+  for (int analysis : {0, 13}) {
+    set(chart.get(), "graphtype", analysis);
+    set(chart.get(), "ShowDots", true);
+    redraw();
+    const QList<DrawOp> dots = ops(chart->graph(), DrawOp::Kind::Circle);
+    ASSERT_EQ(dots.size(), 1) << analysis;
+    EXPECT_EQ(dots[0].color, kHyper) << analysis;
+    EXPECT_NE(dots[0].color, kHypo);
+  }
+  set(chart.get(), "graphtype", 12);
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
+  redraw();
+  // The huge basal dose holds the largest slice value; the bolus alone is 48
+  // over the 24 hours of the day.
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"100 %  Insulin1 (2147483647) ", "0 %  Insulin2 (2) "}));
+}
+
+TEST_F(AnalysisTest, TheTargetBandOfANewChartShowsPaleAndTheStoredColourStays) {
+  db.glucose("3/2/2004", "08:00", 120);
+  set(chart.get(), "bgAutoScale", false);
+  set(chart.get(), "bgscalemax", 200);
+  ASSERT_TRUE(get(chart.get(), "bgShowTargetArea").toBool());
+  for (int analysis : {0, 1, 13}) {
+    set(chart.get(), "graphtype", analysis);
+    redraw();
+    const QList<DrawOp> band = ops(chart->graph(), DrawOp::Kind::FilledBox, kPaleBand);
+    ASSERT_EQ(band.size(), 1) << analysis;
+    EXPECT_DOUBLE_EQ(band[0].y1, 70);   // 70 mg/dl on a scale of 200
+    EXPECT_DOUBLE_EQ(band[0].y2, 140);  // 140 mg/dl
+  }
+  EXPECT_EQ(get(chart.get(), "colorBGTargetArea").toUInt(), 0x08000000u);
+  // "Zielbereich einblenden" off: no band.
+  set(chart.get(), "graphtype", 0);
+  set(chart.get(), "bgShowTargetArea", false);
+  redraw();
+  EXPECT_TRUE(ops(chart->graph(), DrawOp::Kind::FilledBox, kPaleBand).isEmpty());
+}
+
+TEST_F(AnalysisTest, TheDataToolTipOfAReadingNearTheTopStaysInsideThePicture) {
+  db.glucose("3/2/2004", "08:00", 295).glucose("3/2/2004", "12:00", 5);
+  chart->resize(960, 480);
+  chart->show();
+  set(chart.get(), "bgAutoScale", false);
+  set(chart.get(), "bgscalemax", 300);
+  set(chart.get(), "Show24hMode", true);
+  set(chart.get(), "ConnectBG", false);  // no joining line across the dots' centres
+  redraw();
+  const auto pixel = [&](double x, double y) {
+    const QPointF p = chart->graphView()->toPixel(x, y);
+    return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
+  };
+  const zevaro::canvas::Canvas& pic = chart->graph();
+  const double yf = chart->gridParams().yfactor;
+  const double upper = pic.ScaleTop();
+  const double lower = pic.ScaleTop() + pic.ScaleHeight();
+  for (const auto& [minute, value] : {std::pair{480.0, 295.0}, std::pair{720.0, 5.0}}) {
+    QTest::mouseMove(chart->graphView(), QPoint(0, 0));
+    QTest::mouseMove(chart->graphView(), pixel(minute, std::nearbyint(value * yf)));
+    ASSERT_TRUE(chart->toolTip().isVisible()) << value;
+    const double top = chart->toolTip().top();
+    EXPECT_LE(top, upper) << value;
+    EXPECT_GE(top - chart->toolTip().chartHeight(), lower - 1e-9) << value;
+    const QRect inside = chart->graphView()->rect();
+    EXPECT_TRUE(inside.contains(chart->toolTip().geometry())) << value;
+  }
+}
+
+TEST_F(AnalysisTest, TheChartsTextsNameWhatTheyShow) {
+  db.glucose("3/2/2004", "08:00", 120);
+  set(chart.get(), "graphtype", 7);
+  redraw();
+  const QStringList histogram = texts(chart->graph());
+  EXPECT_TRUE(histogram.contains("Blutzucker in mg/dl")) << histogram.join('|').toStdString();
+  EXPECT_TRUE(histogram.contains("Anzahl der Messungen")) << histogram.join('|').toStdString();
+  set(chart.get(), "graphtype", 3);
+  redraw();
+  EXPECT_EQ(chart->gridParams().AxisTitleLeft, "Anteil unter/über den Grenzwerten (%)");
+  EXPECT_TRUE(texts(chart->graph()).contains("Anteil unter/über den Grenzwerten (%)"));
+}
+
+TEST_F(AnalysisTest, MenuSwitchesCarryCheckBoxesActionsNoneAndAnalysisOneASeparator) {
+  set(chart.get(), "AllowFullScreen", true);
+  set(chart.get(), "ProfiMode", true);
+  set(chart.get(), "graphtype", 0);
+  EXPECT_EQ(chart->mnuDetails(10)->text(), "Navigationsleiste ein/aus");
+  for (int i = 0; i <= 8; ++i) EXPECT_TRUE(chart->mnuDetails(i)->isCheckable()) << i;
+  EXPECT_FALSE(chart->mnuDetails(9)->isCheckable());
+  EXPECT_FALSE(chart->mnuDetails(10)->isCheckable());
+  for (int i = 0; i < 12; ++i) EXPECT_FALSE(chart->mnuDetails(i)->isSeparator()) << i;
+
+  set(chart.get(), "graphtype", 1);
+  EXPECT_TRUE(chart->mnuDetails(1)->isSeparator());
+  EXPECT_TRUE(chart->mnuDetails(1)->isVisible());
+  EXPECT_EQ(chart->mnuDetails(5)->text(), "Navigationsleiste ein/aus");
+  for (int i : {0, 4, 5}) EXPECT_FALSE(chart->mnuDetails(i)->isCheckable()) << i;
+  for (int i : {2, 3}) EXPECT_TRUE(chart->mnuDetails(i)->isCheckable()) << i;
+  // Back in analysis 0 the item is a switch again.
+  set(chart.get(), "graphtype", 0);
+  EXPECT_FALSE(chart->mnuDetails(1)->isSeparator());
+  EXPECT_TRUE(chart->mnuDetails(1)->isCheckable());
+}
+
+TEST_F(AnalysisTest, TheHiddenPictureKeepsItsDesignSizeAndSavePicWritesIt) {
+  EXPECT_EQ(chart->printout().widthPixels(), 2895 / 15);
+  EXPECT_EQ(chart->printout().heightPixels(), 855 / 15);
+  db.glucose("3/2/2004", "08:00", 120);
+  chart->resize(800, 500);
+  redraw(1);
+  EXPECT_EQ(chart->printout().widthPixels(), 193);
+  EXPECT_EQ(chart->printout().heightPixels(), 57);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("chart.bmp"));
+  chart->SavePic(file);
+  const QImage saved(file);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), QSize(193, 57));
+}
+
+TEST_F(AnalysisTest, EveryAnalysisDrawsOnTheScreenAndPrintsWithTheNewInstanceDefaults) {
+  // A week of readings, injections and meals of a patient.
+  for (int day = 1; day <= 7; ++day) {
+    const QString date = QStringLiteral("3/%1/2004").arg(day);
+    db.glucose(date, "07:10", 60 + 15 * day).glucose(date, "12:30", 140 + 9 * day);
+    db.glucose(date, "18:45", 40 + 25 * day).glucose(date, "23:59:30", 110 + 5 * day, 255);
+    db.insulin(date, "07:15", 6 + day % 3, 0).insulin(date, "22:00", 0, 14);
+    db.insulin(date, "12:35", 4, 0, true).meal(date, "07:20", 4 + day % 2).meal(date, "12:40", 5);
+  }
+  chart->resize(480, 300);
+  for (int analysis = 0; analysis <= 13; ++analysis) {
+    set(chart.get(), "graphtype", analysis);
+    redraw();
+    EXPECT_TRUE(chart->chartReady()) << analysis;
+    EXPECT_EQ(chart->statusText(), QString()) << analysis;
+    EXPECT_FALSE(chart->graph().recorded().isEmpty()) << analysis;
+    zevaro::test::saveRender(chart->graph().image(), QStringLiteral("analysis-%1-screen").arg(analysis));
+    print();
+    page->EndDoc();
+    // Analyses 6 and 11 to 13 have no printed form.
+    const bool printed = analysis <= 10 && analysis != 6;
+    EXPECT_EQ(!pageOps(*page, Kind::Rectangle).isEmpty() || !pageOps(*page, Kind::Line).isEmpty(), printed)
+        << analysis;
+    if (printed)
+      zevaro::test::saveRender(page->document().renderPage(0, 100),
+                               QStringLiteral("analysis-%1-paper").arg(analysis));
+  }
+}
+
+}  // namespace
+}  // namespace analysis_test
