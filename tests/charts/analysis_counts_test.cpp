@@ -18,31 +18,13 @@ namespace {
 
 using Kind = PageOp::Kind;
 
-constexpr quint32 kHypo = 0x00FFFF00;
-constexpr quint32 kTarget = 0x0000FFFF;
-constexpr quint32 kHyper = 0x000000FF;
-constexpr quint32 kInsulin1 = 0x0000FF00;
 constexpr quint32 kPaleBand = 0x00E8F4E8;
-
-QStringList texts(const zevaro::canvas::Canvas& pic) {
-  QStringList out;
-  for (const DrawOp& op : pic.recorded())
-    if (op.kind == DrawOp::Kind::Text || op.kind == DrawOp::Kind::RotatedText) out << op.text;
-  return out;
-}
 
 // Solid boxes of one fill colour on the picture.
 QList<DrawOp> barsIn(const zevaro::canvas::Canvas& pic, quint32 fill) {
   QList<DrawOp> out;
   for (const DrawOp& op : ops(pic, DrawOp::Kind::Box))
     if (op.fillStyle == zevaro::canvas::kFillSolid && op.fillColor == fill) out << op;
-  return out;
-}
-
-QList<PageOp> rectanglesIn(const zevaro::printer::Printer& vsp, quint32 brush) {
-  QList<PageOp> out;
-  for (const PageOp& op : pageOps(vsp, Kind::Rectangle))
-    if (op.brushColor == brush) out << op;
   return out;
 }
 
@@ -119,8 +101,8 @@ TEST_F(AnalysisTest, HourlyInsulinSharesCountAnEntryOnlyInTheKindsItsUnitsWereGi
   // Paper: the same series, each entry in its own kind only.
   set(chart.get(), "graphtype", 10);
   print();
-  const QList<PageOp> bolus = rectanglesIn(*page, kInsulin1);
-  const QList<PageOp> basalDoses = rectanglesIn(*page, basal);
+  const QList<PageOp> bolus = rectangles(*page, kInsulin1);
+  const QList<PageOp> basalDoses = rectangles(*page, basal);
   ASSERT_EQ(bolus.size(), 1);
   ASSERT_EQ(basalDoses.size(), 1);
   EXPECT_EQ(bolus[0].y1, basalDoses[0].y1);  // both 100 %
@@ -168,8 +150,8 @@ TEST_F(AnalysisTest, AReadingBeyondTheStoredColumnIsCountedInTheTopClassAndKeeps
   EXPECT_EQ(chart->gridParams().xextent, 1010);
   print();
   EXPECT_EQ(chart->gridParams().xextent, 1010);
-  EXPECT_EQ(rectanglesIn(*page, kTarget).size(), 1);
-  EXPECT_EQ(rectanglesIn(*page, kHyper).size(), 1);
+  EXPECT_EQ(rectangles(*page, kTarget).size(), 1);
+  EXPECT_EQ(rectangles(*page, kHyper).size(), 1);
 }
 
 TEST_F(AnalysisTest, ReadingsBeyondSixteenBitsAndHugeDosesKeepTheirClassAndShare) {

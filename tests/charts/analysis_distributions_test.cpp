@@ -15,20 +15,6 @@ namespace {
 
 using Kind = PageOp::Kind;
 
-constexpr quint32 kHypo = 0x00FFFF00;
-constexpr quint32 kTarget = 0x0000FFFF;
-constexpr quint32 kHyper = 0x000000FF;
-constexpr quint32 kInsulin1 = 0x0000FF00;
-constexpr quint32 kRapid = 0x00FF00FF;
-constexpr quint32 kIntakes = 0x00FF0000;
-
-QStringList texts(const zevaro::canvas::Canvas& pic) {
-  QStringList out;
-  for (const DrawOp& op : pic.recorded())
-    if (op.kind == DrawOp::Kind::Text) out << op.text;
-  return out;
-}
-
 TEST_F(AnalysisTest, ThePieCountsBelowAboveAndWithinTheLimitsWithTheLimitsWithin) {
   db.glucose("3/2/2004", "08:00", 49).glucose("3/2/2004", "09:00", 50).glucose("3/2/2004", "10:00", 170);
   db.glucose("3/2/2004", "11:00", 171);

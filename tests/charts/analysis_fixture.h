@@ -21,6 +21,30 @@ using zevaro::charts::AnalyzingChart;
 using zevaro::printer::PageOp;
 using zevaro::testing::PatientDb;
 
+// The class colours and series colours of a new chart.
+constexpr quint32 kHypo = 0x00FFFF00;
+constexpr quint32 kTarget = 0x0000FFFF;
+constexpr quint32 kHyper = 0x000000FF;
+constexpr quint32 kInsulin1 = 0x0000FF00;
+constexpr quint32 kRapid = 0x00FF00FF;
+constexpr quint32 kIntakes = 0x00FF0000;
+
+// The texts written on a picture, level and turned, in their order.
+inline QStringList texts(const zevaro::canvas::Canvas& pic) {
+  QStringList out;
+  for (const DrawOp& op : pic.recorded())
+    if (op.kind == DrawOp::Kind::Text || op.kind == DrawOp::Kind::RotatedText) out << op.text;
+  return out;
+}
+
+// The rectangles printed with a brush colour.
+inline QList<PageOp> rectangles(const zevaro::printer::Printer& vsp, quint32 brush) {
+  QList<PageOp> out;
+  for (const PageOp& op : pageOps(vsp, PageOp::Kind::Rectangle))
+    if (op.brushColor == brush) out.append(op);
+  return out;
+}
+
 class AnalysisTest : public chart_test::ChartFixture<AnalyzingChart> {
  protected:
   AnalysisTest() : ChartFixture(QStringLiteral("ZEVARO4OCX.bgAnalyzingChart")) {}

@@ -9,16 +9,6 @@ namespace {
 
 using Kind = PageOp::Kind;
 
-constexpr quint32 kHypo = 0x00FFFF00;
-constexpr quint32 kHyper = 0x000000FF;
-
-QList<PageOp> rectangles(const zevaro::printer::Printer& vsp, quint32 brush) {
-  QList<PageOp> out;
-  for (const PageOp& op : pageOps(vsp, Kind::Rectangle))
-    if (op.brushColor == brush) out.append(op);
-  return out;
-}
-
 TEST_F(AnalysisTest, PrintGraphSetsTheBoxFromMillimetresAndAFixedScaleOfZeroPrintsOn300) {
   set(chart.get(), "bgAutoScale", false);
   set(chart.get(), "bgscalemax", 0);

@@ -11,10 +11,6 @@
 namespace analysis_test {
 namespace {
 
-constexpr quint32 kHypo = 0x00FFFF00;
-constexpr quint32 kTarget = 0x0000FFFF;
-constexpr quint32 kHyper = 0x000000FF;
-
 TEST_F(AnalysisTest, AutomaticScaleRoundsUpFromTheHighestReadingAndKeepsTheLastOneWithoutReadings) {
   set(chart.get(), "bgAutoScale", true);
   struct Case {
