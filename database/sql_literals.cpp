@@ -66,7 +66,7 @@ QString SQL_DateTimeCriteria(OleDate dateFrom, OleDate dateUntil, OleDate timeFr
       text += u"([vtime] BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND "_s + SQL_FormatTime(timeUntil) +
               u") "_s;
     } else {
-      text += u"( ([vtime] BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59#) OR "_s +
+      text += u"( ([vtime] BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59:59#) OR "_s +
               u"([vtime] BETWEEN #00:00# AND "_s + SQL_FormatTime(timeUntil) + u") ) "_s;
     }
   }

@@ -99,7 +99,7 @@ QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDat
     window =
         u" (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND "_s + SQL_FormatTime(timeUntil) + u") "_s;
   } else {
-    window = u"( (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59#) OR "_s +
+    window = u"( (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59:59#) OR "_s +
              u" (vtime BETWEEN #00:00# AND "_s + SQL_FormatTime(timeUntil) + u") ) "_s;
   }
   const QString condition = u"WHERE "_s + fragments::period(dateFrom, dateUntil) + u" AND "_s + window +

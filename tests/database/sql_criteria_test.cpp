@@ -32,7 +32,7 @@ TEST(SqlLiterals, DateTimeCriteria) {
       u"#20:00#) ");
   EXPECT_EQ(
       SQL_DateTimeCriteria(from, until, at(22, 0), at(6, 0), u"vdate"_qs, u"vtime"_qs, u"0"_qs),
-      u"(vdate BETWEEN #3/1/2004# AND #3/31/2004#)  AND ( (vtime BETWEEN #22:00# AND #23:59#) OR (vtime "
+      u"(vdate BETWEEN #3/1/2004# AND #3/31/2004#)  AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime "
       "BETWEEN #00:00# AND #06:00#) ) ");
   // An until time of 00:00 adds no time condition, whatever the from time.
   EXPECT_EQ(SQL_DateTimeCriteria(from, until, at(9, 0), 0.0, u"vdate"_qs, u"vtime"_qs, {}),

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
             "midnight_and_weekdays",
             SQL_Events(kMarch1, kMarch3, at(22, 0), at(6, 0), u"2"_qs, QVariant(5), u"IE"_qs),
             eventsText(
-                u"WHERE (vdate BETWEEN #3/1/2004# AND #3/3/2004#) AND ( (vtime BETWEEN #22:00# AND #23:59#) "
+                u"WHERE (vdate BETWEEN #3/1/2004# AND #3/3/2004#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) "
                 "OR  (vtime BETWEEN #00:00# AND #06:00#) )  AND (weekday(vdate) IN (2) ) AND (event =5) "
                 "ORDER by vdate, vtime"_s,
                 u"IE"_qs)},
