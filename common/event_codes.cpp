@@ -47,6 +47,9 @@ QString trimmedLanguageText(int number) {
   return trim(loadres(number).value_or(QString()));
 }
 
+// The column caption "Ereignis" of the event lists and grids.
+constexpr int kEventCaptionText = 1027;
+
 // The name of the patient's own event with the given index into the list.
 QString customEventName(double index) {
   const double whole = automation::roundHalfEven(index);
@@ -102,29 +105,53 @@ bool eventListOffers(qint16 listKind, qint16 code) {
   return !leftOutOfList(listKind, code);
 }
 
-QString GetEvent(const QVariant& codeValue) {
-  enterProcedure(QStringLiteral("TypeDefs!GetEvent"));
-  const auto converted = automation::cDbl(codeValue);
-  if (!converted.ok()) return QString();
-  const double code = converted.value();
+namespace {
 
-  // The ranges are tested in this order; the first that holds the code decides.
+// The language text number of a code of the language ranges; nothing for the
+// patient's own events, the fixed texts and codes without a text.
+std::optional<int> eventTextNumber(double code) {
+  // Code 49 belongs to the patient's own events (30 to 49), tested first.
+  if (inRange(code, 0, 29) || (inRange(code, 49, 99) && !inRange(code, 30, 49)))
+    return static_cast<int>(automation::roundHalfEven(800 + code));
+  if (inRange(code, 103, 170)) return static_cast<int>(automation::roundHalfEven(1800 + code));
+  return std::nullopt;
+}
+
+// The name of an event code as the language pack, the patient's own events
+// and the fixed texts give it; empty for a code without a name.
+QString namedEvent(double code) {
   if (code == -10) return QStringLiteral("Alarme");
   if (code == -20) return QStringLiteral("Ereignisse");
   if (code == -30) return QStringLiteral("Nur Basalrate");
   if (code == -40) return QStringLiteral("Nur Boli");
-  if (inRange(code, 0, 29))
-    return trimmedLanguageText(static_cast<int>(automation::roundHalfEven(800 + code)));
   if (inRange(code, 30, 49)) return customEventName(code - 30);
-  if (inRange(code, 49, 99))
-    return trimmedLanguageText(static_cast<int>(automation::roundHalfEven(800 + code)));
-  if (inRange(code, 103, 170))
-    return trimmedLanguageText(static_cast<int>(automation::roundHalfEven(1800 + code)));
+  if (const auto number = eventTextNumber(code)) {
+    // Many codes have no text in a pack (the pump's events): asking is how the
+    // code learns it, and GetEvent names the rest by their number.
+    const language::LanguageDLL::Probe probe;
+    return trimmedLanguageText(*number);
+  }
   if (code == 101) return QStringLiteral("Hypo-Warning");
   if (code == 102) return QStringLiteral("Hyper-Warning");
   if (code == 1001) return QStringLiteral("Hypo-Alarm");
   if (code == 1002) return QStringLiteral("Hyper-Alarm");
   return QString();
+}
+
+}  // namespace
+
+QString GetEvent(const QVariant& codeValue) {
+  enterProcedure(QStringLiteral("TypeDefs!GetEvent"));
+  const auto converted = automation::cDbl(codeValue);
+  if (!converted.ok()) return QString();
+  const double code = converted.value();
+  const QString name = namedEvent(code);
+  if (!name.isEmpty() || !eventTextNumber(code) || !library().objLanguage) return name;
+  // A code of the language ranges that the pack does not name is shown by its
+  // number ("Ereignis 110"), never as an empty cell.
+  const QString number = QString::number(automation::roundHalfEven(code));
+  const QString caption = trimmedLanguageText(kEventCaptionText);
+  return caption.isEmpty() ? number : caption + QLatin1Char(' ') + number;
 }
 
 qint16 TranslateEvent2TimeSlot(qint16 event) {
@@ -164,10 +191,9 @@ void FillEventCombo(const QString& databaseName, QComboBox* list, const QString&
   }
 
   if (kind == 3) {
-    // Only the codes whose texts the pack has are offered.
-    const language::LanguageDLL::Probe probe;
+    // Only the codes that the pack or the fixed texts name are offered.
     for (int code = 100; code <= 200; ++code) {
-      const QString text = GetEvent(code);
+      const QString text = namedEvent(code);
       if (!text.isEmpty()) list->addItem(text, QVariant(code));
     }
   }

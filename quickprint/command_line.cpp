@@ -11,7 +11,14 @@ std::optional<QString> switchValue(const QStringList& arguments, const QString& 
   // empty value never takes the following argument.
   for (const QString& argument : arguments) {
     if (!argument.startsWith(name, Qt::CaseInsensitive)) continue;
-    const QString value = argument.mid(name.size());
+    QString value = argument.mid(name.size());
+    // A value in double quotes (a caller that quotes a path with blanks inside
+    // one argument) is the text between them; without the closing quote it is
+    // not given.
+    if (value.startsWith(QLatin1Char('"'))) {
+      const qsizetype closing = value.indexOf(QLatin1Char('"'), 1);
+      value = closing < 0 ? QString() : value.mid(1, closing - 1);
+    }
     if (value.isEmpty()) return std::nullopt;
     return value;
   }

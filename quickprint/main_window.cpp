@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryFile>
+#include <cstdio>
 
 #include "common/installation_config.h"
 #include "common/language_text.h"
@@ -36,6 +37,8 @@ namespace zevaro::quickprint {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+// The exit code of a run whose result file could not be written.
+constexpr int kExitResultFileNotWritten = 2;
 
 QRect twips(int left, int top, int width, int height) {
   return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
@@ -154,9 +157,17 @@ QString MainWindow::missingReportText() const {
 }
 
 int MainWindow::finish(const QString& status) {
-  // An automatic run leaves its outcome in the result file.
-  if (!WriteStatus(resultFile_, status)) trace(QStringLiteral("result file not written: ") + resultFile_);
+  // An automatic run leaves its outcome in the result file. When that file
+  // cannot be written the caller would find nothing, or an old file: the
+  // outcome goes to standard error and the run fails.
   trace(QStringLiteral("Status=") + status);
+  if (!WriteStatus(resultFile_, status)) {
+    const QString message = QStringLiteral("Ergebnisdatei kann nicht geschrieben werden: ") + resultFile_ +
+                            QStringLiteral(" (Status: ") + status + QStringLiteral(")");
+    trace(message);
+    std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+    return kExitResultFileNotWritten;
+  }
   return status == QStringLiteral("OK") ? 0 : 1;
 }
 
@@ -387,17 +398,23 @@ QString MainWindow::DoReport(const QString& databasePath, const QString& reportF
   database::PatientRecord patient;
   database::db_GetPatient(databasePath, patient);
   QFile::remove(resultFile_);
+  // The readings of a file that does not open or cannot be read are unknown:
+  // the caller gets the failure alone, no "NEIN", no empty names, no count.
   long readings = 0;
-  bool opened = false;
   {
     database::ReaderSession session(databasePath, true);
-    opened = session.isOpen();
-    if (opened) {
-      database::ReaderQuery query =
-          session.open(database::SQL_Glucose(0, first, last, 0, automation::toOleTime(QTime(23, 59, 59)),
-                                             QString(), QString(), QString()),
-                       database::RecordsetType::Dynaset);
-      readings = query.countRows().value_or(0);
+    if (!session.isOpen()) {
+      automation::errorState().clear();
+      return QStringLiteral("Patientendatenbank kann nicht geöffnet werden: ") + databasePath;
+    }
+    database::ReaderQuery query =
+        session.open(database::SQL_Glucose(0, first, last, 0, automation::toOleTime(QTime(23, 59, 59)),
+                                           QString(), QString(), QString()),
+                     database::RecordsetType::Dynaset);
+    if (query.isOpen()) readings = query.countRows().value_or(0);
+    if (!query.isOpen() || query.failed() || session.damage() != 0) {
+      automation::errorState().clear();
+      return QStringLiteral("Patientendatenbank kann nicht gelesen werden: ") + databasePath;
     }
   }
   automation::errorState().clear();
@@ -410,14 +427,14 @@ QString MainWindow::DoReport(const QString& databasePath, const QString& reportF
     const auto write = [&](const char* section, const char* key, const QString& value) {
       ini::writeProfileString(QString::fromLatin1(section), QString::fromLatin1(key), value, resultFile_);
     };
-    const QLocale locale;
+    // Dates with four-digit years: the period may lie in any century.
+    const QString shortDate = QStringLiteral("Short Date");
     write("PATIENT", "NAME", patient.name);
     write("PATIENT", "FIRST NAME", patient.firstname);
-    write("DATA", "RANGE FROM", locale.toString(automation::oleToDate(first), QLocale::ShortFormat));
-    write("DATA", "RANGE UNTIL", locale.toString(automation::oleToDate(last), QLocale::ShortFormat));
+    write("DATA", "RANGE FROM", automation::oleFormat(first, shortDate));
+    write("DATA", "RANGE UNTIL", automation::oleFormat(last, shortDate));
     write("DATA", "GLUCOSE", QString::number(readings));
   }
-  if (!opened) return QStringLiteral("Patientendatenbank kann nicht geöffnet werden: ") + databasePath;
   return QStringLiteral("OK");
 }
 

@@ -39,7 +39,8 @@ struct QuickPrintRequest {
 
 // The value of a switch ("/name=" without regard to case) among the program's
 // arguments, one argument at a time: the first argument that begins with the
-// switch gives the text after it; absent or empty: nothing.
+// switch gives the text after it, without the double quotes around it;
+// absent or empty: nothing.
 std::optional<QString> switchValue(const QStringList& arguments, const QString& name);
 // Reads every switch into a request (dates in the system's date format).
 QuickPrintRequest readRequest(const QStringList& arguments);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 #include "common/language_text.h"
@@ -29,6 +30,13 @@ using database::HealthPassTargets;
 constexpr QChar kCR = QChar(13);
 constexpr int kPaperA4 = 9;
 constexpr int kPaperLetter = 1;
+// The frame's bottom line (mm), the room kept between the value rows, the
+// footnotes and that line, and the footnotes' spacing: 2 mm, and no closer
+// than that share of a line where the rows reach far down.
+constexpr double kFrameBottom = 266;
+constexpr double kFootnoteGap = 0.25;
+constexpr double kFootnoteStep = 2;
+constexpr double kMinFootnoteStep = 0.7;
 
 // A number written out in general form with the locale's decimal separator.
 QString numberText(double value) {
@@ -342,19 +350,24 @@ void PassPrinter::print(const common::ReportParams& params) {
   for (const PassRow& row : rows) printValue(row);
 
   // Footnotes: at their place below the values, or right under the value
-  // column where its rows reach further down.
+  // column where its rows reach further down; the three lines end inside the
+  // frame, closer together when the rows leave them less room.
   font(6, false);
-  const double valuesEnd = vsp_.currentY() / (1440 / 25.4) + 1;
+  constexpr double kTwipsPerMm = 1440 / 25.4;
+  const double valuesEnd = vsp_.currentY() / kTwipsPerMm + kFootnoteGap;
   const double notes = std::max(253.0, valuesEnd);
+  const double lineHeight = vsp_.TextHeight(QStringLiteral("X")) / kTwipsPerMm;
+  const double room = kFrameBottom - kFootnoteGap - lineHeight - notes;
+  const double step = std::max(kMinFootnoteStep * lineHeight, std::min(room / 2, kFootnoteStep));
   report_.print_text_at_mm(110, notes,
                            "1) " + common::loadres(4772, {numberText(summary.nPassBP)}).value_or(QString()));
   report_.print_text_at_mm(
-      110, notes + 2,
+      110, notes + step,
       "2) " + (summary.bFastingFromDiary ? common::loadres(4738, {numberText(summary.nGlucoseFasting)})
                                          : common::loadres(4782))
                   .value_or(QString()));
   report_.print_text_at_mm(
-      110, notes + 4,
+      110, notes + 2 * step,
       "3) " + (summary.bPPFromDiary ? common::loadres(4739, {numberText(summary.nGlucose)})
                                     : common::loadres(4782))
                   .value_or(QString()));
@@ -409,8 +422,8 @@ void PassPrinter::print(const common::ReportParams& params) {
   const int brushStyle = vsp_.BrushStyle();
   vsp_.setBrushStyle(printer::kBrushTransparent);
   vsp_.DrawRectangle(mm(15), mm(14), mm(195), mm(140));
-  vsp_.DrawRectangle(mm(15), mm(140), mm(195), mm(266));
-  line(105, 14, 105, 266);
+  vsp_.DrawRectangle(mm(15), mm(140), mm(195), mm(kFrameBottom));
+  line(105, 14, 105, kFrameBottom);
   vsp_.setBrushStyle(brushStyle);
   vsp_.setMarginLeft(QStringLiteral("20mm"));
   vsp_.setMarginRight(QStringLiteral("20mm"));

@@ -26,7 +26,8 @@ PageBuilder pageBuilder(const QString& name);
 // The work behind the report's published pie method `obj_print_pie`.
 struct PieArguments {
   QObject* vsp = nullptr;  // the printing surface to draw on
-  float x = 0, y = 0, width = 0, height = 0;
+  float x = 0, y = 0;      // the box's top left corner; the pie's centre on return
+  float width = 0, height = 0;
   short count = 0;
   QVariant values;  // array of 16-bit integers
   QVariant descriptions;
@@ -34,7 +35,7 @@ struct PieArguments {
   QVariant legend;   // optional Boolean
   QVariant caption;  // optional text
 };
-using PiePrinter = std::function<void(Report& report, const PieArguments& arguments)>;
+using PiePrinter = std::function<void(Report& report, PieArguments& arguments)>;
 void registerPiePrinter(PiePrinter printer);
 PiePrinter piePrinter();
 

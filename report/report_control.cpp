@@ -280,7 +280,7 @@ Report::~Report() {
   CleanUp();
 }
 
-void Report::obj_print_pie(QObject* vsp, float x, float y, float W, float h, short Ndata,
+void Report::obj_print_pie(QObject* vsp, float& x, float& y, float W, float h, short Ndata,
                            const QVariant& values, const QVariant& desc, const QVariant& colord,
                            const QVariant& bLegend, const QVariant& scaption) {
   const PiePrinter printer = piePrinter();
@@ -288,7 +288,10 @@ void Report::obj_print_pie(QObject* vsp, float x, float y, float W, float h, sho
     setstatus(common::loadres(5895).value_or(QString()));
     return;
   }
-  printer(*this, PieArguments{vsp, x, y, W, h, Ndata, values, desc, colord, bLegend, scaption});
+  PieArguments arguments{vsp, x, y, W, h, Ndata, values, desc, colord, bLegend, scaption};
+  printer(*this, arguments);
+  x = arguments.x;
+  y = arguments.y;
 }
 
 QString Report::CreateRTFReport(const QVariant& h, const QVariant& datefrom, const QVariant& DateUntil,

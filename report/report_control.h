@@ -189,7 +189,9 @@ class Report : public automation::Control {
   // A pie chart with optional legend on a printing surface, and the glucose
   // diary grids; the report pages provide their work (page_builders.h).
   // Without it they do nothing, set `status` and return their empty result.
-  Q_INVOKABLE void obj_print_pie(QObject* vsp, float x, float y, float W, float h, short Ndata,
+  // The pie hands its centre back in x and y (by reference, also to a caller
+  // by name).
+  Q_INVOKABLE void obj_print_pie(QObject* vsp, float& x, float& y, float W, float h, short Ndata,
                                  const QVariant& values, const QVariant& desc, const QVariant& colord,
                                  const QVariant& bLegend = QVariant(), const QVariant& scaption = QVariant());
   Q_INVOKABLE QString CreateRTFReport(const QVariant& h, const QVariant& datefrom, const QVariant& DateUntil,

@@ -90,12 +90,27 @@ std::optional<QMetaProperty> findProperty(const QMetaObject* meta, const QString
   return std::nullopt;
 }
 
-CallResult invoke(QObject* object, const QMetaMethod& method, const QVariantList& arguments) {
+// A parameter declared by reference: moc keeps the "&" of a non-const
+// reference in the normalised type name (a const one is a plain value).
+bool byReference(const QMetaMethod& method, int index) {
+  return method.parameterTypeName(index).endsWith('&');
+}
+
+// The type of a parameter; a by-reference parameter has the type it refers to.
+QMetaType parameterType(const QMetaMethod& method, int index) {
+  if (!byReference(method, index)) return method.parameterMetaType(index);
+  return QMetaType::fromName(method.parameterTypeName(index).chopped(1));
+}
+
+// Calls the method. The values of parameters declared by reference, as the
+// member left them, go back into `passedBack` (of the arguments' size) when given.
+CallResult invoke(QObject* object, const QMetaMethod& method, const QVariantList& arguments,
+                  QVariantList* passedBack = nullptr) {
   // Converted arguments; a QVariant parameter gets a QVariant holding the value.
   std::vector<QVariant> converted;
   converted.reserve(arguments.size());
   for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QMetaType type = method.parameterMetaType(static_cast<int>(i));
+    const QMetaType type = parameterType(method, static_cast<int>(i));
     if (type == QMetaType::fromType<QVariant>()) {
       converted.emplace_back(type, &arguments[i]);
       continue;
@@ -116,6 +131,15 @@ CallResult invoke(QObject* object, const QMetaMethod& method, const QVariantList
     return fail(error);
   } catch (const std::exception& error) {
     return fail(AutomationError::kAutomationFailure, QString::fromLocal8Bit(error.what()));
+  }
+  if (passedBack != nullptr) {
+    for (size_t i = 0; i < converted.size(); ++i) {
+      if (!byReference(method, int(i))) continue;
+      const QVariant& value = converted[i];
+      (*passedBack)[qsizetype(i)] = value.metaType() == QMetaType::fromType<QVariant>()
+                                        ? *static_cast<const QVariant*>(value.constData())
+                                        : value;
+    }
   }
   if (returnType == QMetaType::fromType<QVariant>())
     return CallResult::done(*static_cast<const QVariant*>(result.constData()));
@@ -153,11 +177,70 @@ CallResult writeProperty(QObject* object, const QMetaProperty& property, const Q
   return CallResult::done();
 }
 
-CallResult callMethod(QObject* object, const QString& name, const QVariantList& arguments) {
+CallResult callMethod(QObject* object, const QString& name, const QVariantList& arguments,
+                      QVariantList* passedBack = nullptr) {
   const auto method = findMethod(object->metaObject(), name, arguments.size());
   if (!method) return fail(AutomationError::kMemberNotFound);
   if (!method->isValid()) return fail(AutomationError::kWrongArgumentCount);
-  return invoke(object, *method, arguments);
+  return invoke(object, *method, arguments, passedBack);
+}
+
+CallResult callPositional(QObject* object, const QString& name, const QVariantList& arguments,
+                          QVariantList* passedBack) {
+  if (!object) return fail(AutomationError::kMemberNotFound);
+  const auto method = findMethod(object->metaObject(), name, arguments.size());
+  if (!method && arguments.isEmpty()) {
+    if (const auto property = findProperty(object->metaObject(), name))
+      return readProperty(object, *property);
+  }
+  return callMethod(object, name, arguments, passedBack);
+}
+
+CallResult callNamed(QObject* object, const QString& name, const QVariantList& arguments,
+                     const QList<NamedArgument>& namedArguments, QVariantList* passedBack,
+                     QList<NamedArgument>* namedPassedBack) {
+  if (namedArguments.isEmpty()) return callPositional(object, name, arguments, passedBack);
+  if (!object) return fail(AutomationError::kMemberNotFound);
+  const std::vector<QMetaMethod> methods = methodsNamed(object->metaObject(), name);
+  if (methods.empty()) return fail(AutomationError::kMemberNotFound);
+  const qsizetype total = arguments.size() + namedArguments.size();
+  bool countFits = false;
+  for (const QMetaMethod& method : methods) {
+    if (method.parameterCount() != total) continue;
+    countFits = true;
+    const QList<QByteArray> parameterNames = method.parameterNames();
+    QVariantList ordered = arguments;
+    ordered.resize(total);
+    std::vector<bool> filled(total, false);
+    std::vector<qsizetype> placeOf;  // the parameter each named argument went to
+    bool placed = true;
+    for (const NamedArgument& named : namedArguments) {
+      qsizetype index = arguments.size();
+      while (index < total &&
+             (filled[index] ||
+              QString::fromLatin1(parameterNames[index]).compare(named.name, Qt::CaseInsensitive) != 0)) {
+        ++index;
+      }
+      if (index == total) {
+        placed = false;
+        break;
+      }
+      ordered[index] = named.value;
+      filled[index] = true;
+      placeOf.push_back(index);
+    }
+    if (!placed) continue;
+    QVariantList back = ordered;
+    const CallResult result = invoke(object, method, ordered, &back);
+    if (result.ok()) {
+      if (passedBack != nullptr)
+        for (qsizetype i = 0; i < arguments.size(); ++i) (*passedBack)[i] = back[i];
+      if (namedPassedBack != nullptr)
+        for (size_t n = 0; n < placeOf.size(); ++n) (*namedPassedBack)[qsizetype(n)].value = back[placeOf[n]];
+    }
+    return result;
+  }
+  return fail(countFits ? AutomationError::kNamedArgumentNotFound : AutomationError::kWrongArgumentCount);
 }
 
 }  // namespace
@@ -224,48 +307,21 @@ Conversion<QVariant> convertArgument(const QVariant& value, QMetaType type) {
 }
 
 CallResult callByName(QObject* object, const QString& name, const QVariantList& arguments) {
-  if (!object) return fail(AutomationError::kMemberNotFound);
-  const auto method = findMethod(object->metaObject(), name, arguments.size());
-  if (!method && arguments.isEmpty()) {
-    if (const auto property = findProperty(object->metaObject(), name))
-      return readProperty(object, *property);
-  }
-  return callMethod(object, name, arguments);
+  return callPositional(object, name, arguments, nullptr);
+}
+
+CallResult callByName(QObject* object, const QString& name, QVariantList& arguments) {
+  return callPositional(object, name, arguments, &arguments);
 }
 
 CallResult callByName(QObject* object, const QString& name, const QVariantList& arguments,
                       const QList<NamedArgument>& namedArguments) {
-  if (namedArguments.isEmpty()) return callByName(object, name, arguments);
-  if (!object) return fail(AutomationError::kMemberNotFound);
-  const std::vector<QMetaMethod> methods = methodsNamed(object->metaObject(), name);
-  if (methods.empty()) return fail(AutomationError::kMemberNotFound);
-  const qsizetype total = arguments.size() + namedArguments.size();
-  bool countFits = false;
-  for (const QMetaMethod& method : methods) {
-    if (method.parameterCount() != total) continue;
-    countFits = true;
-    const QList<QByteArray> parameterNames = method.parameterNames();
-    QVariantList ordered = arguments;
-    ordered.resize(total);
-    std::vector<bool> filled(total, false);
-    bool placed = true;
-    for (const NamedArgument& named : namedArguments) {
-      qsizetype index = arguments.size();
-      while (index < total &&
-             (filled[index] ||
-              QString::fromLatin1(parameterNames[index]).compare(named.name, Qt::CaseInsensitive) != 0)) {
-        ++index;
-      }
-      if (index == total) {
-        placed = false;
-        break;
-      }
-      ordered[index] = named.value;
-      filled[index] = true;
-    }
-    if (placed) return invoke(object, method, ordered);
-  }
-  return fail(countFits ? AutomationError::kNamedArgumentNotFound : AutomationError::kWrongArgumentCount);
+  return callNamed(object, name, arguments, namedArguments, nullptr, nullptr);
+}
+
+CallResult callByName(QObject* object, const QString& name, QVariantList& arguments,
+                      QList<NamedArgument>& namedArguments) {
+  return callNamed(object, name, arguments, namedArguments, &arguments, &namedArguments);
 }
 
 CallResult getByName(QObject* object, const QString& name, const QVariantList& arguments) {
@@ -297,6 +353,13 @@ CallResult callById(QObject* object, const DispatchTable& table, DispatchTable::
   return callByName(object, *name, arguments);
 }
 
+CallResult callById(QObject* object, const DispatchTable& table, DispatchTable::DispatchId id,
+                    QVariantList& arguments) {
+  const auto name = table.memberName(id);
+  if (!name) return fail(AutomationError::kMemberNotFound);
+  return callByName(object, *name, arguments);
+}
+
 CallResult getById(QObject* object, const DispatchTable& table, DispatchTable::DispatchId id,
                    const QVariantList& arguments) {
   const auto name = table.memberName(id);
@@ -320,6 +383,10 @@ const DispatchTable& tableOf(const Control* control) {
 }  // namespace
 
 CallResult callById(Control* control, DispatchTable::DispatchId id, const QVariantList& arguments) {
+  return callById(control, tableOf(control), id, arguments);
+}
+
+CallResult callById(Control* control, DispatchTable::DispatchId id, QVariantList& arguments) {
   return callById(control, tableOf(control), id, arguments);
 }
 

@@ -29,6 +29,11 @@ class QObject;
 //   failure the member raises (an AutomationError it throws) leave the step
 //   undone: the result carries the error, the library-wide error state is set
 //   to it, and nothing is thrown. A write never creates a dynamic property.
+// - Parameters a method declares by reference (a non-const reference, such
+//   as the centre a pie is drawn around) hand their value back to a caller
+//   whose argument list can take it: the calls that take the list as a
+//   non-const reference update the entries of those parameters, converted to
+//   the parameter's type, after a call that succeeded. The other entries stay.
 namespace zevaro::automation {
 
 class Control;
@@ -41,11 +46,17 @@ struct NamedArgument {
 
 // Calls a method. A name that is only a property reads it (no arguments).
 CallResult callByName(QObject* object, const QString& name, const QVariantList& arguments = {});
+// The same; the arguments of parameters declared by reference come back in the list.
+CallResult callByName(QObject* object, const QString& name, QVariantList& arguments);
 // Calls a method with positional arguments followed by named ones: the named
 // ones go to the parameters of those names after the positional ones. The
 // method's parameters must be named in its declaration.
 CallResult callByName(QObject* object, const QString& name, const QVariantList& arguments,
                       const QList<NamedArgument>& namedArguments);
+// The same; the arguments of parameters declared by reference come back, the
+// named ones in their NamedArgument.
+CallResult callByName(QObject* object, const QString& name, QVariantList& arguments,
+                      QList<NamedArgument>& namedArguments);
 // Reads a property. With arguments (a property with an index, such as
 // DayBold(day)) calls the method of that name with them.
 CallResult getByName(QObject* object, const QString& name, const QVariantList& arguments = {});
@@ -58,12 +69,15 @@ CallResult setByName(QObject* object, const QString& name, const QVariant& value
 // An id the table lacks is a missing member.
 CallResult callById(QObject* object, const DispatchTable& table, DispatchTable::DispatchId id,
                     const QVariantList& arguments = {});
+CallResult callById(QObject* object, const DispatchTable& table, DispatchTable::DispatchId id,
+                    QVariantList& arguments);
 CallResult getById(QObject* object, const DispatchTable& table, DispatchTable::DispatchId id,
                    const QVariantList& arguments = {});
 CallResult setById(QObject* object, const DispatchTable& table, DispatchTable::DispatchId id,
                    const QVariant& value, const QVariantList& arguments = {});
 // With the control's own table (Control::dispatchTable()).
 CallResult callById(Control* control, DispatchTable::DispatchId id, const QVariantList& arguments = {});
+CallResult callById(Control* control, DispatchTable::DispatchId id, QVariantList& arguments);
 CallResult getById(Control* control, DispatchTable::DispatchId id, const QVariantList& arguments = {});
 CallResult setById(Control* control, DispatchTable::DispatchId id, const QVariant& value,
                    const QVariantList& arguments = {});

@@ -2,6 +2,7 @@
 // pies, the time-zone pies and the note under them.
 #include "report/chart_pages/pies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -103,16 +104,19 @@ quint32 colorOf(const QVariant& v) {
   return quint32(v.toLongLong());
 }
 
-// The published pie method: the arrays from index 0 to Ndata.
+// The published pie method: the arrays from index 0 to Ndata (none when
+// Ndata is below 0: then only the centre and the pen and brush are set).
 [[maybe_unused]] const bool pieRegistered = [] {
-  registerPiePrinter([](Report& report, const PieArguments& a) {
+  registerPiePrinter([](Report& report, PieArguments& a) {
     auto* vsp = qobject_cast<printer::Printer*>(a.vsp);
-    if (!vsp || a.count < 0) return;
-    const qsizetype n = qsizetype(a.count) + 1;
+    if (!vsp) return;
+    const qsizetype n = std::max<qsizetype>(qsizetype(a.count) + 1, 0);
     PieData pie{listOf<double>(a.values, n, numberOf), listOf<QString>(a.descriptions, n, textOf),
                 listOf<quint32>(a.colors, n, colorOf)};
     double x = a.x, y = a.y;
     printPie(report, *vsp, x, y, a.width, a.height, pie, a.legend.toBool(), a.caption.toString());
+    a.x = float(x);
+    a.y = float(y);
     automation::errorState().clear();
   });
   return true;

@@ -21,6 +21,7 @@ std::shared_ptr<zevaro::language::LanguageDLL> eventLanguage() {
   for (int code = 103; code <= 170; ++code) texts.insert(1800 + code, QStringLiteral("P%1").arg(code));
   texts.insert(802, QStringLiteral("  vor dem Frühstück \r\n"));  // trimmed when shown
   texts.remove(811);                                              // a code without text
+  texts.insert(1027, QStringLiteral("Ereignis"));
   return std::make_shared<zevaro::language::LanguageDLL>(texts);
 }
 
@@ -92,7 +93,7 @@ TEST_F(EventCodes, TextsByRange) {
       {-1, ""},
       {0, "E0"},
       {2, "vor dem Frühstück"},
-      {11, ""},
+      {11, "Ereignis 11"},  // the pack lacks its text: shown by its number
       {29, "E29"},
       {30, "C0"},
       {48, "C18"},
@@ -206,10 +207,10 @@ TEST_F(EventCodes, EntriesCarryTextsAndCodes) {
   FillEventCombo(patient->path(), &list, "", 0);
   EXPECT_EQ(list.itemText(0), "E0");
   EXPECT_EQ(list.itemText(2), "vor dem Frühstück");
-  // A code without a language text is still listed, with an empty text.
+  // A code without a language text is still listed, by its number.
   const int index11 = list.findData(11);
   ASSERT_GE(index11, 0);
-  EXPECT_EQ(list.itemText(index11), "");
+  EXPECT_EQ(list.itemText(index11), "Ereignis 11");
   EXPECT_EQ(list.itemText(list.findData(30)), "Eigen0");
   EXPECT_EQ(list.itemText(list.findData(34)), "Eigen4");
 }
@@ -250,4 +251,35 @@ TEST_F(EventCodes, SelectByItemData) {
   SelectComboItemByData(&list, 42);
   EXPECT_EQ(list.currentIndex(), 1);  // no match keeps the selection
   SelectComboItemByData(nullptr, 7);  // no list: nothing happens
+}
+
+// The shipped pack names the meal, illness and pressure events but not the
+// pump's: those are shown by their number wherever events are named, and the
+// insulin list offers only the named ones.
+TEST_F(EventCodes, CodesTheShippedPackDoesNotNameShowTheirNumber) {
+  library().objLanguage = zevaro::language::LanguageDLL::create("de");
+  ASSERT_TRUE(library().objLanguage);
+  struct Case {
+    int code;
+    QString text;
+  } cases[] = {
+      {2, "vor dem Frühstück"},
+      {70, "Batteriewechsel"},
+      {78, "Ereignis 78"},
+      {99, "Ereignis 99"},
+      {101, "Hypo-Warning"},
+      {103, "Ereignis 103"},
+      {110, "Ereignis 110"},
+      {170, "Ereignis 170"},
+      {100, ""},
+      {171, ""},
+      {31, ""},  // own event without a name
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetEvent(c.code), c.text) << c.code;
+
+  QComboBox list;
+  FillEventCombo(patient->path(), &list, "", 3);
+  const QList<int> codes = codesOf(list);
+  EXPECT_EQ(codes.mid(codes.size() - 2), (QList<int>{101, 102})) << "no unnamed pump code offered";
+  for (int i = 0; i < list.count(); ++i) EXPECT_FALSE(list.itemText(i).isEmpty()) << codes[i];
 }

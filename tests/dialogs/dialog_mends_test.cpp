@@ -150,6 +150,28 @@ TEST_F(DialogMends, MealItemsKeepWaterDashesAndRefuseTextsInAmounts) {
   EXPECT_DOUBLE_EQ(value("SELECT * FROM intakes", "value").toDouble(), 3.0);
 }
 
+// Items without a description whose only amount is fibre or water (brought by
+// the food manager or another program; the grid shows neither) are items, not
+// the empty row the grid leaves: a save keeps them with their amounts.
+TEST_F(DialogMends, MealItemsWithOnlyFibreOrWaterAreKept) {
+  db.meal("3/7/2004", "12:00", 2, "Brot").mealItem("Brot", 2, 20);
+  const auto id = qint32(db.lastId());
+  db.row("detailed_intakes", {{"lID", id}, {"desc", ""}, {"ballast", 4.5}});
+  db.row("detailed_intakes", {{"lID", id}, {"desc", ""}, {"wasser", 200}});
+  const Outcome outcome = open(opening(kEntryMeal, id), [&](QDialog& dialog) {
+    type(child<QLineEdit>(dialog, "txtTime"), "1230");
+    clickOk(dialog);
+  });
+  ASSERT_TRUE(outcome.changed);
+  EXPECT_EQ(count("detailed_intakes"), 3);
+  const QString fibre = QStringLiteral("SELECT * FROM detailed_intakes WHERE ballast > 0 AND wasser IS NULL");
+  EXPECT_FLOAT_EQ(value(fibre, "ballast").toFloat(), 4.5);
+  EXPECT_TRUE(value(fibre, "be").isNull());
+  const QString water = QStringLiteral("SELECT * FROM detailed_intakes WHERE wasser > 0 AND ballast IS NULL");
+  EXPECT_FLOAT_EQ(value(water, "wasser").toFloat(), 200);
+  EXPECT_DOUBLE_EQ(value("SELECT * FROM intakes", "value").toDouble(), 2.0);
+}
+
 TEST_F(DialogMends, AnImportedReadingKeepsItsDeviceAndLock) {
   db.glucose("3/7/2004", "07:30", 120, 0, 0, "importiert", 77);  // no device 77 is registered
   const auto id = qint32(db.lastId());

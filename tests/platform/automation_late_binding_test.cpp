@@ -71,12 +71,18 @@ class SampleChart : public Control {
         .arg(vsp ? vsp->objectName() : QStringLiteral("none"), lXm.toString(), lYm.toString(), lWm.toString(),
              lHm.toString(), NoGrid ? QStringLiteral("nogrid") : QStringLiteral("grid"));
   }
+  // Hands the centre of a box back in x and y, and a label, by reference.
+  Q_INVOKABLE void Centre(float& x, float& y, float W, float h, QVariant& label) {
+    x += W / 2;
+    y += h / 2;
+    label = QStringLiteral("centre");
+  }
   Q_INVOKABLE QString Describe() const { return QStringLiteral("chart"); }
   Q_INVOKABLE QString Describe(const QString& prefix) const { return prefix + QStringLiteral("chart"); }
 
   const DispatchTable* dispatchTable() const override {
     static const DispatchTable table{
-        {0x68030001, "bgHypo"}, {0x60030002, "RefreshData"}, {0x60030003, "mmol"}};
+        {0x68030001, "bgHypo"}, {0x60030002, "RefreshData"}, {0x60030003, "mmol"}, {0x60030004, "Centre"}};
     return &table;
   }
 
@@ -223,6 +229,36 @@ TEST_F(LateBinding, ObjectsOptionalAndNamedArguments) {
   // An object that is not an object where one is expected.
   EXPECT_EQ(callByName(&chart, QStringLiteral("PrintGraph"), {"text", 1, 2, 3, 4}).errorNumber(),
             AutomationError::kTypeMismatch);
+}
+
+TEST_F(LateBinding, ArgumentsByReferenceComeBackToTheCaller) {
+  // By name: the by-reference entries take the member's values, in the
+  // parameter's type; the others stay as the caller gave them.
+  QVariantList box = {100, "40", 70, 30, QVariant()};
+  const CallResult centred = callByName(&chart, QStringLiteral("centre"), box);
+  ASSERT_TRUE(centred.ok()) << centred.errorNumber() << " " << centred.errorText().toStdString();
+  EXPECT_EQ(box, (QVariantList{135.0f, 55.0f, 70, 30, "centre"}));
+
+  // By id, through the same member.
+  QVariantList byId = {0, 0, 10, 20, 1};
+  ASSERT_TRUE(callById(&chart, 0x60030004, byId).ok());
+  EXPECT_EQ(byId, (QVariantList{5.0f, 10.0f, 10, 20, "centre"}));
+
+  // Named arguments come back in their own entries.
+  QVariantList positional = {1, 2};
+  QList<NamedArgument> named = {{"h", 4}, {"label", QVariant()}, {"W", 2}};
+  ASSERT_TRUE(callByName(&chart, QStringLiteral("Centre"), positional, named).ok());
+  EXPECT_EQ(positional, (QVariantList{2.0f, 4.0f}));
+  EXPECT_EQ(named[0].value, 4);
+  EXPECT_EQ(named[1].value, "centre");
+
+  // A call that fails leaves the caller's values; a list the caller cannot
+  // take back still calls the member.
+  QVariantList refused = {"x", 0, 10, 20, 1};
+  EXPECT_EQ(callByName(&chart, QStringLiteral("Centre"), refused).errorNumber(),
+            AutomationError::kTypeMismatch);
+  EXPECT_EQ(refused, (QVariantList{"x", 0, 10, 20, 1}));
+  EXPECT_TRUE(callByName(&chart, QStringLiteral("Centre"), {0, 0, 10, 20, 1}).ok());
 }
 
 TEST_F(LateBinding, IndexedPropertiesGoThroughTheirMethods) {

@@ -69,9 +69,11 @@ class TamrelprintTest : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(db.path(), folder + "/ZV4_000001.pxd"));
   }
 
-  Outcome run(QStringList arguments, const QString& workingFolder = QString()) {
+  Outcome run(QStringList arguments, const QString& workingFolder = QString(),
+              const QString& locale = QString()) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!locale.isEmpty()) env.insert("LC_ALL", locale);
     env.insert("ZEVARO4_CONFIG", dir.filePath("zevaro4.conf"));
     env.insert("ZEVARO4_LANG_PATH", ZEVARO4_SOURCE_DIR "/lang");
     env.insert("ZEVARO4_REGISTRY_DIR", dir.filePath("registry"));
@@ -239,6 +241,66 @@ TEST_F(TamrelprintTest, ReportActionWritesPatientPeriodAndReadings) {
       << outcome.result.toStdString() << outcome.output.toStdString();
 }
 
+TEST_F(TamrelprintTest, ReportActionDatesHaveFourDigitYearsAndAQuotedPathKeepsItsBlanks) {
+  // A database in a folder with a blank, named in double quotes inside one
+  // argument, as a caller quotes a path.
+  QDir().mkpath(dir.filePath("mit Leerzeichen"));
+  const QString copy = dir.filePath("mit Leerzeichen/Patient 1.pxd");
+  ASSERT_TRUE(QFile::copy(db.path(), copy));
+  QFile report(dir.filePath("heute.rpt"));
+  ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+  report.write("[REPORT INFO]\nDescription=Heute\nEntries=1\n[Report1]\nType=16\nDateRange=0\n");
+  report.close();
+  const Outcome outcome =
+      run({"/nocfg=1", "/LANGDLL=de", "/db=\"" + copy + "\"", "/action=REPORT",
+           "/reportfile=" + dir.filePath("heute.rpt"), "/startdate=15032099", "/file=" + resultFile},
+          QString(), "de_DE.UTF-8");  // a short date format with two-digit years
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+  EXPECT_TRUE(outcome.result.contains("NAME=Müller")) << outcome.result.toStdString();
+  EXPECT_TRUE(outcome.result.contains("RANGE FROM=15.03.2099\r\n")) << outcome.result.toStdString();
+  EXPECT_TRUE(outcome.result.contains("RANGE UNTIL=15.03.2099\r\n"));
+  EXPECT_TRUE(outcome.result.contains("Status=OK"));
+}
+
+TEST_F(TamrelprintTest, ReportActionOnADatabaseThatDoesNotOpenWritesTheFailureOnly) {
+  const QString missing = dir.filePath("fehlt.pxd");
+  for (const QStringList& extra : {QStringList{}, QStringList{"/statusonly=1"}}) {
+    const Outcome outcome =
+        run(QStringList{"/nocfg=1", "/LANGDLL=de", "/db=" + missing, "/action=REPORT",
+                        "/reportfile=" + dir.filePath("berichte.rpt"), "/file=" + resultFile} +
+            extra);
+    EXPECT_NE(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.result,
+              "[STATUS]\r\nStatus=Patientendatenbank kann nicht geöffnet werden: " + missing + "\r\n")
+        << extra.join(' ').toStdString();
+  }
+}
+
+TEST_F(TamrelprintTest, AResultFileThatCannotBeWrittenFailsTheRunOnStandardError) {
+  QDir().mkpath(dir.filePath("ordner"));
+  struct Case {
+    const char* what;
+    QString file;
+  };
+  const Case cases[] = {
+      {"a folder", dir.filePath("ordner")},
+      {"below a plain file", dir.filePath("berichte.rpt/result.txt")},
+      {"in a folder that cannot be made", "/proc/zevaro4-tamrelprint/result.txt"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome =
+        run({"/nocfg=1", "/LANGDLL=de", "/db=" + db.path(), "/action=REPORT",
+             "/reportfile=" + dir.filePath("berichte.rpt"), "/startdate=31122026", "/file=" + c.file});
+    EXPECT_NE(outcome.exitCode, 0) << c.what;
+    EXPECT_NE(outcome.exitCode, -1) << c.what << ": the program ended";
+    EXPECT_TRUE(outcome.output.contains("Ergebnisdatei kann nicht geschrieben werden: " + c.file))
+        << c.what << ": " << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains("(Status: OK)")) << c.what;
+  }
+  EXPECT_TRUE(QFileInfo(dir.filePath("ordner")).isDir());
+  EXPECT_TRUE(QFileInfo(dir.filePath("berichte.rpt")).isFile());
+}
+
 TEST_F(TamrelprintTest, ConfiguredIndexMustExist) {
   const Outcome outcome = run({"/LANGDLL=de", "/id=1", "/file=" + resultFile});
   EXPECT_TRUE(outcome.result.contains("Indexdatei nicht gefunden !")) << outcome.result.toStdString();
@@ -270,6 +332,24 @@ TEST(SwitchTest, ValuesKeepTheirCaseAndEmptyValuesAreNotGiven) {
   EXPECT_TRUE(readRequest({"/statusonly=1"}).statusOnly);
   EXPECT_TRUE(isAutomatic(readRequest({"/name=A", "/geb=15.09.1965"})));
   EXPECT_FALSE(isAutomatic(readRequest({"/name=A", "/geb=kein Datum"})));
+}
+
+TEST(SwitchTest, AQuotedValueIsTheTextBetweenTheQuotes) {
+  using namespace zevaro::quickprint;
+  struct Case {
+    const char* argument;
+    std::optional<QString> value;
+  };
+  const Case cases[] = {
+      {"/db=\"/path/with blank/x.pxd\"", "/path/with blank/x.pxd"},
+      {"/DB=\"C:\\Daten\\x.pxd\" ", "C:\\Daten\\x.pxd"},
+      {"/db=\"\"", std::nullopt},
+      {"/db=\"/ohne Ende", std::nullopt},
+      {"/db=/a\"b\"", "/a\"b\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(switchValue({QString::fromUtf8(c.argument)}, "/db="), c.value) << c.argument;
+  EXPECT_EQ(readRequest({"/pdf=\"/tmp/Mein Bericht.pdf\""}).pdfFile, "/tmp/Mein Bericht.pdf");
 }
 
 // Report files read without a program.

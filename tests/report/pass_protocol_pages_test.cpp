@@ -167,6 +167,39 @@ TEST_F(PagesTest, PassPrintsTheQuarterAsTheReaderGivesIt) {
   render("diabetes_pass");
 }
 
+// Every value row filled: the footnotes sit below the value rows and inside
+// the frame, whose bottom line is at 266 mm.
+TEST_F(PagesTest, PassFootnotesStayInsideTheFrameWhenEveryValueIsFilled) {
+  fillQuarter(db);
+  db.row("patdat_labs", {{"vdate", PatientDb::date("6/21/2024")},
+                         {"dhba", 8.2},
+                         {"ialbu", 25},
+                         {"itri", 140},
+                         {"icreatinin", 1.1}});
+  db.pressure("6/2/2024", "08:00", 125, 85, 66);
+  run("035", QDate(2024, 5, 17), QDate(2024, 5, 17));
+  const QList<PageOp> texts = ops(0, PageOp::Kind::Text);
+  // The bottom of a text: its top and the height of its font's line.
+  const auto bottom = [](const PageOp& op) { return op.y1 + op.font.size * 20 * 1.15; };
+  double valuesBottom = 0;
+  QList<PageOp> notes;
+  for (const PageOp& op : texts) {
+    if (op.x1 < 109 * kMm || op.x1 > 146 * kMm || op.y1 < 160 * kMm) continue;
+    if (QRegularExpression("^[123]\\) ").match(op.text).hasMatch() && op.font.size == 6)
+      notes << op;
+    else
+      valuesBottom = std::max(valuesBottom, bottom(op));
+  }
+  ASSERT_EQ(notes.size(), 3);
+  EXPECT_TRUE(notes[2].text.startsWith("3) Mittelwert aus"));
+  for (const PageOp& note : notes) {
+    EXPECT_GE(note.y1, valuesBottom) << note.text.toStdString() << ": below the value rows";
+    EXPECT_LT(bottom(note), 266 * kMm) << note.text.toStdString() << " at " << note.y1 / kMm << " mm";
+  }
+  EXPECT_LT(notes[0].y1, notes[1].y1);
+  EXPECT_LT(notes[1].y1, notes[2].y1);
+}
+
 TEST_F(PagesTest, PassWithoutDataShowsDashesAndNoExamination) {
   run("035", QDate(2023, 12, 1), QDate(2023, 12, 1));
   const QStringList t = texts(0);
@@ -306,8 +339,6 @@ TEST_F(PagesTest, PumpTableListsTheEventsOfItsRange) {
   db.glucose("3/2/2024", "01:00", 90, 0, 140);
   db.glucose("3/2/2024", "02:00", 90, 0, 141);
   db.insulin("3/2/2024", "00:30", 2, 0, false, "", 75, "Bolus");
-  // Event 140 has no name in the shipped pack: its name is asked for and stays empty.
-  zevaro::test::MissingTextsAllowed unnamedEvent;
   report->setReportDef("027|");
   report->setdatefrom(toOleDate(QDate(2024, 3, 1)));
   report->setDateUntil(toOleDate(QDate(2024, 3, 2)));
@@ -317,6 +348,9 @@ TEST_F(PagesTest, PumpTableListsTheEventsOfItsRange) {
   const QStringList t = allTexts();
   EXPECT_TRUE(t.contains("Alarm, Katheter,gewechselt")) << t.join(" / ").toStdString();
   EXPECT_EQ(report->vsp().table().bodyRowCount(), 3) << "codes 70 and 140 and the insulin at 00:30";
+  // Event 140 has no name in the shipped pack: its cell shows its number.
+  EXPECT_TRUE(t.contains("Ereignis 140")) << t.join(" / ").toStdString();
+  EXPECT_TRUE(t.contains("Batteriewechsel"));
   EXPECT_FALSE(t.filter("IE -Bolus").isEmpty());
   render("pump_table");
 

@@ -85,6 +85,47 @@ TEST_F(SummaryPagesTest, PublishedPieByNameAndByIdWithValuesAbove16Bits) {
   EXPECT_TRUE(texts(1).isEmpty()) << "no legend asked for";
 }
 
+// A host calling the published pie by name gets the centre back in x and y;
+// with no sector at all (Ndata below 0) the pen and brush are still set.
+TEST_F(SummaryPagesTest, PublishedPieHandsItsCentreBackAlsoWithoutSectors) {
+  report->vsp().StartDoc();
+  QVariantList arguments{QVariant::fromValue<QObject*>(&report->vsp()),
+                         105,
+                         42,
+                         70,
+                         30,
+                         2,
+                         QVariantList{1, 1, 2},
+                         QVariantList{"A", "B", "C"},
+                         QVariantList{0xFF, 0xFF00, 0xFF0000},
+                         true,
+                         "T"};
+  ASSERT_TRUE(zevaro::automation::callByName(report.get(), "obj_print_pie", arguments).ok());
+  EXPECT_NEAR(arguments[1].toDouble(), 105 + 70 / 3.0, 1e-4);
+  EXPECT_NEAR(arguments[2].toDouble(), 57, 1e-4);
+  EXPECT_EQ(sectors(0).size(), 9);
+
+  for (const short last : {short(-1), short(-5)}) {
+    report->vsp().setBrushStyle(1);
+    report->vsp().setPenWidth(7);
+    QVariantList none{QVariant::fromValue<QObject*>(&report->vsp()),
+                      20.0,
+                      40.0,
+                      40.0,
+                      30.0,
+                      last,
+                      QVariantList{},
+                      QVariantList{},
+                      QVariantList{}};
+    ASSERT_TRUE(zevaro::automation::callById(report.get(), 0x6003006C, none).ok()) << last;
+    EXPECT_EQ(report->vsp().BrushStyle(), 0) << last;
+    EXPECT_EQ(report->vsp().penWidth(), 1) << last;
+    EXPECT_NEAR(none[1].toDouble(), 40, 1e-4) << "no legend: the middle of the box";
+    EXPECT_NEAR(none[2].toDouble(), 55, 1e-4);
+  }
+  EXPECT_EQ(sectors(0).size(), 9) << "nothing more drawn";
+}
+
 TEST_F(SummaryPagesTest, PieOfNothingDrawsNothing) {
   report->vsp().StartDoc();
   double x = 40, y = 50;
