@@ -43,6 +43,7 @@ IconPeriod PressureChart::iconPeriod(bool medication) const {
   period.days = Days_;
   period.placement = overlayPlacement();
   period.oneIconPerTime = medication;
+  period.capByPrintedWidth = true;
   return period;
 }
 

@@ -618,7 +618,8 @@ void PressureChart::printHistogram(printer::Printer& vsp) {
     // Upwards along the left edge, beside the value labels.
     vsp.setTextAngle(900);
     vsp.setTextColor(kBlack);
-    vsp.setCurrentX(px(0) - labelWidth - vsp.TextHeight(*title));
+    // Half a line of room between the title and the value labels.
+    vsp.setCurrentX(px(0) - labelWidth - 1.5 * vsp.TextHeight(*title));
     vsp.setCurrentY(py(20));
     vsp.setText(*title);
     vsp.setTextAngle(0);

@@ -208,7 +208,9 @@ void IconSet::print(printer::Printer& vsp, const drawing::GridParams& grid, cons
                     QWidget* busyOwner) {
   // A printed picture is 2 mm wide: in minutes of the box that tx prints into.
   const double twipsPerMinute = std::fabs(double(drawing::CurrentGridParams().box.scaleX));
-  const double pictureWidth = twipsPerMinute > 0 ? common::mm2twp(2) / twipsPerMinute : 0;
+  const double pictureWidth = !period.capByPrintedWidth ? common::mm2twp(2)
+                              : twipsPerMinute > 0      ? common::mm2twp(2) / twipsPerMinute
+                                                        : 0;
   const qint32 cap = iconsPerDayCap(grid, period.dateFrom, period.dateUntil, pictureWidth);
   const QString sql =
       query(period.dateFrom, period.dateUntil, period.timeFrom, period.timeUntil, period.days);

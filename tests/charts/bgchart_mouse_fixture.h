@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <initializer_list>
 #include <memory>
 
 #include "chart_fixture.h"
@@ -14,6 +15,7 @@
 #include "charts/bgchart/bg_mouse.h"
 #include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_overlays.h"
+#include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
 #include "common/edit_dispatcher.h"
 #include "platform/automation/ole_date.h"
@@ -137,5 +139,43 @@ class MouseTest : public ChartTest {
   std::shared_ptr<QList<EditCall>> calls = std::make_shared<QList<EditCall>>();
   std::shared_ptr<bool> confirm = std::make_shared<bool>(true);
 };
+
+// Whether the file still holds the entry with a record id, read back from the
+// table of the series (1 insulin, 4 meals, 5 pressure, 0 glucose).
+inline bool entryInFile(const QString& path, qint16 series, int id) {
+  zevaro::charts::DataPoint point;
+  point.id = id;
+  return zevaro::charts::FindDataPoint(series, 0, 0, point, {path, 0, 0.99999, QString()});
+}
+
+// A click on a chart and what it opens: the dialog on the entry with a
+// record id, or, without a dialog, nothing (no dialog, no ClickDataPoint).
+struct ClickCase {
+  const char* what;
+  QPoint at;
+  const char* dialog;
+  int id;
+};
+
+// Clicks at each case with `click` and checks what opened and what the chart
+// reported to `clicks`.
+template <class Click>
+void expectClicksOpen(std::initializer_list<ClickCase> cases, Click click, QSignalSpy& clicks,
+                      QList<EditCall>& calls) {
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    clicks.clear();
+    click(c.at);
+    if (c.dialog == nullptr) {
+      EXPECT_TRUE(calls.isEmpty());
+      EXPECT_TRUE(clicks.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.at(0).dialog, QLatin1String(c.dialog));
+    EXPECT_EQ(calls.at(0).id, c.id);
+  }
+}
 
 }  // namespace chart_test
