@@ -3,6 +3,7 @@
 // with a host's colours that share a value, a click opens the entry drawn
 // under it or nothing, and Delete removes exactly that entry from the file.
 #include "bgchart_mouse_fixture.h"
+#include "fixtures/render_output.h"
 
 namespace chart_test {
 namespace {
@@ -67,6 +68,8 @@ TEST_F(BgEntryHitTest, AClickOpensTheEntryDrawnUnderItOrNothing) {
     SCOPED_TRACE(palette.name);
     if (palette.mealsInTargetColour) set(chart.get(), "colorIntakes", colour("colorBGTarget"));
     redraw();
+    zevaro::test::saveRender(chart->graph().image(), QStringLiteral("bg_entry_hit_screen_") +
+                                                         QString::number(palette.mealsInTargetColour));
     QSignalSpy clicks(chart.get(), &GlucoseChart::ClickDataPoint);
     expectClicksOpen(
         {

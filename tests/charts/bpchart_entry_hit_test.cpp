@@ -4,6 +4,7 @@
 // colours that share a value, a click opens the entry drawn under it or
 // nothing, and Delete removes exactly that entry from the file.
 #include "bpchart_mouse_fixture.h"
+#include "fixtures/render_output.h"
 
 namespace bpchart_test {
 namespace {
@@ -69,6 +70,8 @@ TEST_F(BpEntryHitTest, AClickOpensTheEntryDrawnUnderItWhateverItsColourSharesWit
     SCOPED_TRACE(palette.name);
     set(chart.get(), "colorBPSys", palette.systolic);
     redraw();
+    zevaro::test::saveRender(chart->graph().image(),
+                             QStringLiteral("bp_entry_hit_screen_") + QString::number(palette.systolic));
     QSignalSpy clicks(chart.get(), &PressureChart::ClickDataPoint);
     chart_test::expectClicksOpen(
         {

@@ -4,6 +4,7 @@
 // drawn under it or nothing; no editor opens without an entry; Delete removes
 // exactly the entry pressed. Also the pump markers that follow their switches
 // at once and the off-screen picture's size.
+#include "fixtures/render_output.h"
 #include "iggraph_mouse_fixture.h"
 
 namespace iggraph_test {
@@ -60,6 +61,8 @@ TEST_F(IGEntryHitTest, APressOpensAnEntryOfTheBarUnderItOrNothing) {
     SCOPED_TRACE(palette.name);
     set(graph.get(), "colorIntakes", palette.meals);
     redraw();
+    zevaro::test::saveRender(graph->graph().image(),
+                             QStringLiteral("ig_entry_hit_screen_") + QString::number(palette.meals));
     QSignalSpy clicks(graph.get(), &InsulinGraph::ClickDataPoint);
     const QPoint beside[] = {pixel(minuteOf(2, 12, 0), 30 * yf()), pixel(minuteOf(6, 12, 0), 5 * yf()),
                              pixel(minuteOf(2, 12, 0), -3 * yf())};
