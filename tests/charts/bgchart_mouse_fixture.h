@@ -70,6 +70,20 @@ class StandInDialog : public QDialog {
   std::shared_ptr<bool> confirm_;
 };
 
+// The pixel of a colour nearest to a pixel of a picture (within `reach`
+// pixels either way); (-1, -1) when there is none.
+inline QPoint nearestPixelOfColour(const QImage& image, QPoint centre, quint32 colour, int reach) {
+  QPoint best(-1, -1);
+  int bestDistance = 1 << 30;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const QPoint p = centre + QPoint(dx, dy);
+      if (!image.valid(p) || zevaro::canvas::fromRgb32(image.pixel(p)) != colour) continue;
+      if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = p;
+    }
+  return best;
+}
+
 class MouseTest : public ChartTest {
  protected:
   void SetUp() override {
@@ -111,17 +125,7 @@ class MouseTest : public ChartTest {
   }
   // The pixel of a colour nearest to a chart point (within 12 pixels).
   QPoint pixelOfColour(quint32 colour, double x, double y) {
-    const QPoint centre = pixel(x, y);
-    const QImage& image = chart->graph().image();
-    QPoint best(-1, -1);
-    int bestDistance = 1 << 30;
-    for (int dy = -12; dy <= 12; ++dy)
-      for (int dx = -12; dx <= 12; ++dx) {
-        const QPoint p = centre + QPoint(dx, dy);
-        if (!image.valid(p) || zevaro::canvas::fromRgb32(image.pixel(p)) != colour) continue;
-        if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = p;
-      }
-    return best;
+    return nearestPixelOfColour(chart->graph().image(), pixel(x, y), colour, 12);
   }
   quint32 colour(const char* property) { return get(chart.get(), property).toUInt(); }
 

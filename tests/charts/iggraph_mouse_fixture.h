@@ -44,17 +44,7 @@ class IGGraphMouseTest : public IGGraphTest {
   }
   // The pixel of a colour nearest to a chart point (within 20 pixels).
   QPoint pixelOfColour(quint32 colour, double x, double y) {
-    const QPoint centre = pixel(x, y);
-    const QImage& image = graph->graph().image();
-    QPoint best(-1, -1);
-    int bestDistance = 1 << 30;
-    for (int dy = -20; dy <= 20; ++dy)
-      for (int dx = -20; dx <= 20; ++dx) {
-        const QPoint p = centre + QPoint(dx, dy);
-        if (!image.valid(p) || zevaro::canvas::fromRgb32(image.pixel(p)) != colour) continue;
-        if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = p;
-      }
-    return best;
+    return chart_test::nearestPixelOfColour(graph->graph().image(), pixel(x, y), colour, 20);
   }
   void hover(QPoint at) { QTest::mouseMove(view(), at); }
   void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
