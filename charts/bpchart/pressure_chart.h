@@ -424,7 +424,6 @@ class PressureChart : public ChartControl {
 
   // The mouse on `graph`.
   HitTestScope hitTestScope() const;
-  bool seriesColor(quint32 color, quint32 series, bool shown) const { return shown && color == series; }
   void raiseMoveDataPoint(qint16 type);
   void showToolTip(double x, double y, const QString& text);
   QString dateText() const;
