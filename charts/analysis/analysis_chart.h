@@ -397,8 +397,11 @@ class AnalyzingChart : public ChartControl {
   // of the day) and value.
   void createInteraction();
   bool isClassColor(qint64 pixel) const;
-  QString hitTestQuery(int fromMinute, int untilMinute, qint32 value) const;
-  bool FindDataPoint(int pointerSecond, qint32 value);
+  // Reads the reading with a record id (a dot of the last drawing) into the
+  // hit point; false when it is no longer in the file.
+  bool FindDrawnReading(qint32 id);
+  // Takes the current row of a hit-test query as the hit point.
+  void takeHitRow(jet::Recordset& rows);
   void showDataToolTip(double x, double y);
   void placeToolTip(double left, double top);
   void toolTipMouseDown(int button);

@@ -11,6 +11,7 @@
 #include "charts/analysis/analysis_chart.h"
 #include "charts/analysis/analysis_queries.h"
 #include "charts/framework/chart_overlays.h"
+#include "charts/framework/entry_commands.h"
 #include "charts/framework/picture_view.h"
 #include "common/device_descriptions.h"
 #include "common/edit_dispatcher.h"
@@ -29,25 +30,8 @@ namespace zevaro::charts {
 namespace {
 
 constexpr int kMinutesPerDay = 1440;
-constexpr int kSecondsPerDay = 86400;
-constexpr int kLookupMinutes = 10;
 constexpr canvas::OleColor kToolTipBack = 0x00C0FFFF;
 constexpr int kMenuItems = 12;
-
-// The time of day the pointer stands at: the end of the minute before the
-// pointer's minute of the chart, in seconds of the day.
-int pointerSeconds(double minutesFromRight, bool show24) {
-  // Whole days of minutes leave the time of day as it is.
-  const int minutes = canvas::clampedInt(std::fmod(std::trunc(minutesFromRight), 1440.0), -1440, 1440, 0);
-  int t = kSecondsPerDay - 1 - minutes * 60;
-  t = ((t % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
-  if (!show24) t = t < kSecondsPerDay / 2 ? t + kSecondsPerDay / 2 : t - kSecondsPerDay / 2;
-  return t;
-}
-
-automation::OleDate oleTimeOfMinute(int minute) {
-  return double(minute) / kMinutesPerDay;
-}
 
 }  // namespace
 
@@ -85,65 +69,34 @@ bool AnalyzingChart::isClassColor(qint64 pixel) const {
   return pixel == qint64(colorBGHyper_) || pixel == qint64(colorBGHypo_) || pixel == qint64(colorBGTarget_);
 }
 
-QString AnalyzingChart::hitTestQuery(int fromMinute, int untilMinute, qint32 value) const {
-  const std::optional<qint16> who = patient();
-  if (!who) return {};
-  QString sql = QStringLiteral("SELECT * FROM glucose WHERE  (vdate BETWEEN ") +
-                database::SQL_FormatDate(datefrom_) + QStringLiteral(" AND ") +
-                database::SQL_FormatDate(DateUntil_) + QStringLiteral(")  AND (vtime BETWEEN ") +
-                database::SQL_FormatTime(oleTimeOfMinute(fromMinute)) + QStringLiteral(" AND ") +
-                database::SQL_FormatTime(oleTimeOfMinute(untilMinute)) +
-                QStringLiteral(")  AND (value BETWEEN ") + database::fragments::number(value - 1) +
-                QStringLiteral(" AND ") + database::fragments::number(value + 1) + QStringLiteral(") ");
-  if (*who != 0) sql += QStringLiteral(" And PAT_ID=") + database::fragments::number(*who);
-  return sql + QStringLiteral(" ORDER BY vdate, vtime");
+void AnalyzingChart::takeHitRow(jet::Recordset& rows) {
+  const auto number = [&rows](const char* column) {
+    return analysis::fieldNumber(rows, rows.FieldIndex(QLatin1String(column)));
+  };
+  hitPoint_.series = kSeriesGlucose;
+  hitPoint_.id = canvas::clampedInt(number("ID").value_or(0), INT_MIN, INT_MAX, 0);
+  hitPoint_.date = number("vdate").value_or(0);
+  hitPoint_.time = number("vtime").value_or(0);
+  hitPoint_.value = number("value").value_or(0);
+  const int commentColumn = rows.FieldIndex(QStringLiteral("comment"));
+  const QVariant comment = commentColumn < 0 ? QVariant() : rows.Value(commentColumn);
+  hitPoint_.comment = comment.isNull() ? QString() : comment.toString();
+  const std::optional<double> method = number("method");
+  hitMethod_ = canvas::truncatedShort(method.value_or(0));
+  hitBloodType_ = canvas::truncatedShort(number("bloodtype").value_or(0));
+  hitPoint_.locked = !method || *method != 0;
 }
 
-bool AnalyzingChart::FindDataPoint(int pointerSecond, qint32 value) {
-  const int minute = pointerSecond / 60;
-  const int from = minute - std::min(kLookupMinutes, minute);
-  const int until = minute + std::min(kLookupMinutes, kMinutesPerDay - 1 - minute);
+bool AnalyzingChart::FindDrawnReading(qint32 id) {
   hitPoint_.value = -1;
+  const std::optional<qint16> who = patient();
+  if (id <= 0 || !who) return false;
+  QString sql = QStringLiteral("SELECT * FROM glucose WHERE ID=") + database::fragments::number(id);
+  if (*who != 0) sql += QStringLiteral(" And PAT_ID=") + database::fragments::number(*who);
   database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
-  jet::Recordset* rows = analysis::openRows(hitTestQuery(from, until, value));
-  bool found = false;
-  if (rows) {
-    const int idColumn = rows->FieldIndex(QStringLiteral("ID"));
-    const int dayColumn = rows->FieldIndex(QStringLiteral("vdate"));
-    const int timeColumn = rows->FieldIndex(QStringLiteral("vtime"));
-    const int valueColumn = rows->FieldIndex(QStringLiteral("value"));
-    const int commentColumn = rows->FieldIndex(QStringLiteral("comment"));
-    const int methodColumn = rows->FieldIndex(QStringLiteral("method"));
-    const int typeColumn = rows->FieldIndex(QStringLiteral("bloodtype"));
-    // The nearest entry: one minute weighs as much as one mg/dl; of equal
-    // distances the earliest in date and time wins.
-    int best = -1;
-    for (; !rows->isEOF(); rows->MoveNext()) {
-      const double t = analysis::fieldNumber(*rows, timeColumn).value_or(0);
-      const QTime time = automation::oleToTime(t);
-      const int rowMinute = time.hour() * 60 + time.minute();
-      const int distance =
-          std::abs(minute - rowMinute) +
-          canvas::clampedInt(
-              std::floor(std::abs(value - analysis::fieldNumber(*rows, valueColumn).value_or(0))), 0,
-              canvas::kFarthestPixel, canvas::kFarthestPixel);
-      if (best >= 0 && distance >= best) continue;
-      best = distance;
-      hitPoint_.series = kSeriesGlucose;
-      hitPoint_.id =
-          canvas::clampedInt(analysis::fieldNumber(*rows, idColumn).value_or(0), INT_MIN, INT_MAX, 0);
-      hitPoint_.date = analysis::fieldNumber(*rows, dayColumn).value_or(0);
-      hitPoint_.time = t;
-      hitPoint_.value = analysis::fieldNumber(*rows, valueColumn).value_or(0);
-      const QVariant comment = commentColumn < 0 ? QVariant() : rows->Value(commentColumn);
-      hitPoint_.comment = comment.isNull() ? QString() : comment.toString();
-      const std::optional<double> method = analysis::fieldNumber(*rows, methodColumn);
-      hitMethod_ = canvas::truncatedShort(method.value_or(0));
-      hitBloodType_ = canvas::truncatedShort(analysis::fieldNumber(*rows, typeColumn).value_or(0));
-      hitPoint_.locked = !method || *method != 0;
-      found = true;
-    }
-  }
+  jet::Recordset* rows = analysis::openRows(sql);
+  const bool found = rows != nullptr && !rows->isEOF();
+  if (found) takeHitRow(*rows);
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
   return found;
 }
@@ -151,16 +104,17 @@ bool AnalyzingChart::FindDataPoint(int pointerSecond, qint32 value) {
 void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
   graphView()->setCursor(Qt::ArrowCursor);
   toolTip_->hide();
-  if (!isClassColor(graph().Point(x, y))) return;
+  const qint64 pixel = graph().Point(x, y);
   if (graphtype_ == graphHourGlucose) {
-    if (!chartReady_ || gridParams_.yfactor == 0) return;
+    // The reading drawn under the pointer; the colour there only chooses
+    // between dots drawn at one spot.
+    const DrawnMark* mark = drawnMarks().at(x, y, pixel);
+    if (mark == nullptr || !chartReady_) return;
     try {
       setCurrentDate(datefrom_ + std::nearbyint(x) / kMinutesPerDay);
     } catch (const automation::AutomationError&) {
     }
-    const int second = pointerSeconds(std::nearbyint(float(kMinutesPerDay - x)), Show24hMode_);
-    const qint32 value = qint32(std::nearbyint(y / gridParams_.yfactor));
-    if (!FindDataPoint(second, value)) return;
+    if (!FindDrawnReading(mark->id)) return;
     graphView()->setCursor(Qt::PointingHandCursor);
     CurrentBG_ = canvas::truncatedShort(std::nearbyint(hitPoint_.value));
     setCurrentID(hitPoint_.id);
@@ -172,7 +126,7 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
     emit MouseMoveDataPoint(0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
                             hitPoint_.comment);
     if (ShowDataToolTip_ && CurrentBG_ > 0) showDataToolTip(x, y);
-  } else if (graphtype_ == graphhourglucosepercent) {
+  } else if (graphtype_ == graphhourglucosepercent && isClassColor(pixel)) {
     graphView()->setCursor(Qt::CrossCursor);
     if (!ShowDataToolTip_) return;
     const int h = canvas::clampedInt(std::floor(x / 60), -1, 25, -1);
@@ -228,23 +182,22 @@ void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
   }
   if (graphtype_ != graphHourGlucose || !chartReady_) return;
   toolTip_->hide();
-  if (!isClassColor(graph().Point(x, y)) || gridParams_.yfactor == 0) return;
-  const int second = pointerSeconds(std::floor(kMinutesPerDay - x), Show24hMode_);
-  const qint32 value = qint32(std::nearbyint(y / gridParams_.yfactor));
-  if (!FindDataPoint(second, value)) return;
+  // Only a reading drawn under the pointer is edited and reported.
+  const DrawnMark* mark = drawnMarks().at(x, y, graph().Point(x, y));
+  if (mark == nullptr || !FindDrawnReading(mark->id)) return;
   if (EditOnClick_)
-    common::EditEntry(this, 0, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time,
-                      hitPoint_.time, 0, 0, false, hitPoint_.locked);
+    editChartEntry(this, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time, hitPoint_.time,
+                   hitPoint_.locked);
   emit ClickDataPoint(0, 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value, hitPoint_.comment);
 }
 
 void AnalyzingChart::toolTipMouseDown(int button) {
   toolTip_->hide();
+  // A tip that shows an hour's count stands for no entry: nothing to report or edit.
+  if (!toolTipShowsPoint_) return;
   emit ClickDataPoint(short(button), 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
                       hitPoint_.comment);
-  // A tip that shows an hour's count has no entry to edit.
-  if (EditOnClick_ && toolTipShowsPoint_)
-    common::EditEntry(this, CurrentDataType_, 0, CurrentID_, 0, 0, 0, 0, 0, 0, false, hitPoint_.locked);
+  if (EditOnClick_) editChartEntry(this, CurrentDataType_, CurrentID_, 0, 0, 0, 0, hitPoint_.locked);
 }
 
 // Context menu.

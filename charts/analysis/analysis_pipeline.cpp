@@ -77,6 +77,7 @@ void AnalyzingChart::draw(short mode) {
   const quint32 rememberedBackColorGraph = BackColorGraph_;
   if (onScreen) {
     fitGraphToControl();
+    drawnMarks().clear();
   } else {
     BackColorGraph_ = kWhite;
   }

@@ -38,6 +38,7 @@ struct Reading {
   double value = 0;   // mg/dl
   double day = 0;     // vdate
   int hour = 0;
+  qint32 id = 0;
 };
 
 struct HourRow {
@@ -52,8 +53,10 @@ std::vector<Reading> readReadings(jet::Recordset& rows, automation::OleDate from
   const int value = rows.FieldIndex(QStringLiteral("value"));
   const int day = rows.FieldIndex(QStringLiteral("vdate"));
   const int time = rows.FieldIndex(QStringLiteral("vtime"));
+  const int id = rows.FieldIndex(QStringLiteral("ID"));
   for (; !rows.isEOF(); rows.MoveNext()) {
     Reading r;
+    r.id = canvas::checkedInt(analysis::fieldNumber(rows, id).value_or(0)).value_or(0);
     const double t = analysis::fieldNumber(rows, time).value_or(0);
     r.value = analysis::fieldNumber(rows, value).value_or(0);
     r.day = analysis::fieldNumber(rows, day).value_or(0);
@@ -237,7 +240,14 @@ void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QSt
       const double x = noonShift(r.minute, r.hour, show24);
       const double y = nearestEven(r.value * yf);
       pic.setFillColor(color);
-      if (y > 0) pic.Circle(x, y, kDotRadius, color);
+      if (y > 0) {
+        pic.Circle(x, y, kDotRadius, color);
+        DrawnMark mark;
+        mark.series = kSeriesGlucose;
+        mark.id = r.id;
+        mark.color = color;
+        drawnMarks().addDot(pic, x, y, kDotRadius, mark);
+      }
       if (!ConnectBG_ || i + 1 >= readings.size()) continue;
       const Reading& n = readings[i + 1];
       const double nx = noonShift(n.minute, n.hour, show24);

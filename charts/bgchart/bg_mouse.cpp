@@ -9,6 +9,7 @@
 #include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
+#include "charts/framework/entry_commands.h"
 #include "charts/framework/picture_view.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
@@ -144,7 +145,17 @@ bool BgChartInteraction::lookup(qint16 series, OleDate when, double value, HitTe
   return FindDataPoint(series, when, rounded(value), point_, scope(), extras);
 }
 
+bool BgChartInteraction::lookupDrawn(const DrawnMark& mark, qint16 series, OleDate when, double value,
+                                     HitTestExtras* extras) {
+  return FindDrawnEntry(mark, series, when, rounded(value), point_, scope(), extras);
+}
+
+const DrawnMark* BgChartInteraction::markAt(double x, double y, qint64 pixel) const {
+  return hooks_.marks != nullptr ? hooks_.marks->at(x, y, pixel) : nullptr;
+}
+
 bool BgChartInteraction::edit(qint16 kind, qint32 id, OleDate day, OleDate time, bool addNew, bool locked) {
+  if (!addNew) return editChartEntry(chart_, kind, id, day, day, time, time, locked);
   return common::EditEntry(chart_, kind, 0, id, day, day, time, time, 0, 0, addNew, locked);
 }
 
@@ -237,45 +248,48 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   }
 
   if (!flag("ShowDataToolTip")) return;
-  if (pixel == color("colorBGTargetArea") || pixel == color("BackColor") || pixel == 0) return;
+  // The entry drawn under the pointer; the colour there only chooses between
+  // entries drawn at one spot.
+  const DrawnMark* mark = markAt(x, y, pixel);
+  if (mark == nullptr) return;
   toolTip_->setAlignment(Qt::AlignCenter);
   toolTip_->hide();
+  setCustomPointer(true);
 
-  if (pixel == color("colorBGHyper") || pixel == color("colorBGHypo") || pixel == color("colorBGTarget")) {
-    setCustomPointer(true);
+  if (mark->series == kSeriesGlucose) {
     HitTestExtras extras;
-    if (grid.yfactor != 0) lookup(kSeriesGlucose, when, y / grid.yfactor, &extras);
+    const bool found =
+        grid.yfactor != 0 && lookupDrawn(*mark, kSeriesGlucose, when, y / grid.yfactor, &extras);
     const qint32 glucose = rounded(point_.value);
-    set("CurrentDataType", common::kEntryGlucose);
-    set("CurrentID", point_.id);
-    set("CurrentBG", glucose);
+    if (found) {
+      set("CurrentDataType", common::kEntryGlucose);
+      set("CurrentID", point_.id);
+      set("CurrentBG", glucose);
+    }
     point_.series = kSeriesGlucose;
     raiseMoveDataPoint(kSeriesGlucose);
-    if (glucose > 0) {
+    if (found && glucose > 0) {
       const qint16 unit = qint16(number("bgUnit"));
       showToolTipAt(x + 5, y + 5, glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, unit));
     }
-  }
-
-  const quint32 insulin1 = color("colorInsulin1");
-  const quint32 insulinRapid = color("colorInsulinRapid");
-  if (pixel == insulin1 || pixel == color("colorInsulin2") || pixel == insulinRapid) {
-    setCustomPointer(true);
-    set("CurrentDataType", common::kEntryInsulin);
-    const qint16 series = (pixel == insulin1 || pixel == insulinRapid) ? kSeriesBolus : kSeriesBasal;
-    const bool found = lookup(series, when, y);
+  } else if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
+    // The rapid outline reads as the bolus units it frames.
+    const qint16 series = mark->series == kSeriesBasal ? kSeriesBasal : kSeriesBolus;
+    const bool found = lookupDrawn(*mark, series, when, y);
+    if (found) {
+      set("CurrentDataType", common::kEntryInsulin);
+      set("CurrentID", point_.id);
+    }
     point_.series = series;
-    set("CurrentID", point_.id);
     raiseMoveDataPoint(series);
     if (point_.value > 0 && found) showToolTipAt(x + 5, y + 5, insulinToolTip(point_, nDays));
-  }
-
-  if (pixel == color("colorIntakes")) {
-    setCustomPointer(true);
-    set("CurrentDataType", common::kEntryMeal);
-    const bool found = lookup(kSeriesMeal, when, y / kChartUnitsPerBreadUnit);
+  } else if (mark->series == kSeriesMeal) {
+    const bool found = lookupDrawn(*mark, kSeriesMeal, when, y / kChartUnitsPerBreadUnit);
+    if (found) {
+      set("CurrentDataType", common::kEntryMeal);
+      set("CurrentID", point_.id);
+    }
     point_.series = kSeriesMeal;
-    set("CurrentID", point_.id);
     raiseMoveDataPoint(kSeriesMeal);
     if (found) showToolTipAt(x + 5, y + 5, mealToolTip(point_, nDays));
   }
@@ -295,44 +309,38 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
   const OleDate when = date("CurrentDate");
   const bool editOnClick = flag("EditOnClick");
 
-  if (pixel == color("colorBGHyper") || pixel == color("colorBGHypo") || pixel == color("colorBGTarget")) {
+  // Only an entry drawn under the pointer is reported and edited.
+  if (const DrawnMark* mark = markAt(x, y, pixel)) {
     setCustomPointer(true);
-    if (grid.yfactor != 0 && lookup(kSeriesGlucose, when, y / grid.yfactor)) {
-      set("CurrentBG", rounded(point_.value));
-      if (editOnClick &&
-          edit(common::kEntryGlucose, point_.id, point_.date, point_.time, false, point_.locked))
-        emit DataModified();
-      raiseClickDataPoint(0, kSeriesGlucose);
-      return;
-    }
-  }
-
-  const quint32 insulin1 = color("colorInsulin1");
-  const quint32 insulin2 = color("colorInsulin2");
-  const quint32 insulinRapid = color("colorInsulinRapid");
-  if (pixel == insulin1 || pixel == insulin2 || pixel == insulinRapid) {
-    setCustomPointer(true);
-    const qint16 series = pixel == insulin1 ? kSeriesBolus : pixel == insulin2 ? kSeriesBasal : kSeriesRapid;
-    const bool found = lookup(series, when, y);
-    raiseClickDataPoint(0, series);
-    if (editOnClick && !point_.locked && found) {
-      if (edit(common::kEntryInsulin, point_.id, point_.date, point_.time, false, point_.locked))
-        emit DataModified();
-      return;
-    }
-  }
-
-  if (pixel == color("colorIntakes")) {
-    setCustomPointer(true);
-    set("CurrentDataType", common::kEntryMeal);
-    if (lookup(kSeriesMeal, when, y / kChartUnitsPerBreadUnit)) {
-      point_.series = kSeriesMeal;
-      set("CurrentID", point_.id);
-      raiseMoveDataPoint(kSeriesMeal);
-      if (editOnClick && !point_.locked &&
-          edit(common::kEntryMeal, point_.id, point_.date, point_.time, false, point_.locked))
-        emit DataModified();
-      return;
+    if (mark->series == kSeriesGlucose) {
+      if (grid.yfactor != 0 && lookupDrawn(*mark, kSeriesGlucose, when, y / grid.yfactor)) {
+        set("CurrentBG", rounded(point_.value));
+        if (editOnClick &&
+            edit(common::kEntryGlucose, point_.id, point_.date, point_.time, false, point_.locked))
+          emit DataModified();
+        raiseClickDataPoint(0, kSeriesGlucose);
+        return;
+      }
+    } else if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
+      const qint16 series = mark->series;
+      const bool found = lookupDrawn(*mark, series, when, y);
+      raiseClickDataPoint(0, series);
+      if (editOnClick && !point_.locked && found) {
+        if (edit(common::kEntryInsulin, point_.id, point_.date, point_.time, false, point_.locked))
+          emit DataModified();
+        return;
+      }
+    } else if (mark->series == kSeriesMeal) {
+      if (lookupDrawn(*mark, kSeriesMeal, when, y / kChartUnitsPerBreadUnit)) {
+        point_.series = kSeriesMeal;
+        set("CurrentDataType", common::kEntryMeal);
+        set("CurrentID", point_.id);
+        raiseMoveDataPoint(kSeriesMeal);
+        if (editOnClick && !point_.locked &&
+            edit(common::kEntryMeal, point_.id, point_.date, point_.time, false, point_.locked))
+          emit DataModified();
+        return;
+      }
     }
   }
 
@@ -376,10 +384,8 @@ void BgChartInteraction::toolTipMouseDown(int button, int, double, double) {
     openMenu();
     return;
   }
-  if (flag("EditOnClick")) {
-    common::EditEntry(chart_, qint16(number("CurrentDataType")), 0, number("CurrentID"), 0, 0, 0, 0, 0, 0,
-                      false, point_.locked);
-  }
+  if (flag("EditOnClick"))
+    editChartEntry(chart_, qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0, point_.locked);
 }
 
 // ---- mouse on the icons --------------------------------------------------------
@@ -413,8 +419,7 @@ void BgChartInteraction::iconMouseDown(bool sport, int, int button) {
     return;
   }
   if (!flag("EditOnClick")) return;
-  common::EditEntry(chart_, qint16(number("CurrentDataType")), 0, number("CurrentID"), 0, 0, 0, 0, 0, 0,
-                    false, point_.locked);
+  editChartEntry(chart_, qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0, point_.locked);
   if (!sport && hooks_.redraw) hooks_.redraw();
 }
 
@@ -522,22 +527,13 @@ void BgChartInteraction::mnuClick(int index) {
 }
 
 void BgChartInteraction::deleteCurrentEntry() {
-  if (flag("ConfirmDelete")) {
-    ui::ui().beep();
-    const QString question = common::loadres(687).value_or(QString());
-    if (ui::messageBox(question, ui::MessageButtons::YesNo) != ui::MessageAnswer::Yes) return;
-  }
-  // Record id 0 would delete every entry of a period: only one entry is deleted here.
-  const qint32 id = number("CurrentID");
-  automation::errorState().clear();
   QString failure;
-  if (id > 0 && !database::db_DeleteData(get("DatabaseName").toString(), qint16(number("CurrentDataType")),
-                                         id, 0, 0, 0, 0, QString(), QString())) {
-    const auto& error = automation::errorState();
-    failure =
-        !error.description().isEmpty() ? error.description() : QStringLiteral("Error %1").arg(error.number());
-  }
-  emit DataModified();
+  const DeleteOutcome outcome =
+      deleteChartEntry(get("DatabaseName").toString(), qint16(number("CurrentDataType")), number("CurrentID"),
+                       flag("ConfirmDelete"), common::loadres(687).value_or(QString()), failure);
+  if (outcome == DeleteOutcome::Declined) return;
+  // Only a delete that took place changes the host's data.
+  if (outcome == DeleteOutcome::Deleted) emit DataModified();
   // The deleted entry must not stay under the pointer.
   if (hooks_.redraw) hooks_.redraw();
   // Told after the redraw, whose end clears the status text.

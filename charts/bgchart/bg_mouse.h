@@ -54,6 +54,8 @@ class BgChartInteraction : public QObject {
     // Sets the status text of a drawing step: language text 2003 with the
     // language text of the number inserted.
     std::function<void(int)> setProgress;
+    // The marks and bars of entries on the chart picture from its last drawing.
+    const DrawnMarks* marks = nullptr;
   };
 
   BgChartInteraction(QObject* chart, PictureView* graph, Hooks hooks);
@@ -122,6 +124,12 @@ class BgChartInteraction : public QObject {
 
   HitTestScope scope() const;
   bool lookup(qint16 series, automation::OleDate when, double value, HitTestExtras* extras = nullptr);
+  // The entry a mark of the last drawing stands for, looked up as `series`.
+  bool lookupDrawn(const DrawnMark& mark, qint16 series, automation::OleDate when, double value,
+                   HitTestExtras* extras = nullptr);
+  // The mark of an entry under a chart position, none when the pointer
+  // stands beside every mark.
+  const DrawnMark* markAt(double x, double y, qint64 pixel) const;
   bool edit(qint16 kind, qint32 id, automation::OleDate day, automation::OleDate time, bool addNew,
             bool locked);
   void raiseMoveDataPoint(qint16 type);

@@ -134,6 +134,7 @@ void GlucoseChart::draw(short mode) {
   // Off screen the visible chart and the published properties stay as they are.
   if (onScreen) {
     fitGraphToControl();
+    drawnMarks().clear();
     hideIcons();
   } else {
     fitPrintoutToControl();

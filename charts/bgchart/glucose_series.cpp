@@ -4,9 +4,11 @@
 
 #include "charts/bgchart/glucose_chart.h"
 #include "charts/framework/chart_units.h"
+#include "charts/framework/data_point.h"
 #include "charts/framework/series_query.h"
 #include "database/sql_diary.h"
 #include "drawing/grid_params.h"
+#include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/int_range.h"
 #include "platform/printer/printer.h"
@@ -25,6 +27,7 @@ struct Reading {
   qint32 x = 0;
   double value = 0;
   int bloodType = 0;
+  qint32 id = 0;
 };
 
 // The readings of an open query, in its order.
@@ -34,6 +37,7 @@ std::vector<Reading> readReadings(SeriesQuery& query, automation::OleDate from) 
   const int dayColumn = query.column(QStringLiteral("vdate"));
   const int timeColumn = query.column(QStringLiteral("vtime"));
   const int typeColumn = query.column(QStringLiteral("bloodtype"));
+  const int idColumn = query.column(QStringLiteral("ID"));
   jet::Recordset& rows = query.rows();
   readings.reserve(size_t(rows.RecordCount()));
   for (; !rows.isEOF(); rows.MoveNext()) {
@@ -41,6 +45,7 @@ std::vector<Reading> readReadings(SeriesQuery& query, automation::OleDate from) 
     reading.value = query.number(valueColumn);
     reading.bloodType = canvas::checkedInt(std::trunc(query.number(typeColumn))).value_or(-1);
     reading.x = chartMinutes(from, query.number(dayColumn), query.number(timeColumn));
+    reading.id = qint32(automation::cLng(query.value(idColumn)).valueOr(0));
     readings.push_back(reading);
   }
   return readings;
@@ -95,6 +100,11 @@ void GlucoseChart::DrawGlucoseValues(canvas::Canvas& target, const QString& Bloo
     if (y > 0 && r.bloodType < kSensorBloodType) {
       target.Line(x - 10, y - 1, x + 10, y + 1, color, canvas::LineShape::FilledBox);
       target.Circle(x, y, 30, color);
+      DrawnMark mark;
+      mark.series = kSeriesGlucose;
+      mark.id = r.id;
+      mark.color = color;
+      drawnMarks().addDot(target, x, y, 30, mark);
     }
     if (y > top) target.PSet(x, top, color);
   }

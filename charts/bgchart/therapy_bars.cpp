@@ -54,7 +54,7 @@ void GlucoseChart::drawInsulinBars(qint16 series, BarSurface& bars, double cap) 
 }
 
 void GlucoseChart::DrawInsulin(qint16 series, canvas::Canvas& target) {
-  ScreenBars bars(target, gridParams_.scalemax * gridParams_.yfactor);
+  ScreenBars bars(target, gridParams_.scalemax * gridParams_.yfactor, &drawnMarks());
   drawInsulinBars(series, bars, kScreenInsulinCap);
 }
 
@@ -73,7 +73,7 @@ void GlucoseChart::drawIntakeBars(BarSurface& bars) {
 }
 
 void GlucoseChart::DrawIntakes(canvas::Canvas& target) {
-  ScreenBars bars(target);
+  ScreenBars bars(target, 200, &drawnMarks());
   drawIntakeBars(bars);
 }
 

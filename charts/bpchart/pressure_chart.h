@@ -9,6 +9,7 @@
 
 #include "charts/framework/chart_control.h"
 #include "charts/framework/data_point.h"
+#include "charts/framework/hit_test.h"
 #include "charts/framework/therapy_bars.h"
 #include "platform/automation/ole_date.h"
 
@@ -184,6 +185,9 @@ class PressureChart : public ChartControl {
   // `y`), or by the record id of the current data point when that is above
   // 0, and reads it into the current data point; false when none is found.
   bool findDataPoint(qint16 kind, automation::OleDate when, double y);
+  // Reads the entry a mark of the last drawing stands for into the current
+  // data point, looked up as series `kind`.
+  bool findDrawnEntry(const DrawnMark& mark, qint16 kind, automation::OleDate when, double y);
   const DataPoint& currentDataPoint() const { return point_; }
   DataPoint& currentDataPoint() { return point_; }
 
@@ -419,7 +423,7 @@ class PressureChart : public ChartControl {
   DataPoint point_;
 
   // The mouse on `graph`.
-  bool seriesColor(quint32 color, quint32 series, bool shown) const { return shown && color == series; }
+  HitTestScope hitTestScope() const;
   void raiseMoveDataPoint(qint16 type);
   void showToolTip(double x, double y, const QString& text);
   QString dateText() const;

@@ -25,9 +25,6 @@ constexpr canvas::OleColor kWhite = 0x00FFFFFF;
 constexpr qint32 kScreenScaleFloor = 90;
 constexpr qint32 kPaperScaleFloor = 50;
 constexpr qint32 kPrintedScaleMin = 150;
-// The off-screen picture of SavePic and Picture.
-constexpr int kPrintoutWidthTwips = 2895;
-constexpr int kPrintoutHeightTwips = 855;
 
 double millimetres(const QVariant& value) {
   return automation::cDbl(value).valueOr(0);
@@ -119,12 +116,12 @@ void PressureChart::draw(short mode) {
   // are; the off-screen picture has a white plot and the control's size.
   if (onScreen) {
     fitGraphToControl();
+    drawnMarks().clear();
     sport_->reset();
     medical_->reset();
   } else {
     // The off-screen picture keeps its size of 2895 x 855 twips.
-    printout().resize(kPrintoutWidthTwips / canvas::Canvas::kTwipsPerPixel,
-                      kPrintoutHeightTwips / canvas::Canvas::kTwipsPerPixel);
+    fitPrintoutToDesign();
     gridParams_.BackColorGraph = kWhite;
   }
   canvas::Canvas& target = onScreen ? graph() : printout();

@@ -7,6 +7,7 @@
 #include "database/sql_statistics.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/canvas/int_range.h"
 
 namespace zevaro::charts {
 
@@ -59,9 +60,19 @@ void PressureChart::GetStats() {
   automation::errorState().clear();
 }
 
+HitTestScope PressureChart::hitTestScope() const {
+  return {DatabaseName_, TimeFrom_, TimeUntil_, Days_, kSumLookups};
+}
+
 bool PressureChart::findDataPoint(qint16 kind, automation::OleDate when, double y) {
-  const HitTestScope scope{DatabaseName_, TimeFrom_, TimeUntil_, Days_, kSumLookups};
-  return FindDataPoint(kind, when, qint32(automation::roundHalfEven(y)), point_, scope);
+  return FindDataPoint(kind, when, canvas::clampedInt(automation::roundHalfEven(y), INT_MIN, INT_MAX, 0),
+                       point_, hitTestScope());
+}
+
+bool PressureChart::findDrawnEntry(const DrawnMark& mark, qint16 kind, automation::OleDate when, double y) {
+  return FindDrawnEntry(mark, kind, when,
+                        canvas::clampedInt(automation::roundHalfEven(y), INT_MIN, INT_MAX, 0), point_,
+                        hitTestScope());
 }
 
 }  // namespace zevaro::charts

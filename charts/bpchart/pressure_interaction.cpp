@@ -10,6 +10,7 @@
 #include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
+#include "charts/framework/entry_commands.h"
 #include "charts/framework/zoom.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
@@ -42,6 +43,7 @@ IconPeriod PressureChart::iconPeriod(bool medication) const {
   period.days = Days_;
   period.placement = overlayPlacement();
   period.oneIconPerTime = medication;
+  period.capByPrintedWidth = true;
   return period;
 }
 
@@ -89,7 +91,8 @@ void PressureChart::iconMouseMove(bool sport, int index) {
                 QString::number(automation::roundHalfEven(point_.value)) + QStringLiteral(" ") + point_.desc;
   toolTip_->setFont(graph().font());
   toolTip_->setText(text);
-  toolTip_->move(icon->left() - 5, icon->top() + toolTip_->chartHeight());
+  // Below the icon: chart y grows upwards.
+  toolTip_->move(icon->left() - 5, icon->top() - toolTip_->chartHeight());
   const double width = graph().TextWidth(text);
   if (toolTip_->left() + width > gridParams_.xextent) toolTip_->setLeft(gridParams_.xextent - width);
   toolTip_->show();
@@ -103,8 +106,7 @@ void PressureChart::iconMouseDown(int button) {
     return;
   }
   if (!EditOnClick_) return;
-  if (common::EditEntry(this, CurrentDataType_, 0, CurrentID_, 0, 0, 0, 0, 0, 0, false, point_.locked))
-    emit DataModified();
+  if (editChartEntry(this, CurrentDataType_, CurrentID_, 0, 0, 0, 0, point_.locked)) emit DataModified();
 }
 
 void PressureChart::toolTipMouseDown(int button) {
@@ -115,8 +117,7 @@ void PressureChart::toolTipMouseDown(int button) {
     openMenu();
     return;
   }
-  if (EditOnClick_ &&
-      common::EditEntry(this, CurrentDataType_, 0, CurrentID_, 0, 0, 0, 0, 0, 0, false, point_.locked))
+  if (EditOnClick_ && editChartEntry(this, CurrentDataType_, CurrentID_, 0, 0, 0, 0, point_.locked))
     emit DataModified();
 }
 
@@ -156,8 +157,7 @@ QString PressureChart::zoomBackCaption(const ChartPeriod& period) const {
 void PressureChart::mnuClick(int index) {
   switch (index) {
     case 1:
-      if (common::EditEntry(this, CurrentDataType_, 0, CurrentID_, CurrentDate_, CurrentDate_, 0, 0, 0, 0,
-                            false, false))
+      if (editChartEntry(this, CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0, false))
         emit DataModified();
       draw(0);
       break;
@@ -176,27 +176,11 @@ void PressureChart::mnuClick(int index) {
 }
 
 void PressureChart::deleteCurrentEntry() {
-  if (automation::cBool(ConfirmDelete_).valueOr(false)) {
-    ui::ui().beep();
-    if (ui::messageBox(QStringLiteral("Soll der Wert wirklich gelöscht werden ?"),
-                       ui::MessageButtons::YesNo) != ui::MessageAnswer::Yes) {
-      draw(0);
-      return;
-    }
-  }
-  // Record id 0 would delete every entry of a period: only one entry is deleted here.
-  automation::errorState().clear();
   QString failure;
-  if (CurrentID_ > 0) {
-    if (database::db_DeleteData(DatabaseName_, CurrentDataType_, CurrentID_, 0, 0, 0, 0, QString(),
-                                QString())) {
-      emit DataModified();
-    } else {
-      const auto& error = automation::errorState();
-      failure = !error.description().isEmpty() ? error.description()
-                                               : QStringLiteral("Error %1").arg(error.number());
-    }
-  }
+  const DeleteOutcome outcome = deleteChartEntry(
+      DatabaseName_, CurrentDataType_, CurrentID_, automation::cBool(ConfirmDelete_).valueOr(false),
+      QStringLiteral("Soll der Wert wirklich gelöscht werden ?"), failure);
+  if (outcome == DeleteOutcome::Deleted) emit DataModified();
   draw(0);
   // Told after the redraw, whose end clears the status text.
   if (!failure.isEmpty()) setStatusText(failure);

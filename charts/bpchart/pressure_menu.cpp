@@ -74,7 +74,8 @@ PressureMenu::PressureMenu(QWidget* owner) : QObject(owner) {
     details_[i] = makeMenuItem(detailsMenu, QStringLiteral("mnu_details%1").arg(i), kDetailCaptions[i],
                                i == kDetailSeparator);
     details_[i]->setVisible(kDetailVisibleAtDesign[i]);
-    if (i != kDetailSeparator && i != kDetailPressure) details_[i]->setCheckable(true);
+    // The pressure submenu's own item carries the check mark of ShowPressure.
+    if (i != kDetailSeparator) details_[i]->setCheckable(true);
     connect(details_[i], &QAction::triggered, this, [this, i] { emit mnuDetailsClicked(i); });
   }
   details_[kDetailPressure]->setMenu(pressureMenu);

@@ -10,6 +10,8 @@
 #include "charts/bpchart/pressure_menu.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
+#include "charts/framework/entry_commands.h"
+#include "charts/framework/hit_test.h"
 #include "charts/framework/therapy_bars.h"
 #include "charts/framework/zoom.h"
 #include "common/edit_dispatcher.h"
@@ -39,6 +41,14 @@ QString text(int number) {
   return common::loadres(number).value_or(QString());
 }
 
+bool isInsulinSeries(qint16 series) {
+  return series == kSeriesBolus || series == kSeriesBasal || series == kSeriesRapid;
+}
+
+bool isPressureSeries(qint16 series) {
+  return series == kSeriesSystolic || series == kSeriesDiastolic || series == kSeriesPulse;
+}
+
 }  // namespace
 
 void PressureChart::raiseMoveDataPoint(qint16 type) {
@@ -57,8 +67,8 @@ void PressureChart::showToolTip(double x, double y, const QString& caption) {
 }
 
 bool PressureChart::edit(qint16 kind) {
-  return common::EditEntry(this, kind, 0, point_.id, point_.date, point_.date, point_.time, point_.time, 0, 0,
-                           false, point_.locked);
+  return editChartEntry(this, kind, point_.id, point_.date, point_.date, point_.time, point_.time,
+                        point_.locked);
 }
 
 void PressureChart::placeDayColumn(double x, bool shown) {
@@ -104,56 +114,52 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   }
 
   if (!ShowDataToolTip_) return;
-  if (color == 0 || color == BackColor_) return;
+  // The entry drawn under the pointer; the colour there only chooses between
+  // entries drawn at one spot.
+  const DrawnMark* mark = drawnMarks().at(x, y, color);
+  if (mark == nullptr) return;
+  toolTip_->hide();
+  setCursor(Qt::PointingHandCursor);
   const double when = CurrentDate_;
 
-  if (seriesColor(color, colorInsulin1_, ShowInsulin1_) ||
-      seriesColor(color, colorInsulin2_, ShowInsulin2_) ||
-      seriesColor(color, colorInsulinRapid_, ShowInsulinRapid_)) {
-    setCursor(Qt::PointingHandCursor);
-    CurrentDataType_ = kEntryInsulin;
-    const qint16 kind = color == colorInsulin1_ || color == colorInsulinRapid_ ? kSeriesBolus : kSeriesBasal;
-    const bool found = findDataPoint(kind, when, y);
+  if (isInsulinSeries(mark->series)) {
+    // The rapid outline reads as the bolus units it frames.
+    const qint16 kind = mark->series == kSeriesBasal ? kSeriesBasal : kSeriesBolus;
+    const bool found = findDrawnEntry(*mark, kind, when, y);
+    if (found) {
+      CurrentDataType_ = kEntryInsulin;
+      CurrentID_ = point_.id;
+    }
     point_.series = kind;
-    CurrentID_ = point_.id;
     raiseMoveDataPoint(kind);
     if (found && point_.value > 0)
       showToolTip(x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
                       automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
                       text(1033) + QStringLiteral(" ") + point_.desc);
-  }
-  if (seriesColor(color, colorIntakes_, ShowIntakes_)) {
-    setCursor(Qt::PointingHandCursor);
-    CurrentDataType_ = kEntryMeal;
-    if (findDataPoint(kSeriesMeal, when, y / kUnitHeight)) {
-      point_.series = kSeriesMeal;
+  } else if (mark->series == kSeriesMeal) {
+    if (findDrawnEntry(*mark, kSeriesMeal, when, y / kUnitHeight)) {
+      CurrentDataType_ = kEntryMeal;
       CurrentID_ = point_.id;
+      point_.series = kSeriesMeal;
       raiseMoveDataPoint(kSeriesMeal);
       showToolTip(x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral(" ") +
                       automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
                       text(1034));
     }
-  }
-  if (seriesColor(color, colorBPSys_, ShowSystole_) || seriesColor(color, colorBPDia_, ShowDiastole_) ||
-      seriesColor(color, colorPulse_, ShowPulse_)) {
-    setCursor(Qt::PointingHandCursor);
-    qint16 kind = kSeriesPulse;
-    QString label = text(5523) + QStringLiteral(" ");
-    if (color == colorBPSys_) {
-      kind = kSeriesSystolic;
-      label = text(5106) + QStringLiteral(" ");
-    } else if (color == colorBPDia_) {
-      kind = kSeriesDiastolic;
-      label = text(5104) + QStringLiteral(" ");
-    }
-    if (findDataPoint(kind, when, y)) {
+  } else if (isPressureSeries(mark->series)) {
+    const qint16 kind = mark->series;
+    const QString label = text(kind == kSeriesSystolic    ? 5106
+                               : kind == kSeriesDiastolic ? 5104
+                                                          : 5523) +
+                          QStringLiteral(" ");
+    if (findDrawnEntry(*mark, kind, when, y)) {
       CurrentDataType_ = kEntryPressure;
       CurrentID_ = point_.id;
       point_.series = kEntryPressure;
       raiseMoveDataPoint(kEntryPressure);
-      const QString unit = color == colorPulse_ ? QStringLiteral(" P /min") : QStringLiteral(" mmHg");
+      const QString unit = kind == kSeriesPulse ? QStringLiteral(" P /min") : QStringLiteral(" mmHg");
       showToolTip(x, y,
                   dateText() + QStringLiteral("  ") +
                       automation::oleFormat(point_.time, QStringLiteral("hh:mm")) + QStringLiteral(" ") +
@@ -181,34 +187,27 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
     if (edit(entryKind)) emit DataModified();
     return true;
   };
-  if (seriesColor(color, colorInsulin1_, ShowInsulin1_) ||
-      seriesColor(color, colorInsulin2_, ShowInsulin2_) ||
-      seriesColor(color, colorInsulinRapid_, ShowInsulinRapid_)) {
-    const qint16 kind = color == colorInsulin1_   ? kSeriesBolus
-                        : color == colorInsulin2_ ? kSeriesBasal
-                                                  : kSeriesRapid;
-    const bool found = findDataPoint(kind, when, y);
-    emit ClickDataPoint(0, kind, point_.id, point_.date, point_.time, point_.value, point_.comment);
-    if (found && finishEdit(kEntryInsulin)) return;
-  }
-  if (seriesColor(color, colorIntakes_, ShowIntakes_)) {
-    CurrentDataType_ = kEntryMeal;
-    if (findDataPoint(kSeriesMeal, when, y / kUnitHeight)) {
-      CurrentID_ = point_.id;
-      raiseMoveDataPoint(kSeriesMeal);
-      if (finishEdit(kEntryMeal)) return;
-    }
-  }
-  if (seriesColor(color, colorBPSys_, ShowSystole_) || seriesColor(color, colorBPDia_, ShowDiastole_) ||
-      seriesColor(color, colorPulse_, ShowPulse_)) {
-    const qint16 kind = color == colorBPSys_   ? kSeriesSystolic
-                        : color == colorBPDia_ ? kSeriesDiastolic
-                                               : kSeriesPulse;
-    if (findDataPoint(kind, when, y)) {
-      CurrentDataType_ = kEntryPressure;
-      CurrentID_ = point_.id;
-      raiseMoveDataPoint(kEntryPressure);
-      if (finishEdit(kEntryPressure)) return;
+  // Only an entry drawn under the pointer is reported and edited.
+  if (const DrawnMark* mark = drawnMarks().at(x, y, color)) {
+    if (isInsulinSeries(mark->series)) {
+      const qint16 kind = mark->series;
+      const bool found = findDrawnEntry(*mark, kind, when, y);
+      emit ClickDataPoint(0, kind, point_.id, point_.date, point_.time, point_.value, point_.comment);
+      if (found && finishEdit(kEntryInsulin)) return;
+    } else if (mark->series == kSeriesMeal) {
+      if (findDrawnEntry(*mark, kSeriesMeal, when, y / kUnitHeight)) {
+        CurrentDataType_ = kEntryMeal;
+        CurrentID_ = point_.id;
+        raiseMoveDataPoint(kSeriesMeal);
+        if (finishEdit(kEntryMeal)) return;
+      }
+    } else if (isPressureSeries(mark->series)) {
+      if (findDrawnEntry(*mark, mark->series, when, y)) {
+        CurrentDataType_ = kEntryPressure;
+        CurrentID_ = point_.id;
+        raiseMoveDataPoint(kEntryPressure);
+        if (finishEdit(kEntryPressure)) return;
+      }
     }
   }
 

@@ -39,7 +39,7 @@ void PressureChart::drawInsulinBars(qint16 series, BarSurface& bars, double cap)
 }
 
 void PressureChart::DrawInsulin(qint16 series, canvas::Canvas& target) {
-  ScreenBars bars(target, gridParams_.scalemax);
+  ScreenBars bars(target, gridParams_.scalemax, &drawnMarks());
   drawInsulinBars(series, bars, kScreenInsulinCap);
 }
 
@@ -61,7 +61,7 @@ void PressureChart::drawIntakeBars(BarSurface& bars) {
 }
 
 void PressureChart::DrawIntakes(canvas::Canvas& target) {
-  ScreenBars bars(target);
+  ScreenBars bars(target, 200, &drawnMarks());
   drawIntakeBars(bars);
 }
 

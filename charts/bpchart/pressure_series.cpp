@@ -54,9 +54,13 @@ Value cell(const SeriesQuery& query, int column) {
 struct Reading {
   qint32 x = 0;
   Value value[4];
+  qint32 id = 0;
 };
 
 enum Series { kDia = 0, kSys = 1, kPulse = 2, kMap = 3 };
+
+// The hit-test series of the pressure series that carry a reading's mark.
+constexpr qint16 kMarkSeries[4] = {kSeriesDiastolic, kSeriesSystolic, kSeriesPulse, kSeriesNone};
 
 std::vector<Reading> readReadings(SeriesQuery& query, automation::OleDate from) {
   static const char* const kFields[] = {"BPDIA", "BPSYS", "BPPulse", "BPMAP"};
@@ -64,10 +68,12 @@ std::vector<Reading> readReadings(SeriesQuery& query, automation::OleDate from) 
   for (int i = 0; i < 4; ++i) columns[i] = query.column(QLatin1String(kFields[i]));
   const int day = query.column(QStringLiteral("vdate"));
   const int time = query.column(QStringLiteral("vtime"));
+  const int id = query.column(QStringLiteral("ID"));
   std::vector<Reading> readings;
   for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
     Reading r;
     r.x = chartMinutes(from, query.number(day), query.number(time));
+    r.id = qint32(automation::cLng(query.value(id)).valueOr(0));
     for (int i = 0; i < 4; ++i) r.value[i] = cell(query, columns[i]);
     readings.push_back(r);
   }
@@ -178,6 +184,11 @@ void PressureChart::drawLines(canvas::Canvas& target) {
       if (s == kPulse) target.Circle(r.x, *v, radius(1, 1), colors[s]);
       target.PSet(r.x, *v, colors[s]);
       target.Circle(r.x, *v, radius(5, 3), colors[s]);
+      DrawnMark mark;
+      mark.series = kMarkSeries[s];
+      mark.id = r.id;
+      mark.color = colors[s];
+      drawnMarks().addDot(target, r.x, *v, radius(5, 3), mark);
     }
     target.setDrawWidth(1);
   }
@@ -607,7 +618,8 @@ void PressureChart::printHistogram(printer::Printer& vsp) {
     // Upwards along the left edge, beside the value labels.
     vsp.setTextAngle(900);
     vsp.setTextColor(kBlack);
-    vsp.setCurrentX(px(0) - labelWidth - vsp.TextHeight(*title));
+    // Half a line of room between the title and the value labels.
+    vsp.setCurrentX(px(0) - labelWidth - 1.5 * vsp.TextHeight(*title));
     vsp.setCurrentY(py(20));
     vsp.setText(*title);
     vsp.setTextAngle(0);

@@ -1,5 +1,6 @@
 #include "charts/framework/bar_surface.h"
 
+#include "charts/framework/drawn_marks.h"
 #include "drawing/grid_params.h"
 #include "drawing/text_routines.h"
 #include "platform/canvas/canvas.h"
@@ -10,15 +11,33 @@ namespace zevaro::charts {
 using drawing::tx;
 using drawing::tyValue;
 
-void ScreenBars::fill(double x1, double y1, double x2, double y2, canvas::OleColor color) {
-  picture_.Line(x1, y1, x2, y2, color, canvas::LineShape::FilledBox);
+void ScreenBars::startRow(qint32 id, automation::OleDate day) {
+  id_ = id;
+  day_ = day;
 }
 
-void ScreenBars::outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool) {
+void ScreenBars::keep(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series) {
+  if (marks_ == nullptr || series == kSeriesNone) return;
+  DrawnMark mark;
+  mark.series = series;
+  mark.id = id_;
+  mark.day = id_ > 0 ? 0 : day_;
+  mark.color = color;
+  marks_->addBox(picture_, x1, y1, x2, y2, mark);
+}
+
+void ScreenBars::fill(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series) {
+  picture_.Line(x1, y1, x2, y2, color, canvas::LineShape::FilledBox);
+  keep(x1, y1, x2, y2, color, series);
+}
+
+void ScreenBars::outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool,
+                         qint16 series) {
   const int fillStyle = picture_.FillStyle();
   picture_.setFillStyle(canvas::kFillTransparent);
   picture_.Line(x1, y1, x2, y2, color, canvas::LineShape::Box);
   picture_.setFillStyle(fillStyle);
+  keep(x1, y1, x2, y2, color, series);
 }
 
 void ScreenBars::separator(double x1, double y, double x2) {
@@ -28,18 +47,19 @@ void ScreenBars::separator(double x1, double y, double x2) {
 PaperBars::PaperBars(printer::Printer& vsp, bool penWidthEachRow)
     : vsp_(vsp), penWidthEachRow_(penWidthEachRow) {}
 
-void PaperBars::startRow() {
+void PaperBars::startRow(qint32, automation::OleDate) {
   if (penWidthEachRow_) vsp_.setPenWidth(1);
 }
 
-void PaperBars::fill(double x1, double y1, double x2, double y2, canvas::OleColor color) {
+void PaperBars::fill(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16) {
   vsp_.setPenColor(quint32(drawing::ShadeColor(qint32(color))));
   vsp_.setBrushColor(color);
   vsp_.setBrushStyle(printer::kBrushSolid);
   vsp_.DrawRectangle(tx(x1), tyValue(y1), tx(x2), tyValue(y2));
 }
 
-void PaperBars::outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool filled) {
+void PaperBars::outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool filled,
+                        qint16) {
   if (!filled) return;
   vsp_.setPenColor(color);
   vsp_.setBrushColor(color);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/framework/data_point.h"
+#include "platform/automation/ole_date.h"
 #include "platform/canvas/ole_color.h"
 
 namespace zevaro::canvas {
@@ -11,6 +13,8 @@ class Printer;
 
 namespace zevaro::charts {
 
+class DrawnMarks;
+
 // The light grey of the unit separators inside bars.
 constexpr canvas::OleColor kSeparatorGrey = 15000804;  // E4E4E4
 
@@ -21,12 +25,18 @@ class BarSurface {
  public:
   virtual ~BarSurface() = default;
 
-  // Called before each entry's bar.
-  virtual void startRow() {}
-  // A filled rectangle between two corners.
-  virtual void fill(double x1, double y1, double x2, double y2, canvas::OleColor color) = 0;
+  // Called before each bar, with the record id of the entry it stands for,
+  // or 0 and the day for a bar of a whole day's entries.
+  virtual void startRow(qint32 id = 0, automation::OleDate day = 0) {
+    Q_UNUSED(id);
+    Q_UNUSED(day);
+  }
+  // A filled rectangle between two corners, a part of `series`.
+  virtual void fill(double x1, double y1, double x2, double y2, canvas::OleColor color,
+                    qint16 series = kSeriesNone) = 0;
   // The outline of a rectangle; `filled` tells whether its part was drawn.
-  virtual void outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool filled) = 0;
+  virtual void outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool filled,
+                       qint16 series = kSeriesNone) = 0;
   // A separator line from (x1, y) to (x2, y).
   virtual void separator(double x1, double y, double x2) = 0;
   // After the last row.
@@ -36,18 +46,27 @@ class BarSurface {
   virtual double top() const = 0;
 };
 
-// Bars on a screen picture, in chart units (one pixel wide pens).
+// Bars on a screen picture, in chart units (one pixel wide pens). With
+// `marks` every part of a series is kept there with its entry.
 class ScreenBars : public BarSurface {
  public:
-  explicit ScreenBars(canvas::Canvas& picture, double topValue = 200) : picture_(picture), top_(topValue) {}
-  void fill(double x1, double y1, double x2, double y2, canvas::OleColor color) override;
-  void outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool filled) override;
+  explicit ScreenBars(canvas::Canvas& picture, double topValue = 200, DrawnMarks* marks = nullptr)
+      : picture_(picture), top_(topValue), marks_(marks) {}
+  void startRow(qint32 id, automation::OleDate day) override;
+  void fill(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series) override;
+  void outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool filled,
+               qint16 series) override;
   void separator(double x1, double y, double x2) override;
   double top() const override { return top_; }
 
  private:
+  void keep(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series);
+
   canvas::Canvas& picture_;
   double top_;
+  DrawnMarks* marks_;
+  qint32 id_ = 0;
+  automation::OleDate day_ = 0;
 };
 
 // Bars on the printed page: every corner through tx and ty of the frame the
@@ -56,9 +75,10 @@ class PaperBars : public BarSurface {
  public:
   // `penWidthEachRow` sets the pen to one twip at every row.
   PaperBars(printer::Printer& vsp, bool penWidthEachRow);
-  void startRow() override;
-  void fill(double x1, double y1, double x2, double y2, canvas::OleColor color) override;
-  void outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool filled) override;
+  void startRow(qint32 id, automation::OleDate day) override;
+  void fill(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series) override;
+  void outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool filled,
+               qint16 series) override;
   void separator(double x1, double y, double x2) override;
   void finish() override;
   double top() const override;

@@ -21,7 +21,10 @@ constexpr int kDesignHeight = 240;
 }  // namespace
 
 ChartControl::ChartControl(QWidget* parent)
-    : automation::Control(parent), graphView_(new PictureView(this)), printout_(kDesignWidth, kDesignHeight) {
+    : automation::Control(parent),
+      graphView_(new PictureView(this)),
+      printout_(kDesignWidth, kDesignHeight),
+      drawnMarks_(graphView_->picture()) {
   graphView_->picture().setBackColor(canvas::kSystemColorFlag | canvas::kColorWindow);
   resize(kDesignWidth, kDesignHeight);
   fitGraphToControl();
@@ -116,6 +119,13 @@ void ChartControl::fitGraphToControl() {
 void ChartControl::fitPrintoutToControl() {
   if (printout_.widthPixels() != width() || printout_.heightPixels() != height())
     printout_.resize(width(), height());
+}
+
+void ChartControl::fitPrintoutToDesign() {
+  constexpr int kWidth = kPrintoutWidthTwips / canvas::Canvas::kTwipsPerPixel;
+  constexpr int kHeight = kPrintoutHeightTwips / canvas::Canvas::kTwipsPerPixel;
+  if (printout_.widthPixels() != kWidth || printout_.heightPixels() != kHeight)
+    printout_.resize(kWidth, kHeight);
 }
 
 void ChartControl::graphResized() {

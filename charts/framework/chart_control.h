@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include "charts/framework/drawn_marks.h"
 #include "drawing/grid_params.h"
 #include "platform/automation/control.h"
 #include "platform/canvas/canvas.h"
@@ -56,6 +57,10 @@ class ChartControl : public automation::Control {
   const canvas::Canvas& graph() const;
   PictureView* graphView() const { return graphView_; }
   canvas::Canvas& printout() { return printout_; }
+  // The marks and bars of entries on `graph` from its last drawing, which
+  // the mouse handlers ask for the entry under the pointer.
+  DrawnMarks& drawnMarks() { return drawnMarks_; }
+  const DrawnMarks& drawnMarks() const { return drawnMarks_; }
   const canvas::Canvas& printout() const { return printout_; }
 
   // The drawing frame of the last draw or print, and the drawn flag.
@@ -88,6 +93,11 @@ class ChartControl : public automation::Control {
   // `printout` takes the control's size, so that an off-screen drawing
   // matches the screen chart.
   void fitPrintoutToControl();
+  // `printout` takes its designed size of 2895 x 855 twips, whatever the
+  // control's size.
+  static constexpr int kPrintoutWidthTwips = 2895;
+  static constexpr int kPrintoutHeightTwips = 855;
+  void fitPrintoutToDesign();
   // The picture `graph` took a new size: the chart redraws on the screen.
   virtual void graphResized();
   // Mouse on `graph`, in its chart units.
@@ -107,6 +117,7 @@ class ChartControl : public automation::Control {
 
   PictureView* graphView_;
   canvas::Canvas printout_;
+  DrawnMarks drawnMarks_;
   QString languageDll_;
   QString statusText_ = QStringLiteral("OK");
   bool userMode_ = true;

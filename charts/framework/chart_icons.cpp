@@ -206,14 +206,22 @@ void IconSet::draw(canvas::Canvas& target, const drawing::GridParams& grid, cons
 
 void IconSet::print(printer::Printer& vsp, const drawing::GridParams& grid, const IconPeriod& period,
                     QWidget* busyOwner) {
-  const qint32 cap = iconsPerDayCap(grid, period.dateFrom, period.dateUntil, common::mm2twp(2));
+  // A printed picture is 2 mm wide: in minutes of the box that tx prints into.
+  const double twipsPerMinute = std::fabs(double(drawing::CurrentGridParams().box.scaleX));
+  const double pictureWidth = !period.capByPrintedWidth ? common::mm2twp(2)
+                              : twipsPerMinute > 0      ? common::mm2twp(2) / twipsPerMinute
+                                                        : 0;
+  const qint32 cap = iconsPerDayCap(grid, period.dateFrom, period.dateUntil, pictureWidth);
   const QString sql =
       query(period.dateFrom, period.dateUntil, period.timeFrom, period.timeUntil, period.days);
+  // A standard day labels its hours one text line below the base line: the
+  // pictures go one line further down.
+  const double textLines = period.placement == BarPlacement::TimeOfDay ? 2 : 1;
   walkEntries(sql, period, cap, busyOwner, [&](jet::Recordset& row, bool shown, double x) {
     vsp.setPenColor(0);
     vsp.setBrushColor(0);
     if (!shown) return;
-    const qint32 y = rounded(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5));
+    const qint32 y = rounded(textLines * vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5));
     if (isSport()) {
       const double minutes = row.Fields(u"value"_s).toDouble();
       vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);

@@ -39,6 +39,10 @@ struct IconPeriod {
   QString days;
   BarPlacement placement = BarPlacement::Moment;
   bool oneIconPerTime = false;
+  // On paper the per-day limit divides the printed width of a day by the
+  // picture's 2 mm; otherwise it divides the day's minutes by the twips of
+  // 2 mm.
+  bool capByPrintedWidth = false;
 };
 class PictureView;
 

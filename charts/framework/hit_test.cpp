@@ -175,12 +175,33 @@ bool FindDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, 
             [&](const QVariant& v) { point.comment = v.isNull() ? QString() : v.toString(); });
   readField(rows, u"event"_s, [&](const QVariant& v) { point.event = qint16(v.toInt()); });
   HitTestExtras read;
-  readField(rows, u"method"_s, [&](const QVariant& v) { read.method = qint16(v.toInt()); });
+  bool emptyMethod = false;
+  readField(rows, u"method"_s, [&](const QVariant& v) {
+    emptyMethod = v.isNull();
+    read.method = qint16(v.toInt());
+  });
   readField(rows, u"bloodtype"_s, [&](const QVariant& v) { read.bloodtype = qint16(v.toInt()); });
   errors.clear();
-  point.locked = read.method != 0;
+  point.locked = read.method != 0 || (scope.emptyMethodImported && emptyMethod);
   if (extras != nullptr) *extras = read;
   return true;
+}
+
+bool FindDrawnEntry(const DrawnMark& mark, qint16 series, OleDate when, qint32 value, DataPoint& point,
+                    const HitTestScope& scope, HitTestExtras* extras) {
+  const qint32 earlierId = point.id;
+  if (mark.id > 0) {
+    point.id = mark.id;
+    if (FindDataPoint(series, 0, 0, point, scope, extras)) return true;
+    point.id = earlierId;
+    return false;
+  }
+  // A day's bar: the entries of its day, at the time of day of the pointer.
+  point.id = 0;
+  const OleDate moment = mark.day + (when - std::floor(when));
+  if (mark.day != 0 && FindDataPoint(series, moment, value, point, scope, extras)) return true;
+  point.id = earlierId;
+  return false;
 }
 
 }  // namespace zevaro::charts

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "charts/framework/data_point.h"
+#include "charts/framework/drawn_marks.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::charts {
@@ -34,6 +35,8 @@ struct HitTestScope {
   automation::OleDate timeUntil = 0;
   QString days;
   const SeriesLookup* lookups = kPartLookups;
+  // An entry whose method is empty counts as imported (locked).
+  bool emptyMethodImported = false;
 };
 
 // The query of a lookup. With id above 0 the one entry with that id (glucose:
@@ -58,5 +61,13 @@ struct HitTestExtras {
 // `extras` keep their values. The series code of `point` is the caller's.
 bool FindDataPoint(qint16 series, automation::OleDate when, qint32 value, DataPoint& point,
                    const HitTestScope& scope, HitTestExtras* extras = nullptr);
+
+// Reads the entry a mark of the last drawing stands for into `point`, looked
+// up as `series`: the entry with the mark's record id; for a bar of a day's
+// entries the entry of that day nearest to the time of `when` and to `value`
+// (as FindDataPoint picks it). False, with `point` as it was, when the entry
+// is no longer in the file.
+bool FindDrawnEntry(const DrawnMark& mark, qint16 series, automation::OleDate when, qint32 value,
+                    DataPoint& point, const HitTestScope& scope, HitTestExtras* extras = nullptr);
 
 }  // namespace zevaro::charts

@@ -47,7 +47,8 @@ QString insulinEntriesQuery(qint16 series, const QVariant& patient, automation::
   using database::SQL_FormatDate;
   const std::optional<qint32> number = patientNumber(patient);
   if (!number) return {};  // a patient that is no number matches no entry
-  QString sql = QStringLiteral("SELECT value,vdate, vtime, rapid FROM insulin WHERE ");
+  // The record id lets the screen tell which entry a bar stands for.
+  QString sql = QStringLiteral("SELECT value,vdate, vtime, rapid, ID FROM insulin WHERE ");
   if (*number != 0)
     sql += QStringLiteral("PAT_ID=") + database::fragments::number(*number) + QStringLiteral(" AND ");
   sql += QStringLiteral(" (vdate BETWEEN ") + SQL_FormatDate(dateFrom) + QStringLiteral(" AND ") +
@@ -72,12 +73,17 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
   const int bolusColumn = query.column(QStringLiteral("bolusie"));
   const int basalColumn = query.column(QStringLiteral("basalie"));
   const int rapidColumn = query.column(QStringLiteral("rapid"));
+  const int idColumn = query.column(QStringLiteral("ID"));
 
+  // A bar of entries close together stands for the last of them (it stands
+  // at its minute); a bar of a day's sums for the day.
   struct Bar {
     qint32 x = 0;
     float basal = 0;
     float bolus = 0;
     bool rapid = false;
+    qint32 id = 0;
+    automation::OleDate day = 0;
   };
   std::optional<Bar> pending;
   // A hanging bar ends at the bottom of the value area: below it lie the axis
@@ -87,17 +93,17 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
     return style.flip ? std::max(y, 0.0) : y;
   };
   const auto drawBar = [&](const Bar& b) {
-    bars.startRow();
+    bars.startRow(b.id, b.day);
     const double x1 = b.x + bar.left;
     const double x2 = x1 + bar.width;
     const double basalTop = end(b.basal);
     const double bolusTop = end(b.basal + b.bolus);
     const bool outline = style.outlineRapid && b.rapid;
-    if (b.basal > 0) bars.fill(x1, base, x2, basalTop, style.basal);
-    if (outline) bars.outline(x1, base, x2, basalTop, style.rapid, b.basal > 0);
+    if (b.basal > 0) bars.fill(x1, base, x2, basalTop, style.basal, kSeriesBasal);
+    if (outline) bars.outline(x1, base, x2, basalTop, style.rapid, b.basal > 0, kSeriesRapid);
     if (b.bolus > 0) {
-      bars.fill(x1, basalTop, x2, bolusTop, style.bolus);
-      if (outline) bars.outline(x1, basalTop, x2, bolusTop, style.rapid, true);
+      bars.fill(x1, basalTop, x2, bolusTop, style.bolus, kSeriesBolus);
+      if (outline) bars.outline(x1, basalTop, x2, bolusTop, style.rapid, true, kSeriesRapid);
     }
     if (style.separators) {
       const int units = separatorCount(b.basal + b.bolus);
@@ -121,6 +127,8 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
     next.basal = float(std::min<double>(next.basal + query.number(basalColumn), style.cap));
     next.bolus = float(std::min<double>(next.bolus + query.number(bolusColumn), style.cap));
     next.rapid = rapidColumn >= 0 && automation::cBool(query.value(rapidColumn)).valueOr(false);
+    next.id = idColumn >= 0 ? qint32(automation::cLng(query.value(idColumn)).valueOr(0)) : 0;
+    next.day = std::floor(dayValue);
     pending = next;
     previousX = x;
   }
@@ -133,12 +141,14 @@ void drawIntakeBars(SeriesQuery& query, BarSurface& bars, canvas::OleColor color
   const int dayColumn = query.column(QStringLiteral("vdate"));
   const int timeColumn = query.column(QStringLiteral("vtime"));
   const int valueColumn = query.column(QStringLiteral("value"));
+  const int idColumn = query.column(QStringLiteral("ID"));
   for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
     if (!database::IsValidDate(query.value(dayColumn))) continue;
     const double units = query.number(valueColumn);
     const double x = barX(from, query.number(dayColumn), query.number(timeColumn), placement);
-    bars.startRow();
-    bars.fill(x, 0, x + kIntakeBarWidth, kUnitHeight * units, color);
+    bars.startRow(idColumn >= 0 ? qint32(automation::cLng(query.value(idColumn)).valueOr(0)) : 0,
+                  std::floor(query.number(dayColumn)));
+    bars.fill(x, 0, x + kIntakeBarWidth, kUnitHeight * units, color, kSeriesMeal);
     if (!separators) continue;
     for (int k = 1, n = separatorCount(units); k <= n; ++k)
       bars.separator(x, kUnitHeight * k, x + kIntakeBarWidth);

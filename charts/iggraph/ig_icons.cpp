@@ -234,6 +234,16 @@ void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas&) {
   closeRows();
 }
 
+void InsulinGraph::showPumpMarkers(PumpFamily family, bool shown) {
+  if (loading_ || !chartReady_) return;
+  pumpIcons(family)->reset();
+  const std::optional<qint16> type = chartType();
+  const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
+  if (!shown || !barChart || DatabaseName_.isEmpty()) return;
+  DrawPumpEvents(family, graph());
+  setStatusText(QString());
+}
+
 void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {
   setProgressText(kScreenText);
   vsp.setPenColor(0);

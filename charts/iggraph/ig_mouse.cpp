@@ -9,7 +9,7 @@
 
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
-#include "charts/framework/entry_delete.h"
+#include "charts/framework/entry_commands.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/icon_array.h"
 #include "charts/framework/picture_view.h"
@@ -152,9 +152,19 @@ void InsulinGraph::placeDayColumn(ChartShape* shape, double x) {
   shape->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, top, kMinutesPerDay, top);
 }
 
+HitTestScope InsulinGraph::hitTestScope() const {
+  HitTestScope scope{DatabaseName_, TimeFrom_, TimeUntil_, Days_, kGraphLookups};
+  // An entry without a method code may come from anywhere: it counts as imported.
+  scope.emptyMethodImported = true;
+  return scope;
+}
+
 bool InsulinGraph::lookup(qint16 kind, OleDate when, double value) {
-  const HitTestScope scope{DatabaseName_, TimeFrom_, TimeUntil_, Days_, kGraphLookups};
-  return FindDataPoint(kind, when, rounded(value), CurrentPoint_, scope);
+  return FindDataPoint(kind, when, rounded(value), CurrentPoint_, hitTestScope());
+}
+
+bool InsulinGraph::lookupDrawn(const DrawnMark& mark, qint16 kind, OleDate when, double value) {
+  return FindDrawnEntry(mark, kind, when, rounded(value), CurrentPoint_, hitTestScope());
 }
 
 void InsulinGraph::raiseClick(short button, short type) {
@@ -220,9 +230,13 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   }
 
   if (!ShowDataToolTip_) return;
-  if (pixel == 0 || pixel == qint64(BackColor_)) return;
+  // The bar or mark drawn under the pointer; the colour there only chooses
+  // between parts drawn at one spot.
+  const DrawnMark* mark = drawnMarks().at(x, y, pixel);
+  if (mark == nullptr) return;
   const std::optional<qint16> type = chartType();
   const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
+  if (!barChart) return;
   const auto daySum = [&](const QString& sql, const char* column, int text) {
     QString line;
     database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
@@ -237,28 +251,29 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
     database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
     return line;
   };
-  if (pixel == colorInsulin1_ || pixel == colorInsulin2_ || pixel == colorInsulinRapid_) {
-    CurrentDataType_ = common::kEntryInsulin;
-    if (barChart) {
-      graphView()->setCursor(Qt::PointingHandCursor);
-      QString text = dayToolTipLine();
-      const QString sql = database::SQL_Insulin_Sum(0, 0, CurrentDate_, CurrentDate_, TimeFrom_, TimeUntil_,
-                                                    QString(), QString());
-      if (pixel == colorInsulin1_)
-        text += daySum(sql, "bolusie", 786);
-      else if (pixel == colorInsulin2_)
-        text += daySum(sql, "basalie", 787);
-      showToolTip(x, y + ToolTip_->chartHeight(), text, true);
-    }
-  }
-  if (pixel == colorIntakes_) {
-    CurrentDataType_ = common::kEntryMeal;
-    if (barChart) {
-      graphView()->setCursor(Qt::PointingHandCursor);
-      const QString sql = database::SQL_Intakes_Sum(0, 0, CurrentDate_, CurrentDate_, TimeFrom_, TimeUntil_,
-                                                    QString(), QString());
-      showToolTip(x, y + ToolTip_->chartHeight(), dayToolTipLine() + daySum(sql, "bu", 788), true);
-    }
+  // The tool tip stands one of its heights below the pointer (chart y grows upwards).
+  const auto showBelowPointer = [&](const QString& text) {
+    ToolTip_->setFont(graph().font());
+    ToolTip_->setText(text);
+    showToolTip(x, y - ToolTip_->chartHeight(), text, true);
+  };
+  // A bar stands for a day's sums: no single entry, so the current entry
+  // stays none.
+  if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
+    graphView()->setCursor(Qt::PointingHandCursor);
+    QString text = dayToolTipLine();
+    const QString sql = database::SQL_Insulin_Sum(0, 0, CurrentDate_, CurrentDate_, TimeFrom_, TimeUntil_,
+                                                  QString(), QString());
+    if (mark->series == kSeriesBolus)
+      text += daySum(sql, "bolusie", 786);
+    else if (mark->series == kSeriesBasal)
+      text += daySum(sql, "basalie", 787);
+    showBelowPointer(text);
+  } else if (mark->series == kSeriesMeal) {
+    graphView()->setCursor(Qt::PointingHandCursor);
+    const QString sql = database::SQL_Intakes_Sum(0, 0, CurrentDate_, CurrentDate_, TimeFrom_, TimeUntil_,
+                                                  QString(), QString());
+    showBelowPointer(dayToolTipLine() + daySum(sql, "bu", 788));
   }
 }
 
@@ -270,32 +285,30 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
     return;
   }
   const qint64 pixel = graph().Point(x, y);
-  if (pixel == colorInsulin1_ || pixel == colorInsulin2_ || pixel == colorInsulinRapid_) {
+  // Only an entry of a bar or mark drawn under the pointer is reported and edited.
+  const DrawnMark* mark = drawnMarks().at(x, y, pixel);
+  if (mark &&
+      (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid)) {
     graphView()->setCursor(Qt::PointingHandCursor);
-    const qint16 kind = pixel == colorInsulin1_   ? kSeriesBolus
-                        : pixel == colorInsulin2_ ? kSeriesBasal
-                                                  : kSeriesRapid;
-    const bool found = lookup(kind, CurrentDate_, y);
+    const qint16 kind = mark->series;
+    const bool found = lookupDrawn(*mark, kind, CurrentDate_, y);
     raiseClick(0, kind);
     if (EditOnClick_ && !CurrentPoint_.locked && found) {
-      if (common::EditEntry(this, common::kEntryInsulin, 0, CurrentPoint_.id, CurrentPoint_.date,
-                            CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time, 0, 0, false,
-                            CurrentPoint_.locked))
+      if (editChartEntry(this, common::kEntryInsulin, CurrentPoint_.id, CurrentPoint_.date,
+                         CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time, CurrentPoint_.locked))
         emit DataModified();
       return;
     }
-  }
-  if (pixel == colorIntakes_) {
+  } else if (mark && mark->series == kSeriesMeal) {
     graphView()->setCursor(Qt::PointingHandCursor);
-    CurrentDataType_ = common::kEntryMeal;
-    if (lookup(kSeriesMeal, CurrentDate_, y)) {
+    if (lookupDrawn(*mark, kSeriesMeal, CurrentDate_, y)) {
       iCurrentSeries_ = kSeriesMeal;
+      CurrentDataType_ = common::kEntryMeal;
       CurrentID_ = CurrentPoint_.id;
       raiseMove(kSeriesMeal);
       if (EditOnClick_ && !CurrentPoint_.locked &&
-          common::EditEntry(this, common::kEntryMeal, 0, CurrentPoint_.id, CurrentPoint_.date,
-                            CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time, 0, 0, false,
-                            CurrentPoint_.locked))
+          editChartEntry(this, common::kEntryMeal, CurrentPoint_.id, CurrentPoint_.date, CurrentPoint_.date,
+                         CurrentPoint_.time, CurrentPoint_.time, CurrentPoint_.locked))
         emit DataModified();
       return;
     }
@@ -342,8 +355,7 @@ void InsulinGraph::toolTipMouseDown(int button, int, double, double) {
     return;
   }
   if (EditOnClick_)
-    common::EditEntry(this, qint16(CurrentDataType_), 0, CurrentID_, 0, 0, 0, 0, 0, 0, false,
-                      CurrentPoint_.locked);
+    editChartEntry(this, qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0, CurrentPoint_.locked);
 }
 
 // ---- mouse on the icons ------------------------------------------------------------
@@ -416,8 +428,7 @@ void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button)
     openMenu();
     return;
   }
-  common::EditEntry(this, qint16(CurrentDataType_), 0, CurrentID_, 0, 0, 0, 0, 0, 0, false,
-                    CurrentPoint_.locked);
+  editChartEntry(this, qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0, CurrentPoint_.locked);
   draw(0);
 }
 
@@ -527,8 +538,7 @@ void InsulinGraph::openMenu() {
 void InsulinGraph::mnuClick(int index) {
   switch (index) {
     case 1:
-      if (common::EditEntry(this, qint16(CurrentDataType_), 0, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,
-                            0, 0, false, false))
+      if (editChartEntry(this, qint16(CurrentDataType_), CurrentID_, CurrentDate_, CurrentDate_, 0, 0, false))
         emit DataModified();
       break;
     case 2:
@@ -547,8 +557,12 @@ void InsulinGraph::mnuClick(int index) {
 
 void InsulinGraph::deleteCurrentEntry() {
   QString failure;
-  if (!deleteChartEntry(DatabaseName_, qint16(CurrentDataType_), CurrentID_, ConfirmDelete_, failure)) return;
-  emit DataModified();
+  const DeleteOutcome outcome =
+      deleteChartEntry(DatabaseName_, qint16(CurrentDataType_), CurrentID_, ConfirmDelete_,
+                       common::loadres(687).value_or(QString()), failure);
+  if (outcome == DeleteOutcome::Declined) return;
+  // Only a delete that took place changes the host's data.
+  if (outcome == DeleteOutcome::Deleted) emit DataModified();
   // The deleted entry must not stay on the picture under the pointer.
   draw(0);
   if (!failure.isEmpty()) setStatusText(failure);

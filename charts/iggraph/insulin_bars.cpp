@@ -1,4 +1,5 @@
 // The daily insulin bars and the daily bread-unit marks of the insulin graph.
+#include <cmath>
 #include <vector>
 
 #include "charts/framework/chart_units.h"
@@ -125,13 +126,24 @@ void InsulinGraph::DrawInsulin(qint16 kind, canvas::Canvas& target) {
     if (!database::IsValidDate(totals.day)) continue;
     const double left = dayStart(datefrom_, totals.day) + kBarStart;
     const double right = left + kBarWidth;
+    // A part stands for the day's entries of its kind.
+    DrawnMark mark;
+    mark.day = std::floor(automation::cDate(totals.day).valueOr(0));
+    const auto keep = [&](const Segment& part, qint16 series, canvas::OleColor color) {
+      mark.series = series;
+      mark.color = color;
+      drawnMarks().addBox(target, left, part.bottom, right, part.top, mark);
+    };
     for (const Segment& part : stackDay(totals, shown, gridParams_.yfactor)) {
       if (part.kind == Segment::Basal) {
         target.Line(left, part.bottom, right, part.top, colorInsulin2_, canvas::LineShape::FilledBox);
+        keep(part, kSeriesBasal, colorInsulin2_);
         continue;
       }
       target.Line(left, part.bottom, right, part.top, colorInsulin1_, canvas::LineShape::FilledBox);
+      keep(part, kSeriesBolus, colorInsulin1_);
       if (part.kind != Segment::RapidBolus) continue;
+      keep(part, kSeriesRapid, colorInsulinRapid_);
       // The bolus colour shows between the lines of the rapid hatch.
       target.setFillStyle(canvas::kFillDiagonalCross);
       target.setFillColor(colorInsulinRapid_);
@@ -197,6 +209,11 @@ void InsulinGraph::DrawIntakes(qint16 chartType, canvas::Canvas& target) {
     if (previous && previous->y() > 0 && y > 0)
       target.Line(previous->x(), previous->y(), x, y, colorIntakes_);
     target.Line(x, y, x + kMarkWidth, y + kMarkHeight, colorIntakes_, canvas::LineShape::FilledBox);
+    DrawnMark mark;
+    mark.series = kSeriesMeal;
+    mark.day = std::floor(automation::cDate(day).valueOr(0));
+    mark.color = colorIntakes_;
+    drawnMarks().addBox(target, x, y, x + kMarkWidth, y + kMarkHeight, mark);
     previous = QPointF(x, y);
   }
   target.setDrawWidth(1);

@@ -76,8 +76,8 @@ void InsulinGraph::setcolorIntakes(quint32 v) { store(colorIntakes_, v, "colorIn
 void InsulinGraph::setfontname(const QString& v) { store(fontname_, v, "FontName"); }
 void InsulinGraph::setfontsize(float v) { store(fontsize_, v, "FontSize"); }
 void InsulinGraph::setBackColor(quint32 v) { store(BackColor_, v, "BackColor"); }
-void InsulinGraph::setShowCartridge(bool v) { store(ShowCartridge_, v, "ShowCartridge"); }
-void InsulinGraph::setShowBattery(bool v) { store(ShowBattery_, v, "ShowBattery"); }
+void InsulinGraph::setShowCartridge(bool v) { store(ShowCartridge_, v, "ShowCartridge"); showPumpMarkers(kCartridgeChange, v); }
+void InsulinGraph::setShowBattery(bool v) { store(ShowBattery_, v, "ShowBattery"); showPumpMarkers(kBatteryChange, v); }
 void InsulinGraph::setShowSD(bool v) { store(ShowSD_, v, "ShowSD"); }
 void InsulinGraph::setnIG(const QVariant& v) { store(nIG_, v, "nIG"); }
 void InsulinGraph::setIGAVG(const QVariant& v) { store(IGAVG_, v, "IGAVG"); }

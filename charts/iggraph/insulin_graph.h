@@ -9,6 +9,7 @@
 
 #include "charts/framework/chart_control.h"
 #include "charts/framework/data_point.h"
+#include "charts/framework/hit_test.h"
 #include "charts/framework/zoom.h"
 #include "database/period_stats.h"
 #include "platform/automation/ole_date.h"
@@ -387,6 +388,9 @@ class InsulinGraph : public ChartControl {
   IconPeriod iconPeriod(bool medication) const;
   QString pumpEventQuery(PumpFamily family) const;
   void DrawPumpEvents(PumpFamily family, canvas::Canvas& target);
+  // A display switch of a family was written: the markers over the chart on
+  // the screen follow it at once.
+  void showPumpMarkers(PumpFamily family, bool shown);
   void PrintPumpEvents(PumpFamily family, printer::Printer& vsp);
 
   // The mouse on the chart, on its tool tip and on the icons.
@@ -402,7 +406,10 @@ class InsulinGraph : public ChartControl {
   void showToolTip(double left, double top, const QString& text, bool keepInside);
   QString dayToolTipLine() const;
   void placeDayColumn(ChartShape* shape, double x);
+  HitTestScope hitTestScope() const;
   bool lookup(qint16 kind, automation::OleDate when, double value);
+  // The entry a bar or mark of the last drawing stands for, looked up as `kind`.
+  bool lookupDrawn(const DrawnMark& mark, qint16 kind, automation::OleDate when, double value);
   void raiseClick(short button, short type);
   void raiseMove(short type);
   void openMenu();

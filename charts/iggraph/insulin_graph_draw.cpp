@@ -121,9 +121,11 @@ void InsulinGraph::draw(short mode) {
 
   if (onScreen) {
     fitGraphToControl();
+    drawnMarks().clear();
     resetIcons();
   } else {
-    fitPrintoutToControl();
+    // The off-screen picture keeps its designed size.
+    fitPrintoutToDesign();
     setBackColorGraph(kWhite);
   }
   canvas::Canvas& target = onScreen ? graph() : printout();

@@ -5,10 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "analysis_fixture.h"
-#include "bgchart_mouse_fixture.h"
-#include "charts/framework/chart_overlays.h"
-#include "charts/framework/picture_view.h"
+#include "analysis_mouse_fixture.h"
 
 namespace analysis_test {
 namespace {
@@ -154,33 +151,6 @@ TEST_F(AnalysisTest, TheInsulinPieDividesByTheHoursOfTheWindowAlsoOverMidnightAn
   EXPECT_EQ(texts(chart->graph()), QStringList{"100 %  BE (2) "});
 }
 
-class AnalysisMouseTest : public AnalysisTest {
- protected:
-  void SetUp() override {
-    AnalysisTest::SetUp();
-    zevaro::common::releaseEditDialogs();
-    zevaro::common::registerEditDialog("frmBGEdit", [this] {
-      return std::make_unique<chart_test::StandInDialog>(QStringLiteral("frmBGEdit"), calls, confirm);
-    });
-    chart->resize(960, 480);
-    chart->show();
-    set(chart.get(), "bgAutoScale", false);
-    set(chart.get(), "bgscalemax", 300);
-    set(chart.get(), "Show24hMode", true);
-    QTest::mouseMove(chart->graphView(), QPoint(0, 0));
-  }
-  void TearDown() override {
-    zevaro::common::releaseEditDialogs();
-    AnalysisTest::TearDown();
-  }
-  QPoint pixel(double x, double y) {
-    const QPointF p = chart->graphView()->toPixel(x, y);
-    return {int(std::lround(p.x())), int(std::lround(p.y()))};
-  }
-  std::shared_ptr<QList<chart_test::EditCall>> calls = std::make_shared<QList<chart_test::EditCall>>();
-  std::shared_ptr<bool> confirm = std::make_shared<bool>(true);
-};
-
 TEST_F(AnalysisMouseTest, TheReadingUnderThePointerIsReportedShownInATipAndEditedOnAClick) {
   db.glucose("3/2/2004", "08:00", 120, 1, 0, "nach Sport").glucose("3/3/2004", "20:00", 200);
   redraw();
@@ -220,7 +190,7 @@ TEST_F(AnalysisMouseTest, TheReadingUnderThePointerIsReportedShownInATipAndEdite
   EXPECT_FALSE(chart->toolTip().isVisible());
 }
 
-TEST_F(AnalysisMouseTest, TheHourlyShareTipShowsACountAndAClickOnItEditsNothing) {
+TEST_F(AnalysisMouseTest, TheHourlyShareTipShowsACountAndAClickOnItReportsAndEditsNothing) {
   for (int m : {0, 10, 20}) db.glucose("3/2/2004", QStringLiteral("01:%1").arg(m, 2, 10, QChar('0')), 120);
   set(chart.get(), "graphtype", 2);
   redraw();
@@ -229,7 +199,8 @@ TEST_F(AnalysisMouseTest, TheHourlyShareTipShowsACountAndAClickOnItEditsNothing)
   ASSERT_TRUE(chart->toolTip().isVisible());
   EXPECT_EQ(chart->toolTip().text(), " 3 ");
   QTest::mouseClick(&chart->toolTip(), Qt::LeftButton);
-  EXPECT_EQ(clicks.size(), 1);
+  // The tip stands for an hour, not for an entry.
+  EXPECT_TRUE(clicks.isEmpty());
   EXPECT_TRUE(calls->isEmpty());
 }
 

@@ -144,14 +144,14 @@ TEST_F(MenuTest, DeletingAMealTakesItsFoodItemsWithoutAQuestion) {
   EXPECT_FALSE(zevaro::charts::FindDataPoint(4, 0, 0, point, {db.path(), 0, 0.99, QString()}));
 }
 
-TEST_F(MenuTest, AFailedDeleteIsReportedAndStillModifies) {
+TEST_F(MenuTest, AFailedDeleteIsReportedAndModifiesNothing) {
   set(chart.get(), "ConfirmDelete", false);
   set(chart.get(), "CurrentDataType", 7);  // no table
   set(chart.get(), "CurrentID", int(reading));
   QSignalSpy modified(chart.get(), &GlucoseChart::DataModified);
   QSignalSpy status(chart.get(), &GlucoseChart::StatusChanged);
   menu().mnu(2)->trigger();
-  EXPECT_EQ(modified.count(), 1);
+  EXPECT_EQ(modified.count(), 0);
   ASSERT_GE(status.count(), 1);
   EXPECT_EQ(status.last().first().toString(), "No table for entry kind 7");
   EXPECT_EQ(chart->statusText(), "No table for entry kind 7");

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <initializer_list>
 #include <memory>
 
 #include "chart_fixture.h"
@@ -14,6 +15,7 @@
 #include "charts/bgchart/bg_mouse.h"
 #include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_overlays.h"
+#include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
 #include "common/edit_dispatcher.h"
 #include "platform/automation/ole_date.h"
@@ -68,6 +70,20 @@ class StandInDialog : public QDialog {
   std::shared_ptr<bool> confirm_;
 };
 
+// The pixel of a colour nearest to a pixel of a picture (within `reach`
+// pixels either way); (-1, -1) when there is none.
+inline QPoint nearestPixelOfColour(const QImage& image, QPoint centre, quint32 colour, int reach) {
+  QPoint best(-1, -1);
+  int bestDistance = 1 << 30;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const QPoint p = centre + QPoint(dx, dy);
+      if (!image.valid(p) || zevaro::canvas::fromRgb32(image.pixel(p)) != colour) continue;
+      if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = p;
+    }
+  return best;
+}
+
 class MouseTest : public ChartTest {
  protected:
   void SetUp() override {
@@ -109,17 +125,7 @@ class MouseTest : public ChartTest {
   }
   // The pixel of a colour nearest to a chart point (within 12 pixels).
   QPoint pixelOfColour(quint32 colour, double x, double y) {
-    const QPoint centre = pixel(x, y);
-    const QImage& image = chart->graph().image();
-    QPoint best(-1, -1);
-    int bestDistance = 1 << 30;
-    for (int dy = -12; dy <= 12; ++dy)
-      for (int dx = -12; dx <= 12; ++dx) {
-        const QPoint p = centre + QPoint(dx, dy);
-        if (!image.valid(p) || zevaro::canvas::fromRgb32(image.pixel(p)) != colour) continue;
-        if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = p;
-      }
-    return best;
+    return nearestPixelOfColour(chart->graph().image(), pixel(x, y), colour, 12);
   }
   quint32 colour(const char* property) { return get(chart.get(), property).toUInt(); }
 
@@ -137,5 +143,43 @@ class MouseTest : public ChartTest {
   std::shared_ptr<QList<EditCall>> calls = std::make_shared<QList<EditCall>>();
   std::shared_ptr<bool> confirm = std::make_shared<bool>(true);
 };
+
+// Whether the file still holds the entry with a record id, read back from the
+// table of the series (1 insulin, 4 meals, 5 pressure, 0 glucose).
+inline bool entryInFile(const QString& path, qint16 series, int id) {
+  zevaro::charts::DataPoint point;
+  point.id = id;
+  return zevaro::charts::FindDataPoint(series, 0, 0, point, {path, 0, 0.99999, QString()});
+}
+
+// A click on a chart and what it opens: the dialog on the entry with a
+// record id, or, without a dialog, nothing (no dialog, no ClickDataPoint).
+struct ClickCase {
+  const char* what;
+  QPoint at;
+  const char* dialog;
+  int id;
+};
+
+// Clicks at each case with `click` and checks what opened and what the chart
+// reported to `clicks`.
+template <class Click>
+void expectClicksOpen(std::initializer_list<ClickCase> cases, Click click, QSignalSpy& clicks,
+                      QList<EditCall>& calls) {
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    clicks.clear();
+    click(c.at);
+    if (c.dialog == nullptr) {
+      EXPECT_TRUE(calls.isEmpty());
+      EXPECT_TRUE(clicks.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.at(0).dialog, QLatin1String(c.dialog));
+    EXPECT_EQ(calls.at(0).id, c.id);
+  }
+}
 
 }  // namespace chart_test

@@ -46,17 +46,7 @@ class BpMouseTest : public BpChartTest {
   }
   // The pixel of a colour nearest to a chart point (within 12 pixels).
   QPoint pixelOfColour(quint32 colour, double x, double y) {
-    const QPoint centre = pixel(x, y);
-    const QImage& image = chart->graph().image();
-    QPoint best(-1, -1);
-    int bestDistance = 1 << 30;
-    for (int dy = -12; dy <= 12; ++dy)
-      for (int dx = -12; dx <= 12; ++dx) {
-        const QPoint p = centre + QPoint(dx, dy);
-        if (!image.valid(p) || zevaro::canvas::fromRgb32(image.pixel(p)) != colour) continue;
-        if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = p;
-      }
-    return best;
+    return chart_test::nearestPixelOfColour(chart->graph().image(), pixel(x, y), colour, 12);
   }
 
   std::shared_ptr<QList<chart_test::EditCall>> calls = std::make_shared<QList<chart_test::EditCall>>();

@@ -5,77 +5,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "bgchart_mouse_fixture.h"
-#include "charts/framework/chart_overlays.h"
 #include "charts/framework/hit_test.h"
-#include "charts/framework/icon_array.h"
-#include "charts/framework/picture_view.h"
-#include "iggraph_fixture.h"
+#include "iggraph_mouse_fixture.h"
 
 namespace iggraph_test {
 namespace {
 
-using chart_test::EditCall;
-using chart_test::StandInDialog;
-using zevaro::charts::ChartIcon;
-
 constexpr quint32 kBolus = 0x0000FF00;
 constexpr quint32 kMeals = 0x00FF0000;
-
-class IGGraphMouseTest : public IGGraphTest {
- protected:
-  void SetUp() override {
-    IGGraphTest::SetUp();
-    zevaro::common::releaseEditDialogs();
-    for (const char* name : {"frmBGEdit", "frmBPEdit", "frmIGEdit", "frmBUEdit", "frmSPEdit", "frmMedEdit"}) {
-      zevaro::common::registerEditDialog(name, [this, name] {
-        return std::make_unique<StandInDialog>(QLatin1String(name), calls, confirm);
-      });
-    }
-    graph->resize(960, 480);
-    graph->show();
-    set(graph.get(), "ShowDataToolTip", true);
-    set(graph.get(), "igAutoScale", false);
-    set(graph.get(), "igScaleMax", 50);
-    QTest::mouseMove(view(), QPoint(0, 0));
-  }
-  void TearDown() override { zevaro::common::releaseEditDialogs(); }
-
-  zevaro::charts::PictureView* view() { return graph->graphView(); }
-  QPoint pixel(double x, double y) {
-    const QPointF p = view()->toPixel(x, y);
-    return {int(std::lround(p.x())), int(std::lround(p.y()))};
-  }
-  // The pixel of a colour nearest to a chart point (within 20 pixels).
-  QPoint pixelOfColour(quint32 colour, double x, double y) {
-    const QPoint centre = pixel(x, y);
-    const QImage& image = graph->graph().image();
-    QPoint best(-1, -1);
-    int bestDistance = 1 << 30;
-    for (int dy = -20; dy <= 20; ++dy)
-      for (int dx = -20; dx <= 20; ++dx) {
-        const QPoint p = centre + QPoint(dx, dy);
-        if (!image.valid(p) || zevaro::canvas::fromRgb32(image.pixel(p)) != colour) continue;
-        if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = p;
-      }
-    return best;
-  }
-  void hover(QPoint at) { QTest::mouseMove(view(), at); }
-  void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
-    QTest::mousePress(view(), button, keys, at);
-  }
-  void release(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
-    QTest::mouseRelease(view(), button, keys, at);
-  }
-  QString visibleItems(QAction* (InsulinGraph::*item)(int) const, int count) {
-    QString out;
-    for (int i = 0; i < count; ++i) out += (graph.get()->*item)(i)->isVisible() ? u'1' : u'0';
-    return out;
-  }
-
-  std::shared_ptr<QList<EditCall>> calls = std::make_shared<QList<EditCall>>();
-  std::shared_ptr<bool> confirm = std::make_shared<bool>(true);
-};
 
 TEST_F(IGGraphMouseTest, HoveringADayBarShowsTheDayAndItsSum) {
   db.insulin("3/2/2004", "08:00", 6, 10).insulin("3/2/2004", "12:00", 2, 0).meal("3/2/2004", "08:00", 4);
@@ -85,7 +22,8 @@ TEST_F(IGGraphMouseTest, HoveringADayBarShowsTheDayAndItsSum) {
   ASSERT_NE(bolus.x(), -1);
   hover(bolus);
   EXPECT_FALSE(moves.isEmpty());
-  EXPECT_EQ(graph->CurrentDataType(), 2);
+  // A day's sum stands for no single entry: none becomes current.
+  EXPECT_EQ(graph->CurrentDataType(), -1);
   ASSERT_TRUE(graph->toolTip()->isVisible());
   EXPECT_EQ(graph->toolTip()->text(), QStringLiteral("Dienstag, 02.03.2004 (00:00 - 23:59)\rBolus: 8,0"));
   EXPECT_DOUBLE_EQ(graph->currentDate(), PatientDb::date("3/2/2004"));
@@ -94,7 +32,7 @@ TEST_F(IGGraphMouseTest, HoveringADayBarShowsTheDayAndItsSum) {
   const QPoint meal = pixelOfColour(kMeals, minuteOf(2, 11, 50), 4 * graph->gridParams().yfactor);
   ASSERT_NE(meal.x(), -1);
   hover(meal);
-  EXPECT_EQ(graph->CurrentDataType(), 3);
+  EXPECT_EQ(graph->CurrentDataType(), -1);
   EXPECT_TRUE(graph->toolTip()->text().endsWith(QStringLiteral("BE: 4,0")));
 
   // Off the bars no tool tip, and no entry is current.
@@ -146,7 +84,8 @@ TEST_F(IGGraphMouseTest, ShiftDragZoomsToWholeDaysAndTheMenuStepsBack) {
   EXPECT_TRUE(graph->mnu(4)->isVisible());
 
   // A second zoom to one day, then two steps back through the menu.
-  const QPoint day = pixel(minuteOf(2, 12, 0), 20);
+  // Above the day's bar: a press on the bar would open its entry.
+  const QPoint day = pixel(minuteOf(2, 12, 0), 150);
   press(day, Qt::LeftButton, Qt::ShiftModifier);
   release(day);
   EXPECT_DOUBLE_EQ(graph->dateFrom(), PatientDb::date("3/4/2004"));

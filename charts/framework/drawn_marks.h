@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QRectF>
+#include <QtGlobal>
+#include <vector>
+
+#include "platform/automation/ole_date.h"
+#include "platform/canvas/ole_color.h"
+
+namespace zevaro::canvas {
+class Canvas;
+}
+
+namespace zevaro::charts {
+
+// One mark or bar of an entry on the last screen drawing: the pixels it
+// covers, the series it belongs to (SeriesKind), the record id of its entry
+// and the colour it was drawn in. A bar that stands for the entries of a
+// whole day (a daily sum) has no single entry: its record id is 0 and its
+// day tells which entries it was drawn from.
+struct DrawnMark {
+  QRectF area;
+  qint16 series = -1;
+  qint32 id = 0;
+  automation::OleDate day = 0;
+  canvas::OleColor color = 0;
+};
+
+// What a chart drew where on its screen picture. The drawers add every mark
+// and bar of an entry while they draw; the mouse handlers ask which entry
+// stands under the pointer. The colour of the pixel there only chooses
+// between entries drawn at that spot, so series that share a colour, or a
+// series in the colour of the background, are still told apart, and a press
+// beside every mark finds nothing.
+class DrawnMarks {
+ public:
+  explicit DrawnMarks(const canvas::Canvas& picture) : picture_(picture) {}
+
+  // A new drawing of the screen picture begins: the marks of the last one go.
+  void clear() { marks_.clear(); }
+  // A box between two corners in the chart units of `target`. Drawings on
+  // any other picture than the screen picture add nothing.
+  void addBox(const canvas::Canvas& target, double x1, double y1, double x2, double y2, DrawnMark mark);
+  // A round mark around a centre, the radius in chart x units (the same
+  // number of pixels up and down).
+  void addDot(const canvas::Canvas& target, double x, double y, double radius, DrawnMark mark);
+
+  // The mark under a chart position of the screen picture: of the marks that
+  // cover its pixel, those drawn in `pixelColor` when there are such, and of
+  // these the one drawn last (on top). Null when no mark covers the pixel.
+  const DrawnMark* at(double x, double y, qint64 pixelColor) const;
+
+  const std::vector<DrawnMark>& marks() const { return marks_; }
+
+ private:
+  QPointF toPixels(double x, double y) const;
+
+  const canvas::Canvas& picture_;
+  std::vector<DrawnMark> marks_;
+};
+
+}  // namespace zevaro::charts
