@@ -17,8 +17,8 @@ namespace zevaro::printer {
 namespace {
 
 constexpr long kInvalidPropertyValue = 380;
-constexpr double kCellPaddingX = 50;  // twips
-constexpr double kCellPaddingY = 25;
+constexpr double kCellPaddingX = kTableCellPaddingX;
+constexpr double kCellPaddingY = kTableCellPaddingY;
 
 void invalidValue() {
   automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
@@ -92,17 +92,30 @@ void Printer::AddTable(const QString& format, const QString& header, const QStri
     return;
   }
   const bool standalone = !tableOpen_;
+  const bool continues = standalone && append;
   if (standalone || !append) {
-    // A table printed on its own with append continues the columns of the
-    // table before it; its rows follow without the header row.
-    const QList<TableColumn> previousColumns = table_.columns;
+    // A table printed on its own with append continues the table before it:
+    // its columns and its header row, which is not printed again here but
+    // heads the rows on a page they begin or run onto.
+    PageTable previous = std::move(table_);
     table_ = PageTable();
     table_.rows.append(QStringList());
-    if (standalone && append) table_.columns = previousColumns;
+    if (continues) {
+      table_.columns = previous.columns;
+      table_.continued = true;
+      if (previous.hasHeader && !previous.rows.isEmpty()) {
+        table_.hasHeader = true;
+        table_.rows[0] = previous.rows[0];
+        for (auto it = previous.settings.cbegin(); it != previous.settings.cend(); ++it)
+          if (it.key().first == 0) table_.settings.insert(it.key(), it.value());
+        if (const auto height = previous.rowHeights.constFind(0); height != previous.rowHeights.constEnd())
+          table_.rowHeights.insert(0, *height);
+      }
+    }
   }
   if (!columns->isEmpty()) table_.columns = *columns;
   const QList<QStringList> headerRows = splitTableRows(header, tableSep_);
-  if (!headerRows.isEmpty() && !(standalone && append)) {
+  if (!headerRows.isEmpty()) {
     table_.hasHeader = true;
     table_.rows[0] = headerRows.first();
     if (headerShade.isValid()) {
@@ -450,7 +463,9 @@ void Printer::printTable(const PageTable& table) {
     atPageTop = false;
     if (!measuring_) emitEvent(&Printer::Working);
   };
-  if (table.hasHeader) place(0);
+  // Rows that continue a table begin with its header row only where they
+  // begin a page nothing has been printed on yet.
+  if (table.hasHeader && (!table.continued || (pageFresh_ && atPageTop))) place(0);
   for (int row = 1; row < table.rows.size(); ++row) place(row);
   currentX_ = marginLeft_;
   currentY_ = y;

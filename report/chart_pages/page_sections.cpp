@@ -152,7 +152,8 @@ void print_month_charts(Report& report, ReportParams& params) {
   print_bg_chart(report, 20, top, 180, 60, false, false, false, false, params, false, false);
   printer::Printer& vsp = report.vsp();
   setArial(vsp, 10, true);
-  textAt(vsp, 20, 95, common::loadres(1093));
+  // The heading names the chart below it: hypo- and hyperglycaemia per hour.
+  textAt(vsp, 20, 95, common::loadres(7104));
   if (analysis) automation::setByName(analysis, QStringLiteral("graphtype"), QVariant::fromValue<short>(9));
   print_graph(report, params, analysis, 20, 100, 170, 40, false);
   // The month's counts below and above the limits, counted as the statistics

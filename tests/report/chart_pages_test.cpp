@@ -3,6 +3,7 @@
 #include "report/chart_pages/chart_pages.h"
 
 #include <QDate>
+#include <QFontMetricsF>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -381,6 +382,34 @@ TEST_F(ChartPagesTest, MonthPageCoversTheMonthOfTheLastDay) {
   EXPECT_TRUE(printed.contains("Anzahl: 3")) << printed.join(" / ").toStdString();
   EXPECT_TRUE(printed.contains("Anzahl: 0"));
   EXPECT_TRUE(printed.contains("Hypoglykämie (unter 60 mg/dl)"));
+  EXPECT_TRUE(printed.contains("Hypo- und Hyperglykämien je Stunde")) << "the heading of the chart below it";
+  EXPECT_FALSE(printed.contains("Insulin und BE im Monat")) << "no chart of the page shows that";
+}
+
+// Pages whose last statistics block prints nothing (a day without meals, a
+// pressure week whose last day has no reading): the footer still runs from
+// the left margin of the page, its parts side by side.
+TEST_F(ChartPagesTest, FooterStandsAtThePageMarginWhateverTheBlocksLeft) {
+  db.glucose("3/1/2024", "07:05", 140).glucose("3/2/2024", "07:05", 150);
+  db.pressure("3/1/2024", "08:00", 130, 80, 70);
+  for (const char* definition : {"010010320240203202400002359|", "029010320240203202400002359|"}) {
+    SCOPED_TRACE(definition);
+    ASSERT_TRUE(run(definition));
+    ASSERT_GE(report->vsp().pageCount(), 1);
+    for (int page = 0; page < report->vsp().pageCount(); ++page) {
+      const double foot = report->vsp().document().pages[page].height - report->vsp().marginBottom();
+      QList<PageOp> footer;
+      for (const PageOp& op : ops(page, PageOp::Kind::Text))
+        if (op.y1 > foot && op.textAngle == 0) footer.append(op);
+      ASSERT_EQ(footer.size(), 3) << "page " << page;
+      EXPECT_NEAR(footer[0].x1, 20 * kMm, 2) << "page " << page << ": " << footer[0].text.toStdString();
+      for (int i = 0; i + 1 < footer.size(); ++i) {
+        const double width =
+            QFontMetricsF(zevaro::printer::toQFont(footer[i].font)).horizontalAdvance(footer[i].text);
+        EXPECT_LT(footer[i].x1 + width, footer[i + 1].x1) << "page " << page;
+      }
+    }
+  }
 }
 
 TEST_F(ChartPagesTest, WeekPagesKeepTheHostsParameterTextAndPageByWeek) {
