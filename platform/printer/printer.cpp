@@ -180,11 +180,8 @@ void Printer::printFooter() {
     place(leftText, left, top);
     leftEnd = left + TextWidth(leftText) + kGap;
   }
-  if (!rightText.isEmpty()) {
-    const double width = TextWidth(rightText);
-    place(rightText, right - width, top);
-    rightStart = right - width - kGap;
-  }
+  const double rightWidth = rightText.isEmpty() ? 0 : TextWidth(rightText);
+  if (!rightText.isEmpty()) rightStart = right - rightWidth - kGap;
   if (!centreText.isEmpty()) {
     // Centred on the page where it fits, else moved into the room between
     // the other parts; a text wider than that room is set smaller, down to
@@ -211,6 +208,10 @@ void Printer::printFooter() {
       place(text, x, y);
       y += lineHeight;
     }
+  }
+  if (!rightText.isEmpty()) {
+    font_ = footerFont;
+    place(rightText, right - rightWidth, top);
   }
   font_ = saved;
 }

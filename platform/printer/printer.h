@@ -247,6 +247,10 @@ class Printer : public QObject {
   // position begins on a new page; with append it continues the columns of
   // the table before it without printing its header row again.
   //
+  // A body row flagged with setting 0 stays on the page of the row before it
+  // (a group of such rows begins the next page together when it does not fit
+  // below the position and fits on a page).
+  //
   // Table settings: (setting) the whole table, (setting, row) a row,
   // (setting, row, column) a cell, (setting, empty, column) a column,
   // (setting, row, column, row2, column2) every cell of a range. Settings:

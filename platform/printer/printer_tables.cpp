@@ -447,13 +447,28 @@ void Printer::printTable(const PageTable& table) {
   // page (the header row repeated), unless it already stands at the top of a
   // page, where it could fit nowhere better.
   bool atPageTop = y <= marginTop_;
+  // A row flagged with setting 0 stays on the page of the row before it: a
+  // row and the flagged rows under it begin the next page together when they
+  // would not fit below the position, unless they are taller than a page.
+  const auto keptWithPrevious = [&](int row) {
+    const auto flag = table.rowFlags.constFind(row);
+    return row > 1 && flag != table.rowFlags.constEnd() && *flag;
+  };
+  const auto groupHeight = [&](int row) {
+    double height = tableRowHeight(table, row);
+    for (int next = row + 1; next < table.rows.size() && keptWithPrevious(next); ++next)
+      height += tableRowHeight(table, next);
+    return height;
+  };
   auto place = [&](int row) {
     const double height = tableRowHeight(table, row);
-    if (!measuring_ && !atPageTop && y + height > bottom()) {
+    const double together = keptWithPrevious(row) ? height : groupHeight(row);
+    const double headerHeight = table.hasHeader && row != 0 ? tableRowHeight(table, 0) : 0;
+    const bool keep = together > height && together + headerHeight <= bottom() - marginTop_;
+    if (!measuring_ && !atPageTop && y + (keep ? together : height) > bottom()) {
       NewPage();
       y = currentY_;
-      if (table.hasHeader && row != 0) {
-        const double headerHeight = tableRowHeight(table, 0);
+      if (headerHeight > 0) {
         printTableRow(table, 0, y, headerHeight);
         y += headerHeight;
       }

@@ -374,7 +374,9 @@ TEST_F(PrintGridTest, PressureGridBandsScaleAndRightAxis) {
   QStringList right;
   for (const PageOp& op : pageOpsOf(vsp, PageOp::Kind::Text))
     if (op.x1 == tx(p.xextent + 10)) right.append(op.text);
-  EXPECT_EQ(right, (QStringList{"05", "10", "15", "20", "25", "30", "35", "40"}));
+  // 17 mm high: every second mark of the pulse axis is labelled, so that the
+  // labels stand a text height apart.
+  EXPECT_EQ(right, (QStringList{"10", "20", "30", "40"}));
 
   // Months: the first month start is labelled without a line.
   vsp.StartDoc();

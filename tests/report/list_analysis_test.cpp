@@ -161,8 +161,11 @@ TEST_F(ListAnalysisTest, EveryPageShowsTheColumnHeadingsAboveItsRows) {
         EXPECT_LT(onPage.indexOf("Systole"), heading) << "page " << page << ": group heading above";
       }
       // Above the headings only the period of the first page's header.
-      for (qsizetype i = 0; i < heading; ++i)
-        if (isDay(onPage[i])) EXPECT_EQ(page, 0) << onPage[i].toStdString();
+      for (qsizetype i = 0; i < heading; ++i) {
+        if (isDay(onPage[i])) {
+          EXPECT_EQ(page, 0) << onPage[i].toStdString();
+        }
+      }
       for (qsizetype i = heading; i < onPage.size(); ++i) rows += isDay(onPage[i]);
     }
     EXPECT_EQ(rows, 3 * 28) << "every day with readings once";
