@@ -2,6 +2,7 @@
 // blood-pressure figures from the period statistics of each hour, and the
 // insulin and bread units of each hour with their entry counts.
 #include <array>
+#include <optional>
 #include <cmath>
 
 #include "common/units.h"
@@ -41,8 +42,8 @@ QString hourText(int h) {
 
 // The largest font size, from `size` down to 5 points in half points, at
 // which every cell of the rows fits its column on one line.
-double oneLineSize(printer::Printer& vsp, const QString& format, const QList<std::pair<QString, QVariant>>& rows,
-                   double size) {
+std::optional<double> oneLineSize(printer::Printer& vsp, const QString& format,
+                                  const QList<std::pair<QString, QVariant>>& rows, double size) {
   const QList<printer::TableColumn> columns =
       printer::parseColumnFormat(format, vsp.TableSep()).value_or(QList<printer::TableColumn>());
   const QChar separator = vsp.TableSep().at(0);
@@ -54,11 +55,11 @@ double oneLineSize(printer::Printer& vsp, const QString& format, const QList<std
     }
     return true;
   };
-  for (; size > 5; size -= 0.5) {
+  for (; size >= 5; size -= 0.5) {
     setArial(vsp, size, false);
-    if (fits()) break;
+    if (fits()) return size;
   }
-  return size;
+  return std::nullopt;
 }
 
 // Adds the header row in bold and the rows, each with its shade, appended.
@@ -66,12 +67,18 @@ double oneLineSize(printer::Printer& vsp, const QString& format, const QList<std
 // on one line: a figure with its count ("0,8 (6x)") that wrapped in its narrow
 // hour column would make the table tall enough to push the blocks below it
 // onto a page of their own.
+// When even the smallest size is too wide, a figure and its count are
+// written without the blank between them ("14,0(91x)").
 void printRows(printer::Printer& vsp, const QString& format, const QString& header,
-               const QList<std::pair<QString, QVariant>>& rows, double size) {
-  const double bodySize = oneLineSize(vsp, format, rows, size);
+               QList<std::pair<QString, QVariant>> rows, double size) {
+  std::optional<double> bodySize = oneLineSize(vsp, format, rows, size);
+  if (!bodySize) {
+    for (auto& row : rows) row.first.replace(QStringLiteral(" ("), QStringLiteral("("));
+    bodySize = oneLineSize(vsp, format, rows, size);
+  }
   setArial(vsp, size, true);
   vsp.AddTable(format, header, QString(), kHeaderShade);
-  setArial(vsp, bodySize, false);
+  setArial(vsp, bodySize.value_or(5), false);
   for (const auto& [line, shade] : rows) vsp.AddTable(format, QString(), line, QVariant(), shade, true);
 }
 

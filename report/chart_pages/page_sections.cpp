@@ -134,10 +134,15 @@ void print_day_charts(Report& report, ReportParams& params) {
   print_bp_chart(report, 15, top, 180, 70, false, false, false, false, params, true, false);
   top += 80;
   double doctorX = 15;
+  const double pressureBottom = vsp.currentY() / kTwipsPerMm;
+  const double doctorTop = top;
   print_doctor_block(report, doctorX, top, params);
+  // The blocks stand below what the doctor block printed or, without visits,
+  // below the last line of the pressure chart's legend.
+  const double above = top != doctorTop ? vsp.currentY() / kTwipsPerMm + 3 : pressureBottom + 4;
   top += 20;
   // The four blocks side by side in the narrow form, together on one page.
-  print_statistics_row(report, 15, top, 0, 3, params);
+  print_statistics_row(report, 15, top, 0, 3, params, above);
 }
 
 void print_month_charts(Report& report, ReportParams& params) {
