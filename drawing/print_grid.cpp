@@ -203,7 +203,8 @@ class PaperGrid {
       const int spacing = pressure_ ? 25 : 50;
       const int every = labelEvery(spacing);
       for (int i = 25; i <= p_.scalemax; i += 25) {
-        if (i % spacing == 0 && (i / spacing) % every == 0) text(tx(e + 10), tyValue(i), fmt::format00(i / 5.0));
+        if (i % spacing == 0 && (i / spacing) % every == 0)
+          text(tx(e + 10), tyValue(i), fmt::format00(i / 5.0));
         line(tx(e), tyValue(i), tx(e) + textWidth("00"), tyValue(i));
       }
     }

@@ -173,7 +173,8 @@ void Printer::printFooter() {
     op.text = text;
     document_.pages.last().ops.append(std::move(op));
   };
-  const QString leftText = parts[0].trimmed(), centreText = parts[1].trimmed(), rightText = parts[2].trimmed();
+  const QString leftText = parts[0].trimmed(), centreText = parts[1].trimmed(),
+                rightText = parts[2].trimmed();
   constexpr double kGap = 120;  // twips between two parts
   double leftEnd = left, rightStart = right;
   if (!leftText.isEmpty()) {

@@ -2,8 +2,8 @@
 // blood-pressure figures from the period statistics of each hour, and the
 // insulin and bread units of each hour with their entry counts.
 #include <array>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 #include "common/units.h"
 #include "database/connection.h"

@@ -302,7 +302,8 @@ TEST(PrinterEventsTest, FooterKeepsThePageMarginsAndItsPartsApart) {
   vsp.setMarginLeft("20mm");
   vsp.setMarginRight("20mm");
   const QString file = "Muster_Erika_mit_einem_langen_Dateinamen.mdb vom 17.12.2026 23:59";
-  const QString title = "Kompaktbericht Blutzucker, Blutdruck, Insulin und Mahlzeiten über den ganzen Zeitraum";
+  const QString title =
+      "Kompaktbericht Blutzucker, Blutdruck, Insulin und Mahlzeiten über den ganzen Zeitraum";
   vsp.setFooter(file + "|" + title + "|Seite %d");
   // The footer event lays the footer out from 20 mm and gives the content its
   // margin back afterwards.

@@ -414,7 +414,8 @@ TEST_F(ChartPagesTest, TwentyFourHourCellsKeepTheirFigureOnOneLine) {
       if (!op.text.contains("x)")) continue;
       ++figures;
       static const QRegularExpression whole(R"(^\d+[.,]\d ?\(\d+x\)$)");
-      EXPECT_TRUE(whole.match(op.text).hasMatch()) << op.text.toStdString() << ": figure and count on one line";
+      EXPECT_TRUE(whole.match(op.text).hasMatch())
+          << op.text.toStdString() << ": figure and count on one line";
     }
     EXPECT_GE(figures, 3) << "bolus, basal and meal figures";
   }
