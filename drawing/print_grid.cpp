@@ -139,6 +139,19 @@ class PaperGrid {
     }
   }
 
+  // How many of the labelled value lines, `spacing` chart units apart, share
+  // one label (1, 2, 5, 10, ...), so that labels stand at least a text
+  // height apart: a short axis (a chart a few centimetres high) labels fewer
+  // lines instead of printing its labels over each other.
+  int labelEvery(double spacing) const {
+    const double needed = textHeight("XXX");
+    const double twips = spacing * std::abs(double(p_.box.scaleY));
+    if (!(twips > 0)) return 1;
+    for (int m = 1;; m *= 10)
+      for (const int factor : {1, 2, 5})
+        if (m * factor * twips >= needed || m >= 1000) return m * factor;
+  }
+
   // Value lines and labels. A scale maximum of 0 or less, or a mmol/l step
   // that comes out as 0, gives no value axis.
   void printValueAxis(qint32 ext) {
@@ -148,9 +161,10 @@ class PaperGrid {
     const int n = s > 400 ? 4 : s > 300 ? 3 : dense ? 2 : 1;
     if (p_.unit == kUnitMgdl) {
       const int step = 10 * n;
+      const int every = n * labelEvery(double(step) * n);
       for (int v = 0, k = 0; v <= s; v += step, ++k) {
         line(tx(0), tyValue(v), tx(ext), tyValue(v));
-        if (k % n != 0 || v <= 0) continue;
+        if (k % every != 0 || v <= 0) continue;
         const QString label = fmt::format00(v);
         text(tx(0) - vsp_.TextWidth(label), tyValue(v), label);
       }
@@ -160,10 +174,12 @@ class PaperGrid {
       if (!(perMmol > 0)) return;
       const double step = std::nearbyint(s / perMmol);
       if (!(step > 0)) return;
+      const int every = labelEvery(step * nMmol);
       for (double v = 0; v <= s; v += step) {
         const long k = std::lround(v / step);
         if (k == 0 || k % nMmol != 0) continue;
         line(tx(0), tyValue(v), tx(ext), tyValue(v));
+        if ((k / nMmol) % every != 0) continue;
         const QString label = fmt::mmol(v);
         text(tx(0) - vsp_.TextWidth(label), tyValue(v), label);
       }
@@ -175,14 +191,20 @@ class PaperGrid {
       // The labels of the value axis, at the same heights.
       const int s = p_.scalemax;
       const int n = s > 400 ? 4 : s > 300 ? 3 : (p_.box.scaleY < 10 || s > 160) ? 2 : 1;
+      const int every = n * labelEvery(10.0 * n * n);
       for (int v = 10 * n, k = 1; v <= s && p_.unit == kUnitMgdl; v += 10 * n, ++k) {
-        if (k % n != 0) continue;
+        if (k % every != 0) continue;
         text(tx(e + 10), tyValue(v), fmt::format00(v));
         line(tx(e), tyValue(v), tx(e) + textWidth("00"), tyValue(v));
       }
     } else {
+      // Every mark labelled on the pressure chart, every second one (50, 100,
+      // ...) on the glucose chart; fewer where the axis is short.
+      const int spacing = pressure_ ? 25 : 50;
+      const int every = labelEvery(spacing);
       for (int i = 25; i <= p_.scalemax; i += 25) {
-        if (pressure_ || i % 10 == 0) text(tx(e + 10), tyValue(i), fmt::format00(i / 5.0));
+        if (i % spacing == 0 && (i / spacing) % every == 0)
+          text(tx(e + 10), tyValue(i), fmt::format00(i / 5.0));
         line(tx(e), tyValue(i), tx(e) + textWidth("00"), tyValue(i));
       }
     }

@@ -42,6 +42,10 @@ void Report::connectPageEvents() {
   connect(vsp_, &Printer::AfterHeader, this, &Report::onPageRule);                  // 29
   connect(vsp_, &Printer::AfterFooter, this, [this] {                               // 30
     automation::setById(vsp_, Printer::dispatchTable(), kMarginRight, QStringLiteral("20mm"));
+    if (footerMarginLeft_) {
+      automation::setById(vsp_, Printer::dispatchTable(), kMarginLeft, *footerMarginLeft_);
+      footerMarginLeft_.reset();
+    }
     PageStarted = true;
   });
 }
@@ -75,6 +79,11 @@ void Report::markPageRule(double tableTop) {
 
 void Report::onBottomRule() {
   if (ReportType_ == kDiabetesPass) return;
+  // The footer runs along the bottom rule, from the page's left edge of 20 mm
+  // whatever left margin the content before the page break set; the content's
+  // margin comes back when the footer area is done.
+  footerMarginLeft_ = get(vsp_, kMarginLeft);
+  automation::setById(vsp_, Printer::dispatchTable(), kMarginLeft, QStringLiteral("20mm"));
   const double y = get(vsp_, kPageHeight).toDouble() - get(vsp_, kMarginBottom).toDouble();
   const bool withLogo = !sWerbeLogo_.isEmpty();
   const auto loadLogo = [this] {

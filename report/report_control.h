@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 #include "common/parameter_text.h"
 #include "database/patient_reads.h"
@@ -426,6 +427,8 @@ class Report : public automation::Control {
   // The page rule drawn on the current page: page index and operation index.
   int pageRulePage_ = -1;
   qsizetype pageRuleOp_ = -1;
+  // The content's left margin while the footer area of a new page is laid out.
+  std::optional<QVariant> footerMarginLeft_;
   QToolButton* cmdPrinterSetup_ = nullptr;
   QHash<QString, QPointer<QWidget>> hidden_;
   OleDate datefrom_ = 0;

@@ -13,6 +13,11 @@
 
 namespace zevaro::printer {
 
+// The room a table cell keeps free left and right of its text, and above and
+// below it, twips.
+inline constexpr double kTableCellPaddingX = 50;
+inline constexpr double kTableCellPaddingY = 25;
+
 // Horizontal alignment of a table column or cell.
 enum class CellAlign : quint8 { Left, Centre, Right };
 
@@ -68,6 +73,9 @@ struct PageTable {
   QHash<QPair<int, int>, CellSettings> settings;
   QHash<int, double> rowHeights;  // twips, setting 7
   QHash<int, bool> rowFlags;      // settings 0 and 8
+  // The rows continue a table printed before (appended outside a definition):
+  // its header row stands above them only on a page they begin or run onto.
+  bool continued = false;
 
   int bodyRowCount() const { return int(rows.size()) - 1; }
   void setBodyRowCount(int count);

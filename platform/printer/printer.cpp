@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/automation/error_state.h"
@@ -134,6 +135,7 @@ void Printer::beginPage() {
   pageFresh_ = true;
   emitEvent(&Printer::NewPageEvent);
   emitEvent(&Printer::BeforeFooter);
+  pageFooterLeft_ = marginLeft_;
   pageFooterRight_ = marginRight_;
   emitEvent(&Printer::AfterFooter);
   emitEvent(&Printer::AfterHeader);
@@ -151,27 +153,66 @@ void Printer::printFooter() {
   // "%d" stands for the number of the page the footer is printed on.
   QString footer = pageFooter_;
   footer.replace(QStringLiteral("%d"), QString::number(document_.pages.size()));
-  const QStringList parts = footer.split(QLatin1Char('|'));
+  QStringList parts = footer.split(QLatin1Char('|'));
+  while (parts.size() < 3) parts.append(QString());
   const Page& page = document_.pages.last();
-  const double left = marginLeft_;
-  const double right = page.width - pageFooterRight_;
+  const double left = pageFooterLeft_;
+  const double right = std::max(left, page.width - pageFooterRight_);
   PageFont footerFont;
   footerFont.name = QStringLiteral("Arial");
   footerFont.size = 8;
   const PageFont saved = font_;
   font_ = footerFont;
   const double top = page.height - marginBottom_ + 60;
-  for (qsizetype i = 0; i < parts.size() && i < 3; ++i) {
-    const QString text = parts[i].trimmed();
-    if (text.isEmpty()) continue;
-    const double width = TextWidth(text);
+  const auto place = [&](const QString& text, double x, double y) {
     PageOp op = makeOp(PageOp::Kind::Text);
     op.textAngle = 0;
     op.textColor = 0;
-    op.x1 = i == 0 ? left : i == 1 ? (left + right - width) / 2 : right - width;
-    op.y1 = top;
+    op.x1 = x;
+    op.y1 = y;
     op.text = text;
     document_.pages.last().ops.append(std::move(op));
+  };
+  const QString leftText = parts[0].trimmed(), centreText = parts[1].trimmed(),
+                rightText = parts[2].trimmed();
+  constexpr double kGap = 120;  // twips between two parts
+  double leftEnd = left, rightStart = right;
+  if (!leftText.isEmpty()) {
+    place(leftText, left, top);
+    leftEnd = left + TextWidth(leftText) + kGap;
+  }
+  const double rightWidth = rightText.isEmpty() ? 0 : TextWidth(rightText);
+  if (!rightText.isEmpty()) rightStart = right - rightWidth - kGap;
+  if (!centreText.isEmpty()) {
+    // Centred on the page where it fits, else moved into the room between
+    // the other parts; a text wider than that room is set smaller, down to
+    // 6 points, and what is still too wide goes on further lines.
+    const double room = std::max(0.0, rightStart - leftEnd);
+    while (TextWidth(centreText) > room && font_.size > 6) font_.size -= 0.5;
+    QStringList lines;
+    QString line;
+    for (const QString& word : centreText.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (!line.isEmpty() && TextWidth(candidate) > room) {
+        lines.append(line);
+        line = word;
+      } else {
+        line = candidate;
+      }
+    }
+    if (!line.isEmpty()) lines.append(line);
+    const double lineHeight = TextHeight(QStringLiteral("X"));
+    double y = top;
+    for (const QString& text : lines) {
+      const double width = TextWidth(text);
+      const double x = std::clamp((left + right - width) / 2, leftEnd, std::max(leftEnd, rightStart - width));
+      place(text, x, y);
+      y += lineHeight;
+    }
+  }
+  if (!rightText.isEmpty()) {
+    font_ = footerFont;
+    place(rightText, right - rightWidth, top);
   }
   font_ = saved;
 }

@@ -222,7 +222,10 @@ class Printer : public QObject {
 
   // Footer text of the pages: up to three parts separated by "|" (left,
   // centred, right; "%d" is the page's number), printed under the bottom margin when a page is finished,
-  // between the left margin and the right margin the page's event 28 left.
+  // between the left and the right margin as the page's event 28 left them
+  // (whatever the margins are when the page ends). The centred part never
+  // covers the other two: it moves aside, and a part too long for the room
+  // between them is set smaller and, when still too long, on further lines.
   // A page takes the text it finds when it starts; a page nothing has been
   // printed on yet (besides what its page events drew) also takes a later one.
   QString Footer() const { return footer_; }
@@ -243,6 +246,10 @@ class Printer : public QObject {
   // A table outside StartTable whose first row does not fit below the current
   // position begins on a new page; with append it continues the columns of
   // the table before it without printing its header row again.
+  //
+  // A body row flagged with setting 0 stays on the page of the row before it
+  // (a group of such rows begins the next page together when it does not fit
+  // below the position and fits on a page).
   //
   // Table settings: (setting) the whole table, (setting, row) a row,
   // (setting, row, column) a cell, (setting, empty, column) a column,
@@ -293,8 +300,8 @@ class Printer : public QObject {
 
  signals:
   // Page events, with their numbers in the control's event interface. When a
-  // page starts: 27, then 28 (the footer area is laid out: the right margin at
-  // the end of this event bounds the page's footer text), 30 (the footer area
+  // page starts: 27, then 28 (the footer area is laid out: the margins at the
+  // end of this event bound the page's footer text), 30 (the footer area
   // is done), 29 (the position stands at the top margin), then 22.
   void StartDocEvent();  // 20: a document started
   void Working();        // 22: the document is being produced; let pending events run
@@ -367,6 +374,7 @@ class Printer : public QObject {
   bool abortWindow_ = false;
   QString footer_;
   QString pageFooter_;
+  double pageFooterLeft_ = 1440;
   double pageFooterRight_ = 1440;
   bool pageFresh_ = false;
   bool measuring_ = false;

@@ -17,8 +17,8 @@ namespace zevaro::printer {
 namespace {
 
 constexpr long kInvalidPropertyValue = 380;
-constexpr double kCellPaddingX = 50;  // twips
-constexpr double kCellPaddingY = 25;
+constexpr double kCellPaddingX = kTableCellPaddingX;
+constexpr double kCellPaddingY = kTableCellPaddingY;
 
 void invalidValue() {
   automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
@@ -92,17 +92,30 @@ void Printer::AddTable(const QString& format, const QString& header, const QStri
     return;
   }
   const bool standalone = !tableOpen_;
+  const bool continues = standalone && append;
   if (standalone || !append) {
-    // A table printed on its own with append continues the columns of the
-    // table before it; its rows follow without the header row.
-    const QList<TableColumn> previousColumns = table_.columns;
+    // A table printed on its own with append continues the table before it:
+    // its columns and its header row, which is not printed again here but
+    // heads the rows on a page they begin or run onto.
+    PageTable previous = std::move(table_);
     table_ = PageTable();
     table_.rows.append(QStringList());
-    if (standalone && append) table_.columns = previousColumns;
+    if (continues) {
+      table_.columns = previous.columns;
+      table_.continued = true;
+      if (previous.hasHeader && !previous.rows.isEmpty()) {
+        table_.hasHeader = true;
+        table_.rows[0] = previous.rows[0];
+        for (auto it = previous.settings.cbegin(); it != previous.settings.cend(); ++it)
+          if (it.key().first == 0) table_.settings.insert(it.key(), it.value());
+        if (const auto height = previous.rowHeights.constFind(0); height != previous.rowHeights.constEnd())
+          table_.rowHeights.insert(0, *height);
+      }
+    }
   }
   if (!columns->isEmpty()) table_.columns = *columns;
   const QList<QStringList> headerRows = splitTableRows(header, tableSep_);
-  if (!headerRows.isEmpty() && !(standalone && append)) {
+  if (!headerRows.isEmpty()) {
     table_.hasHeader = true;
     table_.rows[0] = headerRows.first();
     if (headerShade.isValid()) {
@@ -434,13 +447,28 @@ void Printer::printTable(const PageTable& table) {
   // page (the header row repeated), unless it already stands at the top of a
   // page, where it could fit nowhere better.
   bool atPageTop = y <= marginTop_;
+  // A row flagged with setting 0 stays on the page of the row before it: a
+  // row and the flagged rows under it begin the next page together when they
+  // would not fit below the position, unless they are taller than a page.
+  const auto keptWithPrevious = [&](int row) {
+    const auto flag = table.rowFlags.constFind(row);
+    return row > 1 && flag != table.rowFlags.constEnd() && *flag;
+  };
+  const auto groupHeight = [&](int row) {
+    double height = tableRowHeight(table, row);
+    for (int next = row + 1; next < table.rows.size() && keptWithPrevious(next); ++next)
+      height += tableRowHeight(table, next);
+    return height;
+  };
   auto place = [&](int row) {
     const double height = tableRowHeight(table, row);
-    if (!measuring_ && !atPageTop && y + height > bottom()) {
+    const double together = keptWithPrevious(row) ? height : groupHeight(row);
+    const double headerHeight = table.hasHeader && row != 0 ? tableRowHeight(table, 0) : 0;
+    const bool keep = together > height && together + headerHeight <= bottom() - marginTop_;
+    if (!measuring_ && !atPageTop && y + (keep ? together : height) > bottom()) {
       NewPage();
       y = currentY_;
-      if (table.hasHeader && row != 0) {
-        const double headerHeight = tableRowHeight(table, 0);
+      if (headerHeight > 0) {
         printTableRow(table, 0, y, headerHeight);
         y += headerHeight;
       }
@@ -450,7 +478,9 @@ void Printer::printTable(const PageTable& table) {
     atPageTop = false;
     if (!measuring_) emitEvent(&Printer::Working);
   };
-  if (table.hasHeader) place(0);
+  // Rows that continue a table begin with its header row only where they
+  // begin a page nothing has been printed on yet.
+  if (table.hasHeader && (!table.continued || (pageFresh_ && atPageTop))) place(0);
   for (int row = 1; row < table.rows.size(); ++row) place(row);
   currentX_ = marginLeft_;
   currentY_ = y;

@@ -94,10 +94,12 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
                               const database::PeriodStats* period = nullptr);
 // A row of the narrow summary blocks of kinds first to last from (x, y), each
 // 45 mm right of the previous one that printed. The blocks stand together:
-// when the tallest would run past the foot of the page, the row starts at
-// the top margin of the next page instead of breaking in the middle of a block.
+// when the tallest would run past the foot of the page, the row moves up as
+// far as it needs to, but not above `highest` (the end of what stands above
+// it); where that is not enough, the row starts at the top margin of the next
+// page instead of breaking in the middle of a block.
 void print_statistics_row(Report& report, double x, double y, qint16 first, qint16 last,
-                          const ReportParams& params);
+                          const ReportParams& params, std::optional<double> highest = std::nullopt);
 
 // The glucose figures of every hour of the day under the standard-day charts.
 void print_hourly_stats(Report& report, const ReportParams& params);

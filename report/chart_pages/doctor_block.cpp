@@ -40,6 +40,15 @@ void print_doctor_block(Report& report, double& x, double& y, const ReportParams
   cleanup();
   if (lines.isEmpty()) return;
 
+  // The heading stays with the table's heading row and first visit: when the
+  // three would not fit above the foot of the page, they begin the next page.
+  setArial(vsp, 9, false);
+  const double rowTwips = vsp.TextHeight(QStringLiteral("Xg")) + 50;
+  const double foot = vsp.PageHeight() - vsp.marginBottom();
+  if ((y + 7) * kTwipsPerMm + 2 * rowTwips > foot && y * kTwipsPerMm > vsp.marginTop()) {
+    vsp.NewPage();
+    y = vsp.marginTop() / kTwipsPerMm;
+  }
   setArial(vsp, 10, true);
   if (const auto heading = common::loadres(lines.size() > 1 ? 1057 : 1056)) {
     vsp.setCurrentX(mmText(x));

@@ -3,6 +3,7 @@
 // insulin and bread units of each hour with their entry counts.
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "common/units.h"
 #include "database/connection.h"
@@ -39,12 +40,45 @@ QString hourText(int h) {
   return QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
 }
 
+// The largest font size, from `size` down to 5 points in half points, at
+// which every cell of the rows fits its column on one line.
+std::optional<double> oneLineSize(printer::Printer& vsp, const QString& format,
+                                  const QList<std::pair<QString, QVariant>>& rows, double size) {
+  const QList<printer::TableColumn> columns =
+      printer::parseColumnFormat(format, vsp.TableSep()).value_or(QList<printer::TableColumn>());
+  const QChar separator = vsp.TableSep().at(0);
+  const auto fits = [&] {
+    for (const auto& row : rows) {
+      const QStringList cells = row.first.split(separator);
+      for (qsizetype c = 0; c < cells.size() && c < columns.size(); ++c)
+        if (vsp.TextWidth(cells[c]) > columns[c].width - 2 * printer::kTableCellPaddingX - 2) return false;
+    }
+    return true;
+  };
+  for (; size >= 5; size -= 0.5) {
+    setArial(vsp, size, false);
+    if (fits()) return size;
+  }
+  return std::nullopt;
+}
+
 // Adds the header row in bold and the rows, each with its shade, appended.
+// The body rows take the largest size up to `size` at which their cells stay
+// on one line: a figure with its count ("0,8 (6x)") that wrapped in its narrow
+// hour column would make the table tall enough to push the blocks below it
+// onto a page of their own.
+// When even the smallest size is too wide, a figure and its count are
+// written without the blank between them ("14,0(91x)").
 void printRows(printer::Printer& vsp, const QString& format, const QString& header,
-               const QList<std::pair<QString, QVariant>>& rows, double size) {
+               QList<std::pair<QString, QVariant>> rows, double size) {
+  std::optional<double> bodySize = oneLineSize(vsp, format, rows, size);
+  if (!bodySize) {
+    for (auto& row : rows) row.first.replace(QStringLiteral(" ("), QStringLiteral("("));
+    bodySize = oneLineSize(vsp, format, rows, size);
+  }
   setArial(vsp, size, true);
   vsp.AddTable(format, header, QString(), kHeaderShade);
-  setArial(vsp, size, false);
+  setArial(vsp, bodySize.value_or(5), false);
   for (const auto& [line, shade] : rows) vsp.AddTable(format, QString(), line, QVariant(), shade, true);
 }
 

@@ -134,10 +134,15 @@ void print_day_charts(Report& report, ReportParams& params) {
   print_bp_chart(report, 15, top, 180, 70, false, false, false, false, params, true, false);
   top += 80;
   double doctorX = 15;
+  const double pressureBottom = vsp.currentY() / kTwipsPerMm;
+  const double doctorTop = top;
   print_doctor_block(report, doctorX, top, params);
+  // The blocks stand below what the doctor block printed or, without visits,
+  // below the last line of the pressure chart's legend.
+  const double above = top != doctorTop ? vsp.currentY() / kTwipsPerMm + 3 : pressureBottom + 4;
   top += 20;
   // The four blocks side by side in the narrow form, together on one page.
-  print_statistics_row(report, 15, top, 0, 3, params);
+  print_statistics_row(report, 15, top, 0, 3, params, above);
 }
 
 void print_month_charts(Report& report, ReportParams& params) {
@@ -152,9 +157,14 @@ void print_month_charts(Report& report, ReportParams& params) {
   print_bg_chart(report, 20, top, 180, 60, false, false, false, false, params, false, false);
   printer::Printer& vsp = report.vsp();
   setArial(vsp, 10, true);
-  textAt(vsp, 20, 95, common::loadres(1093));
+  // The heading names the chart below it: hypo- and hyperglycaemia per hour.
+  textAt(vsp, 20, 95, common::loadres(7104));
   if (analysis) automation::setByName(analysis, QStringLiteral("graphtype"), QVariant::fromValue<short>(9));
   print_graph(report, params, analysis, 20, 100, 170, 40, false);
+  // The chart prints a legend line of its own under its time axis; the page's
+  // legend and everything below it move down as far as needed to stand under
+  // that line instead of on it.
+  const double shift = std::max(0.0, vsp.currentY() / kTwipsPerMm + 4 - 145);
   // The month's counts below and above the limits, counted as the statistics
   // block below counts them, so that both state the same figures.
   database::PeriodStats month;
@@ -164,23 +174,23 @@ void print_month_charts(Report& report, ReportParams& params) {
   const auto countLine = [&](double top, qint32 count) {
     if (const auto label = common::loadres(1095)) textAt(vsp, 140, top, *label + QString::number(count));
   };
-  legendSquare(vsp, 145, report.colorBGHypo(),
+  legendSquare(vsp, 145 + shift, report.colorBGHypo(),
                common::loadres(1094, {common::cvUnit(report.bgHypo(), unit, true, common::kStoredUnit)}));
-  countLine(145, month.nBGHypo);
-  legendSquare(vsp, 148, report.colorBGHyper(),
+  countLine(145 + shift, month.nBGHypo);
+  legendSquare(vsp, 148 + shift, report.colorBGHyper(),
                common::loadres(1096, {common::cvUnit(report.bgHyper(), unit, true, common::kStoredUnit)}));
-  countLine(148, month.nBGHyper);
+  countLine(148 + shift, month.nBGHyper);
   vsp.setBrushStyle(1);
   setArial(vsp, 10, true);
   if (analysis) automation::setByName(analysis, QStringLiteral("graphtype"), QVariant::fromValue<short>(10));
-  print_graph(report, params, analysis, 20, 150, 170, 40, false);
-  legendSquare(vsp, 195, report.colorInsulin1(), common::loadres(1097));
-  legendSquare(vsp, 198, report.colorInsulin2(), common::loadres(1098));
-  legendSquare(vsp, 201, report.colorIntakes(), common::loadres(1099));
+  print_graph(report, params, analysis, 20, 150 + shift, 170, 40, false);
+  legendSquare(vsp, 195 + shift, report.colorInsulin1(), common::loadres(1097));
+  legendSquare(vsp, 198 + shift, report.colorInsulin2(), common::loadres(1098));
+  legendSquare(vsp, 201 + shift, report.colorIntakes(), common::loadres(1099));
   vsp.setBrushStyle(1);
   database::PeriodStats scratch;
   qint16 size = 0;
-  print_statistics_block(report, 20, 208, 0, params, scratch, false, size);
+  print_statistics_block(report, 20, 208 + shift, 0, params, scratch, false, size);
 }
 
 namespace {
@@ -291,24 +301,28 @@ void print_std_weekdays(Report& report, ReportParams& params, qint16 layout) {
     automation::setByName(course, QStringLiteral("AxisY2"), false);
   }
   ReportParams page = params;
-  int row = 0;
   printer::Printer& vsp = report.vsp();
+  // Rows stand 31 mm apart, or further where a weekday's statistics block
+  // (ten rows over a longer period) is taller: the block starts at its row's
+  // top and the next row below its last line, so that no block covers the
+  // one above it.
+  double top = 25;
   for (int d = 1; d <= 7; ++d) {
-    const double top = 25 + 31.0 * row;
     const QString name = weekdayName(d);
     report.setstatus(QStringLiteral("Drucke ") + name);
     page.Days = QString::number(d);
     if (layout != 0) continue;
     database::PeriodStats scratch;
     qint16 size = 0;
-    print_statistics_block(report, 150, top + 6, 0, page, scratch, true, size);
+    const bool printed = print_statistics_block(report, 150, top, 0, page, scratch, true, size) == -1;
+    const double blockBottom = printed ? vsp.currentY() / kTwipsPerMm + 0.5 : 0.0;
     if (report.PrintOnlyDaysWithData() && scratch.nBG <= 0) continue;
     if (const auto glucose = common::loadres(4243))
       rowLabel(vsp, top + 2, 8, *glucose + QStringLiteral(" (") + name + QStringLiteral(")"));
     double chartTop = top + 4;
     print_bg_stdday_chart(report, 15, chartTop, 120, (report.iPageHeight - 110) / 7.0, page, false, true,
                           false);
-    ++row;
+    top = std::max(top + 31, blockBottom);
   }
   print_legend(report, 50, report.iPageHeight - 5, 1);
 }

@@ -206,7 +206,7 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
 }
 
 void print_statistics_row(Report& report, double x, double y, qint16 first, qint16 last,
-                          const ReportParams& params) {
+                          const ReportParams& params, std::optional<double> highest) {
   printer::Printer& vsp = report.vsp();
   const database::PeriodStats period = periodStats(report, params);
   // Prints (or measures) the row from top; the lowest point a block reached.
@@ -230,7 +230,18 @@ void print_statistics_row(Report& report, double x, double y, qint16 first, qint
   vsp.setCurrentX(currentX);
   vsp.setCurrentY(currentY);
   const double top = vsp.marginTop() / kTwipsPerMm;
-  if (bottom > vsp.PageHeight() - vsp.marginBottom() && y > top) {
+  const double foot = vsp.PageHeight() - vsp.marginBottom();
+  if (bottom > foot && highest) {
+    // Raised as far as it must to end above the foot, never above `highest`:
+    // the row stays on the page of the charts it sums up where it fits there.
+    // Whole millimetres, as the blocks place themselves.
+    const double raised = std::floor(y - (bottom - foot) / kTwipsPerMm);
+    if (raised >= *highest) {
+      row(raised);
+      return;
+    }
+  }
+  if (bottom > foot && y > top) {
     vsp.NewPage();
     y = top;
   }

@@ -164,13 +164,17 @@ void print_compact(Report& report, ReportParams& params, qint16 layout) {
   below();
   printer::Printer& vsp = report.vsp();
   if (report.Print24hTable()) {
+    // Four lines under 6500 twips; where a legend of three rows reaches below
+    // that, two lines under the legend, so that the table and the statistics
+    // row under it still fit on the page.
     vsp.setCurrentY(std::max(6500.0, legendBottom));
-    vsp.setText(QStringLiteral("\r\n\r\n\r\n\r\n"));
+    vsp.setText(legendBottom > 6500 ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n\r\n\r\n\r\n"));
     print_24h_table(report, params);
   }
   // The blocks stand below the 24-hour table however tall its rows have grown.
-  const double top = std::max(155.0, report.Print24hTable() ? vsp.currentY() / kTwipsPerMm + 4 : 0.0);
-  print_statistics_row(report, 20, top, layout == 3 ? 1 : 0, 6, params);
+  const double above = report.Print24hTable() ? vsp.currentY() / kTwipsPerMm : legendBottom / kTwipsPerMm;
+  const double top = std::max(155.0, report.Print24hTable() ? above + 4 : 0.0);
+  print_statistics_row(report, 20, top, layout == 3 ? 1 : 0, 6, params, above + 2);
 }
 
 void print_weight(Report& report, ReportParams& params) {

@@ -117,7 +117,9 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
     const QVariant vdate = rs->Fields("vdate");
     const double day = automation::cDbl(vdate).valueOr(0);
     if (!lastDay || *lastDay != day) {
-      if (lastDay && !beginsPage(QString())) addRow(QString(), kWhite);
+      // The separator between two days is a row of empty cells (an empty
+      // body would add no row at all).
+      if (lastDay && !beginsPage(QString())) addRow(QStringLiteral("|"), kWhite);
       lastDay = day;
       const QString dayRow =
           automation::oleFormat(vdate, QStringLiteral("dddd")) + QStringLiteral(", |") + shortDate(vdate);

@@ -354,6 +354,10 @@ void printTable(Report& report, Target& h, bool compact, const GridOptions& opti
   h.setFont("size", 9);
   h.setFont("bold", false);
   bool append = false;
+  // A day's further rows and its closing grey row stay on the page of its
+  // first row, which names the day: a day never runs onto a page without
+  // its date (row setting 0 of the printing surface).
+  const auto keepWithDayRow = [&h] { h.setCell(0, {h.get("TableCell", {1}).toInt()}, true); };
   for (const GridDay& day : data.days) {
     QString first = automation::oleFormat(day.date, QStringLiteral("Short Date")) + QStringLiteral("\r\n") +
                     automation::oleFormat(day.date, QStringLiteral("dddd")) +
@@ -379,8 +383,10 @@ void printTable(Report& report, Target& h, bool compact, const GridOptions& opti
       }
       if (!any) continue;
       h.call("AddTable", {table.format, table.header, row, QVariant(), QVariant(), true});
+      keepWithDayRow();
     }
     h.call("AddTable", {table.format, table.header, QStringLiteral("|||||||"), kGrey, kGrey, true});
+    keepWithDayRow();
     if (!h.alive()) return;
   }
   h.call("AddTable",

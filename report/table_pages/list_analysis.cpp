@@ -144,22 +144,23 @@ void print_list_analysis(Report& report, common::ReportParams& params, qint16 li
   const QString headings = text(bloodPressure ? 3115 : 3114);
   const QString group = u'|' + text(3803) + QStringLiteral("||") + text(3804);
   const auto setArial = [&](bool bold) { pages::setArial(vsp, 9, bold); };
-  setArial(true);
-  if (bloodPressure) vsp.AddTable(kGroupFormat, group, QString(), kGroupShade, QVariant(), false);
-  vsp.AddTable(format, headings, QString(), kHeadingShade);
-  setArial(false);
+  // The heading rows: the group heading (blood pressure) above the column
+  // headings, on the first page and again on every page the table runs onto.
+  const auto printHeadings = [&](const QVariant& groupBodyShade) {
+    setArial(true);
+    if (bloodPressure) vsp.AddTable(kGroupFormat, group, QString(), kGroupShade, groupBodyShade, false);
+    vsp.AddTable(format, headings, QString(), kHeadingShade);
+    setArial(false);
+  };
+  printHeadings(QVariant());
 
   const auto addRow = [&](const QString& row) {
-    // A row that would not fit begins the next page here, so that the group
-    // heading repeated there stands above it.
+    // A row that would not fit begins the next page here, so that the
+    // heading rows repeated there stand above it.
     const double needed = 1.5 * vsp.TextHeight(QStringLiteral("Xg")) + 60;
     if (vsp.currentY() + needed > vsp.PageHeight() - vsp.marginBottom()) vsp.NewPage();
     if (report.PageStarted) {
-      if (bloodPressure) {
-        setArial(true);
-        vsp.AddTable(kGroupFormat, group, QString(), kGroupShade, kWhite, false);
-        setArial(false);
-      }
+      printHeadings(kWhite);
       report.PageStarted = false;
     }
     vsp.AddTable(format, headings, row, kGroupShade, kWhite, true);

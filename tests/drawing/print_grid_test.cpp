@@ -171,6 +171,53 @@ TEST_F(PrintGridTest, MgdlValueAxisByScaleAndBoxHeight) {
   }
 }
 
+// A chart about 25 mm high (the rows of the week pages): its value labels,
+// left and right, stand at least a text height apart instead of on each other.
+TEST_F(PrintGridTest, ShortAxesLabelFewerLinesWithoutOverprint) {
+  struct Case {
+    const char* name;
+    bool pressure;
+    qint16 scalemax;
+    int unit;
+    QString rightTitle;
+    int firstLabel;  // the lowest labelled value
+  };
+  const Case cases[] = {
+      {"glucose 0-100 with insulin axis", false, 100, kUnitMgdl, "IE", 20},
+      {"glucose mmol/l", false, 150, kUnitMmol, "", 0},
+      {"pressure 0-150 with pulse axis", true, 150, kUnitMgdl, "Puls", 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vsp.StartDoc();
+    p.scalemax = c.scalemax;
+    p.unit = c.unit;
+    p.AxisTitleRight = c.rightTitle;
+    p.box.height = 1417;  // 25 mm
+    GridMode mode = gridPeriod;
+    if (c.pressure)
+      print_bpgrid(p, vsp, mode);
+    else
+      print(gridPeriod);
+    const double height = vsp.TextHeight("XXX");
+    QList<double> left, right;
+    for (const PageOp& op : pageOpsOf(vsp, PageOp::Kind::Text)) {
+      if (op.textAngle != 0 || op.y1 >= tyValue(0)) continue;
+      (op.x1 < tx(0) ? left : right).append(op.y1);
+    }
+    ASSERT_GE(left.size(), 2);
+    for (const QList<double>& axis : {left, right})
+      for (qsizetype i = 1; i < axis.size(); ++i)
+        EXPECT_GE(std::abs(axis[i] - axis[i - 1]), height) << "label " << i;
+    if (c.firstLabel > 0) {
+      EXPECT_EQ(valueLabels().first(), QString::number(c.firstLabel));
+    }
+    if (c.unit == kUnitMgdl) {
+      EXPECT_EQ(valueLines().size(), c.scalemax / 10 + 1) << "every value line is still drawn";
+    }
+  }
+}
+
 TEST_F(PrintGridTest, MmolAndInsulinUnits) {
   p.unit = kUnitMmol;
   print(gridPeriod);
@@ -327,7 +374,9 @@ TEST_F(PrintGridTest, PressureGridBandsScaleAndRightAxis) {
   QStringList right;
   for (const PageOp& op : pageOpsOf(vsp, PageOp::Kind::Text))
     if (op.x1 == tx(p.xextent + 10)) right.append(op.text);
-  EXPECT_EQ(right, (QStringList{"05", "10", "15", "20", "25", "30", "35", "40"}));
+  // 17 mm high: every second mark of the pulse axis is labelled, so that the
+  // labels stand a text height apart.
+  EXPECT_EQ(right, (QStringList{"10", "20", "30", "40"}));
 
   // Months: the first month start is labelled without a line.
   vsp.StartDoc();

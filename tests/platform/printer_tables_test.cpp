@@ -2,6 +2,7 @@
 // dispatch identifiers.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 
 #include "platform/automation/dispatch_table.h"
@@ -248,9 +249,95 @@ TEST(PrinterTableTest, OneRowTablesBreakOntoNewPagesAndStayOnThePaper) {
   ASSERT_EQ(rows.size(), 200) << "every row printed once, no empty row from the final \";\"";
   EXPECT_EQ(rows.first(), "Zeile 1");
   EXPECT_EQ(rows.last(), "Zeile 200");
-  int headings = 0;
-  for (int p = 0; p < vsp.pageCount(); ++p) headings += textsOf(vsp, p).count("Tag");
-  EXPECT_EQ(headings, 1) << "an appended table continues without its header";
+  // The appended rows continue the table below its header row, and every
+  // page they run onto begins with that header row.
+  for (int p = 0; p < vsp.pageCount(); ++p) {
+    const QStringList texts = textsOf(vsp, p);
+    EXPECT_EQ(texts.count("Tag"), 1) << "page " << p;
+    EXPECT_EQ(texts.indexOf("Tag"), 0) << "page " << p;
+  }
+}
+
+// Appended rows outside a definition take the header row passed with them, or
+// else the one of the table they continue: printed atop a page they begin or
+// run onto, never again where they follow on the same page.
+TEST(PrinterTableTest, AppendedRowsGetTheHeaderRowOnPagesTheyBeginOrRunOnto) {
+  struct Case {
+    const char* name;
+    QString appendedHeader;  // passed with every appended row
+    QString expectedHeader;
+  };
+  const Case cases[] = {
+      {"own header", "Datum|Wert", "Datum"},
+      {"header of the continued table", "", "Tag"},
+  };
+  for (const Case& c : cases) {
+    Printer vsp;
+    vsp.StartDoc();
+    vsp.setMarginTop("20mm");
+    vsp.setMarginBottom("20mm");
+    vsp.AddTable("<40mm|>30mm", "Tag|Wert", "", 0xE0E0E0);
+    vsp.setCurrentY(vsp.PageHeight() - 30 * kMm);
+    for (int i = 1; i <= 4; ++i)
+      vsp.AddTable("<40mm|>30mm", c.appendedHeader, QStringLiteral("Zeile %1|%1").arg(i), 0xC0C0C0, {}, true);
+    ASSERT_EQ(vsp.pageCount(), 2) << c.name;
+    const QStringList second = textsOf(vsp, 1);
+    ASSERT_FALSE(second.isEmpty()) << c.name;
+    EXPECT_EQ(second.first(), c.expectedHeader) << c.name << ": the page the rows run onto";
+    EXPECT_EQ(second.count(c.expectedHeader), 1) << c.name;
+    EXPECT_EQ(textsOf(vsp, 0).count("Datum"), 0) << c.name << ": not repeated where the rows follow";
+
+    // Rows that begin a fresh page begin it with the header row.
+    vsp.NewPage();
+    vsp.AddTable("<40mm|>30mm", c.appendedHeader, "Zeile 5|5", 0xC0C0C0, {}, true);
+    EXPECT_EQ(textsOf(vsp, 2), (QStringList{c.expectedHeader, "Wert", "Zeile 5", "5"})) << c.name;
+  }
+}
+
+// The footer stands between the margins the page's footer event left, whatever
+// margin the content set later, and its centred part never covers the left or
+// the right one.
+TEST(PrinterEventsTest, FooterKeepsThePageMarginsAndItsPartsApart) {
+  Printer vsp;
+  vsp.setMarginLeft("20mm");
+  vsp.setMarginRight("20mm");
+  const QString file = "Muster_Erika_mit_einem_langen_Dateinamen.mdb vom 17.12.2026 23:59";
+  const QString title =
+      "Kompaktbericht Blutzucker, Blutdruck, Insulin und Mahlzeiten über den ganzen Zeitraum";
+  vsp.setFooter(file + "|" + title + "|Seite %d");
+  // The footer event lays the footer out from 20 mm and gives the content its
+  // margin back afterwards.
+  QVariant contentMargin;
+  QObject::connect(&vsp, &Printer::BeforeFooter, [&] {
+    contentMargin = vsp.marginLeft();
+    vsp.setMarginLeft("20mm");
+  });
+  QObject::connect(&vsp, &Printer::AfterFooter, [&] { vsp.setMarginLeft(contentMargin); });
+  vsp.StartDoc();
+  vsp.setMarginLeft("105mm");  // a block further right left its margin behind
+  vsp.setText("Inhalt");
+  vsp.NewPage();
+  EXPECT_NEAR(vsp.marginLeft(), 105 * kMm, 1e-6) << "the content keeps its margin";
+  vsp.EndDoc();
+  for (int page = 0; page < 2; ++page) {
+    const double foot = vsp.document().pages[page].height - vsp.marginBottom();
+    QList<PageOp> footer;
+    for (const PageOp& op : opsOf(vsp, page, PageOp::Kind::Text))
+      if (op.y1 > foot) footer.append(op);
+    ASSERT_GE(footer.size(), 3) << "page " << page;
+    EXPECT_NEAR(footer.first().x1, 20 * kMm, 1) << "page " << page << ": the left part at the left margin";
+    QStringList centre;
+    for (const PageOp& op : footer) {
+      const double width = QFontMetricsF(zevaro::printer::toQFont(op.font)).horizontalAdvance(op.text);
+      EXPECT_LE(op.x1 + width, vsp.document().pages[page].width - 20 * kMm + 1) << op.text.toStdString();
+      for (const PageOp& other : footer) {
+        if (&other == &op || std::abs(other.y1 - op.y1) > 1 || other.x1 <= op.x1) continue;
+        EXPECT_LT(op.x1 + width, other.x1) << op.text.toStdString() << " covers " << other.text.toStdString();
+      }
+      if (op.text != file && !op.text.startsWith("Seite")) centre << op.text;
+    }
+    EXPECT_EQ(centre.join(' '), title) << "page " << page << ": the whole title";
+  }
 }
 
 TEST(PrinterTableTest, DefinedTableRowsHeightsSpansPicturesAndRanges) {

@@ -3,8 +3,10 @@
 #include "report/chart_pages/chart_pages.h"
 
 #include <QDate>
+#include <QFontMetricsF>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
@@ -328,6 +330,7 @@ TEST_F(ChartPagesTest, DayPageBlocksNeverOverlap) {
   ASSERT_GT(tableBottom, 0);
   ASSERT_GT(pressureTitle, 0);
   EXPECT_GT(pressureTitle, tableBottom + 3 * kMm) << "the pressure chart is not printed over the hour tables";
+  EXPECT_EQ(report->vsp().pageCount(), 1) << "the statistics stay on the page of their charts";
 
   expectStatisticsRowTogether(pressureTitle);
 }
@@ -348,6 +351,7 @@ TEST_F(ChartPagesTest, CompactPageStatisticsStandBelowTheTableAndTogether) {
   for (const PageOp& op : report->vsp().pageOps(0))
     if (op.kind == PageOp::Kind::Text && op.text.contains("x)")) tableBottom = std::max(tableBottom, op.y1);
   ASSERT_GT(tableBottom, 0) << "the 24-hour table has figures";
+  EXPECT_EQ(report->vsp().pageCount(), 1) << "the statistics stay on the page of their charts";
   expectStatisticsRowTogether(tableBottom);
 }
 
@@ -381,6 +385,100 @@ TEST_F(ChartPagesTest, MonthPageCoversTheMonthOfTheLastDay) {
   EXPECT_TRUE(printed.contains("Anzahl: 3")) << printed.join(" / ").toStdString();
   EXPECT_TRUE(printed.contains("Anzahl: 0"));
   EXPECT_TRUE(printed.contains("Hypoglykämie (unter 60 mg/dl)"));
+  EXPECT_TRUE(printed.contains("Hypo- und Hyperglykämien je Stunde")) << "the heading of the chart below it";
+  EXPECT_FALSE(printed.contains("Insulin und BE im Monat")) << "no chart of the page shows that";
+  // The page's legend lines stand under the chart's own legend line.
+  double chartLegend = -1, pageLegend = -1;
+  for (const PageOp& op : ops(0, PageOp::Kind::Text)) {
+    if (op.text == "Werte unter der Hypo-Grenze") chartLegend = op.y1;
+    if (op.text == "Hypoglykämie (unter 60 mg/dl)") pageLegend = op.y1;
+  }
+  ASSERT_GT(chartLegend, 0);
+  EXPECT_GE(pageLegend, chartLegend + report->vsp().TextHeight("X"));
+}
+
+// A full 24-hour table: every figure stays on one line of its cell, on the
+// portrait and the landscape page.
+TEST_F(ChartPagesTest, TwentyFourHourCellsKeepTheirFigureOnOneLine) {
+  for (int day = 1; day <= 7; ++day)
+    for (const char* time : {"07:01", "07:11", "07:21", "07:31", "07:41", "07:51"}) {
+      const QString date = QStringLiteral("3/%1/2024").arg(day);
+      db.insulin(date, time, 12.5, 0).insulin(date, "21:30", 0, 14.5).meal(date, time, 0.8);
+    }
+  for (const int orientation : {0, 1}) {
+    SCOPED_TRACE(orientation);
+    startPage(orientation);
+    pages::print_24h_table(*report, entry("3/1/2024", "3/7/2024"));
+    int figures = 0;
+    for (const PageOp& op : ops(0, PageOp::Kind::Text)) {
+      if (!op.text.contains("x)")) continue;
+      ++figures;
+      static const QRegularExpression whole(R"(^\d+[.,]\d ?\(\d+x\)$)");
+      EXPECT_TRUE(whole.match(op.text).hasMatch())
+          << op.text.toStdString() << ": figure and count on one line";
+    }
+    EXPECT_GE(figures, 3) << "bolus, basal and meal figures";
+  }
+}
+
+// The weekday profile over many weeks: every block keeps all its rows in
+// sight, down to the standard deviation, above the next weekday's block.
+TEST_F(ChartPagesTest, WeekdayBlocksShowEveryRow) {
+  for (int day = 1; day <= 28; ++day)
+    for (const char* time : {"07:00", "12:00", "18:00"}) db.glucose(QString("2/%1/2024").arg(day), time, 140);
+  ASSERT_TRUE(run("021010220242802202400002359|"));
+  QList<double> headings, lastRows;
+  for (const PageOp& op : ops(0, PageOp::Kind::Text)) {
+    if (op.x1 < 150 * kMm) continue;
+    if (op.text == "Blutzucker") headings.append(op.y1);
+    if (op.text == "Standardabweichung:") lastRows.append(op.y1);
+  }
+  ASSERT_EQ(headings.size(), 7);
+  ASSERT_EQ(lastRows.size(), 7);
+  for (int i = 1; i < 7; ++i)
+    EXPECT_GE(headings[i], lastRows[i - 1] + report->vsp().TextHeight("X")) << "weekday " << i;
+  const double legend = (report->iPageHeight - 5) * kMm;
+  EXPECT_LT(lastRows.last(), legend - report->vsp().TextHeight("X")) << "above the page's legend";
+}
+
+// The doctor block's heading stays with its table: near the foot of a page
+// both begin the next page.
+TEST_F(ChartPagesTest, DoctorHeadingStaysWithItsTable) {
+  db.doctor("3/1/2024", "10:00", 2).doctor("3/1/2024", "11:00", 3);
+  startPage(0);
+  double x = 15, y = 268;
+  pages::print_doctor_block(*report, x, y, entry("3/1/2024", "3/1/2024"));
+  ASSERT_EQ(report->vsp().pageCount(), 2);
+  EXPECT_FALSE(texts(0).contains("Arztbesuche")) << "no heading alone at the foot";
+  const QStringList next = texts(1);
+  ASSERT_TRUE(next.contains("Arztbesuche"));
+  EXPECT_LT(next.indexOf("Arztbesuche"), next.indexOf("10:00"));
+}
+
+// Pages whose last statistics block prints nothing (a day without meals, a
+// pressure week whose last day has no reading): the footer still runs from
+// the left margin of the page, its parts side by side.
+TEST_F(ChartPagesTest, FooterStandsAtThePageMarginWhateverTheBlocksLeft) {
+  db.glucose("3/1/2024", "07:05", 140).glucose("3/2/2024", "07:05", 150);
+  db.pressure("3/1/2024", "08:00", 130, 80, 70);
+  for (const char* definition : {"010010320240203202400002359|", "029010320240203202400002359|"}) {
+    SCOPED_TRACE(definition);
+    ASSERT_TRUE(run(definition));
+    ASSERT_GE(report->vsp().pageCount(), 1);
+    for (int page = 0; page < report->vsp().pageCount(); ++page) {
+      const double foot = report->vsp().document().pages[page].height - report->vsp().marginBottom();
+      QList<PageOp> footer;
+      for (const PageOp& op : ops(page, PageOp::Kind::Text))
+        if (op.y1 > foot && op.textAngle == 0) footer.append(op);
+      ASSERT_EQ(footer.size(), 3) << "page " << page;
+      EXPECT_NEAR(footer[0].x1, 20 * kMm, 2) << "page " << page << ": " << footer[0].text.toStdString();
+      for (int i = 0; i + 1 < footer.size(); ++i) {
+        const double width =
+            QFontMetricsF(zevaro::printer::toQFont(footer[i].font)).horizontalAdvance(footer[i].text);
+        EXPECT_LT(footer[i].x1 + width, footer[i + 1].x1) << "page " << page;
+      }
+    }
+  }
 }
 
 TEST_F(ChartPagesTest, WeekPagesKeepTheHostsParameterTextAndPageByWeek) {

@@ -52,6 +52,14 @@ TEST_F(DataListsTest, GlucoseByDayWithMarksEventsAndComments) {
                                 "12:00",     "221 (++)",   "Allgemein", "nach,dem,Essen", "22:00",
                                 "170",       "Allgemein"};
   EXPECT_EQ(printed.mid(0, expected.size()), expected) << printed.join(" / ").toStdString();
+  // An empty separator row stands between the last reading of a day and the
+  // next day's row: one row height more than between two readings.
+  QHash<QString, double> top;
+  for (const PageOp& op : ops(0, PageOp::Kind::Text))
+    if (!top.contains(op.text)) top.insert(op.text, op.y1);
+  const double row = top["12:00"] - top["07:30"];
+  ASSERT_GT(row, 0);
+  EXPECT_NEAR(top["Samstag, "] - top["18:00"], 2 * row, 0.25 * row);
 }
 
 TEST_F(DataListsTest, PressureUnmarkedWithEmptyPulseAndMmolHeading) {

@@ -346,5 +346,41 @@ TEST_F(GlucoseDiaryGridTest, ReportPagesOfTheFullAndTheCompactGrid) {
   render("glucose-diary-grid-compact");
 }
 
+// Days of several rows each over many pages: no day is split, every page
+// takes the table up with a row that names its day.
+TEST_F(GlucoseDiaryGridTest, EveryPageOfTheFullGridBeginsWithADate) {
+  QDate day(2030, 3, 1);
+  for (int d = 0; d < 40; ++d, day = day.addDays(1))
+    for (const char* time : {"07:10", "07:40", "08:10", "08:40", "12:15", "12:45", "18:00", "18:20"})
+      db.glucose(day.toString("M/d/yyyy"), time, 90 + d);
+  ASSERT_TRUE(run("009", "3/1/2030", "4/9/2030"));
+  const int pages = report->vsp().pageCount();
+  ASSERT_GE(pages, 3);
+  static const QRegularExpression date(R"(^\d\d\.\d\d\.\d{4}$)");
+  int dates = 0;
+  for (int page = 0; page < pages; ++page) {
+    SCOPED_TRACE(page);
+    const QList<PageOp> onPage = ops(page, PageOp::Kind::Text);
+    double heading = -1;
+    for (const PageOp& op : onPage)
+      if (op.text == "Datum") heading = op.y1;
+    ASSERT_GE(heading, 0);
+    // No reading stands above the first date under the heading row.
+    static const QRegularExpression reading(R"(^\d{2,3}$)");
+    double firstDate = 1e12, firstReading = 1e12;
+    for (const PageOp& op : onPage) {
+      if (op.y1 <= heading) continue;
+      if (date.match(op.text).hasMatch()) {
+        firstDate = std::min(firstDate, op.y1);
+        ++dates;
+      }
+      if (reading.match(op.text).hasMatch()) firstReading = std::min(firstReading, op.y1);
+    }
+    ASSERT_LT(firstDate, 1e12) << "a date on the page";
+    EXPECT_GE(firstReading, firstDate - 5) << "the first row under the heading names its day";
+  }
+  EXPECT_EQ(dates, 40) << "each day's date once";
+}
+
 }  // namespace
 }  // namespace report_test

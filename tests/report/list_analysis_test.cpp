@@ -132,6 +132,46 @@ TEST_F(ListAnalysisTest, DaysInDateOrderAndGroupHeadingAboveFirstRowOfEachPage) 
   EXPECT_GE(printed.indexOf("148 (+)"), 0);
 }
 
+// A list that runs over several pages: every page shows the column headings
+// (under the group heading for blood pressure) above its first row.
+TEST_F(ListAnalysisTest, EveryPageShowsTheColumnHeadingsAboveItsRows) {
+  for (int d = 1; d <= 28; ++d)
+    for (int m = 1; m <= 3; ++m) {
+      const QString day = QString("%1/%2/2024").arg(m).arg(d);
+      db.glucose(day, "08:00", 100 + d).pressure(day, "08:00", 120 + d, 80, 70);
+    }
+  struct Case {
+    int type;
+    QString columnHeading;  // one cell of the column heading row, once per page
+  };
+  for (const Case& c : {Case{42, "Abweichung"}, Case{43, "Abw."}}) {
+    SCOPED_TRACE(c.type);
+    report->setParameterBG("StatInterval=0");
+    report->setParameterBP("StatInterval=0");
+    run(c.type, "01012024", "31032024");
+    ASSERT_GE(report->vsp().pageCount(), 2);
+    int rows = 0;
+    const auto isDay = [](const QString& t) { return t.size() == 10 && t.endsWith(".2024") && t[2] == '.'; };
+    for (int page = 0; page < report->vsp().pageCount(); ++page) {
+      const QStringList onPage = texts(page);
+      const qsizetype heading = onPage.indexOf(c.columnHeading);
+      ASSERT_GE(heading, 0) << "page " << page << ": " << onPage.join(" / ").toStdString();
+      EXPECT_EQ(onPage.count(c.columnHeading), c.type == 43 ? 2 : 1) << "page " << page;
+      if (c.type == 43) {
+        EXPECT_LT(onPage.indexOf("Systole"), heading) << "page " << page << ": group heading above";
+      }
+      // Above the headings only the period of the first page's header.
+      for (qsizetype i = 0; i < heading; ++i) {
+        if (isDay(onPage[i])) {
+          EXPECT_EQ(page, 0) << onPage[i].toStdString();
+        }
+      }
+      for (qsizetype i = heading; i < onPage.size(); ++i) rows += isDay(onPage[i]);
+    }
+    EXPECT_EQ(rows, 3 * 28) << "every day with readings once";
+  }
+}
+
 // The weekday list and the value condition reach the query only in their
 // parsed forms: a text that does not parse counts no reading at all.
 TEST_F(ListAnalysisTest, WeekdaysAndValueConditionOnlyAsParsed) {
