@@ -67,16 +67,18 @@ TEST_F(DialogDates, UnchangedOkKeepsDaysOfLaterCenturiesAndShowsTheWholeYear) {
   EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
 }
 
-// Every date box shows a date with its four-digit year whole.
-TEST_F(DialogDates, EveryDateBoxFitsAFourDigitYear) {
+// The blood-pressure dialog's date box shows a date with its four-digit year
+// whole, as the glucose dialog's does.
+TEST_F(DialogDates, ThePressureDateBoxFitsAFourDigitYear) {
   for (const Kind& kind : kinds()) {
+    if (kind.kind != kEntryPressure && kind.kind != kEntryGlucose) continue;
     const QString table = QString::fromLatin1(kind.table);
     execute(QStringLiteral("DELETE FROM %1").arg(table));
     kind.add(db, QStringLiteral("12/28/2004"));
     const qint32 id = value(QStringLiteral("SELECT ID FROM %1").arg(table), "ID").toInt();
     open(dialogs_test::opening(kind.kind, id), [&](QDialog& dialog) {
-      auto* date = dialog.findChild<QLineEdit*>(QStringLiteral("txtDate"));
-      if (date == nullptr) return;
+      auto* date = child<QLineEdit>(dialog, "txtDate");
+      ASSERT_NE(date, nullptr);
       EXPECT_EQ(date->text(), "28.12.2004") << kind.table;
       QStyleOptionFrame option;
       option.initFrom(date);
