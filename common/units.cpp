@@ -13,6 +13,9 @@ namespace zevaro::common {
 namespace {
 
 constexpr double kMmolPerMgDl = 0.0555;
+// Products are taken to nine decimals: the digits of a value times a factor
+// of a few decimals, without the binary representation's error.
+constexpr double kDecimalSnap = 1e9;
 constexpr double kMgDlPerMmol = 18.016;
 constexpr double kTwipsPerMillimetre = 56.7;
 constexpr double kKgPerPound = 0.45359237;
@@ -87,10 +90,15 @@ QString mmol(const QVariant& mgdl) {
   enterProcedure(QStringLiteral("code!mmol"));
   const auto value = automation::cDbl(mgdl);
   if (!value.ok()) return {};
-  // Hundredths of mmol/l, rounded halves to even, in a double so that no value
-  // is too large for the step.
-  const double hundredths = automation::roundHalfEven(value.value() * kMmolPerMgDl * 100 + 0.5);
-  return formatted(hundredths / 100, "0.0");
+  // Hundredths of mmol/l plus one half, rounded halves to even. The product is
+  // taken as the decimal number it is (80 mg/dl is 444 hundredths exactly),
+  // not as its nearest binary value, which may lie just above or below it.
+  const double product = std::nearbyint(value.value() * kMmolPerMgDl * 100 * kDecimalSnap) / kDecimalSnap;
+  const double hundredths = automation::roundHalfEven(product + 0.5);
+  // One decimal from the whole hundredths: a last digit of 5 rounds away
+  // from zero, as the format of the decimal number does.
+  const double tenths = std::trunc((std::fabs(hundredths) + 5) / 10) * (hundredths < 0 ? -1 : 1);
+  return formatted(tenths / 10, "0.0");
 }
 
 QString mgr(const QVariant& mmoll) {

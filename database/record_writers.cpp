@@ -367,7 +367,14 @@ RowSave<InsulinRow> insulinSave(std::int32_t templateId) {
   save.passOver = [templateId](const InsulinRow& r) { return templateId <= 0 && r.vdate == 0; };
   if (templateId <= 0) {
     // A new row without units but with a comment or an event is an entry of
-    // the event protocol, as the batch writer stores it.
+    // the event protocol, as the batch writer stores it: whether it is stored
+    // already is asked there, never of the insulin entries (a 0-unit entry of
+    // the same name and second is another entry).
+    save.isStored = [](DatabaseSession& db, std::int16_t patid, const InsulinRow& row) {
+      if (routeInsulinRow(row.bolusie, row.basalie, row.comment, row.event) != InsulinRoute::Insulin)
+        return false;
+      return db_InsulinEntryExists(db, patid, row) > 0;
+    };
     save.insert = [columns = save.columns](DatabaseSession& db, std::int16_t patid, InsulinRow& r,
                                            std::int32_t& newId) {
       newId = 0;

@@ -433,6 +433,7 @@ void DiaryEditDialog::addComment(QWidget* parent, QRect box, QRect buttonPlace) 
 void DiaryEditDialog::addEvents(QWidget* parent, int labelIndex, QRect labelPlace, QRect listPlace) {
   addLabel(parent, "Label1", labelIndex, 5504, QStringLiteral("Ereignis:"), labelPlace);
   cbEvents = addList(parent, "cbEvents", listPlace);
+  connect(cbEvents, &QComboBox::activated, this, [this] { eventPicked_ = true; });
 }
 
 void DiaryEditDialog::addLockMarker(QRect place) {
@@ -461,6 +462,17 @@ void DiaryEditDialog::selectFirstEvent() {
 void DiaryEditDialog::showStoredEvent() {
   const QVariant code = field("event");
   selectStoredCode(cbEvents, code, present(code) ? common::GetEvent(code) : QString());
+  eventUnset_ = !present(code);
+  shownEvent_ = cbEvents != nullptr ? cbEvents->currentIndex() : -1;
+  eventPicked_ = false;
+}
+
+std::optional<qint16> DiaryEditDialog::chosenEvent() const {
+  const auto event = selectedCode(cbEvents);
+  if (!event) return std::nullopt;
+  if (!bAddnew && eventUnset_ && !eventPicked_ && cbEvents->currentIndex() == shownEvent_)
+    return std::nullopt;
+  return event;
 }
 
 void DiaryEditDialog::showStoredMethod(QComboBox* list, qint16 kind) {
@@ -470,6 +482,7 @@ void DiaryEditDialog::showStoredMethod(QComboBox* list, qint16 kind) {
 }
 
 void DiaryEditDialog::formLoad() {
+  eventUnset_ = false;
   if (cbComments != nullptr) cbComments->hide();
   if (txtComment != nullptr) txtComment->clear();
   EditDialogBase::formLoad();

@@ -180,7 +180,7 @@ bool GlucoseEditDialog::storeRecord() {
     // A shown value left as it was keeps the exact stored mg/dl value.
     setField("value", *mgdl);
   }
-  if (const auto event = selectedCode(cbEvents)) setField("event", *event);
+  if (const auto event = chosenEvent()) setField("event", *event);
   setField("comment", commentText());
   return finishWrite();
 }

@@ -250,7 +250,7 @@ bool InsulinEditDialog::storeRecord() {
   setField("bolusie", bolus);
   setField("basalie", basal);
   setField("desc", cbInsulin->currentText() + QLatin1Char(' '));
-  if (const auto event = selectedCode(cbEvents)) setField("event", *event);
+  if (const auto event = chosenEvent()) setField("event", *event);
   setField("comment", commentText().left(kCommentStored));
   setField("rapid", chkRapid->isChecked());
   return finishWrite();

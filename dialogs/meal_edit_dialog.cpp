@@ -395,7 +395,7 @@ bool MealEditDialog::storeRecord() {
     if (items.Items[size_t(row)].be > 0) total += items.Items[size_t(row)].be;
   }
   setField("value", total);
-  if (const auto event = selectedCode(cbEvents)) setField("event", *event);
+  if (const auto event = chosenEvent()) setField("event", *event);
   if (!commentText().isEmpty()) setField("comment", commentText());
   if (!header->Update()) return refused();
   std::int32_t mealId = id;

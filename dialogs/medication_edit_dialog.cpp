@@ -101,7 +101,7 @@ bool MedicationEditDialog::storeRecord() {
     }
   }
   setField("OADType", oadType);
-  if (const auto event = selectedCode(cbEvents)) setField("event", *event);
+  if (const auto event = chosenEvent()) setField("event", *event);
   setField("comment", commentText());
   return finishWrite();
 }

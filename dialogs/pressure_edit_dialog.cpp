@@ -36,9 +36,11 @@ PressureEditDialog::PressureEditDialog(QWidget* parent)
   Data1->setConnect(QStringLiteral("Access97"));
   QWidget* frame = addFrame(twips(120, 0, 5775, 3735));
   addLabel(frame, "Label1", 6, 5503, QStringLiteral("Datum:"), twips(120, 240, 855, 255));
-  txtDate = addTextBox(frame, "txtDate", twips(120, 480, 855, 285));
-  addLabel(frame, "Label1", 0, 5501, QStringLiteral("Uhrzeit:"), twips(1200, 240, 735, 255));
-  txtTime = addTextBox(frame, "txtTime", twips(1200, 480, 735, 285));
+  // The date box takes a date with its four-digit year; the time box beside
+  // it, narrower, still takes hours and minutes.
+  txtDate = addTextBox(frame, "txtDate", twips(120, 480, 1095, 285));
+  addLabel(frame, "Label1", 0, 5501, QStringLiteral("Uhrzeit:"), twips(1320, 240, 735, 255));
+  txtTime = addTextBox(frame, "txtTime", twips(1320, 480, 735, 285));
   addLabel(frame, "Label1", 1, 5521, QStringLiteral("Systole:"), twips(2160, 240, 855, 255));
   txtSys = addTextBox(frame, "txtSys", twips(2160, 480, 615, 285), QStringLiteral("110"));
   addLabel(frame, "Label2", -1, 0, QStringLiteral("/"), twips(2880, 480, 135, 285));
@@ -123,7 +125,7 @@ bool PressureEditDialog::storeRecord() {
        {std::pair{"BPSys", txtSys}, std::pair{"BPDia", txtDia}, std::pair{"BPPulse", txtPuls}}) {
     if (const auto value = number(input)) setField(name, value.value() >= 1 ? value.value() : 0);
   }
-  if (const auto event = selectedCode(cbEvents)) setField("event", *event);
+  if (const auto event = chosenEvent()) setField("event", *event);
   setField("comment", commentText());
   return finishWrite();
 }

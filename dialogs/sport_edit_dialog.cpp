@@ -102,7 +102,7 @@ bool SportEditDialog::storeRecord() {
   setField("vtime", *start);
   setField("value", durationMinutes());
   setField("desc", txtDesc->text());
-  if (const auto event = selectedCode(cbEvents)) setField("event", *event);
+  if (const auto event = chosenEvent()) setField("event", *event);
   setField("comment", commentText());
   return finishWrite();
 }

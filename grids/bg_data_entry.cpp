@@ -191,6 +191,7 @@ void BGDataEntry::RefreshData() {
   const QString path = databasePath();
   if (path.isEmpty()) return;
   database::db_GetCustomEvents(path, common::library().aCustomEventNames);
+  bool read = false;
   {
     database::ReaderSession session(path, true);
     setStatusFromLanguage(2009);
@@ -199,18 +200,19 @@ void BGDataEntry::RefreshData() {
     if (session.isOpen()) {
       const QString sql =
           database::SQL_Glucose(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, criteria_, days_, QString());
-      loadRows(session.open(sql, database::RecordsetType::Dynaset));
+      read = loadRows(session.open(sql, database::RecordsetType::Dynaset));
     }
   }
+  loadedFrom(path, 0, read);
   showLoadedRows();
   CleanUp();
   grid_->setRow(0);
   ui::ui().setBusyPointer(nullptr, false);
-  setStatus(QString());
+  sayLoadResult();
 }
 
-void BGDataEntry::loadRows(database::ReaderQuery&& query) {
-  readRows(query, [](GlucoseRow& row, const RowFields& f) {
+bool BGDataEntry::loadRows(database::ReaderQuery&& query) {
+  return readRows(query, [](GlucoseRow& row, const RowFields& f) {
     row.id = f.lng("ID");
     row.vdate = f.date("vdate");
     row.vtime = f.date("vtime");

@@ -75,7 +75,8 @@ class BGDataEntry : public DiaryGrid<common::GlucoseRow, ReadingGrid> {
   // bgUnit reads as mg/dl: 0, Empty, "0" or a text that is no number.
   bool unitIsMgdl() const;
   std::int16_t unitCode() const { return unitIsMgdl() ? 0 : 1; }
-  void loadRows(database::ReaderQuery&& query);
+  // False when the query was refused or ended at a failed step.
+  bool loadRows(database::ReaderQuery&& query);
 
   bool showGlucose_ = true;
   QString criteria_;

@@ -138,6 +138,7 @@ void BPDataEntry::RefreshData() {
   if (path.isEmpty()) return;
   database::db_GetCustomEvents(path, common::library().aCustomEventNames);
   if (timeUntil_ == 0) setTimeUntil(kEndOfDay);
+  bool read = false;
   {
     database::ReaderSession session(path, true);
     setStatusFromLanguage(2009);
@@ -146,20 +147,21 @@ void BPDataEntry::RefreshData() {
     if (session.isOpen()) {
       const QString sql = database::SQL_Pressure(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
                                                  QStringLiteral("0"));
-      loadRows(session.open(sql, database::RecordsetType::Dynaset));
+      read = loadRows(session.open(sql, database::RecordsetType::Dynaset));
     }
   }
+  loadedFrom(path, 0, read);
   showLoadedRows();
   CleanUp();
   // The lists follow the patient's own events and stock comments at every load.
   fillLists();
   grid_->setRow(0);
   ui::ui().setBusyPointer(nullptr, false);
-  setStatus(QString());
+  sayLoadResult();
 }
 
-void BPDataEntry::loadRows(database::ReaderQuery&& query) {
-  readRows(query, [](PressureRow& row, const RowFields& f) {
+bool BPDataEntry::loadRows(database::ReaderQuery&& query) {
+  return readRows(query, [](PressureRow& row, const RowFields& f) {
     row.id = f.lng("id");
     row.vdate = f.date("vdate");
     row.vtime = f.date("vtime");

@@ -63,7 +63,8 @@ class BPDataEntry : public DiaryGrid<common::PressureRow, ReadingGrid> {
   int switchColumn(const char* name) const override;
 
  private:
-  void loadRows(database::ReaderQuery&& query);
+  // False when the query was refused or ended at a failed step.
+  bool loadRows(database::ReaderQuery&& query);
   // The checks of the pressure and pulse cells; false refuses the text.
   static bool pressureAccepted(int column, const QString& typed);
 

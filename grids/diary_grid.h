@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -94,11 +95,27 @@ class DiaryGrid : public Base {
   // when everything was stored; the status text says why not.
   bool saveRows(GridSave save) {
     if (!this->commitPendingRow()) return false;
-    const QString path = this->databasePath();
+    // The rows belong to the file they were read from.
+    const QString path = this->savePath();
     if (path.isEmpty()) return false;
     return saveStoreWith([&](std::int16_t patient) {
-      return save(path, patient, store_.rows, store_.count, store_.loaded, this->lblStatus_);
+      return save(path, patient, store_.rows, store_.count, loadedForSave(), this->lblStatus_);
     });
+  }
+
+  // The loaded rows a save compares the rows with. After a load that could
+  // not read the whole selection only the rows still shown count: the save
+  // then rewrites what was changed and adds what is new, but removes nothing,
+  // since what the grid lacks may be what it could not read.
+  std::vector<Row> loadedForSave() const {
+    if (this->source_.read) return store_.loaded;
+    QSet<std::int32_t> shown;
+    for (std::int32_t i = 0; i < store_.count; ++i) shown.insert(store_.rows[static_cast<size_t>(i)].id);
+    std::vector<Row> kept;
+    for (const Row& row : store_.loaded) {
+      if (shown.contains(row.id)) kept.push_back(row);
+    }
+    return kept;
   }
 
   // Runs a grid save of the store (given the patient number) and takes its
@@ -108,7 +125,10 @@ class DiaryGrid : public Base {
     const std::int16_t patient = automation::cInt(this->patid_).valueOr(0);
     const std::int32_t written = save(patient);
     if (written >= 0) store_.markStored();
-    return this->saveFinished(written);
+    const bool stored = this->saveFinished(written);
+    // A grid that could not read its whole selection still says so.
+    if (stored && !this->source_.read) this->sayLoadResult();
+    return stored;
   }
 
   RowStore<Row> store_;

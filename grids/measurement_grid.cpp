@@ -33,6 +33,8 @@ constexpr quint32 kMethodBack = 0xE0E0E0;
 // Characters a comment cell takes: the text column holds 255, and the
 // writers store a blank after the comment.
 constexpr int kCommentLength = 254;
+// The status text of a load that could not read the selection.
+constexpr int kLoadFailedText = 9603;
 
 // The padlock of imported rows.
 QPixmap lockPicture() {
@@ -253,6 +255,18 @@ QString MeasurementGrid::databasePath() const {
   return automation::cStr(databaseName_).valueOr(QString());
 }
 
+void MeasurementGrid::loadedFrom(const QString& path, std::int32_t templateId, bool read) {
+  source_ = Source{true, read, path, templateId};
+}
+
+void MeasurementGrid::sayLoadResult() {
+  if (source_.read) {
+    setStatus(QString());
+  } else {
+    setStatusFromLanguage(kLoadFailedText);
+  }
+}
+
 void MeasurementGrid::setStatus(const QString& text) {
   lblStatus_->setCaption(text);
 }
@@ -462,7 +476,8 @@ void MeasurementGrid::menuChoice(int index) {
 }
 
 void MeasurementGrid::deleteEntry(std::int32_t id) {
-  database::db_DeleteData(databasePath(), layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
+  // The row's entry is in the file the rows were loaded from.
+  database::db_DeleteData(savePath(), layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
 }
 
 // --- saved form

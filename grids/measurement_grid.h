@@ -200,6 +200,9 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   QMenu* contextMenu() const { return mnu1_; }
   QAction* menuEntry(int index) const { return mnu_[static_cast<size_t>(index)]; }
   QString statusText() const { return lblStatus_->Caption(); }
+  // Whether the last load read the whole selection (false when the file could
+  // not be opened or its query failed).
+  bool lastLoadSucceeded() const { return source_.read; }
   std::int32_t count() const { return rowCount(); }
   // The menu opens without blocking (tests, and hosts that drive it).
   void setMenuPopupModal(bool modal) { menuModal_ = modal; }
@@ -292,6 +295,16 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   // could not be saved; the dialog must not open then.
   bool saveBeforeDialog();
   QString databasePath() const;
+  // A load read its rows from a file (and template: 0 the diary); `read`
+  // false when it could not read the whole selection.
+  void loadedFrom(const QString& path, std::int32_t templateId, bool read);
+  // The end of a load: the status text empty, or saying that the selection
+  // could not be read, so that an empty or short grid is not taken for the
+  // patient's entries.
+  void sayLoadResult();
+  // The file the rows shown belong to: the one they were loaded from, the
+  // file named now before any load.
+  QString savePath() const { return source_.loaded ? source_.path : databasePath(); }
   OleDate dateFrom() const { return datefrom_; }
   OleDate dateUntil() const { return dateUntil_; }
   OleDate timeFrom() const { return timeFrom_; }
@@ -370,6 +383,15 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
 
   // No change marks while the saved properties are read.
   bool loading_ = false;
+
+  // Where the rows shown come from: the save writes them back there, whatever
+  // the period, template or file named at save time.
+  struct Source {
+    bool loaded = false;  // a load ran
+    bool read = true;     // it read the whole selection
+    QString path;
+    std::int32_t templateId = 0;
+  } source_;
 
   // The REGROOT get: the property is written only.
   QString regRootUnreadable() const;

@@ -16,8 +16,6 @@ namespace zevaro::grids {
 
 namespace {
 
-// The status text of a load that could not read the selection.
-constexpr int kLoadFailedText = 9603;
 // The status text of a save that stored nothing.
 constexpr int kNotStoredText = 627;
 // The standard dispatch id of a control's font.
@@ -55,27 +53,21 @@ void TherapyGridBase::RefreshData() {
       read = readQueryRows(query);
     }
   }
-  source_ = Source{true, read, path, templateId_};
+  loadedFrom(path, templateId_, read);
   showLoadedRows();
   refillKindLists();
   CleanUp();
   grid_->setRow(0);
   fillLists();
   ui::ui().setBusyPointer(nullptr, false);
-  // A selection that could not be read is said, so that an empty or short
-  // grid is not taken for the patient's entries.
-  if (read) {
-    setStatus(QString());
-  } else {
-    setStatusFromLanguage(kLoadFailedText);
-  }
+  sayLoadResult();
 }
 
 bool TherapyGridBase::Action(short mode) {
   if (mode != 1) return false;
   if (!commitPendingRow()) return false;
   // The rows belong to the file and template they were read from.
-  const QString path = source_.loaded ? source_.path : databasePath();
+  const QString path = savePath();
   const std::int32_t templateId = source_.loaded ? source_.templateId : templateId_;
   if (path.isEmpty() || templateId < 0) {
     // No file, or a template id that names no template: the rows are not
@@ -118,7 +110,7 @@ automation::DispatchTable TherapyGridBase::numberedTable(std::initializer_list<c
 void TherapyGridBase::deleteEntry(std::int32_t id) {
   // The rows shown come from the source of the last load.
   const std::int32_t templateId = source_.loaded ? source_.templateId : templateId_;
-  const QString path = source_.loaded ? source_.path : databasePath();
+  const QString path = savePath();
   if (templateId == 0) {
     database::db_DeleteData(path, layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
   } else if (templateId > 0) {

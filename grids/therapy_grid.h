@@ -78,10 +78,6 @@ class TherapyGridBase : public MeasurementGrid {
   void setDatabaseNameUnmarked(const QVariant& value);
   void setDBPWUnmarked(const QString& value);
 
-  // Whether the last load read the whole selection (false when the file could
-  // not be opened or its query failed).
-  bool lastLoadSucceeded() const { return source_.read; }
-
   // The day-template submenu of the pop-up menu.
   TemplateSubmenu* templateMenu() const { return templates_; }
   // Runs the pop-up menu's command of that index: 0 New, 1 Edit, 2 Delete.
@@ -189,15 +185,6 @@ class TherapyGridBase : public MeasurementGrid {
   // Stored values that no property exposes, written back as read.
   QVariant lstEvents_ = QVariant::fromValue<short>(0);
   QString lstInsulinTypes_;
-
-  // Where the rows shown come from: the save writes them back there, whatever
-  // the period, template or file named at save time.
-  struct Source {
-    bool loaded = false;  // a load ran
-    bool read = true;     // it read the whole selection
-    QString path;
-    std::int32_t templateId = 0;
-  } source_;
 };
 
 // The row parts of a therapy grid: its row store, the reading of the load
@@ -229,7 +216,7 @@ class TherapyGrid : public DiaryGrid<Row, TherapyGridBase> {
 
   bool saveStore(const QString& path, std::int32_t templateId) override {
     return this->saveStoreWith([&](std::int16_t patient) {
-      return save_(path, patient, templateId, this->store_.rows, this->store_.count, this->store_.loaded,
+      return save_(path, patient, templateId, this->store_.rows, this->store_.count, this->loadedForSave(),
                    this->lblStatus_);
     });
   }

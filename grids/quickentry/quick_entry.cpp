@@ -20,6 +20,7 @@
 #include "grids/measurement_grid_support.h"
 #include "grids/quickentry/insulin_pictogram.h"
 #include "grids/quickentry/quick_entry_dates.h"
+#include "grids/therapy_edits.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -509,13 +510,10 @@ bool QuickEntry::SetCellValue(const QVariant& bookmark, int column, const QVaria
     case kMedication:
       storeAmount(row->medication, typed);
       break;
-    case kEvent: {
-      const int index = cbEvents_->currentIndex();
-      if (index >= 0) {
-        if (const auto code = automation::cInt(cbEvents_->itemData(index))) row->event = code.value();
-      }
+    case kEvent:
+      // The event named in the cell: chosen from the list or typed.
+      row->event = eventCodeOfText(cbEvents_, value, row->event);
       break;
-    }
     case kComment:
       row->comment = common::trimText(typed);
       break;

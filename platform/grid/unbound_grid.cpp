@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "platform/automation/ole_conversions.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/virtual_keys.h"
@@ -380,8 +381,16 @@ QString UnboundGrid::displayText(int modelRow, int column) const {
     const auto it = pending_.constFind(column);
     if (it != pending_.constEnd()) return it.value();
   }
-  const QVariant value = ownerValue(modelRow, column);
-  return value.isNull() ? QString() : value.toString();
+  return cellTextOf(ownerValue(modelRow, column));
+}
+
+QString UnboundGrid::cellTextOf(const QVariant& value) {
+  if (value.isNull()) return QString();
+  // A number is shown as the user writes numbers: with the locale's decimal sign.
+  if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+    return automation::cStr(value).valueOr(value.toString());
+  }
+  return value.toString();
 }
 
 CellStyle UnboundGrid::styleOf(int modelRow, int column) const {
@@ -644,6 +653,50 @@ bool UnboundGrid::commitRow() {
   return true;
 }
 
+bool UnboundGrid::finishNewLine(int column) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || !isAddNewRow(current.row())) return false;
+  if (editor_ && !leaveEditor()) return false;
+  if (!pendingRow(current.row()) || !commitRow()) return false;
+  // The line is now the owner's last row; the fresh row for adding follows it.
+  if (isAddNewRow(approxCount_)) setCurrentIndex(model_->index(approxCount_, qMax(0, column)));
+  return true;
+}
+
+int UnboundGrid::shownColumnFrom(int column, int step) const {
+  const QHeaderView* header = horizontalHeader();
+  const int start = column < 0 ? (step > 0 ? -1 : columnCount()) : header->visualIndex(column);
+  for (int visual = start + step; visual >= 0 && visual < columnCount(); visual += step) {
+    const int logical = header->logicalIndex(visual);
+    if (!isColumnHidden(logical)) return logical;
+  }
+  return -1;
+}
+
+bool UnboundGrid::moveToNextCell(bool forward) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return false;
+  const int step = forward ? 1 : -1;
+  const int next = shownColumnFrom(current.column(), step);
+  if (next >= 0) {
+    if (editor_ && !leaveEditor()) return true;
+    setCurrentIndex(model_->index(current.row(), next));
+    return true;
+  }
+  // Past the last cell of a line: the first cell of the next line (a new
+  // line typed is handed over first); before the first: the previous line's last.
+  const int wrapped = shownColumnFrom(-1, step);
+  if (forward && isAddNewRow(current.row())) {
+    if (editor_ && !leaveEditor()) return true;
+    return finishNewLine(wrapped);
+  }
+  const int row = current.row() + step;
+  if (row < 0 || row >= modelRowCount()) return false;
+  if (editor_ && !leaveEditor()) return true;
+  setCurrentIndex(model_->index(row, wrapped));
+  return true;
+}
+
 void UnboundGrid::discardRow() {
   const int row = pendingRow_;
   pending_.clear();
@@ -693,6 +746,22 @@ int UnboundGrid::shiftState(Qt::KeyboardModifiers modifiers) {
   return state;
 }
 
+bool UnboundGrid::event(QEvent* event) {
+  // Tab goes from cell to cell along the line and on to the next line; past
+  // the last cell of the grid the focus moves on, as it does for other keys
+  // that move the focus.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        moveToNextCell(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))) {
+      event->accept();
+      return true;
+    }
+  }
+  return QTableView::event(event);
+}
+
 void UnboundGrid::keyPressEvent(QKeyEvent* event) {
   const int virtualKey = virtualKeyCode(*event);
   int keyCode = virtualKey;
@@ -729,8 +798,24 @@ void UnboundGrid::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      // Enter finishes the line of typed changes (a new line opens the next
+      // one), unless a handler opened a list over the cell with it.
+      if (hasFocus() && currentIndex().isValid() && pendingRow(currentIndex().row())) {
+        if (addNewMode()) {
+          finishNewLine(col());
+        } else {
+          commitRow();
+        }
+      }
       event->accept();
       return;
+    case Qt::Key_Down:
+      if (addNewMode()) {
+        finishNewLine(col());
+        event->accept();
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -748,6 +833,13 @@ void UnboundGrid::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid() && belowTheRows(event->position().toPoint())) {
+    // A click below the rows moves off a new line: it is handed over and the
+    // next new line opens.
+    event->accept();
+    if (addNewMode()) finishNewLine(col());
+    return;
+  }
   if (index.isValid() && index == currentIndex() && columnSettings(index.column()).button &&
       GridDelegate::buttonRect(visualRect(index)).contains(event->position().toPoint())) {
     event->accept();
@@ -755,6 +847,13 @@ void UnboundGrid::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QTableView::mousePressEvent(event);
+}
+
+bool UnboundGrid::belowTheRows(const QPoint& viewportPos) const {
+  const int rows = modelRowCount();
+  if (rows == 0) return viewport()->rect().contains(viewportPos);
+  const int bottom = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+  return viewport()->rect().contains(viewportPos) && viewportPos.y() >= bottom;
 }
 
 void UnboundGrid::mouseReleaseEvent(QMouseEvent* event) {
@@ -800,25 +899,17 @@ bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: {
-          const QModelIndex index = editorIndex_;
-          if (!leaveEditor()) return true;
-          // The next shown column as the columns stand on the screen.
-          const int step = key->key() == Qt::Key_Tab ? 1 : -1;
-          const QHeaderView* header = horizontalHeader();
-          for (int visual = header->visualIndex(index.column()) + step; visual >= 0 && visual < columnCount();
-               visual += step) {
-            const int column = header->logicalIndex(visual);
-            if (!isColumnHidden(column)) {
-              setCurrentIndex(model_->index(index.row(), column));
-              break;
-            }
-          }
+        case Qt::Key_Backtab:
+          if (!moveToNextCell(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+            leaveEditor();
           return true;
-        }
         case Qt::Key_Up:
         case Qt::Key_Down: {
           const QModelIndex index = editorIndex_;
+          if (key->key() == Qt::Key_Down && isAddNewRow(index.row())) {
+            finishNewLine(index.column());
+            return true;
+          }
           if (!leaveEditor()) return true;
           const int target = index.row() + (key->key() == Qt::Key_Down ? 1 : -1);
           if (target >= 0 && target < modelRowCount()) setCurrentIndex(model_->index(target, index.column()));

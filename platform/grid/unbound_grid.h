@@ -60,6 +60,11 @@ struct ColumnSettings {
 // row asks beforeRowUpdate (which may refuse: the row stays current). Escape
 // undoes the cell edit, a second Escape the row's pending changes.
 //
+// Lines are typed one after another: moving off the row for adding (Down,
+// Enter once its cell is closed, Tab past its last cell, a click below the
+// rows) hands the typed line over, after the row check, and the next row for
+// adding becomes current. Tab moves from cell to cell and on to the next line.
+//
 // Coordinates of the mouse notices and of pointAt are the grid widget's pixels.
 class UnboundGrid : public QTableView {
   Q_OBJECT
@@ -234,6 +239,7 @@ class UnboundGrid : public QTableView {
   void rowColChange(const QVariant& lastBookmark, int lastColumn);
 
  protected:
+  bool event(QEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -269,6 +275,20 @@ class UnboundGrid : public QTableView {
   bool leaveEditor();  // commits and closes an open editor; false when refused
   bool commitRow();
   void discardRow();
+  // Moving off the row for adding: the line typed on it is handed to the
+  // owner (after the row check) and the fresh row for adding below it becomes
+  // current in `column`. False when nothing was typed on it or the line was
+  // refused (it stays current with what was typed).
+  bool finishNewLine(int column);
+  // Tab and Shift+Tab: the next (previous) shown cell of the line, past the
+  // end the first cell of the next line (before the start the last of the
+  // previous one). False when there is no cell to go to.
+  bool moveToNextCell(bool forward);
+  // The next shown column from `column` in display order (-1: from the
+  // edge), or -1 when there is none.
+  int shownColumnFrom(int column, int step) const;
+  bool belowTheRows(const QPoint& viewportPos) const;
+  static QString cellTextOf(const QVariant& value);
   void emitMouseUp(QMouseEvent* event, const QPoint& gridPos);
   void layoutFooter();
   static int shiftState(Qt::KeyboardModifiers modifiers);

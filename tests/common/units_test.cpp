@@ -74,11 +74,24 @@ TEST(Units, MmolAndMgr) {
       {40, "2,2"},
       {300, "16,7"},
       {600, "33,3"},
+      // 4.44 exactly: the decimal product, not its binary neighbour above.
+      {80, "4,4"},
       // No 16-bit step: large values convert too.
       {5904, "327,7"},
       {30000, "1665,0"},
   };
   for (const auto& [mgdl, text] : mmolCases) EXPECT_EQ(mmol(mgdl), text) << mgdl;
+  // Every reading a grid takes, against the rule in whole numbers: hundredths
+  // = mg/dl x 5.55 + 0.5 rounded halves to even, then one decimal.
+  for (int mgdl = 1; mgdl <= 1000; ++mgdl) {
+    const long twice = 2L * (mgdl * 555L + 50);  // 200 x (hundredths + 0.5)
+    long hundredths = twice / 200;
+    const long rest = twice % 200;
+    if (rest > 100 || (rest == 100 && hundredths % 2 == 1)) ++hundredths;
+    const long tenths = (hundredths + 5) / 10;
+    const QString expected = QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+    EXPECT_EQ(mmol(mgdl), expected) << mgdl;
+  }
   const std::pair<double, QString> mgrCases[] = {
       {5.5, "99"}, {3.9, "70"}, {10.0, "180"}, {11.1, "200"}, {33.3, "599"}, {0, "0"},
   };

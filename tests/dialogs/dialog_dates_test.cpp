@@ -1,5 +1,10 @@
 // Dates far from today go through every edit dialog unchanged: the date box
 // shows the whole year and an unchanged OK stores the day that was loaded.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 #include "common/edit_dispatcher.h"
 #include "dialog_fixture.h"
 
@@ -58,6 +63,58 @@ TEST_F(DialogDates, UnchangedOkKeepsDaysOfLaterCenturiesAndShowsTheWholeYear) {
                 QDate::fromString(QString::fromLatin1(day.stored), "M/d/yyyy").toString("d.M.yyyy"))
           << kind.table << " " << day.stored;
     }
+  }
+  EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+}
+
+// The blood-pressure dialog's date box shows a date with its four-digit year
+// whole, as the glucose dialog's does.
+TEST_F(DialogDates, ThePressureDateBoxFitsAFourDigitYear) {
+  for (const Kind& kind : kinds()) {
+    if (kind.kind != kEntryPressure && kind.kind != kEntryGlucose) continue;
+    const QString table = QString::fromLatin1(kind.table);
+    execute(QStringLiteral("DELETE FROM %1").arg(table));
+    kind.add(db, QStringLiteral("12/28/2004"));
+    const qint32 id = value(QStringLiteral("SELECT ID FROM %1").arg(table), "ID").toInt();
+    open(dialogs_test::opening(kind.kind, id), [&](QDialog& dialog) {
+      auto* date = child<QLineEdit>(dialog, "txtDate");
+      ASSERT_NE(date, nullptr);
+      EXPECT_EQ(date->text(), "28.12.2004") << kind.table;
+      QStyleOptionFrame option;
+      option.initFrom(date);
+      option.rect = date->rect();
+      option.lineWidth = date->hasFrame() ? date->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+      const QRect contents = date->style()->subElementRect(QStyle::SE_LineEditContents, &option, date);
+      const QMargins margins = date->textMargins();
+      // The line edit keeps two pixels on each side of its text.
+      const int room = contents.width() - margins.left() - margins.right() - 4;
+      EXPECT_GE(room, date->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2004"))) << kind.table;
+    });
+  }
+}
+
+// A record stored without an event keeps it so through an unchanged OK; an
+// event the user chooses is stored.
+TEST_F(DialogDates, AnUnchangedOkStoresNoEventForARecordWithoutOne) {
+  for (const Kind& kind : kinds()) {
+    if (kind.kind == kEntryDoctorVisit) continue;
+    const QString table = QString::fromLatin1(kind.table);
+    execute(QStringLiteral("DELETE FROM %1").arg(table));
+    kind.add(db, QStringLiteral("3/7/2004"));
+    execute(QStringLiteral("UPDATE %1 SET event = NULL").arg(table));
+    const qint32 id = value(QStringLiteral("SELECT ID FROM %1").arg(table), "ID").toInt();
+    const QString eventOf = QStringLiteral("SELECT event FROM %1").arg(table);
+    open(dialogs_test::opening(kind.kind, id), [&](QDialog& dialog) { clickOk(dialog); });
+    EXPECT_TRUE(value(eventOf, "event").isNull()) << kind.table << " " << value(eventOf, "event").toInt();
+    int chosen = -1;
+    open(dialogs_test::opening(kind.kind, id), [&](QDialog& dialog) {
+      auto* events = child<QComboBox>(dialog, "cbEvents");
+      ASSERT_GT(events->count(), 2);
+      events->setCurrentIndex(2);
+      chosen = events->currentData().toInt();
+      clickOk(dialog);
+    });
+    EXPECT_EQ(value(eventOf, "event").toInt(), chosen) << kind.table;
   }
   EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
 }

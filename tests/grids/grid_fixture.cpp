@@ -84,18 +84,27 @@ void GridFixture::show(MeasurementGrid& control) {
 }
 
 QStringList GridFixture::stored(const QString& table) {
+  return stored(db, table);
+}
+
+QStringList GridFixture::stored(const zevaro::testing::PatientDb& file, const QString& table) {
   const bool glucose = table == QLatin1String("glucose");
   const QStringList columns = glucose
                                   ? QStringList{"vdate",     "vtime",   "value", "event", "comment", "method",
                                                 "bloodtype", "extdata", "mark",  "flag",  "importid"}
                                   : QStringList{"vdate",   "vtime",  "BPSys",   "BPDia", "BPPulse", "event",
                                                 "comment", "method", "extdata", "flag",  "importid"};
-  return stored(table, columns);
+  return stored(file, table, columns);
 }
 
 QStringList GridFixture::stored(const QString& table, const QStringList& columns, const QString& condition) {
+  return stored(db, table, columns, condition);
+}
+
+QStringList GridFixture::stored(const zevaro::testing::PatientDb& file, const QString& table,
+                                const QStringList& columns, const QString& condition) {
   QStringList result;
-  database::ReaderSession session(db.path(), true);
+  database::ReaderSession session(file.path(), true);
   const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
   database::ReaderQuery query =
       session.open(QStringLiteral("SELECT * FROM %1%2 ORDER BY vdate, vtime, ID").arg(table, where));

@@ -83,6 +83,10 @@ class GridFixture : public ::testing::Test {
   // condition (all when empty), in date, time and key order. Days read
   // dd.mm.yyyy, times hh:nn, other cells as text.
   QStringList stored(const QString& table, const QStringList& columns, const QString& condition = {});
+  // The same of another file.
+  QStringList stored(const zevaro::testing::PatientDb& file, const QString& table);
+  QStringList stored(const zevaro::testing::PatientDb& file, const QString& table, const QStringList& columns,
+                     const QString& condition = {});
   // Types a text into a cell: the first key starts the edit, the rest goes
   // into the cell editor; Enter ends it when `enter` is true. When the key
   // opens a list over the cell instead, the whole text goes into the list.

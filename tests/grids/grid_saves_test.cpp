@@ -282,6 +282,94 @@ TEST_F(GlucoseSaves, TheListsFollowTheDatabase) {
   EXPECT_GE(control.commentList()->findText("Patient B"), 0);
 }
 
+// Ends the line being typed in one of three ways: Down from the open cell,
+// Enter on the closed cell, or a click below the rows.
+void leaveLine(grid::UnboundGrid* grid, int way, int column) {
+  ASSERT_NE(grid->cellEditor(), nullptr);
+  if (way == 0) {
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Down);
+  } else if (way == 1) {
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Return);
+  } else {
+    const QRect cell = grid->visualRect(grid->model()->index(grid->row(), column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.bottom() + 8));
+  }
+}
+
+TEST_F(GlucoseSaves, LinesTypedOneAfterAnotherAreAllStored) {
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  const char* lines[][2] = {{"0800", "101"}, {"0900", "102"}, {"1000", "103"}};
+  for (int line = 0; line < 3; ++line) {
+    const int row = 2 + line;
+    type(control, row, 0, "07.03.2004");
+    type(control, row, 1, lines[line][0]);
+    type(control, row, 2, lines[line][1], false);
+    leaveLine(control.grid(), line, 2);
+    EXPECT_TRUE(control.grid()->addNewMode());
+    EXPECT_EQ(control.grid()->row(), row + 1);
+  }
+  EXPECT_EQ(control.count(), 5);
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
+  EXPECT_TRUE(control.Action(1));
+  const QStringList rows = stored("glucose", {"vtime", "value"}, "vdate = #3/7/2004#");
+  EXPECT_EQ(rows, (QStringList{"07:30|120", "08:00|101", "09:00|102", "10:00|103", "12:00|95"}));
+}
+
+// A host that loads one patient, names another file and saves before a
+// reload: the rows go back into the file they came from; the other file is
+// not touched (its entries have the same keys).
+TEST_F(GlucoseSaves, TheSaveGoesIntoTheFileTheRowsCameFrom) {
+  PatientDb other;
+  other.glucose("3/7/2004", "06:00", 200, 0, 0, "B1 ").glucose("3/7/2004", "07:30", 210, 0, 0, "B2 ");
+  const QStringList otherBefore = stored(other, "glucose");
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  type(control, 0, 2, "121");
+  type(control, 2, 0, "07.03.2004");
+  type(control, 2, 1, "2000");
+  type(control, 2, 2, "88");
+  control.setDatabaseName(other.path());
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_TRUE(control.Action(1));  // saved twice: the same
+  EXPECT_EQ(stored(other, "glucose"), otherBefore);
+  EXPECT_EQ(stored("glucose", {"vtime", "value"}, "vdate = #3/7/2004#"),
+            (QStringList{"07:30|121", "12:00|95", "20:00|88"}));
+  // The next load reads the file named now.
+  control.RefreshData();
+  EXPECT_EQ(control.count(), 2);
+  EXPECT_EQ(control.rows()[0].value, 200);
+}
+
+// A load that cannot read the file says so; a save after it removes nothing.
+TEST_F(GlucoseSaves, AFailedLoadIsSaidAndTheSaveAfterItRemovesNothing) {
+  const QStringList before = stored("glucose");
+  QSignalSpy status(&control, &BGDataEntry::StatusChanged);
+  const QString password = common::library().sDBPassword;
+  common::library().sDBPassword = QStringLiteral("falsch");
+  control.RefreshData();
+  common::library().sDBPassword = password;
+  EXPECT_FALSE(control.lastLoadSucceeded());
+  EXPECT_EQ(control.count(), 0);
+  EXPECT_EQ(control.statusText(), "Nicht gelesen");
+  ASSERT_FALSE(status.isEmpty());
+  EXPECT_EQ(status.last()[0].toString(), "Nicht gelesen");
+  type(control, 0, 0, "07.03.2004");
+  type(control, 0, 1, "2100");
+  type(control, 0, 2, "150");
+  EXPECT_TRUE(control.Action(1));
+  const QStringList after = stored("glucose");
+  EXPECT_EQ(after.size(), before.size() + 1);
+  for (const QString& row : before) EXPECT_TRUE(after.contains(row)) << row.toStdString();
+  // Still said after the save: the grid does not show the patient's entries.
+  EXPECT_EQ(control.statusText(), "Nicht gelesen");
+  control.RefreshData();
+  EXPECT_TRUE(control.lastLoadSucceeded());
+  EXPECT_EQ(control.statusText(), "");
+  EXPECT_EQ(control.count(), 3);
+}
+
 class PressureSaves : public GridFixture {
  protected:
   void SetUp() override {
@@ -313,6 +401,51 @@ TEST_F(PressureSaves, AnEntryWithoutPulseStaysEditableAndANegativePulseIsRefused
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0], "07.03.2004|08:00|120|80|0|0|neu |0||0|0");
   EXPECT_EQ(rows[1], before[1]);
+}
+
+TEST_F(PressureSaves, LinesTypedOneAfterAnotherAreAllStored) {
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  for (int line = 0; line < 3; ++line) {
+    const int row = 2 + line;
+    type(control, row, 0, "07.03.2004");
+    type(control, row, 1, QStringLiteral("1%1:00").arg(line));
+    type(control, row, 2, QString::number(140 + line));
+    type(control, row, 3, "90");
+    type(control, row, 4, "60", false);
+    leaveLine(control.grid(), line, 4);
+    EXPECT_TRUE(control.grid()->addNewMode());
+    EXPECT_EQ(control.grid()->row(), row + 1);
+  }
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("pressure", {"vtime", "BPsys"}),
+            (QStringList{"08:00|120", "09:00|130", "10:00|140", "11:00|141", "12:00|142"}));
+}
+
+TEST_F(PressureSaves, TheSaveGoesIntoTheFileTheRowsCameFromAndAFailedLoadIsSaid) {
+  PatientDb other;
+  other.pressure("3/7/2004", "06:00", 150, 95, 80).pressure("3/7/2004", "07:00", 160, 99, 81);
+  const QStringList otherBefore = stored(other, "pressure");
+  control.RefreshData();
+  type(control, 1, 2, "135");
+  control.setDatabaseName(other.path());
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored(other, "pressure"), otherBefore);
+  EXPECT_EQ(stored("pressure", {"vtime", "BPsys"}), (QStringList{"08:00|120", "09:00|135"}));
+
+  // Now with the wrong password: said, and the save after it removes nothing.
+  control.setDatabaseName(db.path());
+  const QString password = common::library().sDBPassword;
+  common::library().sDBPassword = QStringLiteral("falsch");
+  QSignalSpy status(&control, &BPDataEntry::StatusChanged);
+  control.RefreshData();
+  common::library().sDBPassword = password;
+  EXPECT_FALSE(control.lastLoadSucceeded());
+  ASSERT_FALSE(status.isEmpty());
+  EXPECT_EQ(status.last()[0].toString(), "Nicht gelesen");
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("pressure", {"vtime", "BPsys"}), (QStringList{"08:00|120", "09:00|135"}));
 }
 
 }  // namespace

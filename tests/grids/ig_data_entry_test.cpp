@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "common/language_text.h"
+#include "database/record_writers.h"
 #include "fixtures/render_output.h"
 #include "grid_fixture.h"
 #include "platform/automation/control_factory.h"
@@ -191,6 +192,52 @@ TEST_F(InsulinGrid, AnEntryWithoutUnitsStaysAnInsulinEntry) {
   EXPECT_TRUE(control.Action(1));
   EXPECT_EQ(stored("insulin", columns, "vtime = #13:00#"), QStringList{"13:00|0|0|Notiz "});
   EXPECT_EQ(stored("EventProt", {"comment"}), QStringList());
+}
+
+// A new row without units but with a comment is an entry of the event
+// protocol: a 0-unit insulin entry at the same second does not make it a
+// duplicate. The grid's save and the batch writer store it alike.
+TEST_F(InsulinGrid, ANewRowWithOnlyACommentIsKeptBesideAZeroUnitEntry) {
+  db.insulin("3/7/2030", "13:00", 0, 0, false, "Kurz ", 0, " ");
+  PatientDb batch;
+  batch.insulin("3/7/2030", "13:00", 0, 0, false, "Kurz ", 0, " ");
+  load();
+  const int row = control.count();
+  type(control, row, IGDataEntry::kDate, "07.03.2030");
+  type(control, row, IGDataEntry::kTime, "13:00");
+  type(control, row, IGDataEntry::kComment, "vergessen");
+  EXPECT_TRUE(control.Action(1));
+  const QStringList events = stored("EventProt", {"vdate", "vtime", "event", "comment"});
+  EXPECT_EQ(events, QStringList{"07.03.2030|13:00|0|vergessen "});
+
+  common::InsulinRow typed;
+  typed.vdate = toOleDate(QDate(2030, 3, 7));
+  typed.vtime = toOleTime(QTime(13, 0));
+  typed.comment = QStringLiteral("vergessen");
+  std::vector<common::InsulinRow> rows{typed};
+  database::db_WriteInsulin(batch.path(), 0, rows, nullptr, nullptr, -1, -1);
+  EXPECT_EQ(stored(batch, "EventProt", {"vdate", "vtime", "event", "comment"}), events);
+  EXPECT_EQ(stored("insulin", {"vtime", "bolusie", "desc"}, "vtime = #13:00#"),
+            stored(batch, "insulin", {"vtime", "bolusie", "desc"}, "vtime = #13:00#"));
+  // Saved again: stored once.
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("EventProt", {"vdate", "vtime", "event", "comment"}), events);
+}
+
+// Every number cell is shown in the user's notation.
+TEST_F(InsulinGrid, NumberCellsAreInTheUsersNotation) {
+  control.setShowBolus(true);
+  control.setShowBasal(true);
+  db.insulin("3/7/2030", "14:00", 3.5, 4, false, "Mix 30/70 ", 0, " ");
+  load();
+  int row = -1;
+  for (int i = 0; i < control.count(); ++i) {
+    if (cell(i, IGDataEntry::kTime) == "14:00") row = i;
+  }
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(cell(row, IGDataEntry::kBolus), "3,5");
+  EXPECT_EQ(cell(row, IGDataEntry::kBasal), "4");
+  EXPECT_EQ(cell(row, IGDataEntry::kTotal), "7,5");
 }
 
 TEST_F(InsulinGrid, PublishedMembersAndTheSavedForm) {

@@ -405,6 +405,45 @@ TYPED_TEST(TherapySaves, ASaveWritesWhereTheRowsWereLoadedFrom) {
   EXPECT_EQ(this->templates(), templateRows);
 }
 
+// An empty grid takes line after line: Down from the cell, Tab past the
+// line's last cell and a click below the rows each keep the line typed and
+// open the next one; the save stores all three.
+TYPED_TEST(TherapySaves, LinesTypedOneAfterAnotherIntoAnEmptyGridAreAllStored) {
+  auto& control = this->control;
+  control.setdatefrom(toOleDate(QDate(2004, 3, 9)));
+  control.setDateUntil(toOleDate(QDate(2004, 3, 9)));
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 0);
+  grid::UnboundGrid* grid = control.grid();
+  const char* times[] = {"07:00", "12:00", "18:00"};
+  const char* values[] = {"2", "3", "4"};
+  for (int line = 0; line < 3; ++line) {
+    ASSERT_TRUE(grid->addNewMode()) << line;
+    ASSERT_EQ(grid->row(), line);
+    this->type(control, line, 0, "09.03.2004");
+    this->type(control, line, 1, times[line]);
+    this->type(control, line, TypeParam::kValueColumn, values[line], false);
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    if (line == 0) {
+      QTest::keyClick(grid->cellEditor(), Qt::Key_Down);
+    } else if (line == 1) {
+      // Tab on along the line, past its last cell.
+      QTest::keyClick(grid->cellEditor(), Qt::Key_Tab);
+      for (int step = 0; step < 20 && grid->row() == line; ++step) QTest::keyClick(grid, Qt::Key_Tab);
+    } else {
+      const QRect cell = grid->visualRect(grid->model()->index(line, TypeParam::kValueColumn));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.bottom() + 8));
+    }
+  }
+  EXPECT_EQ(control.count(), 3);
+  EXPECT_TRUE(grid->addNewMode());
+  EXPECT_TRUE(this->messageTexts().isEmpty()) << this->messageTexts().join("; ").toStdString();
+  EXPECT_TRUE(control.Action(1));
+  const QString amount = QLatin1String(TypeParam::kTable) == QLatin1String("insulin") ? "bolusie" : "value";
+  EXPECT_EQ(this->stored(TypeParam::kTable, {"vtime", amount}, "vdate = #3/9/2004#"),
+            (QStringList{"07:00|2", "12:00|3", "18:00|4"}));
+}
+
 TYPED_TEST(TherapySaves, AFailedLoadIsSaidAndTheSaveAfterItRemovesNothing) {
   auto& control = this->control;
   const QStringList before = this->diary();

@@ -215,6 +215,102 @@ TEST_F(UnboundGridTest, RowCheckCanRefuseAndCompleteTheRow) {
   EXPECT_EQ(grid.model()->rowCount(), 5);
 }
 
+// Lines are typed one after another into the row for adding: moving off it
+// hands the line over (after the row check) and opens the next one, whether
+// by Down from the cell editor, Enter on the closed cell, Tab past the last
+// cell or a click below the rows. A refused line stays with its text.
+TEST_F(UnboundGridTest, LineAfterLineIsTypedIntoTheRowForAdding) {
+  int checks = 0;
+  QObject::connect(&grid, &UnboundGrid::beforeRowUpdate, [&](bool* cancel) {
+    ++checks;
+    *cancel = grid.cellText(0) == "stop";
+  });
+  type(3, 0, "d1");
+  QTest::keyClick(grid.cellEditor(), Qt::Key_Down);
+  EXPECT_EQ(grid.row(), 4);
+  EXPECT_TRUE(grid.addNewMode());
+  EXPECT_EQ(grid.col(), 0);
+
+  type(4, 1, "d2");
+  enter();  // closes the cell
+  EXPECT_EQ(grid.row(), 4);
+  enter();  // finishes the line
+  EXPECT_EQ(grid.row(), 5);
+  EXPECT_TRUE(grid.addNewMode());
+
+  type(5, 2, "d3");
+  QTest::keyClick(grid.cellEditor(), Qt::Key_Tab);
+  EXPECT_EQ(grid.row(), 6);
+  EXPECT_EQ(grid.col(), 0);
+
+  type(6, 0, "d4");
+  const QRect last = grid.visualRect(grid.model()->index(6, 0));
+  ASSERT_LT(last.bottom() + 10, grid.viewport()->height());
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 10));
+  EXPECT_EQ(grid.row(), 7);
+  EXPECT_TRUE(grid.addNewMode());
+
+  // Nothing typed: Down and Enter leave the row for adding as it is.
+  QTest::keyClick(&grid, Qt::Key_Down);
+  QTest::keyClick(&grid, Qt::Key_Return);
+  EXPECT_EQ(grid.row(), 7);
+
+  type(7, 0, "stop");
+  QTest::keyClick(grid.cellEditor(), Qt::Key_Down);
+  EXPECT_EQ(grid.row(), 7);
+  EXPECT_EQ(grid.cellText(0), "stop");
+
+  ASSERT_EQ(source.rows.size(), 7u);
+  EXPECT_EQ(source.rows[3], (QStringList{"d1", "", ""}));
+  EXPECT_EQ(source.rows[4], (QStringList{"", "d2", ""}));
+  EXPECT_EQ(source.rows[5], (QStringList{"", "", "d3"}));
+  EXPECT_EQ(source.rows[6], (QStringList{"d4", "", ""}));
+  EXPECT_EQ(checks, 5);
+  EXPECT_EQ(grid.model()->rowCount(), 8);
+}
+
+// Tab goes from cell to cell along a line and on to the next line, with or
+// without an open cell editor; Shift+Tab goes back.
+TEST_F(UnboundGridTest, TabMovesAlongTheLineAndOnToTheNext) {
+  grid.setFocus();
+  grid.setRow(0);
+  grid.setCol(1);
+  QTest::keyClick(&grid, Qt::Key_Tab);
+  EXPECT_EQ(grid.col(), 2);
+  QTest::keyClick(&grid, Qt::Key_Tab);
+  EXPECT_EQ(grid.row(), 1);
+  EXPECT_EQ(grid.col(), 0);
+  QTest::keyClick(&grid, Qt::Key_Backtab);
+  EXPECT_EQ(grid.row(), 0);
+  EXPECT_EQ(grid.col(), 2);
+  type(0, 2, "q");
+  QTest::keyClick(grid.cellEditor(), Qt::Key_Tab);
+  EXPECT_EQ(grid.cellEditor(), nullptr);
+  EXPECT_EQ(grid.row(), 1);
+  EXPECT_EQ(source.rows[0][2], "q");  // the line left is written
+}
+
+// Numbers are shown in the user's notation.
+TEST_F(UnboundGridTest, NumbersAreShownWithTheLocalesDecimalSign) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  struct NumberSource : ListSource {
+    void unboundReadData(const QVariant& bookmark, int column, QVariant& value) override {
+      ListSource::unboundReadData(bookmark, column, value);
+      if (column == 1 && !value.isNull()) value = value.toDouble() + 0.5;
+    }
+  } numbers;
+  numbers.rows = source.rows;
+  numbers.grid = &grid;
+  grid.setRowSource(&numbers);
+  grid.rebind();
+  EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "1,5");
+  EXPECT_EQ(grid.model()->index(2, 1).data().toString(), "3,5");
+  EXPECT_EQ(grid.model()->index(0, 0).data().toString(), "a");
+  grid.setRowSource(&source);
+  QLocale::setDefault(saved);
+}
+
 TEST_F(UnboundGridTest, ARefusedAddLeavesTheRowForAddingWithItsText) {
   source.refuseColumn = 1;
   QObject::connect(&grid, &UnboundGrid::dataError, [](int, int* response) { *response = 0; });

@@ -58,6 +58,83 @@ TEST_F(QuickEntryTest, ARowTypedByTheUserIsStoredIntoEachKindsTable) {
   EXPECT_FALSE(entry->hasUnstoredRows());
 }
 
+// A user types line after line: each way of moving off the new line (Down
+// from the cell, Enter on the closed cell, Tab past the last cell, a click
+// below the rows) keeps the line and opens the next one.
+TEST_F(QuickEntryTest, LinesTypedOneAfterAnotherAreAllStored) {
+  show();
+  auto* grid = entry->grid();
+  // The keys of one cell: the first starts the editor, the rest go into it.
+  auto keys = [&](int column, const QString& text) {
+    grid->setFocus();
+    grid->setCol(column);
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    QTest::keyClicks(grid->cellEditor(), text.mid(1));
+  };
+  keys(QuickEntry::kGlucose, "120");
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Down);
+  keys(QuickEntry::kGlucose, "130");
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+  QTest::keyClick(grid, Qt::Key_Return);
+  keys(QuickEntry::kGlucose, "140");
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+  keys(QuickEntry::kComment, "abends");
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Tab);
+  keys(QuickEntry::kBreadUnits, "2");
+  const QRect last = grid->visualRect(grid->model()->index(grid->row(), QuickEntry::kBreadUnits));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 8));
+  EXPECT_TRUE(grid->addNewMode());
+  EXPECT_TRUE(ui.messages().isEmpty()) << messageTexts().join("; ").toStdString();
+
+  entry->Action(1);
+  ASSERT_EQ(entry->count(), 4);
+  QStringList values;
+  for (const QString& row : stored("glucose", {"value", "comment"})) values << row;
+  values.sort();
+  EXPECT_EQ(values, (QStringList{"120| ", "130| ", "140|abends "}));
+  EXPECT_EQ(stored("intakes", {"value"}), QStringList{"2"});
+
+  // A line the row check refuses keeps the focus with its message.
+  keys(QuickEntry::kComment, "nur Text");
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Down);
+  EXPECT_EQ(messageTexts(), QStringList{text(629)});
+  EXPECT_TRUE(grid->addNewMode());
+  EXPECT_EQ(grid->row(), 4);
+  EXPECT_EQ(grid->cellText(QuickEntry::kComment), "nur Text");
+  EXPECT_EQ(entry->count(), 4);
+}
+
+// The event typed into a line's event cell is the one stored, not the one
+// last chosen from the list on another line.
+TEST_F(QuickEntryTest, TheEventNamedInTheCellIsStored) {
+  show();
+  type(0, QuickEntry::kGlucose, "120");
+  choose(0, QuickEntry::kEvent, {Qt::Key_Down, Qt::Key_Down});
+  QComboBox* events = entry->eventList();
+  const QString chosen = entry->grid()->cellText(QuickEntry::kEvent);
+  const int chosenCode = events->currentData().toInt();
+  ASSERT_EQ(events->currentText(), chosen);
+  ASSERT_TRUE(entry->grid()->updateRow());
+  // Another event of the list, typed by its name.
+  int other = -1;
+  for (int i = 0; i < events->count() && other < 0; ++i) {
+    const QString name = events->itemText(i);
+    bool plain = !name.isEmpty() && name != chosen;
+    for (const QChar c : name) plain = plain && c.unicode() < 0x80 && c.isPrint();
+    if (plain) other = i;
+  }
+  ASSERT_GE(other, 0);
+  const int typedCode = events->itemData(other).toInt();
+  ASSERT_NE(chosenCode, typedCode);
+  type(1, QuickEntry::kGlucose, "130");
+  type(1, QuickEntry::kEvent, events->itemText(other));
+  ASSERT_TRUE(entry->grid()->updateRow());
+  entry->Action(1);
+  EXPECT_EQ(stored("glucose", {"value", "event"}),
+            (QStringList{QStringLiteral("120|%1").arg(chosenCode), QStringLiteral("130|%1").arg(typedCode)}));
+}
+
 TEST_F(QuickEntryTest, ARapidInsulinWithBreadUnitsIsAcceptedAndTheFlagAloneIsRefused) {
   show();
   // Only the rapid insulin chosen, without a dose: nothing to store.
