@@ -342,7 +342,7 @@ TEST(ReportFileTest, ShippedReportFiles) {
     EXPECT_EQ(entry.mid(3, 16), "0210202631122026") << "the last 90 days: " << entry.toStdString();
     types << entry.left(3);
   }
-  EXPECT_EQ(types.join(' '), "035 016 026 012 021 023 011 014 019 031 030 025");
+  EXPECT_EQ(types.join(' '), "035 016 026 012 044 021 023 013 011 042 014 019 031 030 025");
   EXPECT_EQ(GetIni("SETUP", "Connect", "-1", doctor), "0") << "readings as dots";
   EXPECT_EQ(GetIni("SETUP", "AVG", "0", doctor), "-1") << "the hourly mean line";
   EXPECT_EQ(GetIni("SETUP", "ShowMAX", "500", doctor), "350");
