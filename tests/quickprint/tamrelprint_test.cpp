@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -16,8 +17,10 @@
 #include "fixtures/patient_db.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
+#include "platform/registry/registry_store.h"
 #include "quickprint/main_window.h"
 #include "quickprint/quick_print.h"
+#include "sample_patient.h"
 
 namespace {
 
@@ -294,6 +297,44 @@ TEST_F(TamrelprintTest, LaboratoryDefinitionsOfTheInstallationElseOfThePatientFi
   ASSERT_TRUE(outcome.result.contains("Status=OK")) << outcome.result.toStdString();
   text = pdfText(pdf);
   EXPECT_TRUE(text.contains("HbA1c aus der Patientendatei")) << text.toStdString();
+}
+
+// The main job's sample installation: the program finds the patient, the
+// language pack, the common database and the report colours in it.
+TEST_F(TamrelprintTest, SampleInstallationPrintsTheDoctorsReport) {
+  using zevaro::registry::HKEY_CURRENT_USER;
+  using zevaro::registry::RegistryStore;
+  const QByteArray previous = qgetenv("ZEVARO4_REGISTRY_DIR");
+  qputenv("ZEVARO4_REGISTRY_DIR", dir.filePath("registry").toUtf8());
+  const bool written =
+      zevaro::tools::writeSampleInstallation(dir.filePath("installation"), PatientDb::kPassword);
+  const auto colour = [](const char* name) {
+    const auto value = RegistryStore::queryValue(
+        HKEY_CURRENT_USER, "SOFTWARE\\Norbrix\\ZEVARO5 PRO\\Profiles\\Default\\User Configuration", name);
+    return value ? value->data.toUInt() : 0u;
+  };
+  const QSet<quint32> pressure = {colour("colorBPSys"), colour("colorBPDia"), colour("colorPulse")};
+  const quint32 basal = colour("colorInsulin2");
+  qputenv("ZEVARO4_REGISTRY_DIR", previous);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(pressure.size(), 3) << "systole, diastole and pulse in colours of their own";
+  EXPECT_FALSE(pressure.contains(0)) << "none black";
+  EXPECT_NE(basal, 0u);
+  EXPECT_NE(basal, 0xFFFFFFu) << "basal insulin visible on white paper";
+
+  const QString pdf = dir.filePath("arztbericht.pdf");
+  const Outcome outcome =
+      run({"/id=1", "/reportfile=" ZEVARO4_SOURCE_DIR "/quickprint/samples/arztbericht.rpt",
+           "/startdate=31122026", "/pdf=" + pdf, "/file=" + resultFile});
+  ASSERT_TRUE(outcome.result.contains("Status=OK"))
+      << outcome.result.toStdString() << outcome.output.toStdString();
+  const int pages = pdfPages(pdf);
+  EXPECT_GE(pages, 15);
+  EXPECT_LE(pages, 25);
+  const QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("Maria Beispiel")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("HbA1c \\(eingegeben\\) +% +4[,.]0 - 6[,.]5 +6[,.]8 +>")))
+      << "the laboratory values of the quarter";
 }
 
 // Switches, one argument at a time.
