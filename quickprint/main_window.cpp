@@ -306,6 +306,10 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
   const QString password = common::configuredDefaultPassword();
   report_->setDBPW(password);
   report_->setDatabaseName(databasePath);
+  // The installation's lookup database is its common database of laboratory
+  // definitions; without one the laboratory page takes the patient's own.
+  report_->setCommonDatabaseName(configured_ && FileExists(config_.lookupDatabase) ? config_.lookupDatabase
+                                                                                   : QString());
   report_->setLanguageDLL(language_);
   const QString definition =
       GetReportDef(reportFile, request_.startDate, request_.fromDate, request_.untilDate);

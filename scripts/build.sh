@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one variant:
 #   scripts/build.sh plain|asan [build folder] [extra CMake options...]
-# The build folder defaults to build/<variant>.
+# The build folder defaults to build/<variant>. ZEVARO_TARGETS, when set,
+# names the targets to build (separated by blanks); by default all are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 variant="${1:-plain}"
@@ -21,4 +22,5 @@ cmake -S . -B "$folder" -G Ninja "${flags[@]}" "$@" >/dev/null
 # Let moc look at every target again: an incremental build after a checkout that
 # brings new Q_OBJECT headers would otherwise miss them.
 find "$folder" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build "$folder" --parallel "$(nproc)"
+read -r -a targets <<<"${ZEVARO_TARGETS:-all}"
+cmake --build "$folder" --parallel "$(nproc)" --target "${targets[@]}"

@@ -1,8 +1,12 @@
 // make_sample_patient <out-file>
+// make_sample_patient --installation <folder>
 //
 // Writes a sample patient database with a year of diary entries, encrypted
 // with the installation's configured default password (the password the
-// library uses when a host gives none).
+// library uses when a host gives none); with --installation a whole sample
+// installation in the folder: patient index, the patient's file, the common
+// database of laboratory definitions and the registry values (in the registry
+// of ZEVARO4_REGISTRY_DIR).
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +19,11 @@
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 2) {
-    std::fprintf(stderr, "usage: make_sample_patient <out-file>\n");
+  const bool installation = args.size() == 3 && args[1] == QStringLiteral("--installation");
+  if (args.size() != 2 && !installation) {
+    std::fprintf(stderr,
+                 "usage: make_sample_patient <out-file>\n"
+                 "       make_sample_patient --installation <folder>\n");
     return 2;
   }
   // Without an installation, the settings of the source tree.
@@ -28,6 +35,14 @@ int main(int argc, char** argv) {
   if (password.size() < 3) {
     std::fprintf(stderr, "make_sample_patient: no default database password is configured\n");
     return 1;
+  }
+  if (installation) {
+    if (!zevaro::tools::writeSampleInstallation(args[2], password)) {
+      std::fprintf(stderr, "make_sample_patient: installation not written: %s\n",
+                   qPrintable(zevaro::automation::errorState().description()));
+      return 1;
+    }
+    return 0;
   }
   const QString path = QFileInfo(args[1]).absoluteFilePath();
   // A new file each time: the tool can run again.

@@ -1,5 +1,7 @@
 #include "sample_patient.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTime>
 #include <QVariant>
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
 #include "platform/jet/recordset.h"
+#include "platform/registry/registry_store.h"
 
 namespace zevaro::tools {
 namespace {
@@ -39,6 +42,25 @@ constexpr int kEventPumpRate = 77;
 constexpr int kEventPumpBolus = 110;
 constexpr int kEventProfile = 114;
 constexpr int kSensorReading = 255;
+
+// The laboratory parameters of the sample: field, description, BDT key,
+// unit, normal range and kind.
+struct LabParameter {
+  const char* field;
+  const char* text;
+  const char* bdt;
+  int unit;
+  double from, until;
+  int type;
+};
+constexpr LabParameter kLabParameters[] = {{"dhbac", "HbA1c", "3561", 2, 4.0, 6.5, 1},
+                                           {"dhba", "HbA1", "3560", 2, 5.0, 8.0, 1},
+                                           {"ichol", "Cholesterin", "3250", 0, 120, 200, 2},
+                                           {"ihdl", "HDL", "3251", 0, 40, 200, 2},
+                                           {"ildl", "LDL", "3252", 0, 0, 130, 2},
+                                           {"itri", "Triglyceride", "3253", 0, 0, 150, 2},
+                                           {"icreatinin", "Kreatinin", "3400", 0, 0.5, 1.2, 3},
+                                           {"ialbu", "Mikroalbumin", "3410", 3, 0, 20, 3}};
 
 // Adds rows to the tables through the engine, as the library's writers do.
 class TableWriter {
@@ -75,6 +97,26 @@ class TableWriter {
   bool ok_ = true;
 };
 
+// One laboratory definition row, in the patient file's labdefs or in the
+// common database's LABORDEFINITIONEN (the same columns).
+void addLabDefinition(TableWriter& out, const QString& table, const LabParameter& l) {
+  out.add(table, {{"field", l.field},
+                  {"LongDesc", l.text},
+                  {"BDTKEY", l.bdt},
+                  {"comments", ""},
+                  {"unit", l.unit},
+                  {"displayunit", l.unit},
+                  {"rangefrom", l.from},
+                  {"rangeuntil", l.until},
+                  {"CriticalThreshold", l.until * 1.5},
+                  {"Display", true},
+                  {"type", l.type}});
+}
+
+const char* const kFamilyName = "Beispiel";
+const char* const kFirstName = "Maria";
+const QDate kBirthday(1975, 4, 23);
+
 class SampleDiary {
  public:
   SampleDiary(TableWriter& out, const QDate& lastDay)
@@ -108,8 +150,8 @@ class SampleDiary {
   void writePatient() {
     out_.add("patdat", {{"pat_id", 1},
                         {"number", "000001"},
-                        {"name", "Beispiel"},
-                        {"firstname", "Maria"},
+                        {"name", kFamilyName},
+                        {"firstname", kFirstName},
                         {"street", "Lindenweg 12"},
                         {"zip", "50667"},
                         {"city", "K\u00f6ln"},
@@ -125,7 +167,7 @@ class SampleDiary {
                         {"OADSince", 0},
                         {"InsulinSince", 1998},
                         {"CPeptid", 0},
-                        {"birthday", toOleDate(QDate(1975, 4, 23))}});
+                        {"birthday", toOleDate(kBirthday)}});
     out_.add("patdat_setup", {{"pat_id", 1},
                               {"BGTargetMax", 160},
                               {"BGTargetMin", 80},
@@ -204,34 +246,7 @@ class SampleDiary {
     for (const char* comment : {"vor dem Sport", "nach dem Sport", "Infekt", "Feier", "Sensor neu gesetzt"}) {
       out_.add("COMMENTS", {{"desc", comment}});
     }
-    const struct {
-      const char* field;
-      const char* text;
-      const char* bdt;
-      int unit;
-      double from, until;
-      int type;
-    } labs[] = {{"dhbac", "HbA1c", "3561", 2, 4.0, 6.5, 1},
-                {"dhba", "HbA1", "3560", 2, 5.0, 8.0, 1},
-                {"ichol", "Cholesterin", "3250", 0, 120, 200, 2},
-                {"ihdl", "HDL", "3251", 0, 40, 200, 2},
-                {"ildl", "LDL", "3252", 0, 0, 130, 2},
-                {"itri", "Triglyceride", "3253", 0, 0, 150, 2},
-                {"icreatinin", "Kreatinin", "3400", 0, 0.5, 1.2, 3},
-                {"ialbu", "Mikroalbumin", "3410", 3, 0, 20, 3}};
-    for (const auto& l : labs) {
-      out_.add("labdefs", {{"field", l.field},
-                           {"LongDesc", l.text},
-                           {"BDTKEY", l.bdt},
-                           {"comments", ""},
-                           {"unit", l.unit},
-                           {"displayunit", l.unit},
-                           {"rangefrom", l.from},
-                           {"rangeuntil", l.until},
-                           {"CriticalThreshold", l.until * 1.5},
-                           {"Display", true},
-                           {"type", l.type}});
-    }
+    for (const LabParameter& l : kLabParameters) addLabDefinition(out_, "labdefs", l);
   }
 
   void writeTemplates() {
@@ -593,6 +608,99 @@ bool writeSamplePatient(const QString& path, const QString& password, const QDat
     return false;
   }
   return db->CommitTrans();
+}
+
+namespace {
+
+// Colours as the registry keeps them: 00BBGGRR.
+constexpr quint32 bgr(quint32 red, quint32 green, quint32 blue) {
+  return blue << 16 | green << 8 | red;
+}
+
+// The display settings of the printed report in the user's default profile:
+// systole, diastole and pulse in colours of their own, basal insulin visible
+// on white paper, the weight line dark enough to print.
+bool writeDisplaySettings() {
+  using registry::RegistryStore;
+  const QString key = QStringLiteral("SOFTWARE\\Norbrix\\ZEVARO5 PRO\\Profiles\\Default\\User Configuration");
+  if (RegistryStore::createKey(registry::HKEY_CURRENT_USER, key) == RegistryStore::CreateResult::Failed)
+    return false;
+  const struct {
+    const char* name;
+    quint32 value;
+  } numbers[] = {
+      {"colorBPSys", bgr(0, 70, 190)},           {"colorBPDia", bgr(200, 30, 30)},
+      {"colorPulse", bgr(0, 150, 60)},           {"colorInsulin1", bgr(0, 160, 0)},
+      {"colorInsulin2", bgr(240, 150, 0)},       {"colorInsulinRapid", bgr(190, 0, 190)},
+      {"colorIntakes", bgr(40, 90, 230)},        {"colorWeight", bgr(0, 120, 140)},
+      {"colorBGTargetArea", bgr(170, 225, 170)}, {"BPScaleMax", 200},
+  };
+  for (const auto& n : numbers) {
+    if (!RegistryStore::setValue(registry::HKEY_CURRENT_USER, key, QString::fromLatin1(n.name),
+                                 {registry::ValueType::Number, QVariant::fromValue(n.value)}))
+      return false;
+  }
+  return true;
+}
+
+// The program folder and the language pack of the installation.
+bool writeInstallationKey(const QString& programFolder) {
+  using registry::RegistryStore;
+  const QString key = QStringLiteral("SOFTWARE\\Norbrix\\ZEVARO5 PRO");
+  if (RegistryStore::createKey(registry::HKEY_LOCAL_MACHINE, key) == RegistryStore::CreateResult::Failed)
+    return false;
+  const auto text = [&](const char* name, const QString& value) {
+    return RegistryStore::setValue(registry::HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name),
+                                   {registry::ValueType::String, value});
+  };
+  return text("Path", programFolder) && text("LanguageDLL", QStringLiteral("de"));
+}
+
+// Adds rows to a new database file (opened without a password when none is
+// given), all or none.
+template <typename Fill>
+bool fillDatabase(const QString& path, const QString& password, Fill fill) {
+  auto engine = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
+  const QString connect =
+      password.isEmpty() ? QStringLiteral("MS Access;") : QStringLiteral("MS Access;pwd=") + password;
+  auto db = engine->OpenDatabase(path, false, false, connect);
+  if (!db || !db->BeginTrans()) return false;
+  TableWriter writer(db);
+  fill(writer);
+  if (!writer.ok()) {
+    db->Rollback();
+    return false;
+  }
+  return db->CommitTrans();
+}
+
+}  // namespace
+
+bool writeSampleInstallation(const QString& folder, const QString& password, const QDate& lastDay) {
+  const QString root = QDir(folder).absolutePath() + QLatin1Char('/');
+  const QString patients = root + QStringLiteral("patients/");
+  const QString index = patients + QStringLiteral("index.mdb");
+  const QString patient = patients + QStringLiteral("ZV4_000001.pxd");
+  const QString common = root + QStringLiteral("defs.mdb");
+  if (!QDir().mkpath(patients) || !QDir().mkpath(root + QStringLiteral("reports"))) return false;
+  // A new installation each time: the tool can run again.
+  for (const QString& file : {index, patient, common}) {
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+  }
+  if (!writeSamplePatient(patient, password, lastDay)) return false;
+  if (!database::createPatientIndexDatabase(index)) return false;
+  const bool indexed = fillDatabase(index, QString(), [](TableWriter& out) {
+    out.add(
+        QStringLiteral("INDEX"),
+        {{"ID", 1}, {"Name", kFamilyName}, {"FirstName", kFirstName}, {"dateofbirth", toOleDate(kBirthday)}});
+  });
+  if (!indexed || !database::createCommonDatabase(common, password)) return false;
+  const bool defined = fillDatabase(common, password, [](TableWriter& out) {
+    for (const LabParameter& l : kLabParameters)
+      addLabDefinition(out, QStringLiteral("LABORDEFINITIONEN"), l);
+  });
+  return defined && writeInstallationKey(root) && writeDisplaySettings();
 }
 
 }  // namespace zevaro::tools

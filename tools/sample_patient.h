@@ -15,4 +15,14 @@ namespace zevaro::tools {
 bool writeSamplePatient(const QString& path, const QString& password,
                         const QDate& lastDay = QDate(2026, 12, 31));
 
+// Writes a sample installation into folder, as the quick print program finds
+// it: the patient index (patients/index.mdb) with the sample patient, number 1,
+// and his file (patients/ZV4_000001.pxd), the common database of laboratory
+// definitions (defs.mdb, encrypted with the password) and the registry values
+// of the installation (program folder, language pack) and of the user's
+// default profile (colours of the printed report). The registry is the one
+// of ZEVARO4_REGISTRY_DIR. Returns false when something cannot be written.
+bool writeSampleInstallation(const QString& folder, const QString& password,
+                             const QDate& lastDay = QDate(2026, 12, 31));
+
 }  // namespace zevaro::tools

@@ -1,6 +1,7 @@
 // The laboratory page: the results of the entry's period, newest examination
 // first, one row per measured parameter with its unit, range, value and mark.
-// The parameter definitions come from the common database.
+// The parameter definitions come from the common database when the report
+// names one that holds them, else from the patient file's own definitions.
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -29,14 +30,18 @@ using pages::setArial;
 const QString kFormat = QStringLiteral("<20mm|<55mm|<15mm|<45mm|>20mm|>15mm;");
 constexpr quint32 kHeadingShade = 0xE0E0E0;
 
-std::vector<PageDefinition> readDefinitions(const QString& commonDatabase) {
+// Every definition of a table, in the table's order, each looked up by its
+// field name; empty when the database or the table does not open.
+std::vector<PageDefinition> readDefinitions(const QString& path, const QString& table,
+                                            const QString& tableSwitch) {
   std::vector<PageDefinition> definitions;
+  if (path.isEmpty()) return definitions;
   auto& engine = database::objDBEngine();
   auto& db = database::objDatabase();
   auto& rs = database::objRecordset();
   rs.reset();
-  database::db_init(engine, db, commonDatabase, true);
-  if (db) database::db_OpenRecordset(db, rs, QStringLiteral("SELECT * FROM Labordefinitionen"), 2);
+  database::db_init(engine, db, path, true);
+  if (db) database::db_OpenRecordset(db, rs, QStringLiteral("SELECT * FROM ") + table, 2);
   if (rs && rs->isOpen() && !rs->isEOF()) rs->MoveFirst();
   while (rowsLeft(rs)) {
     PageDefinition entry;
@@ -47,7 +52,7 @@ std::vector<PageDefinition> readDefinitions(const QString& commonDatabase) {
   }
   automation::errorState().clear();
   for (PageDefinition& entry : definitions) {
-    if (db) entry = lookUpDefinition(db, entry.definition.field);
+    if (db) entry = lookUpDefinition(db, entry.definition.field, tableSwitch);
     automation::errorState().clear();
   }
   database::db_cleanup(engine, db, rs);
@@ -85,7 +90,8 @@ QString valueText(double value, const database::LabDefinition& d, const QString&
 
 }  // namespace
 
-PageDefinition lookUpDefinition(database::DatabaseSlot& commonDatabase, const QString& field) {
+PageDefinition lookUpDefinition(database::DatabaseSlot& database, const QString& field,
+                                const QString& tableSwitch) {
   PageDefinition entry;
   database::LabDefinition& d = entry.definition;
   d.field = field;
@@ -94,7 +100,7 @@ PageDefinition lookUpDefinition(database::DatabaseSlot& commonDatabase, const QS
   constexpr float kUnread = std::numeric_limits<float>::quiet_NaN();
   d.unit = d.displayunit = -1;
   d.rangefrom = d.rangeuntil = kUnread;
-  database::db_GetLabDefinition(commonDatabase, field, d, 0, 0, QString(), QString());
+  database::db_GetLabDefinition(database, field, d, 0, 0, tableSwitch, QString());
   entry.found = !(d.unit == -1 && d.displayunit == -1 && std::isnan(d.rangefrom) && std::isnan(d.rangeuntil));
   if (!entry.found) {
     d.unit = d.displayunit = 0;
@@ -132,7 +138,19 @@ QString lab_mark(const QVariant& value, const database::LabDefinition& definitio
 void print_labs(Report& report, common::ReportParams& params) {
   printer::Printer& vsp = report.vsp();
   report.print_page_header(common::loadres(3092).value_or(QString()), params);
-  const std::vector<PageDefinition> definitions = readDefinitions(report.CommonDatabaseName());
+  std::vector<PageDefinition> definitions =
+      readDefinitions(report.CommonDatabaseName(), QStringLiteral("Labordefinitionen"), QString());
+  if (definitions.empty())
+    definitions =
+        readDefinitions(report.DatabaseName(), QStringLiteral("labdefs"), QStringLiteral("labdefs"));
+  if (definitions.empty()) {
+    // Without definitions no value can be named, ranged or marked: no table.
+    report.setstatus(
+        common::loadres(5899).value_or(QStringLiteral("Keine Definitionen der Laborwerte gefunden.")));
+    vsp.setTableBorder(1);
+    setArial(vsp, 8, false);
+    return;
+  }
 
   vsp.setText(QStringLiteral("\r\n\r\n\r\n"));
   vsp.setTableBorder(0);

@@ -22,7 +22,9 @@ namespace record_sections {
 void print_doctor(Report& report, common::ReportParams& params, qint16 typeFilter);
 // Every memo of the patient, ordered by day as the report's SortOrder asks.
 void print_memos(Report& report, common::ReportParams& params);
-// The laboratory results of the entry's period with their normal ranges.
+// The laboratory results of the entry's period with their normal ranges; the
+// definitions come from the common database, else from the patient file.
+// Without any definition the page prints no table and says so in `status`.
 void print_labs(Report& report, common::ReportParams& params);
 
 // The mark of a laboratory value against its definition's range: " <" below,
@@ -30,14 +32,16 @@ void print_labs(Report& report, common::ReportParams& params);
 QString lab_mark(const QVariant& value, const database::LabDefinition& definition);
 
 // A laboratory definition as the page uses it; `found` is false when the
-// common database holds no row for the field name (nothing is then marked and
-// the unit cell stays empty).
+// definitions hold no row for the field name (nothing is then marked and the
+// unit cell stays empty).
 struct PageDefinition {
   database::LabDefinition definition;
   bool found = false;
 };
-// Looks the field up in the open common database.
-PageDefinition lookUpDefinition(database::DatabaseSlot& commonDatabase, const QString& field);
+// Looks the field up in the open common database, or with the table switch
+// "labdefs" in the open patient file's own definitions.
+PageDefinition lookUpDefinition(database::DatabaseSlot& database, const QString& field,
+                                const QString& tableSwitch = QString());
 // The cells of one parameter row after the date cell, each led by "|":
 // description and method, unit, range, value and mark. `fieldType` is the
 // engine's type code of the value column (6 and 7 and 0 print one decimal).

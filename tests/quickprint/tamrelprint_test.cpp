@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -15,8 +17,10 @@
 #include "fixtures/patient_db.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
+#include "platform/registry/registry_store.h"
 #include "quickprint/main_window.h"
 #include "quickprint/quick_print.h"
+#include "sample_patient.h"
 
 namespace {
 
@@ -316,6 +320,85 @@ TEST_F(TamrelprintTest, ConfiguredIndexMustExist) {
   EXPECT_EQ(pdfPages(dir.filePath("c.pdf")), 1);
 }
 
+// The laboratory page of a configured installation takes the definitions of
+// its common database (the lookup database); without configuration, those of
+// the patient's file.
+TEST_F(TamrelprintTest, LaboratoryDefinitionsOfTheInstallationElseOfThePatientFile) {
+  db.row("labdefs", {{"field", "dhbac"},
+                     {"LongDesc", "HbA1c aus der Patientendatei"},
+                     {"unit", 2},
+                     {"displayunit", 2},
+                     {"rangefrom", 4.0},
+                     {"rangeuntil", 6.5}});
+  db.row("patdat_labs", {{"vdate", PatientDb::date("12/30/2026")}, {"method", 0}, {"dhbac", 6.75}});
+  const QString program = dir.filePath("data/zevaro4/tamrelprint/");
+  QDir().mkpath(program + "patients");
+  writeIndex(program + "patients");
+  ASSERT_TRUE(zevaro::database::createCommonDatabase(program + "defs.mdb", PatientDb::kPassword));
+  {
+    auto engine = zevaro::jet::DBEngine::create("DAO.DBEngine.36");
+    auto common = engine->OpenDatabase(program + "defs.mdb", false, false,
+                                       QString("MS Access;pwd=") + PatientDb::kPassword);
+    ASSERT_TRUE(common);
+    ASSERT_TRUE(common->Execute(
+        "INSERT INTO LABORDEFINITIONEN (field, LongDesc, unit, displayunit, rangefrom, rangeuntil) "
+        "VALUES ('dhbac', 'HbA1c der Installation', 2, 2, 4, 6)"));
+    common->Close();
+  }
+  writeReportFile(dir.filePath("labor.rpt"), "Labor", {31});
+  const QString pdf = dir.filePath("labor.pdf");
+  const QStringList common = {"/LANGDLL=de", "/reportfile=" + dir.filePath("labor.rpt"),
+                              "/startdate=31122026", "/pdf=" + pdf, "/file=" + resultFile};
+  Outcome outcome = run(QStringList{"/id=1"} + common);
+  ASSERT_TRUE(outcome.result.contains("Status=OK")) << outcome.result.toStdString();
+  QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("HbA1c der Installation")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("6[,.]8 +>"))) << text.toStdString();
+
+  outcome = run(QStringList{"/nocfg=1", "/db=" + db.path()} + common);
+  ASSERT_TRUE(outcome.result.contains("Status=OK")) << outcome.result.toStdString();
+  text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("HbA1c aus der Patientendatei")) << text.toStdString();
+}
+
+// The main job's sample installation: the program finds the patient, the
+// language pack, the common database and the report colours in it.
+TEST_F(TamrelprintTest, SampleInstallationPrintsTheDoctorsReport) {
+  using zevaro::registry::HKEY_CURRENT_USER;
+  using zevaro::registry::RegistryStore;
+  const QByteArray previous = qgetenv("ZEVARO4_REGISTRY_DIR");
+  qputenv("ZEVARO4_REGISTRY_DIR", dir.filePath("registry").toUtf8());
+  const bool written =
+      zevaro::tools::writeSampleInstallation(dir.filePath("installation"), PatientDb::kPassword);
+  const auto colour = [](const char* name) {
+    const auto value = RegistryStore::queryValue(
+        HKEY_CURRENT_USER, "SOFTWARE\\Norbrix\\ZEVARO5 PRO\\Profiles\\Default\\User Configuration", name);
+    return value ? value->data.toUInt() : 0u;
+  };
+  const QSet<quint32> pressure = {colour("colorBPSys"), colour("colorBPDia"), colour("colorPulse")};
+  const quint32 basal = colour("colorInsulin2");
+  qputenv("ZEVARO4_REGISTRY_DIR", previous);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(pressure.size(), 3) << "systole, diastole and pulse in colours of their own";
+  EXPECT_FALSE(pressure.contains(0)) << "none black";
+  EXPECT_NE(basal, 0u);
+  EXPECT_NE(basal, 0xFFFFFFu) << "basal insulin visible on white paper";
+
+  const QString pdf = dir.filePath("arztbericht.pdf");
+  const Outcome outcome =
+      run({"/id=1", "/reportfile=" ZEVARO4_SOURCE_DIR "/quickprint/samples/arztbericht.rpt",
+           "/startdate=31122026", "/pdf=" + pdf, "/file=" + resultFile});
+  ASSERT_TRUE(outcome.result.contains("Status=OK"))
+      << outcome.result.toStdString() << outcome.output.toStdString();
+  const int pages = pdfPages(pdf);
+  EXPECT_GE(pages, 15);
+  EXPECT_LE(pages, 25);
+  const QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("Maria Beispiel")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("HbA1c \\(eingegeben\\) +% +4[,.]0 - 6[,.]5 +6[,.]8 +>")))
+      << "the laboratory values of the quarter";
+}
+
 // Switches, one argument at a time.
 TEST(SwitchTest, ValuesKeepTheirCaseAndEmptyValuesAreNotGiven) {
   using namespace zevaro::quickprint;
@@ -368,6 +451,24 @@ TEST(ReportFileTest, DefinitionTextOfTheEntries) {
             "0050101202615032026220023590000007|"
             "0050101202615032026220023591234567|");
   EXPECT_EQ(GetReportDef(dir.filePath("none.rpt"), "", 0, 0), "");
+}
+
+// The shipped report files: the doctor's quarterly report in the order a
+// diabetologist reads it, printed readably; the report with every type.
+TEST(ReportFileTest, ShippedReportFiles) {
+  using namespace zevaro::quickprint;
+  const QString doctor = ZEVARO4_SOURCE_DIR "/quickprint/samples/arztbericht.rpt";
+  QStringList types;
+  for (const QString& entry : GetReportDef(doctor, "31122026", 0, 0).split('|', Qt::SkipEmptyParts)) {
+    EXPECT_EQ(entry.mid(3, 16), "0210202631122026") << "the last 90 days: " << entry.toStdString();
+    types << entry.left(3);
+  }
+  EXPECT_EQ(types.join(' '), "035 016 026 012 044 021 023 013 011 042 014 019 031 030 025");
+  EXPECT_EQ(GetIni("SETUP", "Connect", "-1", doctor), "0") << "readings as dots";
+  EXPECT_EQ(GetIni("SETUP", "AVG", "0", doctor), "-1") << "the hourly mean line";
+  EXPECT_EQ(GetIni("SETUP", "ShowMAX", "500", doctor), "350");
+  const QString all = ZEVARO4_SOURCE_DIR "/quickprint/samples/alle-berichte.rpt";
+  EXPECT_EQ(GetReportDef(all, "31122026", 0, 0).count('|'), 35);
 }
 
 }  // namespace

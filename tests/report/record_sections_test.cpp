@@ -171,6 +171,62 @@ TEST_F(LabSectionTest, ExaminationsWithRangesValuesAndMarks) {
   })) << all.toStdString();
 }
 
+// Where the page finds its definitions: the common database when it is named
+// and holds them, else the patient file's own labdefs.
+TEST_F(LabSectionTest, DefinitionsFromTheCommonDatabaseElseFromThePatientFile) {
+  db.row("labdefs", {{"field", "dhbac"},
+                     {"LongDesc", "HbA1c (Patientendatei)"},
+                     {"unit", 2},
+                     {"displayunit", 2},
+                     {"rangefrom", 4.0},
+                     {"rangeuntil", 6.5}});
+  db.row("patdat_labs", {{"vdate", PatientDb::date("3/4/2024")},
+                         {"labor_desc", "Praxislabor"},
+                         {"method", 0},
+                         {"dhbac", 6.75}});
+  struct Case {
+    const char* what;
+    bool commonRows;
+    QString commonName;
+    const char* description;
+  };
+  const QString missing = dir.filePath("fehlt.db");
+  const Case cases[] = {
+      {"common database with definitions", true, common, "HbA1c (gemeinsam)"},
+      {"no common database named", true, QString(), "HbA1c (Patientendatei)"},
+      {"common database without definitions", false, common, "HbA1c (Patientendatei)"},
+      {"common database missing", false, missing, "HbA1c (Patientendatei)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(common);
+    ASSERT_TRUE(zevaro::database::createCommonDatabase(common, PatientDb::kPassword));
+    if (c.commonRows) definition("dhbac", "HbA1c (gemeinsam)", 2, 2, 4.0, 6.0);
+    report->setCommonDatabaseName(c.commonName);
+    run(31);
+    const QStringList printed = allTexts();
+    const QString all = printed.join('\n');
+    EXPECT_GE(printed.indexOf(QString(c.description) + "   (eingegeben)"), 0) << all.toStdString();
+    EXPECT_GE(printed.indexOf("6,8"), 0) << all.toStdString();
+    EXPECT_GE(printed.indexOf(">"), 0) << "marked against the range found";
+    EXPECT_FALSE(QFile::exists(missing)) << "a missing common database is not created";
+  }
+}
+
+TEST_F(LabSectionTest, WithoutDefinitionsThePageSaysSoInsteadOfAnEmptyTable) {
+  db.row("patdat_labs", {{"vdate", PatientDb::date("3/4/2024")},
+                         {"labor_desc", "Praxislabor"},
+                         {"method", 0},
+                         {"dhbac", 6.75}});
+  run(31);
+  const QString all = allTexts().join('\n');
+  EXPECT_TRUE(all.contains("Laborwerte")) << "the page header stays";
+  EXPECT_FALSE(all.contains("Normalbereich")) << all.toStdString();
+  EXPECT_FALSE(all.contains("Praxislabor")) << all.toStdString();
+  EXPECT_EQ(report->status(),
+            "Keine Definitionen der Laborwerte gefunden: die Laborwerte werden nicht gedruckt.");
+}
+
 TEST_F(LabSectionTest, RowCellsByUnitTypeAndDefinition) {
   using zevaro::database::LabDefinition;
   const auto entry = [](int unit, int displayunit, float from, float until, bool found = true) {
