@@ -24,6 +24,7 @@
 #include "platform/automation/ole_format.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/ui/ui_service.h"
+#include "platform/automation/event_guard.h"
 
 namespace zevaro::diary {
 
@@ -644,6 +645,10 @@ void Calendar::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool Calendar::eventFilter(QObject* watched, QEvent* event) {
+  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+}
+
+bool Calendar::filterEvent(QObject* watched, QEvent* event) {
   if (watched == ctlFocus_) {
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);

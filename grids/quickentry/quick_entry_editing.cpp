@@ -17,6 +17,7 @@
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/virtual_keys.h"
 #include "platform/ui/ui_service.h"
+#include "platform/automation/event_guard.h"
 
 namespace zevaro::grids::quickentry {
 
@@ -222,6 +223,10 @@ void QuickEntry::searchInsulin(int key) {
 }
 
 bool QuickEntry::eventFilter(QObject* watched, QEvent* event) {
+  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+}
+
+bool QuickEntry::filterEvent(QObject* watched, QEvent* event) {
   if (watched == cbInsulinDesc_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // Escape leaves the insulin list open; it closes when it loses the focus.

@@ -1,4 +1,5 @@
 #include "platform/grid/grid_drop_down.h"
+#include "platform/automation/event_guard.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -47,6 +48,10 @@ void GridDropDown::finish(bool take) {
 }
 
 bool GridDropDown::eventFilter(QObject* watched, QEvent* event) {
+  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+}
+
+bool GridDropDown::filterEvent(QObject* watched, QEvent* event) {
   QComboBox* box = list();
   if (box == nullptr) return false;
   switch (event->type()) {

@@ -13,6 +13,7 @@
 #include "platform/grid/grid_model.h"
 #include "platform/grid/virtual_keys.h"
 #include "platform/ui/ui_service.h"
+#include "platform/automation/event_guard.h"
 
 namespace zevaro::grid {
 
@@ -55,7 +56,7 @@ class FooterRow : public QWidget {
   UnboundGrid* grid_;
 };
 
-UnboundGrid::UnboundGrid(QWidget* parent) : QTableView(parent) {
+UnboundGrid::UnboundGrid(QWidget* parent) : GuardedViewEvents(parent) {
   model_ = new GridModel(this);
   setModel(model_);
   setItemDelegate(new GridDelegate(this));
@@ -777,6 +778,10 @@ void UnboundGrid::emitMouseUp(QMouseEvent* event, const QPoint& gridPos) {
 }
 
 bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
+  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+}
+
+bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
   if (editor_ && watched == editor_) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);

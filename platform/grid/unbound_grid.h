@@ -10,6 +10,7 @@
 
 #include "platform/grid/cell_style.h"
 #include "platform/grid/unbound_row_source.h"
+#include "platform/automation/event_guard.h"
 
 namespace zevaro::grid {
 
@@ -61,7 +62,7 @@ struct ColumnSettings {
 // undoes the cell edit, a second Escape the row's pending changes.
 //
 // Coordinates of the mouse notices and of pointAt are the grid widget's pixels.
-class UnboundGrid : public QTableView {
+class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   Q_OBJECT
   // 1 a frame around the current cell, 4 the current row highlighted with
   // the "highlightrow" style.
@@ -247,6 +248,8 @@ class UnboundGrid : public QTableView {
   void keyboardSearch(const QString& search) override;
   void updateGeometries() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The filter itself; eventFilter runs it guarded.
+  bool filterEvent(QObject* watched, QEvent* event);
 
  private:
   friend class GridModel;

@@ -21,6 +21,7 @@ const automation::DispatchTable& Printer::dispatchTable() {
       {52, "MarginBottom"},
       {65, "StartDoc"},
       {66, "EndDoc"},
+      {67, "Refresh"},
       {68, "NewPage"},
       {72, "Action"},
       {74, "BrushStyle"},
@@ -47,8 +48,10 @@ const automation::DispatchTable& Printer::dispatchTable() {
       {159, "StartTable"},
       {160, "EndTable"},
       {161, "TableCell"},
+      {171, "TextHeight"},
       {189, "StartTag"},
       {190, "EndTag"},
+      {192, "PageCaption"},
   };
   return table;
 }

@@ -28,7 +28,7 @@ TEST(LabChartInterface, NewInstanceDefaultsAndMarkedTimeWindow) {
     const char* name;
     QVariant value;
   } expected[] = {
-      {"BackColor", 0u},
+      {"BackColor", 0x00FFFFFFu},  // white: black hides the axes and labels
       {"Enabled", false},
       {"datefrom", 0.0},
       {"TimeFrom", 0.0},
