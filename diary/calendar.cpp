@@ -19,12 +19,12 @@
 #include "diary/calendar_painter.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/dispatch_table.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/ui/ui_service.h"
-#include "platform/automation/event_guard.h"
 
 namespace zevaro::diary {
 

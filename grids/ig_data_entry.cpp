@@ -12,10 +12,10 @@
 #include "grids/measurement_grid_support.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/grid/virtual_keys.h"
-#include "platform/automation/event_guard.h"
 
 namespace zevaro::grids {
 

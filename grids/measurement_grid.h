@@ -15,11 +15,11 @@
 
 #include "grids/measurement_grid_bag.h"
 #include "platform/automation/control.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_date.h"
 #include "platform/grid/grid_drop_down.h"
 #include "platform/grid/unbound_grid.h"
 #include "platform/grid/unbound_row_source.h"
-#include "platform/automation/event_guard.h"
 
 namespace zevaro::grids {
 

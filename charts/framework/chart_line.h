@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "platform/canvas/ole_color.h"
 #include "platform/automation/event_guard.h"
+#include "platform/canvas/ole_color.h"
 
 namespace zevaro::charts {
 

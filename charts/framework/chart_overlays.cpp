@@ -28,7 +28,8 @@ double pixelsY(const PictureView* view, double length) {
 
 // ---- ChartShape ---------------------------------------------------------------
 
-ChartShape::ChartShape(PictureView* view, const Style& style) : GuardedEvents(view), view_(view), style_(style) {
+ChartShape::ChartShape(PictureView* view, const Style& style)
+    : GuardedEvents(view), view_(view), style_(style) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   hide();

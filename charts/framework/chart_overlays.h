@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "platform/canvas/ole_color.h"
 #include "platform/automation/event_guard.h"
+#include "platform/canvas/ole_color.h"
 
 namespace zevaro::charts {
 

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "platform/canvas/canvas.h"
 #include "platform/automation/event_guard.h"
+#include "platform/canvas/canvas.h"
 
 namespace zevaro::charts {
 

@@ -73,7 +73,8 @@ void NutritionAnalysis::RefreshData() {
     } else {
       for (void (NutritionAnalysis::*setMaximum)(float) :
            {&NutritionAnalysis::setnMaxBU, &NutritionAnalysis::setnMaxCarbs, &NutritionAnalysis::setnMaxFat,
-            &NutritionAnalysis::setnMaxChol, &NutritionAnalysis::setnMaxProt, &NutritionAnalysis::setnMaxKCal})
+            &NutritionAnalysis::setnMaxChol, &NutritionAnalysis::setnMaxProt,
+            &NutritionAnalysis::setnMaxKCal})
         (this->*setMaximum)(kNoMaximum);
     }
   }

@@ -12,12 +12,12 @@
 #include "grids/quickentry/insulin_pictogram.h"
 #include "grids/quickentry/quick_entry.h"
 #include "grids/quickentry/quick_entry_dates.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/virtual_keys.h"
 #include "platform/ui/ui_service.h"
-#include "platform/automation/event_guard.h"
 
 namespace zevaro::grids::quickentry {
 

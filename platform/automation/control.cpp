@@ -1,4 +1,5 @@
 #include "platform/automation/control.h"
+
 #include "platform/automation/event_guard.h"
 
 namespace zevaro::automation {

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/canvas/canvas.h"
 #include "platform/automation/event_guard.h"
+#include "platform/canvas/canvas.h"
 
 namespace zevaro::canvas {
 

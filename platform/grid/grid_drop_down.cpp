@@ -1,11 +1,12 @@
 #include "platform/grid/grid_drop_down.h"
-#include "platform/automation/event_guard.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
+
+#include "platform/automation/event_guard.h"
 
 namespace zevaro::grid {
 

@@ -9,11 +9,11 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "platform/automation/event_guard.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/virtual_keys.h"
 #include "platform/ui/ui_service.h"
-#include "platform/automation/event_guard.h"
 
 namespace zevaro::grid {
 

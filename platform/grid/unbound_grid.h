@@ -8,9 +8,9 @@
 #include <QVariant>
 #include <vector>
 
+#include "platform/automation/event_guard.h"
 #include "platform/grid/cell_style.h"
 #include "platform/grid/unbound_row_source.h"
-#include "platform/automation/event_guard.h"
 
 namespace zevaro::grid {
 

@@ -1,11 +1,11 @@
 // The abort window shown while a document is produced, and the preview's
 // page text.
 #include <QApplication>
-#include <algorithm>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/printer/printer.h"
 

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <optional>
 
-
 #include "platform/canvas/text_widths.h"
 #include "platform/printer/page_document.h"
 #include "platform/printer/page_table.h"
