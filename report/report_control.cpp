@@ -564,11 +564,8 @@ void Report::setAction(short code) {
   automation::errorState().clear();
   const automation::CallResult result = vspSet(vsp_, kVspAction, qint32(code));
   if (!result) throw *result.error();
-  if (automation::errorState().failed()) {
-    const AutomationError failure(automation::errorState().number(), automation::errorState().description());
-    automation::errorState().clear();
-    throw failure;
-  }
+  if (automation::errorState().failed())
+    throw AutomationError(automation::errorState().number(), automation::errorState().description());
   markPropertyChanged(QStringLiteral("Action"));
 }
 
