@@ -181,9 +181,9 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     setstatus(why);
     return false;
   };
-  const auto patientNumber = automation::cLng(PatientID_);
-  if (!patientNumber) return refuse(invalidPatientText(PatientID_));
-  const qint32 patient = patientNumber.value();
+  const auto number = automation::cLng(PatientID_);
+  if (!number) return refuse(invalidPatientText(PatientID_));
+  const qint32 patient = number.value();
   database::db_GetCustomEvents(DatabaseName_, common::library().aCustomEventNames);
   automation::errorState().clear();
   const int opened =
@@ -262,20 +262,18 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
         };
         // The first element starts the document anew, which drops every tag
         // written before: a tag due before that start follows it instead.
-        bool tagAfterStart = false;
+        bool started = false, tagDue = false;
         for (const char step : std::string_view(row->steps)) {
           if (step == 'F') {
             vsp.set(kFooter, footerText(title.value_or(QString()), row->type != 10, dateOfPrint));
           } else if (step == 'P') {
             vsp.call(index == 0 ? kStartDoc : kNewPage);
             if (!*alive) return false;
-            if (tagAfterStart) writeTag();
-            tagAfterStart = false;
+            started = true;
+            if (tagDue) writeTag();
           } else if (step == 'T' && title) {
-            if (index == 0 && std::string_view(row->steps).find('P') > std::string_view(row->steps).find('T'))
-              tagAfterStart = true;
-            else
-              writeTag();
+            tagDue = index == 0 && !started;
+            if (!tagDue) writeTag();
           }
         }
         if (row->type == 42 || row->type == 43) {

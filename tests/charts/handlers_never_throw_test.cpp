@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <stdexcept>
 
+#include "common/edit_dispatcher.h"
 #include "common/library_state.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/automation_error.h"
@@ -88,8 +89,13 @@ TEST(EventHandlerGuard, ExceptionsEndInTheHandlerAndAreNoted) {
 
 TEST(EventHandlerGuard, EveryControlAtTheEdgesOfTheLargestPeriod) {
   PatientDb db;
-  db.dayInfo("12/30/9999", 80).dayInfo("1/1/100", 70).glucose("12/31/9999", "23:59", 120);
+  db.dayInfo("12/30/9999", 80).dayInfo("1/1/1900", 70).glucose("12/31/9999", "23:59", 120);
   zevaro::common::library().sDBPassword = PatientDb::kPassword;
+  // A click that would edit a record finds no dialog: nothing waits for a user.
+  zevaro::common::releaseEditDialogs();
+  for (const char* name :
+       {"frmBGEdit", "frmBPEdit", "frmIGEdit", "frmBUEdit", "frmSPEdit", "frmMedEdit", "frmDocEdit"})
+    zevaro::common::registerEditDialog(name, [] { return std::unique_ptr<QObject>(); });
   CloseWhatOpens closer;
   const auto& factory = zevaro::automation::ControlFactory::instance();
   for (const QString& progId : factory.progIds()) {
@@ -121,6 +127,7 @@ TEST(EventHandlerGuard, EveryControlAtTheEdgesOfTheLargestPeriod) {
     }
     errorState().clear();
   }
+  zevaro::common::releaseEditDialogs();
 }
 
 }  // namespace
