@@ -2,15 +2,13 @@
 
 #include <QEvent>
 
-class QObject;
-
 // Event handlers of the library's controls run inside the host's event loop:
 // an exception that left one would end the host. Every handler runs through
 // guardEventHandler, which ends the exception there.
 namespace zevaro::automation {
 
 // Notes an exception that ended an event handler (inside a catch): its number
-// and text go to the library-wide error state and the trace log.
+// and text go to the library-wide error state and to Qt's warning log.
 void noteEscapedException() noexcept;
 
 // Runs one event handler; an exception it throws ends here and the event
