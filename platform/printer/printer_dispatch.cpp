@@ -5,6 +5,8 @@
 namespace zevaro::printer {
 
 const automation::DispatchTable& Printer::dispatchTable() {
+  // One member a line.
+  // clang-format off
   static const automation::DispatchTable table{
       {9, "Orientation"},
       {13, "PaperSize"},
@@ -53,6 +55,7 @@ const automation::DispatchTable& Printer::dispatchTable() {
       {190, "EndTag"},
       {192, "PageCaption"},
   };
+  // clang-format on
   return table;
 }
 
