@@ -113,7 +113,7 @@ PatientSettings& udtPatientSettings() {
   return shared;
 }
 
-void db_GetSettings(const QString& DatabaseName, qint32 PatientID, PatientSettings& settings) {
+bool db_GetSettings(const QString& DatabaseName, qint32 PatientID, PatientSettings& settings) {
   common::enterProcedure("sql!db_GetSettings");
   if (&settings == &udtPatientSettings()) {
     // One patient's limits must never show for another.
@@ -128,9 +128,10 @@ void db_GetSettings(const QString& DatabaseName, qint32 PatientID, PatientSettin
   ReaderQuery query = session.open(sql);
   if (!query.isOpen() || !query.moveFirst() || query.atEnd()) {
     applyNoRowDefaults(settings);
-    return;
+    return false;
   }
   readRow(query, settings);
+  return true;
 }
 
 }  // namespace zevaro::database

@@ -39,7 +39,8 @@ PatientSettings& udtPatientSettings();
 // Reads the patient's settings row into settings; fields the read does not set
 // keep their values. When settings is the shared record and the database
 // differs from the one it was last filled from, it is cleared first so that one
-// patient's limits never show for another.
-void db_GetSettings(const QString& DatabaseName, qint32 PatientID, PatientSettings& settings);
+// patient's limits never show for another. True when the patient's row was
+// read; false when the file has none for the patient or cannot be read.
+bool db_GetSettings(const QString& DatabaseName, qint32 PatientID, PatientSettings& settings);
 
 }  // namespace zevaro::database

@@ -79,7 +79,8 @@ void readTime(const QString& root, const char* valueName, const char* defaultTex
 
 }  // namespace
 
-void GetTimeZones(const QString& DatabaseName, std::vector<TimeSlot>& windows, bool fixedFromRegistry) {
+void GetTimeZones(const QString& DatabaseName, std::vector<TimeSlot>& windows, bool fixedFromRegistry,
+                  qint32 PatientID) {
   common::enterProcedure("sql!GetTimeZones");
   const QString root = common::library().sRegRoot;
   const auto window = [&](int index) -> TimeSlot* {
@@ -96,7 +97,7 @@ void GetTimeZones(const QString& DatabaseName, std::vector<TimeSlot>& windows, b
     }
   } else {
     PatientSettings settings;
-    db_GetSettings(DatabaseName, 0, settings);
+    db_GetSettings(DatabaseName, PatientID, settings);
     for (int i = 0; i <= 9; ++i) {
       TimeSlot* slot = window(i);
       if (!slot) continue;

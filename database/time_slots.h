@@ -25,7 +25,8 @@ struct TimeSlot {
 // fixedFromRegistry is true, else from the patient settings of the database),
 // 9..12 the user windows from the registry, whose times are written back.
 // Windows beyond the end of the array are skipped.
-void GetTimeZones(const QString& DatabaseName, std::vector<TimeSlot>& windows, bool fixedFromRegistry);
+void GetTimeZones(const QString& DatabaseName, std::vector<TimeSlot>& windows, bool fixedFromRegistry,
+                  qint32 PatientID = 0);
 
 namespace time_slots {
 

@@ -19,6 +19,7 @@
 #include "diary/calendar_painter.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/dispatch_table.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -644,6 +645,10 @@ void Calendar::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool Calendar::eventFilter(QObject* watched, QEvent* event) {
+  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+}
+
+bool Calendar::filterEvent(QObject* watched, QEvent* event) {
   if (watched == ctlFocus_) {
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);

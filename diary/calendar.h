@@ -305,6 +305,8 @@ class Calendar : public automation::Control {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The filter itself; eventFilter runs it guarded.
+  bool filterEvent(QObject* watched, QEvent* event);
 
  private:
   friend class CalendarPainter;

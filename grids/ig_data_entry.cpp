@@ -12,6 +12,7 @@
 #include "grids/measurement_grid_support.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/grid/virtual_keys.h"
@@ -65,6 +66,10 @@ IGDataEntry::IGDataEntry(QWidget* parent)
 }
 
 bool IGDataEntry::eventFilter(QObject* watched, QEvent* event) {
+  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+}
+
+bool IGDataEntry::filterEvent(QObject* watched, QEvent* event) {
   if (watched == cbInsulinDesc_ && event->type() == QEvent::KeyPress) {
     const int key = grid::virtualKeyCode(*static_cast<QKeyEvent*>(event));
     if (key != grid::kKeyReturn && key > 0 && key < 0x10000) searchInsulin(QChar(key));

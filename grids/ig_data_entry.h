@@ -106,6 +106,8 @@ class IGDataEntry : public TherapyGrid<common::InsulinRow> {
   // The chosen insulin splits the row's total into bolus and basal units.
   void nameTaken() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The filter itself; eventFilter runs it guarded.
+  bool filterEvent(QObject* watched, QEvent* event);
 
  private:
   void searchInsulin(QChar typed);

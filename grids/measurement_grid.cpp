@@ -68,7 +68,7 @@ std::vector<int> displayOrder(const std::vector<ColumnSpec>& specs,
   return order;
 }
 
-StatusLabel::StatusLabel(QWidget* parent) : QLabel(parent) {
+StatusLabel::StatusLabel(QWidget* parent) : GuardedEvents(parent) {
   setObjectName(QStringLiteral("lblStatus"));
   hide();
 }

@@ -15,6 +15,7 @@
 
 #include "grids/measurement_grid_bag.h"
 #include "platform/automation/control.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_date.h"
 #include "platform/grid/grid_drop_down.h"
 #include "platform/grid/unbound_grid.h"
@@ -27,7 +28,7 @@ using automation::OleDate;
 // The hidden status label of a grid: its caption is the progress text of the
 // load and the save; every change of it is passed on (captionChanged). The
 // writers reach it by member name (Caption, Refresh).
-class StatusLabel : public QLabel {
+class StatusLabel : public automation::GuardedEvents<QLabel> {
   Q_OBJECT
   Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
 

@@ -23,6 +23,7 @@
 #include "database/patient_settings.h"
 #include "database/reader_session.h"
 #include "database/sql_diary.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -375,7 +376,11 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
       return QStringLiteral("PDF-Datei nicht geschrieben: ") + error;
   } else {
     automation::errorState().clear();
-    report_->setAction(printer::Printer::kActionPrint);
+    try {
+      report_->setAction(printer::Printer::kActionPrint);
+    } catch (const automation::AutomationError&) {
+      // The printer's refusal stays in the error state, read below.
+    }
     if (automation::errorState().number() != 0) {
       const QString reason = automation::errorState().description();
       automation::errorState().clear();

@@ -58,6 +58,10 @@ void Report::setup_chart(QObject* chart) {
       {"bgTargetmax", bgTargetmax_},
   };
   for (const auto& [member, value] : steps) automation::setByName(chart, QString::fromLatin1(member), value);
+  // The nutrition analysis reads the settings of its own patient: the run's,
+  // so that no other patient's maxima reach the page or the shared settings.
+  if (const auto patient = automation::cLng(PatientID_))
+    automation::setByName(chart, QStringLiteral("patid"), patient.value());
   automation::errorState().clear();
 }
 

@@ -207,7 +207,8 @@ void Report::DrawHeader(const QString& sTitle, short iPaperFormat) {
   vsp.set(kPaperSize, printer::kPaperA4);
   vsp.set(kOrientation, iPaperFormat);
   vsp.call(kStartDoc);
-  print_page_header(sTitle, params);
+  // The footer is written before the header prints: a page takes a footer
+  // only while nothing is printed on it. The page count is the same.
   const auto footer = common::loadres(
       1050, {databaseFileName(DatabaseName_), sTitle, QString::number(vsp.get(kPageCount).toInt())});
   if (footer) {
@@ -215,6 +216,7 @@ void Report::DrawHeader(const QString& sTitle, short iPaperFormat) {
     common::replace(text, QStringLiteral("&"), QString());
     vsp.set(kFooter, text);
   }
+  print_page_header(sTitle, params);
   vsp.call(kEndDoc);
   automation::errorState().clear();
 }

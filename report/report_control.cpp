@@ -49,6 +49,7 @@ constexpr qint32 kVspPreviewPage = 88;
 constexpr qint32 kVspPageCount = 90;
 constexpr qint32 kVspPreview = 126;
 constexpr qint32 kVspAction = 72;
+constexpr qint32 kVspPageCaption = 192;
 
 automation::CallResult vspSet(Printer* vsp, qint32 id, const QVariant& value, const QVariantList& args = {}) {
   return automation::setById(vsp, Printer::dispatchTable(), id, value, args);
@@ -239,6 +240,16 @@ QImage messagePicture() {
 
 }  // namespace
 
+QString invalidPatientText(const QVariant& value) {
+  return QStringLiteral("Ungültige Patientennummer: ") + value.toString();
+}
+
+QString unreadableDatabaseText(const QString& path, const QString& reason) {
+  QString text = QStringLiteral("Die Datenbank kann nicht geöffnet werden: ") + path;
+  if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
+  return text;
+}
+
 Report::Report(QWidget* parent) : automation::Control(parent) {
   vsp_ = new Printer(this);
   // The hidden pictures: a 100 by 100 twips surface and the cell icons.
@@ -254,6 +265,8 @@ Report::Report(QWidget* parent) : automation::Control(parent) {
   setFocusPolicy(Qt::StrongFocus);
   createHiddenControls();
   connectPageEvents();
+  // The abort window's cancel stops the run as Esc does.
+  connect(vsp_, &Printer::AbortRequested, this, [this] { setCancelPreview(true); });
 
   // Creation: new-instance values, the default period, the surface's font.
   initProperties();
@@ -486,14 +499,23 @@ void Report::setREGROOT(const QString& root) {
 void Report::setLanguageDLL(const QString& name) {
   LanguageDLL_ = name;
   common::createLanguageComponent(name);
+  // The printing surface's preview names its pages in the new language.
+  if (const auto page = common::loadres(254)) vspSet(vsp_, kVspPageCaption, *page);
   automation::errorState().clear();
 }
 
 void Report::setPatientID(const QVariant& value) {
+  const auto number = automation::cLng(value);
+  if (!number) {
+    // A patient that is no number would read no patient's settings, or the
+    // file's first: the control keeps its patient and says why.
+    setstatus(invalidPatientText(value));
+    automation::errorState().clear();
+    return;
+  }
   PatientID_ = value;
   markPropertyChanged(QStringLiteral("PatientID"));
-  const auto number = automation::cLng(value);
-  if (number) ReportPatient.lPatientID = number.value();
+  ReportPatient.lPatientID = number.value();
   database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
   database::db_GetPatient(DatabaseName_, ReportPatient);
   CleanUp();
@@ -540,8 +562,13 @@ void Report::setbgAutoScale(const QVariant& value) {
 }
 
 void Report::setAction(short code) {
+  // The surface reports a printer that refuses through the error state; the
+  // caller gets that failure, not a silent success.
+  automation::errorState().clear();
   const automation::CallResult result = vspSet(vsp_, kVspAction, qint32(code));
   if (!result) throw *result.error();
+  if (automation::errorState().failed())
+    throw AutomationError(automation::errorState().number(), automation::errorState().description());
   markPropertyChanged(QStringLiteral("Action"));
 }
 
@@ -745,6 +772,7 @@ void Report::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), palette().window());
   if (!vsp_->property("Preview").toBool() || vsp_->pageCount() == 0) return;
   painter.drawImage(QPointF(0, 0), vsp_->previewImage());
+  setToolTip(vsp_->previewPageText());
 }
 
 }  // namespace zevaro::report

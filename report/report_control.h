@@ -35,6 +35,11 @@ inline constexpr quint32 kDefaultColorFat = 0x0000FFFF;
 inline constexpr quint32 kDefaultColorChol = 0x000000FF;
 inline constexpr quint32 kDefaultColorProtein = 0x00FF00FF;
 
+// Status texts of a refused run or write. The texts are the control's own:
+// no number of the language component stands for them.
+QString invalidPatientText(const QVariant& value);
+QString unreadableDatabaseText(const QString& path, const QString& reason);
+
 // Defines a published property that stores its value and marks it changed
 // under `key` (nullptr: marks nothing).
 #define ZEVARO_REPORT_PROPERTY(Type, Name, key) \
@@ -184,8 +189,9 @@ class Report : public automation::Control {
   Q_INVOKABLE void Refresh() {}
   // Runs the report definition onto the printing surface. False when it did
   // not produce the document: a run already in progress (the second call is
-  // refused), a cancelled run, a failed save, or the control destroyed during
-  // the run; `status` says why.
+  // refused), a database that cannot be opened, a patient that is no number,
+  // a cancelled run (Esc or the abort window), a failed save, or the control
+  // destroyed during the run; `status` says why.
   Q_INVOKABLE bool CreateReport();
   // A pie chart with optional legend on a printing surface, and the glucose
   // diary grids; the report pages provide their work (page_builders.h).
@@ -251,6 +257,8 @@ class Report : public automation::Control {
   OleDate TimeFrom() const { return TimeFrom_; }
   OleDate TimeUntil() const { return TimeUntil_; }
   QVariant PatientID() const { return PatientID_; }
+  // The patient's number, as the run and the pages read the settings with it.
+  qint32 patientNumber() const;
   QString DatabaseName() const { return DatabaseName_; }
   QFont Font() const { return Font_; }
   void setFont(const QFont& font);

@@ -92,9 +92,13 @@ class BusyPointer {
 
 }  // namespace
 
+qint32 Report::patientNumber() const {
+  return automation::cLng(PatientID_).valueOr(0);
+}
+
 ReportParams Report::currentParams() const {
   ReportParams params;
-  params.PatientID = automation::cLng(PatientID_).valueOr(0);
+  params.PatientID = patientNumber();
   params.datefrom = datefrom_;
   params.DateUntil = DateUntil_;
   params.TimeFrom = TimeFrom_;
@@ -167,9 +171,25 @@ void Report::printMissingPage(const QString& title, const ReportParams& params) 
 bool Report::runReport(const std::shared_ptr<bool>& alive) {
   Surface vsp(*vsp_);
   setCancelPreview(false);
+  // A run that cannot read its patient fails as a whole: an empty document
+  // must not pass for the patient's report. Nothing of an earlier document
+  // stays either.
+  const auto refuse = [&](const QString& why) {
+    CleanUp();
+    vsp.set(kAction, Printer::kActionAbandon);
+    automation::errorState().clear();
+    setstatus(why);
+    return false;
+  };
+  const auto number = automation::cLng(PatientID_);
+  if (!number) return refuse(invalidPatientText(PatientID_));
+  const qint32 patient = number.value();
   database::db_GetCustomEvents(DatabaseName_, common::library().aCustomEventNames);
-  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
-  const qint32 patient = automation::cLng(PatientID_).valueOr(0);
+  automation::errorState().clear();
+  const int opened =
+      database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
+  if (opened != 0 && !DatabaseName_.isEmpty())
+    return refuse(unreadableDatabaseText(DatabaseName_, automation::errorState().description()));
   for (const char* table : {"glucose", "pressure", "insulin"}) {
     if (datefrom_ != 0) break;
     qint32 count = 0;
@@ -186,8 +206,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   CleanUp();
   for (const char* name : {"bgChart", "bgDayChart", "bpChart", "IGGraph", "LabChart1", "NutritionAnalysis1"})
     setup_chart(hiddenControl(QString::fromLatin1(name)));
-  const auto patientNumber = automation::cLng(PatientID_);
-  if (patientNumber) ReportPatient.lPatientID = patientNumber.value();
+  ReportPatient.lPatientID = patient;
 
   const int abortTextNumbers[] = {901, 1051, 1052};
   for (int i = 0; i < 3; ++i) {
@@ -211,7 +230,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   // A cancel seen between two day pages or by a page itself ends the run: the
   // document is discarded, nothing is saved or reported ready.
   const auto cancelled = [&] {
-    if (!CancelPreview_) return false;
+    if (!CancelPreview_ && !vsp_->abortRequested()) return false;
     CleanUp();
     vsp.set(kAction, Printer::kActionAbandon);
     setCancelPreview(false);
@@ -237,15 +256,24 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
       if (row) {
         vsp.set(kOrientation, row->orientation);
         const std::optional<QString> title = titleText(row->title);
+        const auto writeTag = [&] {
+          vsp.call(kStartTag, {QStringLiteral("%PDFHeader|1|") + *title});
+          vsp.call(kEndTag);
+        };
+        // The first element starts the document anew, which drops every tag
+        // written before: a tag due before that start follows it instead.
+        bool started = false, tagDue = false;
         for (const char step : std::string_view(row->steps)) {
           if (step == 'F') {
             vsp.set(kFooter, footerText(title.value_or(QString()), row->type != 10, dateOfPrint));
           } else if (step == 'P') {
             vsp.call(index == 0 ? kStartDoc : kNewPage);
             if (!*alive) return false;
+            started = true;
+            if (tagDue) writeTag();
           } else if (step == 'T' && title) {
-            vsp.call(kStartTag, {QStringLiteral("%PDFHeader|1|") + *title});
-            vsp.call(kEndTag);
+            tagDue = index == 0 && !started;
+            if (!tagDue) writeTag();
           }
         }
         if (row->type == 42 || row->type == 43) {

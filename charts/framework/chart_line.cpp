@@ -9,7 +9,7 @@
 namespace zevaro::charts {
 
 ChartLine::ChartLine(PictureView* view, canvas::OleColor color, int widthPixels)
-    : QWidget(view), view_(view), color_(color), width_(widthPixels) {
+    : GuardedEvents(view), view_(view), color_(color), width_(widthPixels) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   hide();

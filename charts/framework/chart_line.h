@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/automation/event_guard.h"
 #include "platform/canvas/ole_color.h"
 
 namespace zevaro::charts {
@@ -11,7 +12,7 @@ class PictureView;
 // A line laid over a chart picture (the limit lines): its ends are chart
 // units of the picture, it keeps its place until it is moved, and showing or
 // hiding it does not touch the picture beneath.
-class ChartLine : public QWidget {
+class ChartLine : public automation::GuardedEvents<QWidget> {
   Q_OBJECT
 
  public:

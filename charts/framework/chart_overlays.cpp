@@ -28,7 +28,8 @@ double pixelsY(const PictureView* view, double length) {
 
 // ---- ChartShape ---------------------------------------------------------------
 
-ChartShape::ChartShape(PictureView* view, const Style& style) : QWidget(view), view_(view), style_(style) {
+ChartShape::ChartShape(PictureView* view, const Style& style)
+    : GuardedEvents(view), view_(view), style_(style) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   hide();
@@ -59,7 +60,7 @@ void ChartShape::paintEvent(QPaintEvent*) {
 
 // ---- ChartLabel ---------------------------------------------------------------
 
-ChartLabel::ChartLabel(PictureView* view) : QLabel(view), view_(view) {
+ChartLabel::ChartLabel(PictureView* view) : GuardedEvents(view), view_(view) {
   setTextFormat(Qt::PlainText);
   // Moves over the label stay with it, so that the pointer can reach it
   // without the picture beneath taking the move.
@@ -110,7 +111,7 @@ void ChartLabel::mousePressEvent(QMouseEvent* event) {
 // ---- ChartIcon ----------------------------------------------------------------
 
 ChartIcon::ChartIcon(PictureView* view, int index, const QImage& picture, QSize sizePixels)
-    : QLabel(view), view_(view), index_(index) {
+    : GuardedEvents(view), view_(view), index_(index) {
   setScaledContents(true);
   setPixmap(QPixmap::fromImage(picture));
   resize(sizePixels);

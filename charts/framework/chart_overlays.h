@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "platform/automation/event_guard.h"
 #include "platform/canvas/ole_color.h"
 
 namespace zevaro::charts {
@@ -17,7 +18,7 @@ class PictureView;
 // they are placed again. None of them is painted into the picture.
 
 // A rectangle: an outline, a hatched fill, or both.
-class ChartShape : public QWidget {
+class ChartShape : public automation::GuardedEvents<QWidget> {
   Q_OBJECT
 
  public:
@@ -50,7 +51,7 @@ class ChartShape : public QWidget {
 
 // A label sized to its text (the data tool tip, the zoom dates). Mouse presses
 // on it are handed on in the picture's chart units.
-class ChartLabel : public QLabel {
+class ChartLabel : public automation::GuardedEvents<QLabel> {
   Q_OBJECT
 
  public:
@@ -81,7 +82,7 @@ class ChartLabel : public QLabel {
 
 // One element of an icon set: a picture stretched to the element's size,
 // carrying its entry's record id in Tag.
-class ChartIcon : public QLabel {
+class ChartIcon : public automation::GuardedEvents<QLabel> {
   Q_OBJECT
 
  public:

@@ -5,7 +5,7 @@
 
 namespace zevaro::charts {
 
-PictureView::PictureView(QWidget* parent) : QWidget(parent), picture_(1, 1) {
+PictureView::PictureView(QWidget* parent) : GuardedEvents(parent), picture_(1, 1) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   connect(&picture_, &canvas::Canvas::refreshed, this, qOverload<>(&QWidget::update));

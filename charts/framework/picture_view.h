@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/automation/event_guard.h"
 #include "platform/canvas/canvas.h"
 
 namespace zevaro::charts {
@@ -10,7 +11,7 @@ namespace zevaro::charts {
 // picture keeps what was drawn and repaints itself from it. Mouse events are
 // handed on in the picture's chart units, with the button and the shift state
 // as numbers (1 left, 2 right, 4 middle; 1 shift, 2 control, 4 alt).
-class PictureView : public QWidget {
+class PictureView : public automation::GuardedEvents<QWidget> {
   Q_OBJECT
 
  public:

@@ -49,7 +49,8 @@ QVariant i16(int v) {
 // The saved properties in the order of the interface; Font and DBPW apart.
 const std::vector<BagEntry>& bagEntries() {
   static const std::vector<BagEntry> entries = {
-      {"BackColor", "BackColor", colour(0)},
+      // White, not black: black would hide the black axes and labels.
+      {"BackColor", "BackColor", colour(0x00FFFFFF)},
       {"ForeColor", "ForeColor", QVariant(qint32(0))},
       {"Enabled", "Enabled", false},
       {"BackStyle", "BackStyle", i16(0)},
@@ -251,7 +252,9 @@ double LabChart::GetValueAtDate(automation::OleDate day) const {
 void LabChart::graphMouseMove(double x, double y) {
   if (dXFactor_ != 0 && std::isfinite(x / dXFactor_)) {
     const double minutes = automation::roundHalfEven(x / dXFactor_);
-    setCurrentDate(datefrom_ + minutes / 1440.0);
+    // Beyond the last day a date can hold the pointer names no date.
+    const QVariant date(datefrom_ + minutes / 1440.0);
+    if (automation::cDate(date)) setCurrentDate(date);
   }
   tooltip_->hide();
   graphView_->setCursor(Qt::ArrowCursor);

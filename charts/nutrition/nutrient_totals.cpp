@@ -20,6 +20,7 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr qint32 kOutside = -9999;
 constexpr quint32 kWhite = 0x00FFFFFF;
+constexpr float kNoMaximum = -1;
 
 // A maximum of the period as a 32-bit integer product; none when it overflows.
 std::optional<float> integerProduct(qint64 daily, qint64 days) {
@@ -31,6 +32,18 @@ std::optional<float> integerProduct(qint64 daily, qint64 days) {
 
 }  // namespace
 
+// The amounts allowed for the period: the daily maxima times its days.
+void NutritionAnalysis::setMaxima(const database::PatientSettings& limits, qint64 days) {
+  setnMaxBU(float(limits.BUPerDayMax) * float(days));
+  if (const auto v = integerProduct(limits.KHPerDayMax, days)) setnMaxCarbs(*v);
+  if (const auto v = integerProduct(limits.FatPerDayMax, days)) setnMaxFat(*v);
+  setnMaxChol(float(limits.CholPerDayMax) * float(days));
+  if (const auto v = integerProduct(limits.ProtPerDayMax, days)) setnMaxProt(*v);
+  const double kcal = automation::roundHalfEven(limits.KCalPerDayMax);
+  if (std::isfinite(kcal) && std::fabs(kcal) <= std::numeric_limits<qint32>::max())
+    if (const auto v = integerProduct(qint64(kcal), days)) setnMaxKCal(*v);
+}
+
 void NutritionAnalysis::RefreshData() {
   pie().setBackColor(quint32(BackColor_));
   if (!DatabaseName_.isEmpty()) {
@@ -40,8 +53,10 @@ void NutritionAnalysis::RefreshData() {
     if (sums.be == 0)
       database::db_GetIntakeInfo2(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(),
                                   Days_, sums);
+    // The settings of the control's own patient (0: the file's first row).
+    // Without a row for the patient there is no maximum.
     database::PatientSettings& limits = database::udtPatientSettings();
-    database::db_GetSettings(DatabaseName_, 0, limits);
+    const bool hasLimits = database::db_GetSettings(DatabaseName_, patid_, limits);
 
     setnBU(sums.be);
     setnChol(sums.chol);
@@ -53,14 +68,15 @@ void NutritionAnalysis::RefreshData() {
     // Whole calendar days, both ends counted; a count beyond 16 bits is 0.
     const qint64 span = drawing::dayDifference(drawing::dateOf(datefrom_), drawing::dateOf(DateUntil_)) + 1;
     const qint64 days = span > 32767 || span < -32768 ? 0 : span;
-    setnMaxBU(float(limits.BUPerDayMax) * float(days));
-    if (const auto v = integerProduct(limits.KHPerDayMax, days)) setnMaxCarbs(*v);
-    if (const auto v = integerProduct(limits.FatPerDayMax, days)) setnMaxFat(*v);
-    setnMaxChol(float(limits.CholPerDayMax) * float(days));
-    if (const auto v = integerProduct(limits.ProtPerDayMax, days)) setnMaxProt(*v);
-    const double kcal = automation::roundHalfEven(limits.KCalPerDayMax);
-    if (std::isfinite(kcal) && std::fabs(kcal) <= std::numeric_limits<qint32>::max())
-      if (const auto v = integerProduct(qint64(kcal), days)) setnMaxKCal(*v);
+    if (hasLimits) {
+      setMaxima(limits, days);
+    } else {
+      for (void (NutritionAnalysis::*setMaximum)(float) :
+           {&NutritionAnalysis::setnMaxBU, &NutritionAnalysis::setnMaxCarbs, &NutritionAnalysis::setnMaxFat,
+            &NutritionAnalysis::setnMaxChol, &NutritionAnalysis::setnMaxProt,
+            &NutritionAnalysis::setnMaxKCal})
+        (this->*setMaximum)(kNoMaximum);
+    }
   }
   FillGrid();
   DrawPie();

@@ -59,7 +59,8 @@ QVariant f32(float v) {
 // LanguageDLL are never saved.
 const std::vector<BagEntry>& bagEntries() {
   static const std::vector<BagEntry> entries = {
-      {"BackColor", "BackColor", i32(0)},
+      // White, not black: black would hide the pie's black texts.
+      {"BackColor", "BackColor", i32(0x00FFFFFF)},
       {"ForeColor", "ForeColor", i32(0)},
       {"Enabled", "Enabled", false},
       {"BackStyle", "BackStyle", i16(0)},

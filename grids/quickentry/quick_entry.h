@@ -248,6 +248,8 @@ class QuickEntry : public automation::Control, public grid::UnboundRowSource {
   void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The filter itself; eventFilter runs it guarded.
+  bool filterEvent(QObject* watched, QEvent* event);
 
  private:
   // UnboundRowSource

@@ -12,6 +12,7 @@
 #include "grids/quickentry/insulin_pictogram.h"
 #include "grids/quickentry/quick_entry.h"
 #include "grids/quickentry/quick_entry_dates.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/canvas/ole_color.h"
@@ -222,6 +223,10 @@ void QuickEntry::searchInsulin(int key) {
 }
 
 bool QuickEntry::eventFilter(QObject* watched, QEvent* event) {
+  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+}
+
+bool QuickEntry::filterEvent(QObject* watched, QEvent* event) {
   if (watched == cbInsulinDesc_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // Escape leaves the insulin list open; it closes when it loses the focus.

@@ -1,8 +1,10 @@
 #include "platform/automation/control.h"
 
+#include "platform/automation/event_guard.h"
+
 namespace zevaro::automation {
 
-Control::Control(QWidget* parent) : QWidget(parent) {}
+Control::Control(QWidget* parent) : GuardedEvents<QWidget>(parent) {}
 
 Control::~Control() = default;
 

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/automation/event_guard.h"
+
 namespace zevaro::automation {
 
 class DispatchTable;
@@ -13,7 +15,7 @@ class PropertyBag;
 // properties are Q_PROPERTYs, methods Q_INVOKABLEs and events signals, that
 // tells its host when a saved property changed, and that saves and loads its
 // properties through the host's property bag.
-class Control : public QWidget {
+class Control : public GuardedEvents<QWidget> {
   Q_OBJECT
 
  public:

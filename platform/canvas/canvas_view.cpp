@@ -25,7 +25,7 @@ int shiftCode(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-CanvasView::CanvasView(Canvas* picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+CanvasView::CanvasView(Canvas* picture, QWidget* parent) : GuardedEvents(parent), picture_(picture) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   if (picture_) connect(picture_, &Canvas::refreshed, this, qOverload<>(&QWidget::update));

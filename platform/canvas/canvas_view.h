@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/automation/event_guard.h"
 #include "platform/canvas/canvas.h"
 
 namespace zevaro::canvas {
@@ -11,7 +12,7 @@ namespace zevaro::canvas {
 // with the picture box's button (1 left, 2 right, 4 middle) and shift (1 Shift,
 // 2 Ctrl, 4 Alt) codes. The picture keeps its own size: the owning control
 // resizes and redraws it when the widget's size changes.
-class CanvasView : public QWidget {
+class CanvasView : public automation::GuardedEvents<QWidget> {
   Q_OBJECT
 
  public:

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
+#include "platform/automation/event_guard.h"
+
 namespace zevaro::grid {
 
 GridDropDown::GridDropDown(QComboBox* list) : QObject(list), list_(list) {
@@ -47,6 +49,10 @@ void GridDropDown::finish(bool take) {
 }
 
 bool GridDropDown::eventFilter(QObject* watched, QEvent* event) {
+  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+}
+
+bool GridDropDown::filterEvent(QObject* watched, QEvent* event) {
   QComboBox* box = list();
   if (box == nullptr) return false;
   switch (event->type()) {

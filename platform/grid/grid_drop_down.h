@@ -37,6 +37,8 @@ class GridDropDown : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The filter itself; eventFilter runs it guarded.
+  bool filterEvent(QObject* watched, QEvent* event);
 
  private:
   void finish(bool take);

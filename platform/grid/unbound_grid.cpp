@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/grid_model.h"
@@ -56,7 +57,7 @@ class FooterRow : public QWidget {
   UnboundGrid* grid_;
 };
 
-UnboundGrid::UnboundGrid(QWidget* parent) : QTableView(parent) {
+UnboundGrid::UnboundGrid(QWidget* parent) : GuardedViewEvents(parent) {
   model_ = new GridModel(this);
   setModel(model_);
   setItemDelegate(new GridDelegate(this));
@@ -876,6 +877,10 @@ void UnboundGrid::emitMouseUp(QMouseEvent* event, const QPoint& gridPos) {
 }
 
 bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
+  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+}
+
+bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
   if (editor_ && watched == editor_) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);

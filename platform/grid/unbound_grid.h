@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <vector>
 
+#include "platform/automation/event_guard.h"
 #include "platform/grid/cell_style.h"
 #include "platform/grid/unbound_row_source.h"
 
@@ -66,7 +67,7 @@ struct ColumnSettings {
 // adding becomes current. Tab moves from cell to cell and on to the next line.
 //
 // Coordinates of the mouse notices and of pointAt are the grid widget's pixels.
-class UnboundGrid : public QTableView {
+class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   Q_OBJECT
   // 1 a frame around the current cell, 4 the current row highlighted with
   // the "highlightrow" style.
@@ -253,6 +254,8 @@ class UnboundGrid : public QTableView {
   void keyboardSearch(const QString& search) override;
   void updateGeometries() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The filter itself; eventFilter runs it guarded.
+  bool filterEvent(QObject* watched, QEvent* event);
 
  private:
   friend class GridModel;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
 #include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/printer/page_units.h"
@@ -102,11 +103,13 @@ void Printer::StartDoc() {
   inDocument_ = true;
   currentX_ = marginLeft_;
   currentY_ = marginTop_;
+  showAbortWindow();
   emitEvent(&Printer::StartDocEvent);
   beginPage();
 }
 
 void Printer::EndDoc() {
+  hideAbortWindow();
   if (!inDocument_) return;
   closePage();
   inDocument_ = false;
@@ -282,6 +285,14 @@ bool Printer::readLengths(std::initializer_list<const QVariant*> values, double*
   return true;
 }
 
+void Printer::setFillStyle(int style) {
+  if (style < kBrushSolid || style > kBrushDiagonalCross) {
+    automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+    return;
+  }
+  brushStyle_ = style;
+}
+
 void Printer::setFontname(const QString& name) {
   if (!name.trimmed().isEmpty()) font_.name = name;
 }
@@ -363,10 +374,19 @@ void Printer::setText(const QString& text) {
   }
 }
 
-void Printer::DrawLine(const QVariant& x1, const QVariant& y1, const QVariant& x2, const QVariant& y2) {
+void Printer::DrawLine(const QVariant& x1, const QVariant& y1, const QVariant& x2, const QVariant& y2,
+                       const QVariant& color) {
   double v[4];
   if (!readLengths({&x1, &y1, &x2, &y2}, v)) return;
   PageOp op = makeOp(PageOp::Kind::Line);
+  if (color.isValid()) {
+    const auto lineColor = automation::cOleColor(color);
+    if (!lineColor) {
+      automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+      return;
+    }
+    op.penColor = canvas::translateColor(lineColor.value());
+  }
   op.x1 = v[0];
   op.y1 = v[1];
   op.x2 = v[2];

@@ -3,8 +3,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 #include <optional>
 
 #include "platform/canvas/text_widths.h"
@@ -75,6 +77,7 @@ class Printer : public QObject {
   Q_PROPERTY(int PenStyle READ PenStyle WRITE setPenStyle)
   Q_PROPERTY(quint32 BrushColor READ BrushColor WRITE setBrushColor)
   Q_PROPERTY(int BrushStyle READ BrushStyle WRITE setBrushStyle)
+  Q_PROPERTY(int FillStyle READ BrushStyle WRITE setFillStyle)
   Q_PROPERTY(QVariant CurrentX READ currentXValue WRITE setCurrentX)
   Q_PROPERTY(QVariant CurrentY READ currentYValue WRITE setCurrentY)
   Q_PROPERTY(QString Text READ Text WRITE setText)
@@ -84,6 +87,7 @@ class Printer : public QObject {
   Q_PROPERTY(QString AbortText MEMBER abortText_)
   Q_PROPERTY(QString AbortTextDevice MEMBER abortTextDevice_)
   Q_PROPERTY(bool AbortWindow MEMBER abortWindow_)
+  Q_PROPERTY(QString PageCaption READ PageCaption WRITE setPageCaption)
   Q_PROPERTY(QString Footer READ Footer WRITE setFooter)
   Q_PROPERTY(int TableBorder READ TableBorder WRITE setTableBorder)
   Q_PROPERTY(int PrintQuality MEMBER printQuality_)
@@ -98,6 +102,7 @@ class Printer : public QObject {
 
  public:
   explicit Printer(QObject* parent = nullptr);
+  ~Printer() override;
 
   // The dispatch identifiers of the members that callers reach by id.
   static const automation::DispatchTable& dispatchTable();
@@ -175,6 +180,9 @@ class Printer : public QObject {
   void setBrushColor(quint32 color) { brushColor_ = color; }
   int BrushStyle() const { return brushStyle_; }
   void setBrushStyle(int style) { brushStyle_ = style; }
+  // The fill of shapes by its other name: the same codes as BrushStyle (0
+  // solid, 1 none, 2 to 7 hatched); another value is refused.
+  void setFillStyle(int style);
 
   double currentX() const { return currentX_; }
   double currentY() const { return currentY_; }
@@ -192,11 +200,29 @@ class Printer : public QObject {
   QString AbortCaption() const { return abortCaption_; }
   void setAbortCaption(const QString& caption) { abortCaption_ = caption; }
 
+  // The abort window: while AbortWindow is on and the program has a display,
+  // it is shown from the start of a document to its end, with the caption,
+  // the texts and a cancel button. Its cancel raises AbortRequested and
+  // stays noted until the next document starts.
+  QWidget* abortWindow() const { return abortDialog_; }
+  bool abortRequested() const { return abortRequested_; }
+
+  // The word the preview puts before a page's number ("Page 2").
+  QString PageCaption() const { return pageCaption_; }
+  void setPageCaption(const QString& caption) { pageCaption_ = caption; }
+  QString previewPageText() const;
+
+  // Repaints the preview of the document; the document is not changed.
+  Q_INVOKABLE void Refresh() { emit PreviewChanged(); }
+
   // Size of a text in the current font, twips.
   Q_INVOKABLE double TextWidth(const QString& text) const;
   Q_INVOKABLE double TextHeight(const QString& text) const;
 
-  Q_INVOKABLE void DrawLine(const QVariant& x1, const QVariant& y1, const QVariant& x2, const QVariant& y2);
+  // A line in the current pen; with a colour, in that colour instead of the
+  // pen's (the pen keeps its own).
+  Q_INVOKABLE void DrawLine(const QVariant& x1, const QVariant& y1, const QVariant& x2, const QVariant& y2,
+                            const QVariant& color = QVariant());
   // A rectangle from any two opposite corners: outlined with the pen, filled by
   // the brush.
   Q_INVOKABLE void DrawRectangle(const QVariant& x1, const QVariant& y1, const QVariant& x2,
@@ -309,6 +335,10 @@ class Printer : public QObject {
   void BeforeFooter();   // 28: the page's footer area is laid out
   void AfterHeader();    // 29: the page's body begins at the current position
   void AfterFooter();    // 30: the page's footer area is done
+  // Not in the control's event interface: the abort window's cancel, and a
+  // request to repaint the preview.
+  void AbortRequested();
+  void PreviewChanged();
 
  private:
   QVariant marginLeftValue() const { return marginLeft_; }
@@ -337,6 +367,8 @@ class Printer : public QObject {
   bool setTableCellAt(int setting, int row, int column, const QVariant& value);
   void addTableRow(const QStringList& cells, const QVariant& shade);
   bool printToSystemPrinter();
+  void showAbortWindow();
+  void hideAbortWindow();
 
   PageDocument document_;
   bool inDocument_ = false;
@@ -372,6 +404,9 @@ class Printer : public QObject {
   QString abortText_;
   QString abortTextDevice_;
   bool abortWindow_ = false;
+  QPointer<QWidget> abortDialog_;
+  bool abortRequested_ = false;
+  QString pageCaption_ = QStringLiteral("Page");
   QString footer_;
   QString pageFooter_;
   double pageFooterLeft_ = 1440;

@@ -5,6 +5,8 @@
 namespace zevaro::printer {
 
 const automation::DispatchTable& Printer::dispatchTable() {
+  // One member a line.
+  // clang-format off
   static const automation::DispatchTable table{
       {9, "Orientation"},
       {13, "PaperSize"},
@@ -21,6 +23,7 @@ const automation::DispatchTable& Printer::dispatchTable() {
       {52, "MarginBottom"},
       {65, "StartDoc"},
       {66, "EndDoc"},
+      {67, "Refresh"},
       {68, "NewPage"},
       {72, "Action"},
       {74, "BrushStyle"},
@@ -47,9 +50,12 @@ const automation::DispatchTable& Printer::dispatchTable() {
       {159, "StartTable"},
       {160, "EndTable"},
       {161, "TableCell"},
+      {171, "TextHeight"},
       {189, "StartTag"},
       {190, "EndTag"},
+      {192, "PageCaption"},
   };
+  // clang-format on
   return table;
 }
 

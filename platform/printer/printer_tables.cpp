@@ -236,11 +236,14 @@ bool Printer::setTableCellAt(int setting, int row, int column, const QVariant& v
     case 7: {
       const auto height = parseLength(value);
       if (!height || *height < 0) return fail();
-      // Without a row: the height of the next row added.
-      if (row < 0)
-        nextRowHeight_ = *height;
-      else
+      // Without a row: the height of the row added last, or of the next row
+      // when the table has none yet.
+      if (row >= 0)
         table_.rowHeights[row] = *height;
+      else if (tableOpen_ && table_.bodyRowCount() > 0)
+        table_.rowHeights[table_.bodyRowCount()] = *height;
+      else
+        nextRowHeight_ = *height;
       return true;
     }
     case 14:
@@ -520,6 +523,7 @@ void Printer::setAction(int code) {
       EndDoc();
       return;
     case kActionAbandon:
+      hideAbortWindow();
       document_ = PageDocument();
       inDocument_ = false;
       tableOpen_ = false;

@@ -412,7 +412,7 @@ void printTable(Report& report, Target& h, bool compact, const GridOptions& opti
 // The patient's limits into the report; a limit it does not take stays.
 void takePatientLimits(Report& report) {
   database::PatientSettings settings;
-  database::db_GetSettings(report.DatabaseName(), 0, settings);
+  database::db_GetSettings(report.DatabaseName(), report.patientNumber(), settings);
   try {
     report.setbgHyper(settings.BGHyper);
     report.setbgHypo(QVariant::fromValue<qint16>(settings.BGHypo));
@@ -481,7 +481,7 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
   // does not stop it.
   if (!report.running()) report.setCancelPreview(false);
   std::vector<database::TimeSlot> found(kSlots);
-  database::GetTimeZones(report.DatabaseName(), found, false);
+  database::GetTimeZones(report.DatabaseName(), found, false, report.patientNumber());
   TimeSlots windows;
   std::copy(found.begin(), found.end(), windows.begin());
   const GridOptions options = readGridOptions(compact);

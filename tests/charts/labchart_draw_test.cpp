@@ -112,6 +112,22 @@ int count(const QList<LabAxisItem>& items, LabAxisItem::Kind kind, int grey = -1
   return n;
 }
 
+TEST_F(LabChartTest, NewInstanceDrawsReadablyAndKeepsTheHostsColour) {
+  db.dayInfo("3/2/2004", 70).dayInfo("3/9/2004", 80);
+  redraw();
+  // White behind the black labels and axes of a new instance.
+  EXPECT_EQ(chart->graph().image().pixelColor(2, 2), QColor(Qt::white));
+  const QList<DrawOp> labels = ops(chart->graph(), DrawOp::Kind::Text);
+  ASSERT_FALSE(labels.isEmpty());
+  for (const DrawOp& label : labels) EXPECT_NE(label.color, 0x00FFFFFFu) << label.text.toStdString();
+  if (const QString folder = qEnvironmentVariable("ZEVARO4_RENDER_DIR"); !folder.isEmpty())
+    chart->graph().image().save(folder + "/labchart_new_instance.png");
+
+  set(chart.get(), "BackColor", 0x00404040u);
+  redraw();
+  EXPECT_EQ(chart->graph().image().pixelColor(2, 2), QColor(64, 64, 64));
+}
+
 TEST(LabChartTimeAxis, LayoutByPeriodLength) {
   using Kind = LabAxisItem::Kind;
   struct Case {

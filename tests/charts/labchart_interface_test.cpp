@@ -28,7 +28,8 @@ TEST(LabChartInterface, NewInstanceDefaultsAndMarkedTimeWindow) {
     const char* name;
     QVariant value;
   } expected[] = {
-      {"BackColor", 0u},
+      // clang-format off
+      {"BackColor", 0x00FFFFFFu},  // white: black hides the axes and labels
       {"Enabled", false},
       {"datefrom", 0.0},
       {"TimeFrom", 0.0},
@@ -42,6 +43,7 @@ TEST(LabChartInterface, NewInstanceDefaultsAndMarkedTimeWindow) {
       {"Days", QString()},
       {"Criteria", QString()},
       {"DBPW", QString()},
+      // clang-format on
   };
   for (const auto& e : expected) EXPECT_EQ(get(chart.get(), e.name), e.value) << e.name;
   EXPECT_NEAR(get(chart.get(), "TimeUntil").toDouble(), 0.999988425925926, 1e-12);

@@ -282,5 +282,48 @@ TEST_F(NutritionTest, PieSlicesLegendAndTooltip) {
   EXPECT_TRUE(control->tooltip()->isHidden());
 }
 
+TEST_F(NutritionTest, MaximaOfTheControlsOwnPatientAndNoneWithoutASettingsRow) {
+  meal("3/2/2004", 5, 60, 500, 20, 15, 100);
+  limits(25, 250, 1800, 70, 300, 80);  // patient 1, the file's first row
+  db.row("patdat_setup", {{"pat_id", 2}, {"BUPerDayMax", 10.0}, {"BGHyper", 180}});
+  set(control.get(), "patid", 2);
+  control->RefreshData();
+  EXPECT_FLOAT_EQ(control->nMaxBU(), 70) << "patient 2's maximum, not the first row's 175";
+  EXPECT_EQ(zevaro::database::udtPatientSettings().BGHyper, 180) << "the shared settings hold patient 2";
+
+  // A patient without a settings row has no maximum: "-" and no mark.
+  set(control.get(), "patid", 3);
+  control->RefreshData();
+  ASSERT_EQ(control->gridRowCount(), 6);
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(cell(row, 2), QStringLiteral("-")) << row;
+    zevaro::grid::CellStyle style;
+    emit control->grid()->fetchCellStyle(0, 0, QString::number(row), 3, &style);
+    EXPECT_TRUE(style.foregroundPicture.isNull()) << row;
+  }
+  EXPECT_EQ(cell(0, 1), QStringLiteral("5,0")) << "the totals stay";
+}
+
+TEST(NutritionInterface, NewInstanceIsReadableAndKeepsTheHostsColour) {
+  auto control = newAnalysis();
+  EXPECT_EQ(get(control.get(), "BackColor").toInt(), 0x00FFFFFF);
+  control->resize(460, 280);
+  control->containerResized();
+  control->RefreshData();
+  EXPECT_EQ(control->pie().image().pixelColor(1, 1), QColor(Qt::white));
+  zevaro::automation::MemoryPropertyBag bag;
+  control->writeProperties(bag);
+  EXPECT_FALSE(bag.contains("BackColor")) << "white is the default it is saved with";
+
+  set(control.get(), "BackColor", 0x00808080);
+  control->RefreshData();
+  EXPECT_EQ(control->pie().image().pixelColor(1, 1), QColor(128, 128, 128));
+  bag.clear();
+  control->writeProperties(bag);
+  auto loaded = newAnalysis();
+  loaded->readProperties(bag);
+  EXPECT_EQ(get(loaded.get(), "BackColor").toInt(), 0x00808080);
+}
+
 }  // namespace
 }  // namespace nutrition_test

@@ -349,8 +349,8 @@ TEST(PrinterTableTest, DefinedTableRowsHeightsSpansPicturesAndRanges) {
   vsp.StartTable();
   vsp.AddTable("<30mm|<30mm|<30mm", "A|B|C", "1|2|3;4|5|6;");
   EXPECT_EQ(vsp.TableCell(1).toInt(), 2) << "a final row separator adds no row";
-  vsp.setTableCell(7, "15mm");  // no row: the next row added
   vsp.AddTable("<30mm|<30mm|<30mm", "", "7|8|9", {}, {}, true);
+  vsp.setTableCell(7, "15mm");  // no row: the row added last
   EXPECT_EQ(vsp.TableCell(1).toInt(), 3);
   ASSERT_TRUE(
       setById(&vsp, Printer::dispatchTable(), 161, 2, {14, 1, 1}));  // row 1: cell 1 spans two columns
@@ -379,7 +379,7 @@ TEST(PrinterTableTest, DefinedTableRowsHeightsSpansPicturesAndRanges) {
     if (op.text == "7") row3Top = op.y1;
   for (const PageOp& op : rects)
     if (op.brushColor == 0xFF && std::abs(op.y1 - row3Top + 25) < 1) row3Bottom = op.y2;
-  EXPECT_NEAR(row3Bottom - row3Top + 25, 15 * kMm, 1) << "the height set before the row was added";
+  EXPECT_NEAR(row3Bottom - row3Top + 25, 15 * kMm, 1) << "the height set after the row was added";
 }
 
 TEST(PrinterTest, FontObjectSeparatorsAndTextAlignment) {
