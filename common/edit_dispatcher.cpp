@@ -110,12 +110,15 @@ std::optional<EditTarget> editTarget(qint16 kind, qint32 templateId, qint32 reco
 
 // ---- steps of an edit -------------------------------------------------------
 
-void bindDialog(QObject* dialog, QObject* caller) {
+void bindDialog(QObject* dialog, QObject* caller, const QString& databaseName) {
   QObject* binding = formMember(dialog, "Data1");
   if (binding == nullptr) return;
   automation::setByName(binding, QStringLiteral("Connect"), QStringLiteral(";PWD=") + library().sDBPassword);
-  if (const auto path = automation::getByName(caller, QStringLiteral("DatabaseName")))
+  if (!databaseName.isEmpty()) {
+    automation::setByName(binding, QStringLiteral("DatabaseName"), databaseName);
+  } else if (const auto path = automation::getByName(caller, QStringLiteral("DatabaseName"))) {
     automation::setByName(binding, QStringLiteral("DatabaseName"), path.value());
+  }
 }
 
 void handOverContext(QObject* dialog, qint32 templateId, qint32 recordId, OleDate dateFrom,
@@ -138,13 +141,13 @@ void applyLockAndCaption(QObject* dialog, bool locked, const QString& kindText) 
     automation::setByName(dialog, QStringLiteral("windowTitle"), *caption);
 }
 
-void fillLists(QObject* dialog, QObject* caller, qint16 kind) {
+void fillLists(QObject* dialog, QObject* caller, const QString& databaseName, qint16 kind) {
   const QString userEventList = callerText(caller, "UserEventList");
   if (auto* events = qobject_cast<QComboBox*>(formMember(dialog, "cbEvents"))) {
-    FillEventCombo(callerText(caller, "DatabaseName"), events, userEventList, static_cast<qint16>(kind + 1));
+    FillEventCombo(databaseName, events, userEventList, static_cast<qint16>(kind + 1));
   }
   if (auto* comments = qobject_cast<QComboBox*>(formMember(dialog, "cbComments"))) {
-    database::db_FillComments(callerText(caller, "DatabaseName"), *comments);
+    database::db_FillComments(databaseName, *comments);
   }
 }
 
@@ -209,7 +212,7 @@ QString editDialogName(qint16 kind) {
 
 bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId, OleDate dateFrom,
                OleDate dateUntil, OleDate timeFrom, OleDate timeUntil, qint16 currentField, qint16 lastKey,
-               bool addNew, bool locked) {
+               bool addNew, bool locked, const QString& databaseName) {
   library().bEditCancelled = false;
   const auto target = editTarget(kind, templateId, recordId, dateFrom, dateUntil, timeFrom, timeUntil);
   QObject* dialog = target ? editDialog(QLatin1String(target->dialog)) : nullptr;
@@ -222,10 +225,11 @@ bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId,
   }
   const QString kindText = loadres(target->kindTextNumber).value_or(QString());
 
-  bindDialog(dialog, caller);
+  const QString file = databaseName.isEmpty() ? callerText(caller, "DatabaseName") : databaseName;
+  bindDialog(dialog, caller, databaseName);
   handOverContext(dialog, templateId, recordId, dateFrom, currentField, lastKey, addNew);
   applyLockAndCaption(dialog, locked, kindText);
-  fillLists(dialog, caller, kind);
+  fillLists(dialog, caller, file, kind);
   automation::errorState().clear();
   if (QObject* binding = formMember(dialog, "Data1"))
     automation::setByName(binding, QStringLiteral("RecordSource"), target->recordSource);

@@ -265,11 +265,11 @@ void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_
     const OleDate time = automation::cDate(grid_->cellText(1)).valueOr(0);
     if (templateId_ != 0) {
       saved = common::EditEntry(this, layout_.entryKind, templateId_, entry->first, 0, 0, time, time,
-                                qint16(column), qint16(key), false, false);
+                                qint16(column), qint16(key), false, false, savePath());
     } else {
       const OleDate day = automation::cDate(grid_->cellText(0)).valueOr(0);
       saved = common::EditEntry(this, layout_.entryKind, 0, entry->first, day, day, time, time,
-                                qint16(column), qint16(key), false, locked);
+                                qint16(column), qint16(key), false, locked, savePath());
     }
   }
   if (layout_.entryKind != kInsulin) grid_->setCol(column);
@@ -289,7 +289,7 @@ void TherapyGridBase::editEntryFromMenu(std::int32_t row) {
   const auto entry = rowKey(row);
   if (!entry) return;
   common::EditEntry(this, layout_.entryKind, templateId_, entry->first, datefrom_, dateUntil_, timeFrom_,
-                    timeUntil_, 0, 0, false, entry->second >= 1);
+                    timeUntil_, 0, 0, false, entry->second >= 1, savePath());
   RefreshData();
   grid_->setRow(row);
 }

@@ -16,6 +16,7 @@ void DialogStandIn::Edit() {
                    .arg(bAddnew)
                    .arg(bIsLocked)
                    .arg(iCurrentField));
+  files_->append(binding_->DatabaseName);
   if (*cancel_) common::library().bEditCancelled = true;
 }
 
@@ -67,7 +68,7 @@ GridFixture::GridFixture() {
   common::library().bLockImported = false;
   for (const char* name : {"frmBGEdit", "frmBPEdit"}) {
     common::registerEditDialog(QLatin1String(name), [this] {
-      return std::unique_ptr<QObject>(new DialogStandIn(dialogLog, &cancelDialog));
+      return std::unique_ptr<QObject>(new DialogStandIn(dialogLog, &cancelDialog, dialogFiles));
     });
   }
 }

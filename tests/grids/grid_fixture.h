@@ -26,8 +26,22 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace zevaro::grids::testing {
 
+// The dialog's data binding: the file and record source the dispatcher binds.
+class BindingStandIn : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString DatabaseName MEMBER DatabaseName)
+  Q_PROPERTY(QString Connect MEMBER Connect)
+  Q_PROPERTY(QString RecordSource MEMBER RecordSource)
+
+ public:
+  using QObject::QObject;
+  QString DatabaseName;
+  QString Connect;
+  QString RecordSource;
+};
+
 // The edit dialog as the grids reach it through the dispatcher: records each
-// opening with the members the dispatcher wrote.
+// opening with the members the dispatcher wrote, and the file it was bound to.
 class DialogStandIn : public QObject {
   Q_OBJECT
   Q_PROPERTY(int id MEMBER id)
@@ -37,8 +51,10 @@ class DialogStandIn : public QObject {
   Q_PROPERTY(short iCurrentField MEMBER iCurrentField)
 
  public:
-  explicit DialogStandIn(std::shared_ptr<QStringList> log, bool* cancel)
-      : log_(std::move(log)), cancel_(cancel) {}
+  DialogStandIn(std::shared_ptr<QStringList> log, bool* cancel, std::shared_ptr<QStringList> files)
+      : log_(std::move(log)), cancel_(cancel), files_(std::move(files)), binding_(new BindingStandIn(this)) {
+    binding_->setObjectName(QStringLiteral("Data1"));
+  }
   Q_INVOKABLE void Edit();
 
   int id = 0;
@@ -50,6 +66,8 @@ class DialogStandIn : public QObject {
  private:
   std::shared_ptr<QStringList> log_;
   bool* cancel_;
+  std::shared_ptr<QStringList> files_;
+  BindingStandIn* binding_;
 };
 
 // Puts a language component with the given texts in place while it lives.
@@ -98,6 +116,8 @@ class GridFixture : public ::testing::Test {
   LanguageTexts texts;
   zevaro::testing::PatientDb db;
   std::shared_ptr<QStringList> dialogLog = std::make_shared<QStringList>();
+  // The file each dialog opening was bound to.
+  std::shared_ptr<QStringList> dialogFiles = std::make_shared<QStringList>();
   bool cancelDialog = false;
 };
 

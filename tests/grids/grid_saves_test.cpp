@@ -342,6 +342,26 @@ TEST_F(GlucoseSaves, TheSaveGoesIntoTheFileTheRowsCameFrom) {
   EXPECT_EQ(control.rows()[0].value, 200);
 }
 
+// The edit dialog of a row shown edits that row in the file it came from,
+// also after the host named another file; a new entry goes to the file named.
+TEST_F(GlucoseSaves, TheDialogOfARowShownEditsTheFileTheRowCameFrom) {
+  PatientDb other;
+  other.glucose("3/7/2004", "06:00", 200, 0, 0, "B1 ");
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  control.setDatabaseName(other.path());
+  control.setMenuPopupModal(false);
+  control.grid()->setRow(0);
+  control.ShowContextMenu();
+  control.menuEntry(1)->trigger();
+  ASSERT_EQ(dialogFiles->size(), 1);
+  EXPECT_EQ(dialogFiles->at(0), db.path());
+  control.setEditMode(1);
+  type(control, control.count(), 0, "1");
+  ASSERT_EQ(dialogFiles->size(), 2);
+  EXPECT_EQ(dialogFiles->at(1), other.path());
+}
+
 // A load that cannot read the file says so; a save after it removes nothing.
 TEST_F(GlucoseSaves, AFailedLoadIsSaidAndTheSaveAfterItRemovesNothing) {
   const QStringList before = stored("glucose");

@@ -31,7 +31,7 @@ class TherapyEditing : public GridFixture {
     db.sport("3/8/2004", "08:00", 20, "Gymnastik");
     for (const char* name : {"frmSPEdit", "frmBUEdit"}) {
       common::registerEditDialog(QLatin1String(name), [this] {
-        return std::unique_ptr<QObject>(new DialogStandIn(dialogLog, &cancelDialog));
+        return std::unique_ptr<QObject>(new DialogStandIn(dialogLog, &cancelDialog, dialogFiles));
       });
     }
     prepare(sport);

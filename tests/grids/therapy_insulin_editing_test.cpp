@@ -24,7 +24,7 @@ class InsulinEditing : public GridFixture {
   void SetUp() override {
     common::createLanguageComponent(QStringLiteral("de"));
     common::registerEditDialog(QStringLiteral("frmIGEdit"), [this] {
-      return std::unique_ptr<QObject>(new DialogStandIn(dialogLog, &cancelDialog));
+      return std::unique_ptr<QObject>(new DialogStandIn(dialogLog, &cancelDialog, dialogFiles));
     });
     preferredInsulin("Mix 30/70", 30, 70, false, true, 1);
     preferredInsulin("Kurz", 100, 0, true, true, 2);
