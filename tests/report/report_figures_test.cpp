@@ -78,7 +78,7 @@ TEST_F(ReportFiguresTest, LimitClassesSayWhatTheyCount) {
   EXPECT_EQ(valueOf(statistics, "Über Hyper-Grenze:"), "1 (25 %)");
   EXPECT_TRUE(statistics.contains("Zwischen den Grenzen (50 %)")) << "the pie's legend";
   // The morning slot (06:00 to 10:59) holds 120, 210 and 170.
-  EXPECT_TRUE(zones.contains("Zwischen den Grenzen: 2 (67 %)")) << joined(zones);
+  EXPECT_TRUE(zones.contains("Zwischen Grenzen: 2 (67 %)")) << joined(zones);
   EXPECT_TRUE(zones.contains("Über Hyper-Grenze: 1 (33 %)"));
   EXPECT_TRUE(zones.contains("Hypoglykämie unter 60 mg/dl       Hyperglykämie über 180 mg/dl"))
       << "a reading of 180 is not counted above the limit";
