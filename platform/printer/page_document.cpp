@@ -114,13 +114,15 @@ constexpr double kHatchLineWidth = 5;
 // colour, on lines fixed to the page so that neighbouring shapes match. The
 // lines are filled as thin areas, never widened to a device pixel, so that a
 // hatch keeps its share of colour at any resolution.
-void hatchShape(QPainter& painter, const QPainterPath& shape, const PageOp& op) {
+void hatchShape(QPainter& painter, const QPainterPath& shape, const PageOp& op, const QRectF& paper) {
   const int style = op.brushStyle;
   const bool horizontal = style == kBrushHorizontal || style == kBrushCross;
   const bool vertical = style == kBrushVertical || style == kBrushCross;
   const bool upward = style == kBrushUpwardDiagonal || style == kBrushDiagonalCross;
   const bool downward = style == kBrushDownwardDiagonal || style == kBrushDiagonalCross;
-  const QRectF box = shape.boundingRect();
+  // Only the part on the paper: a shape may reach far beyond it.
+  const QRectF box = shape.boundingRect().intersected(paper);
+  if (box.isEmpty()) return;
   QPainterPath lines;
   const auto line = [&](QPointF from, QPointF to) {
     lines.moveTo(from);
@@ -153,8 +155,8 @@ void hatchShape(QPainter& painter, const QPainterPath& shape, const PageOp& op) 
 }
 
 // Draws the shape with the op's pen and brush, a hatch under its outline.
-void drawShape(QPainter& painter, const QPainterPath& shape, const PageOp& op) {
-  if (hatched(op)) hatchShape(painter, shape, op);
+void drawShape(QPainter& painter, const QPainterPath& shape, const PageOp& op, const QRectF& paper) {
+  if (hatched(op)) hatchShape(painter, shape, op, paper);
   painter.setPen(makePen(op));
   painter.setBrush(makeBrush(op));
   painter.drawPath(shape);
@@ -220,6 +222,8 @@ QFont toQFont(const PageFont& pageFont) {
 }
 
 void PageDocument::paintPage(const Page& page, QPainter& painter) {
+  const QRectF paper(0, 0, std::clamp(page.width, 0.0, kMaxPageSide),
+                     std::clamp(page.height, 0.0, kMaxPageSide));
   for (const PageOp& op : page.ops) {
     if (!opInRange(op)) continue;  // never saved nor loaded; nothing sound to draw
     switch (op.kind) {
@@ -237,7 +241,7 @@ void PageDocument::paintPage(const Page& page, QPainter& painter) {
         }
         QPainterPath shape;
         shape.addRect(rect);
-        drawShape(painter, shape, op);
+        drawShape(painter, shape, op, paper);
         break;
       }
       case PageOp::Kind::Circle: {
@@ -252,7 +256,7 @@ void PageDocument::paintPage(const Page& page, QPainter& painter) {
           path.arcTo(rect, op.startAngle * 180.0 / M_PI, sweep * 180.0 / M_PI);
           path.closeSubpath();
         }
-        drawShape(painter, path, op);
+        drawShape(painter, path, op, paper);
         break;
       }
       case PageOp::Kind::Text: {
