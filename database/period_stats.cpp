@@ -182,9 +182,13 @@ void pressureBlock(ReaderSession& session, const Selection& s, PeriodStats& stat
   readInto(stats.iDiaMin, figures.field("MinValueDia"));
   readInto(stats.iSysMax, figures.field("MaxValueSys"));
   readInto(stats.iSysMin, figures.field("MinValueSys"));
-  readInto(stats.iDiaAvg, figures.field("iAvgValueDia"));
-  readInto(stats.iSysAvg, figures.field("iAvgValueSys"));
-  readInto(stats.iPulseAvg, figures.field("iAvgValuePulse"));
+  // The averages rounded to whole mmHg, halves to even, as the glucose
+  // average is; the summary row's own averages are cut down.
+  const ReaderQuery averages = session.firstRow(
+      SQL_PressureAverages(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  readInto(stats.iDiaAvg, averages.field("AvgDia"));
+  readInto(stats.iSysAvg, averages.field("AvgSys"));
+  readInto(stats.iPulseAvg, averages.field("AvgPulse"));
 
   // Counts within the targets over the period and window, without the
   // caller's value condition. The weekday list is validated like every other.

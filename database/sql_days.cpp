@@ -129,9 +129,11 @@ QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, Ole
           "InsulinPerDay, count(basalie) as InsulinBasalPerDay From insulin WHERE ");
       break;
     case 1:
+      // The non-rapid bolus group: its days are those with a non-rapid bolus,
+      // as its total counts only non-rapid entries.
       head = QStringLiteral(
           "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
-          "InsulinPerDay From insulin WHERE bolusie >0  AND");
+          "InsulinPerDay From insulin WHERE rapid=false AND bolusie >0  AND");
       break;
     case 2:
       head = QStringLiteral(

@@ -141,6 +141,17 @@ QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
          valueClause(criteria) + weekdayClause(days);
 }
 
+namespace {
+
+// The measurements of the pressure queries, after "WHERE ".
+QString pressureSelection(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                          OleDate timeUntil, const QString& criteria, const QString& days) {
+  return patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         valueClauseWithoutValueColumn(criteria) + weekdayClause(days);
+}
+
+}  // namespace
+
 QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                           OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_PressureStats");
@@ -152,8 +163,14 @@ QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
          u"count(BPPulse) as iCountPulse, Min(BPPulse) AS MinValuePulse, Max(BPPulse) AS MaxValuePulse, "
          u"int(AVG(BPPulse)) AS iAVGValuePulse, StDev(BPPulse) AS SDPulse"
          u" From pressure WHERE "_s +
-         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
-         valueClauseWithoutValueColumn(criteria) + weekdayClause(days);
+         pressureSelection(patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days);
+}
+
+QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days) {
+  fragments::enter("SQL_PressureAverages");
+  return u"SELECT AVG(BPSYS) AS AvgSys, AVG(BPDIA) AS AvgDia, AVG(BPPulse) AS AvgPulse From pressure WHERE "_s +
+         pressureSelection(patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days);
 }
 
 namespace {

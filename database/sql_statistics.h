@@ -36,6 +36,10 @@ QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
                           OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                           OleDate timeUntil, const QString& criteria, const QString& days);
+// The same measurements' systolic, diastolic and pulse averages as the
+// database computes them, not cut to whole numbers (AvgSys, AvgDia, AvgPulse).
+QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days);
 
 // Daily sums; the patient numbers and the value condition are not used.
 QString SQL_Intakes_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,

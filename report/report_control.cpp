@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "charts/framework/chart_icons.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/units.h"
@@ -201,30 +202,7 @@ const automation::DispatchTable* Report::dispatchTable() const {
 
 namespace {
 
-// The small pictures the report pages put into table cells.
-QImage medicalPicture() {
-  QImage image(16, 16, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.fillRect(6, 2, 4, 12, QColor(200, 0, 0));
-  painter.fillRect(2, 6, 12, 4, QColor(200, 0, 0));
-  return image;
-}
-
-QImage sportPicture() {
-  QImage image(16, 16, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 128, 0), 2));
-  painter.drawEllipse(QPointF(9, 3), 2, 2);
-  painter.drawLine(QPointF(8, 6), QPointF(6, 10));
-  painter.drawLine(QPointF(6, 10), QPointF(3, 15));
-  painter.drawLine(QPointF(6, 10), QPointF(10, 15));
-  painter.drawLine(QPointF(8, 7), QPointF(12, 9));
-  return image;
-}
-
+// The icon of the notes the report pages put into table cells.
 QImage messagePicture() {
   QImage image(16, 16, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
@@ -254,8 +232,9 @@ Report::Report(QWidget* parent) : automation::Control(parent) {
   vsp_ = new Printer(this);
   // The hidden pictures: a 100 by 100 twips surface and the cell icons.
   tmpPic_ = new canvas::Canvas(7, 7, this);
-  prnPicMedical_ = medicalPicture();
-  prnPicSport_ = sportPicture();
+  // The legends show the medication and sport icons that the charts print.
+  prnPicMedical_ = charts::medicationIconPicture();
+  prnPicSport_ = charts::sportIconPicture();
   msgIcon_ = messagePicture();
   cmdPrinterSetup_ = new QToolButton(this);
   cmdPrinterSetup_->setProperty("tag", QStringLiteral("L937"));

@@ -94,13 +94,72 @@ QPen makePen(const PageOp& op) {
   return pen;
 }
 
+// The brush of a solid shape; hatches are drawn by hatchShape.
 QBrush makeBrush(const PageOp& op) {
-  static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::BDiagPattern,
-                                                Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
   if (op.brushStyle == kBrushSolid) return QBrush(toQColor(op.brushColor));
-  if (op.brushStyle >= kBrushHorizontal && op.brushStyle <= kBrushDiagonalCross)
-    return QBrush(toQColor(op.brushColor), kHatches[op.brushStyle - kBrushHorizontal]);
   return QBrush(Qt::NoBrush);
+}
+
+bool hatched(const PageOp& op) {
+  return op.brushStyle >= kBrushHorizontal && op.brushStyle <= kBrushDiagonalCross;
+}
+
+// Hatch lines in twips: a device's own pattern brushes space their lines by
+// device pixels, so that the same hatch would be a fine mesh on a printer and
+// coarse in a legend's symbol. These lines keep their spacing on paper.
+constexpr double kHatchSpacing = 28;
+constexpr double kHatchLineWidth = 5;
+
+// Fills the shape with the hatch lines of the op's brush style, in its brush
+// colour, on lines fixed to the page so that neighbouring shapes match. The
+// lines are filled as thin areas, never widened to a device pixel, so that a
+// hatch keeps its share of colour at any resolution.
+void hatchShape(QPainter& painter, const QPainterPath& shape, const PageOp& op, const QRectF& paper) {
+  const int style = op.brushStyle;
+  const bool horizontal = style == kBrushHorizontal || style == kBrushCross;
+  const bool vertical = style == kBrushVertical || style == kBrushCross;
+  const bool upward = style == kBrushUpwardDiagonal || style == kBrushDiagonalCross;
+  const bool downward = style == kBrushDownwardDiagonal || style == kBrushDiagonalCross;
+  // Only the part on the paper: a shape may reach far beyond it.
+  const QRectF box = shape.boundingRect().intersected(paper);
+  if (box.isEmpty()) return;
+  QPainterPath lines;
+  const auto line = [&](QPointF from, QPointF to) {
+    lines.moveTo(from);
+    lines.lineTo(to);
+  };
+  // Lines c = k * step of a family, from the first multiple at or before `from`.
+  const auto each = [](double from, double to, double step, const auto& draw) {
+    for (double c = std::floor(from / step) * step; c <= to + step; c += step) draw(c);
+  };
+  if (horizontal)
+    each(box.top(), box.bottom(), kHatchSpacing,
+         [&](double y) { line(QPointF(box.left(), y), QPointF(box.right(), y)); });
+  if (vertical)
+    each(box.left(), box.right(), kHatchSpacing,
+         [&](double x) { line(QPointF(x, box.top()), QPointF(x, box.bottom())); });
+  const double diagonal = kHatchSpacing * M_SQRT2;
+  if (upward)  // x + y = c
+    each(box.left() + box.top(), box.right() + box.bottom(), diagonal,
+         [&](double c) { line(QPointF(c - box.top(), box.top()), QPointF(c - box.bottom(), box.bottom())); });
+  if (downward)  // x - y = c
+    each(box.left() - box.bottom(), box.right() - box.top(), diagonal,
+         [&](double c) { line(QPointF(c + box.top(), box.top()), QPointF(c + box.bottom(), box.bottom())); });
+  QPainterPathStroker stroker;
+  stroker.setWidth(kHatchLineWidth);
+  stroker.setCapStyle(Qt::FlatCap);
+  painter.save();
+  painter.setClipPath(shape, Qt::IntersectClip);
+  painter.fillPath(stroker.createStroke(lines), toQColor(op.brushColor));
+  painter.restore();
+}
+
+// Draws the shape with the op's pen and brush, a hatch under its outline.
+void drawShape(QPainter& painter, const QPainterPath& shape, const PageOp& op, const QRectF& paper) {
+  if (hatched(op)) hatchShape(painter, shape, op, paper);
+  painter.setPen(makePen(op));
+  painter.setBrush(makeBrush(op));
+  painter.drawPath(shape);
 }
 
 QPageLayout layoutOf(const Page& page) {
@@ -163,6 +222,8 @@ QFont toQFont(const PageFont& pageFont) {
 }
 
 void PageDocument::paintPage(const Page& page, QPainter& painter) {
+  const QRectF paper(0, 0, std::clamp(page.width, 0.0, kMaxPageSide),
+                     std::clamp(page.height, 0.0, kMaxPageSide));
   for (const PageOp& op : page.ops) {
     if (!opInRange(op)) continue;  // never saved nor loaded; nothing sound to draw
     switch (op.kind) {
@@ -170,25 +231,32 @@ void PageDocument::paintPage(const Page& page, QPainter& painter) {
         painter.setPen(makePen(op));
         painter.drawLine(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2));
         break;
-      case PageOp::Kind::Rectangle:
-        painter.setPen(makePen(op));
-        painter.setBrush(makeBrush(op));
-        painter.drawRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)).normalized());
-        break;
-      case PageOp::Kind::Circle: {
-        painter.setPen(makePen(op));
-        painter.setBrush(makeBrush(op));
-        const QRectF rect(op.x1 - op.x2, op.y1 - op.x2, 2 * op.x2, 2 * op.x2);
-        if (!op.sector) {
-          painter.drawEllipse(rect);
+      case PageOp::Kind::Rectangle: {
+        const QRectF rect = QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)).normalized();
+        if (!hatched(op)) {
+          painter.setPen(makePen(op));
+          painter.setBrush(makeBrush(op));
+          painter.drawRect(rect);
           break;
         }
-        double sweep = op.endAngle - op.startAngle;
-        if (sweep < 0) sweep += 2 * M_PI;
-        QPainterPath path(rect.center());
-        path.arcTo(rect, op.startAngle * 180.0 / M_PI, sweep * 180.0 / M_PI);
-        path.closeSubpath();
-        painter.drawPath(path);
+        QPainterPath shape;
+        shape.addRect(rect);
+        drawShape(painter, shape, op, paper);
+        break;
+      }
+      case PageOp::Kind::Circle: {
+        const QRectF rect(op.x1 - op.x2, op.y1 - op.x2, 2 * op.x2, 2 * op.x2);
+        QPainterPath path;
+        if (!op.sector) {
+          path.addEllipse(rect);
+        } else {
+          double sweep = op.endAngle - op.startAngle;
+          if (sweep < 0) sweep += 2 * M_PI;
+          path.moveTo(rect.center());
+          path.arcTo(rect, op.startAngle * 180.0 / M_PI, sweep * 180.0 / M_PI);
+          path.closeSubpath();
+        }
+        drawShape(painter, path, op, paper);
         break;
       }
       case PageOp::Kind::Text: {

@@ -3,6 +3,7 @@
 #include "common/library_state.h"
 #include "common/registry_access.h"
 #include "common/text_routines.h"
+#include "database/patient_settings.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/printer/printer.h"
@@ -199,6 +200,9 @@ void print_lab_chart(Report& report, double x, double& y, double w, double h, bo
   QObject* chart = report.hiddenControl(QStringLiteral("LabChart1"));
   common::setup_control(chart, params);
   set(chart, "ShowTarget", showTarget);
+  // The target line is the patient's target weight, which the run has read
+  // with the patient settings (0, no line, when none is set).
+  set(chart, "Target", double(database::udtPatientSettings().TargetWeight));
   common::ParameterToControl(report.ParameterLab(), chart);
   set(chart, "graphtype", QVariant::fromValue<short>(0));
   const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 1115);

@@ -49,6 +49,9 @@ QImage circleSymbol(quint32 color);
 QImage squareSymbol(quint32 fill, quint32 outline, bool hatch = false);
 // A number formatted "0.0" (half away from zero, as the number formats do).
 QString oneDecimal(double value);
+// A number as a plain text with the decimals it has (a single-precision
+// figure, "12,5" or "12"), in the locale's decimal sign.
+QString plainNumber(double value);
 
 // ---- Hosted chart blocks ----
 

@@ -150,7 +150,7 @@ void print_bp_statistics(Report& report, const ReportParams& params) {
     std::function<QString(const database::PeriodStats&)> cell;
   };
   const Row rows[] = {
-      {5864, {}, [](const auto& s) { return QString::number((int(s.iSysAvg) + int(s.iDiaAvg)) / 2.0); }},
+      {5864, {}, [](const auto& s) { return plainNumber((int(s.iSysAvg) + int(s.iDiaAvg)) / 2.0); }},
       {5865, kRowShade, [](const auto& s) { return QString::number(s.iSysMin); }},
       {5866, {}, [](const auto& s) { return QString::number(s.iSysAvg); }},
       {5867, kRowShade, [](const auto& s) { return QString::number(s.iSysMax); }},

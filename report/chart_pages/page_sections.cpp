@@ -184,9 +184,23 @@ void print_month_charts(Report& report, ReportParams& params) {
   setArial(vsp, 10, true);
   if (analysis) automation::setByName(analysis, QStringLiteral("graphtype"), QVariant::fromValue<short>(10));
   print_graph(report, params, analysis, 20, 150 + shift, 170, 40, false);
-  legendSquare(vsp, 195 + shift, report.colorInsulin1(), common::loadres(1097));
-  legendSquare(vsp, 198 + shift, report.colorInsulin2(), common::loadres(1098));
-  legendSquare(vsp, 201 + shift, report.colorIntakes(), common::loadres(1099));
+  // One line for each series the chart drew, in the order of its bars.
+  const struct {
+    const char* shown;
+    quint32 color;
+    int label;
+  } series[] = {{"ShowInsulin1", report.colorInsulin1(), 1097},
+                {"ShowInsulin2", report.colorInsulin2(), 1098},
+                {"ShowInsulinRapid", report.colorInsulinRapid(), 5862},
+                {"ShowIntakes", report.colorIntakes(), 1099}};
+  double legendTop = 195 + shift;
+  for (const auto& entry : series) {
+    if (!analysis) break;
+    const auto drawn = automation::getByName(analysis, QString::fromLatin1(entry.shown));
+    if (!drawn.ok() || !drawn.value().toBool()) continue;
+    legendSquare(vsp, legendTop, entry.color, common::loadres(entry.label));
+    legendTop += 3;
+  }
   vsp.setBrushStyle(1);
   database::PeriodStats scratch;
   qint16 size = 0;

@@ -1,6 +1,7 @@
 // Helpers shared by the chart pages: measurement texts, fonts, cell texts and
 // the check of the entry's selection.
 #include <QPainter>
+#include <cmath>
 
 #include "common/language_text.h"
 #include "database/sql_criteria.h"
@@ -57,6 +58,13 @@ QString text(int number, const QStringList& inserts) {
 
 QString oneDecimal(double value) {
   return automation::oleFormat(value, QStringLiteral("0.0"));
+}
+
+QString plainNumber(double value) {
+  // Whole numbers, counts included, keep every digit.
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+    return QString::number(qint64(value));
+  return automation::cStr(QVariant(float(value))).valueOr(QString());
 }
 
 namespace {

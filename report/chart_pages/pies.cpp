@@ -140,7 +140,7 @@ void addRow(QStringList& rows, int number, const QString& insert, const QString&
 }
 
 QString plain(double value) {
-  return QString::number(value);
+  return plainNumber(value);
 }
 
 database::PeriodStats periodStats(Report& report, const ReportParams& params) {
@@ -209,7 +209,7 @@ void print_statistics_pies(Report& report, double& x, double& y, const ReportPar
   y = 100;
   vsp.setCurrentY(mmText(y));
   rows.clear();
-  addRow(rows, 3015, plain(double(s.sBolusTotal) + s.sBasalTotal + s.sRapidTotal));
+  addRow(rows, 3015, plain(s.sBolusTotal + s.sBasalTotal + s.sRapidTotal));
   addRow(rows, 1076, plain(s.sBolusTotal));
   if (span > 0) addRow(rows, 1077, plain(s.nBolusDays));
   addRow(rows, 1079, oneDecimal(s.sBolusPerDay));

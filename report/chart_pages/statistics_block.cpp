@@ -160,7 +160,7 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
     case 3: {
       if (!(work.sBUTotal > 0)) return 0;
       block.heading(1081);
-      block.row(1082, {QString::number(double(work.sBUTotal))});
+      block.row(1082, {plainNumber(work.sBUTotal)});
       if (severalDays) {
         block.row(1083, {whole(work.nBUDays)});
         block.row(1084, {oneDecimal(work.sBUPerDay)});

@@ -58,20 +58,21 @@ QString conditions(const common::ReportParams& params, OleDate first, OleDate la
   return where + database::weekdayClause(params.Days);
 }
 
+// The averages and deviations come unrounded; the row rounds them.
 QString aggregates(bool bloodPressure) {
   if (!bloodPressure)
     return QStringLiteral(
-        "count(value) AS inBG, Min(value) AS iMin, Max(value) AS iMax, int(AVG(value)) AS iAVG, "
-        "int(StDev(value)) AS iSD FROM glucose");
+        "count(value) AS inBG, Min(value) AS iMin, Max(value) AS iMax, AVG(value) AS iAVG, "
+        "StDev(value) AS iSD FROM glucose");
   return QStringLiteral(
-      "count(BPSYS) AS inBP, Min(BPSYS) AS iSYSMin, Max(BPSYS) AS iSYSMax, int(AVG(BPSYS)) AS iSYSAVG, "
-      "int(StDev(BPSYS)) AS iSYSSD, Min(BPDIA) AS iDIAMin, Max(BPDIA) AS iDIAMax, int(AVG(BPDIA)) AS "
-      "iDIAAVG, "
-      "int(StDev(BPDIA)) AS iDIASD FROM pressure");
+      "count(BPSYS) AS inBP, Min(BPSYS) AS iSYSMin, Max(BPSYS) AS iSYSMax, AVG(BPSYS) AS iSYSAVG, "
+      "StDev(BPSYS) AS iSYSSD, Min(BPDIA) AS iDIAMin, Max(BPDIA) AS iDIAMax, AVG(BPDIA) AS iDIAAVG, "
+      "StDev(BPDIA) AS iDIASD FROM pressure");
 }
 
-float single(const database::RecordsetSlot& rs, const char* field) {
-  return automation::cSng(rs->Fields(field)).valueOr(0.0f);
+// A figure of the row to a whole number, halves to even; 0 when empty.
+double whole(const database::RecordsetSlot& rs, const char* field) {
+  return automation::roundHalfEven(automation::cDbl(rs->Fields(field)).valueOr(0.0));
 }
 
 QString rowText(Report& report, const database::RecordsetSlot& rs, const QString& label, bool bloodPressure) {
@@ -79,17 +80,17 @@ QString rowText(Report& report, const database::RecordsetSlot& rs, const QString
   if (!bloodPressure) {
     cells << QString::number(automation::cLng(rs->Fields("inBG")).valueOr(0));
     for (const char* field : {"iMin", "iAVG", "iMax"})
-      cells << value_marks::bg_mark(report, single(rs, field));
-    cells << common::cvUnit(single(rs, "iSD"), report.bgUnit(), false, common::kStoredUnit);
+      cells << value_marks::bg_mark(report, whole(rs, field));
+    cells << common::cvUnit(whole(rs, "iSD"), report.bgUnit(), false, common::kStoredUnit);
     return cells.join(u'|');
   }
   cells << QString::number(automation::cLng(rs->Fields("inBP")).valueOr(0));
   for (const char* field : {"iSYSMin", "iSYSAVG", "iSYSMax"})
-    cells << value_marks::bp_mark(report, single(rs, field), 0);
-  cells << QString::number(single(rs, "iSYSSD")) << QString();
+    cells << value_marks::bp_mark(report, whole(rs, field), 0);
+  cells << QString::number(whole(rs, "iSYSSD")) << QString();
   for (const char* field : {"iDIAMin", "iDIAAVG", "iDIAMax"})
-    cells << value_marks::bp_mark(report, single(rs, field), 1);
-  cells << QString::number(single(rs, "iDIASD"));
+    cells << value_marks::bp_mark(report, whole(rs, field), 1);
+  cells << QString::number(whole(rs, "iDIASD"));
   return cells.join(u'|');
 }
 

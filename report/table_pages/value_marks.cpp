@@ -1,5 +1,7 @@
 #include "report/table_pages/value_marks.h"
 
+#include <limits>
+
 #include "common/units.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -8,6 +10,8 @@
 namespace zevaro::report::value_marks {
 
 namespace {
+
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 QString mark(double value, double lower, double upper) {
   if (value > upper) return value > upper + 50 ? QStringLiteral(" (++)") : QStringLiteral(" (+)");
@@ -31,8 +35,12 @@ QString bp_mark(const Report& report, const QVariant& value, qint16 kind) {
   const auto number = automation::cDbl(value);
   if (!number || number.value() == 0) return QString();
   QString text = automation::oleFormat(number.value(), QStringLiteral("0"));
-  if (kind == 0) text += mark(number.value(), report.bpSysTargetFrom(), report.bpSysTargetUntil());
-  if (kind == 1) text += mark(number.value(), report.bpDiaTargetFrom(), report.bpDiaTargetUntil());
+  // A target that is not set (0, as in a new report) marks nothing.
+  const auto against = [&](qint16 from, qint16 until) {
+    return mark(number.value(), from > 0 ? from : -kUnbounded, until > 0 ? until : kUnbounded);
+  };
+  if (kind == 0) text += against(report.bpSysTargetFrom(), report.bpSysTargetUntil());
+  if (kind == 1) text += against(report.bpDiaTargetFrom(), report.bpDiaTargetUntil());
   return text;
 }
 

@@ -19,9 +19,9 @@ TEST_F(AnalysisTest, ThePieCountsBelowAboveAndWithinTheLimitsWithTheLimitsWithin
   redraw();
   const QStringList legend = texts(chart->graph());
   ASSERT_EQ(legend.size(), 3);
-  EXPECT_EQ(legend[0], "25 %  Hypoglykämie (1) ");
-  EXPECT_EQ(legend[1], "25 %  Hyperglykämie (1) ");
-  EXPECT_EQ(legend[2], "50 %  Im Zielbereich (2) ");
+  EXPECT_EQ(legend[0], "25 %  Unter Hypo-Grenze (1) ");
+  EXPECT_EQ(legend[1], "25 %  Über Hyper-Grenze (1) ");
+  EXPECT_EQ(legend[2], "50 %  Zwischen den Grenzen (2) ");
 }
 
 TEST_F(AnalysisTest, TheHistogramCountsClassesOfTenWithHalvesToTheEvenClass) {

@@ -71,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"insulin_mode1", SQL_DaysWithInsulin(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
                "InsulinPerDay From "
-               "insulin WHERE bolusie >0  AND" SELECTION "GROUP BY vDate"},
+               "insulin WHERE rapid=false AND bolusie >0  AND" SELECTION "GROUP BY vDate"},
         Golden{"insulin_mode1_patient", SQL_DaysWithInsulin(7, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
                "InsulinPerDay From "
-               "insulin WHERE bolusie >0  AND PAT_ID=7 AND " SELECTION "GROUP BY vDate"},
+               "insulin WHERE rapid=false AND bolusie >0  AND PAT_ID=7 AND " SELECTION "GROUP BY vDate"},
         Golden{"insulin_mode2", SQL_DaysWithInsulin(0, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay,  count(basalie) as "
                "InsulinBasalPerDay "

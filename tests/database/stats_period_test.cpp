@@ -94,7 +94,7 @@ TEST(PeriodStatistics, OtherBlocksWithoutGlucose) {
   EXPECT_EQ(s.iMValue80, 0);
   EXPECT_EQ(s.pBGNormal, 0);
   // Insulin per calendar day of the period.
-  EXPECT_EQ(s.nBolusDays, 2);  // a bolus above 0, rapid or not
+  EXPECT_EQ(s.nBolusDays, 1);  // days with a non-rapid bolus, like its total
   EXPECT_FLOAT_EQ(s.sBolusTotal, 4);
   EXPECT_FLOAT_EQ(s.sBolusPerDay, 0.4f);
   EXPECT_EQ(s.nBasalDays, 1);
@@ -119,7 +119,7 @@ TEST(PeriodStatistics, OtherBlocksWithoutGlucose) {
   EXPECT_EQ(s.iSysMax, 150);
   EXPECT_EQ(s.iDiaMin, 65);
   EXPECT_EQ(s.iDiaMax, 95);
-  EXPECT_EQ(s.iSysAvg, 126);  // 126.67 cut by the query
+  EXPECT_EQ(s.iSysAvg, 127);  // 126.67 rounded
   EXPECT_EQ(s.iDiaAvg, 80);
   EXPECT_EQ(s.iPulseAvg, 70);
   EXPECT_EQ(s.nBPTarget, 1);
@@ -130,9 +130,9 @@ TEST(PeriodStatistics, OtherBlocksWithoutGlucose) {
   const PeriodStats ig = igStats(db.path(), day(2024, 3, 1), day(2024, 3, 10));
   PeriodStats expected;
   expected.nDays = 10;
-  expected.nBolusDays = 2;
+  expected.nBolusDays = 1;
   expected.sBolusTotal = 4;
-  expected.sBolusPerDay = 2;
+  expected.sBolusPerDay = 4;
   expected.nBasalDays = 1;
   expected.sBasalTotal = 10;
   expected.sBasalPerDay = 10;

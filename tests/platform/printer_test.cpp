@@ -330,6 +330,38 @@ TEST(PrinterTest, HatchedBrushesReplayAsHatches) {
   }
 }
 
+// A hatch keeps its spacing on paper, as a legend's symbol shows it: the
+// same number of lines crosses a 20 mm square at every resolution.
+TEST(PrinterTest, HatchLinesKeepTheirSpacingOnPaper) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setPenColor(0x00FFFFFF);
+  vsp.setBrushColor(0x000000FF);
+  vsp.setBrushStyle(7);
+  vsp.DrawRectangle("20mm", "20mm", "40mm", "40mm");
+  vsp.EndDoc();
+  // The runs of tinted pixels along the middle row of the square.
+  const auto linesAt = [&](double dpi) {
+    const QImage page = vsp.document().renderPage(0, dpi);
+    const double pixelsPerMm = dpi / 25.4;
+    const int y = int(30 * pixelsPerMm);
+    int lines = 0;
+    bool inLine = false;
+    for (int x = int(21 * pixelsPerMm); x < int(39 * pixelsPerMm); ++x) {
+      const bool tinted = qGreen(page.pixel(x, y)) < 230;
+      lines += tinted && !inLine;
+      inLine = tinted;
+    }
+    return lines;
+  };
+  const int coarse = linesAt(150), fine = linesAt(300);
+  // Diagonals 28 twips apart cross 18 mm some 26 to 52 times, as the two
+  // families meet or not on that row.
+  EXPECT_GE(coarse, 20);
+  EXPECT_LE(coarse, 60);
+  EXPECT_NEAR(fine, coarse, 3);
+}
+
 // Text widths are kept per font: after a change of font a text is measured in
 // the new one.
 TEST(PrinterTest, TextIsMeasuredInTheCurrentFont) {

@@ -270,7 +270,7 @@ TEST_F(ChartPagesTest, LegendPrintsEverySelectedRowWithItsSymbols) {
     int pictures;
   };
   const Case cases[] = {
-      {31, {"Zielbereich", "Bolus", "Mahlzeiten (BE)"}, 7},
+      {31, {"Zwischen den Grenzen", "Bolus", "Mahlzeiten (BE)"}, 7},
       {128, {"Systole"}, 3},
       {qint16(4 | 8 | 32 | 64 | 256), {}, 0},
   };

@@ -166,7 +166,7 @@ TEST_F(SummaryPagesTest, StatisticsPageMealRowsFollowTheDaySpan) {
   EXPECT_TRUE(printed.contains("2 (50 %)"));
   EXPECT_TRUE(printed.contains("1 (25 %)"));
   EXPECT_TRUE(printed.contains("IE pro BE:") && printed.contains("1.5:1")) << "6 units for 4 bread units";
-  EXPECT_TRUE(printed.contains("Im Zielbereich (50 %)"));
+  EXPECT_TRUE(printed.contains("Zwischen den Grenzen (50 %)"));
 }
 
 TEST_F(SummaryPagesTest, NutritionBlockNeverShowsAnEarlierRefresh) {
@@ -198,7 +198,7 @@ TEST_F(SummaryPagesTest, CompactAndTimeZonePagesPrintTheirBlocks) {
   int headings = 0;
   for (const QString& t : zones) headings += t.contains("(") && t.contains(":") && t.contains("-");
   EXPECT_GE(headings, 4) << "four slots with their windows";
-  EXPECT_TRUE(zones.contains("Hypoglykämie unter 60 mg/dl       Hyperglykämie ab 180 mg/dl"))
+  EXPECT_TRUE(zones.contains("Hypoglykämie unter 60 mg/dl       Hyperglykämie über 180 mg/dl"))
       << zones.join(" / ").toStdString();
 }
 

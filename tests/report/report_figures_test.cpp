@@ -1,0 +1,243 @@
+// The figures of the printed report as a doctor reads them: what each label
+// counts, the day counts, the rounding and the decimal sign of the numbers,
+// the marks, and legends that show what their charts drew.
+#include <QRegularExpression>
+
+#include "charts/framework/chart_icons.h"
+#include "common/library_state.h"
+#include "platform/automation/late_binding.h"
+#include "report/chart_pages/chart_pages.h"
+#include "report_fixture.h"
+
+namespace report_test {
+namespace {
+
+using zevaro::testing::PatientDb;
+
+constexpr double kMm = 56.7;
+
+class ReportFiguresTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    zevaro::common::library().objLanguage = zevaro::language::LanguageDLL::create("de");
+    ASSERT_TRUE(zevaro::common::library().objLanguage);
+    zevaro::common::library().sDBPassword = PatientDb::kPassword;
+    db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
+    db.row("patdat_setup", {{"pat_id", 1},
+                            {"BGHyper", 180},
+                            {"BGHypo", 60},
+                            {"BGTargetMax", 150},
+                            {"BGTargetMin", 80},
+                            {"TargetWeight", 65}});
+    report->setDatabaseName(db.path());
+    report->setPatientID(1);
+    zevaro::report::pages::registerChartPages();
+  }
+
+  // Runs report entries of the given types over 1 to 5 March 2024.
+  void run(std::initializer_list<int> types, const char* period = "0103202405032024") {
+    QString definition;
+    for (int type : types)
+      definition += QString::number(type).rightJustified(3, '0') + period + QStringLiteral("00002359|");
+    report->setReportDef(definition);
+    ASSERT_TRUE(report->CreateReport());
+  }
+
+  QStringList pagesTexts(int first, int last) const {
+    QStringList out;
+    for (int page = first; page <= last && page < report->vsp().pageCount(); ++page) out += texts(page);
+    return out;
+  }
+  QStringList allTexts() const { return pagesTexts(0, report->vsp().pageCount() - 1); }
+
+  PatientDb db;
+};
+
+// The text that follows a label cell in the order of printing: its value cell.
+QString valueOf(const QStringList& printed, const QString& label) {
+  const qsizetype at = printed.indexOf(label);
+  return at >= 0 ? printed.value(at + 1) : QStringLiteral("<no %1>").arg(label);
+}
+
+std::string joined(const QStringList& printed) {
+  return printed.join(QStringLiteral(" / ")).toStdString();
+}
+
+// Four readings against the limits 60 and 180 (target range 80 to 150): 2
+// between the limits, 1 below, 1 above; the texts say so and never call the
+// space between the limits the target range.
+TEST_F(ReportFiguresTest, LimitClassesSayWhatTheyCount) {
+  db.glucose("3/1/2024", "07:30", 120).glucose("3/1/2024", "12:00", 40);
+  db.glucose("3/2/2024", "08:00", 210).glucose("3/2/2024", "09:00", 170);
+  db.insulin("3/1/2024", "07:30", 4, 0);
+  run({16, 26, 18});
+  const QStringList statistics = texts(0), zones = texts(1), compact = pagesTexts(2, 9);
+  EXPECT_EQ(valueOf(statistics, "Zwischen den Grenzen:"), "2 (50 %)") << joined(statistics);
+  EXPECT_EQ(valueOf(statistics, "Unter Hypo-Grenze:"), "1 (25 %)");
+  EXPECT_EQ(valueOf(statistics, "Über Hyper-Grenze:"), "1 (25 %)");
+  EXPECT_TRUE(statistics.contains("Zwischen den Grenzen (50 %)")) << "the pie's legend";
+  // The morning slot (06:00 to 10:59) holds 120, 210 and 170.
+  EXPECT_TRUE(zones.contains("Zwischen Grenzen: 2 (67 %)")) << joined(zones);
+  EXPECT_TRUE(zones.contains("Über Hyper-Grenze: 1 (33 %)"));
+  EXPECT_TRUE(zones.contains("Hypoglykämie unter 60 mg/dl       Hyperglykämie über 180 mg/dl"))
+      << "a reading of 180 is not counted above the limit";
+  EXPECT_TRUE(compact.contains("Zwischen den Grenzen")) << "the glucose chart's legend";
+  EXPECT_TRUE(compact.contains("Unter Hypo-Grenze") && compact.contains("Über Hyper-Grenze"));
+  for (const QString& t : allTexts()) EXPECT_FALSE(t.contains("Zielbereich")) << t.toStdString();
+}
+
+// Days with a bolus count the days of that group only: a non-rapid bolus on
+// one day, rapid boluses on three.
+TEST_F(ReportFiguresTest, DaysWithBolusCountTheNonRapidBolusOnly) {
+  db.glucose("3/1/2024", "07:30", 120);
+  db.insulin("3/1/2024", "07:30", 4, 0);
+  for (const char* day : {"3/1/2024", "3/2/2024", "3/3/2024"}) db.insulin(day, "12:00", 2, 0, true);
+  run({16, 18});
+  const QStringList statistics = texts(0), compact = pagesTexts(1, 9);
+  EXPECT_EQ(valueOf(statistics, "Tage mit Bolus:"), "1") << joined(statistics);
+  EXPECT_EQ(valueOf(statistics, "Tage mit schnellw. Bolus:"), "3");
+  EXPECT_EQ(valueOf(compact, "Tage mit Bolus:"), "1") << joined(compact);
+  EXPECT_EQ(valueOf(compact, "Bolus gesamt:"), "4,0 IE") << "the group's total beside its days";
+}
+
+// Averages of 128.67, 80.67 and 60.67 are printed rounded, not cut.
+TEST_F(ReportFiguresTest, BloodPressureAveragesAreRounded) {
+  db.pressure("3/1/2024", "08:00", 120, 80, 60)
+      .pressure("3/2/2024", "08:00", 130, 81, 61)
+      .pressure("3/3/2024", "08:00", 136, 81, 61);
+  run({16, 19});
+  const QStringList statistics = texts(0), compact = pagesTexts(1, 9);
+  EXPECT_EQ(valueOf(statistics, "Systole (Mittelwert):"), "129 mmHg") << joined(statistics);
+  EXPECT_EQ(valueOf(statistics, "Diastole (Mittelwert):"), "81 mmHg");
+  EXPECT_EQ(valueOf(statistics, "Puls (Mittelwert):"), "61 /min");
+  EXPECT_EQ(valueOf(compact, "Systole (Mittelwert):"), "129,0 mmHg") << joined(compact);
+}
+
+// The list analysis rounds its means and deviations halves to even: glucose
+// 100 and 103 (mean 101.5, deviation 2.12); pressure 120/80 and 127/81
+// (means 123.5 and 80.5, deviations 4.95 and 0.71).
+TEST_F(ReportFiguresTest, ListAnalysisMeansAndDeviationsAreRounded) {
+  db.glucose("3/1/2024", "08:00", 100).glucose("3/2/2024", "08:00", 103);
+  db.pressure("3/1/2024", "08:00", 120, 80, 60).pressure("3/2/2024", "08:00", 127, 81, 60);
+  report->setParameterBG(QStringLiteral("StatInterval=5"));
+  report->setParameterBP(QStringLiteral("StatInterval=5"));
+  run({42, 43});
+  const auto row = [&](int page) {
+    const QStringList printed = texts(page);
+    for (qsizetype i = 0; i < printed.size(); ++i)
+      if (printed[i].trimmed() == "2024") return printed.mid(i + 1);
+    return QStringList{};
+  };
+  EXPECT_EQ(row(0).mid(0, 5), (QStringList{"2", "100", "102", "103", "2"})) << joined(texts(0));
+  EXPECT_EQ(row(1).mid(0, 9), (QStringList{"2", "120", "124", "127", "5", "80", "80", "81", "1"}))
+      << joined(texts(1));
+}
+
+// A new report has no blood-pressure targets: nothing is marked; a target
+// that is set marks against itself alone.
+TEST_F(ReportFiguresTest, UnsetBloodPressureTargetsMarkNothing) {
+  db.pressure("3/1/2024", "08:00", 210, 95, 60).pressure("3/2/2024", "08:00", 95, 55, 60);
+  report->setParameterBP(QStringLiteral("StatInterval=0"));
+  run({43});
+  for (const QString& t : texts(0)) EXPECT_FALSE(t.contains(" (")) << t.toStdString();
+  report->setbpSysTargetUntil(140);
+  run({43});
+  const QStringList printed = texts(0);
+  EXPECT_TRUE(printed.contains("210 (++)")) << joined(printed);
+  EXPECT_TRUE(printed.contains("95")) << "no lower systolic target: no (-)";
+  EXPECT_TRUE(printed.contains("55")) << "no diastolic targets";
+}
+
+// German number texts carry the decimal comma, whole numbers none.
+TEST_F(ReportFiguresTest, NumberTextsUseTheLocalesDecimalSign) {
+  db.glucose("3/1/2024", "07:30", 120);
+  db.insulin("3/1/2024", "07:30", 4.5, 0).meal("3/1/2024", "07:30", 12.5);
+  db.pressure("3/1/2024", "07:59", 120, 81, 70);
+  run({16, 18, 14});
+  const QStringList statistics = texts(0);
+  EXPECT_EQ(valueOf(statistics, "BE gesamt:"), "12,5") << joined(statistics);
+  EXPECT_EQ(valueOf(statistics, "Bolus gesamt:"), "4,5 IE");
+  EXPECT_EQ(valueOf(statistics, "Insulin gesamt:"), "4,5 IE");
+  EXPECT_TRUE(statistics.contains("Bolus 4,5 IE")) << "the pie's legend";
+  // The compact page's meal block, on the compact page or the one after it.
+  const QStringList all = allTexts();
+  const qsizetype second = all.indexOf("BE gesamt:", all.indexOf("BE gesamt:") + 1);
+  EXPECT_EQ(all.value(second + 1), "12,5") << joined(all);
+  EXPECT_TRUE(texts(report->vsp().pageCount() - 1).contains("100,5")) << "the hourly mean pressure";
+  static const QRegularExpression pointNumber(QStringLiteral(R"((?<![\d.])\d+\.\d+(?![\d.]))"));
+  for (const QString& t : all) EXPECT_FALSE(t.contains(pointNumber)) << t.toStdString();
+}
+
+// The weight page's chart is titled as what it shows and draws the
+// patient's target weight.
+TEST_F(ReportFiguresTest, WeightChartIsTitledAndDrawsTheTargetWeight) {
+  db.dayInfo("3/1/2024", 70.5).dayInfo("3/3/2024", 69).dayInfo("3/5/2024", 68.5);
+  run({25});
+  EXPECT_TRUE(texts(0).contains("Gewichtsverlauf")) << joined(texts(0));
+  EXPECT_FALSE(texts(0).contains("Laborwerte"));
+  const auto* chart = report->hiddenControl("LabChart1");
+  ASSERT_TRUE(chart);
+  const quint32 target = chart->property("colorTarget").toUInt();
+  int targetLines = 0;
+  for (const PageOp& op : ops(0, PageOp::Kind::Line))
+    targetLines += op.penColor == target && op.y1 == op.y2 && op.x2 - op.x1 > 100 * kMm;
+  EXPECT_GE(targetLines, 1) << "a line across the chart at 65 kg";
+}
+
+// The month page's hourly insulin and meal chart: a legend square for each
+// colour of its bars, and no square for a series it did not draw.
+TEST_F(ReportFiguresTest, MonthPageLegendNamesEveryDrawnSeries) {
+  // The chart counts the entries of its patient.
+  const auto insulin = [&](const char* day, const char* time, double bolus, double basal, bool rapid) {
+    db.row("insulin", {{"PAT_ID", 1},
+                       {"vdate", PatientDb::date(day)},
+                       {"vtime", PatientDb::time(time)},
+                       {"bolusie", bolus},
+                       {"basalie", basal},
+                       {"rapid", rapid}});
+  };
+  for (const char* day : {"3/1/2024", "3/2/2024"}) {
+    insulin(day, "07:30", 4, 0, false);
+    insulin(day, "12:00", 2, 0, true);
+    insulin(day, "22:00", 0, 10, false);
+    db.row(
+        "intakes",
+        {{"PAT_ID", 1}, {"vdate", PatientDb::date(day)}, {"vtime", PatientDb::time("07:30")}, {"value", 4}});
+  }
+  const auto coloursOn = [&](double top, double bottom) {
+    QSet<quint32> colours;
+    for (const PageOp& op : ops(0, PageOp::Kind::Rectangle))
+      if (op.brushStyle == 0 && op.y1 >= top * kMm && op.y2 <= bottom * kMm) colours.insert(op.brushColor);
+    return colours;
+  };
+  for (const bool rapid : {true, false}) {
+    SCOPED_TRACE(rapid);
+    zevaro::automation::setByName(report->hiddenControl("bgDayChart"), "ShowInsulinRapid", rapid);
+    run({11});
+    const QSet<quint32> bars = coloursOn(150, 190), squares = coloursOn(194, 208);
+    EXPECT_EQ(bars, squares);
+    EXPECT_EQ(bars.contains(report->colorInsulinRapid()), rapid);
+    EXPECT_EQ(texts(0).contains("Schnell"), rapid);
+  }
+}
+
+// The day page's legend shows the medication and sport icons its glucose
+// chart printed.
+TEST_F(ReportFiguresTest, DayPageLegendShowsTheChartsIcons) {
+  db.glucose("3/1/2024", "07:30", 120).medication("3/1/2024", "08:00", 1, "Metformin");
+  db.sport("3/1/2024", "17:00", 30, "Laufen");
+  run({10}, "0103202401032024");
+  const QImage medication = zevaro::charts::medicationIconPicture();
+  const QImage sport = zevaro::charts::sportIconPicture();
+  int medications = 0, sports = 0;
+  for (const PageOp& op : ops(0, PageOp::Kind::Picture)) {
+    medications += op.picture == medication;
+    sports += op.picture == sport;
+  }
+  EXPECT_GE(medications, 2) << "in the chart and in its legend";
+  EXPECT_GE(sports, 2);
+}
+
+}  // namespace
+}  // namespace report_test
