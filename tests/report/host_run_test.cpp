@@ -92,7 +92,7 @@ TEST_F(HostRunTest, TwoPatientsOfOneFileEachPrintWithTheirOwnSettings) {
     const QString breadUnits = text.section("Broteinheiten (BE)", 1, 1).section('\n', 0, 0).simplified();
     EXPECT_TRUE(breadUnits.endsWith(QLatin1String(c.maximumBreadUnits)))
         << "patient " << c.patient << ": " << breadUnits.toStdString();
-    EXPECT_TRUE(text.simplified().contains(QStringLiteral("Über dem Zielbereich: ") + c.aboveTheLimit))
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("Über Hyper-Grenze: ") + c.aboveTheLimit))
         << "patient " << c.patient << ":\n"
         << text.toStdString();
     EXPECT_EQ(report->bgHyper(), c.hyper);

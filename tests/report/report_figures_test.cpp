@@ -2,6 +2,7 @@
 // counts, the day counts, the rounding and the decimal sign of the numbers,
 // the marks, and legends that show what their charts drew.
 #include <QRegularExpression>
+#include <cmath>
 
 #include "charts/framework/chart_icons.h"
 #include "common/library_state.h"
@@ -205,10 +206,19 @@ TEST_F(ReportFiguresTest, MonthPageLegendNamesEveryDrawnSeries) {
         "intakes",
         {{"PAT_ID", 1}, {"vdate", PatientDb::date(day)}, {"vtime", PatientDb::time("07:30")}, {"value", 4}});
   }
+  // The page moves its lower half down when the text above it runs long; the
+  // first legend square below the upper chart (hypo, at 145 mm) tells by how much.
+  const auto isLegendSquare = [&](const PageOp& op) {
+    return op.brushStyle == 0 && std::abs(op.x1 - 25 * kMm) < 1 && std::abs(op.x2 - 27 * kMm) < 1;
+  };
   const auto coloursOn = [&](double top, double bottom) {
+    double shift = 1e9;
+    for (const PageOp& op : ops(0, PageOp::Kind::Rectangle))
+      if (isLegendSquare(op) && op.y1 >= 140 * kMm) shift = std::min(shift, op.y1 / kMm - 145);
     QSet<quint32> colours;
     for (const PageOp& op : ops(0, PageOp::Kind::Rectangle))
-      if (op.brushStyle == 0 && op.y1 >= top * kMm && op.y2 <= bottom * kMm) colours.insert(op.brushColor);
+      if (op.brushStyle == 0 && op.y1 >= (top + shift) * kMm && op.y2 <= (bottom + shift) * kMm)
+        colours.insert(op.brushColor);
     return colours;
   };
   for (const bool rapid : {true, false}) {
