@@ -34,6 +34,9 @@ void Printer::showAbortWindow() {
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setObjectName(QStringLiteral("AbortWindow"));
     auto* layout = new QVBoxLayout(dialog);
+    // No size limits handed to the window system: a batch run on a platform
+    // without a screen would otherwise warn about them.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     auto* text = new QLabel(dialog);
     text->setObjectName(QStringLiteral("AbortText"));
     auto* device = new QLabel(dialog);
