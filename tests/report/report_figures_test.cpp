@@ -17,22 +17,16 @@ using zevaro::testing::PatientDb;
 
 constexpr double kMm = 56.7;
 
-class ReportFiguresTest : public ReportTest {
+class ReportFiguresTest : public ShippedPackReportTest {
  protected:
   void SetUp() override {
-    ReportTest::SetUp();
-    zevaro::common::library().objLanguage = zevaro::language::LanguageDLL::create("de");
-    ASSERT_TRUE(zevaro::common::library().objLanguage);
-    zevaro::common::library().sDBPassword = PatientDb::kPassword;
-    db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
-    db.row("patdat_setup", {{"pat_id", 1},
-                            {"BGHyper", 180},
-                            {"BGHypo", 60},
-                            {"BGTargetMax", 150},
-                            {"BGTargetMin", 80},
-                            {"TargetWeight", 65}});
-    report->setDatabaseName(db.path());
-    report->setPatientID(1);
+    ShippedPackReportTest::SetUp();
+    writeLimits({{"pat_id", 1},
+                 {"BGHyper", 180},
+                 {"BGHypo", 60},
+                 {"BGTargetMax", 150},
+                 {"BGTargetMin", 80},
+                 {"TargetWeight", 65}});
     zevaro::report::pages::registerChartPages();
   }
 
@@ -50,9 +44,6 @@ class ReportFiguresTest : public ReportTest {
     for (int page = first; page <= last && page < report->vsp().pageCount(); ++page) out += texts(page);
     return out;
   }
-  QStringList allTexts() const { return pagesTexts(0, report->vsp().pageCount() - 1); }
-
-  PatientDb db;
 };
 
 // The text that follows a label cell in the order of printing: its value cell.

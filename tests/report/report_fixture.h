@@ -86,6 +86,13 @@ class ShippedPackReportTest : public ReportTest {
     report->setPatientID(1);
   }
 
+  // The patient's settings row, by default glucose limits 60/180 and targets 80-150.
+  void writeLimits(
+      zevaro::testing::PatientDb::Columns setup = {
+          {"pat_id", 1}, {"BGHyper", 180}, {"BGHypo", 60}, {"BGTargetMax", 150}, {"BGTargetMin", 80}}) {
+    db.row("patdat_setup", setup);
+  }
+
   // Every text printed on all pages, in order.
   QStringList allTexts() const {
     QStringList out;
