@@ -191,11 +191,6 @@ void printLegend(printer::Printer& vsp, int heading, const QString& format,
   vsp.EndTable();
 }
 
-// A number in the plain text form of the user's locale.
-QString plainNumber(float value) {
-  return automation::cStr(QVariant(value)).valueOr(QString());
-}
-
 void printDayInformation(Report& report, printer::Printer& vsp, OleDate day) {
   database::DayInfo info;
   if (!database::db_GetDayInfo(report.DatabaseName(), day, day, QString(), QString(), info)) return;
@@ -208,8 +203,9 @@ void printDayInformation(Report& report, printer::Printer& vsp, OleDate day) {
   const QString blanks(10, u' ');
   QString first, second;
   if (info.iWeight > 0)
-    first = text(4308) + u' ' + plainNumber(info.iWeight) + QStringLiteral(" kg") + blanks;
-  if (info.dBodyFat > 0) first += text(4273) + u' ' + plainNumber(info.dBodyFat) + QStringLiteral(" %");
+    first = text(4308) + u' ' + pages::plainNumber(info.iWeight) + QStringLiteral(" kg") + blanks;
+  if (info.dBodyFat > 0)
+    first += text(4273) + u' ' + pages::plainNumber(info.dBodyFat) + QStringLiteral(" %");
   if (info.bIllness) second = text(4302) + blanks;
   if (info.bHospital) second += text(4301);
   for (const QString& line : {first, second})
