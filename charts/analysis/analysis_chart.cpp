@@ -19,10 +19,6 @@ namespace {
 
 // Design colour of both limit lines.
 constexpr canvas::OleColor kLimitLineColor = 0x000000FF;
-// The hidden picture of off-screen drawings keeps its design size of
-// 2895 x 855 twips whatever size the control takes.
-constexpr int kPrintoutWidthTwips = 2895;
-constexpr int kPrintoutHeightTwips = 855;
 // A design-mode write of a property that may only be written at run time.
 constexpr long kSetNotSupportedAtDesignTime = 382;
 constexpr double kMmolPerMgdl = 0.0555;
@@ -157,8 +153,9 @@ AnalyzingChart::AnalyzingChart(QWidget* parent)
   graph().setForeColor(canvas::kSystemColorFlag | canvas::kColorWindowText);
   printout().setForeColor(canvas::kSystemColorFlag | canvas::kColorWindowText);
   printout().setBackColor(canvas::kSystemColorFlag | canvas::kColorWindow);
-  printout().resize(kPrintoutWidthTwips / canvas::Canvas::kTwipsPerPixel,
-                    kPrintoutHeightTwips / canvas::Canvas::kTwipsPerPixel);
+  // The hidden picture of off-screen drawings keeps its design size
+  // whatever size the control takes.
+  fitPrintoutToDesign();
   // Start-up: a period of two months from now, replaced by the defaults or
   // the saved properties before a host sees it.
   const QDateTime now = QDateTime::currentDateTime();
