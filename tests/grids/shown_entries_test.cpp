@@ -78,7 +78,8 @@ class ShownEntries : public ::testing::Test {
     database::ReaderSession session(file.path(), true);
     database::ReaderQuery query = session.open(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table));
     if (!query.isOpen()) return {QStringLiteral("not readable")};
-    for (query.moveFirst(); !query.atEnd(); query.moveNext()) values << query.field(name).toString().trimmed();
+    for (query.moveFirst(); !query.atEnd(); query.moveNext())
+      values << query.field(name).toString().trimmed();
     return values;
   }
 
@@ -227,7 +228,7 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
     b = &fileB;
     const QByteArray before = bytes(fileB);
     test.session();
-    EXPECT_EQ(bytes(fileB), before);
+    EXPECT_TRUE(bytes(fileB) == before) << "patient B's file was written";
     EXPECT_EQ(column(fileB, QStringLiteral("glucose"), QStringLiteral("value")), QStringList{"45"});
   }
 }

@@ -247,7 +247,7 @@ TEST_F(QuickEntryTest, KeptLinesGoToTheirPatientAndACorrectionReplacesItsEntry) 
   EXPECT_TRUE(first[0].endsWith("|210")) << first.join("; ").toStdString();
   EXPECT_TRUE(first[1].endsWith("|95")) << first.join("; ").toStdString();
   EXPECT_EQ(stored("intakes", {"value"}), QStringList{"3"});
-  EXPECT_EQ(bytes(other), otherBefore);
+  EXPECT_TRUE(bytes(other) == otherBefore) << "patient B's file was written";
 
   // 210 was a slip: the user corrects it and stores again.
   type(0, QuickEntry::kGlucose, "120");
@@ -260,7 +260,7 @@ TEST_F(QuickEntryTest, KeptLinesGoToTheirPatientAndACorrectionReplacesItsEntry) 
   entry->Action(1);
   EXPECT_EQ(stored("glucose", {"ID", "value"}), corrected);
   EXPECT_EQ(stored("intakes", {"value"}), QStringList{"3"});
-  EXPECT_EQ(bytes(other), otherBefore);
+  EXPECT_TRUE(bytes(other) == otherBefore) << "patient B's file was written";
 
   // Stored: the next reset asks nothing, and the lines typed then are B's.
   entry->RefreshData();
@@ -297,7 +297,7 @@ TEST_F(QuickEntryTest, KeptLinesWhosePatientCannotBeWrittenStayAndTheFailureIsSa
   ASSERT_EQ(entry->count(), 1);
   EXPECT_EQ(entry->rows()[0].glucose, 140);
   EXPECT_TRUE(entry->hasUnstoredRows());
-  EXPECT_EQ(bytes(other), otherBefore);
+  EXPECT_TRUE(bytes(other) == otherBefore) << "patient B's file was written";
 }
 
 // Every kind of a stored line that the user corrects is rewritten under the
