@@ -376,31 +376,25 @@ bool QuickEntry::storeRows() {
   // Every kind joins one transaction: all rows of this store are kept, or none.
   database::ReplaceTransaction transaction(path);
   if (!transaction.isOpen()) return false;
+  // The saves of the kinds into the diary (template 0 of the therapy kinds),
+  // for patient 0, without a status display.
+  const auto diary = [&path](auto save) {
+    return [&path, save](auto& list, std::int32_t count, const auto& before) {
+      return save(path, 0, list, count, before, nullptr);
+    };
+  };
+  const auto therapy = [&path](auto save) {
+    return [&path, save](auto& list, std::int32_t count, const auto& before) {
+      return save(path, 0, 0, list, count, before, nullptr);
+    };
+  };
   const bool saved =
-      storeKind(lines, rows_, &DiaryEntries::glucose,
-                [&](auto& list, std::int32_t count, const auto& before) {
-                  return database::db_SaveGlucoseRows(path, 0, list, count, before, nullptr);
-                }) &&
-      storeKind(lines, rows_, &DiaryEntries::pressure,
-                [&](auto& list, std::int32_t count, const auto& before) {
-                  return database::db_SavePressureRows(path, 0, list, count, before, nullptr);
-                }) &&
-      storeKind(lines, rows_, &DiaryEntries::insulin,
-                [&](auto& list, std::int32_t count, const auto& before) {
-                  return database::db_SaveInsulinRows(path, 0, 0, list, count, before, nullptr);
-                }) &&
-      storeKind(lines, rows_, &DiaryEntries::intakes,
-                [&](auto& list, std::int32_t count, const auto& before) {
-                  return database::db_SaveIntakeRows(path, 0, 0, list, count, before, nullptr);
-                }) &&
-      storeKind(lines, rows_, &DiaryEntries::activities,
-                [&](auto& list, std::int32_t count, const auto& before) {
-                  return database::db_SaveActivityRows(path, 0, 0, list, count, before, nullptr);
-                }) &&
-      storeKind(lines, rows_, &DiaryEntries::medication,
-                [&](auto& list, std::int32_t count, const auto& before) {
-                  return database::db_SaveMedicationRows(path, 0, 0, list, count, before, nullptr);
-                });
+      storeKind(lines, rows_, &DiaryEntries::glucose, diary(database::db_SaveGlucoseRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::pressure, diary(database::db_SavePressureRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::insulin, therapy(database::db_SaveInsulinRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::intakes, therapy(database::db_SaveIntakeRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::activities, therapy(database::db_SaveActivityRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::medication, therapy(database::db_SaveMedicationRows));
   if (!saved) {
     database::warnCannotStore();
     return false;

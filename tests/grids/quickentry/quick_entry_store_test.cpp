@@ -65,14 +65,6 @@ TEST_F(QuickEntryTest, ARowTypedByTheUserIsStoredIntoEachKindsTable) {
 TEST_F(QuickEntryTest, LinesTypedOneAfterAnotherAreAllStored) {
   show();
   auto* grid = entry->grid();
-  // The keys of one cell: the first starts the editor, the rest go into it.
-  auto keys = [&](int column, const QString& text) {
-    grid->setFocus();
-    grid->setCol(column);
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    ASSERT_NE(grid->cellEditor(), nullptr);
-    QTest::keyClicks(grid->cellEditor(), text.mid(1));
-  };
   keys(QuickEntry::kGlucose, "120");
   QTest::keyClick(grid->cellEditor(), Qt::Key_Down);
   keys(QuickEntry::kGlucose, "130");
@@ -217,13 +209,6 @@ TEST_F(QuickEntryTest, KeptLinesGoToTheirPatientAndACorrectionReplacesItsEntry) 
   const QByteArray otherBefore = bytes(other);
   show();
   auto* grid = entry->grid();
-  auto keys = [&](int column, const QString& text) {
-    grid->setFocus();
-    grid->setCol(column);
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    ASSERT_NE(grid->cellEditor(), nullptr);
-    QTest::keyClicks(grid->cellEditor(), text.mid(1));
-  };
   keys(QuickEntry::kGlucose, "210");
   QTest::keyClick(grid->cellEditor(), Qt::Key_Down);
   keys(QuickEntry::kGlucose, "95");
