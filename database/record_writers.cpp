@@ -442,15 +442,17 @@ RowSave<IntakeRow> mealSave(std::int32_t templateId) {
     ok = set(t, "importid", r.importid) && ok;
     return setDayOrTemplate(t, r, templateId) && ok;
   };
-  save.insert = [templateId](DatabaseSession& db, std::int16_t patid, IntakeRow& r, std::int32_t& newId) {
-    MealTables tables;
-    if (!tables.open(db, templateId)) return false;
+  // The meal tables are opened once for the save, at its first new meal.
+  auto tables = std::make_shared<MealTables>();
+  save.insert = [templateId, tables](DatabaseSession& db, std::int16_t patid, IntakeRow& r,
+                                     std::int32_t& newId) {
+    if ((!tables->meals || !tables->items) && !tables->open(db, templateId)) return false;
     MealOptions options;
     options.templateId = templateId;
     options.patid = patid;
     options.duplicateTest = templateId <= 0;
     options.storedId = &newId;
-    return writeMeal(db, tables, r, options) >= 0;
+    return writeMeal(db, *tables, r, options) >= 0;
   };
   save.removeGone = [templateId](DatabaseSession& db, const std::vector<std::int32_t>& ids) {
     QStringList numbers;

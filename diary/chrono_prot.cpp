@@ -155,6 +155,7 @@ void ChronoProt::RefreshData() {
   const QString days = automation::cStr(Days_).valueOr(QString());
   const qint32 read = database::db_GetProtocol(DatabaseName_, bgUnit_, datefrom_, DateUntil_, TimeFrom_,
                                                TimeUntil_, rows_, days, kindMask, secondMask);
+  listedFrom_ = DatabaseName_;
   rowCount_ = std::clamp<qint32>(read, 0, static_cast<qint32>(rows_.size()));
   // The read ends with closing rows that carry no date (an empty heading and
   // an empty entry): they are no entries of the patient and are not listed.
