@@ -103,6 +103,11 @@ void ChartControl::setProgressText(int what) {
   if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
 }
 
+void ChartControl::sayReadResult() {
+  constexpr int kEntriesNotRead = 9603;
+  setStatusText(readFailed_ ? common::loadres(kEntriesNotRead).value_or(QString()) : QString());
+}
+
 void ChartControl::setBusy(bool busy) {
   ui::ui().setBusyPointer(this, busy);
 }
