@@ -163,8 +163,7 @@ void ChronoProt::RefreshData() {
   // an empty entry): they are no entries of the patient and are not listed.
   while (rowCount_ > 0 && rows_[static_cast<size_t>(rowCount_ - 1)].sDate.isEmpty()) --rowCount_;
   // An unread file is said, never shown as a protocol without entries.
-  constexpr int kEntriesNotRead = 9603;
-  setStatusText(readFailed ? common::loadres(kEntriesNotRead).value_or(QString()) : QString());
+  setStatusText(readFailed ? common::entriesNotRead() : QString());
 
   if (!gridBuilt_) {
     InitGrid();

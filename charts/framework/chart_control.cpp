@@ -104,8 +104,7 @@ void ChartControl::setProgressText(int what) {
 }
 
 void ChartControl::sayReadResult() {
-  constexpr int kEntriesNotRead = 9603;
-  setStatusText(readFailed_ ? common::loadres(kEntriesNotRead).value_or(QString()) : QString());
+  setStatusText(readFailed_ ? common::entriesNotRead() : QString());
 }
 
 void ChartControl::setBusy(bool busy) {

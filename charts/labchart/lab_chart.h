@@ -192,9 +192,8 @@ class LabChart : public automation::Control {
   double GetValueAtDate(automation::OleDate day) const;
   void SetGridParams();
   bool targetShown() const { return ShowTarget_ && Target_ > 0; }
-  // Whether the value query of a drawing failed; its text for the plot.
+  // Whether the value query of a drawing failed.
   bool valueReadFailed(bool opened, const QString& sql) const;
-  static QString notReadText();
 
   PictureView* graphView_;
   ChartLabel* tooltip_;

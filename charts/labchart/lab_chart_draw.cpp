@@ -82,11 +82,6 @@ bool LabChart::valueReadFailed(bool opened, const QString& sql) const {
   return !sql.isEmpty() && (automation::errorState().failed() || !database::objRecordset());
 }
 
-QString LabChart::notReadText() {
-  constexpr int kEntriesNotRead = 9603;
-  return common::loadres(kEntriesNotRead).value_or(QString());
-}
-
 QString LabChart::valueQuery() {
   setDBField(kField);
   return database::SQL_GetDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), Days_, DBField_, kTable);
@@ -179,7 +174,7 @@ void LabChart::DrawGrid() {
   if (readFailed_) {
     pic.setCurrentX(20);
     pic.setCurrentY(950);
-    pic.Print(notReadText());
+    pic.Print(common::entriesNotRead());
   }
   pic.Refresh();
 }

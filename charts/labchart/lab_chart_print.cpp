@@ -174,7 +174,7 @@ void LabChart::PrintGrid(QObject* vspObject) {
   if (readFailed_) {
     vsp.setCurrentX(double(tx(20)));
     vsp.setCurrentY(double(tyValue(950)));
-    vsp.setText(notReadText());
+    vsp.setText(common::entriesNotRead());
   }
 
   if (axis && targetShown()) {

@@ -50,10 +50,9 @@ void NutritionAnalysis::DrawPie() {
   drawing::draw_pie(pie(), lastIndex, values, labels, colours, 0);
   if (readFailed_) {
     // The meals could not be read: said on the pie, not shown as none.
-    constexpr int kEntriesNotRead = 9603;
     pie().setCurrentX(pie().ScaleLeft());
     pie().setCurrentY(pie().ScaleTop());
-    pie().Print(common::loadres(kEntriesNotRead).value_or(QString()));
+    pie().Print(common::entriesNotRead());
   }
 }
 
