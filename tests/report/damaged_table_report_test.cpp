@@ -42,12 +42,14 @@ class DamagedTableReportTest : public ShippedPackReportTest {
     ShippedPackReportTest::TearDown();
   }
 
-  static void dropGlucose(const QString& path) {
+  static void dropGlucose(const QString& path) { dropTable(path, "glucose"); }
+  static void dropTable(const QString& path, const QString& table) {
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
     sqlite3_key(handle, PatientDb::kPassword, int(qstrlen(PatientDb::kPassword)));
-    EXPECT_EQ(sqlite3_exec(handle, "DROP TABLE glucose", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, ("DROP TABLE " + table).toUtf8().constData(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(handle);
   }
 
@@ -103,6 +105,26 @@ TEST_F(DamagedTableReportTest, DiaryGridOnTheHostsObjectPrintsNothingOfAPart) {
     EXPECT_TRUE(report->status().startsWith("Die Daten können nicht gelesen werden: " + path))
         << report->status().toStdString();
     EXPECT_LE(other.table().bodyRowCount(), 0) << path.toStdString() << ": no grid of a part";
+  }
+}
+
+TEST_F(DamagedTableReportTest, SectionsOfOtherTablesFailWhenTheirTableIsMissing) {
+  const struct {
+    int type;
+    const char* table;
+  } cases[] = {
+      {30, "patdat_doctor"}, {31, "labdefs"}, {32, "memos"},   {25, "day_info"},
+      {16, "pressure"},      {16, "intakes"}, {15, "insulin"},
+  };
+  for (const auto& c : cases) {
+    const QString path = dir.filePath(QStringLiteral("without-%1.pxd").arg(c.table));
+    ASSERT_TRUE(QFile::copy(db.path(), path));
+    dropTable(path, c.table);
+    ASSERT_TRUE(run(db.path(), entry(c.type) + "|")) << c.type;
+    EXPECT_FALSE(run(path, entry(c.type) + "|")) << c.type << " without " << c.table;
+    EXPECT_TRUE(report->status().contains(QStringLiteral("no such table: %1").arg(c.table)))
+        << report->status().toStdString();
+    EXPECT_EQ(report->vsp().pageCount(), 0) << c.type << " without " << c.table;
   }
 }
 
