@@ -226,7 +226,11 @@ std::vector<DiaryRow> readLines(ReaderSession& session, const QString& sql, cons
   // A query without rows has no first row; the rows are walked only once.
   if (!query.isOpen() || !query.moveFirst() || query.atEnd()) return {};
   QueryRows rows(query);
-  return diary_table::buildLines(rows, columns);
+  std::vector<DiaryRow> lines = diary_table::buildLines(rows, columns);
+  // The lines before a damaged page are no diary of the day; the session
+  // leaves the error in the error state.
+  if (query.failed()) return {};
+  return lines;
 }
 
 }  // namespace

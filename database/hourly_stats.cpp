@@ -63,7 +63,11 @@ int16_t db_GetBGStats(const QString& DatabaseName, int16_t PatientID, OleDate Da
   ReaderQuery query = session.open(
       SQL_Glucose_HiLoAvgSD(PatientID, DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, BloodTypes));
   if (!query.isOpen()) return 0;
-  Stats = hourly_stats::compute(hourly_stats::readHourRows(query));
+  HourlyStats read = hourly_stats::compute(hourly_stats::readHourRows(query));
+  // Hours read up to a damaged page are not the period's figures: none are
+  // given, and the session leaves the error in the error state.
+  if (query.failed()) return 0;
+  Stats = read;
   return 0;
 }
 
@@ -75,6 +79,12 @@ int16_t db_GetStatsFromRS(HourlyStats& Stats, RecordsetSlot& Recordset) {
   std::vector<hourly_stats::HourRow> rows;
   for (; !Recordset->isEOF(); Recordset->MoveNext())
     rows.push_back(hourly_stats::readHourRow([&](const char* name) { return Recordset->Fields(name); }));
+  if (const long failed = Recordset->failedStep()) {
+    // No figures of the hours before a damaged page; the error stays said.
+    Recordset.reset();
+    automation::errorState().set(failed, automation::errorState().description());
+    return 0;
+  }
   automation::errorState().clear();
   Stats = hourly_stats::compute(rows);
   Recordset.reset();

@@ -29,7 +29,8 @@ struct HourlyStats {
 };
 
 // Runs the hourly glucose query and fills Stats (cleared first, also when the
-// query cannot be run). Always returns 0.
+// query cannot be run or its rows meet a damaged page; the error state then
+// holds the error). Always returns 0.
 int16_t db_GetBGStats(const QString& DatabaseName, int16_t PatientID, OleDate DateFrom, OleDate DateUntil,
                       OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
                       HourlyStats& Stats, const QString& BloodTypes);

@@ -1,5 +1,6 @@
 #include "database/period_stats.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/trace_log.h"
@@ -12,6 +13,7 @@
 #include "database/sql_literals.h"
 #include "database/sql_statistics.h"
 #include "database/stat_figures.h"
+#include "platform/jet/jet_errors.h"
 
 namespace zevaro::database {
 
@@ -224,6 +226,21 @@ void sportBlock(ReaderSession& session, const Selection& s, PeriodStats& stats) 
     storeNearest(stats.iSportPerDay, *perDay);
 }
 
+// The error of a session that could not read every figure: the file did not
+// open, or a query was refused or met a damaged page.
+long readFailure(const ReaderSession& session) {
+  if (!session.isOpen()) return session.openResult() != 0 ? session.openResult() : jet::error::kCannotOpen;
+  return session.damage();
+}
+
+// Ends a reader: the day count, and no figure of a read that failed (a
+// shortened read would pass for the period's figures).
+int16_t finish(PeriodStats& stats, int period, long failed) {
+  if (failed != 0) stats = PeriodStats{};
+  storeNearest(stats.nDays, period);
+  return static_cast<int16_t>(std::clamp<long>(failed, INT16_MIN, INT16_MAX));
+}
+
 }  // namespace
 
 int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate DateFrom, OleDate DateUntil,
@@ -233,6 +250,7 @@ int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate 
   Stats = PeriodStats{};
   const int period = periodDays(DateFrom, DateUntil);
   const Selection selection{DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, BloodTypes};
+  long failed = 0;
   {
     ReaderSession session(DatabaseName, true);
     if (session.isOpen()) {
@@ -246,9 +264,9 @@ int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate 
       pressureBlock(session, selection, Stats);
       sportBlock(session, withoutValueCondition, Stats);
     }
+    failed = readFailure(session);
   }
-  storeNearest(Stats.nDays, period);
-  return 0;
+  return finish(Stats, period, failed);
 }
 
 int16_t db_GetIGStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate DateFrom, OleDate DateUntil,
@@ -258,15 +276,16 @@ int16_t db_GetIGStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDat
   Stats = PeriodStats{};
   const int period = periodDays(DateFrom, DateUntil);
   const Selection selection{DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, QString()};
+  long failed = 0;
   {
     ReaderSession session(DatabaseName, true);
     if (session.isOpen()) {
       insulinBlock(session, selection, Stats, std::nullopt);
       mealBlock(session, selection, Stats, false);
     }
+    failed = readFailure(session);
   }
-  storeNearest(Stats.nDays, period);
-  return 0;
+  return finish(Stats, period, failed);
 }
 
 }  // namespace zevaro::database

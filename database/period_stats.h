@@ -64,13 +64,16 @@ struct PeriodStats {
 };
 
 // Fills the whole record for a period of the patient database. Limits come
-// from the shared patient settings as they stand. Always returns 0.
+// from the shared patient settings as they stand. Returns 0, or the error
+// number when the file does not open or a query cannot be read (a missing
+// table, a damaged page): the record then holds the day count only, and the
+// error state keeps the error.
 int16_t db_GetStats(const QString& DatabaseName, int16_t PatientID, OleDate DateFrom, OleDate DateUntil,
                     OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
                     PeriodStats& Stats, const QString& BloodTypes);
 
 // Fills the day count and the insulin and meal groups, each per day with
-// entries; every other field is 0. Always returns 0.
+// entries; every other field is 0. Returns 0 or an error number, as above.
 int16_t db_GetIGStats(const QString& DatabaseName, int16_t PatientID, OleDate DateFrom, OleDate DateUntil,
                       OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
                       PeriodStats& Stats);

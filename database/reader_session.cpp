@@ -24,15 +24,6 @@ class ReaderQuery::Impl {
   }
 };
 
-namespace {
-
-// Errors of an open that mean the file itself is damaged.
-bool isDamage(long number) {
-  return number == jet::error::kUnrecognizedFormat || number == jet::error::kCannotOpen;
-}
-
-}  // namespace
-
 ReaderQuery::ReaderQuery() : impl_(std::make_unique<Impl>()) {}
 ReaderQuery::~ReaderQuery() {
   if (impl_ && impl_->recordset) impl_->recordset->Close();
@@ -102,12 +93,16 @@ ReaderQuery ReaderSession::open(const QString& sql, RecordsetType type) {
     query.impl_->error = openResult_ != 0 ? openResult_ : automation::errorState().number();
     return query;
   }
+  const quint64 failuresBefore = jet::readFailures().count;
   db_OpenRecordset(objDatabase(), query.impl_->recordset, sql, static_cast<int>(type));
   query.impl_->error = automation::errorState().number();
   query.impl_->damage = damage_;
   if (query.impl_->error != 0) {
     query.impl_->recordset.reset();
-    if (isDamage(query.impl_->error) && damage_->number == 0) {
+    // A query the engine could not read (a damaged file, a missing table)
+    // fails the operation: its figures would be taken for none.
+    const bool readFailed = jet::readFailures().count != failuresBefore || jet::isDamage(query.impl_->error);
+    if (readFailed && damage_->number == 0) {
       damage_->number = query.impl_->error;
       damage_->text = automation::errorState().description();
     }

@@ -70,8 +70,9 @@ class ReaderSession {
   // the text; false when it cannot be stored (a read-only file).
   bool replaceStoredQuery(const QString& name, const QString& sql);
 
-  // The error number of the first query of the operation that found the file
-  // damaged (refused at its open or ended at a failed step), 0 when none did.
+  // The error number of the first query of the operation that could not be
+  // read (refused by the engine, e.g. a missing table or a damaged page, or
+  // ended at a failed step), 0 when none was.
   // The session leaves it in the error state when it closes, so that no read
   // of a damaged file ends as a success.
   long damage() const { return damage_->number; }

@@ -6,6 +6,7 @@
 #include "database/connection.h"
 #include "platform/automation/error_state.h"
 #include "platform/jet/database.h"
+#include "platform/jet/jet_errors.h"
 #include "platform/jet/recordset.h"
 
 namespace zevaro::database {
@@ -142,9 +143,23 @@ bool DatabaseSession::query(const QString& sql, std::vector<QueryRow>& rows) {
     rows.push_back(std::move(row));
     recordset->MoveNext();
   }
+  const long failedStep = recordset->failedStep();
   recordset->Close();
+  if (failedStep != 0) return damagedRead(rows);
   automation::errorState().clear();
   return true;
+}
+
+bool DatabaseSession::damagedRead(std::vector<QueryRow>& rows) {
+  // The rows before a damaged page are not the result: none are handed on,
+  // the error state keeps the engine's number, and the writes of the session
+  // are not kept.
+  rows.clear();
+  const long number = automation::errorState().number();
+  const QString text = automation::errorState().description();
+  fail();
+  automation::errorState().set(number, text);
+  return false;
 }
 
 long DatabaseSession::countRows(const QString& sql) {
@@ -156,7 +171,13 @@ long DatabaseSession::countRows(const QString& sql) {
   long count = 0;
   if (recordset) {
     for (; !recordset->isEOF(); recordset->MoveNext()) ++count;
+    const long failedStep = recordset->failedStep();
     recordset->Close();
+    if (failedStep != 0) {
+      std::vector<QueryRow> none;
+      damagedRead(none);
+      return -1;
+    }
   }
   automation::errorState().clear();
   return count;
@@ -165,7 +186,14 @@ long DatabaseSession::countRows(const QString& sql) {
 long DatabaseSession::countRows(const QString& sql, const QVariantList& values) {
   if (!isOpen()) return 0;
   automation::errorState().clear();
+  const quint64 failuresBefore = jet::readFailures().count;
   const qint64 count = impl_->database->CountRows(sql, values);
+  if (count < 0 && jet::readFailures().count != failuresBefore &&
+      jet::isDamage(automation::errorState().number())) {
+    std::vector<QueryRow> none;
+    damagedRead(none);
+    return -1;
+  }
   automation::errorState().clear();
   return static_cast<long>(std::max<qint64>(count, 0));
 }

@@ -64,9 +64,12 @@ class DatabaseSession {
 
   // An action statement; false with the error state set when it is refused.
   bool execute(const QString& sql);
-  // The rows of a query; false (and no rows) when it is refused.
+  // The rows of a query; false (and no rows) when it is refused or its rows
+  // meet a damaged page of the file. A damaged read leaves its error in the
+  // error state and fails the session (see fail()).
   bool query(const QString& sql, std::vector<QueryRow>& rows);
-  // The number of rows a query returns; 0 when it returns none or is refused.
+  // The number of rows a query returns; 0 when it returns none or is refused,
+  // -1 when its rows meet a damaged page (the session then fails, as above).
   long countRows(const QString& sql);
   // The same for a query with "?" marks and their values, in order.
   long countRows(const QString& sql, const QVariantList& values);
@@ -94,6 +97,8 @@ class DatabaseSession {
 
  private:
   friend class ReplaceTransaction;
+  // A read that met a damaged page: no rows, the session failed, the error kept.
+  bool damagedRead(std::vector<QueryRow>& rows);
   std::unique_ptr<Impl> impl_;
   long openResult_ = 0;
 };

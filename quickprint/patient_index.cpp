@@ -40,6 +40,12 @@ QList<IndexPatient> ReadIndex(const QString& indexDatabase, bool* opened) {
     patients.append(patient);
     if (!rows->MoveNext()) break;
   }
+  if (rows->failedStep() != 0) {
+    // An index read up to a damaged page would not find the patients after
+    // it: it is an index that cannot be read.
+    patients.clear();
+    if (opened) *opened = false;
+  }
   rows->Close();
   database->Close();
   automation::errorState().clear();

@@ -467,6 +467,15 @@ QString Report::DBPW() const {
   return common::library().sDBPassword;
 }
 
+QString unreadableDataText(const QString& path, const QString& section, const QString& tables,
+                           const QString& reason) {
+  QString text = QStringLiteral("Die Daten können nicht gelesen werden: ") + path;
+  if (!section.isEmpty()) text += QStringLiteral(", Abschnitt ") + section;
+  if (!tables.isEmpty()) text += QStringLiteral(", Tabelle ") + tables;
+  if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
+  return text;
+}
+
 void Report::setDBPW(const QString& password) {
   common::library().sDBPassword = password;
 }
@@ -487,7 +496,11 @@ void Report::setPatientID(const QVariant& value) {
   const auto number = automation::cLng(value);
   if (!number) {
     // A patient that is no number would read no patient's settings, or the
-    // file's first: the control keeps its patient and says why.
+    // file's first. The control says why and takes the value as written, so
+    // that no report runs (for the patient before it, say) until a patient
+    // number is written: the run refuses it with the same text.
+    PatientID_ = value;
+    markPropertyChanged(QStringLiteral("PatientID"));
     setstatus(invalidPatientText(value));
     automation::errorState().clear();
     return;

@@ -39,6 +39,10 @@ inline constexpr quint32 kDefaultColorProtein = 0x00FF00FF;
 // no number of the language component stands for them.
 QString invalidPatientText(const QVariant& value);
 QString unreadableDatabaseText(const QString& path, const QString& reason);
+// A file that opened but whose data could not all be read: the section of the
+// report and the tables, where known, and the engine's reason.
+QString unreadableDataText(const QString& path, const QString& section, const QString& tables,
+                           const QString& reason);
 
 // Defines a published property that stores its value and marks it changed
 // under `key` (nullptr: marks nothing).

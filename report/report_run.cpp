@@ -15,6 +15,7 @@
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/jet/jet_errors.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/ui_service.h"
 #include "report/page_builders.h"
@@ -190,6 +191,19 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
       database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
   if (opened != 0 && !DatabaseName_.isEmpty())
     return refuse(unreadableDatabaseText(DatabaseName_, automation::errorState().description()));
+  // Every read of the patient's file from here on must succeed: a query that
+  // is refused or ends at a damaged page would print as fewer figures (none,
+  // or the rows before the damage) and pass for the patient's report. The
+  // engine records each failed read of the file; the run looks after every
+  // step and fails as a whole, naming what could not be read.
+  const quint64 readFailuresAtStart = jet::readFailuresOf(DatabaseName_).count;
+  const auto readFailed = [&](const QString& section) -> std::optional<QString> {
+    const jet::ReadFailure failures = jet::readFailuresOf(DatabaseName_);
+    if (failures.count == readFailuresAtStart) return std::nullopt;
+    return unreadableDataText(DatabaseName_, section, failures.tables, failures.description);
+  };
+  // A status left by an earlier run is no longer true.
+  if (!status_.isEmpty()) setstatus(QString());
   for (const char* table : {"glucose", "pressure", "insulin"}) {
     if (datefrom_ != 0) break;
     qint32 count = 0;
@@ -203,6 +217,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   database::udtPatientSettings() = database::PatientSettings{};
   database::db_GetSettings(DatabaseName_, patient, database::udtPatientSettings());
   load_bg_limits();
+  if (const auto failure = readFailed(QString())) return refuse(*failure);
   CleanUp();
   for (const char* name : {"bgChart", "bgDayChart", "bpChart", "IGGraph", "LabChart1", "NutritionAnalysis1"})
     setup_chart(hiddenControl(QString::fromLatin1(name)));
@@ -302,6 +317,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
             params.datefrom = params.DateUntil = datefrom_ + double(j);
             buildPage(params);
             if (!*alive) return false;
+            if (const auto failure = readFailed(title.value_or(QString()))) return refuse(*failure);
             if (days > 0 && j < days) vsp.call(kNewPage);
             if (!*alive || !pumpEvents(this)) return false;
             if (cancelled()) return false;
@@ -309,6 +325,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
         } else {
           buildPage(params);
           if (!*alive) return false;
+          if (const auto failure = readFailed(title.value_or(QString()))) return refuse(*failure);
           if (cancelled()) return false;
         }
       }

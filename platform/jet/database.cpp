@@ -68,7 +68,12 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
       }
       const long number = automation::errorState().number();
       const QString description = automation::errorState().description();
-      if (auto rs = openRecordset(*sql, type, values, true)) return rs;
+      std::shared_ptr<Recordset> rs;
+      {
+        UnrecordedReads attempt;
+        rs = openRecordset(*sql, type, values, true);
+      }
+      if (rs) return rs;
       // What failed here fails (and is reported) with the text as written.
       automation::errorState().set(number, description);
     }
@@ -77,6 +82,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
   const auto sql = translateJetSqlShared(source);
   if (sql->error) {
     fail(sql->error, sql->errorText);
+    noteReadFailure(name_);
     return nullptr;
   }
   return openRecordset(*sql, type, parameters, false);
@@ -96,13 +102,19 @@ qint64 Database::CountRows(const QString& source, const QVariantList& parameters
   auto statement = connection_->prepare(sql->sql);
   if (!statement->ok()) {
     statement->fail();
+    noteReadFailure(name_);
     return -1;
   }
   for (int i = 0; i < parameters.size(); ++i) statement->bindVariant(i + 1, parameters[i]);
   qint64 rows = 0;
   int rc;
   while ((rc = statement->step()) == SQLITE_ROW) ++rows;
-  if (rc != SQLITE_DONE) statement->fail(rc);
+  if (rc != SQLITE_DONE) {
+    // Rows counted up to a damaged page are no count.
+    statement->failStep(rc);
+    noteReadFailure(name_);
+    return -1;
+  }
   return rows;
 }
 
@@ -114,7 +126,10 @@ std::shared_ptr<Recordset> Database::openRecordset(const TranslatedSql& sql, int
   }
   auto statement = connection_->prepare(sql.sql);
   if (!statement->ok()) {
-    if (!parameterized) statement->fail();
+    if (!parameterized) {
+      statement->fail();
+      noteReadFailure(name_);
+    }
     return nullptr;
   }
   const int columnCount = sqlite3_column_count(statement->get());

@@ -31,8 +31,7 @@ class Database : public std::enable_shared_from_this<Database> {
 
   // The number of rows a SELECT returns, walked without a recordset (a
   // writer's duplicate check per row); parameters fill its "?" in order.
-  // -1 with the error state set when the text is refused; the rows counted
-  // so far, with the error state set, when a step fails.
+  // -1 with the error state set when the text is refused or a step fails.
   qint64 CountRows(const QString& source, const QVariantList& parameters = {});
 
   // Carries out one action statement: INSERT (also INSERT INTO t SELECT ...,

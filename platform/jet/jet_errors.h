@@ -42,8 +42,41 @@ constexpr long kQueryTooComplex =
 constexpr long kCriteriaMismatch = 3464;  // data type mismatch in an expression
 }  // namespace error
 
+// Errors that mean the file itself cannot be read as it is: a damaged page
+// or schema, a file that is no database, a read of the disk that failed.
+inline bool isDamage(long number) {
+  return number == error::kUnrecognizedFormat || number == error::kCannotOpen;
+}
+
 // Sets the library-wide error state to number and text; returns false so that
 // a failing operation can end with "return fail(...)".
 bool fail(long number, const QString& description);
+
+// The reads that failed in the engine: a query it refused to open (a missing
+// table, a text it cannot run, a damaged schema) and a step that failed while
+// rows were read (a damaged page ends the rows there). The error state of such
+// a read is often cleared or overwritten by the steps that follow; this record
+// is not, so that an operation of many reads (a report, a reader's session)
+// can tell afterwards that one of them failed, and why.
+struct ReadFailure {
+  quint64 count = 0;    // failed reads since the process started
+  long number = 0;      // the last one's error number
+  QString description;  // its text
+  QString tables;       // the tables its rows came from, when they are known
+};
+// The failed reads of every file, or of the database file at a path.
+const ReadFailure& readFailures();
+ReadFailure readFailuresOf(const QString& file);
+// Records a failed read of the file from the error state as it stands.
+void noteReadFailure(const QString& file, const QString& tables = QString());
+// While one stands, failed reads are not recorded: an attempt whose failure
+// the engine answers with another (which is recorded when it fails too).
+class UnrecordedReads {
+ public:
+  UnrecordedReads();
+  ~UnrecordedReads();
+  UnrecordedReads(const UnrecordedReads&) = delete;
+  UnrecordedReads& operator=(const UnrecordedReads&) = delete;
+};
 
 }  // namespace zevaro::jet

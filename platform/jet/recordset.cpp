@@ -192,9 +192,10 @@ bool Recordset::seek(qsizetype row) const {
     }
     if (rc != SQLITE_DONE) {
       // A damaged page ends the rows with an error, never as their end.
-      stream_->fail(rc);
+      stream_->failStep(rc);
       streamFailed_ = true;
       if (failure_ == 0) failure_ = automation::errorState().number();
+      noteReadFailure(database_->Name(), sourceTables());
     }
     // At the end the count is known, and the file is no longer read-locked.
     rows_ = streamRow_ + 1;
@@ -243,8 +244,14 @@ bool Recordset::readRows() const {
     ++rows_;
   }
   if (rc != SQLITE_DONE) {
-    statement->fail(rc);
+    // The rows read so far are no result: none are kept.
+    statement->failStep(rc);
     failure_ = automation::errorState().number();
+    noteReadFailure(database_->Name(), sourceTables());
+    cells_.clear();
+    text_.clear();
+    rowIds_.clear();
+    rows_ = 0;
     return false;
   }
   // A table opened by name knows its size at once; a query counts the rows
@@ -253,12 +260,27 @@ bool Recordset::readRows() const {
   return true;
 }
 
+QString Recordset::sourceTables() const {
+  QStringList tables;
+  for (const Column& column : columns_) {
+    if (!column.baseTable.isEmpty() && !tables.contains(column.baseTable, Qt::CaseInsensitive))
+      tables << column.baseTable;
+  }
+  return tables.join(QStringLiteral(", "));
+}
+
 bool Recordset::countRows() const {
   const qint64 counted = database_->connection().countRows(
       QStringLiteral("SELECT count(*) FROM (") + unorderedSql_ + QLatin1Char(')'), parameters_);
   if (counted >= 0) {
     rows_ = counted;
     return true;
+  }
+  if (counted == SqliteConnection::kCountFailed) {
+    // The count met a damaged page: so would the walk.
+    failure_ = automation::errorState().number();
+    noteReadFailure(database_->Name(), sourceTables());
+    return false;
   }
   // Count by walking to the end.
   qsizetype row = std::max<qsizetype>(streamRow_, 0);
@@ -529,6 +551,7 @@ bool Recordset::AddNew() {
   // The new row's ID is known at once, as the original engine assigned it.
   if (table->autoIncrementColumn >= 0) {
     newId_ = database_->connection().reserveId(*table);
+    if (newId_ <= 0) return false;  // the error state tells why
     setPending(rowTable_, table->autoIncrementColumn, QVariant(newId_));
   }
   mode_ = EditMode::AddNew;

@@ -119,6 +119,8 @@ class Recordset {
   // (the count of rows is then known) or the engine fails (error state set).
   bool seek(qsizetype row) const;
   bool countRows() const;
+  // The tables the columns come from, for the record of a failed read.
+  QString sourceTables() const;
   // Rows that can be written: reads them all when they are first needed.
   bool readRows() const;
   bool needRows() const { return !rowsStatement_ || readRows(); }

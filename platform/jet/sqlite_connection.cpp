@@ -267,11 +267,22 @@ qint64 SqliteConnection::reserveId(const TableInfo& table) {
       stmt = nullptr;
     }
   }
+  // An ID guessed where the highest cannot be read (a damaged page) could be
+  // one a stored row holds: no ID is handed out then.
+  int rc = SQLITE_ROW;
   if (stmt) {
     const QByteArray name = table.name.toUtf8();
     sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt) == SQLITE_ROW) next = sqlite3_column_int64(stmt, 0) + 1;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) next = sqlite3_column_int64(stmt, 0) + 1;
     sqlite3_reset(stmt);
+  }
+  if (rc != SQLITE_ROW) {
+    long number = 0;
+    QString text;
+    mapSqliteError(db_, rc, &number, &text);
+    fail(number, text);
+    return 0;
   }
   // Two rows started before either is stored get different ids.
   if (next <= last.id) next = last.id + 1;
@@ -320,7 +331,10 @@ qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& 
   Statement count(db_, countSql);
   if (!count.ok()) return -1;
   for (int i = 0; i < parameters.size(); ++i) count.bindVariant(i + 1, parameters[i]);
-  if (count.step() != SQLITE_ROW) return -1;
+  if (const int rc = count.step(); rc != SQLITE_ROW) {
+    count.failStep(rc);
+    return kCountFailed;
+  }
   const qint64 rows = sqlite3_column_int64(count.get(), 0);
   if (counts_.size() > 64) counts_.clear();
   if (dataVersion >= 0) counts_.insert(key, {rows, dataVersion, changes, schemaVersion});

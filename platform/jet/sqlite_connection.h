@@ -79,14 +79,17 @@ class SqliteConnection {
   void giveBack(const QString& sql, sqlite3_stmt* stmt, int schemaVersion);
   // The number of statements kept for reuse (for tests).
   int keptStatements() const { return keptCount_; }
-  // The next ID that AddNew hands out for a table with an auto-increment ID.
+  // The next ID that AddNew hands out for a table with an auto-increment ID;
+  // 0, with the error state set, when the highest stored ID cannot be read.
   qint64 reserveId(const TableInfo& table);
   // Tells that a recordset stored a new row of the table with that row id.
   void noteStored(const TableInfo& table, qint64 rowId);
 
   // The row count of a query (with its parameters), remembered while the file
   // is unchanged: no write of this connection, no commit of another, no
-  // change of the schema. -1 when the query fails.
+  // change of the schema. -1 when the query is refused; kCountFailed, with the
+  // error state set, when its step fails (a damaged page).
+  static constexpr qint64 kCountFailed = -2;
   qint64 countRows(const QString& countSql, const QVariantList& parameters);
 
   int transactionDepth = 0;

@@ -73,4 +73,12 @@ bool Statement::fail(int code) const {
   return jet::fail(number, text);
 }
 
+bool Statement::failStep(int code) const {
+  long number = 0;
+  QString text;
+  mapSqliteError(db_, code, &number, &text);
+  if (number == error::kSyntaxError) number = error::kUnrecognizedFormat;
+  return jet::fail(number, text);
+}
+
 }  // namespace zevaro::jet

@@ -33,6 +33,11 @@ class Statement {
   // Sets the error state from the last failure of this statement (or its
   // preparation) and returns false.
   bool fail(int code = 0) const;
+  // The same for a step that failed while rows were read. The text was taken
+  // when the statement was prepared: a step fails on the file (a damaged
+  // page, seen by this statement or by another one of the connection), and
+  // one whose code says nothing more is reported as such.
+  bool failStep(int code) const;
 
  private:
   sqlite3* db_;

@@ -20,6 +20,7 @@
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/jet/jet_errors.h"
 #include "platform/printer/printer.h"
 #include "report/chart_pages/chart_pages.h"
 #include "report/page_builders.h"
@@ -480,6 +481,7 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
   // Outside a report run the grid is a run of its own: an earlier cancel
   // does not stop it.
   if (!report.running()) report.setCancelPreview(false);
+  const quint64 readFailuresBefore = jet::readFailuresOf(report.DatabaseName()).count;
   std::vector<database::TimeSlot> found(kSlots);
   database::GetTimeZones(report.DatabaseName(), found, false, report.patientNumber());
   TimeSlots windows;
@@ -502,6 +504,16 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
     // Nothing of a cancelled grid is printed; a run sees the cancel and
     // discards its document, a call of its own clears it.
     if (!report.running()) report.setCancelPreview(false);
+    return {};
+  }
+  const jet::ReadFailure failures = jet::readFailuresOf(report.DatabaseName());
+  if (failures.count != readFailuresBefore) {
+    // A grid of the readings before a damaged page would pass for the
+    // period's: none is printed. A run fails on the same record; a call of
+    // its own says it here.
+    if (!report.running())
+      report.setstatus(
+          unreadableDataText(report.DatabaseName(), QString(), failures.tables, failures.description));
     return {};
   }
   printTable(report, h, compact, options, windows, data);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "database/schema.h"
+#include "fixtures/damaged_table.h"
 #include "fixtures/patient_db.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
@@ -185,6 +186,30 @@ TEST_F(TamrelprintTest, FailuresAreSaidInTheResultFile) {
     EXPECT_FALSE(outcome.result.contains("Status=OK")) << c.what;
     EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf"))) << c.what;
   }
+}
+
+TEST_F(TamrelprintTest, FileWhoseGlucoseTableCannotBeReadPrintsNoReport) {
+  // The week before the start date, damaged in the middle.
+  const zevaro::testing::PageRange pages = zevaro::testing::fillGlucose(db, 600, "12/24/2026", 7);
+  const QString damaged = dir.filePath("damaged.pxd");
+  zevaro::testing::writeDamagedCopy(db.path(), pages, damaged);
+  const QString pdf = dir.filePath("x.pdf");
+  const QStringList common = {"/nocfg=1",
+                              "/LANGDLL=de",
+                              "/reportfile=" + dir.filePath("berichte.rpt"),
+                              "/startdate=31122026",
+                              "/pdf=" + pdf,
+                              "/file=" + resultFile};
+  Outcome outcome = run(QStringList{"/db=" + db.path()} + common);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.result.toStdString();
+  QFile::remove(pdf);
+  outcome = run(QStringList{"/db=" + damaged} + common);
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_TRUE(
+      outcome.result.contains("Bericht nicht erstellt: Die Daten können nicht gelesen werden: " + damaged))
+      << outcome.result.toStdString();
+  EXPECT_FALSE(outcome.result.contains("Status=OK"));
+  EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(TamrelprintTest, PatientLookupInTheIndex) {

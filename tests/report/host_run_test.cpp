@@ -134,11 +134,20 @@ TEST_F(HostRunTest, PatientThatIsNoNumberIsRefused) {
   QSignalSpy ready(report.get(), &Report::OutputReady);
   report->setReportDef(entry(16) + "|");
   report->setPatientID(2);
-  report->setPatientID("A-17");
-  EXPECT_EQ(report->status(), "Ungültige Patientennummer: A-17");
-  EXPECT_EQ(report->PatientID().toInt(), 2) << "the control keeps its patient";
   ASSERT_TRUE(report->CreateReport());
   EXPECT_EQ(report->bgHyper(), 180) << "patient 2's limits, not 0 and not the first row's";
+  report->setPatientID("A-17");
+  EXPECT_EQ(report->status(), "Ungültige Patientennummer: A-17");
+  // No report runs for the patient before it, nor for any other.
+  EXPECT_FALSE(report->CreateReport());
+  EXPECT_EQ(report->status(), "Ungültige Patientennummer: A-17");
+  EXPECT_EQ(report->vsp().pageCount(), 0);
+  EXPECT_EQ(report->bgHyper(), 180);
+  EXPECT_EQ(ready.size(), 1);
+  // A patient number runs again, and the refusal's status goes.
+  report->setPatientID(2);
+  ASSERT_TRUE(report->CreateReport());
+  EXPECT_EQ(report->status(), "");
 
   // A saved form that holds such a patient refuses the run, limits untouched.
   zevaro::automation::MemoryPropertyBag bag;
@@ -149,7 +158,7 @@ TEST_F(HostRunTest, PatientThatIsNoNumberIsRefused) {
   EXPECT_EQ(report->status(), "Ungültige Patientennummer: A-17");
   EXPECT_EQ(report->bgHyper(), 180);
   EXPECT_EQ(report->vsp().pageCount(), 0);
-  EXPECT_EQ(ready.size(), 1);
+  EXPECT_EQ(ready.size(), 2);
 }
 
 TEST_F(HostRunTest, PrinterThatRefusesFailsThePrintForTheCaller) {
