@@ -147,6 +147,7 @@ void Printer::beginPage() {
 
 void Printer::closePage() {
   if (document_.pages.isEmpty()) return;
+  flushHeldTable();
   printFooter();
   pageFresh_ = false;
 }
@@ -324,6 +325,8 @@ void Printer::addOp(PageOp op) {
     automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
     return;
   }
+  // A held heading that no table follows is printed before what comes next.
+  if (heldTable_ && inEvent_ == 0) flushHeldTable();
   Page& page = currentPage();
   page.ops.append(std::move(op));
   if (inEvent_ == 0) pageFresh_ = false;
@@ -347,6 +350,7 @@ double Printer::TextHeight(const QString& text) const {
 }
 
 void Printer::setText(const QString& text) {
+  flushHeldTable();
   lastText_ = text;
   // A line ends with "\n" or "\r\n"; the carriage return is no character of
   // the line.
