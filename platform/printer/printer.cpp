@@ -99,6 +99,8 @@ Page Printer::newPageWithSettings() const {
 void Printer::StartDoc() {
   if (inDocument_) closePage();
   document_ = PageDocument();
+  holdTable_ = false;
+  heldTable_.reset();
   document_.pages.append(newPageWithSettings());
   inDocument_ = true;
   currentX_ = marginLeft_;
@@ -111,6 +113,7 @@ void Printer::StartDoc() {
 void Printer::EndDoc() {
   hideAbortWindow();
   if (!inDocument_) return;
+  flushHeldTable();
   closePage();
   inDocument_ = false;
 }
@@ -120,6 +123,8 @@ void Printer::NewPage() {
     StartDoc();
     return;
   }
+  // A held heading goes on the page it was printed for.
+  flushHeldTable();
   closePage();
   document_.pages.append(newPageWithSettings());
   currentX_ = marginLeft_;
@@ -147,7 +152,6 @@ void Printer::beginPage() {
 
 void Printer::closePage() {
   if (document_.pages.isEmpty()) return;
-  flushHeldTable();
   printFooter();
   pageFresh_ = false;
 }

@@ -433,17 +433,31 @@ TEST(PrinterTableTest, AWordWiderThanItsCellBreaksInsideTheCell) {
   vsp.StartDoc();
   vsp.setMarginLeft("20mm");
   vsp.setFontsize(8);
-  vsp.AddTable("^14mm|^14mm", "", "Schlafengehenszeit (22:00-05:59)|120");
+  const QString note = "Schlafengehenszeit (22:00-05:59) mit einer Bemerkung von mehr als acht Worten";
+  vsp.AddTable("^14mm|^14mm", "", note + "|120");
   const QStringList texts = textsOf(vsp, 0);
-  EXPECT_EQ(texts.join("").remove(' '), "Schlafengehenszeit(22:00-05:59)120") << "nothing is lost";
+  EXPECT_EQ(texts.join("").remove(' '), QString(note + "120").remove(' ')) << "nothing is lost";
   EXPECT_GT(texts.size(), 3) << texts.join(" / ").toStdString();
   EXPECT_TRUE(texts.contains("(22:00-")) << "broken after the hyphen: " << texts.join(" / ").toStdString();
   // A centred text wider than its cell would start left of the cell.
   for (const PageOp& op : opsOf(vsp, 0, PageOp::Kind::Text)) {
     if (op.text != "120") {
       EXPECT_GE(op.x1, 20 * kMm) << op.text.toStdString();
+      EXPECT_EQ(op.font.size, 8) << "a long text keeps its size";
     }
   }
+
+  // A short heading is set smaller rather than broken inside a word.
+  vsp.NewPage();
+  vsp.AddTable("^18mm", "", "vor dem Schlafengehen");
+  const QList<PageOp> heading = opsOf(vsp, 1, PageOp::Kind::Text);
+  ASSERT_FALSE(heading.isEmpty());
+  QStringList words;
+  for (const PageOp& op : heading) {
+    words += op.text.split(' ');
+    EXPECT_LT(op.font.size, 8);
+  }
+  EXPECT_EQ(words, (QStringList{"vor", "dem", "Schlafengehen"}));
 }
 
 // Row setting 8 binds no rows together: a table that gives it to every row
