@@ -159,7 +159,8 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
         vsp.setText(QStringLiteral("\r\n"));
       }
       r = 0;
-      if (vsp.currentY() > vsp.PageHeight() - 3000)
+      // Near the footer a day begins the next page.
+      if (vsp.currentY() > vsp.PageHeight() - vsp.marginBottom() - 3000)
         vsp.NewPage();
       else
         vsp.setText(QStringLiteral("\r\n"));
@@ -167,6 +168,9 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
       vsp.StartTable();
       setArial(vsp, 12, true);
       vsp.AddTable(QStringLiteral("<170mm"), cellText(vsp, row.sEntry), QString(), 0xC0C0C0);
+      // The day heads its table: it stands on the page of the day's first
+      // entry and again on each page the day runs onto.
+      vsp.HoldTableAsHeading();
       vsp.EndTable();
       vsp.setFontsize(10);
       vsp.setTableBorder(7);

@@ -99,6 +99,8 @@ Page Printer::newPageWithSettings() const {
 void Printer::StartDoc() {
   if (inDocument_) closePage();
   document_ = PageDocument();
+  holdTable_ = false;
+  heldTable_.reset();
   document_.pages.append(newPageWithSettings());
   inDocument_ = true;
   currentX_ = marginLeft_;
@@ -111,6 +113,7 @@ void Printer::StartDoc() {
 void Printer::EndDoc() {
   hideAbortWindow();
   if (!inDocument_) return;
+  flushHeldTable();
   closePage();
   inDocument_ = false;
 }
@@ -120,6 +123,8 @@ void Printer::NewPage() {
     StartDoc();
     return;
   }
+  // A held heading goes on the page it was printed for.
+  flushHeldTable();
   closePage();
   document_.pages.append(newPageWithSettings());
   currentX_ = marginLeft_;
@@ -324,6 +329,8 @@ void Printer::addOp(PageOp op) {
     automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
     return;
   }
+  // A held heading that no table follows is printed before what comes next.
+  if (heldTable_ && inEvent_ == 0) flushHeldTable();
   Page& page = currentPage();
   page.ops.append(std::move(op));
   if (inEvent_ == 0) pageFresh_ = false;
@@ -347,6 +354,7 @@ double Printer::TextHeight(const QString& text) const {
 }
 
 void Printer::setText(const QString& text) {
+  flushHeldTable();
   lastText_ = text;
   // A line ends with "\n" or "\r\n"; the carriage return is no character of
   // the line.

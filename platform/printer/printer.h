@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "platform/canvas/text_widths.h"
@@ -275,12 +276,26 @@ class Printer : public QObject {
   //
   // A body row flagged with setting 0 stays on the page of the row before it
   // (a group of such rows begins the next page together when it does not fit
-  // below the position and fits on a page).
+  // below the position and fits on a page). The header row stays with the
+  // first body row. A row taller than an empty page goes on line by line,
+  // each page taking the lines that end above its footer.
+  //
+  // HoldTableAsHeading: the next table printed is not printed at once but
+  // held as the heading of the table printed after it. The heading then
+  // stands on the page of that table's first body row and again above the
+  // header row on every page the table runs onto. Anything else printed
+  // first prints the held heading where the position then is.
+  void HoldTableAsHeading() { holdTable_ = true; }
+  // The height in twips that the rows of body (a table body as given to
+  // AddTable) take in the current font, in the column format; 0 for a format
+  // that cannot be read.
+  double tableBodyHeight(const QString& format, const QString& body) const;
   //
   // Table settings: (setting) the whole table, (setting, row) a row,
   // (setting, row, column) a cell, (setting, empty, column) a column,
   // (setting, row, column, row2, column2) every cell of a range. Settings:
-  // 0 and 8 row flags, 1 body rows, 2 columns, 7 row height (without a row:
+  // 0 row flag (kept with the previous row), 8 row flag (accepted; it does
+  // not bind rows together), 1 body rows, 2 columns, 7 row height (without a row:
   // the height of the next row added), 13 column width, 14 and 17 columns
   // spanned by the cell, 18 text, 19 alignment, 20 back colour, 21 text
   // colour, 23 font name, 24 font size, 25 bold, 26 italic, 29 a picture in
@@ -362,7 +377,14 @@ class Printer : public QObject {
   void printTable(const PageTable& table);
   void printFooter();
   double tableRowHeight(const PageTable& table, int row) const;
-  void printTableRow(const PageTable& table, int row, double top, double height);
+  // Prints a row at top; with `from`, only the lines of each cell from that
+  // line on, at most `count` of them (the cells in their printed order).
+  void printTableRow(const PageTable& table, int row, double top, double height,
+                     const QList<int>* from = nullptr, const QList<int>* count = nullptr);
+  // Prints a row that is taller than an empty page, line by line over pages;
+  // `newPage` begins the next page with its heading and header row.
+  void printSplitRow(const PageTable& table, int row, double& y, const std::function<void()>& newPage);
+  void flushHeldTable();
   bool setTableCellAt(int setting, const QVariant& row, const QVariant& column, const QVariant& value);
   bool setTableCellAt(int setting, int row, int column, const QVariant& value);
   void addTableRow(const QStringList& cells, const QVariant& shade);
@@ -417,6 +439,15 @@ class Printer : public QObject {
   bool tableOpen_ = false;
   PageTable table_;
   int tableBorder_ = 0;
+  // A table held as the heading of the next one, with the font and border
+  // it was defined in.
+  struct HeldTable {
+    PageTable table;
+    PageFont font;
+    int border = 0;
+  };
+  bool holdTable_ = false;
+  std::optional<HeldTable> heldTable_;
   int printQuality_ = 0;
   int colorMode_ = 2;
   int duplex_ = 1;

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QPixmap>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
@@ -214,13 +216,17 @@ bool Printer::setTableCellAt(int setting, int row, int column, const QVariant& v
     return false;
   };
   switch (setting) {
-    case 0:
-    case 8: {
+    case 0: {
       const auto flag = automation::cBool(value);
       if (!flag) return fail();
       table_.rowFlags[row] = flag.value();
       return true;
     }
+    case 8:
+      // Accepted as a row flag that binds no rows together: tables that give
+      // it to every row still break between any two rows.
+      if (!automation::cBool(value)) return fail();
+      return true;
     case 1: {
       const auto count = wholeNumber(value);
       if (!count || *count < 0) return fail();
@@ -352,14 +358,38 @@ PageFont cellPageFont(const PageFont& base, const CellSettings& cell) {
   return pageFont;
 }
 
+// The cell's font; a short text (a heading or label of a few words) with a
+// word wider than the cell is set smaller, down to 5 points, so that it
+// breaks between words and not inside one.
+PageFont fittedCellFont(const PageFont& base, const CellSettings& cell, const QString& text, double width) {
+  PageFont pageFont = cellPageFont(base, cell);
+  constexpr double kSmallest = 5;
+  constexpr qsizetype kShortText = 8;
+  if (width <= 0 || pageFont.size <= kSmallest) return pageFont;
+  static const QRegularExpression kBlanks(QStringLiteral("\\s+"));
+  const QStringList words = text.split(kBlanks, Qt::SkipEmptyParts);
+  if (words.isEmpty() || words.size() > kShortText) return pageFont;
+  const auto widest = [&](const PageFont& candidate) {
+    const QFontMetricsF metrics(toQFont(candidate));
+    double most = 0;
+    for (const QString& word : words) most = std::max(most, metrics.horizontalAdvance(word));
+    return most;
+  };
+  while (pageFont.size > kSmallest && widest(pageFont) > width)
+    pageFont.size = std::max(kSmallest, pageFont.size - 0.5);
+  return pageFont;
+}
+
 }  // namespace
 
 double Printer::tableRowHeight(const PageTable& table, int row) const {
   double height = 0;
   for (const RowCell& rc : rowCells(table, row, 0)) {
     const CellSettings cell = table.resolved(row, rc.column);
-    const QFontMetricsF metrics(toQFont(cellPageFont(font_, cell)));
-    const QStringList lines = wrapText(table.cellText(row, rc.column), metrics, rc.width - 2 * kCellPaddingX);
+    const QString text = table.cellText(row, rc.column);
+    const double width = rc.width - 2 * kCellPaddingX;
+    const QFontMetricsF metrics(toQFont(fittedCellFont(font_, cell, text, width)));
+    const QStringList lines = wrapText(text, metrics, width);
     height = std::max(height, lines.size() * std::round(metrics.height()) + 2 * kCellPaddingY);
   }
   const auto fixed = table.rowHeights.constFind(row);
@@ -367,8 +397,13 @@ double Printer::tableRowHeight(const PageTable& table, int row) const {
   return height;
 }
 
-void Printer::printTableRow(const PageTable& table, int row, double top, double height) {
+void Printer::printTableRow(const PageTable& table, int row, double top, double height,
+                            const QList<int>* from, const QList<int>* count) {
+  int index = 0;
   for (const RowCell& rc : rowCells(table, row, marginLeft_)) {
+    const int first = from ? from->value(index) : 0;
+    const int most = count ? count->value(index) : std::numeric_limits<int>::max();
+    ++index;
     const double left = rc.left;
     const CellSettings cell = table.resolved(row, rc.column);
     if (cell.backColor) {
@@ -382,7 +417,7 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
       fill.y2 = top + height;
       addOp(std::move(fill));
     }
-    if (cell.picture && !cell.picture->isNull()) {
+    if (first == 0 && cell.picture && !cell.picture->isNull()) {
       // Fitted into the cell inside its padding, keeping its proportions.
       const double boxW = std::max(1.0, rc.width - 2 * kCellPaddingX);
       const double boxH = std::max(1.0, height - 2 * kCellPaddingY);
@@ -399,9 +434,11 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
       picture.picture = *cell.picture;
       addOp(std::move(picture));
     }
-    const PageFont pageFont = cellPageFont(font_, cell);
+    const QString cellText = table.cellText(row, rc.column);
+    const PageFont pageFont = fittedCellFont(font_, cell, cellText, rc.width - 2 * kCellPaddingX);
     const QFontMetricsF metrics(toQFont(pageFont));
-    const QStringList lines = wrapText(table.cellText(row, rc.column), metrics, rc.width - 2 * kCellPaddingX);
+    const QStringList lines = wrapText(cellText, metrics, rc.width - 2 * kCellPaddingX)
+                                  .mid(first, most == std::numeric_limits<int>::max() ? -1 : most);
     const double lineHeight = std::round(metrics.height());
     CellAlign align = table.columns[rc.column - 1].align;
     double y = top + kCellPaddingY;
@@ -409,8 +446,8 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
       const int horizontal = *cell.alignment % 3;
       align = horizontal == 0 ? CellAlign::Left : horizontal == 1 ? CellAlign::Centre : CellAlign::Right;
       const double spare = height - 2 * kCellPaddingY - lines.size() * lineHeight;
-      if (*cell.alignment / 3 == 1) y += spare / 2;
-      if (*cell.alignment / 3 == 2) y += spare;
+      if (!from && *cell.alignment / 3 == 1) y += spare / 2;
+      if (!from && *cell.alignment / 3 == 2) y += spare;
     }
     for (const QString& line : lines) {
       if (!line.isEmpty()) {
@@ -441,15 +478,149 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
   }
 }
 
+void Printer::printSplitRow(const PageTable& table, int row, double& y,
+                            const std::function<void()>& newPage) {
+  // Each cell's lines and line height; every page takes, of each cell, the
+  // lines that end above the footer. A cell whose lines all went on an
+  // earlier page (the date or time beside a long note) stands again beside
+  // the lines that go on, where it fits.
+  QList<int> total, next, lineHeights;
+  for (const RowCell& rc : rowCells(table, row, 0)) {
+    const CellSettings cell = table.resolved(row, rc.column);
+    const QString text = table.cellText(row, rc.column);
+    const double width = rc.width - 2 * kCellPaddingX;
+    const QFontMetricsF metrics(toQFont(fittedCellFont(font_, cell, text, width)));
+    total.append(int(wrapText(text, metrics, width).size()));
+    lineHeights.append(int(std::max(1.0, std::round(metrics.height()))));
+    next.append(0);
+  }
+  const auto remaining = [&] {
+    for (qsizetype i = 0; i < total.size(); ++i)
+      if (next[i] < total[i]) return true;
+    return false;
+  };
+  bool atTop = y <= marginTop_;
+  bool continuing = false;
+  while (remaining()) {
+    const double room = document_.pages.last().height - marginBottom_ - y - 2 * kCellPaddingY;
+    QList<int> from, count;
+    bool any = false;
+    double height = 0;
+    for (qsizetype i = 0; i < total.size(); ++i) {
+      int n = std::clamp(int(room / lineHeights[i]), 0, total[i] - next[i]);
+      // A line taller than a whole page still goes on one, so that the row ends.
+      if (n == 0 && atTop && next[i] < total[i] && !any) n = 1;
+      any = any || n > 0;
+      const bool again = continuing && next[i] >= total[i] && total[i] * lineHeights[i] <= room;
+      from.append(again ? 0 : next[i]);
+      count.append(again ? total[i] : n);
+      height = std::max(height, count.last() * double(lineHeights[i]));
+    }
+    if (!any) {
+      newPage();
+      atTop = true;
+      continuing = true;
+      continue;
+    }
+    height += 2 * kCellPaddingY;
+    printTableRow(table, row, y, height, &from, &count);
+    y += height;
+    for (qsizetype i = 0; i < total.size(); ++i)
+      if (from[i] == next[i]) next[i] += count[i];
+    if (remaining()) {
+      newPage();
+      atTop = true;
+      continuing = true;
+    }
+  }
+}
+
+void Printer::flushHeldTable() {
+  if (!heldTable_) return;
+  HeldTable held = std::move(*heldTable_);
+  heldTable_.reset();
+  const PageFont font = font_;
+  const int border = tableBorder_;
+  font_ = held.font;
+  tableBorder_ = held.border;
+  printTable(held.table);
+  font_ = font;
+  tableBorder_ = border;
+}
+
+double Printer::tableBodyHeight(const QString& format, const QString& body) const {
+  const std::optional<QList<TableColumn>> columns = parseColumnFormat(format, tableSep_);
+  if (!columns || columns->isEmpty()) return 0;
+  PageTable table;
+  table.columns = *columns;
+  table.rows.append(QStringList());
+  for (const QStringList& row : splitTableRows(body, tableSep_)) table.rows.append(row);
+  double height = 0;
+  for (int row = 1; row < table.rows.size(); ++row) height += tableRowHeight(table, row);
+  return height;
+}
+
 void Printer::printTable(const PageTable& table) {
   if (table.columns.isEmpty() || table.rows.isEmpty()) return;
+  if (holdTable_) {
+    holdTable_ = false;
+    flushHeldTable();
+    heldTable_ = HeldTable{table, font_, tableBorder_};
+    return;
+  }
+  std::optional<HeldTable> heading = std::move(heldTable_);
+  heldTable_.reset();
   currentPage();
   auto bottom = [this] { return document_.pages.last().height - marginBottom_; };
   double y = currentY_;
+  // The held heading's rows, printed in the font and border it was defined in.
+  const auto withHeading = [&](const auto& action) {
+    const PageFont font = font_;
+    const int border = tableBorder_;
+    font_ = heading->font;
+    tableBorder_ = heading->border;
+    action(heading->table);
+    font_ = font;
+    tableBorder_ = border;
+  };
+  double headingHeight = 0;
+  if (heading) {
+    withHeading([&](const PageTable& lead) {
+      for (int row = lead.hasHeader ? 0 : 1; row < lead.rows.size(); ++row)
+        headingHeight += tableRowHeight(lead, row);
+    });
+  }
+  const auto printHeading = [&] {
+    if (!heading) return;
+    withHeading([&](const PageTable& lead) {
+      for (int row = lead.hasHeader ? 0 : 1; row < lead.rows.size(); ++row) {
+        const double height = tableRowHeight(lead, row);
+        printTableRow(lead, row, y, height);
+        y += height;
+      }
+    });
+  };
+  // Each row's height, measured once.
+  QList<double> heights(table.rows.size(), -1);
+  const auto rowHeight = [&](int row) {
+    if (heights[row] < 0) heights[row] = tableRowHeight(table, row);
+    return heights[row];
+  };
+  const double headerHeight = table.hasHeader ? rowHeight(0) : 0;
   // Rows go on the page while they fit; a row that does not fit begins a new
-  // page (the header row repeated), unless it already stands at the top of a
-  // page, where it could fit nowhere better.
+  // page (the heading and header row repeated), unless it already stands at
+  // the top of a page, where it could fit nowhere better.
   bool atPageTop = y <= marginTop_;
+  const auto newPage = [&] {
+    NewPage();
+    y = currentY_;
+    printHeading();
+    if (headerHeight > 0) {
+      printTableRow(table, 0, y, headerHeight);
+      y += headerHeight;
+    }
+  };
+  const double pageRoom = bottom() - marginTop_ - headingHeight - headerHeight;
   // A row flagged with setting 0 stays on the page of the row before it: a
   // row and the flagged rows under it begin the next page together when they
   // would not fit below the position, unless they are taller than a page.
@@ -457,30 +628,64 @@ void Printer::printTable(const PageTable& table) {
     const auto flag = table.rowFlags.constFind(row);
     return row > 1 && flag != table.rowFlags.constEnd() && *flag;
   };
-  const auto groupHeight = [&](int row) {
-    double height = tableRowHeight(table, row);
+  // A row taller than a page goes on line by line from where it stands: of
+  // it, only its first line must fit below the position.
+  const auto firstLine = [&](int row) {
+    double line = 0;
+    for (const RowCell& rc : rowCells(table, row, 0)) {
+      const CellSettings cell = table.resolved(row, rc.column);
+      const PageFont font =
+          fittedCellFont(font_, cell, table.cellText(row, rc.column), rc.width - 2 * kCellPaddingX);
+      line = std::max(line, std::round(QFontMetricsF(toQFont(font)).height()));
+    }
+    return line + 2 * kCellPaddingY;
+  };
+  const auto splits = [&](int row) { return row != 0 && rowHeight(row) > pageRoom; };
+  // What must stand below the position with a row: the row, the rows kept
+  // with it where they fit on a page together, and for the header row the
+  // first body row.
+  const auto neededWith = [&](int row) {
+    const double height = splits(row) ? firstLine(row) : rowHeight(row);
+    if (row == 0) {
+      if (table.rows.size() < 2) return height;
+      return height + (splits(1) ? firstLine(1) : rowHeight(1));
+    }
+    if (keptWithPrevious(row) || splits(row)) return height;
+    double together = height;
     for (int next = row + 1; next < table.rows.size() && keptWithPrevious(next); ++next)
-      height += tableRowHeight(table, next);
-    return height;
+      together += rowHeight(next);
+    return together <= pageRoom ? together : height;
   };
   auto place = [&](int row) {
-    const double height = tableRowHeight(table, row);
-    const double together = keptWithPrevious(row) ? height : groupHeight(row);
-    const double headerHeight = table.hasHeader && row != 0 ? tableRowHeight(table, 0) : 0;
-    const bool keep = together > height && together + headerHeight <= bottom() - marginTop_;
-    if (!measuring_ && !atPageTop && y + (keep ? together : height) > bottom()) {
-      NewPage();
-      y = currentY_;
-      if (headerHeight > 0) {
-        printTableRow(table, 0, y, headerHeight);
-        y += headerHeight;
+    const double height = rowHeight(row);
+    if (!measuring_ && !atPageTop && y + neededWith(row) > bottom()) {
+      if (row == 0) {
+        NewPage();
+        y = currentY_;
+      } else {
+        newPage();
       }
     }
-    printTableRow(table, row, y, height);
-    y += height;
+    if (!measuring_ && splits(row)) {
+      printSplitRow(table, row, y, newPage);
+    } else {
+      printTableRow(table, row, y, height);
+      y += height;
+    }
     atPageTop = false;
     if (!measuring_) emitEvent(&Printer::Working);
   };
+  // The heading begins the page of the table's first row.
+  if (heading) {
+    const bool header = table.hasHeader && !table.continued;
+    const double first = header ? neededWith(0) : table.rows.size() > 1 ? neededWith(1) : 0;
+    if (!measuring_ && !atPageTop && y + std::min(headingHeight + first, bottom() - marginTop_) > bottom()) {
+      NewPage();
+      y = currentY_;
+    }
+    printHeading();
+    atPageTop = false;
+  }
   // Rows that continue a table begin with its header row only where they
   // begin a page nothing has been printed on yet.
   if (table.hasHeader && (!table.continued || (pageFresh_ && atPageTop))) place(0);
@@ -527,6 +732,8 @@ void Printer::setAction(int code) {
       document_ = PageDocument();
       inDocument_ = false;
       tableOpen_ = false;
+      holdTable_ = false;
+      heldTable_.reset();
       return;
     case kActionPrint:
       if (inDocument_) EndDoc();

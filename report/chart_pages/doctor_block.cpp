@@ -41,11 +41,16 @@ void print_doctor_block(Report& report, double& x, double& y, const ReportParams
   if (lines.isEmpty()) return;
 
   // The heading stays with the table's heading row and first visit: when the
-  // three would not fit above the foot of the page, they begin the next page.
+  // three would not fit above the foot of the page, they begin the next page
+  // (a first visit taller than a page goes on from the heading).
+  const QString format = QStringLiteral("19mm|60mm|90mm");
+  const QString header = text(1058);
   setArial(vsp, 9, false);
-  const double rowTwips = vsp.TextHeight(QStringLiteral("Xg")) + 50;
   const double foot = vsp.PageHeight() - vsp.marginBottom();
-  if ((y + 7) * kTwipsPerMm + 2 * rowTwips > foot && y * kTwipsPerMm > vsp.marginTop()) {
+  const double below =
+      std::min(vsp.tableBodyHeight(format, header + vsp.TableSep().mid(1, 1) + lines.first()),
+               foot - vsp.marginTop() - 7 * kTwipsPerMm);
+  if ((y + 7) * kTwipsPerMm + below > foot && y * kTwipsPerMm > vsp.marginTop()) {
     vsp.NewPage();
     y = vsp.marginTop() / kTwipsPerMm;
   }
@@ -59,8 +64,6 @@ void print_doctor_block(Report& report, double& x, double& y, const ReportParams
   x += 5;
   y += 7;
   vsp.setCurrentY(mmText(y));
-  const QString format = QStringLiteral("19mm|60mm|90mm");
-  const QString header = text(1058);
   vsp.StartTable();
   vsp.AddTable(format, header, QString(), 0xC0C0C0);
   int row = 1;

@@ -236,8 +236,11 @@ void print_week(Report& report, ReportParams& params, qint16 layout, bool insuli
     for (const char* name :
          {"ShowInsulin1", "ShowInsulin2", "ShowInsulinRapid", "ShowIntakes", "ShowActivities", "AxisY2"})
       automation::setByName(course, QString::fromLatin1(name), insulin);
+  // The header names the days of its page: seven, or those left at the
+  // period's end.
+  const automation::OleDate lastDay = std::floor(params.DateUntil);
   ReportParams page = params;
-  page.DateUntil = page.datefrom + 6;
+  page.DateUntil = std::min(page.datefrom + 6, lastDay);
   std::optional<QString> title;
   if (layout == 0) title = common::loadres(3064, {text(3073)});
   if (layout == 2) title = common::loadres(3066);
@@ -293,7 +296,7 @@ void print_week(Report& report, ReportParams& params, qint16 layout, bool insuli
     if (row > 6 || i == n) {
       row = 0;
       page.datefrom = day + 1;
-      page.DateUntil = day + 7;
+      page.DateUntil = std::min(day + 7, lastDay);
       if (i < n) {
         vsp.NewPage();
         if (title) report.print_page_header(*title, page);

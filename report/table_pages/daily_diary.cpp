@@ -358,11 +358,13 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
   const double headingHeight = suppressHeading ? 0 : 2 * vsp.TextHeight(QStringLiteral("X"));
   const double pageBottom = vsp.PageHeight() - vsp.marginBottom();
   if (vsp.currentY() + headingHeight + blockHeight > pageBottom) newPage(vsp);
-  if (!suppressHeading) {
+  const auto printHeading = [&] {
+    if (suppressHeading) return;
     setArial(vsp, 10, true);
     vsp.setText(automation::oleFormat(day, QStringLiteral("dddd")) + QStringLiteral(", ") +
                 automation::oleFormat(day, QStringLiteral("SHort Date")) + QStringLiteral("\n\n"));
-  }
+  };
+  printHeading();
 
   QString format = QStringLiteral("^!15mm");
   for (int c = 0; c < kBlockColumns; ++c)
@@ -372,7 +374,11 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
     // A further block starts on a new page when it would run past the
     // bottom; each block measures from where it stands, so a page holds as
     // many blocks as fit.
-    if (b > 0 && vsp.currentY() + blockHeight > pageBottom) newPage(vsp);
+    // A day that goes on on the next page names itself again there.
+    if (b > 0 && vsp.currentY() + blockHeight > pageBottom) {
+      newPage(vsp);
+      printHeading();
+    }
     vsp.setCurrentX(QStringLiteral("0mm"));
     setArial(vsp, 8, true);
     if (b > 0) vsp.setText(QStringLiteral("\n"));

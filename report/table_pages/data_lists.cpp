@@ -45,24 +45,6 @@ QString positive(const QVariant& stored) {
   return number && number.value() > 0 ? QString::number(number.value()) : QString();
 }
 
-// The height a row of cells will take in the current font, twips: the most
-// lines any of its cells wraps into.
-double rowHeight(const printer::Printer& vsp, const QList<printer::TableColumn>& columns,
-                 const QString& row) {
-  const double line = vsp.TextHeight(QStringLiteral("Xg"));
-  const QStringList cells = row.split(vsp.TableSep().left(1));
-  qsizetype lines = 1;
-  for (qsizetype c = 0; c < cells.size() && c < columns.size(); ++c) {
-    const double room = std::max(1.0, columns[c].width - 100);
-    qsizetype cellLines = 0;
-    for (const QString& part :
-         QString(cells[c]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
-      cellLines += 1 + qsizetype(vsp.TextWidth(part) / room);
-    lines = std::max(lines, cellLines);
-  }
-  return lines * line * 1.2 + 60;
-}
-
 }  // namespace
 
 void print_datalist(Report& report, common::ReportParams& params, qint16 listKind) {
@@ -80,17 +62,31 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
   };
   printHeadings();
 
-  // A row that would not fit begins the next page here, so that the column
-  // headings repeated there stand above it and the row after them names its
-  // day. The repeated headings take the place of a separator row.
-  const QList<printer::TableColumn> columns =
-      printer::parseColumnFormat(format).value_or(QList<printer::TableColumn>());
-  const auto beginsPage = [&](const QString& row) {
-    if (vsp.currentY() + rowHeight(vsp, columns, row) > vsp.PageHeight() - vsp.marginBottom()) vsp.NewPage();
+  // Rows that would not fit begin the next page here, under the page header
+  // and the column headings repeated there; the row after them names its day.
+  // The repeated headings take the place of a separator row. A page the
+  // printing surface began within a row (a row taller than a page) has its
+  // column headings already; the next row names its day there too.
+  const auto beginsPage = [&](double needed) {
+    if (vsp.currentY() + needed > vsp.PageHeight() - vsp.marginBottom()) {
+      vsp.NewPage();
+      list_pages::printListHeader(report, params, 3110, pressure);
+      printHeadings();
+      report.PageStarted = false;
+      return true;
+    }
     if (!report.PageStarted) return false;
     report.PageStarted = false;
-    printHeadings();
     return true;
+  };
+  // The room a row needs below the position: the whole row, or the first
+  // line of a row taller than a page, which goes on line by line.
+  const auto runsOver = [&](const QString& row) {
+    return vsp.tableBodyHeight(format, row) >
+           vsp.PageHeight() - vsp.marginBottom() - vsp.marginTop() - vsp.tableBodyHeight(format, headings);
+  };
+  const auto height = [&](const QString& row) {
+    return vsp.tableBodyHeight(format, runsOver(row) ? QStringLiteral("|") : row);
   };
   const auto addRow = [&](const QString& row, quint32 shade) {
     vsp.AddTable(format, headings, row, kHeaderShade, shade, true);
@@ -116,17 +112,6 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
   while (rowsLeft(rs)) {
     const QVariant vdate = rs->Fields("vdate");
     const double day = automation::cDbl(vdate).valueOr(0);
-    if (!lastDay || *lastDay != day) {
-      // The separator between two days is a row of empty cells (an empty
-      // body would add no row at all).
-      if (lastDay && !beginsPage(QString())) addRow(QStringLiteral("|"), kWhite);
-      lastDay = day;
-      const QString dayRow =
-          automation::oleFormat(vdate, QStringLiteral("dddd")) + QStringLiteral(", |") + shortDate(vdate);
-      beginsPage(dayRow);
-      addRow(dayRow, kHeadingShade);
-      report.PageStarted = false;
-    }
     QString cells = u'|' + automation::oleFormat(rs->Fields("vtime"), QStringLiteral("Short Time"));
     if (pressure) {
       for (const char* field : {"BPSys", "BPDia", "BPPulse"}) cells += u'|' + positive(rs->Fields(field));
@@ -137,7 +122,26 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
     cells += u'|' + pages::cellText(vsp, common::GetEvent(rs->Fields("event"))) + u'|' +
              (comment.isNull() ? QString() : pages::cellTextKeepingLines(vsp, comment.toString()));
     const QString date = u'|' + shortDate(vdate);
-    addRow((beginsPage(date + cells) ? date : QStringLiteral("|")) + cells, kWhite);
+    if (!lastDay || *lastDay != day) {
+      // A day row stands on the page of its first entry: both begin the next
+      // page when they would not fit together (an entry taller than a page
+      // goes on below its day row).
+      const QString dayRow =
+          automation::oleFormat(vdate, QStringLiteral("dddd")) + QStringLiteral(", |") + shortDate(vdate);
+      const double dayHeight = height(dayRow) + height(date + cells);
+      // The separator between two days is a row of empty cells (an empty
+      // body would add no row at all).
+      const QString separator = QStringLiteral("|");
+      if (lastDay && !beginsPage(height(separator) + dayHeight)) addRow(separator, kWhite);
+      if (!lastDay) beginsPage(dayHeight);
+      lastDay = day;
+      addRow(dayRow, kHeadingShade);
+      report.PageStarted = false;
+    }
+    // A row that goes on over pages names its day too, so that the pages
+    // it runs onto do.
+    const bool named = beginsPage(height(date + cells)) || runsOver(date + cells);
+    addRow((named ? date : QStringLiteral("|")) + cells, kWhite);
     if (!rs->MoveNext()) break;
   }
   database::db_cleanup(engine, db, rs);

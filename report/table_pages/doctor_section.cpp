@@ -39,9 +39,14 @@ void print_doctor(Report& report, common::ReportParams& params, qint16 typeFilte
   report.print_page_header(title, params);
   vsp.setText(QStringLiteral("\r\n\r\n\r\n"));
 
+  // The column headings, in bold, stand again above the visits on every page
+  // the visits run onto.
   vsp.setTableBorder(7);
   setArial(vsp, 9, true);
+  vsp.StartTable();
   if (const auto headings = common::loadres(5893)) vsp.AddTable(kFormat, *headings, QString(), kHeadingShade);
+  vsp.setTableCell(25, 0, true);
+  vsp.EndTable();
   setArial(vsp, 9, false);
 
   database::PatientRecord patient;
@@ -71,7 +76,8 @@ void print_doctor(Report& report, common::ReportParams& params, qint16 typeFilte
     const QString mark = ok ? common::loadres(4774).value_or(QString()) : QString();
     vsp.AddTable(
         kFormat, QString(),
-        date + u'|' + time + u'|' + doctorTypeText(typ, patient.gender) + u'|' + remark + u'|' + mark);
+        date + u'|' + time + u'|' + doctorTypeText(typ, patient.gender) + u'|' + remark + u'|' + mark,
+        QVariant(), QVariant(), true);
     if (!rs->MoveNext()) break;
   }
   database::db_cleanup(engine, db, rs);

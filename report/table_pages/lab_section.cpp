@@ -174,6 +174,8 @@ void print_labs(Report& report, common::ReportParams& params) {
     const QVariant name = rs->Fields("labor_desc");
     if (!name.isNull() && !name.toString().isEmpty()) {
       vsp.setFontBold(true);
+      // The examination's name stands with its first value.
+      vsp.HoldTableAsHeading();
       vsp.AddTable(kFormat, labelText + QStringLiteral(":|") + cellText(name.toString(), separators),
                    QStringLiteral("\r\n"));
       vsp.setFontBold(false);

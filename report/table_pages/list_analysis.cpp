@@ -156,14 +156,14 @@ void print_list_analysis(Report& report, common::ReportParams& params, qint16 li
   printHeadings(QVariant());
 
   const auto addRow = [&](const QString& row) {
-    // A row that would not fit begins the next page here, so that the
-    // heading rows repeated there stand above it.
-    const double needed = 1.5 * vsp.TextHeight(QStringLiteral("Xg")) + 60;
-    if (vsp.currentY() + needed > vsp.PageHeight() - vsp.marginBottom()) vsp.NewPage();
-    if (report.PageStarted) {
+    // A row that would not fit begins the next page here, under the page
+    // header and the heading rows repeated there.
+    if (vsp.currentY() + vsp.tableBodyHeight(format, row) > vsp.PageHeight() - vsp.marginBottom()) {
+      vsp.NewPage();
+      list_pages::printListHeader(report, params, 3113, bloodPressure);
       printHeadings(kWhite);
-      report.PageStarted = false;
     }
+    report.PageStarted = false;
     vsp.AddTable(format, headings, row, kGroupShade, kWhite, true);
   };
 

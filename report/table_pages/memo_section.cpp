@@ -69,9 +69,13 @@ void print_memos(Report& report, common::ReportParams& params) {
     vsp.setFontsize(9);
     vsp.setFontBold(true);
     vsp.setFontItalic(false);
-    if (heading)
+    if (heading) {
+      // The memo's date heads its text: on the page of its first line and
+      // again on each page the text runs onto.
+      vsp.HoldTableAsHeading();
       vsp.AddTable(QStringLiteral("<_50mm|_50mm|70mm"), cellText(*heading, kMemoSeparators), QString(),
                    0xE0E0E0);
+    }
     vsp.setFontsize(8);
     vsp.setFontBold(false);
     vsp.setTableBorder(0);

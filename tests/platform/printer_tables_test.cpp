@@ -433,15 +433,107 @@ TEST(PrinterTableTest, AWordWiderThanItsCellBreaksInsideTheCell) {
   vsp.StartDoc();
   vsp.setMarginLeft("20mm");
   vsp.setFontsize(8);
-  vsp.AddTable("^14mm|^14mm", "", "Schlafengehenszeit (22:00-05:59)|120");
+  const QString note = "Schlafengehenszeit (22:00-05:59) mit einer Bemerkung von mehr als acht Worten";
+  vsp.AddTable("^14mm|^14mm", "", note + "|120");
   const QStringList texts = textsOf(vsp, 0);
-  EXPECT_EQ(texts.join("").remove(' '), "Schlafengehenszeit(22:00-05:59)120") << "nothing is lost";
+  EXPECT_EQ(texts.join("").remove(' '), QString(note + "120").remove(' ')) << "nothing is lost";
   EXPECT_GT(texts.size(), 3) << texts.join(" / ").toStdString();
   EXPECT_TRUE(texts.contains("(22:00-")) << "broken after the hyphen: " << texts.join(" / ").toStdString();
   // A centred text wider than its cell would start left of the cell.
   for (const PageOp& op : opsOf(vsp, 0, PageOp::Kind::Text)) {
     if (op.text != "120") {
       EXPECT_GE(op.x1, 20 * kMm) << op.text.toStdString();
+      EXPECT_EQ(op.font.size, 8) << "a long text keeps its size";
     }
   }
+
+  // A short heading is set smaller rather than broken inside a word.
+  vsp.NewPage();
+  vsp.AddTable("^18mm", "", "vor dem Schlafengehen");
+  const QList<PageOp> heading = opsOf(vsp, 1, PageOp::Kind::Text);
+  ASSERT_FALSE(heading.isEmpty());
+  QStringList words;
+  for (const PageOp& op : heading) {
+    words += op.text.split(' ');
+    EXPECT_LT(op.font.size, 8);
+  }
+  EXPECT_EQ(words, (QStringList{"vor", "dem", "Schlafengehen"}));
+}
+
+// Row setting 8 binds no rows together: a table that gives it to every row
+// fills each page and begins the next one with its header row.
+TEST(PrinterTableTest, RowsFlaggedWithSettingEightBreakBetweenAnyTwoRows) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setMarginTop("20mm");
+  vsp.setMarginBottom("20mm");
+  vsp.setCurrentY(vsp.PageHeight() - 60 * kMm);
+  vsp.StartTable();
+  vsp.AddTable("<40mm|>30mm", "Tag|Wert", "");
+  for (int i = 1; i <= 30; ++i) {
+    vsp.AddTable("<40mm|>30mm", "Tag|Wert", QStringLiteral("Zeile %1|%1").arg(i), {}, {}, true);
+    vsp.setTableCell(8, i, true);
+  }
+  vsp.EndTable();
+  ASSERT_EQ(vsp.pageCount(), 2);
+  const QStringList first = textsOf(vsp, 0);
+  EXPECT_EQ(first.first(), "Tag");
+  EXPECT_TRUE(first.contains("Zeile 1")) << "the header row stands with the rows that follow it";
+  EXPECT_EQ(textsOf(vsp, 1).first(), "Tag");
+}
+
+// A row taller than a page goes on over pages from where it stands, every
+// line ending above the bottom margin, its one-line cells beside each part.
+// A table held as the heading of the next stands on the page of that table's
+// first row and atop every page it runs onto.
+TEST(PrinterTableTest, TallRowsGoOnOverPagesUnderTheirHeldHeading) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setMarginTop("20mm");
+  vsp.setMarginBottom("25mm");
+  QStringList words;
+  for (int i = 1; i <= 1200; ++i) words.append(QStringLiteral("w%1").arg(i));
+  vsp.setCurrentY(vsp.PageHeight() - 60 * kMm);
+  vsp.setFontsize(12);
+  vsp.setFontBold(true);
+  vsp.HoldTableAsHeading();
+  vsp.AddTable("<100mm", "Montag, 01.03.2024", "");
+  EXPECT_TRUE(textsOf(vsp, 0).isEmpty()) << "held, not printed";
+  vsp.setFontsize(10);
+  vsp.setFontBold(false);
+  vsp.AddTable("<20mm|<100mm", "Zeit|Notiz", "08:00|" + words.join(' '));
+  ASSERT_GE(vsp.pageCount(), 3);
+  QStringList printed;
+  for (int p = 0; p < vsp.pageCount(); ++p) {
+    const double bottom = vsp.document().pages[p].height - 25 * kMm;
+    const QList<PageOp> texts = opsOf(vsp, p, PageOp::Kind::Text);
+    for (const PageOp& op : texts) {
+      EXPECT_LE(op.y1 + QFontMetricsF(zevaro::printer::toQFont(op.font)).height(), bottom + 1)
+          << "page " << p;
+      printed += op.text.split(' ');
+    }
+    for (const PageOp& op : opsOf(vsp, p, PageOp::Kind::Rectangle))
+      EXPECT_LE(op.y2, bottom + 1) << "page " << p;
+    // Heading, header row and the row's time atop each page.
+    ASSERT_GE(texts.size(), 4) << p;
+    EXPECT_EQ(texts[0].text, "Montag, 01.03.2024") << "page " << p;
+    EXPECT_TRUE(texts[0].font.bold);
+    EXPECT_EQ(texts[1].text, "Zeit") << "page " << p;
+    EXPECT_TRUE(textsOf(vsp, p).contains("08:00")) << "page " << p;
+  }
+  EXPECT_LT(opsOf(vsp, 0, PageOp::Kind::Text).first().y1, vsp.PageHeight() - 55 * kMm)
+      << "the row begins where the heading stood";
+  printed.removeAll("Montag,");
+  printed.removeAll("01.03.2024");
+  printed.removeAll("Zeit");
+  printed.removeAll("Notiz");
+  printed.removeAll("08:00");
+  EXPECT_EQ(printed, words) << "every word once, in order";
+
+  // A held heading that no table follows prints before what comes next.
+  vsp.NewPage();
+  vsp.HoldTableAsHeading();
+  vsp.AddTable("<100mm", "Allein", "");
+  vsp.setText("danach");
+  EXPECT_EQ(textsOf(vsp, vsp.pageCount() - 1), (QStringList{"Allein", "danach"}));
 }

@@ -240,8 +240,15 @@ TEST_F(DailyDiaryTest, LongDaysBreakOverPagesWithTheirHeadings) {
       EXPECT_GE(onPage, 2) << "no page holds a single block while more follow";
     }
     const QStringList printed = texts(page);
+    // A page that goes on with a day names the day above its first block.
+    const auto isHeading = [](const QString& t) { return t.endsWith(".03.2024") && t.contains(", "); };
+    const qsizetype firstBlock = printed.indexOf("mg/dl");
+    if (firstBlock >= 0) {
+      EXPECT_TRUE(std::any_of(printed.begin(), printed.begin() + firstBlock, isHeading))
+          << printed.mid(0, firstBlock + 1).join(" / ").toStdString();
+    }
     for (qsizetype i = 0; i < printed.size(); ++i) {
-      if (printed[i].endsWith(".03.2024") && printed[i].contains(", ")) {
+      if (isHeading(printed[i])) {
         EXPECT_GE(printed.indexOf("mg/dl", i), 0) << "a day heading without its first block";
       }
     }

@@ -160,10 +160,12 @@ TEST_F(ListAnalysisTest, EveryPageShowsTheColumnHeadingsAboveItsRows) {
       if (c.type == 43) {
         EXPECT_LT(onPage.indexOf("Systole"), heading) << "page " << page << ": group heading above";
       }
-      // Above the headings only the period of the first page's header.
+      // Above the headings only the page header with the entry's period,
+      // repeated on every page.
+      EXPECT_TRUE(onPage.mid(0, heading).contains("Erika Muster")) << "page " << page;
       for (qsizetype i = 0; i < heading; ++i) {
         if (isDay(onPage[i])) {
-          EXPECT_EQ(page, 0) << onPage[i].toStdString();
+          EXPECT_TRUE(onPage[i] == "01.01.2024" || onPage[i] == "31.03.2024") << onPage[i].toStdString();
         }
       }
       for (qsizetype i = heading; i < onPage.size(); ++i) rows += isDay(onPage[i]);
