@@ -117,6 +117,10 @@ class EntryFileBinding : public ::testing::Test {
     return {};
   }
 
+  // Shows A, names B, and works on A's entry as a user: rest, press, edit
+  // and delete.
+  void session(const ChartCase& c);
+
   static void closePopup() {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
   }
@@ -187,84 +191,88 @@ const ChartCase kCharts[] = {
      zevaro::charts::kSeriesGlucose, "txtValue", "120", "250", "value", 250, nullptr, true, nullptr},
 };
 
+void EntryFileBinding::session(const ChartCase& c) {
+  // A row before may have stopped short: each file starts without entries of the table.
+  a.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+  b.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+  c.entry(a, true);
+  c.entry(b, false);
+  const int id = int(a.lastId());
+  ASSERT_EQ(id, int(b.lastId())) << "both files hold the id";
+  const QString byId = QStringLiteral("SELECT * FROM %1 WHERE ID=%2").arg(QLatin1String(c.table)).arg(id);
+  const QByteArray bBefore = bytesOf(b.path());
+
+  // Rest on A's mark, press it, edit it.
+  {
+    auto chart = showAThenNameB(c);
+    ASSERT_TRUE(chart);
+    QSignalSpy moves(chart.get(), SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)));
+    QSignalSpy clicks(chart.get(),
+                      SIGNAL(ClickDataPoint(short, short, int, double, double, double, QString)));
+    ASSERT_TRUE(moves.isValid() && clicks.isValid());
+    const QPoint at = markOf(*chart, c, id);
+    QTest::mouseMove(chart->graphView(), at);
+    auto* tip = chart->findChild<ChartLabel*>(QStringLiteral("ToolTip"));
+    ASSERT_NE(tip, nullptr);
+    if (c.hoverReportsEntry) {
+      ASSERT_FALSE(moves.isEmpty());
+      EXPECT_EQ(moves.last()[1].toInt(), id);
+      EXPECT_EQ(moves.last()[2].toDouble(), PatientDb::date(QStringLiteral("3/2/2004")));
+      EXPECT_TRUE(tip->isVisible());
+    } else {
+      EXPECT_TRUE(tip->isVisible());
+      EXPECT_TRUE(tip->text().contains(QLatin1String(c.dayText))) << tip->text().toStdString();
+    }
+    moves.clear();
+    QTest::mouseClick(chart->graphView(), Qt::LeftButton, {}, at);
+    // The press reports the entry pressed (the insulin graph as a move).
+    const QList<QVariant> reported = !clicks.isEmpty() ? clicks.last().mid(1) : moves.value(0);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported[1].toInt(), id);
+    EXPECT_EQ(reported[2].toDouble(), PatientDb::date(QStringLiteral("3/2/2004")));
+
+    const QString shown = editWith(c, [&] {
+      if (c.menuItem) {
+        QTest::mousePress(chart->graphView(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(chart->graphView(), Qt::RightButton, {}, at);
+        closePopup();
+        c.menuItem(*chart, 1)->trigger();
+      } else {
+        set(chart.get(), "EditOnClick", true);
+        QTest::mouseClick(chart->graphView(), Qt::LeftButton, {}, at);
+      }
+    });
+    EXPECT_EQ(shown, QLatin1String(c.shown)) << "the dialog shows A's entry";
+    EXPECT_EQ(fieldOf(a, byId, c.column).toDouble(), c.stored.toDouble()) << "A holds the change";
+  }
+  EXPECT_TRUE(bytesOf(b.path()) == bBefore) << "B is untouched";
+
+  // Delete A's entry from the menu, with the question naming it.
+  if (c.menuItem) {
+    auto chart = showAThenNameB(c);
+    ASSERT_TRUE(chart);
+    const QPoint at = markOf(*chart, c, id);
+    QTest::mouseMove(chart->graphView(), at);
+    QTest::mouseClick(chart->graphView(), Qt::LeftButton, {}, at);
+    QTest::mousePress(chart->graphView(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(chart->graphView(), Qt::RightButton, {}, at);
+    closePopup();
+    ui.answer(zevaro::ui::MessageAnswer::Yes);
+    const qsizetype asked = ui.messages().size();
+    c.menuItem(*chart, 2)->trigger();
+    ASSERT_EQ(ui.messages().size(), asked + 1);
+    EXPECT_TRUE(ui.messages().last().text.contains(QLatin1String("02.03.2004")))
+        << ui.messages().last().text.toStdString();
+    EXPECT_TRUE(fieldOf(a, byId, "ID").isNull()) << "A's entry is deleted";
+    EXPECT_TRUE(bytesOf(b.path()) == bBefore) << "B is untouched";
+  }
+  EXPECT_FALSE(fieldOf(b, byId, "ID").isNull()) << "B keeps its entry";
+}
+
 TEST_F(EntryFileBinding, AChartActsOnTheFileItWasDrawnFromAfterTheHostNamedAnother) {
   for (const ChartCase& c : kCharts) {
     SCOPED_TRACE(c.name);
-    PatientDb& fileA = a;
-    c.entry(a, true);
-    c.entry(b, false);
-    const int id = int(a.lastId());
-    ASSERT_EQ(id, int(b.lastId())) << "both files hold the id";
-    const QString byId = QStringLiteral("SELECT * FROM %1 WHERE ID=%2").arg(QLatin1String(c.table)).arg(id);
-    const QByteArray bBefore = bytesOf(b.path());
-
-    // Rest on A's mark, press it, edit it.
-    {
-      auto chart = showAThenNameB(c);
-      ASSERT_TRUE(chart);
-      QSignalSpy moves(chart.get(), SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)));
-      QSignalSpy clicks(chart.get(),
-                        SIGNAL(ClickDataPoint(short, short, int, double, double, double, QString)));
-      ASSERT_TRUE(moves.isValid() && clicks.isValid());
-      const QPoint at = markOf(*chart, c, id);
-      QTest::mouseMove(chart->graphView(), at);
-      auto* tip = chart->findChild<ChartLabel*>(QStringLiteral("ToolTip"));
-      ASSERT_NE(tip, nullptr);
-      if (c.hoverReportsEntry) {
-        ASSERT_FALSE(moves.isEmpty());
-        EXPECT_EQ(moves.last()[1].toInt(), id);
-        EXPECT_EQ(moves.last()[2].toDouble(), PatientDb::date(QStringLiteral("3/2/2004")));
-        EXPECT_TRUE(tip->isVisible());
-      } else {
-        EXPECT_TRUE(tip->isVisible());
-        EXPECT_TRUE(tip->text().contains(QLatin1String(c.dayText))) << tip->text().toStdString();
-      }
-      moves.clear();
-      QTest::mouseClick(chart->graphView(), Qt::LeftButton, {}, at);
-      // The press reports the entry pressed (the insulin graph as a move).
-      const QList<QVariant> reported = !clicks.isEmpty() ? clicks.last().mid(1) : moves.value(0);
-      ASSERT_FALSE(reported.isEmpty());
-      EXPECT_EQ(reported[1].toInt(), id);
-      EXPECT_EQ(reported[2].toDouble(), PatientDb::date(QStringLiteral("3/2/2004")));
-
-      const QString shown = editWith(c, [&] {
-        if (c.menuItem) {
-          QTest::mousePress(chart->graphView(), Qt::RightButton, {}, at);
-          QTest::mouseRelease(chart->graphView(), Qt::RightButton, {}, at);
-          closePopup();
-          c.menuItem(*chart, 1)->trigger();
-        } else {
-          set(chart.get(), "EditOnClick", true);
-          QTest::mouseClick(chart->graphView(), Qt::LeftButton, {}, at);
-        }
-      });
-      EXPECT_EQ(shown, QLatin1String(c.shown)) << "the dialog shows A's entry";
-      EXPECT_EQ(fieldOf(fileA, byId, c.column).toDouble(), c.stored.toDouble()) << "A holds the change";
-    }
-    EXPECT_EQ(bytesOf(b.path()), bBefore) << "B is untouched";
-
-    // Delete A's entry from the menu, with the question naming it.
-    if (c.menuItem) {
-      auto chart = showAThenNameB(c);
-      ASSERT_TRUE(chart);
-      const QPoint at = markOf(*chart, c, id);
-      QTest::mouseMove(chart->graphView(), at);
-      QTest::mouseClick(chart->graphView(), Qt::LeftButton, {}, at);
-      QTest::mousePress(chart->graphView(), Qt::RightButton, {}, at);
-      QTest::mouseRelease(chart->graphView(), Qt::RightButton, {}, at);
-      closePopup();
-      ui.answer(zevaro::ui::MessageAnswer::Yes);
-      const qsizetype asked = ui.messages().size();
-      c.menuItem(*chart, 2)->trigger();
-      ASSERT_EQ(ui.messages().size(), asked + 1);
-      EXPECT_TRUE(ui.messages().last().text.contains(QLatin1String("02.03.2004")))
-          << ui.messages().last().text.toStdString();
-      EXPECT_TRUE(fieldOf(fileA, byId, "ID").isNull()) << "A's entry is deleted";
-      EXPECT_EQ(bytesOf(b.path()), bBefore) << "B is untouched";
-    }
-    EXPECT_FALSE(fieldOf(b, byId, "ID").isNull()) << "B keeps its entry";
-    a.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
-    b.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+    session(c);
   }
 }
 
