@@ -16,4 +16,8 @@ std::optional<QString> loadres(int number, const QStringList& inserts) {
   return component->text(number, inserts);
 }
 
+QString entriesNotRead() {
+  return loadres(kEntriesNotReadText).value_or(QString());
+}
+
 }  // namespace zevaro::common

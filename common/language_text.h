@@ -16,4 +16,10 @@ void createLanguageComponent(const QString& name);
 // the text it had (a caption its design-time text, a variable its old value).
 std::optional<QString> loadres(int number, const QStringList& inserts = {});
 
+// The number of the text every control says when the entries it was to show
+// could not be read from the patient file ("Die Einträge konnten nicht
+// gelesen werden."), and that text (empty without a language component).
+constexpr int kEntriesNotReadText = 9603;
+QString entriesNotRead();
+
 }  // namespace zevaro::common

@@ -39,7 +39,7 @@ bool db_GetDayInfo(const QString& DatabaseName, OleDate datefrom, OleDate DateUn
   return info.hasInformation();
 }
 
-void db_GetIntakeInfo(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
+bool db_GetIntakeInfo(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
                       OleDate TimeUntil, const QString& /*criteria*/, const QString& days, NutrientRow& sums,
                       int32_t excludeid) {
   common::enterProcedure("sql!db_GetIntakeInfo");
@@ -56,7 +56,8 @@ void db_GetIntakeInfo(const QString& DatabaseName, OleDate datefrom, OleDate Dat
   if (const auto list = normalizeWeekdays(days); !list || !list->isEmpty())
     sql += " and weekday(intakes.vdate) IN (" + list.value_or("0") + ")";
   ReaderQuery totals = session.open(sql);
-  if (!totals.isOpen() || !totals.moveLast()) return;
+  if (!totals.isOpen()) return false;
+  if (!totals.moveLast()) return !totals.failed() && session.damage() == 0;
   const auto positive = [&](float& field, const char* column) {
     float value = 0;
     if (readInto(value, totals.field(column)) && value > 0) field = value;
@@ -69,9 +70,10 @@ void db_GetIntakeInfo(const QString& DatabaseName, OleDate datefrom, OleDate Dat
   positive(sums.kcal, "iKCal");
   positive(sums.ballast, "iballast");
   positive(sums.wasser, "iwater");
+  return !totals.failed() && session.damage() == 0;
 }
 
-void db_GetIntakeInfo2(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
+bool db_GetIntakeInfo2(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
                        OleDate TimeUntil, const QString& criteria, const QString& days, NutrientRow& sums) {
   common::enterProcedure("sql!db_GetIntakeInfo2");
   sums = NutrientRow{};
@@ -80,12 +82,14 @@ void db_GetIntakeInfo2(const QString& DatabaseName, OleDate datefrom, OleDate Da
     ReaderSession session(DatabaseName, true);
     ReaderQuery meals =
         session.open(SQL_intakes(0, datefrom, DateUntil, TimeFrom, TimeUntil, criteria, days, ""));
-    if (!meals.isOpen()) return;
+    if (!meals.isOpen()) return false;
     if (meals.moveFirst())
       for (; !meals.atEnd(); meals.moveNext())
         if (const auto value = cellNumber(meals.field("value")); value && *value > 0) breadUnits += *value;
+    if (meals.failed() || session.damage() != 0) return false;
   }
   storeSingle(sums.be, breadUnits);
+  return true;
 }
 
 }  // namespace zevaro::database

@@ -49,14 +49,16 @@ bool db_GetDayInfo(const QString& DatabaseName, OleDate datefrom, OleDate DateUn
                    const QString& days, DayInfo& info);
 
 // Sums the food items of the period's meals into the eight amounts of sums
-// (lID and desc stay); the meal excludeid (when above 0) is left out.
-void db_GetIntakeInfo(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
+// (lID and desc stay); the meal excludeid (when above 0) is left out. False
+// when the file could not be read (it does not open, a refused query, a
+// damaged page): the sums are then 0 and no total of the period.
+bool db_GetIntakeInfo(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
                       OleDate TimeUntil, const QString& criteria, const QString& days, NutrientRow& sums,
                       int32_t excludeid);
 
 // Sums the positive bread units of the period's meals into be; every other
-// field of sums is cleared.
-void db_GetIntakeInfo2(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
+// field of sums is cleared. False when the file could not be read.
+bool db_GetIntakeInfo2(const QString& DatabaseName, OleDate datefrom, OleDate DateUntil, OleDate TimeFrom,
                        OleDate TimeUntil, const QString& criteria, const QString& days, NutrientRow& sums);
 
 }  // namespace zevaro::database

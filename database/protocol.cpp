@@ -183,12 +183,15 @@ class LineWriter {
 int32_t db_GetProtocol(const QString& DatabaseName, int16_t unit, OleDate DateFrom, OleDate DateUntil,
                        OleDate TimeFrom, OleDate TimeUntil, std::vector<ProtocolRow>& rows,
                        const QString& Days, int32_t kindMask, int32_t /*secondMask*/) {
+  constexpr int32_t kNotRead = -1;
   ReaderSession session(DatabaseName, true);
-  if (!session.isOpen()) return 0;
-  ReaderQuery query = session.open(
-      SQL_ChronoProtocol(DateFrom, DateUntil, TimeFrom, TimeUntil, Days, kindMask), RecordsetType::Dynaset);
+  if (!session.isOpen()) return kNotRead;
+  const QString sql = SQL_ChronoProtocol(DateFrom, DateUntil, TimeFrom, TimeUntil, Days, kindMask);
+  if (sql.isEmpty()) return 0;  // no kind asked for: nothing to read
+  ReaderQuery query = session.open(sql, RecordsetType::Dynaset);
+  if (!query.isOpen()) return kNotRead;
   // A query without rows has no first row; the rows are walked only once.
-  if (!query.isOpen() || !query.moveFirst() || query.atEnd()) return 0;
+  if (!query.moveFirst() || query.atEnd()) return query.failed() || session.damage() != 0 ? kNotRead : 0;
 
   // A period of several days gets a heading line before each day.
   const bool severalDays = std::floor(DateUntil) != std::floor(DateFrom);
@@ -205,7 +208,7 @@ int32_t db_GetProtocol(const QString& DatabaseName, int16_t unit, OleDate DateFr
   }
   // A walk that ended at a damaged page lists nothing: a protocol that
   // silently lacks entries would be read as complete.
-  if (query.failed() || session.damage() != 0) return 0;
+  if (query.failed() || session.damage() != 0) return kNotRead;
   // The closing lines: an empty heading (several days only) and an empty entry.
   if (severalDays) lines.push_back(writer.separator(QVariant(), QString()));
   ProtocolRow closing;

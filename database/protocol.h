@@ -31,7 +31,9 @@ struct ProtocolRow {
 // 1 insulin, 4 meals, 5 sport, 6 doctor visits, 7 blood pressure, 8
 // medication) in date and time order, with a separator line before each day
 // when the period spans several days and two closing lines. Returns the number
-// of lines written; when nothing is read, rows is left as it was.
+// of lines written; when nothing is read, rows is left as it was. A file that
+// could not be read (it does not open, the query is refused, a damaged page)
+// gives -1, so that no caller shows it as a period without entries.
 int32_t db_GetProtocol(const QString& DatabaseName, int16_t unit, OleDate DateFrom, OleDate DateUntil,
                        OleDate TimeFrom, OleDate TimeUntil, std::vector<ProtocolRow>& rows,
                        const QString& Days, int32_t kindMask, int32_t secondMask);

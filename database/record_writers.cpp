@@ -183,9 +183,10 @@ struct RowSave {
   std::function<bool(const Row&)> passOver;
   std::function<bool(DatabaseSession&, std::int16_t, const Row&)> isStored;  // null: never
   std::function<bool(TableAppender&, Row&)> columns;
-  // Adds a new row: false when the file refuses it; the new entry's ID, 0
-  // when the row went elsewhere.
-  std::function<bool(DatabaseSession&, std::int16_t, Row&, std::int32_t&)> insert;
+  // Adds a new row: 1 when it was stored, 0 when it was left out (equal to a
+  // stored entry), -1 when the file refuses it; the new entry's ID, 0 when
+  // the row went elsewhere or was left out.
+  std::function<int(DatabaseSession&, std::int16_t, Row&, std::int32_t&)> insert;
   std::function<bool(DatabaseSession&, const std::vector<std::int32_t>&)> removeGone;
 };
 
@@ -267,22 +268,23 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
       if (row.id == 0 && kind.isStored && kind.isStored(db, patid, row)) continue;
     }
     std::int32_t newId = 0;
-    bool stored = false;
+    int stored = -1;
     if (kind.insert) {
       stored = kind.insert(db, patid, row, newId);
     } else {
       // The key of a new row is known once the row is started.
       const bool started = startRow(*appender, patid);
       newId = static_cast<std::int32_t>(started ? appender->newId() : 0);
-      stored = started && kind.columns(*appender, row) && appender->update();
+      stored = started && kind.columns(*appender, row) && appender->update() ? 1 : -1;
     }
-    if (!stored) {
+    if (stored < 0) {
       lastRefusedRow = static_cast<std::int32_t>(i);
       db.fail();
       return -1;
     }
     row.id = newId;
-    ++written;
+    // A row left out as equal to a stored entry is no row written.
+    if (stored > 0) ++written;
   }
   return written;
 }
@@ -376,16 +378,17 @@ RowSave<InsulinRow> insulinSave(std::int32_t templateId) {
       return db_InsulinEntryExists(db, patid, row) > 0;
     };
     save.insert = [columns = save.columns](DatabaseSession& db, std::int16_t patid, InsulinRow& r,
-                                           std::int32_t& newId) {
+                                           std::int32_t& newId) -> int {
       newId = 0;
       if (routeInsulinRow(r.bolusie, r.basalie, r.comment, r.event) != InsulinRoute::Insulin) {
         std::vector<EventRow> events{{r.vdate, r.vtime, r.event, r.comment, 0}};
-        return writeRows(db, patid, events, nullptr, nullptr, eventKind(-1)) >= 0;
+        const long logged = writeRows(db, patid, events, nullptr, nullptr, eventKind(-1));
+        return logged < 0 ? -1 : logged > 0 ? 1 : 0;
       }
       auto table = db.openTable(QStringLiteral("insulin"));
-      if (!table || !startRow(*table, patid)) return false;
+      if (!table || !startRow(*table, patid)) return -1;
       newId = static_cast<std::int32_t>(table->newId());
-      return columns(*table, r) && table->update();
+      return columns(*table, r) && table->update() ? 1 : -1;
     };
   }
   return save;
@@ -442,15 +445,17 @@ RowSave<IntakeRow> mealSave(std::int32_t templateId) {
     ok = set(t, "importid", r.importid) && ok;
     return setDayOrTemplate(t, r, templateId) && ok;
   };
-  save.insert = [templateId](DatabaseSession& db, std::int16_t patid, IntakeRow& r, std::int32_t& newId) {
-    MealTables tables;
-    if (!tables.open(db, templateId)) return false;
+  // The meal tables are opened once for the save, at its first new meal.
+  auto tables = std::make_shared<MealTables>();
+  save.insert = [templateId, tables](DatabaseSession& db, std::int16_t patid, IntakeRow& r,
+                                     std::int32_t& newId) -> int {
+    if ((!tables->meals || !tables->items) && !tables->open(db, templateId)) return -1;
     MealOptions options;
     options.templateId = templateId;
     options.patid = patid;
     options.duplicateTest = templateId <= 0;
     options.storedId = &newId;
-    return writeMeal(db, tables, r, options) >= 0;
+    return writeMeal(db, *tables, r, options);
   };
   save.removeGone = [templateId](DatabaseSession& db, const std::vector<std::int32_t>& ids) {
     QStringList numbers;

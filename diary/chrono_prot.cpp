@@ -155,11 +155,16 @@ void ChronoProt::RefreshData() {
   const QString days = automation::cStr(Days_).valueOr(QString());
   const qint32 read = database::db_GetProtocol(DatabaseName_, bgUnit_, datefrom_, DateUntil_, TimeFrom_,
                                                TimeUntil_, rows_, days, kindMask, secondMask);
+  listedFrom_ = DatabaseName_;
+  // -1: the file could not be read (it does not open, a refused query, a
+  // damaged page).
+  const bool readFailed = read < 0;
   rowCount_ = std::clamp<qint32>(read, 0, static_cast<qint32>(rows_.size()));
   // The read ends with closing rows that carry no date (an empty heading and
   // an empty entry): they are no entries of the patient and are not listed.
   while (rowCount_ > 0 && rows_[static_cast<size_t>(rowCount_ - 1)].sDate.isEmpty()) --rowCount_;
-  setStatusText(QString());
+  // An unread file is said, never shown as a protocol without entries.
+  setStatusText(readFailed ? common::entriesNotRead() : QString());
 
   if (!gridBuilt_) {
     InitGrid();

@@ -312,6 +312,10 @@ class ChronoProt : public automation::Control, public grid::UnboundRowSource {
 
   std::vector<database::ProtocolRow> rows_;
   qint32 rowCount_ = 0;
+  // The file the rows listed were read from: their edits and deletes go
+  // there, also after the host named another file and before the next
+  // RefreshData. Empty before the first read (the file named then).
+  QString listedFrom_;
   bool gridBuilt_ = false;
   QString statusText_;
 

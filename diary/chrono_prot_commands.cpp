@@ -190,8 +190,9 @@ void ChronoProt::editCurrent(bool fromDoubleClick) {
   const bool locked = LockImportedData_ && row.iKind != -1 && !row.bManual;
   const automation::OleDate day = readDate(row.sDate);
   const automation::OleDate time = readDate(row.sTime);
+  // The row is edited in the file it was listed from.
   const bool changed =
-      common::EditEntry(this, row.iKind, 0, row.id, day, day, time, time, 0, 0, false, locked);
+      common::EditEntry(this, row.iKind, 0, row.id, day, day, time, time, 0, 0, false, locked, listedFrom_);
   if (changed) {
     if (!fromDoubleClick) RefreshData();
     emit DataModified();
@@ -217,7 +218,8 @@ void ChronoProt::deleteCurrent() {
     answer = ui::messageBox(common::loadres(690, {text}).value_or(QString()), ui::MessageButtons::YesNo);
   }
   if (answer != ui::MessageAnswer::Yes) return;
-  database::db_DeleteData(DatabaseName_, row.iKind, row.id, 0.0, 0.0, 0.0, 0.0, QString(), QString());
+  // The entry the question named: the one in the file the row was listed from.
+  database::db_DeleteData(listedFrom_, row.iKind, row.id, 0.0, 0.0, 0.0, 0.0, QString(), QString());
   RefreshData();
   emit DataModified();
 }

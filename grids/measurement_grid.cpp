@@ -33,8 +33,6 @@ constexpr quint32 kMethodBack = 0xE0E0E0;
 // Characters a comment cell takes: the text column holds 255, and the
 // writers store a blank after the comment.
 constexpr int kCommentLength = 254;
-// The status text of a load that could not read the selection.
-constexpr int kLoadFailedText = 9603;
 
 // The padlock of imported rows.
 QPixmap lockPicture() {
@@ -263,7 +261,7 @@ void MeasurementGrid::sayLoadResult() {
   if (source_.read) {
     setStatus(QString());
   } else {
-    setStatusFromLanguage(kLoadFailedText);
+    setStatusFromLanguage(common::kEntriesNotReadText);
   }
 }
 

@@ -68,7 +68,7 @@ bool TherapyGridBase::Action(short mode) {
   if (!commitPendingRow()) return false;
   // The rows belong to the file and template they were read from.
   const QString path = savePath();
-  const std::int32_t templateId = source_.loaded ? source_.templateId : templateId_;
+  const std::int32_t templateId = shownTemplateId();
   if (path.isEmpty() || templateId < 0) {
     // No file, or a template id that names no template: the rows are not
     // written anywhere, least of all into the diary.
@@ -109,7 +109,7 @@ automation::DispatchTable TherapyGridBase::numberedTable(std::initializer_list<c
 
 void TherapyGridBase::deleteEntry(std::int32_t id) {
   // The rows shown come from the source of the last load.
-  const std::int32_t templateId = source_.loaded ? source_.templateId : templateId_;
+  const std::int32_t templateId = shownTemplateId();
   const QString path = savePath();
   if (templateId == 0) {
     database::db_DeleteData(path, layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());

@@ -164,6 +164,10 @@ class TherapyGridBase : public MeasurementGrid {
   void insertTemplates(int index);
   // A row of a day template is removed from the template, never from the diary.
   void deleteEntry(std::int32_t id) override;
+  // The template the rows shown belong to (0 the diary): the one they were
+  // loaded from, the one named now before any load. Saves, deletes and the
+  // record dialogs of a row go there, also after the host named another.
+  std::int32_t shownTemplateId() const { return source_.loaded ? source_.templateId : templateId_; }
 
   // --- columns
   // The date column is shown by ShowDate, and never for a day template.

@@ -263,8 +263,11 @@ void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_
       common::library().bLockImported = lockImported_;
     }
     const OleDate time = automation::cDate(grid_->cellText(1)).valueOr(0);
-    if (templateId_ != 0) {
-      saved = common::EditEntry(this, layout_.entryKind, templateId_, entry->first, 0, 0, time, time,
+    // The row is edited where it was loaded from: that file, and that
+    // template or the diary.
+    const std::int32_t templateId = shownTemplateId();
+    if (templateId != 0) {
+      saved = common::EditEntry(this, layout_.entryKind, templateId, entry->first, 0, 0, time, time,
                                 qint16(column), qint16(key), false, false, savePath());
     } else {
       const OleDate day = automation::cDate(grid_->cellText(0)).valueOr(0);
@@ -288,8 +291,8 @@ void TherapyGridBase::newEntryFromMenu() {
 void TherapyGridBase::editEntryFromMenu(std::int32_t row) {
   const auto entry = rowKey(row);
   if (!entry) return;
-  common::EditEntry(this, layout_.entryKind, templateId_, entry->first, datefrom_, dateUntil_, timeFrom_,
-                    timeUntil_, 0, 0, false, entry->second >= 1, savePath());
+  common::EditEntry(this, layout_.entryKind, shownTemplateId(), entry->first, datefrom_, dateUntil_,
+                    timeFrom_, timeUntil_, 0, 0, false, entry->second >= 1, savePath());
   RefreshData();
   grid_->setRow(row);
 }

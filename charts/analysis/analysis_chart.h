@@ -426,6 +426,10 @@ class AnalyzingChart : public ChartControl {
   // Opens an hourly query on the open database into the library-wide
   // recordset and reads it into a record; an empty record when it fails.
   database::HourlyStats hourlyFromQuery(const QString& sql) const;
+  // A renderer's query, opened in the library-wide recordset; null when the
+  // text is empty or the query does not open, the latter noted as a failed
+  // read of the drawing.
+  jet::Recordset* drawingRows(const QString& sql) const;
   // The hourly glucose statistics of the period with a value condition; with
   // `andLimit` the readings must also meet that limit condition.
   database::HourlyStats glucoseHours(const QString& criteria, const QString& andLimit,
@@ -568,8 +572,6 @@ class AnalyzingChart : public ChartControl {
   // waits until the paper drawing ends.
   bool printing_ = false;
   bool screenDrawPending_ = false;
-  // A renderer's query did not open: the status text says so after drawing.
-  bool readFailed_ = false;
 
   ChartLabel* toolTip_ = nullptr;
   QMenu* mnu_ = nullptr;

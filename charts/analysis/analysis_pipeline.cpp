@@ -22,8 +22,6 @@ constexpr quint32 kWhite = 0x00FFFFFF;
 constexpr qint32 kScaleFloor = 50;
 const QString kSensorReadings = QStringLiteral("255");
 const QString kMeterReadings = QStringLiteral("0,1,2,3");
-// "The entries could not be read."
-constexpr int kEntriesNotRead = 9603;
 
 }  // namespace
 
@@ -39,6 +37,12 @@ void AnalyzingChart::SetGridParams() {
   if (const auto unit = automation::cInt(bgUnit_)) gridParams_.unit = unit.value();
 }
 
+jet::Recordset* AnalyzingChart::drawingRows(const QString& sql) const {
+  jet::Recordset* rows = analysis::openRows(sql);
+  if (!rows && !sql.isEmpty()) noteReadFailed();
+  return rows;
+}
+
 std::optional<qint16> AnalyzingChart::patient() const {
   if (!PatientID_.isValid() || PatientID_.isNull()) return qint16(0);
   const auto number = automation::cInt(PatientID_);
@@ -52,7 +56,7 @@ void AnalyzingChart::setScaleTop(qint32 paperZero) {
     if (const std::optional<qint16> who = patient()) {
       const QString sql = database::SQL_GlucoseMax(*who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
                                                    Criteria_, Days_, QString());
-      highest = analysis::singleNumber(sql, QStringLiteral("lmax"));
+      highest = analysis::singleNumber(drawingRows(sql), QStringLiteral("lmax"));
     }
     ScaleTop_ = autoScaleTop(highest, ScaleTop_, kScaleFloor);
   } else {
@@ -88,6 +92,7 @@ void AnalyzingChart::draw(short mode) {
   chartReady_ = false;
 
   automation::errorState().clear();
+  beginReads();
   database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
   if (graphtype_ < graphhourGlucoseTherapyPercent || graphtype_ == graphhourGlucoseWeekDay) setScaleTop(0);
 
@@ -96,13 +101,13 @@ void AnalyzingChart::draw(short mode) {
   lineHypo_->hide();
   lineHyper_->hide();
 
-  readFailed_ = false;
   if (!dispatchRenderer(target)) {
     // The grid could not be drawn: nothing more is drawn and the chart is
-    // not ready, but no connection and no status text stay behind.
+    // not ready, and no connection stays behind; the status text says
+    // whether the entries could be read.
     CleanUp();
     BackColorGraph_ = rememberedBackColorGraph;
-    setStatusText(QString());
+    sayReadResult();
     setBusy(false);
     target.Refresh();
     return;
@@ -112,7 +117,7 @@ void AnalyzingChart::draw(short mode) {
   BackColorGraph_ = rememberedBackColorGraph;
   placeLimitLines();
   // A renderer whose entries could not be read leaves that notice behind.
-  setStatusText(readFailed_ ? common::loadres(kEntriesNotRead).value_or(QString()) : QString());
+  sayReadResult();
   setBusy(false);
   target.Refresh();
 }

@@ -24,6 +24,7 @@ void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVarian
                                 const QVariant& lHm, bool NoGrid) {
   const bool nested = printing_;
   printing_ = true;
+  if (!nested) beginReads();
   database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
   gridParams_ = drawing::GridParams{};
   gridParams_.box.left = millimetresInTwips(lXm);
@@ -37,6 +38,7 @@ void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVarian
   PrintGlucose(vsp, graphtype_, QString());
   CleanUp();
   if (nested) return;
+  sayReadResult();
   printing_ = false;
   if (screenDrawPending_) {
     screenDrawPending_ = false;
@@ -49,6 +51,7 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
   if (StartTime_ == -1) setStartTime(0);
   const bool nested = printing_;
   printing_ = true;
+  if (!nested) beginReads();
   setBusy(true);
   const auto unit = automation::cInt(bgUnit_);
   const QString unitText = !unit || unit.value() == 0 ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
@@ -104,6 +107,7 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
   }
   chartReady_ = true;
   if (nested) return;
+  sayReadResult();
   printing_ = false;
   if (screenDrawPending_) {
     screenDrawPending_ = false;

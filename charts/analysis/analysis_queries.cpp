@@ -55,16 +55,14 @@ std::optional<double> fieldNumber(const jet::Recordset& rows, int column) {
   return number.value();
 }
 
-std::optional<double> singleNumber(const QString& sql, const QString& column) {
-  jet::Recordset* rows = openRows(sql);
+std::optional<double> singleNumber(jet::Recordset* rows, const QString& column) {
   if (!rows || rows->isEOF()) return std::nullopt;
   const std::optional<double> number = fieldNumber(*rows, rows->FieldIndex(column));
   database::objRecordset().reset();
   return number;
 }
 
-database::HourlyStats hourlyStats(const QString& sql) {
-  jet::Recordset* rows = openRows(sql);
+database::HourlyStats hourlyStats(jet::Recordset* rows) {
   if (!rows) return {};
   const int hour = rows->FieldIndex(QStringLiteral("iHour"));
   int count = rows->FieldIndex(QStringLiteral("nValues"));

@@ -26,14 +26,14 @@ QString withValueCondition(QString sql, const QString& condition);
 // the text is empty or the query does not open.
 jet::Recordset* openRows(const QString& sql);
 
-// The number in a column of a one-row query; none when the query fails or
-// the value is empty.
-std::optional<double> singleNumber(const QString& sql, const QString& column);
+// The number in a column of a one-row query opened by openRows; none when
+// the query did not open (null) or the value is empty.
+std::optional<double> singleNumber(jet::Recordset* rows, const QString& column);
 
 // The hours of an hourly query (columns iHour, nValues or Values, iAVGValue,
-// MaxValue, MinValue); an empty record when it does not open. The recordset
-// is released afterwards.
-database::HourlyStats hourlyStats(const QString& sql);
+// MaxValue, MinValue), opened by openRows; an empty record when it did not
+// open (null). The recordset is released afterwards.
+database::HourlyStats hourlyStats(jet::Recordset* rows);
 
 // The share of `part` in `whole` in percent, as 100 / (whole / part) in
 // double precision; 0 when either is 0.

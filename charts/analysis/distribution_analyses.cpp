@@ -88,10 +88,9 @@ struct StatsRow {
   std::optional<double> count;
 };
 
-// None when the query does not open.
-std::optional<StatsRow> statsRow(const QString& sql) {
+// None when the query did not open (null).
+std::optional<StatsRow> statsRow(jet::Recordset* rows) {
   StatsRow row;
-  jet::Recordset* rows = analysis::openRows(sql);
   if (!rows) return std::nullopt;
   if (rows->isEOF()) return row;
   row.min = analysis::fieldNumber(*rows, rows->FieldIndex(QStringLiteral("MinValue")));
@@ -111,8 +110,8 @@ QList<qint32> AnalyzingChart::rangeCounts(const QString& bloodTypes) const {
   const QString conditions[] = {QStringLiteral("<%1").arg(bgHypo_), QStringLiteral(">%1").arg(bgHyper_),
                                 QStringLiteral("BETWEEN %1 AND %2").arg(bgHypo_).arg(bgHyper_)};
   for (int slot = 0; slot < 3; ++slot) {
-    const std::optional<StatsRow> row = statsRow(database::SQL_GlucoseStats(
-        *who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, conditions[slot], Days_, bloodTypes));
+    const std::optional<StatsRow> row = statsRow(drawingRows(database::SQL_GlucoseStats(
+        *who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, conditions[slot], Days_, bloodTypes)));
     if (row && row->count) counts[slot] = qint32(std::min<double>(*row->count, kLargestCount));
   }
   return counts;
@@ -131,7 +130,7 @@ void AnalyzingChart::DrawGlucosePie(canvas::Canvas& pic) {
 
 void AnalyzingChart::DrawGlucoseHistograph(canvas::Canvas& pic) {
   setBusy(true);
-  const Histogram h = countClasses(analysis::openRows(readingsQuery(QString())));
+  const Histogram h = countClasses(drawingRows(readingsQuery(QString())));
   gridParams_.scalemax = qint16(std::clamp<qint32>(h.largest(), 10, 32767));
   gridParams_.xextent = (h.highest + 1) * 10;
   if (gridParams_.xextent <= 10) gridParams_.xextent = 250;
@@ -163,7 +162,7 @@ void AnalyzingChart::PrintGlucoseHistograph(printer::Printer& vsp, const QString
     sql = analysis::forPatient(
         database::SQL_Glucose(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_, smode),
         *who);
-  const Histogram h = countClasses(analysis::openRows(sql));
+  const Histogram h = countClasses(drawingRows(sql));
   gridParams_.scalemax = qint16(std::clamp<qint32>(h.largest(), 10, 32767));
   gridParams_.xextent = (h.highest + 1) * 10;
   drawing::GridMode mode = drawing::gridValueClasses;
@@ -189,7 +188,7 @@ void AnalyzingChart::DrawGlucoseWeekdayBar(canvas::Canvas& pic) {
   if (who)
     sql = database::SQL_Glucose_HiLoAvgSD_Weekday(*who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
                                                   Criteria_, Days_, QString());
-  const std::array<qint16, 8> averages = weekdayAverages(analysis::openRows(sql));
+  const std::array<qint16, 8> averages = weekdayAverages(drawingRows(sql));
   gridParams_.scalemax = std::max<qint16>(0, *std::max_element(averages.begin(), averages.end()));
   if (const auto text = common::loadres(5652)) gridParams_.AxisTitleLeft = *text;
   gridParams_.yfactor = 0;
@@ -214,7 +213,7 @@ void AnalyzingChart::PrintGlucoseWeekdayBar(printer::Printer& vsp, const QString
   if (who)
     sql = database::SQL_Glucose_HiLoAvgSD_Weekday(*who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
                                                   QString(), Days_, smode);
-  const std::array<qint16, 8> averages = weekdayAverages(analysis::openRows(sql));
+  const std::array<qint16, 8> averages = weekdayAverages(drawingRows(sql));
   gridParams_.scalemax = std::max<qint16>(0, *std::max_element(averages.begin(), averages.end()));
   drawing::GridMode mode = drawing::gridWeekdays;
   drawing::print_grid(gridParams_, vsp, mode, 0);
@@ -238,8 +237,8 @@ void AnalyzingChart::DrawGlucoseWeekDay(canvas::Canvas& pic) {
   const auto statsFor = [&](int d, automation::OleDate from,
                             automation::OleDate until) -> std::optional<StatsRow> {
     if (!who) return std::nullopt;
-    return statsRow(database::SQL_GlucoseStats(*who, datefrom_, DateUntil_, from, until, Criteria_,
-                                               QString::number(d), QString()));
+    return statsRow(drawingRows(database::SQL_GlucoseStats(*who, datefrom_, DateUntil_, from, until,
+                                                           Criteria_, QString::number(d), QString())));
   };
   const auto stop = [&] { setBusy(false); };
   const quint32 fore = canvas::translateColor(pic.ForeColor());
@@ -262,7 +261,7 @@ void AnalyzingChart::DrawGlucoseWeekDay(canvas::Canvas& pic) {
       sql = analysis::forPatient(database::SQL_Glucose(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
                                                        Criteria_, QString::number(d), QString()),
                                  *who);
-    jet::Recordset* rows = analysis::openRows(sql);
+    jet::Recordset* rows = drawingRows(sql);
     if (!rows) return stop();
     struct Dot {
       double x;

@@ -192,7 +192,7 @@ void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QSt
   pic.setFillColor(kWhite);
   pic.setFillStyle(canvas::kFillTransparent);
   pic.setDrawWidth(2);
-  jet::Recordset* rows = analysis::openRows(readingsQuery(bloodtypes));
+  jet::Recordset* rows = drawingRows(readingsQuery(bloodtypes));
   if (!rows) return;
   nDays_ = qint16(calendarDays(datefrom_, DateUntil_) + 1);
   const std::vector<Reading> readings = readReadings(*rows, datefrom_);
@@ -201,7 +201,7 @@ void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QSt
   const bool anyLine = ShowGlucoseAVGLine_ || ShowGlucoseMinLine_ || ShowGlucoseMaxLine_;
   std::vector<HourRow> hours;
   if (ShowBars_ || anyLine) {
-    jet::Recordset* hourly = analysis::openRows(hourlyQuery(Criteria_, bloodtypes));
+    jet::Recordset* hourly = drawingRows(hourlyQuery(Criteria_, bloodtypes));
     if (!hourly) return;
     hours = readHours(*hourly);
   }
@@ -286,15 +286,14 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
   drawing::GridMode mode = drawing::gridDay;
   drawing::print_grid(gridParams_, vsp, mode, qint16(start));
   std::vector<Reading> readings;
-  if (jet::Recordset* rows = analysis::openRows(readingsQuery(smode)))
-    readings = readReadings(*rows, datefrom_);
+  if (jet::Recordset* rows = drawingRows(readingsQuery(smode))) readings = readReadings(*rows, datefrom_);
   nDays_ = qint16(calendarDays(datefrom_, DateUntil_) + 1);
   const auto pump = [] { ui::ui().processPendingEvents(); };
 
   const bool anyLine = ShowGlucoseAVGLine_ || ShowGlucoseMinLine_ || ShowGlucoseMaxLine_;
   std::vector<HourRow> hours;
   if (ShowBars_ || anyLine) {
-    jet::Recordset* hourly = analysis::openRows(hourlyQuery(Criteria_, smode));
+    jet::Recordset* hourly = drawingRows(hourlyQuery(Criteria_, smode));
     if (!hourly) return false;
     hours = readHours(*hourly);
   }

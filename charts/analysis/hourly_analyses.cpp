@@ -57,11 +57,11 @@ database::HourlyStats AnalyzingChart::glucoseHours(const QString& criteria, cons
                                                    const QString& bloodTypes) const {
   const QString sql = hourlyQuery(criteria, bloodTypes);
   if (sql.isEmpty()) return {};
-  return analysis::hourlyStats(analysis::withValueCondition(sql, andLimit));
+  return analysis::hourlyStats(drawingRows(analysis::withValueCondition(sql, andLimit)));
 }
 
 database::HourlyStats AnalyzingChart::hourlyFromQuery(const QString& sql) const {
-  return analysis::hourlyStats(sql);
+  return analysis::hourlyStats(drawingRows(sql));
 }
 
 namespace {

@@ -180,7 +180,7 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
   if (failed) {
     // The picture stays empty and the status text tells why.
     values.clear();
-    readFailed_ = true;
+    noteReadFailed();
   }
   drawing::draw_pie(pic, qint16(values.size() - 1), values, labels, colors, 0);
   pic.setDrawWidth(1);

@@ -70,6 +70,7 @@ void GlucoseChart::setScaleFromData(qint32 floor, bool databaseOpen) {
                                  database::SQL_GlucoseMax(patient.value(), datefrom_, DateUntil_, TimeFrom_,
                                                           TimeUntil_, Criteria_, Days_, QString()),
                                  2);
+      if (automation::errorState().failed() || !database::objRecordset()) noteReadFailed();
       if (const auto lmax = firstRowValue(QStringLiteral("lmax")); lmax && !lmax->isNull())
         if (const auto number = automation::cDbl(*lmax)) highest = number.value();
     }
@@ -151,6 +152,8 @@ void GlucoseChart::draw(short mode) {
   }
   nDays_ = calendarDays(datefrom_, DateUntil_);
 
+  beginReads();
+  if (opened != 0) noteReadFailed();
   setScaleFromData(kScreenScaleFloor, opened == 0);
   gridParams_.AxisTitleLeft = leftAxisTitle();
   gridParams_.AxisTitleRight =
@@ -169,7 +172,7 @@ void GlucoseChart::draw(short mode) {
 
   chartReady_ = true;
   CleanUp();
-  setStatusText(QString());
+  sayReadResult();
   if (onScreen) placeLimitLines();
   target.Refresh();
 }
@@ -188,6 +191,8 @@ void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   chartReady_ = false;
 
   automation::errorState().clear();
+  beginReads();
+  if (opened != 0) noteReadFailed();
   setScaleFromData(kPaperScaleFloor, opened == 0);
   gridParams_.AxisTitleLeft = leftAxisTitle();
   const bool barsShown = ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_;
@@ -211,6 +216,7 @@ void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   page->setPenColor(0);
   page->setBrushColor(0);
   CleanUp();
+  sayReadResult();
 }
 
 void GlucoseChart::GetStats() {

@@ -72,11 +72,13 @@ void PressureChart::setScale(const QStringList& columns, qint32 floor, bool data
   } else {
     std::optional<double> highest;
     const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
+    if (patient && !databaseOpen && !DatabaseName_.isEmpty()) noteReadFailed();
     if (patient && databaseOpen) {
       database::db_OpenRecordset(database::objDatabase(), database::objRecordset(),
                                  database::SQL_PressureStats(patient.value(), datefrom_, DateUntil_,
                                                              TimeFrom_, TimeUntil_, Criteria_, Days_),
                                  2);
+      if (automation::errorState().failed() || !database::objRecordset()) noteReadFailed();
       highest = highestOf(columns);
     }
     lScaleMax_ = autoScaleTop(highest, lScaleMax_, floor);
@@ -135,6 +137,7 @@ void PressureChart::draw(short mode) {
     target.Cls();
   }
   gridParams_.bpShowTargetArea = bpShowTargetArea_;
+  beginReads();
 
   if (ShowDiastole_ || ShowSystole_) {
     gridParams_.AxisTitleLeft = common::loadres(3000).value_or(gridParams_.AxisTitleLeft);
@@ -170,7 +173,7 @@ void PressureChart::draw(short mode) {
   }
 
   chartReady_ = true;
-  setStatusText(QString());
+  sayReadResult();
   setBusy(false);
   target.Refresh();
 }
@@ -190,6 +193,7 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   chartReady_ = false;
 
   automation::errorState().clear();
+  beginReads();
   // The printed scale reaches the highest reading of every series the page
   // shows, so that no reading is cut at the top of the box.
   QStringList shownColumns;
@@ -227,6 +231,7 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   page->setPenColor(0);
   page->setBrushColor(0);
   CleanUp();
+  sayReadResult();
 }
 
 }  // namespace zevaro::charts

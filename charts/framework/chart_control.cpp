@@ -103,6 +103,10 @@ void ChartControl::setProgressText(int what) {
   if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
 }
 
+void ChartControl::sayReadResult() {
+  setStatusText(readFailed_ ? common::entriesNotRead() : QString());
+}
+
 void ChartControl::setBusy(bool busy) {
   ui::ui().setBusyPointer(this, busy);
 }

@@ -81,6 +81,12 @@ class ChartControl : public automation::Control {
   // The hourglass pointer over the chart while a drawer reads its rows.
   void setBusy(bool busy);
 
+  // A read of the current drawing failed: the patient file did not open (a
+  // missing file, a wrong password) or a query was refused (a table the file
+  // lacks). The end of the drawing says so in the status text.
+  void noteReadFailed() const { readFailed_ = true; }
+  bool readFailed() const { return readFailed_; }
+
  signals:
   void StatusChanged(const QString& sMsg);
 
@@ -91,6 +97,11 @@ class ChartControl : public automation::Control {
   // language text 2003 with the language text `what` inserted, as every
   // series drawer reports its progress.
   void setProgressText(int what);
+  // The start of a drawing's reads and their end: the status text becomes
+  // language text 9603 when one of the reads failed, and is cleared when all
+  // of them were read. An empty period is never shown as if it were read.
+  void beginReads() { readFailed_ = false; }
+  void sayReadResult();
 
   // `graph` takes the control's size (a hidden control gets no resize event,
   // so every screen drawing checks it first).
@@ -126,6 +137,8 @@ class ChartControl : public automation::Control {
   QString languageDll_;
   QString statusText_ = QStringLiteral("OK");
   bool userMode_ = true;
+  // Noted by the readers of a drawing, const ones included.
+  mutable bool readFailed_ = false;
 };
 
 }  // namespace zevaro::charts

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "charts/framework/chart_control.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
 #include "charts/framework/data_point.h"
@@ -139,7 +140,11 @@ jet::Recordset* openIconRows(const QString& databaseName, const QString& sql) {
 void walkEntries(const QString& sql, const IconPeriod& period, qint32 cap, QWidget* busyOwner,
                  const std::function<void(jet::Recordset&, bool, double)>& visit) {
   ui::BusyPointer busy(busyOwner);
-  if (jet::Recordset* rows = openIconRows(period.databaseName, sql)) {
+  jet::Recordset* rows = openIconRows(period.databaseName, sql);
+  // Entries that could not be read are a failed read of the chart's drawing.
+  if (!rows) {
+    if (auto* chart = qobject_cast<ChartControl*>(busyOwner)) chart->noteReadFailed();
+  } else {
     rows->MoveLast();
     const long count = rows->RecordCount();
     rows->MoveFirst();

@@ -11,9 +11,15 @@ SeriesQuery::SeriesQuery(ChartControl& chart, const QString& databaseName, const
     : chart_(chart) {
   if (sql.isEmpty()) return;
   database::RecordsetSlot& slot = database::objRecordset();
-  if (database::db_init(database::objDBEngine(), database::objDatabase(), databaseName, true) != 0) return;
+  if (database::db_init(database::objDBEngine(), database::objDatabase(), databaseName, true) != 0) {
+    chart_.noteReadFailed();
+    return;
+  }
   database::db_OpenRecordset(database::objDatabase(), slot, sql, 2);
-  if (automation::errorState().failed() || !slot) return;
+  if (automation::errorState().failed() || !slot) {
+    chart_.noteReadFailed();
+    return;
+  }
   rows_ = slot.get();
   chart_.setBusy(true);
 }

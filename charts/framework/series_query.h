@@ -12,7 +12,8 @@ class ChartControl;
 // the patient database (read only) and the query in the library-wide slots;
 // when both opened, the busy pointer shows over the chart until the query
 // ends, and the end closes the database again. An empty query text stands for
-// a condition that matches no row: nothing is opened.
+// a condition that matches no row: nothing is opened. A database or query that
+// does not open is noted on the chart as a failed read.
 class SeriesQuery {
  public:
   SeriesQuery(ChartControl& chart, const QString& databaseName, const QString& sql);

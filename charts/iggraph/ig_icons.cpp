@@ -100,13 +100,16 @@ const char* familyCondition(InsulinGraph::PumpFamily family) {
 }
 
 // Opens a query on the library's database objects; null when the database or
-// the query does not open.
-jet::Recordset* openRows(const QString& databaseName, const QString& sql) {
+// the query does not open, which is a failed read of the chart's drawing.
+jet::Recordset* openRows(ChartControl& chart, const QString& databaseName, const QString& sql) {
   using namespace database;
   automation::errorState().clear();
   db_init(objDBEngine(), objDatabase(), databaseName, true);
   if (objDatabase()) db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
-  if (!objDatabase() || automation::errorState().failed() || !objRecordset()) return nullptr;
+  if (!objDatabase() || automation::errorState().failed() || !objRecordset()) {
+    chart.noteReadFailed();
+    return nullptr;
+  }
   jet::Recordset* rows = objRecordset().get();
   rows->MoveLast();
   rows->MoveFirst();
@@ -216,7 +219,7 @@ void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas&) {
   const qint32 cap = battery ? 32767 : iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth());
   ui::BusyPointer busy(this);
   int placed = 0;
-  walkMarks(openRows(DatabaseName_, pumpEventQuery(family)), cap, !battery,
+  walkMarks(openRows(*this, DatabaseName_, pumpEventQuery(family)), cap, !battery,
             [&](jet::Recordset& row, bool shown) {
               const QVariant day = row.Fields(u"vdate"_s);
               if (!shown || !database::IsValidDate(day)) return;
@@ -240,15 +243,16 @@ void InsulinGraph::showPumpMarkers(PumpFamily family, bool shown) {
   const std::optional<qint16> type = chartType();
   const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
   if (!shown || !barChart || DatabaseName_.isEmpty()) return;
+  beginReads();
   DrawPumpEvents(family, graph());
-  setStatusText(QString());
+  sayReadResult();
 }
 
 void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {
   setProgressText(kScreenText);
   vsp.setPenColor(0);
   vsp.setBrushColor(0);
-  jet::Recordset* rows = openRows(DatabaseName_, pumpEventQuery(family));
+  jet::Recordset* rows = openRows(*this, DatabaseName_, pumpEventQuery(family));
   if (rows) {
     const qint32 y = qint32(automation::roundHalfEven(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5)));
     for (; !rows->isEOF(); rows->MoveNext()) {

@@ -84,6 +84,7 @@ void InsulinGraph::setScaleFromDailySums() {
   qint32 top = 0;
   database::RecordsetSlot& slot = database::objRecordset();
   database::db_OpenRecordset(database::objDatabase(), slot, scaleQuery(), 2);
+  if (automation::errorState().failed() || !slot) noteReadFailed();
   if (!automation::errorState().failed() && slot) {
     jet::Recordset& rows = *slot;
     if (!rows.isEOF()) {
@@ -116,7 +117,9 @@ void InsulinGraph::setScaleFromDailySums() {
 void InsulinGraph::draw(short mode) {
   if (DatabaseName_.isEmpty()) return;
   const bool onScreen = mode == 0;
-  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+  beginReads();
+  if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)
+    noteReadFailed();
   SetGridParams();
   const quint32 rememberedBackColorGraph = BackColorGraph_;
 
@@ -182,7 +185,7 @@ void InsulinGraph::draw(short mode) {
   setBackColorGraph(rememberedBackColorGraph);
   chartReady_ = true;
   setBusy(false);
-  setStatusText(QString());
+  sayReadResult();
   target.Refresh();
 }
 
@@ -190,7 +193,9 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
                               const QVariant& lHm, bool NoGrid) {
   auto* page = qobject_cast<printer::Printer*>(vsp);
   if (!page) return;
-  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+  beginReads();
+  if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)
+    noteReadFailed();
   gridParams_ = drawing::GridParams{};
   gridParams_.box.left = millimetresInTwips(lXm);
   gridParams_.box.top = millimetresInTwips(lYm);
@@ -204,11 +209,13 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
     gridParams_.AxisTitleLeft = common::loadres(1021).value_or(QString());
     if (ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_) PrintStdDayStats(*page);
     CleanUp();
+    sayReadResult();
     return;
   }
   if (!type || *type < igBarSum || *type > igBarMinMaxAVG) {
     // The pump charts have no paper form.
     CleanUp();
+    sayReadResult();
     return;
   }
   nDays_ = calendarDays(datefrom_, DateUntil_);
@@ -238,6 +245,7 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   if (ShowCartridge_) PrintPumpEvents(kCartridgeChange, *page);
   page->setPenColor(0);
   page->setBrushColor(0);
+  sayReadResult();
 }
 
 }  // namespace zevaro::charts

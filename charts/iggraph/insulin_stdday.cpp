@@ -50,8 +50,9 @@ void InsulinGraph::gatherHourStats() {
   for (int h = 0; h < 24; ++h) {
     if (h < first || h > last) continue;
     const automation::OleDate from = h / 24.0;
-    database::db_GetIGStats(DatabaseName_, 0, datefrom_, DateUntil_, from, from + 3599 / kSecondsPerDay,
-                            Criteria_, Days_, HourStats_[h]);
+    if (database::db_GetIGStats(DatabaseName_, 0, datefrom_, DateUntil_, from, from + 3599 / kSecondsPerDay,
+                                Criteria_, Days_, HourStats_[h]) != 0)
+      noteReadFailed();
   }
   automation::errorState().clear();
 

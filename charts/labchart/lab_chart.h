@@ -71,6 +71,10 @@ class LabChart : public automation::Control {
   Q_INVOKABLE void Refresh() {}
   Q_INVOKABLE void RefreshData();
   Q_INVOKABLE void DrawGrid();
+  // The last drawing or print could not read the values of its period (the
+  // file did not open, a wrong password, a table the file lacks): it said so
+  // in the plot instead of showing a period without values.
+  bool readFailed() const { return readFailed_; }
   Q_INVOKABLE void PrintGrid(QObject* vsp);
   Q_INVOKABLE void PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                               const QVariant& lHm, bool NoGrid = false);
@@ -190,6 +194,8 @@ class LabChart : public automation::Control {
   double GetValueAtDate(automation::OleDate day) const;
   void SetGridParams();
   bool targetShown() const { return ShowTarget_ && Target_ > 0; }
+  // Whether the value query of a drawing failed.
+  bool valueReadFailed(bool opened, const QString& sql) const;
 
   PictureView* graphView_;
   ChartLabel* tooltip_;
@@ -198,6 +204,7 @@ class LabChart : public automation::Control {
   double dYRange_ = 0;
   double dYFactor_ = 0;
   bool loading_ = false;
+  bool readFailed_ = false;
 
   quint32 BackColor_ = 0;
   qint32 ForeColor_ = 0;

@@ -76,6 +76,12 @@ LabChart::ValueRange LabChart::valueRange() const {
   return {roundedThousandths(lowest * 1000 - 500), roundedThousandths(highest * 1000 + 500)};
 }
 
+bool LabChart::valueReadFailed(bool opened, const QString& sql) const {
+  if (DatabaseName_.isEmpty()) return false;  // no file named, nothing to read
+  if (!opened) return true;
+  return !sql.isEmpty() && (automation::errorState().failed() || !database::objRecordset());
+}
+
 QString LabChart::valueQuery() {
   setDBField(kField);
   return database::SQL_GetDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), Days_, DBField_, kTable);
@@ -140,6 +146,7 @@ void LabChart::DrawGrid() {
       database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
   database::RecordsetSlot& rows = database::objRecordset();
   if (opened && !sql.isEmpty()) database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);
+  readFailed_ = valueReadFailed(opened, sql);
   pic.setDrawWidth(2);
   if (axis && opened && !sql.isEmpty() && !automation::errorState().failed() && rows && rows->MoveFirst()) {
     const quint32 shade = quint32(drawing::ShadeColor(qint32(colorLine_)));
@@ -165,6 +172,11 @@ void LabChart::DrawGrid() {
   pic.setFillStyle(canvas::kFillTransparent);
   pic.setDrawWidth(1);
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+  if (readFailed_) {
+    pic.setCurrentX(20);
+    pic.setCurrentY(950);
+    pic.Print(common::entriesNotRead());
+  }
   pic.Refresh();
 }
 

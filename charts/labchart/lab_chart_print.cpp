@@ -143,6 +143,7 @@ void LabChart::PrintGrid(QObject* vspObject) {
   vsp.setPenColor(colorLine_);
   database::RecordsetSlot& rows = database::objRecordset();
   if (opened && !sql.isEmpty()) database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);
+  readFailed_ = valueReadFailed(opened, sql);
   vsp.setPenWidth(2);
   if (axis && opened && !sql.isEmpty() && !automation::errorState().failed() && rows && rows->MoveFirst()) {
     vsp.setBrushColor(colorLine_);
@@ -170,6 +171,11 @@ void LabChart::PrintGrid(QObject* vspObject) {
   }
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
   vsp.setBrushColor(0);
+  if (readFailed_) {
+    vsp.setCurrentX(double(tx(20)));
+    vsp.setCurrentY(double(tyValue(950)));
+    vsp.setText(common::entriesNotRead());
+  }
 
   if (axis && targetShown()) {
     vsp.setPenWidth(QStringLiteral("0.5mm"));

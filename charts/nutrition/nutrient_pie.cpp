@@ -48,6 +48,12 @@ void NutritionAnalysis::DrawPie() {
     colours.append(0);
   }
   drawing::draw_pie(pie(), lastIndex, values, labels, colours, 0);
+  if (readFailed_) {
+    // The meals could not be read: said on the pie, not shown as none.
+    pie().setCurrentX(pie().ScaleLeft());
+    pie().setCurrentY(pie().ScaleTop());
+    pie().Print(common::entriesNotRead());
+  }
 }
 
 void NutritionAnalysis::pieMouseMove(double x, double y) {

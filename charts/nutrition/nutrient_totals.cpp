@@ -32,27 +32,44 @@ std::optional<float> integerProduct(qint64 daily, qint64 days) {
 
 }  // namespace
 
-// The amounts allowed for the period: the daily maxima times its days.
+// The amounts allowed for the period: the daily maxima times its days. A
+// daily maximum of 0 (or below) is one the patient never set: no maximum, as
+// without a settings row, rather than marking every amount too high.
 void NutritionAnalysis::setMaxima(const database::PatientSettings& limits, qint64 days) {
-  setnMaxBU(float(limits.BUPerDayMax) * float(days));
-  if (const auto v = integerProduct(limits.KHPerDayMax, days)) setnMaxCarbs(*v);
-  if (const auto v = integerProduct(limits.FatPerDayMax, days)) setnMaxFat(*v);
-  setnMaxChol(float(limits.CholPerDayMax) * float(days));
-  if (const auto v = integerProduct(limits.ProtPerDayMax, days)) setnMaxProt(*v);
+  setnMaxBU(limits.BUPerDayMax > 0 ? float(limits.BUPerDayMax) * float(days) : kNoMaximum);
+  if (limits.KHPerDayMax <= 0)
+    setnMaxCarbs(kNoMaximum);
+  else if (const auto v = integerProduct(limits.KHPerDayMax, days))
+    setnMaxCarbs(*v);
+  if (limits.FatPerDayMax <= 0)
+    setnMaxFat(kNoMaximum);
+  else if (const auto v = integerProduct(limits.FatPerDayMax, days))
+    setnMaxFat(*v);
+  setnMaxChol(limits.CholPerDayMax > 0 ? float(limits.CholPerDayMax) * float(days) : kNoMaximum);
+  if (limits.ProtPerDayMax <= 0)
+    setnMaxProt(kNoMaximum);
+  else if (const auto v = integerProduct(limits.ProtPerDayMax, days))
+    setnMaxProt(*v);
   const double kcal = automation::roundHalfEven(limits.KCalPerDayMax);
-  if (std::isfinite(kcal) && std::fabs(kcal) <= std::numeric_limits<qint32>::max())
+  if (!(kcal > 0))
+    setnMaxKCal(kNoMaximum);
+  else if (std::isfinite(kcal) && kcal <= std::numeric_limits<qint32>::max())
     if (const auto v = integerProduct(qint64(kcal), days)) setnMaxKCal(*v);
 }
 
 void NutritionAnalysis::RefreshData() {
   pie().setBackColor(quint32(BackColor_));
+  readFailed_ = false;
   if (!DatabaseName_.isEmpty()) {
     database::NutrientRow sums;
-    database::db_GetIntakeInfo(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_,
-                               sums, -1);
-    if (sums.be == 0)
-      database::db_GetIntakeInfo2(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(),
-                                  Days_, sums);
+    bool read = database::db_GetIntakeInfo(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                           QString(), Days_, sums, -1);
+    if (read && sums.be == 0)
+      read = database::db_GetIntakeInfo2(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                         QString(), Days_, sums);
+    // Totals of a read that failed part way are no totals of the period.
+    if (!read) sums = database::NutrientRow{};
+    readFailed_ = !read;
     // The settings of the control's own patient (0: the file's first row).
     // Without a row for the patient there is no maximum.
     database::PatientSettings& limits = database::udtPatientSettings();

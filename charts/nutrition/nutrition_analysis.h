@@ -89,6 +89,10 @@ class NutritionAnalysis : public automation::Control, private grid::UnboundRowSo
   Q_INVOKABLE void CleanUp();
   // Queries the totals and maxima of the period, refills the grid and redraws the pie.
   Q_INVOKABLE void RefreshData();
+  // The last RefreshData could not read the meals of its period (the file did
+  // not open, a wrong password, a table the file lacks, a damaged page): the
+  // totals are 0 and the pie says so instead of showing an empty period.
+  bool readFailed() const { return readFailed_; }
 
   void initProperties() override;
   void readProperties(const automation::PropertyBag& bag) override;
@@ -248,6 +252,7 @@ class NutritionAnalysis : public automation::Control, private grid::UnboundRowSo
   QList<NutrientGridRow> gridRows_;
   qint32 gridRowCount_ = 0;
   bool loading_ = false;
+  bool readFailed_ = false;
 
   qint32 BackColor_ = 0;
   qint32 ForeColor_ = 0;

@@ -16,6 +16,8 @@
 #include "database/connection.h"
 #include "database/record_writers.h"
 #include "database/write_session.h"
+#include "database/writer_rules.h"
+#include "database/writer_support.h"
 #include "grids/measurement_grid.h"
 #include "grids/measurement_grid_support.h"
 #include "grids/quickentry/insulin_pictogram.h"
@@ -43,8 +45,6 @@ using automation::oleFormat;
 // rows not stored are dropped.
 constexpr int kTextNotStored = 5795;
 constexpr int kTextDropUnstored = 5796;
-
-constexpr std::size_t kWriterRows = 32768;
 
 struct ColumnLayout {
   int caption;  // language text; 0: none
@@ -149,6 +149,8 @@ void QuickEntry::unboundGetRelativeBookmark(const QVariant& start, int offset, Q
 // --- rows
 
 QVariant QuickEntry::AppendRow() {
+  // The lines belong to the patient named when the first of them was started.
+  if (rows_.count() == 0) linesFile_ = databasePath();
   const std::int32_t row = rows_.append(automation::toOleDate(QDate::currentDate()));
   unstored_ = true;
   grid_->setApproxCount(rows_.count());
@@ -323,29 +325,84 @@ void QuickEntry::Action(short mode) {
   unstored_ = false;
 }
 
-bool QuickEntry::storeRows() {
-  DiaryEntries entries = splitIntoEntries(rows_.rows());
+namespace {
+
+// One kind's part of a store, over the entries of every line in line order.
+// An entry that its line stored before carries that entry's id, and the
+// entry as it was stored is handed to the save with it: the save leaves it
+// alone when the line still gives the same entry, and rewrites it under its
+// id when the user corrected the line. Every other entry is added, unless
+// the file holds it already. Afterwards the lines' entries carry the ids of
+// their stored entries. False when the file refused something.
+template <typename Row, typename Save>
+bool storeKind(std::vector<DiaryEntries>& lines, const QuickEntryRows& rows,
+               std::vector<Row> DiaryEntries::*kind, Save save) {
+  std::vector<Row> entries;
+  std::vector<Row> before;
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    const std::vector<Row>& stored = rows.storedOf(static_cast<std::int32_t>(line)).*kind;
+    for (Row& entry : lines[line].*kind) {
+      if (!database::isStorableRow(entry)) return false;
+      if (!stored.empty() && stored.front().id != 0) {
+        entry.id = stored.front().id;
+        before.push_back(stored.front());
+      }
+      entries.push_back(entry);
+    }
+  }
   if (entries.empty()) return true;
-  const QString path = databasePath();
+  if (save(entries, static_cast<std::int32_t>(entries.size()), before) < 0) return false;
+  std::size_t next = 0;
+  for (DiaryEntries& line : lines) {
+    for (Row& entry : line.*kind) entry.id = entries[next++].id;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool QuickEntry::storeRows() {
+  const std::vector<QuickEntryRow>& rows = rows_.rows();
+  std::vector<DiaryEntries> lines(rows.size());
+  bool anyEntry = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    appendEntries(rows[i], lines[i]);
+    anyEntry = anyEntry || !lines[i].empty();
+  }
+  if (!anyEntry) return true;
+  // The lines go into the file of the patient they were typed for, whatever
+  // file the host names now.
+  const QString path = linesFile_;
   // Every kind joins one transaction: all rows of this store are kept, or none.
   database::ReplaceTransaction transaction(path);
   if (!transaction.isOpen()) return false;
-  // A writer takes at most kWriterRows rows a call (some count them in 16
-  // bits); a longer list goes in parts, all in the one transaction.
-  auto write = [&](auto& list, auto writer) {
-    for (std::size_t first = 0; first < list.size() && !transaction.failed(); first += kWriterRows) {
-      const std::size_t last = std::min(list.size(), first + kWriterRows);
-      std::decay_t<decltype(list)> part(list.begin() + first, list.begin() + last);
-      writer(path, 0, part, nullptr, nullptr, -1, -1);
-    }
+  // The saves of the kinds into the diary (template 0 of the therapy kinds),
+  // for patient 0, without a status display.
+  const auto diary = [&path](auto save) {
+    return [&path, save](auto& list, std::int32_t count, const auto& before) {
+      return save(path, 0, list, count, before, nullptr);
+    };
   };
-  write(entries.glucose, database::db_WriteGlucose);
-  write(entries.pressure, database::db_WritePressure);
-  write(entries.insulin, database::db_WriteInsulin);
-  write(entries.intakes, database::db_WriteIntakes);
-  write(entries.activities, database::db_WriteActivities);
-  write(entries.medication, database::db_WriteMedicalData);
-  return transaction.commit();
+  const auto therapy = [&path](auto save) {
+    return [&path, save](auto& list, std::int32_t count, const auto& before) {
+      return save(path, 0, 0, list, count, before, nullptr);
+    };
+  };
+  const bool saved =
+      storeKind(lines, rows_, &DiaryEntries::glucose, diary(database::db_SaveGlucoseRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::pressure, diary(database::db_SavePressureRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::insulin, therapy(database::db_SaveInsulinRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::intakes, therapy(database::db_SaveIntakeRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::activities, therapy(database::db_SaveActivityRows)) &&
+      storeKind(lines, rows_, &DiaryEntries::medication, therapy(database::db_SaveMedicationRows));
+  if (!saved) {
+    database::warnCannotStore();
+    return false;
+  }
+  if (!transaction.commit()) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    rows_.setStored(static_cast<std::int32_t>(i), std::move(lines[i]));
+  return true;
 }
 
 // --- cells

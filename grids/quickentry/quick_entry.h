@@ -304,6 +304,11 @@ class QuickEntry : public automation::Control, public grid::UnboundRowSource {
   grid::GridDropDown* commentDropDown_;
 
   QuickEntryRows rows_;
+  // The file of the patient the lines were typed for: the one named when the
+  // first of them was started. They are stored there also when the host has
+  // named another patient since (the user kept them over the reset, or the
+  // control was not reset yet).
+  QString linesFile_;
   std::vector<database::PreferredInsulin> choices_;
   bool gridReady_ = false;
   // Rows changed since the last store that succeeded.

@@ -36,46 +36,48 @@ Entry entryOf(const QuickEntryRow& row) {
 
 DiaryEntries splitIntoEntries(const std::vector<QuickEntryRow>& rows) {
   DiaryEntries entries;
-  for (const QuickEntryRow& row : rows) {
-    if (row.vdate == 0) continue;
-    if (row.glucose > 0) {
-      auto entry = entryOf<common::GlucoseRow>(row);
-      entry.value = row.glucose;
-      entries.glucose.push_back(entry);
-    }
-    if (row.BPsys != -1 || row.BPdia != -1 || row.BPpulse != -1) {
-      // A missing value stays 0.
-      auto entry = entryOf<common::PressureRow>(row);
-      if (row.BPsys != -1) entry.BPsys = row.BPsys;
-      if (row.BPdia != -1) entry.BPdia = row.BPdia;
-      if (row.BPpulse != -1) entry.BPpulse = row.BPpulse;
-      entries.pressure.push_back(entry);
-    }
-    if (row.bolusie > 0 || row.basalie > 0) {
-      auto entry = entryOf<common::InsulinRow>(row);
-      entry.bolusie = row.bolusie > 0 ? double(row.bolusie) : 0.0;
-      entry.basalie = row.basalie > 0 ? double(row.basalie) : 0.0;
-      entry.desc = row.desc;
-      entry.rapid = row.rapid;
-      entries.insulin.push_back(entry);
-    }
-    if (row.breadunits > 0) {
-      auto entry = entryOf<common::IntakeRow>(row);
-      entry.value = row.breadunits;
-      entries.intakes.push_back(entry);
-    }
-    if (row.sport > 0) {
-      auto entry = entryOf<common::ActivityRow>(row);
-      entry.value = row.sport;
-      entries.activities.push_back(entry);
-    }
-    if (row.medication > 0) {
-      auto entry = entryOf<common::MedicationRow>(row);
-      entry.value = row.medication;
-      entries.medication.push_back(entry);
-    }
-  }
+  for (const QuickEntryRow& row : rows) appendEntries(row, entries);
   return entries;
+}
+
+void appendEntries(const QuickEntryRow& row, DiaryEntries& entries) {
+  if (row.vdate == 0) return;
+  if (row.glucose > 0) {
+    auto entry = entryOf<common::GlucoseRow>(row);
+    entry.value = row.glucose;
+    entries.glucose.push_back(entry);
+  }
+  if (row.BPsys != -1 || row.BPdia != -1 || row.BPpulse != -1) {
+    // A missing value stays 0.
+    auto entry = entryOf<common::PressureRow>(row);
+    if (row.BPsys != -1) entry.BPsys = row.BPsys;
+    if (row.BPdia != -1) entry.BPdia = row.BPdia;
+    if (row.BPpulse != -1) entry.BPpulse = row.BPpulse;
+    entries.pressure.push_back(entry);
+  }
+  if (row.bolusie > 0 || row.basalie > 0) {
+    auto entry = entryOf<common::InsulinRow>(row);
+    entry.bolusie = row.bolusie > 0 ? double(row.bolusie) : 0.0;
+    entry.basalie = row.basalie > 0 ? double(row.basalie) : 0.0;
+    entry.desc = row.desc;
+    entry.rapid = row.rapid;
+    entries.insulin.push_back(entry);
+  }
+  if (row.breadunits > 0) {
+    auto entry = entryOf<common::IntakeRow>(row);
+    entry.value = row.breadunits;
+    entries.intakes.push_back(entry);
+  }
+  if (row.sport > 0) {
+    auto entry = entryOf<common::ActivityRow>(row);
+    entry.value = row.sport;
+    entries.activities.push_back(entry);
+  }
+  if (row.medication > 0) {
+    auto entry = entryOf<common::MedicationRow>(row);
+    entry.value = row.medication;
+    entries.medication.push_back(entry);
+  }
 }
 
 std::int32_t QuickEntryRows::RowFromBookmark(const QVariant& bookmark, std::int32_t offset) const {
@@ -111,12 +113,14 @@ std::int32_t QuickEntryRows::append(OleDate today) {
   QuickEntryRow row;
   row.vdate = !rows_.empty() && rows_.back().vdate != 0 ? rows_.back().vdate : today;
   rows_.push_back(row);
+  stored_.emplace_back();
   return count() - 1;
 }
 
 bool QuickEntryRows::remove(std::int32_t row) {
   if (row < 0 || row >= count()) return false;
   rows_.erase(rows_.begin() + row);
+  stored_.erase(stored_.begin() + row);
   return true;
 }
 

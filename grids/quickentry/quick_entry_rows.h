@@ -69,6 +69,8 @@ struct DiaryEntries {
 // Splits every dated row into the entries of the kinds it holds, all with
 // the row's date, time, event and comment.
 DiaryEntries splitIntoEntries(const std::vector<QuickEntryRow>& rows);
+// The same for one row, appended to `into`.
+void appendEntries(const QuickEntryRow& row, DiaryEntries& into);
 
 // The row list and its bookmarks: a bookmark is the row's index as decimal
 // text; Null stands for no row. Rows are counted in 32 bits.
@@ -88,14 +90,27 @@ class QuickEntryRows {
   QuickEntryRow* at(const QVariant& bookmark);
   const QuickEntryRow* at(const QVariant& bookmark) const;
 
+  // What a row gave the diary at the last store that was kept: its entries
+  // as they were written, each with the id of its stored entry (0 when the
+  // writer found it stored already and wrote nothing). Empty for a row never
+  // stored. A row deleted takes its entries' record along.
+  const DiaryEntries& storedOf(std::int32_t row) const { return stored_[static_cast<size_t>(row)]; }
+  void setStored(std::int32_t row, DiaryEntries entries) {
+    stored_[static_cast<size_t>(row)] = std::move(entries);
+  }
+
   // A new last row: the date of the row above when it has one, else today;
   // time 00:00, every value empty. Returns its index.
   std::int32_t append(OleDate today);
   bool remove(std::int32_t row);
-  void clear() { rows_.clear(); }
+  void clear() {
+    rows_.clear();
+    stored_.clear();
+  }
 
  private:
   std::vector<QuickEntryRow> rows_;
+  std::vector<DiaryEntries> stored_;  // one per row
 };
 
 }  // namespace zevaro::grids::quickentry

@@ -1,4 +1,6 @@
 // The weight chart on the screen: value axis, time axis and dots.
+#include <functional>
+
 #include "charts/labchart/lab_time_axis.h"
 #include "labchart_fixture.h"
 
@@ -70,6 +72,59 @@ TEST_F(LabChartTest, UnreadableDatabaseGivesTheFallbackAxisAndNoDots) {
   redraw();
   EXPECT_EQ(valueLabels().last(), QStringLiteral("50,5"));
   EXPECT_TRUE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty());
+}
+
+// The chart has no status text: a period whose values could not be read is
+// said in the plot, on the screen and on paper, never shown as one without
+// values; the next drawing that reads them leaves the notice out.
+TEST_F(LabChartTest, AnUnreadPeriodIsSaidInThePlotOnScreenAndOnPaper) {
+  const QString notRead = QStringLiteral("Die Einträge konnten nicht gelesen werden.");
+  db.dayInfo("3/2/2004", 70);
+  const auto saidOnScreen = [&] {
+    for (const DrawOp& op : ops(chart->graph(), DrawOp::Kind::Text))
+      if (op.text == notRead) return true;
+    return false;
+  };
+  const auto saidOnPaper = [&] {
+    zevaro::printer::Printer vsp;
+    vsp.StartDoc();
+    chart->PrintGraph(&vsp, 20, 50, 118, 60);
+    vsp.EndDoc();
+    for (const PageOp& op : pageOps(vsp, PageOp::Kind::Text))
+      if (op.text == notRead) return true;
+    return false;
+  };
+  redraw();
+  ASSERT_FALSE(saidOnScreen());
+  ASSERT_FALSE(saidOnPaper());
+
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    std::function<void()> mend;
+  } cases[] = {
+      {"wrong password", [] { zevaro::common::library().sDBPassword = QStringLiteral("not-the-password-1"); },
+       [this] { zevaro::common::library().sDBPassword = db.password(); }},
+      {"missing file",
+       [this] { set(chart.get(), "DatabaseName", db.folder() + QStringLiteral("/missing.mdb")); },
+       [this] { set(chart.get(), "DatabaseName", db.path()); }},
+      {"missing table", [this] { db.execute(QStringLiteral("DROP TABLE day_info")); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.fail();
+    redraw();
+    EXPECT_TRUE(saidOnScreen());
+    EXPECT_TRUE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty());
+    EXPECT_TRUE(saidOnPaper());
+    EXPECT_TRUE(chart->readFailed());
+    if (!c.mend) continue;
+    c.mend();
+    redraw();
+    EXPECT_FALSE(saidOnScreen());
+    EXPECT_FALSE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty());
+    EXPECT_FALSE(saidOnPaper());
+  }
 }
 
 TEST_F(LabChartTest, DotsSkipZeroWeightsAndFollowTheWeekdays) {

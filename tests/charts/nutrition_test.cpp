@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QResizeEvent>
+#include <functional>
 
 #include "charts/framework/chart_overlays.h"
 #include "charts/nutrition/nutrition_analysis.h"
@@ -302,6 +303,78 @@ TEST_F(NutritionTest, MaximaOfTheControlsOwnPatientAndNoneWithoutASettingsRow) {
     EXPECT_TRUE(style.foregroundPicture.isNull()) << row;
   }
   EXPECT_EQ(cell(0, 1), QStringLiteral("5,0")) << "the totals stay";
+}
+
+// A daily maximum of 0 is one the patient never set: no maximum ("-", no
+// mark), as without a settings row, while the maxima that are set still mark.
+TEST_F(NutritionTest, AMaximumOfZeroIsNoMaximum) {
+  meal("3/2/2004", 5, 60, 500, 20, 15, 100);
+  limits(0, 5, 0, 0, 0, 0);  // only the carbohydrates have a maximum: 35 a week
+  control->RefreshData();
+  ASSERT_EQ(control->gridRowCount(), 6);
+  // The rows: bread units, kcal, carbohydrates, protein, fat, cholesterol.
+  const struct {
+    const char* maximum;
+    int picture;  // 0 none, 2 too high
+  } rows[] = {{"-", 0}, {"-", 0}, {"35,0", 2}, {"-", 0}, {"-", 0}, {"-", 0}};
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(cell(row, 2), QLatin1String(rows[row].maximum)) << row;
+    zevaro::grid::CellStyle style;
+    emit control->grid()->fetchCellStyle(0, 0, QString::number(row), 3, &style);
+    const QPixmap expected = rows[row].picture == 2 ? control->highPicture() : QPixmap();
+    EXPECT_EQ(style.foregroundPicture.cacheKey(), expected.cacheKey()) << row;
+  }
+  EXPECT_FLOAT_EQ(control->nMaxBU(), -1);
+  EXPECT_FLOAT_EQ(control->nMaxKCal(), -1);
+  EXPECT_FLOAT_EQ(control->nMaxCarbs(), 35);
+}
+
+// The analysis has no status text: meals that could not be read give no
+// totals and the pie says so, rather than showing a period without meals.
+TEST_F(NutritionTest, UnreadMealsAreSaidOnThePie) {
+  const QString notRead = QStringLiteral("Die Einträge konnten nicht gelesen werden.");
+  meal("3/2/2004", 5, 60, 500, 20, 15, 100);
+  control->pie().setRecording(true);
+  const auto said = [&] {
+    for (const auto& op : control->pie().recorded())
+      if (op.kind == zevaro::canvas::DrawOp::Kind::Text && op.text == notRead) return true;
+    return false;
+  };
+  const auto refresh = [&] {
+    control->pie().clearRecorded();
+    control->RefreshData();
+  };
+  refresh();
+  ASSERT_FLOAT_EQ(control->nBU(), 5);
+  ASSERT_FALSE(said());
+
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    std::function<void()> mend;
+  } cases[] = {
+      {"wrong password", [] { zevaro::common::library().sDBPassword = QStringLiteral("not-the-password-1"); },
+       [this] { zevaro::common::library().sDBPassword = db.password(); }},
+      {"missing file",
+       [this] { set(control.get(), "DatabaseName", db.folder() + QStringLiteral("/missing.mdb")); },
+       [this] { set(control.get(), "DatabaseName", db.path()); }},
+      {"missing table", [this] { db.execute(QStringLiteral("DROP TABLE intakes")); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.fail();
+    refresh();
+    EXPECT_TRUE(control->readFailed());
+    EXPECT_TRUE(said());
+    EXPECT_FLOAT_EQ(control->nBU(), 0);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("-"));
+    if (!c.mend) continue;
+    c.mend();
+    refresh();
+    EXPECT_FALSE(control->readFailed());
+    EXPECT_FALSE(said());
+    EXPECT_FLOAT_EQ(control->nBU(), 5);
+  }
 }
 
 TEST(NutritionInterface, NewInstanceIsReadableAndKeepsTheHostsColour) {

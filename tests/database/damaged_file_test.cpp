@@ -132,7 +132,7 @@ TEST_F(DamagedFile, EveryReaderReportsADamagedPageOrReadsEverything) {
     // Whole, or a failure that says so (the file's own damage number).
     EXPECT_TRUE(r.protocolError != 0 || r.protocolLines == whole.protocolLines) << where;
     if (r.protocolError != 0) {
-      EXPECT_EQ(r.protocolLines, 0) << where;
+      EXPECT_EQ(r.protocolLines, -1) << where;
     }
     EXPECT_TRUE(r.statsError != 0 || r.readings == kReadings) << where;
     EXPECT_TRUE(r.walkError != 0 || r.walked == kReadings) << where;

@@ -155,7 +155,7 @@ TEST(ProtocolReader, KindMaskAndWindow) {
   }
   EXPECT_EQ(db_GetProtocol("/nonexistent/patient.mdb", 0, day(2024, 3, 7), day(2024, 3, 8), at(0, 0),
                            at(23, 59), rows, "", kAllKinds, 511),
-            0);
+            -1);
   EXPECT_EQ(rows, untouched);
 
   const auto night = protocol(db.path(), day(2024, 3, 7), day(2024, 3, 8), kAllKinds, 0, at(22, 0), at(6, 0));

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <functional>
 
 #include "database/patient_settings.h"
 #include "database/reader_session.h"
@@ -338,6 +339,41 @@ TEST_F(ProtocolTest, NewEntryOnASeparatorKeepsTheCentury) {
     EXPECT_EQ(zevaro::automation::cDate(calls.last().dateFrom).valueOr(0.0),
               PatientDb::date(QString::fromLatin1(day)))
         << day;
+  }
+}
+
+// A file that cannot be read is said in the status text, never shown as a
+// protocol without entries; the next listing that reads it clears the notice.
+TEST_F(ProtocolTest, AnUnreadFileIsSaidNotListedAsEmpty) {
+  const QString notRead = QStringLiteral("Die Einträge konnten nicht gelesen werden.");
+  prot->RefreshData();
+  ASSERT_GT(prot->rowCount(), 0);
+  ASSERT_FALSE(statuses.isEmpty());
+  EXPECT_EQ(statuses.last(), QString());
+
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    std::function<void()> mend;
+  } cases[] = {
+      {"wrong password", [] { zevaro::common::library().sDBPassword = QStringLiteral("not-the-password-1"); },
+       [this] { zevaro::common::library().sDBPassword = db.password(); }},
+      {"missing file", [this] { prot->setDatabaseName(db.folder() + QStringLiteral("/missing.mdb")); },
+       [this] { prot->setDatabaseName(db.path()); }},
+      {"missing table", [this] { db.execute(QStringLiteral("DROP TABLE glucose")); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.fail();
+    prot->RefreshData();
+    EXPECT_EQ(prot->rowCount(), 0);
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.last(), notRead);
+    if (!c.mend) continue;
+    c.mend();
+    prot->RefreshData();
+    EXPECT_GT(prot->rowCount(), 0);
+    EXPECT_EQ(statuses.last(), QString());
   }
 }
 

@@ -95,6 +95,17 @@ class QuickEntryTest : public ::testing::Test {
     }
   }
 
+  // The keys of one cell of the current row: the first starts the editor,
+  // the rest go into it, which stays open.
+  void keys(int column, const QString& text) {
+    auto* grid = entry->grid();
+    grid->setFocus();
+    grid->setCol(column);
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    QTest::keyClicks(grid->cellEditor(), text.mid(1));
+  }
+
   // Enter on a list cell opens its list; the keys choose, Enter takes.
   void choose(int row, int column, const QList<Qt::Key>& keys) {
     auto* grid = entry->grid();

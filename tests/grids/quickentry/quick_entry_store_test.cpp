@@ -1,5 +1,6 @@
 // The quick entry as a user drives it, and every way its store can end.
 #include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 
@@ -64,14 +65,6 @@ TEST_F(QuickEntryTest, ARowTypedByTheUserIsStoredIntoEachKindsTable) {
 TEST_F(QuickEntryTest, LinesTypedOneAfterAnotherAreAllStored) {
   show();
   auto* grid = entry->grid();
-  // The keys of one cell: the first starts the editor, the rest go into it.
-  auto keys = [&](int column, const QString& text) {
-    grid->setFocus();
-    grid->setCol(column);
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    ASSERT_NE(grid->cellEditor(), nullptr);
-    QTest::keyClicks(grid->cellEditor(), text.mid(1));
-  };
   keys(QuickEntry::kGlucose, "120");
   QTest::keyClick(grid->cellEditor(), Qt::Key_Down);
   keys(QuickEntry::kGlucose, "130");
@@ -196,6 +189,142 @@ TEST_F(QuickEntryTest, AStoreWithoutADatabaseSaysSoAndKeepsTheRows) {
     EXPECT_EQ(control->count(), 1);
     EXPECT_TRUE(control->hasUnstoredRows());
   }
+}
+
+// The bytes of a file, to see that nothing wrote to it.
+QByteArray bytes(const PatientDb& file) {
+  QFile in(file.path());
+  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("not readable");
+}
+
+// A user types lines for patient A; the host switches to patient B (whose
+// entries have the ids A's will get) and resets the control, the user keeps
+// the lines; they are stored into A's file. A line corrected after the store
+// and stored again replaces the entry it stored, under its id; storing once
+// more writes nothing. Once the lines are stored, the next reset starts
+// lines for B.
+TEST_F(QuickEntryTest, KeptLinesGoToTheirPatientAndACorrectionReplacesItsEntry) {
+  PatientDb other;
+  other.glucose("3/7/2004", "06:00", 45).meal("3/7/2004", "06:00", 1);
+  const QByteArray otherBefore = bytes(other);
+  show();
+  auto* grid = entry->grid();
+  keys(QuickEntry::kGlucose, "210");
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Down);
+  keys(QuickEntry::kGlucose, "95");
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Tab);
+  keys(QuickEntry::kBreadUnits, "3");
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_TRUE(ui.messages().isEmpty()) << messageTexts().join("; ").toStdString();
+
+  // The host names B and resets; the user keeps the lines.
+  entry->setDatabaseName(other.path());
+  ui.answer(zevaro::ui::MessageAnswer::No);
+  entry->RefreshData();
+  EXPECT_EQ(messageTexts(), QStringList{text(5796)});
+  ASSERT_EQ(entry->count(), 2);
+
+  entry->Action(1);
+  EXPECT_TRUE(entry->statusText().isEmpty());
+  const QStringList first = stored("glucose", {"ID", "value"});
+  ASSERT_EQ(first.size(), 2);
+  EXPECT_TRUE(first[0].endsWith("|210")) << first.join("; ").toStdString();
+  EXPECT_TRUE(first[1].endsWith("|95")) << first.join("; ").toStdString();
+  EXPECT_EQ(stored("intakes", {"value"}), QStringList{"3"});
+  EXPECT_TRUE(bytes(other) == otherBefore) << "patient B's file was written";
+
+  // 210 was a slip: the user corrects it and stores again.
+  type(0, QuickEntry::kGlucose, "120");
+  ASSERT_TRUE(grid->updateRow());
+  EXPECT_TRUE(entry->hasUnstoredRows());
+  entry->Action(1);
+  QStringList corrected = first;
+  corrected.replaceInStrings("|210", "|120");
+  EXPECT_EQ(stored("glucose", {"ID", "value"}), corrected);
+  entry->Action(1);
+  EXPECT_EQ(stored("glucose", {"ID", "value"}), corrected);
+  EXPECT_EQ(stored("intakes", {"value"}), QStringList{"3"});
+  EXPECT_TRUE(bytes(other) == otherBefore) << "patient B's file was written";
+
+  // Stored: the next reset asks nothing, and the lines typed then are B's.
+  entry->RefreshData();
+  EXPECT_EQ(ui.messages().size(), 1);
+  EXPECT_EQ(entry->count(), 0);
+  type(0, QuickEntry::kGlucose, "77");
+  ASSERT_TRUE(grid->updateRow());
+  entry->Action(1);
+  QStringList inOther;
+  zevaro::database::ReaderSession session(other.path(), true);
+  auto query = session.open(QStringLiteral("SELECT value FROM glucose ORDER BY value"));
+  for (query.moveFirst(); query.isOpen() && !query.atEnd(); query.moveNext())
+    inOther << query.field("value").toString();
+  EXPECT_EQ(inOther, (QStringList{"45", "77"}));
+  EXPECT_EQ(stored("glucose", {"ID", "value"}), corrected);
+}
+
+// Lines kept over a patient switch whose patient's file is gone stay in the
+// grid, the status says they were not stored, and B is not written.
+TEST_F(QuickEntryTest, KeptLinesWhosePatientCannotBeWrittenStayAndTheFailureIsSaid) {
+  PatientDb other;
+  other.glucose("3/7/2004", "06:00", 45);
+  const QByteArray otherBefore = bytes(other);
+  show();
+  type(0, QuickEntry::kGlucose, "140");
+  ASSERT_TRUE(entry->grid()->updateRow());
+  entry->setDatabaseName(other.path());
+  ui.answer(zevaro::ui::MessageAnswer::No);
+  entry->RefreshData();
+  ASSERT_TRUE(QFile::remove(db.path()));
+
+  entry->Action(1);
+  EXPECT_EQ(entry->statusText(), text(5795));
+  ASSERT_EQ(entry->count(), 1);
+  EXPECT_EQ(entry->rows()[0].glucose, 140);
+  EXPECT_TRUE(entry->hasUnstoredRows());
+  EXPECT_TRUE(bytes(other) == otherBefore) << "patient B's file was written";
+}
+
+// Every kind of a stored line that the user corrects is rewritten under the
+// id of its entry; a meal keeps its one nutrient row.
+TEST_F(QuickEntryTest, ACorrectedLineReplacesTheEntryOfEveryKind) {
+  struct Kind {
+    int column;
+    const char* typed;
+    const char* corrected;
+    const char* table;
+    const char* field;
+  };
+  const Kind kinds[] = {
+      {QuickEntry::kGlucose, "210", "120", "glucose", "value"},
+      {QuickEntry::kBolus, "4", "6", "insulin", "bolusie"},
+      {QuickEntry::kBreadUnits, "3", "2", "intakes", "value"},
+      {QuickEntry::kSport, "30", "45", "activities", "value"},
+      {QuickEntry::kSystolic, "130", "125", "pressure", "BPsys"},
+      {QuickEntry::kMedication, "1", "2", "medicaldata", "value"},
+  };
+  const QVariant mark = entry->AppendRow();
+  ASSERT_TRUE(entry->SetCellValue(mark, QuickEntry::kDate, "07.03.2004"));
+  ASSERT_TRUE(entry->SetCellValue(mark, QuickEntry::kTime, "12:15"));
+  for (const Kind& kind : kinds) ASSERT_TRUE(entry->SetCellValue(mark, kind.column, kind.typed));
+  entry->Action(1);
+  QStringList ids;
+  for (const Kind& kind : kinds) {
+    const QStringList rows = stored(kind.table, {"ID", kind.field});
+    ASSERT_EQ(rows, QStringList{rows.value(0).section('|', 0, 0) + "|" + kind.typed}) << kind.table;
+    ids << rows[0].section('|', 0, 0);
+  }
+  for (const Kind& kind : kinds) ASSERT_TRUE(entry->SetCellValue(mark, kind.column, kind.corrected));
+  entry->Action(1);
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(kinds[i].table);
+    EXPECT_EQ(stored(kinds[i].table, {"ID", "vtime", kinds[i].field}),
+              QStringList{ids[int(i)] + "|12:15|" + kinds[i].corrected});
+  }
+  zevaro::database::ReaderSession session(db.path(), true);
+  auto query = session.open(QStringLiteral("SELECT COUNT(*) AS n FROM detailed_intakes"));
+  ASSERT_TRUE(query.isOpen() && query.moveFirst());
+  EXPECT_EQ(query.field("n").toInt(), 1);
 }
 
 TEST_F(QuickEntryTest, SavePathsReadBackAsTyped) {

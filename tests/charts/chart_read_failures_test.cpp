@@ -1,0 +1,133 @@
+// Every chart says when the entries of its period could not be read (a wrong
+// password, a file that is not there, a table the file lacks), on the screen
+// and on paper, rather than showing an empty period as if it had none; the
+// next drawing that reads them clears the notice.
+#include <functional>
+
+#include "analysis_fixture.h"
+#include "bpchart_fixture.h"
+#include "chart_fixture.h"
+#include "charts/framework/chart_control.h"
+#include "iggraph_fixture.h"
+
+namespace chart_read_failures_test {
+namespace {
+
+using chart_test::newControl;
+using chart_test::set;
+using zevaro::charts::AnalyzingChart;
+using zevaro::charts::ChartControl;
+using zevaro::charts::GlucoseChart;
+using zevaro::charts::InsulinGraph;
+using zevaro::charts::PressureChart;
+using zevaro::testing::PatientDb;
+
+const QString kNotRead = QStringLiteral("Die Einträge konnten nicht gelesen werden.");
+
+// A chart of the library, the entry it shows and the table it reads it from.
+struct Surface {
+  const char* progId;
+  const char* table;
+  std::function<void(PatientDb&)> entry;
+  std::function<void(ChartControl*)> show;
+  std::function<void(ChartControl*, zevaro::printer::Printer&)> print;
+};
+
+template <class Chart>
+std::function<void(ChartControl*, zevaro::printer::Printer&)> printer() {
+  return [](ChartControl* chart, zevaro::printer::Printer& vsp) {
+    qobject_cast<Chart*>(chart)->PrintGraph(&vsp, 20, 50, 180, 80);
+  };
+}
+
+const Surface kSurfaces[] = {
+    {"ZEVARO4OCX.bgChart", "glucose", [](PatientDb& db) { db.glucose("3/2/2004", "08:00", 120); },
+     [](ChartControl* chart) { set(chart, "ShowGlucose", true); }, printer<GlucoseChart>()},
+    {"ZEVARO4OCX.bpChart", "pressure", [](PatientDb& db) { db.pressure("3/2/2004", "08:00", 130, 80, 70); },
+     [](ChartControl* chart) { set(chart, "ShowPressure", true); }, printer<PressureChart>()},
+    {"ZEVARO4OCX.IGGraph", "insulin", [](PatientDb& db) { db.insulin("3/2/2004", "08:00", 6, 0); },
+     [](ChartControl* chart) {
+       set(chart, "ChartTypeIG", 0);
+       set(chart, "ShowInsulin1", true);
+     },
+     printer<InsulinGraph>()},
+    {"ZEVARO4OCX.bgAnalyzingChart", "glucose", [](PatientDb& db) { db.glucose("3/2/2004", "08:00", 120); },
+     [](ChartControl* chart) { set(chart, "graphtype", 0); }, printer<AnalyzingChart>()},
+};
+
+// How a read fails, and how the host puts it right again (nothing for a
+// table that is gone).
+struct Failure {
+  const char* name;
+  std::function<void(PatientDb&, ChartControl*, const Surface&)> make;
+  std::function<void(PatientDb&, ChartControl*)> mend;
+};
+
+const Failure kFailures[] = {
+    {"wrong password",
+     [](PatientDb&, ChartControl*, const Surface&) {
+       zevaro::common::library().sDBPassword = QStringLiteral("not-the-password-1");
+     },
+     [](PatientDb& db, ChartControl*) { zevaro::common::library().sDBPassword = db.password(); }},
+    {"missing file",
+     [](PatientDb& db, ChartControl* chart, const Surface&) {
+       set(chart, "DatabaseName", db.folder() + QStringLiteral("/missing.mdb"));
+     },
+     [](PatientDb& db, ChartControl* chart) { set(chart, "DatabaseName", db.path()); }},
+    {"missing table",
+     [](PatientDb& db, ChartControl*, const Surface& surface) {
+       db.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(surface.table)));
+     },
+     nullptr},
+};
+
+TEST(ChartReadFailures, EveryChartSaysItsEntriesCouldNotBeReadOnScreenAndOnPaper) {
+  zevaro::ui::ScriptedUiService ui;
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  for (const Surface& surface : kSurfaces) {
+    for (const Failure& failure : kFailures) {
+      SCOPED_TRACE(std::string(surface.progId) + ", " + failure.name);
+      PatientDb db;
+      surface.entry(db);
+      zevaro::common::library().sDBPassword = db.password();
+      auto chart = newControl<ChartControl>(QLatin1String(surface.progId));
+      ASSERT_TRUE(chart);
+      chart->resize(700, 400);
+      set(chart.get(), "DatabaseName", db.path());
+      set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+      set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
+      surface.show(chart.get());
+      QStringList said;
+      QObject::connect(chart.get(), &ChartControl::StatusChanged, [&](const QString& s) { said << s; });
+
+      chart->draw(0);
+      EXPECT_EQ(chart->statusText(), QString());
+
+      failure.make(db, chart.get(), surface);
+      chart->draw(0);
+      EXPECT_EQ(chart->statusText(), kNotRead);
+      ASSERT_FALSE(said.isEmpty());
+      EXPECT_EQ(said.last(), kNotRead);
+      // The off-screen picture and the printed page say it as well.
+      chart->draw(1);
+      EXPECT_EQ(chart->statusText(), kNotRead);
+      zevaro::printer::Printer vsp;
+      vsp.StartDoc();
+      surface.print(chart.get(), vsp);
+      EXPECT_EQ(chart->statusText(), kNotRead);
+
+      if (!failure.mend) continue;
+      failure.mend(db, chart.get());
+      chart->draw(0);
+      EXPECT_EQ(chart->statusText(), QString());
+      zevaro::printer::Printer again;
+      again.StartDoc();
+      surface.print(chart.get(), again);
+      EXPECT_EQ(chart->statusText(), QString());
+    }
+  }
+  zevaro::common::library().sDBPassword.clear();
+}
+
+}  // namespace
+}  // namespace chart_read_failures_test
