@@ -12,6 +12,7 @@
 #include "common/form_controls.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
+#include "database/entry_file.h"
 #include "database/patient_reads.h"
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"
@@ -212,7 +213,7 @@ QString editDialogName(qint16 kind) {
 
 bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId, OleDate dateFrom,
                OleDate dateUntil, OleDate timeFrom, OleDate timeUntil, qint16 currentField, qint16 lastKey,
-               bool addNew, bool locked, const QString& databaseName) {
+               bool addNew, bool locked, const QString& databaseName, const QString& password) {
   library().bEditCancelled = false;
   const auto target = editTarget(kind, templateId, recordId, dateFrom, dateUntil, timeFrom, timeUntil);
   QObject* dialog = target ? editDialog(QLatin1String(target->dialog)) : nullptr;
@@ -226,15 +227,21 @@ bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId,
   const QString kindText = loadres(target->kindTextNumber).value_or(QString());
 
   const QString file = databaseName.isEmpty() ? callerText(caller, "DatabaseName") : databaseName;
-  bindDialog(dialog, caller, databaseName);
-  handOverContext(dialog, templateId, recordId, dateFrom, currentField, lastKey, addNew);
-  applyLockAndCaption(dialog, locked, kindText);
-  fillLists(dialog, caller, file, kind);
-  automation::errorState().clear();
-  if (QObject* binding = formMember(dialog, "Data1"))
-    automation::setByName(binding, QStringLiteral("RecordSource"), target->recordSource);
+  bool cancelled = true;
+  {
+    // The dialog opens the file with its own password; the caller's refresh
+    // below reads the file named now, with the library's password again.
+    const database::PasswordOfFile filePassword(database::EntryFile(file, password));
+    bindDialog(dialog, caller, databaseName);
+    handOverContext(dialog, templateId, recordId, dateFrom, currentField, lastKey, addNew);
+    applyLockAndCaption(dialog, locked, kindText);
+    fillLists(dialog, caller, file, kind);
+    automation::errorState().clear();
+    if (QObject* binding = formMember(dialog, "Data1"))
+      automation::setByName(binding, QStringLiteral("RecordSource"), target->recordSource);
 
-  const bool cancelled = showDialog(dialog);
+    cancelled = showDialog(dialog);
+  }
   bool changed = false;
   if (!cancelled) {
     automation::callByName(caller, QStringLiteral("RefreshData"));

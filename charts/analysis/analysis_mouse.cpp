@@ -17,6 +17,7 @@
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_literals.h"
 #include "platform/automation/automation_error.h"
@@ -93,10 +94,16 @@ bool AnalyzingChart::FindDrawnReading(qint32 id) {
   if (id <= 0 || !who) return false;
   QString sql = QStringLiteral("SELECT * FROM glucose WHERE ID=") + database::fragments::number(id);
   if (*who != 0) sql += QStringLiteral(" And PAT_ID=") + database::fragments::number(*who);
-  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+  // The reading is read from the file the dots were drawn from.
+  const database::EntryFile file = drawnFile(DatabaseName_);
+  const database::PasswordOfFile password(file);
+  database::db_init(database::objDBEngine(), database::objDatabase(), file.path, true);
   jet::Recordset* rows = analysis::openRows(sql);
   const bool found = rows != nullptr && !rows->isEOF();
-  if (found) takeHitRow(*rows);
+  if (found) {
+    takeHitRow(*rows);
+    hitPoint_.file = file;
+  }
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
   return found;
 }
@@ -186,8 +193,8 @@ void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
   const DrawnMark* mark = drawnMarks().at(x, y, graph().Point(x, y));
   if (mark == nullptr || !FindDrawnReading(mark->id)) return;
   if (EditOnClick_)
-    editChartEntry(this, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time, hitPoint_.time,
-                   hitPoint_.locked);
+    editChartEntry(this, hitPoint_.file, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time,
+                   hitPoint_.time, hitPoint_.locked);
   emit ClickDataPoint(0, 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value, hitPoint_.comment);
 }
 
@@ -197,7 +204,9 @@ void AnalyzingChart::toolTipMouseDown(int button) {
   if (!toolTipShowsPoint_) return;
   emit ClickDataPoint(short(button), 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
                       hitPoint_.comment);
-  if (EditOnClick_) editChartEntry(this, CurrentDataType_, CurrentID_, 0, 0, 0, 0, hitPoint_.locked);
+  if (EditOnClick_)
+    editChartEntry(this, currentEntryFile(hitPoint_, CurrentID_, drawnFile(DatabaseName_)), CurrentDataType_,
+                   CurrentID_, 0, 0, 0, 0, hitPoint_.locked);
 }
 
 // Context menu.

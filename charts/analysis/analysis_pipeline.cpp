@@ -7,6 +7,7 @@
 #include "common/language_text.h"
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_diary.h"
 #include "drawing/screen_grid.h"
 #include "drawing/text_routines.h"
@@ -81,7 +82,7 @@ void AnalyzingChart::draw(short mode) {
   const quint32 rememberedBackColorGraph = BackColorGraph_;
   if (onScreen) {
     fitGraphToControl();
-    drawnMarks().clear();
+    drawnMarks().clear(database::EntryFile::named(DatabaseName_));
   } else {
     BackColorGraph_ = kWhite;
   }

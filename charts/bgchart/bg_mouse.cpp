@@ -137,8 +137,17 @@ void BgChartInteraction::set(const char* name, const QVariant& value) {
   if (chart_) automation::setByName(chart_, QLatin1String(name), value);
 }
 
+database::EntryFile BgChartInteraction::drawnFile() const {
+  if (hooks_.marks != nullptr && !hooks_.marks->file().empty()) return hooks_.marks->file();
+  return database::EntryFile::named(get("DatabaseName").toString());
+}
+
+database::EntryFile BgChartInteraction::currentFile() const {
+  return currentEntryFile(point_, number("CurrentID"), drawnFile());
+}
+
 HitTestScope BgChartInteraction::scope() const {
-  return {get("DatabaseName").toString(), date("TimeFrom"), date("TimeUntil"), get("Days").toString()};
+  return {drawnFile(), date("TimeFrom"), date("TimeUntil"), get("Days").toString()};
 }
 
 bool BgChartInteraction::lookup(qint16 series, OleDate when, double value, HitTestExtras* extras) {
@@ -155,7 +164,11 @@ const DrawnMark* BgChartInteraction::markAt(double x, double y, qint64 pixel) co
 }
 
 bool BgChartInteraction::edit(qint16 kind, qint32 id, OleDate day, OleDate time, bool addNew, bool locked) {
-  if (!addNew) return editChartEntry(chart_, kind, id, day, day, time, time, locked);
+  // A new entry goes to the file named now; an entry shown is edited in the file it came from.
+  if (!addNew) {
+    return editChartEntry(chart_, currentEntryFile(point_, id, drawnFile()), kind, id, day, day, time, time,
+                          locked);
+  }
   return common::EditEntry(chart_, kind, 0, id, day, day, time, time, 0, 0, addNew, locked);
 }
 
@@ -385,7 +398,8 @@ void BgChartInteraction::toolTipMouseDown(int button, int, double, double) {
     return;
   }
   if (flag("EditOnClick"))
-    editChartEntry(chart_, qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0, point_.locked);
+    editChartEntry(chart_, currentFile(), qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0,
+                   point_.locked);
 }
 
 // ---- mouse on the icons --------------------------------------------------------
@@ -419,7 +433,8 @@ void BgChartInteraction::iconMouseDown(bool sport, int, int button) {
     return;
   }
   if (!flag("EditOnClick")) return;
-  editChartEntry(chart_, qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0, point_.locked);
+  editChartEntry(chart_, currentFile(), qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0,
+                 point_.locked);
   if (!sport && hooks_.redraw) hooks_.redraw();
 }
 
@@ -528,9 +543,10 @@ void BgChartInteraction::mnuClick(int index) {
 
 void BgChartInteraction::deleteCurrentEntry() {
   QString failure;
+  const qint32 id = number("CurrentID");
   const DeleteOutcome outcome =
-      deleteChartEntry(get("DatabaseName").toString(), qint16(number("CurrentDataType")), number("CurrentID"),
-                       flag("ConfirmDelete"), common::loadres(687).value_or(QString()), failure);
+      deleteChartEntry(currentFile(), qint16(number("CurrentDataType")), id, flag("ConfirmDelete"),
+                       deleteQuestion(common::loadres(687).value_or(QString()), point_, id), failure);
   if (outcome == DeleteOutcome::Declined) return;
   // Only a delete that took place changes the host's data.
   if (outcome == DeleteOutcome::Deleted) emit DataModified();

@@ -122,6 +122,10 @@ class BgChartInteraction : public QObject {
   qint32 number(const char* name) const;
   void set(const char* name, const QVariant& value);
 
+  // The file the picture was drawn from (the file named now before any drawing).
+  database::EntryFile drawnFile() const;
+  // The file the context menu's and the tool tip's commands act on.
+  database::EntryFile currentFile() const;
   HitTestScope scope() const;
   bool lookup(qint16 series, automation::OleDate when, double value, HitTestExtras* extras = nullptr);
   // The entry a mark of the last drawing stands for, looked up as `series`.

@@ -8,6 +8,7 @@
 #include "common/language_text.h"
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_criteria.h"
 #include "database/sql_diary.h"
 #include "database/sql_statistics.h"
@@ -135,7 +136,7 @@ void GlucoseChart::draw(short mode) {
   // Off screen the visible chart and the published properties stay as they are.
   if (onScreen) {
     fitGraphToControl();
-    drawnMarks().clear();
+    drawnMarks().clear(database::EntryFile::named(DatabaseName_));
     hideIcons();
   } else {
     fitPrintoutToControl();

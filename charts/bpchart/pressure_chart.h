@@ -424,6 +424,8 @@ class PressureChart : public ChartControl {
 
   // The mouse on `graph`.
   HitTestScope hitTestScope() const;
+  // The file the commands on the current entry act on.
+  database::EntryFile currentFile() const;
   void raiseMoveDataPoint(qint16 type);
   void showToolTip(double x, double y, const QString& text);
   QString dateText() const;

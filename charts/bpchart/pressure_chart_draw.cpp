@@ -8,6 +8,7 @@
 #include "common/text_routines.h"
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_diary.h"
 #include "database/sql_statistics.h"
 #include "platform/automation/error_state.h"
@@ -118,7 +119,7 @@ void PressureChart::draw(short mode) {
   // are; the off-screen picture has a white plot and the control's size.
   if (onScreen) {
     fitGraphToControl();
-    drawnMarks().clear();
+    drawnMarks().clear(database::EntryFile::named(DatabaseName_));
     sport_->reset();
     medical_->reset();
   } else {

@@ -61,7 +61,7 @@ void PressureChart::GetStats() {
 }
 
 HitTestScope PressureChart::hitTestScope() const {
-  return {DatabaseName_, TimeFrom_, TimeUntil_, Days_, kSumLookups};
+  return {drawnFile(DatabaseName_), TimeFrom_, TimeUntil_, Days_, kSumLookups};
 }
 
 bool PressureChart::findDataPoint(qint16 kind, automation::OleDate when, double y) {

@@ -47,6 +47,10 @@ IconPeriod PressureChart::iconPeriod(bool medication) const {
   return period;
 }
 
+database::EntryFile PressureChart::currentFile() const {
+  return currentEntryFile(point_, CurrentID_, drawnFile(DatabaseName_));
+}
+
 void PressureChart::DrawActivities(canvas::Canvas& target) {
   setProgressText(kScreenIconText);
   sport_->draw(target, gridParams_, iconPeriod(false), this);
@@ -106,7 +110,8 @@ void PressureChart::iconMouseDown(int button) {
     return;
   }
   if (!EditOnClick_) return;
-  if (editChartEntry(this, CurrentDataType_, CurrentID_, 0, 0, 0, 0, point_.locked)) emit DataModified();
+  if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, 0, 0, 0, 0, point_.locked))
+    emit DataModified();
 }
 
 void PressureChart::toolTipMouseDown(int button) {
@@ -117,7 +122,8 @@ void PressureChart::toolTipMouseDown(int button) {
     openMenu();
     return;
   }
-  if (EditOnClick_ && editChartEntry(this, CurrentDataType_, CurrentID_, 0, 0, 0, 0, point_.locked))
+  if (EditOnClick_ &&
+      editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, 0, 0, 0, 0, point_.locked))
     emit DataModified();
 }
 
@@ -157,7 +163,8 @@ QString PressureChart::zoomBackCaption(const ChartPeriod& period) const {
 void PressureChart::mnuClick(int index) {
   switch (index) {
     case 1:
-      if (editChartEntry(this, CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0, false))
+      if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,
+                         false))
         emit DataModified();
       draw(0);
       break;
@@ -178,8 +185,9 @@ void PressureChart::mnuClick(int index) {
 void PressureChart::deleteCurrentEntry() {
   QString failure;
   const DeleteOutcome outcome = deleteChartEntry(
-      DatabaseName_, CurrentDataType_, CurrentID_, automation::cBool(ConfirmDelete_).valueOr(false),
-      QStringLiteral("Soll der Wert wirklich gelöscht werden ?"), failure);
+      currentFile(), CurrentDataType_, CurrentID_, automation::cBool(ConfirmDelete_).valueOr(false),
+      deleteQuestion(QStringLiteral("Soll der Wert wirklich gelöscht werden ?"), point_, CurrentID_),
+      failure);
   if (outcome == DeleteOutcome::Deleted) emit DataModified();
   draw(0);
   // Told after the redraw, whose end clears the status text.

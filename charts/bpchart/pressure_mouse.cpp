@@ -67,8 +67,8 @@ void PressureChart::showToolTip(double x, double y, const QString& caption) {
 }
 
 bool PressureChart::edit(qint16 kind) {
-  return editChartEntry(this, kind, point_.id, point_.date, point_.date, point_.time, point_.time,
-                        point_.locked);
+  return editChartEntry(this, currentEntryFile(point_, point_.id, drawnFile(DatabaseName_)), kind, point_.id,
+                        point_.date, point_.date, point_.time, point_.time, point_.locked);
 }
 
 void PressureChart::placeDayColumn(double x, bool shown) {

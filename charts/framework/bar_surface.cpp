@@ -14,21 +14,34 @@ using drawing::tyValue;
 void ScreenBars::startRow(qint32 id, automation::OleDate day) {
   id_ = id;
   day_ = day;
+  shared_ = false;
 }
 
-void ScreenBars::keep(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series) {
+void ScreenBars::startSharedRow(automation::OleDate day) {
+  id_ = 0;
+  day_ = day;
+  shared_ = true;
+}
+
+void ScreenBars::slice(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series,
+                       qint32 id) {
+  keep(x1, y1, x2, y2, color, series, id);
+}
+
+void ScreenBars::keep(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series,
+                      qint32 id) {
   if (marks_ == nullptr || series == kSeriesNone) return;
   DrawnMark mark;
   mark.series = series;
-  mark.id = id_;
-  mark.day = id_ > 0 ? 0 : day_;
+  mark.id = id;
+  mark.day = id > 0 ? 0 : day_;
   mark.color = color;
   marks_->addBox(picture_, x1, y1, x2, y2, mark);
 }
 
 void ScreenBars::fill(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series) {
   picture_.Line(x1, y1, x2, y2, color, canvas::LineShape::FilledBox);
-  keep(x1, y1, x2, y2, color, series);
+  if (!shared_) keep(x1, y1, x2, y2, color, series, id_);
 }
 
 void ScreenBars::outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool,
@@ -37,7 +50,7 @@ void ScreenBars::outline(double x1, double y1, double x2, double y2, canvas::Ole
   picture_.setFillStyle(canvas::kFillTransparent);
   picture_.Line(x1, y1, x2, y2, color, canvas::LineShape::Box);
   picture_.setFillStyle(fillStyle);
-  keep(x1, y1, x2, y2, color, series);
+  if (!shared_) keep(x1, y1, x2, y2, color, series, id_);
 }
 
 void ScreenBars::separator(double x1, double y, double x2) {

@@ -31,6 +31,22 @@ class BarSurface {
     Q_UNUSED(id);
     Q_UNUSED(day);
   }
+  // Called before a bar that stands for several entries (of `day`): its
+  // parts stand for no one entry, and `slice` tells which stretch of a part
+  // stands for which entry.
+  virtual void startSharedRow(automation::OleDate day) { Q_UNUSED(day); }
+  // The stretch of a part of a shared bar that stands for the entry with a
+  // record id; nothing is drawn.
+  virtual void slice(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series,
+                     qint32 id) {
+    Q_UNUSED(x1);
+    Q_UNUSED(y1);
+    Q_UNUSED(x2);
+    Q_UNUSED(y2);
+    Q_UNUSED(color);
+    Q_UNUSED(series);
+    Q_UNUSED(id);
+  }
   // A filled rectangle between two corners, a part of `series`.
   virtual void fill(double x1, double y1, double x2, double y2, canvas::OleColor color,
                     qint16 series = kSeriesNone) = 0;
@@ -53,6 +69,9 @@ class ScreenBars : public BarSurface {
   explicit ScreenBars(canvas::Canvas& picture, double topValue = 200, DrawnMarks* marks = nullptr)
       : picture_(picture), top_(topValue), marks_(marks) {}
   void startRow(qint32 id, automation::OleDate day) override;
+  void startSharedRow(automation::OleDate day) override;
+  void slice(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series,
+             qint32 id) override;
   void fill(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series) override;
   void outline(double x1, double y1, double x2, double y2, canvas::OleColor color, bool filled,
                qint16 series) override;
@@ -60,13 +79,14 @@ class ScreenBars : public BarSurface {
   double top() const override { return top_; }
 
  private:
-  void keep(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series);
+  void keep(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series, qint32 id);
 
   canvas::Canvas& picture_;
   double top_;
   DrawnMarks* marks_;
   qint32 id_ = 0;
   automation::OleDate day_ = 0;
+  bool shared_ = false;
 };
 
 // Bars on the printed page: every corner through tx and ty of the frame the

@@ -61,6 +61,11 @@ class ChartControl : public automation::Control {
   // the mouse handlers ask for the entry under the pointer.
   DrawnMarks& drawnMarks() { return drawnMarks_; }
   const DrawnMarks& drawnMarks() const { return drawnMarks_; }
+  // The file the entries on `graph` were read from; before any drawing the
+  // file `named` now.
+  database::EntryFile drawnFile(const QString& named) const {
+    return drawnMarks_.file().empty() ? database::EntryFile::named(named) : drawnMarks_.file();
+  }
   const canvas::Canvas& printout() const { return printout_; }
 
   // The drawing frame of the last draw or print, and the drawn flag.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "database/entry_file.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::charts {
@@ -39,6 +40,8 @@ struct DataPoint {
   qint16 event = 0;
   // The entry was imported (its method is not 0).
   bool locked = false;
+  // The file the entry was read from; edits and deletes of it go there.
+  database::EntryFile file;
 };
 
 }  // namespace zevaro::charts

@@ -53,14 +53,20 @@ const DrawnMark* DrawnMarks::at(double x, double y, qint64 pixelColor) const {
            column <= std::ceil(a.right()) - 1 + kSlackPixels && row >= std::floor(a.top()) - kSlackPixels &&
            row <= std::ceil(a.bottom()) - 1 + kSlackPixels;
   };
-  const DrawnMark* topmost = nullptr;
-  const DrawnMark* topmostInColor = nullptr;
+  const auto distance = [&](const DrawnMark& mark) {
+    const QPointF d = mark.area.center() - p;
+    return d.x() * d.x() + d.y() * d.y();
+  };
+  // The nearest of the covering marks, and the nearest of those in the colour.
+  const DrawnMark* nearest = nullptr;
+  const DrawnMark* nearestInColor = nullptr;
   for (const DrawnMark& mark : marks_) {
     if (!covers(mark)) continue;
-    topmost = &mark;
-    if (qint64(canvas::translateColor(mark.color)) == pixelColor) topmostInColor = &mark;
+    if (nearest == nullptr || distance(mark) < distance(*nearest)) nearest = &mark;
+    if (qint64(canvas::translateColor(mark.color)) != pixelColor) continue;
+    if (nearestInColor == nullptr || distance(mark) < distance(*nearestInColor)) nearestInColor = &mark;
   }
-  return topmostInColor != nullptr ? topmostInColor : topmost;
+  return nearestInColor != nullptr ? nearestInColor : nearest;
 }
 
 }  // namespace zevaro::charts

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "database/entry_file.h"
 #include "platform/automation/ole_date.h"
 #include "platform/canvas/ole_color.h"
 
@@ -36,8 +37,15 @@ class DrawnMarks {
  public:
   explicit DrawnMarks(const canvas::Canvas& picture) : picture_(picture) {}
 
-  // A new drawing of the screen picture begins: the marks of the last one go.
-  void clear() { marks_.clear(); }
+  // A new drawing of the screen picture begins, from the entries of `file`:
+  // the marks of the last one go.
+  void clear(database::EntryFile file) {
+    marks_.clear();
+    file_ = std::move(file);
+  }
+  // The file the entries of the marks were read from, which every look-up,
+  // edit and delete of a marked entry goes to.
+  const database::EntryFile& file() const { return file_; }
   // A box between two corners in the chart units of `target`. Drawings on
   // any other picture than the screen picture add nothing.
   void addBox(const canvas::Canvas& target, double x1, double y1, double x2, double y2, DrawnMark mark);
@@ -47,7 +55,9 @@ class DrawnMarks {
 
   // The mark under a chart position of the screen picture: of the marks that
   // cover its pixel, those drawn in `pixelColor` when there are such, and of
-  // these the one drawn last (on top). Null when no mark covers the pixel.
+  // these the one whose centre lies nearest to the position; of marks equally
+  // near the one added first (each series is drawn in the order of its
+  // entries' time, so the earlier entry). Null when no mark covers the pixel.
   const DrawnMark* at(double x, double y, qint64 pixelColor) const;
 
   const std::vector<DrawnMark>& marks() const { return marks_; }
@@ -57,6 +67,7 @@ class DrawnMarks {
 
   const canvas::Canvas& picture_;
   std::vector<DrawnMark> marks_;
+  database::EntryFile file_;
 };
 
 }  // namespace zevaro::charts

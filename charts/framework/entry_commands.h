@@ -3,18 +3,27 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "charts/framework/data_point.h"
+#include "database/entry_file.h"
 #include "platform/automation/ole_date.h"
 
 class QObject;
 
 namespace zevaro::charts {
 
+// The file the chart's commands on its current entry (record id `currentId`)
+// act on: the file the current data point was read from when it is that
+// entry, else `drawn`, the file the picture was drawn from.
+database::EntryFile currentEntryFile(const DataPoint& point, qint32 currentId,
+                                     const database::EntryFile& drawn);
+
 // Opens the edit dialog of one existing diary entry for a chart, through the
-// edit dispatcher, and returns its result (true: saved). An entry kind below
-// 0 or a record id of 0 names no entry: no dialog opens (an empty dialog would
-// store a new entry on day 0) and the result is false.
-bool editChartEntry(QObject* chart, qint16 kind, qint32 id, automation::OleDate dateFrom,
-                    automation::OleDate dateUntil, automation::OleDate timeFrom,
+// edit dispatcher, on the entry in `file`, and returns its result (true:
+// saved). An entry kind below 0 or a record id of 0 names no entry: no dialog
+// opens (an empty dialog would store a new entry on day 0) and the result is
+// false.
+bool editChartEntry(QObject* chart, const database::EntryFile& file, qint16 kind, qint32 id,
+                    automation::OleDate dateFrom, automation::OleDate dateUntil, automation::OleDate timeFrom,
                     automation::OleDate timeUntil, bool locked);
 
 // What became of a delete from a chart's context menu.
@@ -24,11 +33,15 @@ enum class DeleteOutcome {
   Refused,   // nothing was deleted: no entry was named, or the file refused
 };
 
-// Deletes the one diary entry a chart's context menu names. With `confirm` a
-// beep and the Yes/No `question` come first. A refused
-// delete leaves the reason in `failure` (empty when no entry was named).
-// Record id 0 would stand for every entry of a period and is never deleted.
-DeleteOutcome deleteChartEntry(const QString& databaseName, qint16 kind, qint32 id, bool confirm,
+// The question before a delete: `question`, and below it the date, time and
+// value of the entry when `point` is the entry deleted (its record id `id`).
+QString deleteQuestion(const QString& question, const DataPoint& point, qint32 id);
+
+// Deletes the one diary entry a chart's context menu names from `file`. With
+// `confirm` a beep and the Yes/No `question` come first. A refused delete
+// leaves the reason in `failure` (empty when no entry was named). Record id 0
+// would stand for every entry of a period and is never deleted.
+DeleteOutcome deleteChartEntry(const database::EntryFile& file, qint16 kind, qint32 id, bool confirm,
                                const QString& question, QString& failure);
 
 }  // namespace zevaro::charts

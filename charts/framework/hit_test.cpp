@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_criteria.h"
 #include "database/sql_literals.h"
 #include "platform/automation/error_state.h"
@@ -125,7 +126,8 @@ bool FindDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, 
     ~CloseAtEnd() { db_cleanup(objDBEngine(), objDatabase(), objRecordset()); }
   } closeAtEnd;
   auto& errors = automation::errorState();
-  db_init(objDBEngine(), objDatabase(), scope.databaseName, true);
+  const PasswordOfFile password(scope.file);
+  db_init(objDBEngine(), objDatabase(), scope.file.path, true);
   if (!objDatabase()) return false;
   db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
   if (errors.failed() || !objRecordset()) return false;
@@ -183,6 +185,7 @@ bool FindDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, 
   readField(rows, u"bloodtype"_s, [&](const QVariant& v) { read.bloodtype = qint16(v.toInt()); });
   errors.clear();
   point.locked = read.method != 0 || (scope.emptyMethodImported && emptyMethod);
+  point.file = scope.file;
   if (extras != nullptr) *extras = read;
   return true;
 }

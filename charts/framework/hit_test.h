@@ -27,10 +27,11 @@ extern const SeriesLookup kPartLookups[10];
 // series by the sum of its bolus and basal units.
 extern const SeriesLookup kSumLookups[10];
 
-// The chart settings a lookup reads: the patient database, the time-of-day
-// window and the weekday list of the chart, and the chart's lookups.
+// The chart settings a lookup reads: the patient file (the one the chart's
+// picture was drawn from), the time-of-day window and the weekday list of the
+// chart, and the chart's lookups.
 struct HitTestScope {
-  QString databaseName;
+  database::EntryFile file;
   automation::OleDate timeFrom = 0;
   automation::OleDate timeUntil = 0;
   QString days;
@@ -56,8 +57,8 @@ struct HitTestExtras {
 // Finds the entry of a series at a chart point, or by record id, and reads it
 // into `point`: by position the entry nearest to `when` and `value`, one
 // minute weighing as much as one unit of value, the earlier one on a tie; by id
-// (point.id above 0) that entry. On success the record fields and the lock
-// flag of `point` are filled and the result is true; otherwise `point` and
+// (point.id above 0) that entry. On success the record fields, the lock flag
+// and the file of `point` are filled and the result is true; otherwise `point` and
 // `extras` keep their values. The series code of `point` is the caller's.
 bool FindDataPoint(qint16 series, automation::OleDate when, qint32 value, DataPoint& point,
                    const HitTestScope& scope, HitTestExtras* extras = nullptr);

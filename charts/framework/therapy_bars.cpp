@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "charts/framework/bar_surface.h"
 #include "charts/framework/chart_units.h"
@@ -75,8 +76,14 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
   const int rapidColumn = query.column(QStringLiteral("rapid"));
   const int idColumn = query.column(QStringLiteral("ID"));
 
-  // A bar of entries close together stands for the last of them (it stands
-  // at its minute); a bar of a day's sums for the day.
+  // A bar of entries close together stands at the last one's minute; each
+  // stretch of its parts stands for the entry whose units it shows. A bar of
+  // a day's sums stands for the day.
+  struct Entry {
+    qint32 id = 0;
+    double basal = 0;
+    double bolus = 0;
+  };
   struct Bar {
     qint32 x = 0;
     float basal = 0;
@@ -84,6 +91,7 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
     bool rapid = false;
     qint32 id = 0;
     automation::OleDate day = 0;
+    std::vector<Entry> entries;
   };
   std::optional<Bar> pending;
   // A hanging bar ends at the bottom of the value area: below it lie the axis
@@ -92,13 +100,36 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
     const double y = base + kUnitHeight * units * direction;
     return style.flip ? std::max(y, 0.0) : y;
   };
+  // The stretches of one part of a shared bar, entry by entry from `from`
+  // units up, each total held at the cap as the part's total is.
+  const auto sliceOf = [&](const Bar& b, double from, bool basal, double x1, double x2, bool outline) {
+    float total = 0;
+    const qint16 series = basal ? kSeriesBasal : kSeriesBolus;
+    const canvas::OleColor color = basal ? style.basal : style.bolus;
+    for (const Entry& e : b.entries) {
+      const float below = total;
+      total = float(std::min<double>(total + (basal ? e.basal : e.bolus), style.cap));
+      if (!(total > below)) continue;
+      bars.slice(x1, end(from + below), x2, end(from + total), color, series, e.id);
+      if (outline) bars.slice(x1, end(from + below), x2, end(from + total), style.rapid, kSeriesRapid, e.id);
+    }
+  };
   const auto drawBar = [&](const Bar& b) {
-    bars.startRow(b.id, b.day);
+    const bool shared = b.entries.size() > 1;
+    if (shared) {
+      bars.startSharedRow(b.day);
+    } else {
+      bars.startRow(b.id, b.day);
+    }
     const double x1 = b.x + bar.left;
     const double x2 = x1 + bar.width;
     const double basalTop = end(b.basal);
     const double bolusTop = end(b.basal + b.bolus);
     const bool outline = style.outlineRapid && b.rapid;
+    if (shared) {
+      sliceOf(b, 0, true, x1, x2, outline);
+      sliceOf(b, b.basal, false, x1, x2, outline);
+    }
     if (b.basal > 0) bars.fill(x1, base, x2, basalTop, style.basal, kSeriesBasal);
     if (outline) bars.outline(x1, base, x2, basalTop, style.rapid, b.basal > 0, kSeriesRapid);
     if (b.bolus > 0) {
@@ -124,10 +155,13 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
       drawBar(*pending);
     }
     next.x = x;
-    next.basal = float(std::min<double>(next.basal + query.number(basalColumn), style.cap));
-    next.bolus = float(std::min<double>(next.bolus + query.number(bolusColumn), style.cap));
+    const double basal = query.number(basalColumn);
+    const double bolus = query.number(bolusColumn);
+    next.basal = float(std::min<double>(next.basal + basal, style.cap));
+    next.bolus = float(std::min<double>(next.bolus + bolus, style.cap));
     next.rapid = rapidColumn >= 0 && automation::cBool(query.value(rapidColumn)).valueOr(false);
     next.id = idColumn >= 0 ? qint32(automation::cLng(query.value(idColumn)).valueOr(0)) : 0;
+    next.entries.push_back({next.id, basal, bolus});
     next.day = std::floor(dayValue);
     pending = next;
     previousX = x;

@@ -20,6 +20,7 @@
 #include "common/text_routines.h"
 #include "database/connection.h"
 #include "database/delete_data.h"
+#include "database/entry_file.h"
 #include "database/sql_statistics.h"
 #include "drawing/label_formats.h"
 #include "platform/automation/error_state.h"
@@ -153,10 +154,14 @@ void InsulinGraph::placeDayColumn(ChartShape* shape, double x) {
 }
 
 HitTestScope InsulinGraph::hitTestScope() const {
-  HitTestScope scope{DatabaseName_, TimeFrom_, TimeUntil_, Days_, kGraphLookups};
+  HitTestScope scope{drawnFile(DatabaseName_), TimeFrom_, TimeUntil_, Days_, kGraphLookups};
   // An entry without a method code may come from anywhere: it counts as imported.
   scope.emptyMethodImported = true;
   return scope;
+}
+
+database::EntryFile InsulinGraph::currentFile() const {
+  return currentEntryFile(CurrentPoint_, CurrentID_, drawnFile(DatabaseName_));
 }
 
 bool InsulinGraph::lookup(qint16 kind, OleDate when, double value) {
@@ -239,7 +244,10 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   if (!barChart) return;
   const auto daySum = [&](const QString& sql, const char* column, int text) {
     QString line;
-    database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+    // The sums of the day the bar was drawn from.
+    const database::EntryFile file = drawnFile(DatabaseName_);
+    const database::PasswordOfFile password(file);
+    database::db_init(database::objDBEngine(), database::objDatabase(), file.path, true);
     database::db_OpenRecordset(database::objDatabase(), database::objRecordset(), sql, 2);
     if (!automation::errorState().failed() && database::objRecordset() &&
         !database::objRecordset()->isEOF()) {
@@ -294,8 +302,9 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
     const bool found = lookupDrawn(*mark, kind, CurrentDate_, y);
     raiseClick(0, kind);
     if (EditOnClick_ && !CurrentPoint_.locked && found) {
-      if (editChartEntry(this, common::kEntryInsulin, CurrentPoint_.id, CurrentPoint_.date,
-                         CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time, CurrentPoint_.locked))
+      if (editChartEntry(this, CurrentPoint_.file, common::kEntryInsulin, CurrentPoint_.id,
+                         CurrentPoint_.date, CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time,
+                         CurrentPoint_.locked))
         emit DataModified();
       return;
     }
@@ -307,8 +316,8 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
       CurrentID_ = CurrentPoint_.id;
       raiseMove(kSeriesMeal);
       if (EditOnClick_ && !CurrentPoint_.locked &&
-          editChartEntry(this, common::kEntryMeal, CurrentPoint_.id, CurrentPoint_.date, CurrentPoint_.date,
-                         CurrentPoint_.time, CurrentPoint_.time, CurrentPoint_.locked))
+          editChartEntry(this, CurrentPoint_.file, common::kEntryMeal, CurrentPoint_.id, CurrentPoint_.date,
+                         CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time, CurrentPoint_.locked))
         emit DataModified();
       return;
     }
@@ -355,7 +364,8 @@ void InsulinGraph::toolTipMouseDown(int button, int, double, double) {
     return;
   }
   if (EditOnClick_)
-    editChartEntry(this, qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0, CurrentPoint_.locked);
+    editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0,
+                   CurrentPoint_.locked);
 }
 
 // ---- mouse on the icons ------------------------------------------------------------
@@ -389,6 +399,7 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
       CurrentPoint_.desc.clear();
       CurrentPoint_.comment.clear();
       CurrentPoint_.locked = false;
+      CurrentPoint_.file = drawnFile(DatabaseName_);
     }
     const bool editable = entryKind >= common::kEntryGlucose && entryKind <= common::kEntrySport;
     CurrentDataType_ = editable ? entryKind : -1;
@@ -428,7 +439,7 @@ void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button)
     openMenu();
     return;
   }
-  editChartEntry(this, qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0, CurrentPoint_.locked);
+  editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0, CurrentPoint_.locked);
   draw(0);
 }
 
@@ -538,7 +549,8 @@ void InsulinGraph::openMenu() {
 void InsulinGraph::mnuClick(int index) {
   switch (index) {
     case 1:
-      if (editChartEntry(this, qint16(CurrentDataType_), CurrentID_, CurrentDate_, CurrentDate_, 0, 0, false))
+      if (editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, CurrentDate_,
+                         CurrentDate_, 0, 0, false))
         emit DataModified();
       break;
     case 2:
@@ -557,9 +569,9 @@ void InsulinGraph::mnuClick(int index) {
 
 void InsulinGraph::deleteCurrentEntry() {
   QString failure;
-  const DeleteOutcome outcome =
-      deleteChartEntry(DatabaseName_, qint16(CurrentDataType_), CurrentID_, ConfirmDelete_,
-                       common::loadres(687).value_or(QString()), failure);
+  const DeleteOutcome outcome = deleteChartEntry(
+      currentFile(), qint16(CurrentDataType_), CurrentID_, ConfirmDelete_,
+      deleteQuestion(common::loadres(687).value_or(QString()), CurrentPoint_, CurrentID_), failure);
   if (outcome == DeleteOutcome::Declined) return;
   // Only a delete that took place changes the host's data.
   if (outcome == DeleteOutcome::Deleted) emit DataModified();

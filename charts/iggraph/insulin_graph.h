@@ -407,6 +407,8 @@ class InsulinGraph : public ChartControl {
   QString dayToolTipLine() const;
   void placeDayColumn(ChartShape* shape, double x);
   HitTestScope hitTestScope() const;
+  // The file the commands on the current entry act on.
+  database::EntryFile currentFile() const;
   bool lookup(qint16 kind, automation::OleDate when, double value);
   // The entry a bar or mark of the last drawing stands for, looked up as `kind`.
   bool lookupDrawn(const DrawnMark& mark, qint16 kind, automation::OleDate when, double value);

@@ -8,6 +8,7 @@
 #include "common/language_text.h"
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_statistics.h"
 #include "drawing/print_grid.h"
 #include "drawing/screen_grid.h"
@@ -124,7 +125,7 @@ void InsulinGraph::draw(short mode) {
 
   if (onScreen) {
     fitGraphToControl();
-    drawnMarks().clear();
+    drawnMarks().clear(database::EntryFile::named(DatabaseName_));
     resetIcons();
   } else {
     // The off-screen picture keeps its designed size.

@@ -236,7 +236,10 @@ double LabChart::GetValueAtDate(automation::OleDate day) const {
   const QString sql = database::SQL_GetDayInfoFld(0, day, day, QString(), QString(),
                                                   QStringLiteral("iweight"), QStringLiteral("day_info"));
   double value = 0;
-  if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0 &&
+  const database::EntryFile file =
+      drawnFile_.empty() ? database::EntryFile::named(DatabaseName_) : drawnFile_;
+  const database::PasswordOfFile password(file);
+  if (database::db_init(database::objDBEngine(), database::objDatabase(), file.path, true) == 0 &&
       !sql.isEmpty()) {
     database::RecordsetSlot& rows = database::objRecordset();
     database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "database/entry_file.h"
 #include "drawing/grid_params.h"
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
@@ -188,7 +189,8 @@ class LabChart : public automation::Control {
   QString criteriaText() const;
   // The query of the dots (writes "iweight" to DBField first).
   QString valueQuery();
-  // The weight of a day's record; 0 when there is none.
+  // The weight of a day's record in the file the picture was drawn from; 0
+  // when there is none.
   double GetValueAtDate(automation::OleDate day) const;
   void SetGridParams();
   bool targetShown() const { return ShowTarget_ && Target_ > 0; }
@@ -222,6 +224,8 @@ class LabChart : public automation::Control {
   short GraphStyle_ = 0;
   QString DBField_;
   QString DatabaseName_;
+  // The file the picture was drawn from (the tool tip reads it).
+  database::EntryFile drawnFile_;
   bool ShowTarget_ = true;
   double Target_ = 0;
   quint32 colorTarget_ = 65280;

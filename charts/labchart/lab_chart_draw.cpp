@@ -88,6 +88,7 @@ QString LabChart::valueQuery() {
 }
 
 void LabChart::DrawGrid() {
+  drawnFile_ = database::EntryFile::named(DatabaseName_);
   canvas::Canvas& pic = graph();
   if (pic.widthPixels() != width() || pic.heightPixels() != height()) pic.resize(width(), height());
   // Setting the back colour clears the picture.

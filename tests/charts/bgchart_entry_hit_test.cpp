@@ -110,5 +110,74 @@ TEST_F(BgEntryHitTest, ADeleteTheFileRefusesRaisesNoDataModified) {
   EXPECT_FALSE(chart->statusText().isEmpty()) << "the refusal is told";
 }
 
+// An 08:00 basal entry and an 08:03 bolus share one bar: resting on, pressing
+// and deleting each part acts on the entry the part stands for, and the
+// question before the delete names that entry.
+TEST_F(BgEntryHitTest, EachPartOfASharedBarActsOnItsOwnEntry) {
+  db.insulin("3/2/2004", "08:00", 0, 10);
+  const int basal = int(db.lastId());
+  db.insulin("3/2/2004", "08:03", 4, 0);
+  const int late = int(db.lastId());
+  redraw();
+  // The bar stands from 08:08 to 08:18: basal units 0 to 50, bolus 50 to 70.
+  const QPoint basalPart = pixel(493, 25);
+  const QPoint bolusPart = at(kGreen, 493, 60);
+  QSignalSpy moves(chart.get(), &GlucoseChart::MouseMoveDataPoint);
+  const struct {
+    const char* what;
+    QPoint at;
+    int id;
+    const char* time;
+  } parts[] = {{"basal part", basalPart, basal, "08:00"}, {"bolus part", bolusPart, late, "08:03"}};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.what);
+    moves.clear();
+    hover(part.at);
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.last()[1].toInt(), part.id);
+    EXPECT_TRUE(interaction().toolTip()->text().contains(QLatin1String(part.time)));
+    calls->clear();
+    click(part.at);
+    ASSERT_EQ(calls->size(), 1);
+    EXPECT_EQ(calls->at(0).id, part.id);
+  }
+
+  set(chart.get(), "ConfirmDelete", true);
+  hover(basalPart);
+  press(basalPart, Qt::RightButton);
+  closeMenu();
+  ui.answer(zevaro::ui::MessageAnswer::Yes);
+  interaction().contextMenu()->mnu(2)->trigger();
+  ASSERT_EQ(ui.messages().size(), 1);
+  EXPECT_TRUE(ui.messages().last().text.contains(QLatin1String("08:00")))
+      << ui.messages().last().text.toStdString();
+  EXPECT_FALSE(ui.messages().last().text.contains(QLatin1String("08:03")));
+  EXPECT_FALSE(entryInFile(db.path(), kSeriesBolus, basal));
+  EXPECT_TRUE(entryInFile(db.path(), kSeriesBolus, late));
+}
+
+// Readings three minutes apart draw overlapping dots: the dot whose centre is
+// nearest to the pointer is the reading found, not the one drawn last.
+TEST_F(BgEntryHitTest, OfOverlappingReadingsTheOneNearestThePointerIsFound) {
+  db.glucose("3/2/2004", "08:00", 200);
+  const int early = int(db.lastId());
+  db.glucose("3/2/2004", "08:03", 200);
+  const int later = int(db.lastId());
+  redraw();
+  QSignalSpy moves(chart.get(), &GlucoseChart::MouseMoveDataPoint);
+  const struct {
+    double x;
+    int id;
+  } cases[] = {{480, early}, {483, later}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    moves.clear();
+    hover(QPoint(0, 0));
+    hover(pixel(c.x, 200 * yfactor()));
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.last()[1].toInt(), c.id);
+  }
+}
+
 }  // namespace
 }  // namespace chart_test

@@ -112,7 +112,9 @@ TEST_F(MenuTest, DeleteAsksFirstAndRedrawsWithoutTheEntry) {
   ui.answer(MessageAnswer::No);
   menu().mnu(2)->trigger();
   ASSERT_EQ(ui.messages().size(), 1);
-  EXPECT_EQ(ui.messages().first().text, "Wollen Sie diesen Eintrag wirklich löschen?");
+  // The question names the entry it deletes.
+  EXPECT_EQ(ui.messages().first().text.toStdString(),
+            "Wollen Sie diesen Eintrag wirklich löschen?\n\n03.03.2004  08:00  120");
   EXPECT_EQ(ui.messages().first().buttons, zevaro::ui::MessageButtons::YesNo);
   EXPECT_EQ(ui.beeps(), 1);
   EXPECT_EQ(modified.count(), 0);

@@ -172,7 +172,8 @@ TEST_F(BpMenuTest, OnAReadingItEditsAndDeletesIt) {
   ui.answer(MessageAnswer::No);
   menu().mnu(2)->trigger();
   ASSERT_EQ(ui.messages().size(), 1);
-  EXPECT_EQ(ui.messages().first().text, QStringLiteral("Soll der Wert wirklich gelöscht werden ?"));
+  EXPECT_EQ(ui.messages().first().text.toStdString(),
+            "Soll der Wert wirklich gelöscht werden ?\n\n03.03.2004  08:00  140");
   QSignalSpy modified(chart.get(), &PressureChart::DataModified);
   rightPress(readingPixel());
   menu().menu()->hide();

@@ -74,11 +74,30 @@ TEST_F(DrawnMarksTest, TheColourOnlyChoosesBetweenMarksAtOneSpot) {
   marks.addDot(picture, 150, 20, 6, mark(kSeriesSystolic, 7, kGreen));   // over the bar
   EXPECT_EQ(marks.at(150, 60, kGreen)->series, kSeriesBolus);
   EXPECT_EQ(marks.at(150, 60, kBlue)->series, kSeriesRapid);
-  // A pixel of no mark's colour: the mark drawn last there.
-  EXPECT_EQ(marks.at(150, 60, 0x123456)->series, kSeriesRapid);
+  // A pixel of no mark's colour: the covering mark whose centre is nearest.
+  EXPECT_EQ(marks.at(150, 60, 0x123456)->series, kSeriesBolus);
+  EXPECT_EQ(marks.at(150, 40, 0x123456)->series, kSeriesRapid);
   EXPECT_EQ(marks.at(150, 20, 0x123456)->series, kSeriesSystolic);
   EXPECT_EQ(marks.at(150, 20, kGreen)->series, kSeriesSystolic);
   EXPECT_EQ(marks.at(150, 20, kWhite)->series, kSeriesBasal);
+}
+
+// Of overlapping marks the one whose centre is nearest to the pointer wins,
+// whichever was drawn last; of two equally near the one added first.
+TEST_F(DrawnMarksTest, OfOverlappingMarksTheNearestCentreWinsAndTiesGoToTheEarlier) {
+  marks.addDot(picture, 480, 120, 8, mark(kSeriesGlucose, 1, kGreen));
+  marks.addDot(picture, 490, 120, 8, mark(kSeriesGlucose, 2, kGreen));
+  marks.addDot(picture, 500, 120, 8, mark(kSeriesGlucose, 3, kGreen));
+  struct Case {
+    double x;
+    qint32 id;
+  } cases[] = {{476, 1}, {480, 1}, {484, 1}, {485, 1}, {486, 2}, {490, 2}, {495, 2}, {496, 3}, {500, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    const DrawnMark* found = marks.at(c.x, 120, kGreen);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->id, c.id);
+  }
 }
 
 TEST_F(DrawnMarksTest, OnlyTheScreenPictureIsKeptAndANewDrawingStartsEmpty) {
@@ -88,8 +107,9 @@ TEST_F(DrawnMarksTest, OnlyTheScreenPictureIsKeptAndANewDrawingStartsEmpty) {
   EXPECT_EQ(marks.at(700, 100, kBlue), nullptr);
   marks.addBox(picture, 0, 0, 1440, 200, mark(kSeriesMeal, 5, kBlue));
   EXPECT_NE(marks.at(700, 100, kBlue), nullptr);
-  marks.clear();
+  marks.clear(zevaro::database::EntryFile(QStringLiteral("/b.db"), QStringLiteral("pw")));
   EXPECT_EQ(marks.at(700, 100, kBlue), nullptr);
+  EXPECT_EQ(marks.file().path, QStringLiteral("/b.db"));
 }
 
 }  // namespace

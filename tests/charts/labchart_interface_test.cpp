@@ -134,5 +134,24 @@ TEST_F(LabChartTest, DotShowsTheDayAndItsValueInsideThePicture) {
   EXPECT_TRUE(chart->tooltip()->isHidden());
 }
 
+// The tool tip of a dot reads the file the picture was drawn from, also after
+// the host named another patient's file (with its password) without a redraw.
+TEST_F(LabChartTest, TheDotsToolTipReadsTheFileThePictureWasDrawnFrom) {
+  db.dayInfo("3/5/2004", 72.46);
+  PatientDb other(QStringLiteral("kennwort-b"));
+  other.dayInfo("3/5/2004", 90);
+  set(chart.get(), "DescUnit", QStringLiteral("kg"));
+  redraw();
+  zevaro::common::library().sDBPassword = other.password();
+  set(chart.get(), "DatabaseName", other.path());
+  const QList<DrawOp> dots = ops(chart->graph(), DrawOp::Kind::Circle, 65535);
+  ASSERT_FALSE(dots.isEmpty());
+  chart->graphMouseMove(dots.first().x1, dots.first().y1);
+  ASSERT_FALSE(chart->tooltip()->isHidden());
+  EXPECT_TRUE(chart->tooltip()->text().endsWith(QStringLiteral(" 72,5 kg")))
+      << chart->tooltip()->text().toStdString();
+  EXPECT_EQ(zevaro::common::library().sDBPassword, other.password()) << "the host's password stays";
+}
+
 }  // namespace
 }  // namespace labchart_test

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace zevaro::database {
+
+// The patient file a control read the entries it shows from: its path and
+// the password it was opened with. The host names one file for all controls
+// and redraws a control only when it is shown, so a control keeps this with
+// what it shows and acts on those entries in this file, whatever file is
+// named meanwhile. An empty password stands for the library's password of
+// the moment.
+struct EntryFile {
+  EntryFile() = default;
+  // NOLINTNEXTLINE(google-explicit-constructor): a path alone names a file
+  EntryFile(QString path, QString password = QString())
+      : path(std::move(path)), password(std::move(password)) {}
+
+  // The file at `path` as the library opens it now (with its password).
+  static EntryFile named(const QString& path);
+
+  bool empty() const { return path.isEmpty(); }
+  bool operator==(const EntryFile&) const = default;
+
+  QString path;
+  QString password;
+};
+
+// While it lives, the library opens patient files with the password of a
+// file (the library keeps one password for every control and dialog).
+// Afterwards the password is the one before, unless a host wrote another one
+// meanwhile: that write stays.
+class PasswordOfFile {
+ public:
+  explicit PasswordOfFile(const EntryFile& file);
+  ~PasswordOfFile();
+  PasswordOfFile(const PasswordOfFile&) = delete;
+  PasswordOfFile& operator=(const PasswordOfFile&) = delete;
+
+ private:
+  bool active_ = false;
+  QString before_;
+  QString during_;
+};
+
+}  // namespace zevaro::database
