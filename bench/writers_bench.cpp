@@ -133,7 +133,7 @@ void BM_BareEngineTransactionOfTheSameInserts(benchmark::State& state) {
       table->SetField(QStringLiteral("vdate"), row.vdate);
       table->SetField(QStringLiteral("vtime"), row.vtime);
       table->SetField(QStringLiteral("value"), row.value);
-      table->SetField(QStringLiteral("event"), row.event);
+      table->SetField(QStringLiteral("event"), common::eventValue(row.event));
       table->SetField(QStringLiteral("method"), row.method);
       table->SetField(QStringLiteral("bloodtype"), row.bloodtype);
       table->SetField(QStringLiteral("comment"), row.comment + QLatin1Char(' '));
@@ -176,7 +176,7 @@ void BM_BareTransactionOfTheSameInserts(benchmark::State& state) {
       sqlite3_bind_double(insert, 2, row.vdate);
       sqlite3_bind_double(insert, 3, row.vtime);
       sqlite3_bind_int(insert, 4, row.value);
-      sqlite3_bind_int(insert, 5, row.event);
+      sqlite3_bind_int(insert, 5, row.event.value_or(0));
       sqlite3_bind_int(insert, 6, row.method);
       sqlite3_bind_int(insert, 7, row.bloodtype);
       sqlite3_bind_text(insert, 8, comment.constData(), static_cast<int>(comment.size()), SQLITE_TRANSIENT);
@@ -241,7 +241,7 @@ void BM_InsulinBareTransactionOfTheSameInserts(benchmark::State& state) {
       sqlite3_bind_double(insert, 4, row.bolusie);
       sqlite3_bind_double(insert, 5, row.basalie);
       bare.bindText(0, 6, row.desc + QLatin1Char(' '));
-      sqlite3_bind_int(insert, 7, row.event);
+      sqlite3_bind_int(insert, 7, row.event.value_or(0));
       bare.bindText(0, 8, row.comment + QLatin1Char(' '));
       sqlite3_bind_text(insert, 9, "", 0, SQLITE_STATIC);
       sqlite3_bind_int(insert, 10, row.method);
@@ -305,7 +305,7 @@ void BM_MealBareTransactionOfTheSameInserts(benchmark::State& state) {
       sqlite3_bind_double(meal, 2, row.vtime);
       sqlite3_bind_double(meal, 3, row.value);
       bare.bindText(0, 4, row.desc + QLatin1Char(' '));
-      sqlite3_bind_int(meal, 5, row.event);
+      sqlite3_bind_int(meal, 5, row.event.value_or(0));
       bare.bindText(0, 6, row.comment + QLatin1Char(' '));
       sqlite3_bind_text(meal, 7, "", 0, SQLITE_STATIC);
       sqlite3_bind_int(meal, 8, row.flags);

@@ -154,6 +154,10 @@ QString GetEvent(const QVariant& codeValue) {
   return caption.isEmpty() ? number : caption + QLatin1Char(' ') + number;
 }
 
+QString eventText(const std::optional<std::int16_t>& code) {
+  return code ? GetEvent(QVariant(*code)) : QString();
+}
+
 qint16 TranslateEvent2TimeSlot(qint16 event) {
   enterProcedure(QStringLiteral("TypeDefs!TranslateEvent2TimeSlot"));
   switch (event) {
@@ -197,6 +201,8 @@ void FillEventCombo(const QString& databaseName, QComboBox* list, const QString&
       if (!text.isEmpty()) list->addItem(text, QVariant(code));
     }
   }
+  // The caller selects what its entry holds; a filled list offers, it does not choose.
+  list->setCurrentIndex(-1);
 }
 
 void SelectComboItemByData(QComboBox* list, qint16 code) {

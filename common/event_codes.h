@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 class QComboBox;
 
@@ -37,6 +39,10 @@ bool eventListOffers(qint16 listKind, qint16 code);
 // variant holds); the empty text for codes without a text.
 QString GetEvent(const QVariant& code);
 
+// The display text of an entry's event; the empty text for an entry without
+// one (an empty variant would read as code 0).
+QString eventText(const std::optional<std::int16_t>& code);
+
 // The meal time slot (0 to 8 of the patient settings) of a meal-related event,
 // -1 for every other event.
 qint16 TranslateEvent2TimeSlot(qint16 event);
@@ -45,7 +51,7 @@ qint16 TranslateEvent2TimeSlot(qint16 event);
 // that the list kind offers, then the patient's first five own events, and
 // for insulin lists (kind 3) the pump and alarm codes 100 to 200 that have a
 // text. Each entry's item data is its code. The patient's own event names are
-// read anew from the database named first.
+// read anew from the database named first. No entry is selected afterwards.
 void FillEventCombo(const QString& databaseName, QComboBox* list, const QString& userEventList, qint16 kind);
 
 // Selects the first entry whose item data equals the code; with no such entry

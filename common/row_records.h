@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
+#include <optional>
 
 #include "platform/automation/ole_date.h"
 
@@ -19,12 +21,31 @@ using automation::OleDate;
 // word (bit 31 the sign bit), `importid` the number of the import that
 // delivered it. `method` 0 means typed by hand.
 
+// An entry's event code; none for an entry stored without one (imported
+// readings carry none), which a save keeps so. A new row starts with 0.
+using EventCode = std::optional<std::int16_t>;
+
+// The stored form of an event code: the number, or Null for none.
+inline QVariant eventValue(const EventCode& event) {
+  return event ? QVariant(*event) : QVariant();
+}
+
+// The event code of a stored value: none for Null, empty or a value that is
+// not a whole number.
+inline EventCode eventOf(const QVariant& stored) {
+  if (!stored.isValid() || stored.isNull()) return std::nullopt;
+  bool isNumber = false;
+  const int code = stored.toInt(&isNumber);
+  if (!isNumber || code < -32768 || code > 32767) return std::nullopt;
+  return static_cast<std::int16_t>(code);
+}
+
 struct GlucoseRow {
   std::int32_t id = 0;
   OleDate vdate = 0;       // the day
   OleDate vtime = 0;       // the time of day
   std::int16_t value = 0;  // glucose in mg/dl
-  std::int16_t event = 0;
+  EventCode event = 0;
   QString desc;  // kept with the row, not used by the library
   QString comment;
   QString extdata;
@@ -46,7 +67,7 @@ struct PressureRow {
   std::int16_t BPdia = 0;     // diastolic
   std::int16_t BPpulse = 0;   // pulse
   std::int16_t reserved = 0;  // kept with the row, not used by the library
-  std::int16_t event = 0;
+  EventCode event = 0;
   QString comment;
   QString extdata;
   std::int16_t method = 0;
@@ -65,7 +86,7 @@ struct InsulinRow {
   double basalie = 0;         // basal units
   QString desc;               // insulin name
   std::int16_t reserved = 0;  // kept with the row, not used by the library
-  std::int16_t event = 0;
+  EventCode event = 0;
   QString reservedText;  // kept with the row, not used by the library
   QString extdata;
   QString comment;
@@ -87,7 +108,7 @@ struct IntakeRow {
   OleDate vtime = 0;
   double value = 0;  // bread units
   QString desc;
-  std::int16_t event = 0;
+  EventCode event = 0;
   QString reservedText;  // kept with the row, not used by the library
   QString comment;
   QString extdata;
@@ -112,7 +133,7 @@ struct MedicationRow {
   OleDate vtime = 0;
   float value = 0;  // dose
   QString desc;     // medication name
-  std::int16_t event = 0;
+  EventCode event = 0;
   QString comment;
   QString extdata;
   std::int16_t method = 0;
@@ -130,7 +151,7 @@ struct ActivityRow {
   OleDate vtime = 0;
   std::int16_t value = 0;  // minutes
   QString desc;
-  std::int16_t event = 0;
+  EventCode event = 0;
   QString comment;
   QString extdata;
   std::int16_t method = 0;

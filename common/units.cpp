@@ -12,10 +12,12 @@ namespace zevaro::common {
 
 namespace {
 
-constexpr double kMmolPerMgDl = 0.0555;
-// Products are taken to nine decimals: the digits of a value times a factor
-// of a few decimals, without the binary representation's error.
-constexpr double kDecimalSnap = 1e9;
+// 0.0555 mmol/l per mg/dl, in ten-thousandths: a whole number, so that the
+// product of a whole mg/dl value is exact.
+constexpr double kTenThousandthsMmolPerMgDl = 555;
+// Products are taken to six decimals: the digits of a value times the
+// factor, without the binary representation's error.
+constexpr double kDecimalSnap = 1e6;
 constexpr double kMgDlPerMmol = 18.016;
 constexpr double kTwipsPerMillimetre = 56.7;
 constexpr double kKgPerPound = 0.45359237;
@@ -75,6 +77,18 @@ QString numberText(const QVariant& value, double number, std::int16_t unit, std:
   }
 }
 
+// The nearest tenth of mg/dl x 0.0555, in tenths of mmol/l (39 for 71 mg/dl).
+double mmolTenths(double mgdl) {
+  // The product in ten-thousandths of mmol/l, taken as the decimal number it
+  // is (71 mg/dl is 39405 exactly, 100 mg/dl 55500), not as its nearest
+  // binary value; then rounded once to whole tenths, halves away from zero as
+  // the format of a decimal number rounds. Rounding to hundredths first would
+  // lift 71 mg/dl (3.9405) to 3.95 and so to 4.0.
+  const double tenThousandths =
+      std::nearbyint(mgdl * kTenThousandthsMmolPerMgDl * kDecimalSnap) / kDecimalSnap;
+  return std::round(tenThousandths / 1000);
+}
+
 }  // namespace
 
 QString cvUnit(const QVariant& value, std::int16_t unit, bool withUnitText, std::int16_t sourceUnit) {
@@ -90,15 +104,7 @@ QString mmol(const QVariant& mgdl) {
   enterProcedure(QStringLiteral("code!mmol"));
   const auto value = automation::cDbl(mgdl);
   if (!value.ok()) return {};
-  // Hundredths of mmol/l plus one half, rounded halves to even. The product is
-  // taken as the decimal number it is (80 mg/dl is 444 hundredths exactly),
-  // not as its nearest binary value, which may lie just above or below it.
-  const double product = std::nearbyint(value.value() * kMmolPerMgDl * 100 * kDecimalSnap) / kDecimalSnap;
-  const double hundredths = automation::roundHalfEven(product + 0.5);
-  // One decimal from the whole hundredths: a last digit of 5 rounds away
-  // from zero, as the format of the decimal number does.
-  const double tenths = std::trunc((std::fabs(hundredths) + 5) / 10) * (hundredths < 0 ? -1 : 1);
-  return formatted(tenths / 10, "0.0");
+  return formatted(mmolTenths(value.value()) / 10, "0.0");
 }
 
 QString mgr(const QVariant& mmoll) {

@@ -27,7 +27,9 @@ constexpr std::int16_t kStoredUnit = -1;
 // value is already in mmol/l. A value of -1 (missing) gives the bare unit text.
 QString cvUnit(const QVariant& value, std::int16_t unit, bool withUnitText, std::int16_t sourceUnit);
 
-// The mmol/l text of an mg/dl value (one decimal, in the user's locale).
+// The mmol/l text of an mg/dl value (one decimal, in the user's locale): the
+// nearest tenth of mg/dl x 0.0555, the one conversion every grid, dialog,
+// chart and report shows. A value that is no number gives the empty text.
 QString mmol(const QVariant& mgdl);
 // The mg/dl text of an mmol/l value (a whole number).
 QString mgr(const QVariant& mmoll);

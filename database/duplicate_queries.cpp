@@ -175,6 +175,19 @@ void writeTextEquals(QueryWriter& out, QLatin1StringView column, const QString& 
   out << QLatin1StringView(")");
 }
 
+// The lead, then " = N" for an event or " IS NULL" for none, then the tail.
+void writeEventEquals(QueryWriter& out, QLatin1StringView lead, const common::EventCode& event,
+                      QLatin1StringView tail) {
+  out << lead;
+  if (event) {
+    out << QLatin1StringView(" = ");
+    out.whole(*event);
+  } else {
+    out << QLatin1StringView(" IS NULL");
+  }
+  out << tail;
+}
+
 // "SELECT ID FROM <table> WHERE " [" pat_id = N AND "] " vdate = #m/d/yyyy# AND
 // (vtime = #hh:mm:ss#)": the opening every check shares.
 QueryWriter entryQueryHead(const char* table, int patid, OleDate vdate, OleDate vtime, Form form) {
@@ -225,15 +238,14 @@ EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value,
   return out.take();
 }
 
-EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys, int event,
-                              const QString& comment, Form form) {
+EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys,
+                              const common::EventCode& event, const QString& comment, Form form) {
   QueryWriter out = entryQueryHead("pressure", patid, vdate, vtime, form);
   out << QLatin1StringView(" AND BPDIA = ");
   out.whole(bpdia);
   out << QLatin1StringView(" AND BPSYS = ");
   out.whole(bpsys);
-  out << QLatin1StringView(" AND event = ");
-  out.whole(event);
+  writeEventEquals(out, QLatin1StringView(" AND event"), event, QLatin1StringView(""));
   writeTextEquals(out, QLatin1StringView("comment"), comment);
   return out.take();
 }
@@ -272,12 +284,10 @@ EntryQuery intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double valu
   return out.take();
 }
 
-EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment,
-                           Form form) {
+EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, const common::EventCode& event,
+                           const QString& comment, Form form) {
   QueryWriter out = entryQueryHead("EventProt", patid, vdate, vtime, form);
-  out << QLatin1StringView(" AND (event = ");
-  out.whole(event);
-  out << QLatin1StringView(")");
+  writeEventEquals(out, QLatin1StringView(" AND (event"), event, QLatin1StringView(")"));
   writeTextEquals(out, QLatin1StringView("comment"), comment);
   return out.take();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "common/row_records.h"
 #include "platform/automation/ole_date.h"
 
 // The SQL texts of the duplicate checks: the record writers' checks of one
@@ -39,10 +40,12 @@ struct EntryQuery {
 QString sameTenth(const QString& column, double tenth, Storage storage);
 
 // The checks of one row: "SELECT ID FROM <table> WHERE " [" pat_id = N AND "]
-// " vdate = #m/d/yyyy# AND (vtime = #hh:mm:ss#)" and the kind's conditions.
+// " vdate = #m/d/yyyy# AND (vtime = #hh:mm:ss#)" and the kind's conditions;
+// an entry without an event equals only a stored one without an event.
 EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, Form form = Form::Literal);
-EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys, int event,
-                              const QString& comment, Form form = Form::Literal);
+EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys,
+                              const common::EventCode& event, const QString& comment,
+                              Form form = Form::Literal);
 EntryQuery insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
                              const QString& desc, Form form = Form::Literal);
 EntryQuery medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc,
@@ -53,8 +56,8 @@ EntryQuery activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value
                               Form form = Form::Literal);
 EntryQuery intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc,
                             Form form = Form::Literal);
-EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, int event, const QString& comment,
-                           Form form = Form::Literal);
+EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, const common::EventCode& event,
+                           const QString& comment, Form form = Form::Literal);
 
 // " AND (<column> = '<text>' OR <column> = '<text> ')" for the text without
 // its trailing blanks: stored with or without the writers' blank; for an

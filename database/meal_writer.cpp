@@ -46,7 +46,7 @@ int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& 
   bool ok = set("vtime", timePart(row.vtime));
   ok = set("value", row.value) && ok;
   ok = set("desc", storedText(row.desc)) && ok;
-  ok = set("event", row.event) && ok;
+  ok = set("event", common::eventValue(row.event)) && ok;
   ok = set("comment", storedText(row.comment)) && ok;
   ok = set("extdata", row.extdata) && ok;
   ok = set("flags", row.flags) && ok;

@@ -80,7 +80,7 @@ class LineWriter {
     readInto(row.id, query.field(id_));
     const QVariant value = query.field(ivalue_);
     row.sEntry = entryText(row.iKind, value, query.field(sDesc_));
-    readInto(row.event, query.field(event_));
+    row.event = common::eventOf(query.field(event_));
     readInto(row.comment, query.field(comment_));
     if (const auto number = cellNumber(value)) storeSingle(row.value, *number);
     int16_t method = -1;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/row_records.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::database {
@@ -20,8 +21,8 @@ struct ProtocolRow {
   float value = 0;
   int16_t iKind = 0;
   QString sEntry;
-  int16_t event = 0;
-  bool bManual = false;  // typed by hand (method 0); imported entries are false
+  common::EventCode event = 0;  // none for an entry stored without one
+  bool bManual = false;         // typed by hand (method 0); imported entries are false
   QString comment;
 
   bool operator==(const ProtocolRow&) const = default;

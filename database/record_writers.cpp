@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <concepts>
 #include <functional>
 
 #include "common/language_text.h"
@@ -113,6 +114,13 @@ long runWriter(const QString& path, const std::function<long(DatabaseSession&)>&
 
 bool set(TableAppender& t, const char* column, const QVariant& value) {
   return t.set(column, value);
+}
+
+// An event column: the code, or Null for an entry without an event.
+template <typename Event>
+requires std::same_as<Event, common::EventCode>
+bool set(TableAppender& t, const char* column, const Event& event) {
+  return set(t, column, common::eventValue(event));
 }
 
 // The flag-bit and import-id arguments applied to a row's own words.

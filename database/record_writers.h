@@ -33,7 +33,7 @@ using common::PressureRow;
 struct EventRow {
   OleDate vdate = 0;  // day of the event (date part only)
   OleDate vtime = 0;  // time of day (time part only)
-  std::int16_t event = 0;
+  common::EventCode event = 0;
   QString comment;
   std::int16_t skip = 0;  // not 0: the row is not written
 

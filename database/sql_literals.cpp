@@ -55,6 +55,12 @@ QString SQL_FormatTime(OleDate time) {
   return text + u'#';
 }
 
+QString SQL_FormatWindowEnd(OleDate time) {
+  if (!isOleDate(time)) return QString();
+  const QTime clock = oleToTime(time);
+  return u'#' + twoDigits(clock.hour()) + u':' + twoDigits(clock.minute()) + u":59#"_s;
+}
+
 QString SQL_DateTimeCriteria(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                              const QString& dateColumn, const QString& timeColumn, const QString& days) {
   fragments::enter("SQL_DateTimeCriteria");
@@ -63,11 +69,11 @@ QString SQL_DateTimeCriteria(OleDate dateFrom, OleDate dateUntil, OleDate timeFr
   if (timeUntil != 0.0) {
     text += u" AND "_s;
     if (timeUntil >= timeFrom) {
-      text += u"([vtime] BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND "_s + SQL_FormatTime(timeUntil) +
-              u") "_s;
+      text += u"([vtime] BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND "_s +
+              SQL_FormatWindowEnd(timeUntil) + u") "_s;
     } else {
       text += u"( ([vtime] BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59:59#) OR "_s +
-              u"([vtime] BETWEEN #00:00# AND "_s + SQL_FormatTime(timeUntil) + u") ) "_s;
+              u"([vtime] BETWEEN #00:00# AND "_s + SQL_FormatWindowEnd(timeUntil) + u") ) "_s;
     }
   }
   text.replace(u"[vdate]"_s, dateColumn);
@@ -105,12 +111,13 @@ QString period(OleDate dateFrom, OleDate dateUntil) {
 }
 
 QString timeWindow(OleDate timeFrom, OleDate timeUntil) {
+  // Each interval keeps its last minute whole: entries stored at 23:59:30
+  // belong to a window ending 23:59.
   if (timeUntil >= timeFrom)
-    return u"(vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND "_s + SQL_FormatTime(timeUntil) + u") "_s;
-  // The evening half keeps its last minute whole: entries stored at
-  // 23:59:01 to 23:59:59 belong to the window.
+    return u"(vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND "_s + SQL_FormatWindowEnd(timeUntil) +
+           u") "_s;
   return u"( (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59:59#) OR "_s +
-         u"(vtime BETWEEN #00:00# AND "_s + SQL_FormatTime(timeUntil) + u") ) "_s;
+         u"(vtime BETWEEN #00:00# AND "_s + SQL_FormatWindowEnd(timeUntil) + u") ) "_s;
 }
 
 }  // namespace fragments

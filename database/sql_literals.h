@@ -17,6 +17,9 @@ QString SQL_FormatDate(OleDate date);
 // has seconds (07:05 -> "#07:05#", 23:59:59 -> "#23:59:59#"). Empty when the
 // value is no date.
 QString SQL_FormatTime(OleDate time);
+// The last second of the minute of a time of day, "#hh:mm:59#": the end of a
+// time window, so that entries stored within its last minute belong to it.
+QString SQL_FormatWindowEnd(OleDate time);
 
 // Period and time condition over the date and time columns the caller names
 // (e.g. "intakes.vdate", "intakes.vtime"); an until time of 00:00 adds no time

@@ -96,11 +96,11 @@ QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDat
   fragments::enter("SQL_Events");
   QString window;
   if (timeUntil >= timeFrom) {
-    window =
-        u" (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND "_s + SQL_FormatTime(timeUntil) + u") "_s;
+    window = u" (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND "_s + SQL_FormatWindowEnd(timeUntil) +
+             u") "_s;
   } else {
     window = u"( (vtime BETWEEN "_s + SQL_FormatTime(timeFrom) + u" AND #23:59:59#) OR "_s +
-             u" (vtime BETWEEN #00:00# AND "_s + SQL_FormatTime(timeUntil) + u") ) "_s;
+             u" (vtime BETWEEN #00:00# AND "_s + SQL_FormatWindowEnd(timeUntil) + u") ) "_s;
   }
   const QString condition = u"WHERE "_s + fragments::period(dateFrom, dateUntil) + u" AND "_s + window +
                             weekdayClause(days) + eventCondition(eventFilter) + u" ORDER by vdate, vtime"_s;

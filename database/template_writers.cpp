@@ -1,5 +1,6 @@
 #include "database/template_writers.h"
 
+#include <concepts>
 #include <functional>
 
 #include "common/trace_log.h"
@@ -65,6 +66,13 @@ std::int16_t writeTemplateRows(const QString& path, std::int16_t patid, std::int
 
 bool set(TableAppender& t, const char* column, const QVariant& value) {
   return t.set(QLatin1String(column), value);
+}
+
+// An event column: the code, or Null for an entry without an event.
+template <typename Event>
+requires std::same_as<Event, common::EventCode>
+bool set(TableAppender& t, const char* column, const Event& event) {
+  return set(t, column, common::eventValue(event));
 }
 
 }  // namespace

@@ -91,10 +91,11 @@ QString textLiteral(const QString& text) {
   return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-InsulinRoute routeInsulinRow(double bolusie, double basalie, const QString& comment, int event) {
+InsulinRoute routeInsulinRow(double bolusie, double basalie, const QString& comment,
+                             const common::EventCode& event) {
   bool hasDose = bolusie + basalie != 0.0;
   if (hasDose) return InsulinRoute::Insulin;
-  if (comparedText(comment).isEmpty() && event <= 0) return InsulinRoute::Insulin;
+  if (comparedText(comment).isEmpty() && event.value_or(0) <= 0) return InsulinRoute::Insulin;
   return InsulinRoute::EventProtocol;
 }
 

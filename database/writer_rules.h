@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "common/row_records.h"
+
 // The rules the record and template writers apply to the rows they store and
 // to the comparisons their duplicate tests make. Pure functions, no database.
 namespace zevaro::database {
@@ -68,7 +70,8 @@ enum class InsulinRoute {
 // A row has a dose when bolus + basal is not 0. A dose-less row with a comment
 // (not counting the stored trailing blank) or an event code above 0 goes to
 // the event protocol, whatever the code; every other row is an insulin entry.
-InsulinRoute routeInsulinRow(double bolusie, double basalie, const QString& comment, int event);
+InsulinRoute routeInsulinRow(double bolusie, double basalie, const QString& comment,
+                             const common::EventCode& event);
 
 // Weekday number of a day as the database's weekday function counts it:
 // 1 Sunday, 2 Monday .. 7 Saturday.

@@ -433,7 +433,6 @@ void DiaryEditDialog::addComment(QWidget* parent, QRect box, QRect buttonPlace) 
 void DiaryEditDialog::addEvents(QWidget* parent, int labelIndex, QRect labelPlace, QRect listPlace) {
   addLabel(parent, "Label1", labelIndex, 5504, QStringLiteral("Ereignis:"), labelPlace);
   cbEvents = addList(parent, "cbEvents", listPlace);
-  connect(cbEvents, &QComboBox::activated, this, [this] { eventPicked_ = true; });
 }
 
 void DiaryEditDialog::addLockMarker(QRect place) {
@@ -461,18 +460,16 @@ void DiaryEditDialog::selectFirstEvent() {
 
 void DiaryEditDialog::showStoredEvent() {
   const QVariant code = field("event");
-  selectStoredCode(cbEvents, code, present(code) ? common::GetEvent(code) : QString());
-  eventUnset_ = !present(code);
-  shownEvent_ = cbEvents != nullptr ? cbEvents->currentIndex() : -1;
-  eventPicked_ = false;
+  if (!present(code)) {
+    // A record stored without an event shows none, and OK then stores none.
+    if (cbEvents != nullptr) cbEvents->setCurrentIndex(-1);
+    return;
+  }
+  selectStoredCode(cbEvents, code, common::GetEvent(code));
 }
 
 std::optional<qint16> DiaryEditDialog::chosenEvent() const {
-  const auto event = selectedCode(cbEvents);
-  if (!event) return std::nullopt;
-  if (!bAddnew && eventUnset_ && !eventPicked_ && cbEvents->currentIndex() == shownEvent_)
-    return std::nullopt;
-  return event;
+  return selectedCode(cbEvents);
 }
 
 void DiaryEditDialog::showStoredMethod(QComboBox* list, qint16 kind) {
@@ -482,7 +479,6 @@ void DiaryEditDialog::showStoredMethod(QComboBox* list, qint16 kind) {
 }
 
 void DiaryEditDialog::formLoad() {
-  eventUnset_ = false;
   if (cbComments != nullptr) cbComments->hide();
   if (txtComment != nullptr) txtComment->clear();
   EditDialogBase::formLoad();

@@ -204,11 +204,10 @@ class DiaryEditDialog : public EditDialogBase {
   // Selects the first event entry (when there is one).
   void selectFirstEvent();
   // Selects the record's event; a code the list lacks is shown as an entry
-  // of its own, so that OK keeps it.
+  // of its own, so that OK keeps it; a record without an event selects none.
   void showStoredEvent();
   // The event code OK stores: the selected entry's; none when nothing is
-  // selected, or when the record was stored without an event and the user
-  // chose none (an unchanged OK changes nothing).
+  // selected (the record keeps what it holds).
   std::optional<qint16> chosenEvent() const;
   // Selects the record's device (method) in the list of devices of a kind
   // (0 glucose, 1 pressure); an unregistered one is shown as an entry of its
@@ -230,12 +229,6 @@ class DiaryEditDialog : public EditDialogBase {
 
  private:
   void appendChosenComment();
-
-  // The record shown has no event, the list's selection then, and whether
-  // the user picked an entry since.
-  bool eventUnset_ = false;
-  int shownEvent_ = -1;
-  bool eventPicked_ = false;
 };
 
 // The diary dialogs that also edit rows of day templates.

@@ -263,7 +263,7 @@ QVariant ChronoProt::GetCellText(const QVariant& bookmark, int column) const {
       case 0:
         text = row.sTime;
         if (row.event > 0)
-          text += u'\r' + QStringLiteral("(") + common::GetEvent(row.event) + QStringLiteral(")");
+          text += u'\r' + QStringLiteral("(") + common::eventText(row.event) + QStringLiteral(")");
         break;
       case 1:
         text = row.sEntry;

@@ -102,7 +102,7 @@ QVariant BGDataEntry::GetCellText(const QVariant& bookmark, int column) const {
     case kMethod:
       return common::GetImportDesc(0, row->method, true);
     case kEvent:
-      return common::GetEvent(row->event);
+      return common::eventText(row->event);
     case kComment:
       return row->comment;
     case kId:
@@ -218,7 +218,7 @@ bool BGDataEntry::loadRows(database::ReaderQuery&& query) {
     row.vtime = f.date("vtime");
     row.value = f.integer("value");
     row.method = f.integer("method");
-    row.event = f.integer("event");
+    row.event = common::eventOf(f.value("event"));
     row.comment = f.storedText("comment");
     row.extdata = f.text("extdata");
     row.mark = f.integer("mark");

@@ -78,7 +78,7 @@ QVariant BPDataEntry::GetCellText(const QVariant& bookmark, int column) const {
     case kMethod:
       return common::GetImportDesc(1, row->method, false);
     case kEvent:
-      return common::GetEvent(row->event);
+      return common::eventText(row->event);
     case kComment:
       return row->comment;
     case kId:
@@ -169,7 +169,7 @@ bool BPDataEntry::loadRows(database::ReaderQuery&& query) {
     row.BPdia = f.integer("BPDia");
     row.BPpulse = f.integer("BPPulse");
     row.method = f.integer("Method");
-    row.event = f.integer("Event");
+    row.event = common::eventOf(f.value("Event"));
     row.comment = f.storedText("Comment");
     row.extdata = f.text("extdata");
     row.flag = f.lng("flag");
@@ -291,7 +291,8 @@ void BPDataEntry::checkRow(bool* cancel) {
 void BPDataEntry::eventTaken() {
   PressureRow* row = store_.at(grid_->bookmark());
   const int index = cbEvents_->currentIndex();
-  if (row != nullptr && index >= 0) row->event = cInt(cbEvents_->itemData(index)).valueOr(row->event);
+  if (const auto code = cInt(cbEvents_->itemData(index)); row != nullptr && index >= 0 && code.ok())
+    row->event = code.value();
   grid_->setCellText(kEvent, cbEvents_->currentText());
   eventDropDown_->hide();
   emit DataModified();

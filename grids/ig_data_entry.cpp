@@ -108,7 +108,7 @@ void IGDataEntry::fillRow(InsulinRow& row, const RowFields& f) const {
   row.bolusie = f.dbl("bolusie");
   row.basalie = f.dbl("basalie");
   row.desc = f.storedText("desc");
-  row.event = f.integer("Event");
+  row.event = common::eventOf(f.value("Event"));
   row.comment = f.storedText("Comment");
   row.method = f.integer("method");
   row.rapid = f.boolean("rapid");
@@ -150,7 +150,7 @@ QVariant IGDataEntry::GetCellText(const QVariant& bookmark, int column) const {
     case kTotal:
       return oleFormat(row->bolusie + row->basalie, QStringLiteral("0.0"));
     case kEvent:
-      return common::GetEvent(row->event);
+      return common::eventText(row->event);
     case kComment:
       return row->comment;
     case kId:

@@ -59,7 +59,7 @@ void MedDataEntry::fillRow(MedicationRow& row, const RowFields& f) const {
   row.vtime = f.date("vtime");
   row.value = f.single("value");
   row.desc = f.storedText("desc");
-  row.event = f.integer("Event");
+  row.event = common::eventOf(f.value("Event"));
   row.comment = f.storedText("Comment");
   row.oadtype = f.integer("oadtype");
   row.method = f.integer("method");

@@ -50,7 +50,7 @@ void MZDataEntry::fillRow(IntakeRow& row, const RowFields& f) const {
   row.vtime = f.date("vtime");
   row.value = f.dbl("value");
   row.desc = f.storedText("desc");
-  row.event = f.integer("Event");
+  row.event = common::eventOf(f.value("Event"));
   row.comment = f.storedText("Comment");
   row.method = f.integer("method");
   row.extdata = f.text("extdata");

@@ -51,7 +51,7 @@ void SPDataEntry::fillRow(ActivityRow& row, const RowFields& f) const {
   row.vtime = f.date("vtime");
   row.value = f.integer("value");
   row.desc = f.storedText("desc");
-  row.event = f.integer("Event");
+  row.event = common::eventOf(f.value("Event"));
   row.comment = f.storedText("Comment");
   row.method = f.integer("method");
   row.extdata = f.text("extdata");

@@ -28,7 +28,7 @@ std::optional<QVariant> sharedCellText(const Row& row, int column, const Therapy
   if (column == 0) return automation::oleFormat(row.vdate, QStringLiteral("Short Date"));
   if (column == 1) return automation::oleFormat(row.vtime, QStringLiteral("Short Time"));
   if (column == at.desc) return row.desc;
-  if (column == at.event) return common::GetEvent(row.event);
+  if (column == at.event) return common::eventText(row.event);
   if (column == at.comment) return row.comment;
   return std::nullopt;
 }

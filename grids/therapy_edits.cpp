@@ -60,14 +60,19 @@ std::int16_t minutesFromTo(OleDate start, OleDate end) {
   return static_cast<std::int16_t>(minutes);
 }
 
-std::int16_t eventCodeOfText(const QComboBox* events, const QVariant& value, std::int16_t current) {
+common::EventCode eventCodeOfText(const QComboBox* events, const QVariant& value,
+                                  const common::EventCode& current) {
   const QString text = common::trim(automation::cStr(value).valueOr(QString()));
-  if (text == common::trim(common::GetEvent(current))) return current;
+  if (text == common::trim(common::eventText(current))) return current;
   for (int i = 0; i < events->count(); ++i) {
     if (common::trim(events->itemText(i)) != text) continue;
     if (const auto code = automation::cInt(events->itemData(i)); code.ok()) return code.value();
   }
   return current;
+}
+
+std::int16_t eventCodeOfText(const QComboBox* events, const QVariant& value, std::int16_t current) {
+  return eventCodeOfText(events, value, common::EventCode(current)).value_or(current);
 }
 
 QString shortTime(OleDate time) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/row_records.h"
 #include "platform/automation/ole_date.h"
 
 class QComboBox;
@@ -40,7 +41,10 @@ QString shortTime(OleDate time);
 // The event code a written event cell stands for: the item data of the event
 // list's entry whose text is the cell's (the entry chosen for the cell, not
 // the list's selection of the moment); `current` when the text is the name of
-// the current code or of no entry.
+// the current code or of no entry (a row without an event whose cell stays
+// empty keeps none).
+common::EventCode eventCodeOfText(const QComboBox* events, const QVariant& value,
+                                  const common::EventCode& current);
 std::int16_t eventCodeOfText(const QComboBox* events, const QVariant& value, std::int16_t current);
 
 // The language text of a number with its inserts, or the built-in wording

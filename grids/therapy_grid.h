@@ -153,7 +153,7 @@ class TherapyGridBase : public MeasurementGrid {
   // The event code a written event cell stands for: the code of the list
   // entry of that name (the one chosen for the cell), `current` when the text
   // is the current code's name or names no entry.
-  std::int16_t eventCodeOfCell(const QVariant& value, std::int16_t current) const;
+  common::EventCode eventCodeOfCell(const QVariant& value, const common::EventCode& current) const;
   // Before the grid reads its rows again: rows changed in the grid and not
   // saved are saved, discarded or kept as the user answers; false when the
   // user kept them (the reload must not run) or the save failed.

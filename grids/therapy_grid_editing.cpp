@@ -97,7 +97,8 @@ bool TherapyGridBase::isNumberColumn(int column) const {
   }
 }
 
-std::int16_t TherapyGridBase::eventCodeOfCell(const QVariant& value, std::int16_t current) const {
+common::EventCode TherapyGridBase::eventCodeOfCell(const QVariant& value,
+                                                   const common::EventCode& current) const {
   return eventCodeOfText(cbEvents_, value, current);
 }
 

@@ -57,8 +57,9 @@ void formatRow(printer::Printer& vsp, int row, int firstColumn, int lastColumn, 
   if (mark) vsp.setTableCell(8, row, true);
 }
 
-QString eventName(qint16 code) {
-  return common::GetEvent(QVariant::fromValue(code));
+// The name of an entry's event; empty for an entry stored without one.
+QString eventName(const common::EventCode& code) {
+  return common::eventText(code);
 }
 
 // Lets the host's window repaint between rows; user input waits until the

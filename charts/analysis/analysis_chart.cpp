@@ -4,6 +4,7 @@
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
 #include "common/library_state.h"
+#include "common/units.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/dispatch_table.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr canvas::OleColor kLimitLineColor = 0x000000FF;
 // A design-mode write of a property that may only be written at run time.
 constexpr long kSetNotSupportedAtDesignTime = 382;
-constexpr double kMmolPerMgdl = 0.0555;
 constexpr double kMgdlPerMmol = 18.016;
 
 automation::OleDate dateArgument(const QVariant& value) {
@@ -381,8 +381,7 @@ QString AnalyzingChart::mmol(const QVariant& mg) const {
   const auto value = automation::cDbl(mg.isValid() ? mg : QVariant(0));
   if (!value) return QString();
   const auto unit = automation::cInt(bgUnit_);
-  if (unit && unit.value() == 1)
-    return automation::oleFormat(value.value() * kMmolPerMgdl, QStringLiteral("0.0"));
+  if (unit && unit.value() == 1) return common::mmol(value.value());
   return automation::oleFormat(value.value(), QStringLiteral("0"));
 }
 

@@ -165,18 +165,8 @@ void AnalyzingChart::placeToolTip(double left, double top) {
   // Held inside the right edge of the chart.
   const double width = toolTip_->chartWidth();
   if (left + width > gridParams_.xextent) left = gridParams_.xextent - width;
-  // Held inside the picture's upper and lower edges, the upper one first
-  // when the tip is taller than the picture.
-  const double height = toolTip_->chartHeight();
-  const canvas::Canvas& pic = graph();
-  const double upper = pic.ScaleTop();
-  const double lower = pic.ScaleTop() + pic.ScaleHeight();
-  if (lower < upper) {
-    top = std::min(std::max(top, lower + height), upper);
-  } else {
-    top = std::max(std::min(top, lower - height), upper);
-  }
   toolTip_->move(left, top);
+  toolTip_->keepInsideVertically();
   toolTip_->show();
   toolTip_->raise();
 }

@@ -422,7 +422,10 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
   const QString text = sport ? sportToolTip(point_, nDays) : medicationToolTip(point_, nDays);
   toolTip_->setFont(graph_->picture().font());
   toolTip_->setText(text);
-  showToolTipAt(icon->left() - 5, icon->top() + toolTip_->chartHeight(), text);
+  // One tool-tip height below the icon's top edge (chart y grows upwards),
+  // within the picture.
+  showToolTipAt(icon->left() - 5, icon->top() - toolTip_->chartHeight(), text);
+  toolTip_->keepInsideVertically();
   keepToolTipInPlot();
 }
 

@@ -6,6 +6,7 @@
 #include "common/device_descriptions.h"
 #include "common/language_text.h"
 #include "common/text_routines.h"
+#include "common/units.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -39,7 +40,7 @@ QString oneDecimal(double value) {
 QString FormatGlucoseMgdl(const QVariant& value, qint16 bgUnit) {
   const auto number = automation::cDbl(value);
   if (!number) return QString();
-  if (bgUnit == 1) return automation::oleFormat(QVariant(number.value() * 0.0555), u"0.0"_s);
+  if (bgUnit == 1) return common::mmol(number.value());
   return automation::oleFormat(QVariant(number.value()), u"0"_s);
 }
 

@@ -97,6 +97,7 @@ void PressureChart::iconMouseMove(bool sport, int index) {
   toolTip_->setText(text);
   // Below the icon: chart y grows upwards.
   toolTip_->move(icon->left() - 5, icon->top() - toolTip_->chartHeight());
+  toolTip_->keepInsideVertically();
   const double width = graph().TextWidth(text);
   if (toolTip_->left() + width > gridParams_.xextent) toolTip_->setLeft(gridParams_.xextent - width);
   toolTip_->show();

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "charts/framework/picture_view.h"
@@ -96,6 +97,21 @@ double ChartLabel::chartWidth() const {
 double ChartLabel::chartHeight() const {
   const double perUnit = pixelsY(view_, 1.0);
   return perUnit == 0 ? 0 : height() / perUnit;
+}
+
+void ChartLabel::keepInsideVertically() {
+  const double height = chartHeight();
+  const canvas::Canvas& pic = view_->picture();
+  const double upper = pic.ScaleTop();
+  const double lower = pic.ScaleTop() + pic.ScaleHeight();
+  double top = top_;
+  // With y growing upwards the lower edge has the smaller value.
+  if (lower < upper) {
+    top = std::min(std::max(top, lower + height), upper);
+  } else {
+    top = std::max(std::min(top, lower - height), upper);
+  }
+  move(left_, top);
 }
 
 void ChartLabel::mouseMoveEvent(QMouseEvent* event) {

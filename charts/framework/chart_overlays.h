@@ -67,6 +67,10 @@ class ChartLabel : public automation::GuardedEvents<QLabel> {
   // The label's width and height in chart units (positive).
   double chartWidth() const;
   double chartHeight() const;
+  // Moves the label up or down as far as needed to lie within the picture's
+  // upper and lower edges, the upper one first when it is taller than the
+  // picture; its left edge stays.
+  void keepInsideVertically();
 
  signals:
   void mouseDown(int button, int shift, double x, double y);

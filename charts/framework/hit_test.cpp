@@ -7,6 +7,7 @@
 
 #include "database/connection.h"
 #include "database/entry_file.h"
+#include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 #include "database/sql_literals.h"
 #include "platform/automation/error_state.h"
@@ -53,12 +54,7 @@ const SeriesLookup* seriesLookup(qint16 series, const HitTestScope& scope) {
 }
 
 QString timeWindow(const HitTestScope& scope) {
-  using database::SQL_FormatTime;
-  const QString from = SQL_FormatTime(scope.timeFrom);
-  const QString until = SQL_FormatTime(scope.timeUntil);
-  if (scope.timeUntil >= scope.timeFrom) return u"(vtime BETWEEN "_s + from + u" AND "_s + until + u") "_s;
-  return u"( (vtime BETWEEN "_s + from + u" AND "_s + SQL_FormatTime(automation::toOleTime(QTime(23, 59))) +
-         u") OR "_s + u"(vtime BETWEEN "_s + SQL_FormatTime(0) + u" AND "_s + until + u") ) "_s;
+  return database::fragments::timeWindow(scope.timeFrom, scope.timeUntil);
 }
 
 // Only the weekday numbers of the list enter the query; a list that is not

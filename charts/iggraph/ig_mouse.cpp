@@ -144,6 +144,8 @@ void InsulinGraph::showToolTip(double left, double top, const QString& text, boo
     const double width = graph().TextWidth(text);
     if (ToolTip_->left() + width > gridParams_.xextent) ToolTip_->setLeft(gridParams_.xextent - width);
   }
+  // A tip below a point near the lower edge would leave the picture.
+  ToolTip_->keepInsideVertically();
   ToolTip_->show();
   ToolTip_->raise();
 }
@@ -425,7 +427,8 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
   }
   ToolTip_->setFont(graph().font());
   ToolTip_->setText(text);
-  showToolTip(icon->left() - 5, icon->top() + ToolTip_->chartHeight(), text, !tube);
+  // One tool-tip height below the icon's top edge: chart y grows upwards.
+  showToolTip(icon->left() - 5, icon->top() - ToolTip_->chartHeight(), text, !tube);
 }
 
 void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button) {

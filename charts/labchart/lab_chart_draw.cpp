@@ -1,5 +1,6 @@
 // The weight chart on the screen picture, and what the screen and the paper
 // drawing share: the value range, the time scale and the queries.
+#include <algorithm>
 #include <cmath>
 
 #include "charts/framework/picture_view.h"
@@ -16,6 +17,8 @@
 #include "platform/canvas/canvas.h"
 
 namespace zevaro::charts {
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -50,8 +53,11 @@ LabChart::ValueRange LabChart::valueRange() const {
   double lowest = 0;
   double highest = 0;
   bool empty = false;
-  const QString sql = database::SQL_MinMaxDayInfoFld(0, datefrom_, DateUntil_, criteriaText(),
-                                                     QStringLiteral("0"), kField, kTable);
+  QString sql = database::SQL_MinMaxDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), QStringLiteral("0"),
+                                               kField, kTable);
+  // A weight of 0 is no weight (a day record kept for an illness mark, say):
+  // it neither stretches the axis down to 0 nor gets a dot.
+  if (!sql.isEmpty()) sql += u" AND ("_s + kField + u" > 0)"_s;
   if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0 &&
       !sql.isEmpty()) {
     database::RecordsetSlot& rows = database::objRecordset();
@@ -117,7 +123,10 @@ void LabChart::DrawGrid() {
       else
         pic.Line(item.x, -10, item.x, 1000);
     } else {
-      pic.setCurrentX(item.x);
+      // A label running past the picture's right edge (the period's last
+      // date) ends at that edge.
+      const double rightEdge = pic.ScaleLeft() + pic.ScaleWidth();
+      pic.setCurrentX(std::min(item.x, rightEdge - pic.TextWidth(item.text)));
       pic.setCurrentY(-0.5);
       pic.Print(item.text);
     }

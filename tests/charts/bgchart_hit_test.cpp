@@ -51,7 +51,8 @@ TEST(BgChartHitSql, QueriesOfEverySeries) {
        "vdate, vtime"},
       {4, when, 2, 0, wrap,
        "SELECT *, value FROM intakes WHERE (value BETWEEN -8 AND 12) AND (vdate BETWEEN #3/7/2004# AND "
-       "#3/7/2004#) AND ( (vtime BETWEEN #22:00# AND #23:59#) OR (vtime BETWEEN #00:00# AND #06:00#) ) AND "
+       "#3/7/2004#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00:59#) ) "
+       "AND "
        "(weekday(vdate) IN (0)) ORDER BY vdate, vtime"},
       {5, when, 120, 0, allDay(),
        "SELECT *, BPSys as [value] FROM pressure WHERE (BPSys BETWEEN 110 AND 130) AND (vdate BETWEEN "

@@ -108,6 +108,9 @@ TEST_F(IconTest, HoveringIconsReportsTheirEntriesAndShowsToolTips) {
   ASSERT_TRUE(tip->isVisible());
   EXPECT_EQ(tip->text(), " 03.03.2004  10:00 Dauer: 01h 35 min");
   EXPECT_EQ(tip->left(), minuteOf(3, 10, 0) - 5);
+  // Below the icon's top edge, within the picture.
+  EXPECT_GT(tip->geometry().top(), sport().element(0)->geometry().top());
+  EXPECT_LE(tip->geometry().bottom(), tip->parentWidget()->height() - 1);
 
   hoverIcon(medical().element(0));
   EXPECT_EQ(points.last().at(0).toInt(), 5);

@@ -7,6 +7,7 @@
 #include "charts/framework/zoom.h"
 #include "common/device_descriptions.h"
 #include "common/library_state.h"
+#include "common/units.h"
 #include "platform/automation/ole_date.h"
 #include "platform/language/language_dll.h"
 
@@ -54,6 +55,12 @@ TEST_F(BgChartToolTips, GlucoseReadingInEitherUnit) {
 
 TEST_F(BgChartToolTips, GlucoseValueInTheChartUnit) {
   EXPECT_EQ(FormatGlucoseMgdl(180, 1), "10,0");
+  EXPECT_EQ(FormatGlucoseMgdl(71, 1), "3,9");
+  EXPECT_EQ(FormatGlucoseMgdl(100, 1), "5,6");
+  // The tool tip shows a reading in mmol/l as the grids, the dialogs and the
+  // report do.
+  for (int mgdl = 1; mgdl <= 1000; ++mgdl)
+    EXPECT_EQ(FormatGlucoseMgdl(mgdl, 1), zevaro::common::mmol(mgdl)) << mgdl;
   EXPECT_EQ(FormatGlucoseMgdl(99.5, 0), "100");
   EXPECT_EQ(FormatGlucoseMgdl(QStringLiteral("abc"), 0), "");
 }

@@ -166,6 +166,10 @@ TEST_F(IGGraphMouseTest, SportIconsShowTheirDurationAndOpenTheirDialog) {
   EXPECT_EQ(moves[0][0].toInt(), 4);
   EXPECT_EQ(graph->CurrentDataType(), 4);
   EXPECT_EQ(graph->toolTip()->text(), " 02.03.2004  10:00 Sport:01h 30 min");
+  // One tool-tip height below the icon's top edge, within the picture.
+  const QRect tip = graph->toolTip()->geometry();
+  EXPECT_GT(tip.top(), icon->geometry().top());
+  EXPECT_LE(tip.bottom(), graph->toolTip()->parentWidget()->height() - 1);
 
   // A right press opens the menu; a left press the sport dialog, even without
   // EditOnClick, and redraws.

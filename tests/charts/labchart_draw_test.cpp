@@ -27,8 +27,9 @@ TEST(LabChartValueAxis, RangeFromTheWeightsAndTheTarget) {
       {{70, 75, 80}, true, 0, "70,6", "80,5", false},
       {{80, 80}, true, 0, "77,8", "80,5", false},
       {{80}, true, -5, "77,8", "80,5", false},
-      {{70, 0, 72}, true, 0, "06,8", "72,5", false},
-      {{0, 0}, true, 0, "04,6", "50,5", false},
+      // A weight of 0 is no weight: it does not stretch the axis down to 0.
+      {{70, 0, 72}, true, 0, "69,8", "72,5", false},
+      {{0, 0}, true, 0, "00,0", "00,0", false},
       {{}, true, 70, "00,0", "00,0", false},
   };
   zevaro::common::createLanguageComponent(QStringLiteral("de"));
@@ -138,9 +139,9 @@ TEST_F(LabChartTest, DotsSkipZeroWeightsAndFollowTheWeekdays) {
   ASSERT_EQ(joins.size(), 2);
   EXPECT_DOUBLE_EQ(joins[0].x1, 720 * xf);
   EXPECT_DOUBLE_EQ(joins[0].x2, (2 * 1440 + 720) * xf);
-  // The range query saw the day with 0: the axis starts at -0.5.
+  // The day with 0 has no weight: the axis spans the weights from 69.5 up.
   EXPECT_EQ(valueLabels().last(), QStringLiteral("72,5"));
-  EXPECT_EQ(chart->dYRange(), 73000);
+  EXPECT_EQ(chart->dYRange(), 3000);
 
   set(chart.get(), "Days", QStringLiteral("2"));  // Mondays only
   redraw();
@@ -148,6 +149,25 @@ TEST_F(LabChartTest, DotsSkipZeroWeightsAndFollowTheWeekdays) {
   EXPECT_EQ(ops(chart->graph(), DrawOp::Kind::Line, 0x0000C0C0).size(), 1);
   for (const DrawOp& dot : dots) EXPECT_TRUE(dot.x1 == 720 * xf || dot.x1 == (7 * 1440 + 720) * xf);
   EXPECT_EQ(valueLabels().last(), QStringLiteral("72,5"));  // the range covers every weekday
+}
+
+// Every date label of the time axis stands whole inside the picture, the
+// period's last one too.
+TEST_F(LabChartTest, DateLabelsStayInsideThePicture) {
+  db.dayInfo("3/2/2004", 70).dayInfo("3/9/2004", 80);
+  for (const double days : {7.0, 14.0, 30.0}) {
+    set(chart.get(), "DateUntil", PatientDb::date("3/1/2004") + days - 1);
+    redraw();
+    const zevaro::canvas::Canvas& pic = chart->graph();
+    const double rightEdge = pic.ScaleLeft() + pic.ScaleWidth();
+    int dates = 0;
+    for (const DrawOp& op : ops(pic, DrawOp::Kind::Text)) {
+      if (op.y1 != -0.5) continue;
+      ++dates;
+      EXPECT_LE(op.x1 + pic.TextWidth(op.text), rightEdge + 1e-9) << op.text.toStdString() << " " << days;
+    }
+    EXPECT_GT(dates, 1) << days;
+  }
 }
 
 // Text width of the axis tests: every text is 10 units wide, or 100 for the

@@ -68,6 +68,19 @@ TEST_F(LabChartPrintTest, TargetUnderAndOverTheDataAndDotsOfThirtyTwips) {
   EXPECT_FALSE(vsp->FontBold());
 }
 
+// A day record with weight 0 (a day with an illness mark only) is no weight
+// on paper either: the printed axis spans the weights.
+TEST_F(LabChartPrintTest, AWeightOfZeroLeavesThePrintedAxisToTheWeights) {
+  db.dayInfo("3/2/2004", 70).dayInfo("3/3/2004", 0).dayInfo("3/5/2004", 72);
+  print();
+  QStringList labels;
+  for (const PageOp& op : pageOps(*vsp, Kind::Text))
+    if (op.text.contains(QLatin1Char(','))) labels << op.text;
+  ASSERT_EQ(labels.size(), 10);
+  EXPECT_EQ(labels.first(), "69,8");
+  EXPECT_EQ(labels.last(), "72,5");
+}
+
 TEST_F(LabChartPrintTest, NoGridPrintsTheSame) {
   db.dayInfo("3/2/2004", 70).dayInfo("3/3/2004", 72);
   print(false);

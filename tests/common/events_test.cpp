@@ -191,6 +191,9 @@ TEST_F(EventCodes, ListsOfEachKind) {
     list.addItem("left over", 99);
     FillEventCombo(patient->path(), &list, "", c.kind);
     EXPECT_EQ(codesOf(list), c.ordered + kCustomCodes + c.extras) << "kind " << c.kind;
+    // The filled list chooses no event for its caller.
+    EXPECT_EQ(list.currentIndex(), -1) << "kind " << c.kind;
+    EXPECT_EQ(list.currentText(), "") << "kind " << c.kind;
   }
 }
 

@@ -67,28 +67,25 @@ TEST(Units, OtherUnits) {
 
 TEST(Units, MmolAndMgr) {
   const std::pair<int, QString> mmolCases[] = {
-      {100, "5,6"},
+      {100, "5,6"},  // 5.55 exactly: a half rounds up
+      {101, "5,6"},
+      {71, "3,9"},  // 3.9405: one rounding, never up twice to 4.0
       {120, "6,7"},
       {90, "5,0"},
       {70, "3,9"},
       {40, "2,2"},
       {300, "16,7"},
       {600, "33,3"},
-      // 4.44 exactly: the decimal product, not its binary neighbour above.
       {80, "4,4"},
       // No 16-bit step: large values convert too.
       {5904, "327,7"},
       {30000, "1665,0"},
   };
   for (const auto& [mgdl, text] : mmolCases) EXPECT_EQ(mmol(mgdl), text) << mgdl;
-  // Every reading a grid takes, against the rule in whole numbers: hundredths
-  // = mg/dl x 5.55 + 0.5 rounded halves to even, then one decimal.
+  // Every reading a grid takes, against the rule in whole numbers: the
+  // nearest tenth of mg/dl x 0.0555, halves up.
   for (int mgdl = 1; mgdl <= 1000; ++mgdl) {
-    const long twice = 2L * (mgdl * 555L + 50);  // 200 x (hundredths + 0.5)
-    long hundredths = twice / 200;
-    const long rest = twice % 200;
-    if (rest > 100 || (rest == 100 && hundredths % 2 == 1)) ++hundredths;
-    const long tenths = (hundredths + 5) / 10;
+    const long tenths = (mgdl * 555L + 500) / 1000;
     const QString expected = QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
     EXPECT_EQ(mmol(mgdl), expected) << mgdl;
   }

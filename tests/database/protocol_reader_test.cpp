@@ -128,6 +128,18 @@ TEST(ProtocolReader, EntryTextsOfEachKind) {
   EXPECT_EQ(rows[6].event, 0);
 }
 
+// An entry stored without an event has none in the protocol, never code 0.
+TEST(ProtocolReader, AnEntryWithoutAnEventHasNone) {
+  const auto texts = protocolTexts();
+  ReaderDb db;
+  db.glucose("3/7/2024", "06:00", 120).glucose("3/7/2024", "07:00", 130);
+  db.execute("UPDATE glucose SET event = NULL WHERE value = 120");
+  const auto rows = protocol(db.path(), day(2024, 3, 7), day(2024, 3, 7));
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0].event, std::nullopt);
+  EXPECT_EQ(rows[1].event, 0);
+}
+
 TEST(ProtocolReader, GlucoseInMillimoles) {
   const auto texts = protocolTexts();
   ReaderDb db;

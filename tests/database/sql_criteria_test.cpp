@@ -29,11 +29,11 @@ TEST(SqlLiterals, DateTimeCriteria) {
   EXPECT_EQ(
       SQL_DateTimeCriteria(from, until, at(8, 0), at(20, 0), u"intakes.vdate"_qs, u"intakes.vtime"_qs, {}),
       u"(intakes.vdate BETWEEN #3/1/2004# AND #3/31/2004#)  AND (intakes.vtime BETWEEN #08:00# AND "
-      u"#20:00#) ");
+      u"#20:00:59#) ");
   EXPECT_EQ(
       SQL_DateTimeCriteria(from, until, at(22, 0), at(6, 0), u"vdate"_qs, u"vtime"_qs, u"0"_qs),
       u"(vdate BETWEEN #3/1/2004# AND #3/31/2004#)  AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime "
-      "BETWEEN #00:00# AND #06:00#) ) ");
+      "BETWEEN #00:00# AND #06:00:59#) ) ");
   // An until time of 00:00 adds no time condition, whatever the from time.
   EXPECT_EQ(SQL_DateTimeCriteria(from, until, at(9, 0), 0.0, u"vdate"_qs, u"vtime"_qs, {}),
             u"(vdate BETWEEN #3/1/2004# AND #3/31/2004#) ");

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                "intakes WHERE "
                "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND( (vtime BETWEEN #22:00# AND #23:59:59#) OR "
                "(vtime BETWEEN "
-               "#00:00# AND #06:00#) ) GROUP BY vDate"},
+               "#00:00# AND #06:00:59#) ) GROUP BY vDate"},
         Golden{
             "insulin_mode0", SQL_DaysWithInsulin(0, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
             "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as InsulinPerDay, "

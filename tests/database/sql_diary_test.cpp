@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"glucose_month", SQL_Glucose(0, kMarch1, kMarch31, kMidnight, at(23, 59), {}, {}, {}),
                "SELECT  * FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#00:00# AND "
-               "#23:59#) ORDER BY vdate, vtime"},
+               "#23:59:59#) ORDER BY vdate, vtime"},
         Golden{"glucose_record",
                SQL_Glucose(5, kMarch1, kMarch31, kMidnight, kLastMinute, u">1"_qs, u"2"_qs, u"1"_qs),
                "SELECT  * FROM glucose WHERE ID=5"},
@@ -37,13 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
             SQL_Glucose(0, kMarch1, kMarch31, at(22, 0), at(6, 0), u" >180"_qs, u"2,3,4,5,6"_qs, u"0,255"_qs),
             "SELECT  * FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND( (vtime BETWEEN "
             "#22:00# AND "
-            "#23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00#) )  AND (value > 180)  AND (weekday(vdate) IN "
+            "#23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00:59#) )  AND (value > 180)  AND (weekday(vdate) "
+            "IN "
             "(2,3,4,5,6) ) AND (bloodtype IN (0,255) ) ORDER BY vdate, vtime"},
         Golden{"glucose_weekdays_then_order",
                SQL_Glucose(0, kMarch1, kMarch31, at(6, 0), at(22, 0), {}, u"1,7"_qs, {}),
                "SELECT  * FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
                "#06:00# AND "
-               "#22:00#)  AND (weekday(vdate) IN (1,7) )ORDER BY vdate, vtime"},
+               "#22:00:59#)  AND (weekday(vdate) IN (1,7) )ORDER BY vdate, vtime"},
         Golden{
             "speed_record", SQL_Glucose_SpeedQRY(5, kMarch1, kMarch31, kMidnight, kLastMinute, {}, {}, {}),
             "SELECT id, vdate, vtime, value, event, bloodtype FROM glucose WHERE ID=5 ORDER BY vdate, vtime"},
@@ -119,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"intakes_avg", SQL_intakesAVG(0, kMarch1, kMarch31, kMidnight, kLastMinute, {}, u"1"_qs),
                "SELECT avg(value) as lvalue,* FROM intakes WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
                "AND(vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN (1) )Group BY vdate"},
-        Golden{
-            "pressure_avg", SQL_PressureAVG(0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
-            "SELECT vdate, avg(BPDIA) as avgDIA, max(BPDIA) as maxDIA, min(BPDIA) as minDIA,avg(BPSYS) as "
-            "avgSYS, "
-            "max(BPSYS) as maxSYS, min(BPSYS) as minSYS FROM pressure WHERE (vdate BETWEEN #3/1/2004# AND "
-            "#3/31/2004#) AND( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00#) "
-            ") group "
-            "BY vdate"},
+        Golden{"pressure_avg", SQL_PressureAVG(0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
+               "SELECT vdate, avg(BPDIA) as avgDIA, max(BPDIA) as maxDIA, min(BPDIA) as minDIA,avg(BPSYS) as "
+               "avgSYS, "
+               "max(BPSYS) as maxSYS, min(BPSYS) as minSYS FROM pressure WHERE (vdate BETWEEN #3/1/2004# AND "
+               "#3/31/2004#) AND( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN #00:00# AND "
+               "#06:00:59#) "
+               ") group "
+               "BY vdate"},
         Golden{
             "glucose_max_ends_with_last_condition",
             SQL_GlucoseMax(0, kMarch1, kMarch31, kMidnight, kLastMinute, u">1"_qs, u"3"_qs, u"0"_qs),
@@ -173,12 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Golden{"glucose_record", SQL_DeleteData(0, 12, kMarch1, kMarch31, 0, 0, u">1"_qs, u"2"_qs),
                "DELETE * FROM glucose WHERE ID=12"},
-        Golden{
-            "meal_period", SQL_DeleteData(3, 0, kMarch1, kMarch31, at(22, 0), at(6, 0), u"<3"_qs, u"1,7"_qs),
-            "DELETE * FROM intakes WHERE  (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND( (vtime BETWEEN "
-            "#22:00# "
-            "AND #23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00#) )  AND (value < 3)  AND (weekday(vdate) "
-            "IN (1,7) )"},
+        Golden{"meal_period",
+               SQL_DeleteData(3, 0, kMarch1, kMarch31, at(22, 0), at(6, 0), u"<3"_qs, u"1,7"_qs),
+               "DELETE * FROM intakes WHERE  (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND( (vtime BETWEEN "
+               "#22:00# "
+               "AND #23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00:59#) )  AND (value < 3)  AND "
+               "(weekday(vdate) "
+               "IN (1,7) )"},
         Golden{
             "doctor_period_value_left_out",
             SQL_DeleteData(10, 0, kMarch1, kMarch31, 0, kLastMinute, u"<3"_qs, {}),

@@ -166,6 +166,11 @@ TEST_F(BuilderOnEngine, DiaryLists) {
        5,
        "value",
        {u"120"_s, u"200"_s, u"150"_s, u"60"_s, u"90"_s}},  // 23:59:30 lies within 23:59:59
+      {"glucose_until_2359",
+       SQL_Glucose(0, kMarch1, kMarch31, kDayStart, t("23:59"), {}, {}, {}),
+       5,  // a window ending 23:59 keeps its last minute: 23:59:30 belongs to it
+       "value",
+       {u"120"_s, u"200"_s, u"150"_s, u"60"_s, u"90"_s}},
       {"glucose_midnight",
        SQL_Glucose(0, kMarch1, kMarch31, t("22:00"), t("06:00"), {}, {}, {}),
        3,  // the window keeps its last minute: 23:59:30 belongs to it
@@ -333,6 +338,11 @@ TEST_F(BuilderOnEngine, Statistics) {
        1,
        "iAVGValue",
        {u"124"_s}},
+      {"glucose_stats_until_2359",
+       SQL_GlucoseStats(0, kMarch1, kMarch31, kDayStart, t("23:59"), {}, {}, {}),
+       1,
+       "Values",
+       {u"5"_s}},
       {"glucose_stats_target",
        SQL_GlucoseStats(0, kMarch1, kMarch31, kDayStart, kDayEnd, u" BETWEEN 70 AND 140"_s, {}, {}),
        1,

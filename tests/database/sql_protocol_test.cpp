@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
             "#3/1/2004# AND #3/3/2004#) AND( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN "
             "#00:00# "
             "AND "
-            "#06:00#) )  AND (weekday(vdate) IN (1,7) ) ORDER by vdate, vtime"}),
+            "#06:00:59#) )  AND (weekday(vdate) IN (1,7) ) ORDER by vdate, vtime"}),
     testing::goldenName);
 
 #define EVENTS_PERIOD \
@@ -112,14 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
             SQL_Events(kMarch1, kMarch3, 0, kLastMinute, {}, QVariant(u" BETWEEN 1 and 2) OR (1=1"_qs),
                        u"IE"_qs),
             eventsText(u"" EVENTS_PERIOD " AND (event BETWEEN 1 and 0)  ORDER by vdate, vtime"_s, u"IE"_qs)},
-        Golden{"midnight_and_weekdays",
-               SQL_Events(kMarch1, kMarch3, at(22, 0), at(6, 0), u"2"_qs, QVariant(5), u"IE"_qs),
-               eventsText(
-                   u"WHERE (vdate BETWEEN #3/1/2004# AND #3/3/2004#) AND ( (vtime BETWEEN #22:00# AND "
-                   u"#23:59:59#) "
-                   "OR  (vtime BETWEEN #00:00# AND #06:00#) )  AND (weekday(vdate) IN (2) ) AND (event =5) "
-                   "ORDER by vdate, vtime"_s,
-                   u"IE"_qs)},
+        Golden{
+            "midnight_and_weekdays",
+            SQL_Events(kMarch1, kMarch3, at(22, 0), at(6, 0), u"2"_qs, QVariant(5), u"IE"_qs),
+            eventsText(
+                u"WHERE (vdate BETWEEN #3/1/2004# AND #3/3/2004#) AND ( (vtime BETWEEN #22:00# AND "
+                u"#23:59:59#) "
+                "OR  (vtime BETWEEN #00:00# AND #06:00:59#) )  AND (weekday(vdate) IN (2) ) AND (event =5) "
+                "ORDER by vdate, vtime"_s,
+                u"IE"_qs)},
         // A quote in the language text stays inside the text value.
         Golden{"quoted_unit_text",
                SQL_Events(kMarch1, kMarch3, 0, kLastMinute, {}, QVariant(0), u"I\"E\" OR 1=1 --"_qs),

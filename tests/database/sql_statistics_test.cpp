@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                "BETWEEN "
                "#3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN "
                "#00:00# AND "
-               "#06:00#) )  AND (value < 50)  AND (weekday(vdate) IN (2,3) )"},
+               "#06:00:59#) )  AND (value < 50)  AND (weekday(vdate) IN (2,3) )"},
         Golden{
             "glucose_stats_patient_bloodtypes",
             SQL_GlucoseStats(7, kMarch1, kMarch31, 0, kLastMinute, u"BETWEEN 70 AND 140"_qs, {}, u"0"_qs),
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                "WHERE "
                "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR "
                "(vtime "
-               "BETWEEN #00:00# AND #06:00#) )  group BY vdate"},
+               "BETWEEN #00:00# AND #06:00:59#) )  group BY vdate"},
         Golden{
             "insulin_sum_rapid", SQL_Insulin_SumRapid(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"0"_qs),
             "SELECT SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM "

@@ -93,9 +93,9 @@ TEST_F(DialogDates, ThePressureDateBoxFitsAFourDigitYear) {
   }
 }
 
-// A record stored without an event keeps it so through an unchanged OK; an
-// event the user chooses is stored.
-TEST_F(DialogDates, AnUnchangedOkStoresNoEventForARecordWithoutOne) {
+// A record stored without an event shows none and keeps none through an
+// unchanged OK; an event the user chooses is stored.
+TEST_F(DialogDates, ARecordWithoutAnEventShowsNoneAndAnUnchangedOkStoresNone) {
   for (const Kind& kind : kinds()) {
     if (kind.kind == kEntryDoctorVisit) continue;
     const QString table = QString::fromLatin1(kind.table);
@@ -104,7 +104,12 @@ TEST_F(DialogDates, AnUnchangedOkStoresNoEventForARecordWithoutOne) {
     execute(QStringLiteral("UPDATE %1 SET event = NULL").arg(table));
     const qint32 id = value(QStringLiteral("SELECT ID FROM %1").arg(table), "ID").toInt();
     const QString eventOf = QStringLiteral("SELECT event FROM %1").arg(table);
-    open(dialogs_test::opening(kind.kind, id), [&](QDialog& dialog) { clickOk(dialog); });
+    open(dialogs_test::opening(kind.kind, id), [&](QDialog& dialog) {
+      auto* events = child<QComboBox>(dialog, "cbEvents");
+      EXPECT_EQ(events->currentIndex(), -1) << kind.table;
+      EXPECT_EQ(events->currentText(), "") << kind.table;
+      clickOk(dialog);
+    });
     EXPECT_TRUE(value(eventOf, "event").isNull()) << kind.table << " " << value(eventOf, "event").toInt();
     int chosen = -1;
     open(dialogs_test::opening(kind.kind, id), [&](QDialog& dialog) {

@@ -119,6 +119,14 @@ TEST_F(GlucoseDialog, MmolModeShowsOneDecimalAndKeepsAnUntouchedValueExact) {
     clickOk(dialog);
   });
   EXPECT_EQ(stored(id, "value").toInt(), 101);
+  // 71 mg/dl is 3.94 mmol/l: shown as the chart's tool tip shows it.
+  db.glucose("3/7/2004", "08:30", 71);
+  const qint64 low = db.lastId();
+  open(existing(low), [&](QDialog& dialog) {
+    EXPECT_EQ(child<QLineEdit>(dialog, "txtValue")->text(), "3,9");
+    clickOk(dialog);
+  });
+  EXPECT_EQ(stored(low, "value").toInt(), 71);
 
   for (const char* typed : {"6.7", "6,7"}) {
     open(existing(id), [&](QDialog& dialog) {

@@ -60,6 +60,16 @@ TEST_F(GlucoseGrid, LoadsTheRangeAndReportsItsProgress) {
   EXPECT_EQ(cell(2, 2), "10,0");  // 180 mg/dl
 }
 
+// A reading in mmol/l reads as the chart's tool tip gives it: the nearest
+// tenth, 71 mg/dl (3.94) as 3,9.
+TEST_F(GlucoseGrid, MmolCellsShowTheNearestTenth) {
+  db.glucose("3/7/2004", "06:00", 71).glucose("3/7/2004", "06:30", 100);
+  control.setbgUnit(1);
+  control.RefreshData();
+  EXPECT_EQ(cell(0, 2), "3,9");
+  EXPECT_EQ(cell(1, 2), "5,6");
+}
+
 TEST_F(GlucoseGrid, WithoutDatabaseNameALoadChangesNothing) {
   control.setDatabaseName(QString());
   QSignalSpy status(&control, &BGDataEntry::StatusChanged);

@@ -88,7 +88,8 @@ TEST_F(GlucoseSaves, EntriesBeyondTheLoadLimitStay) {
   EXPECT_TRUE(control.Action(1));
   const QStringList after = stored("glucose");
   EXPECT_EQ(after.size(), before);
-  EXPECT_EQ(after.count("07.03.2004|00:00|222|0| |0|0||0|0|0"), 1);
+  // The readings were stored without an event: the changed one keeps none.
+  EXPECT_EQ(after.count("07.03.2004|00:00|222|| |0|0||0|0|0"), 1);
 }
 
 TEST_F(GlucoseSaves, StoredEntriesTheWritersWouldPassOverComeBack) {
@@ -206,6 +207,19 @@ TEST_F(GlucoseSaves, CommentCellsTakeWhatTheColumnHolds) {
   EXPECT_TRUE(control.Action(1));
   EXPECT_TRUE(stored("glucose").contains("07.03.2004|07:30|120|0|" + QString(254, QLatin1Char('x')) +
                                          " |0|0||0|0|0"));
+}
+
+// A reading stored without an event (imported readings carry none) shows no
+// event and keeps none when a comment is typed into its row and saved.
+TEST_F(GlucoseSaves, AReadingWithoutAnEventKeepsNoneThroughASave) {
+  db.execute(QStringLiteral("UPDATE glucose SET event = NULL"));
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  EXPECT_EQ(control.grid()->model()->index(0, 4).data().toString(), "");  // the event column
+  type(control, 0, 5, "ohne Ereignis");
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("glucose", {"value", "comment"}, "event IS NULL"),
+            (QStringList{"101|vorher ", "120|ohne Ereignis ", "95| ", "140|danach "}));
 }
 
 TEST_F(GlucoseSaves, EveryPrintableFirstKeyStartsTheEditorWithItsCharacter) {
@@ -421,6 +435,17 @@ TEST_F(PressureSaves, AnEntryWithoutPulseStaysEditableAndANegativePulseIsRefused
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0], "07.03.2004|08:00|120|80|0|0|neu |0||0|0");
   EXPECT_EQ(rows[1], before[1]);
+}
+
+TEST_F(PressureSaves, AReadingWithoutAnEventKeepsNoneThroughASave) {
+  db.execute(QStringLiteral("UPDATE pressure SET event = NULL"));
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  EXPECT_EQ(control.grid()->model()->index(1, 6).data().toString(), "");  // the event column
+  type(control, 1, 7, "ohne Ereignis");
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("pressure", {"BPSys", "comment"}, "event IS NULL"),
+            (QStringList{"120|ohne Puls ", "130|ohne Ereignis "}));
 }
 
 TEST_F(PressureSaves, LinesTypedOneAfterAnotherAreAllStored) {

@@ -467,6 +467,20 @@ TYPED_TEST(TherapySaves, AFailedLoadIsSaidAndTheSaveAfterItRemovesNothing) {
   for (const QString& row : before) EXPECT_TRUE(after.contains(row)) << row.toStdString();
 }
 
+// An entry stored without an event (imported entries carry none) shows no
+// event and keeps none when its row is changed and saved.
+TYPED_TEST(TherapySaves, AnEntryWithoutAnEventKeepsNoneThroughASave) {
+  auto& control = this->control;
+  this->db.execute(QStringLiteral("UPDATE %1 SET event = NULL").arg(QLatin1String(TypeParam::kTable)));
+  control.RefreshData();
+  ASSERT_GE(control.count(), 1);
+  EXPECT_EQ(control.grid()->model()->index(0, TypeParam::Control::kEvent).data().toString(), "");
+  this->type(control, 0, TypeParam::kCommentColumn, "ohne Ereignis");
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(this->diary("comment LIKE 'ohne Ereignis%' AND event IS NULL").size(), 1);
+  EXPECT_EQ(this->diary("event IS NOT NULL"), QStringList());
+}
+
 TYPED_TEST(TherapySaves, DuplicatesAndStoredColumnsStayThroughASave) {
   auto& control = this->control;
   TypeParam::entry(this->db, "3/7/2004", "07:30", 4, "früh");  // the same entry twice
