@@ -135,7 +135,9 @@ TEST_F(DamagedTable, ReadersGiveNoFiguresOfAPart) {
     automation::errorState().clear();
     std::vector<ProtocolRow> lines;
     const int32_t count = db_GetProtocol(c.path, 0, march1, march1 + 6, 0, 0.99999, lines, "", 1, 511);
-    EXPECT_EQ(count == 0, c.error != 0) << c.what;
+    // -1: the read failed; a read that worked lists the readings.
+    EXPECT_EQ(count < 0, c.error != 0) << c.what;
+    if (c.error == 0) EXPECT_GT(count, 0) << c.what;
     EXPECT_EQ(automation::errorState().number() != 0, c.error != 0) << c.what;
 
     automation::errorState().clear();
