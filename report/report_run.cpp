@@ -204,8 +204,6 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   database::db_GetSettings(DatabaseName_, patient, database::udtPatientSettings());
   load_bg_limits();
   CleanUp();
-  for (const char* name : {"bgChart", "bgDayChart", "bpChart", "IGGraph", "LabChart1", "NutritionAnalysis1"})
-    setup_chart(hiddenControl(QString::fromLatin1(name)));
   ReportPatient.lPatientID = patient;
 
   const int abortTextNumbers[] = {901, 1051, 1052};
@@ -241,6 +239,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     const QString& element = elements[index];
     if (!element.isEmpty()) {
       ProcessReport(element);
+      reset_for_entry();
       ReportParams params = currentParams();
       vsp.set(kFooter, QString());
       QString dateOfPrint = ShowDateOfPrint_;
