@@ -239,7 +239,6 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     const QString& element = elements[index];
     if (!element.isEmpty()) {
       ProcessReport(element);
-      reset_for_entry();
       ReportParams params = currentParams();
       vsp.set(kFooter, QString());
       QString dateOfPrint = ShowDateOfPrint_;
@@ -253,6 +252,8 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
 
       const ReportTypeRow* row = reportTypeRow(ReportType_);
       if (row) {
+        // An entry with a page starts from the same charts and pens as any other.
+        if (row->builder) reset_for_entry();
         vsp.set(kOrientation, row->orientation);
         const std::optional<QString> title = titleText(row->title);
         const auto writeTag = [&] {
