@@ -78,9 +78,13 @@ void readPass(ReaderSession& session, const diabetes_pass::QuarterSpan& span, bo
   const OleDate endOfDay = (23 * 3600.0 + 59 * 60.0 + 59) / 86400.0;
   const ReaderQuery pressure =
       session.firstRow(SQL_PressureStats(0, span.first, span.last, 0, endOfDay, "", ""), snapshot);
-  readInto(r.iPassSysAvg, pressure.field("iAVGVAlueSys"));
-  readInto(r.iPassDiaAvg, pressure.field("iAVGVAlueDia"));
   readInto(r.nPassBP, pressure.field("iCountSys"));
+  // The means rounded to whole mmHg, halves to even, as the period
+  // statistics round them, so that the pass and the statistics agree.
+  const ReaderQuery means =
+      session.firstRow(SQL_PressureAverages(0, span.first, span.last, 0, endOfDay, "", ""), snapshot);
+  readInto(r.iPassSysAvg, means.field("AvgSys"));
+  readInto(r.iPassDiaAvg, means.field("AvgDia"));
   if (const auto perDay = divide(r.nPassBP, span.days)) storeSingle(r.sPassBPPerDay, *perDay);
 
   ReaderQuery labs =

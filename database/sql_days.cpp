@@ -132,13 +132,15 @@ QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, Ole
       // The non-rapid bolus group: its days are those with a non-rapid bolus,
       // as its total counts only non-rapid entries.
       head = QStringLiteral(
-          "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
-          "InsulinPerDay From insulin WHERE rapid=false AND bolusie >0  AND");
+                 "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
+                 "InsulinPerDay From insulin WHERE rapid=false AND bolusie >0  AND ") +
+             fragments::kNoPumpRate + QStringLiteral(" AND");
       break;
     case 2:
       head = QStringLiteral(
-          "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay,  count(basalie) as "
-          "InsulinBasalPerDay From insulin WHERE basalie >0  AND ");
+                 "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay,  count(basalie) as "
+                 "InsulinBasalPerDay From insulin WHERE (basalie >0 OR (bolusie >0 AND ") +
+             fragments::kPumpRate + QStringLiteral("))  AND ");
       break;
     case 3:
       head = QStringLiteral(

@@ -33,9 +33,10 @@ struct InsulinGroup {
 InsulinGroup insulinGroup(qint16 mode) {
   switch (mode) {
     case 1:
-      return {QStringLiteral("insulin.bolusie"), QStringLiteral(" rapid=false AND ")};
+      return {QStringLiteral("insulin.bolusie"),
+              QStringLiteral(" rapid=false AND ") + fragments::kNoPumpRate + QStringLiteral(" AND ")};
     case 2:
-      return {QStringLiteral("insulin.basalie"), QString()};
+      return {QString::fromLatin1(fragments::kBasalUnits), QString()};
     case 3:
       return {QStringLiteral("insulin.bolusie"), QStringLiteral(" rapid=true AND ")};
     default:
@@ -169,7 +170,9 @@ QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
 QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_PressureAverages");
-  return u"SELECT AVG(BPSYS) AS AvgSys, AVG(BPDIA) AS AvgDia, AVG(BPPulse) AS AvgPulse From pressure WHERE "_s +
+  // A pulse of 0 was not measured: it does not enter the pulse average.
+  return u"SELECT AVG(BPSYS) AS AvgSys, AVG(BPDIA) AS AvgDia, AVG(IIf(BPPulse>0, BPPulse, Null)) AS AvgPulse "
+         u"From pressure WHERE "_s +
          pressureSelection(patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days);
 }
 
@@ -194,8 +197,10 @@ QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDa
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_Insulin_Sum");
   (void)patientId, (void)unused, (void)criteria;
-  return u"SELECT   SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE,vdate FROM insulin WHERE "_s +
-         sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days) + u" group BY vdate"_s;
+  // The pump's basal rates count with the basal insulin.
+  return u"SELECT   SUM("_s + fragments::kBolusUnits + u") as BolusIE,SUM("_s + fragments::kBasalUnits +
+         u") as BasalIE,vdate FROM insulin WHERE "_s + sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         weekdayClause(days) + u" group BY vdate"_s;
 }
 
 QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
@@ -208,11 +213,10 @@ QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUnt
   const QString dateUntilLiteral = SQL_FormatDate(dateUntil);
   // UNION ALL: a day whose rapid basal sum equals its non-rapid row must keep
   // both rows.
-  return u"SELECT SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM "
-         u"insulin "
-         u"WHERE "_s +
-         fragments::period(dateFrom, dateUntil) + u" AND "_s + window + u" AND ( rapid=false)"_s + weekdays +
-         u" group BY vdate"_s +
+  // The pump's basal rates count with the basal insulin.
+  return u"SELECT SUM("_s + fragments::kBolusUnits + u") as BolusIE,SUM("_s + fragments::kBasalUnits +
+         u") as BasalIE, 0 as rapid, vdate FROM insulin WHERE "_s + fragments::period(dateFrom, dateUntil) +
+         u" AND "_s + window + u" AND ( rapid=false)"_s + weekdays + u" group BY vdate"_s +
          u" Union ALL SELECT  SUM(insulin.bolusie) as BOLUSIE, 0 as basalie, 1 as rapid,vdate FROM insulin WHERE ("_s +
          u" vdate BETWEEN "_s + dateFromLiteral + u" AND "_s + dateUntilLiteral + u") AND "_s + window +
          u" AND ( rapid=true)"_s + weekdays + u" group BY vdate order by vdate"_s +
@@ -289,10 +293,14 @@ QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom,
              part(QStringLiteral("cdbl(amount)"), QStringLiteral("5"), pump, QString(), QString());
     case 1:
       return part(QStringLiteral("insulin.bolusie"), QStringLiteral("1"), insulin,
-                  QStringLiteral(" rapid=false AND insulin.basalie<=0 AND "), QString());
+                  QStringLiteral(" rapid=false AND insulin.basalie<=0 AND ") + fragments::kNoPumpRate +
+                      QStringLiteral(" AND "),
+                  QString());
     case 2:
-      return part(QStringLiteral("insulin.basalie"), QStringLiteral("2"), insulin,
-                  QStringLiteral(" rapid=false AND insulin.bolusie<=0 AND "), QString());
+      return part(QString::fromLatin1(fragments::kBasalUnits), QStringLiteral("2"), insulin,
+                  QStringLiteral(" rapid=false AND (insulin.bolusie<=0 OR ") + fragments::kPumpRate +
+                      QStringLiteral(") AND "),
+                  QString());
     case 3:
       return part(QStringLiteral("insulin.bolusie"), QStringLiteral("3"), insulin,
                   QStringLiteral(" rapid=true AND "), QString());

@@ -351,10 +351,15 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
     return QString::number(value ? (*value ? -1 : 0) : 0);
   };
   const auto startTime = automation::cInt(QVariant(GetIni("SETUP", "StartTime", "0", reportFile)));
-  report_->setParameterBG(
+  QString parameters =
       QStringLiteral("|Show24hmode=") + flagText("24h", "-1") + QStringLiteral("|ConnectBG=") +
       flagText("Connect", "-1") + QStringLiteral("|ShowGlucoseAVGLine=") + flagText("AVG", "0") +
-      QStringLiteral("|StartTime=") + (startTime ? QString::number(startTime.value()) : QString()));
+      QStringLiteral("|StartTime=") + (startTime ? QString::number(startTime.value()) : QString());
+  // "Sensor" switches the sensor readings on or off on every glucose chart of
+  // the report; without it each chart keeps its own setting.
+  if (!GetIni("SETUP", "Sensor", "", reportFile).isEmpty())
+    parameters += QStringLiteral("|ShowGlucoseCont=") + flagText("Sensor", "0");
+  report_->setParameterBG(parameters);
   lblStat->setText(QStringLiteral("Bericht für ") + patient.name + QStringLiteral(" wird gedruckt..."));
 
   QTemporaryFile document(QDir::tempPath() + QStringLiteral("/tamrelprint-XXXXXX.vp"));

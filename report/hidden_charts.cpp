@@ -1,10 +1,13 @@
 // Before a run: the patient's glucose limits into the report, and the report's
 // settings into each hidden chart.
+#include <QWidget>
+
 #include "common/library_state.h"
 #include "database/patient_settings.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/printer/printer.h"
 #include "report/report_control.h"
 
 namespace zevaro::report {
@@ -63,6 +66,25 @@ void Report::setup_chart(QObject* chart) {
   if (const auto patient = automation::cLng(PatientID_))
     automation::setByName(chart, QStringLiteral("patid"), patient.value());
   automation::errorState().clear();
+}
+
+void Report::reset_for_entry() {
+  // A page builder switches series and chart types on the hidden charts as
+  // its page needs them, and leaves the surface's pen and brush as its last
+  // drawing set them; none of that may reach the next entry's page.
+  for (const QPointer<QWidget>& control : std::as_const(hidden_)) delete control.data();
+  hidden_.clear();
+  createHiddenControls();
+  for (const char* name : {"bgChart", "bgDayChart", "bpChart", "IGGraph", "LabChart1", "NutritionAnalysis1"})
+    setup_chart(hiddenControl(QString::fromLatin1(name)));
+  printer::Printer& surface = *vsp_;
+  surface.setPenColor(0);
+  surface.setPenWidth(0);
+  surface.setPenStyle(printer::kPenSolid);
+  surface.setBrushColor(0x00FFFFFF);
+  surface.setBrushStyle(printer::kBrushSolid);
+  surface.setTextColor(0);
+  surface.setTextAngle(0);
 }
 
 }  // namespace zevaro::report

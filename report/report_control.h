@@ -254,6 +254,11 @@ class Report : public automation::Control {
   // The run's preparation of the hidden charts.
   void load_bg_limits();
   void setup_chart(QObject* chart);
+  // Before each entry of a run: every hidden chart made anew and set up from
+  // the report, and the printing surface's pen, brush and text colour as a new
+  // document has them, so that an entry prints the same whatever printed
+  // before it.
+  void reset_for_entry();
 
   // Plain property reads used inside the library.
   OleDate datefrom() const { return datefrom_; }

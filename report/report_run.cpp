@@ -219,8 +219,6 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   load_bg_limits();
   if (const auto failure = readFailed(QString())) return refuse(*failure);
   CleanUp();
-  for (const char* name : {"bgChart", "bgDayChart", "bpChart", "IGGraph", "LabChart1", "NutritionAnalysis1"})
-    setup_chart(hiddenControl(QString::fromLatin1(name)));
   ReportPatient.lPatientID = patient;
 
   const int abortTextNumbers[] = {901, 1051, 1052};
@@ -269,6 +267,8 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
 
       const ReportTypeRow* row = reportTypeRow(ReportType_);
       if (row) {
+        // An entry with a page starts from the same charts and pens as any other.
+        if (row->builder) reset_for_entry();
         vsp.set(kOrientation, row->orientation);
         const std::optional<QString> title = titleText(row->title);
         const auto writeTag = [&] {

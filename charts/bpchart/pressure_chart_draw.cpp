@@ -196,11 +196,15 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   beginReads();
   // The printed scale reaches the highest reading of every series the page
   // shows, so that no reading is cut at the top of the box.
+  // Only the line charts draw the pulse; the other chart types draw the
+  // systolic and diastolic pressure alone.
+  const bool pulseDrawn =
+      ShowPressure_ && ShowPulse_ && (ChartTypeBP_ == bpChartLine || ChartTypeBP_ == bpChartLineWrapper);
   QStringList shownColumns;
   if (ShowPressure_) {
     if (ShowSystole_) shownColumns << QStringLiteral("MaxValueSys");
     if (ShowDiastole_) shownColumns << QStringLiteral("MaxValueDia");
-    if (ShowPulse_) shownColumns << QStringLiteral("MaxValuePulse");
+    if (pulseDrawn) shownColumns << QStringLiteral("MaxValuePulse");
   }
   if (shownColumns.isEmpty()) shownColumns << QStringLiteral("MaxValueDia");
   setScale(shownColumns, kPaperScaleFloor, opened);
@@ -210,8 +214,9 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   gridParams_.AxisTitleRight =
       AxisY2_ != 0 && barsShown ? common::loadres(1021).value_or(QString()) : QString();
   const QString unit = ShowSystole_ || ShowDiastole_ || ShowMAP_ ? QStringLiteral("mmHg") : QString();
-  const QString pulse = ShowPressure_ ? common::loadres(3001).value_or(QString()) : QString();
-  gridParams_.AxisTitleLeft = unit.isEmpty() ? pulse : unit + QStringLiteral(" - ") + pulse;
+  const QString pulse = pulseDrawn ? common::loadres(3001).value_or(QString()) : QString();
+  gridParams_.AxisTitleLeft =
+      unit.isEmpty() || pulse.isEmpty() ? unit + pulse : unit + QStringLiteral(" - ") + pulse;
   if (const auto caption = common::loadres(2008)) page->setAbortCaption(*caption);
   CleanUp();
 

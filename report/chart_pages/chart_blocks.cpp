@@ -60,8 +60,18 @@ Layout firstGroup(Report& report, double x, double y, double h, bool noTitle, in
   return {noTitle ? y : y + room, h - room};
 }
 
-void legendBelow(Report& report, bool legend, double x, double top, double h, qint16 mask) {
-  if (legend) print_legend(report, x + 10, top + h + 5, mask);
+// The patient's target ranges of the report, drawn as the pressure chart's
+// target bands.
+void pressureTargets(Report& report, QObject* chart) {
+  set(chart, "bpDiaTargetMax", report.bpDiaTargetUntil());
+  set(chart, "bpDiaTargetMin", report.bpDiaTargetFrom());
+  set(chart, "bpSysTargetMax", report.bpSysTargetUntil());
+  set(chart, "bpSysTargetMin", report.bpSysTargetFrom());
+}
+
+void legendBelow(Report& report, bool legend, double x, double top, double h, qint16 mask,
+                 int omissions = kLegendComplete) {
+  if (legend) print_legend(report, x + 10, top + h + 5, mask, omissions);
 }
 
 }  // namespace
@@ -157,8 +167,10 @@ void print_bp_stdday_chart(Report& report, double x, double& y, double w, double
   common::setup_control(chart, params);
   set(chart, "ChartTypeBP", QVariant::fromValue<short>(4));
   common::ParameterToControl(report.ParameterBP(), chart);
+  pressureTargets(report, chart);
   print_graph(report, params, chart, x, y, w, box.chartHeight, false);
-  legendBelow(report, legend, x, y, h, 128);
+  // The standard day draws the systolic and diastolic readings only.
+  legendBelow(report, legend, x, y, h, 128, kLegendWithoutPulse);
 }
 
 void print_ig_stdday_chart(Report& report, double x, double& y, double w, double h,
@@ -170,7 +182,8 @@ void print_ig_stdday_chart(Report& report, double x, double& y, double w, double
   set(chart, "ChartTypeIG", QVariant::fromValue<short>(3));
   common::ParameterToControl(report.ParameterIG(), chart);
   print_graph(report, params, chart, x, y, w, box.chartHeight, false);
-  legendBelow(report, legend, x, y, h, 30);
+  // The insulin standard day draws no medication and no sport.
+  legendBelow(report, legend, x, y, h, 30, kLegendWithoutIcons);
 }
 
 void print_bp_chart(Report& report, double x, double& y, double w, double h, bool bolus, bool basal,
@@ -185,14 +198,18 @@ void print_bp_chart(Report& report, double x, double& y, double w, double h, boo
   set(chart, "ShowPulse", true);
   set(chart, "ChartTypeBP", QVariant::fromValue<short>(0));
   common::ParameterToControl(report.ParameterBP(), chart);
-  set(chart, "bpDiaTargetMax", report.bpDiaTargetUntil());
-  set(chart, "bpDiaTargetMin", report.bpDiaTargetFrom());
-  set(chart, "bpSysTargetMax", report.bpSysTargetUntil());
-  set(chart, "bpSysTargetMin", report.bpSysTargetFrom());
+  pressureTargets(report, chart);
   const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 3002);
   print_graph(report, params, chart, x, y, w, chartHeight, false);
+  // The pressure parameters may switch the pulse off.
+  bool pulseDrawn = true;
+  if (chart) {
+    const auto pulse = automation::getByName(chart, QStringLiteral("ShowPulse"));
+    pulseDrawn = !pulse.ok() || pulse.value().toBool();
+  }
   legendBelow(report, legend, x, y, h,
-              common::SetBit(false, bolus, basal, rapid, meals, false, false, true, false));
+              common::SetBit(false, bolus, basal, rapid, meals, false, false, true, false),
+              pulseDrawn ? kLegendComplete : kLegendWithoutPulse);
 }
 
 void print_lab_chart(Report& report, double x, double& y, double w, double h, bool showTarget,
@@ -224,6 +241,13 @@ void print_bg_chart(Report& report, double x, double& y, double w, double h, boo
   set(chart, "ShowMedicalData", true);
   set(chart, "ShowActivities", true);
   common::ParameterToControl(parameterText.value_or(report.ParameterBG()), chart);
+  // A chart printed with a parameter text of its own still draws the sensor
+  // readings as the report's parameters say: they are counted in the figures
+  // of every page.
+  if (parameterText) {
+    const QString sensor = common::ParseParameter(QStringLiteral("ShowGlucoseCont"), report.ParameterBG());
+    if (!sensor.isEmpty()) common::ParameterToControl(QStringLiteral("|ShowGlucoseCont=") + sensor, chart);
+  }
   const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 1086);
   print_graph(report, params, chart, x, y, w, chartHeight, false);
   legendBelow(report, legend, x, y, h,

@@ -83,9 +83,17 @@ void print_ig_chart(Report& report, double x, double& y, double w, double h, con
 
 // ---- Legend, statistics and tables ----
 
+// Entries of a legend row that the chart above did not draw: their symbol
+// and label stay empty.
+enum LegendOmissions : int {
+  kLegendComplete = 0,
+  kLegendWithoutPulse = 1,  // the blood-pressure row without the pulse
+  kLegendWithoutIcons = 2,  // the meal row without medication and sport
+};
+
 // The legend of the series whose bits are set in the mask: bit 0 glucose,
 // bit 7 blood pressure, bit 1 insulin, bit 4 meals, medication and sport.
-void print_legend(Report& report, double x, double y, qint16 mask);
+void print_legend(Report& report, double x, double y, qint16 mask, int omissions = kLegendComplete);
 
 // One summary block of the period (kind 0 glucose, 1 blood pressure, 2
 // insulin, 3 meals, 4 nothing, 5 day information, 6 doctor visits); -1 when it

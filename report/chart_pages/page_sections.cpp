@@ -182,7 +182,14 @@ void print_month_charts(Report& report, ReportParams& params) {
   countLine(148 + shift, month.nBGHyper);
   vsp.setBrushStyle(1);
   setArial(vsp, 10, true);
-  if (analysis) automation::setByName(analysis, QStringLiteral("graphtype"), QVariant::fromValue<short>(10));
+  if (analysis) {
+    // The hourly chart draws both insulins and the meals, the rapid insulin
+    // as the report shows it.
+    for (const char* name : {"ShowInsulin1", "ShowInsulin2", "ShowIntakes"})
+      automation::setByName(analysis, QString::fromLatin1(name), true);
+    automation::setByName(analysis, QStringLiteral("ShowInsulinRapid"), report.ShowInsulinRapid());
+    automation::setByName(analysis, QStringLiteral("graphtype"), QVariant::fromValue<short>(10));
+  }
   print_graph(report, params, analysis, 20, 150 + shift, 170, 40, false);
   // One line for each series the chart drew, in the order of its bars.
   const struct {

@@ -7,7 +7,7 @@
 
 namespace zevaro::report::pages {
 
-void print_legend(Report& report, double x, double y, qint16 mask) {
+void print_legend(Report& report, double x, double y, qint16 mask, int omissions) {
   printer::Printer& vsp = report.vsp();
   setArial(vsp, 7, false);
   vsp.setMarginLeft(mmText(x));
@@ -19,6 +19,7 @@ void print_legend(Report& report, double x, double y, qint16 mask) {
     int bit;
     int label;
     QImage symbols[3];
+    bool omitted[3] = {false, false, false};
   };
   const Row rows[] = {
       {0,
@@ -28,7 +29,8 @@ void print_legend(Report& report, double x, double y, qint16 mask) {
       {7,
        5853,
        {circleSymbol(report.colorBPSys()), circleSymbol(report.colorBPDia()),
-        circleSymbol(report.colorPulse())}},
+        circleSymbol(report.colorPulse())},
+       {false, false, (omissions & kLegendWithoutPulse) != 0}},
       {1,
        5854,
        {squareSymbol(report.colorInsulin1(), 0), squareSymbol(report.colorInsulin2(), 0),
@@ -36,7 +38,8 @@ void print_legend(Report& report, double x, double y, qint16 mask) {
       {4,
        5855,
        {mealCircle ? circleSymbol(report.colorIntakes()) : squareSymbol(report.colorIntakes(), 0),
-        report.prnPicMedical(), report.prnPicSport()}},
+        report.prnPicMedical(), report.prnPicSport()},
+       {false, (omissions & kLegendWithoutIcons) != 0, (omissions & kLegendWithoutIcons) != 0}},
   };
   vsp.StartTable();
   int row = 0;
@@ -44,10 +47,15 @@ void print_legend(Report& report, double x, double y, qint16 mask) {
     if (!common::BitSet(mask, qint16(entry.bit))) continue;
     // Each further row continues the legend table, so that every selected
     // group keeps its row and its symbols.
-    vsp.AddTable(format, QString(), text(entry.label), QVariant(), QVariant(), row > 0);
+    // The row's cells: an empty symbol cell before each label.
+    QStringList cells = text(entry.label).split(QLatin1Char('|'));
+    for (int i = 0; i < 3; ++i)
+      if (entry.omitted[i] && 2 * i + 1 < cells.size()) cells[2 * i + 1].clear();
+    vsp.AddTable(format, QString(), cells.join(QLatin1Char('|')), QVariant(), QVariant(), row > 0);
     ++row;
     for (int i = 0; i < 3; ++i)
-      if (!entry.symbols[i].isNull()) vsp.setTableCell(29, row, 1 + 2 * i, entry.symbols[i]);
+      if (!entry.omitted[i] && !entry.symbols[i].isNull())
+        vsp.setTableCell(29, row, 1 + 2 * i, entry.symbols[i]);
   }
   vsp.EndTable();
   vsp.setMarginLeft(QStringLiteral("20mm"));

@@ -116,9 +116,10 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
         block.row(3009, {whole(work.nBPDays)});
         block.row(3010, {oneDecimal(work.sBPPerDay)});
       }
-      block.row(3006, {oneDecimal(work.iSysAvg)});
-      block.row(3007, {oneDecimal(work.iDiaAvg)});
-      block.row(3008, {oneDecimal(work.iPulseAvg)});
+      // The averages are whole numbers: printed as such, without a decimal.
+      block.row(3006, {whole(work.iSysAvg)});
+      block.row(3007, {whole(work.iDiaAvg)});
+      block.row(3008, {whole(work.iPulseAvg)});
       break;
     }
     case 2: {

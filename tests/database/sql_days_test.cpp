@@ -68,18 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
             "insulin_mode0", SQL_DaysWithInsulin(0, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
             "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as InsulinPerDay, "
             "count(basalie) as InsulinBasalPerDay From insulin WHERE " SELECTION "GROUP BY vDate"},
-        Golden{"insulin_mode1", SQL_DaysWithInsulin(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
-               "InsulinPerDay From "
-               "insulin WHERE rapid=false AND bolusie >0  AND" SELECTION "GROUP BY vDate"},
+        Golden{
+            "insulin_mode1", SQL_DaysWithInsulin(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
+            "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
+            "InsulinPerDay From "
+            "insulin WHERE rapid=false AND bolusie >0  AND IIf(event=77 OR event>=114, 1, 0)=0 AND" SELECTION
+            "GROUP BY vDate"},
         Golden{"insulin_mode1_patient", SQL_DaysWithInsulin(7, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
                "InsulinPerDay From "
-               "insulin WHERE rapid=false AND bolusie >0  AND PAT_ID=7 AND " SELECTION "GROUP BY vDate"},
+               "insulin WHERE rapid=false AND bolusie >0  AND IIf(event=77 OR event>=114, 1, 0)=0 AND "
+               "PAT_ID=7 AND " SELECTION "GROUP BY vDate"},
         Golden{"insulin_mode2", SQL_DaysWithInsulin(0, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay,  count(basalie) as "
                "InsulinBasalPerDay "
-               "From insulin WHERE basalie >0  AND " SELECTION "GROUP BY vDate"},
+               "From insulin WHERE (basalie >0 OR (bolusie >0 AND (event=77 OR event>=114)))  AND " SELECTION
+               "GROUP BY vDate"},
         Golden{"insulin_mode3", SQL_DaysWithInsulin(0, 3, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay,  count(basalie) as "
                "InsulinBasalPerDay "

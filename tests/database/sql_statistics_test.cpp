@@ -108,15 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
                "sum(insulin.bolusie) AS "
                "[Total],Count(insulin.bolusie) AS [Values], Avg(insulin.bolusie) as iAVGValue , "
                "stdev(insulin.bolusie) "
-               "as iSD  From insulin WHERE  rapid=false AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
+               "as iSD  From insulin WHERE  rapid=false AND IIf(event=77 OR event>=114, 1, 0)=0 AND  (vdate "
+               "BETWEEN #3/1/2024# AND #3/31/2024#) AND "
                "(vtime "
                "BETWEEN #00:00# AND #23:59:59#) "},
         Golden{"insulin_stats_mode2_patient",
                SQL_InsulinStats(4, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT Min(insulin.basalie) AS MinValue, Max(insulin.basalie) AS MaxValue, "
-               "sum(insulin.basalie) AS "
-               "[Total],Count(insulin.basalie) AS [Values], Avg(insulin.basalie) as iAVGValue , "
-               "stdev(insulin.basalie) "
+               "SELECT Min(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) AS MinValue, "
+               "Max(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) AS MaxValue, "
+               "sum(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) AS "
+               "[Total],Count(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) AS [Values], "
+               "Avg(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) as iAVGValue , "
+               "stdev(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) "
                "as iSD  From insulin WHERE PAT_ID=4 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
                "(vtime BETWEEN "
                "#00:00# AND #23:59:59#) "},
@@ -158,14 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT SUM(value) as BU,vdate FROM intakes WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
             "(vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN (2) ) group BY vdate"},
         Golden{"insulin_sum", SQL_Insulin_Sum(0, 0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
-               "SELECT   SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE,vdate FROM insulin "
+               "SELECT   SUM(IIf(event=77 OR event>=114, 0, insulin.bolusie)) as BolusIE,SUM(IIf(event=77 OR "
+               "event>=114, insulin.bolusie, insulin.basalie)) as BasalIE,vdate FROM insulin "
                "WHERE "
                "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR "
                "(vtime "
                "BETWEEN #00:00# AND #06:00:59#) )  group BY vdate"},
         Golden{
             "insulin_sum_rapid", SQL_Insulin_SumRapid(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"0"_qs),
-            "SELECT SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM "
+            "SELECT SUM(IIf(event=77 OR event>=114, 0, insulin.bolusie)) as BolusIE,SUM(IIf(event=77 OR "
+            "event>=114, insulin.bolusie, insulin.basalie)) as BasalIE, 0 as rapid, vdate FROM "
             "insulin WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
             "#23:59:59#)  AND "
             "( rapid=false) group BY vdate Union ALL SELECT  SUM(insulin.bolusie) as BOLUSIE, 0 as basalie, "
@@ -226,15 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
                "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)    "
                "GROUP BY "
                "hour(vtime)"},
-        Golden{
-            "insulin_per_hour_mode1",
-            SQL_InsulinValuePerHour(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
-            "SELECT hour(vtime) as iHour, 1 as type, Sum(insulin.bolusie) as "
-            "iSUMValue,Avg(insulin.bolusie) as "
-            "iAVGValue, Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND "
-            "insulin.basalie<=0 "
-            "AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND "
-            "(weekday(vdate) IN (2) )   GROUP BY hour(vtime)"},
+        Golden{"insulin_per_hour_mode1",
+               SQL_InsulinValuePerHour(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
+               "SELECT hour(vtime) as iHour, 1 as type, Sum(insulin.bolusie) as "
+               "iSUMValue,Avg(insulin.bolusie) as "
+               "iAVGValue, Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND "
+               "insulin.basalie<=0 "
+               "AND IIf(event=77 OR event>=114, 1, 0)=0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
+               "(vtime BETWEEN #00:00# AND #23:59:59#)  AND "
+               "(weekday(vdate) IN (2) )   GROUP BY hour(vtime)"},
         Golden{"insulin_per_hour_mode5",
                SQL_InsulinValuePerHour(0, 5, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT hour(vtime) as iHour, 6 as type, Sum(amount) as iSUMValue,Avg(amount) as iAVGValue, "

@@ -492,6 +492,7 @@ TEST(ReportFileTest, ShippedReportFiles) {
   EXPECT_EQ(GetIni("SETUP", "Connect", "-1", doctor), "0") << "readings as dots";
   EXPECT_EQ(GetIni("SETUP", "AVG", "0", doctor), "-1") << "the hourly mean line";
   EXPECT_EQ(GetIni("SETUP", "ShowMAX", "500", doctor), "350");
+  EXPECT_EQ(GetIni("SETUP", "Sensor", "", doctor), "-1") << "the sensor readings it counts are drawn";
   const QString all = ZEVARO4_SOURCE_DIR "/quickprint/samples/alle-berichte.rpt";
   EXPECT_EQ(GetReportDef(all, "31122026", 0, 0).count('|'), 35);
 }

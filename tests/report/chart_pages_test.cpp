@@ -197,7 +197,7 @@ TEST_F(ChartPagesTest, StatisticsBlockRowsByKindAndPeriod) {
        "3/1/2024",
        "3/1/2024",
        -1,
-       {"Blutdruck", "Anzahl Messungen:", "1", "Systole (Mittelwert):", "120.0 mmHg"}},
+       {"Blutdruck", "Anzahl Messungen:", "1", "Systole (Mittelwert):", "120 mmHg"}},
       {1, "3/2/2024", "3/2/2024", 0, {}},
       {3, "3/1/2024", "3/2/2024", 0, {}},
       {5, "3/1/2024", "3/1/2024", -1, {"Tagesinformationen", "Gewicht:", "71.5 kg", "Krankheit", "[X]"}},

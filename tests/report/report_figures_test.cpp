@@ -93,17 +93,58 @@ TEST_F(ReportFiguresTest, DaysWithBolusCountTheNonRapidBolusOnly) {
   EXPECT_EQ(valueOf(compact, "Bolus gesamt:"), "4,0 IE") << "the group's total beside its days";
 }
 
-// Averages of 128.67, 80.67 and 60.67 are printed rounded, not cut.
+// Averages of 128.75, 80.75 and 60.67 are printed rounded, not cut, as whole
+// numbers; a pulse of 0 was not measured and stays out of the pulse average
+// (with it the average would be 45.5). The pass rounds its means the same way.
 TEST_F(ReportFiguresTest, BloodPressureAveragesAreRounded) {
   db.pressure("3/1/2024", "08:00", 120, 80, 60)
       .pressure("3/2/2024", "08:00", 130, 81, 61)
-      .pressure("3/3/2024", "08:00", 136, 81, 61);
-  run({16, 19});
-  const QStringList statistics = texts(0), compact = pagesTexts(1, 9);
+      .pressure("3/3/2024", "08:00", 136, 81, 61)
+      .pressure("3/4/2024", "08:00", 129, 81, 0);
+  run({16, 19, 35});
+  const QStringList statistics = texts(0), compact = pagesTexts(1, report->vsp().pageCount() - 2);
   EXPECT_EQ(valueOf(statistics, "Systole (Mittelwert):"), "129 mmHg") << joined(statistics);
   EXPECT_EQ(valueOf(statistics, "Diastole (Mittelwert):"), "81 mmHg");
   EXPECT_EQ(valueOf(statistics, "Puls (Mittelwert):"), "61 /min");
-  EXPECT_EQ(valueOf(compact, "Systole (Mittelwert):"), "129,0 mmHg") << joined(compact);
+  EXPECT_EQ(valueOf(compact, "Systole (Mittelwert):"), "129 mmHg") << joined(compact);
+  EXPECT_EQ(valueOf(compact, "Diastole (Mittelwert):"), "81 mmHg");
+  EXPECT_EQ(valueOf(compact, "Puls (Mittelwert):"), "61 /min");
+  const QStringList pass = texts(report->vsp().pageCount() - 1);
+  EXPECT_TRUE(pass.join(" ").contains("129 / 81")) << joined(pass);
+}
+
+// The pump's basal rates (the rate entry, event 77, and the profile rates,
+// events from 114) hold their units in the bolus column: they are counted
+// with the basal insulin in the statistics, the time zones and the 24-hour
+// table.
+TEST_F(ReportFiguresTest, PumpRatesCountWithTheBasalInsulin) {
+  db.glucose("3/1/2024", "07:30", 120);
+  db.insulin("3/1/2024", "07:30", 4, 0, false, "Bolus", 110);
+  db.insulin("3/1/2024", "00:00", 0.9, 0, false, "Basalrate", 77);
+  db.insulin("3/1/2024", "07:01", 1.1, 0, false, "Profil 1", 114);
+  db.insulin("3/1/2024", "08:01", 1.1, 0, false, "Profil 1", 114);
+  db.insulin("3/1/2024", "22:00", 0, 10);
+  run({16, 26, 18}, "0103202401032024");
+  const QStringList statistics = texts(0), zones = texts(1), compact = pagesTexts(2, 9);
+  EXPECT_EQ(valueOf(statistics, "Bolus gesamt:"), "4 IE") << joined(statistics);
+  EXPECT_EQ(valueOf(statistics, "Basal gesamt:"), "13,1 IE");
+  EXPECT_EQ(valueOf(statistics, "Insulin gesamt:"), "17,1 IE");
+  // The morning slot (06:00 to 10:59) holds the bolus and two profile rates.
+  EXPECT_TRUE(zones.join(" / ").contains("Bolus 4 IE / Schnell 0 IE / Basal 2,2 IE")) << joined(zones);
+  EXPECT_EQ(valueOf(compact, "Bolus gesamt:"), "4,0 IE") << joined(compact);
+  // The 24-hour table prints the filled hours of a row after its label: the
+  // bolus row the 07 o'clock bolus alone, the basal row the rates and the
+  // injection.
+  const auto row = [&](const QString& label) {
+    QStringList cells;
+    for (qsizetype i = compact.indexOf(label) + 1; i > 0 && i < compact.size(); ++i) {
+      if (compact[i].endsWith("(Summe)")) break;
+      cells << compact[i];
+    }
+    return cells;
+  };
+  EXPECT_EQ(row("Bolus (Summe)"), (QStringList{"4,0 (1x)"})) << joined(compact);
+  EXPECT_EQ(row("Basal (Summe)"), (QStringList{"0,9 (1x)", "1,1 (1x)", "1,1 (1x)", "10,0 (1x)"}));
 }
 
 // The list analysis rounds its means and deviations halves to even: glucose
@@ -214,7 +255,7 @@ TEST_F(ReportFiguresTest, MonthPageLegendNamesEveryDrawnSeries) {
   };
   for (const bool rapid : {true, false}) {
     SCOPED_TRACE(rapid);
-    zevaro::automation::setByName(report->hiddenControl("bgDayChart"), "ShowInsulinRapid", rapid);
+    report->setShowInsulinRapid(rapid);
     run({11});
     const QSet<quint32> bars = coloursOn(150, 190), squares = coloursOn(194, 208);
     EXPECT_EQ(bars, squares);

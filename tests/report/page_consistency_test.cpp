@@ -1,0 +1,200 @@
+// Every report entry prints the same page alone as after any other entry,
+// and the pages draw what their figures count and name in their legends only
+// what they drew.
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
+#include "report/chart_pages/chart_pages.h"
+#include "report_fixture.h"
+
+namespace report_test {
+namespace {
+
+using zevaro::testing::PatientDb;
+namespace pages = zevaro::report::pages;
+
+// The report types that print a page of their own.
+constexpr int kTypes[] = {5,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                          26, 27, 28, 29, 30, 31, 32, 35, 37, 40, 41, 42, 43, 44, 45, 46, 50, 51};
+
+// 1 and 2 March 2024, the whole day.
+QString entry(int type) {
+  return QString::number(type).rightJustified(3, QLatin1Char('0')) +
+         QStringLiteral("010320240203202400002359|");
+}
+
+// One operation of a page as a line of text: where it stands and what it
+// draws with (a line its pen, a text its font, a shape its pen and brush).
+QString opLine(const PageOp& op) {
+  static const QRegularExpression pageNumber(QStringLiteral("Seite \\d+"));
+  QString line = QStringLiteral("%1 %2,%3 %4,%5")
+                     .arg(int(op.kind))
+                     .arg(qRound(op.x1))
+                     .arg(qRound(op.y1))
+                     .arg(qRound(op.x2))
+                     .arg(qRound(op.y2));
+  // A transparent pen or brush draws nothing, whatever its colour.
+  const QString pen =
+      op.penStyle == zevaro::printer::kPenTransparent
+          ? QStringLiteral(" no pen")
+          : QStringLiteral(" pen %1/%2/%3").arg(op.penColor).arg(op.penWidth).arg(op.penStyle);
+  const QString brush = op.brushStyle == zevaro::printer::kBrushTransparent
+                            ? QStringLiteral(" no brush")
+                            : QStringLiteral(" brush %1/%2").arg(op.brushColor).arg(op.brushStyle);
+  switch (op.kind) {
+    case PageOp::Kind::Line:
+      return line + pen;
+    case PageOp::Kind::Rectangle:
+      return line + pen + brush;
+    case PageOp::Kind::Circle:
+      return line + pen + brush +
+             (op.sector ? QStringLiteral(" %1-%2").arg(op.startAngle, 0, 'f', 3).arg(op.endAngle, 0, 'f', 3)
+                        : QString());
+    case PageOp::Kind::Text: {
+      QString text = op.text;
+      text.replace(pageNumber, QStringLiteral("Seite #"));
+      return line + QStringLiteral(" '%1' %2 %3 %4%5%6 %7 %8")
+                        .arg(text, op.font.name)
+                        .arg(op.font.size)
+                        .arg(op.font.bold)
+                        .arg(op.font.italic)
+                        .arg(op.font.underline)
+                        .arg(op.textColor)
+                        .arg(op.textAngle);
+    }
+    case PageOp::Kind::Picture:
+      return line + QLatin1Char(' ') +
+             QString::fromLatin1(
+                 QCryptographicHash::hash(QByteArrayView(op.picture.constBits(), op.picture.sizeInBytes()),
+                                          QCryptographicHash::Md5)
+                     .toHex());
+  }
+  return line;
+}
+
+class EntryOrderTest : public ShippedPackReportTest {
+ protected:
+  void SetUp() override {
+    ShippedPackReportTest::SetUp();
+    pages::registerChartPages();
+    db.row("patdat_setup", {{"pat_id", 1},
+                            {"BGHyper", 180},
+                            {"BGHypo", 60},
+                            {"BGTargetMax", 150},
+                            {"BGTargetMin", 80},
+                            {"BPTargetSysMin", 100},
+                            {"BPTargetSysMax", 135},
+                            {"BPTargetDiaMin", 60},
+                            {"BPTargetDiaMax", 85}});
+    for (const char* day : {"3/1/2024", "3/2/2024"}) {
+      db.glucose(day, "07:30", 120).glucose(day, "12:00", 210).glucose(day, "22:00", 55);
+      db.glucose(day, "03:00", 45, 255).glucose(day, "15:00", 290, 255);
+      db.pressure(day, "08:00", 130, 85, 70).pressure(day, "20:00", 150, 95, 0);
+      db.insulin(day, "07:30", 6, 0).insulin(day, "22:00", 0, 12).insulin(day, "12:00", 4, 0, true);
+      db.meal(day, "07:30", 4, "Frühstück").meal(day, "12:00", 5, "Mittag");
+      db.medication(day, "08:00", 1, "Metformin").sport(day, "17:00", 30, "Laufen");
+      db.dayInfo(day, 72.5);
+    }
+    db.doctor("3/2/2024", "10:00", 1);
+    // The host hands over the patient's pressure targets, as the quick print
+    // program does.
+    report->setbpSysTargetFrom(100);
+    report->setbpSysTargetUntil(135);
+    report->setbpDiaTargetFrom(60);
+    report->setbpDiaTargetUntil(85);
+    report->setShowDateOfPrint("");
+  }
+
+  // The pages of a run of the definition, each as its operation lines.
+  QList<QStringList> printed(const QString& definition) {
+    report->setReportDef(definition);
+    report->CreateReport();
+    QList<QStringList> out;
+    for (int page = 0; page < report->vsp().pageCount(); ++page) {
+      QStringList lines;
+      for (const PageOp& op : report->vsp().pageOps(page)) lines << opLine(op);
+      out << lines;
+    }
+    return out;
+  }
+};
+
+// Alone, and after each other type: the last pages are the same. A pair that
+// differs names the first operation that does.
+TEST_F(EntryOrderTest, EveryTypePrintsTheSameAloneAndAfterAnyOther) {
+  QHash<int, QList<QStringList>> alone;
+  for (const int type : kTypes) alone.insert(type, printed(entry(type)));
+  QStringList differing;
+  for (const int before : kTypes) {
+    for (const int type : kTypes) {
+      if (before == type) continue;
+      const QList<QStringList> pair = printed(entry(before) + entry(type));
+      const QList<QStringList>& own = alone[type];
+      const qsizetype first = pair.size() - own.size();
+      if (first < 0) {
+        differing << QStringLiteral("%1 after %2: fewer pages").arg(type).arg(before);
+        continue;
+      }
+      for (qsizetype page = 0; page < own.size(); ++page) {
+        const QStringList& shown = pair[first + page];
+        if (shown == own[page]) continue;
+        qsizetype op = 0;
+        while (op < own[page].size() && op < shown.size() && own[page][op] == shown[op]) ++op;
+        differing << QStringLiteral("%1 after %2, page %3: %4 instead of %5")
+                         .arg(type)
+                         .arg(before)
+                         .arg(page + 1)
+                         .arg(shown.value(op, QStringLiteral("nothing")),
+                              own[page].value(op, QStringLiteral("nothing")));
+        break;
+      }
+    }
+  }
+  EXPECT_TRUE(differing.isEmpty()) << differing.join(QStringLiteral("\n")).toStdString();
+}
+
+// Sensor readings count in every figure; a report whose glucose parameters
+// switch them on draws them on every glucose course it prints (a sensor
+// reading is a small dot of 10 twips).
+TEST_F(EntryOrderTest, SensorReadingsAreDrawnOnEveryCourseWhenTheParametersSaySo) {
+  const auto sensorDots = [&](int type, const QString& parameters) {
+    report->setParameterBG(parameters);
+    report->setReportDef(entry(type));
+    report->CreateReport();
+    int dots = 0;
+    for (int page = 0; page < report->vsp().pageCount(); ++page)
+      for (const PageOp& op : ops(page, PageOp::Kind::Circle)) dots += !op.sector && qRound(op.x2) == 10;
+    return dots;
+  };
+  // The month page, the day page, the compact pages and the week rows.
+  for (const int type : {10, 11, 17, 18, 20, 23, 28}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(sensorDots(type, QString()), 0) << "the course chart's own setting: no sensor readings";
+    const QString on = QStringLiteral("|ConnectBG=0|ShowGlucoseCont=-1");
+    EXPECT_GE(sensorDots(type, on), type == 10 ? 2 : 4) << "both days' sensor readings";
+  }
+}
+
+// The legends name only the series their charts drew: the insulin standard
+// day draws no medication and no sport, the pressure standard day no pulse
+// (nor does its axis name it); the pressure course draws the pulse.
+TEST_F(EntryOrderTest, LegendsNameOnlyWhatTheChartDrew) {
+  const auto pageTexts = [&](int type) {
+    report->setReportDef(entry(type));
+    report->CreateReport();
+    return texts(0).join(QStringLiteral(" / "));
+  };
+  const QString insulin = pageTexts(13);
+  EXPECT_TRUE(insulin.contains("Mahlzeiten (BE)")) << insulin.toStdString();
+  EXPECT_FALSE(insulin.contains("Medikamente"));
+  EXPECT_FALSE(insulin.contains("Sport"));
+  const QString pressure = pageTexts(14);
+  EXPECT_TRUE(pressure.contains("Systole") && pressure.contains("Diastole")) << pressure.toStdString();
+  EXPECT_FALSE(pressure.contains("Puls")) << pressure.toStdString();
+  const QString course = pageTexts(19);
+  EXPECT_TRUE(course.contains("Puls (1/min)")) << course.toStdString();
+  EXPECT_TRUE(texts(0).contains("Puls")) << "the legend's pulse";
+}
+
+}  // namespace
+}  // namespace report_test
