@@ -155,7 +155,7 @@ void ChronoProt::RefreshData() {
   const QString days = automation::cStr(Days_).valueOr(QString());
   const qint32 read = database::db_GetProtocol(DatabaseName_, bgUnit_, datefrom_, DateUntil_, TimeFrom_,
                                                TimeUntil_, rows_, days, kindMask, secondMask);
-  listedFrom_ = DatabaseName_;
+  listedFrom_ = database::EntryFile::named(DatabaseName_);
   // -1: the file could not be read (it does not open, a refused query, a
   // damaged page).
   const bool readFailed = read < 0;
