@@ -255,7 +255,11 @@ QString MeasurementGrid::databasePath() const {
 }
 
 void MeasurementGrid::loadedFrom(const QString& path, std::int32_t templateId, bool read) {
-  source_ = Source{true, read, database::EntryFile::named(path), templateId};
+  // A load that could not read its rows may have failed on the password:
+  // the rows' file is then opened with the password of the moment, which
+  // the host may have mended since.
+  source_ =
+      Source{true, read, read ? database::EntryFile::named(path) : database::EntryFile(path), templateId};
 }
 
 void MeasurementGrid::sayLoadResult() {
