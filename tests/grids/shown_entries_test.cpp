@@ -165,6 +165,25 @@ class ShownEntries : public ::testing::Test {
     grid.contextMenu()->hide();
   }
 
+  // A reading grid of A, B named: the menu's Edit on A's reading (the dialog
+  // shows `shown`, the user types `typed`), then the menu's Delete.
+  template <typename Grid>
+  void readingGridSession(const char* field, const char* shown, const char* typed, const char* table,
+                          const char* name) {
+    auto grid = gridOfA<Grid>();
+    hostNames(*grid, *b);
+    QString inDialog;
+    onDialog(field, QLatin1String(typed), &inDialog);
+    menu(*grid, 1);
+    EXPECT_EQ(inDialog, QLatin1String(shown));
+    EXPECT_EQ(column(*a, QLatin1String(table), QLatin1String(name)), QStringList{QLatin1String(typed)});
+
+    auto again = gridOfA<Grid>();
+    hostNames(*again, *b);
+    menu(*again, 2);
+    EXPECT_TRUE(column(*a, QLatin1String(table), QLatin1String(name)).isEmpty());
+  }
+
   ui::ScriptedUiService user;
   // The two files of the case running.
   PatientDb* a = nullptr;
@@ -236,35 +255,9 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
          EXPECT_EQ(column(*a, QStringLiteral("activities"), QStringLiteral("desc")), QStringList{"Rad"});
        }},
       {"glucose grid: edit, then delete",
-       [&] {
-         auto grid = gridOfA<BGDataEntry>();
-         hostNames(*grid, *b);
-         QString shown;
-         onDialog("txtValue", QStringLiteral("250"), &shown);
-         menu(*grid, 1);
-         EXPECT_EQ(shown, QStringLiteral("120"));
-         EXPECT_EQ(column(*a, QStringLiteral("glucose"), QStringLiteral("value")), QStringList{"250"});
-
-         auto again = gridOfA<BGDataEntry>();
-         hostNames(*again, *b);
-         menu(*again, 2);
-         EXPECT_TRUE(column(*a, QStringLiteral("glucose"), QStringLiteral("value")).isEmpty());
-       }},
+       [&] { readingGridSession<BGDataEntry>("txtValue", "120", "250", "glucose", "value"); }},
       {"pressure grid: edit, then delete",
-       [&] {
-         auto grid = gridOfA<BPDataEntry>();
-         hostNames(*grid, *b);
-         QString shown;
-         onDialog("txtSys", QStringLiteral("150"), &shown);
-         menu(*grid, 1);
-         EXPECT_EQ(shown, QStringLiteral("140"));
-         EXPECT_EQ(column(*a, QStringLiteral("pressure"), QStringLiteral("BPSys")), QStringList{"150"});
-
-         auto again = gridOfA<BPDataEntry>();
-         hostNames(*again, *b);
-         menu(*again, 2);
-         EXPECT_TRUE(column(*a, QStringLiteral("pressure"), QStringLiteral("BPSys")).isEmpty());
-       }},
+       [&] { readingGridSession<BPDataEntry>("txtSys", "140", "150", "pressure", "BPSys"); }},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
