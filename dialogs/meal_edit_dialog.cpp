@@ -175,6 +175,24 @@ void MealEditDialog::showFooters(bool visible) {
   grid->setColumnFooters(visible);
 }
 
+void MealEditDialog::showDayFooters(int captionNumber) {
+  if (templateid != 0) {
+    showFooters(false);
+    return;
+  }
+  for (int column = 1; column <= 6; ++column) setTotalFooter(column);
+  setCaptionFooter(captionNumber);
+  showFooters(true);
+}
+
+void MealEditDialog::setCaptionFooter(int number) {
+  if (!items.dayRead) {
+    setFooter(0, common::entriesNotRead());
+    return;
+  }
+  setFooter(0, common::loadres(number).value_or(footerText(0)));
+}
+
 void MealEditDialog::rereadGrid() {
   grid->setApproxCount(items.nItems);
   grid->Refresh();
@@ -193,7 +211,7 @@ void MealEditDialog::unboundWriteData(QVariant& bookmark, int column, const QVar
   } else if (column > 0) {
     setTotalFooter(column);
   } else {
-    setFooter(0, common::loadres(5533).value_or(footerText(0)));
+    setCaptionFooter(5533);
   }
 }
 
@@ -213,7 +231,7 @@ void MealEditDialog::unboundAddData(QVariant& bookmark, int column, const QVaria
   if (column > 0) {
     setTotalFooter(column);
   } else {
-    setFooter(0, common::loadres(5532).value_or(footerText(0)));
+    setCaptionFooter(5532);
   }
 }
 
@@ -268,7 +286,7 @@ void MealEditDialog::RefreshData() {
   Data2->setDatabaseName(Data1->DatabaseName());
   Data2->setRecordSource(QStringLiteral("SELECT * from ") + itemTable() + QStringLiteral(" WHERE lID=") +
                          QString::number(id));
-  Data2->Refresh();
+  const bool opened = Data2->Refresh();
   ui::ui().setBusyPointer(nullptr, true);
   items.clear();
   if (items.Items.empty()) items.Items.resize(1);
@@ -276,6 +294,7 @@ void MealEditDialog::RefreshData() {
   // or the stored item brings it.
   items.Items[0].wasser = -1;
   int counter = 0;
+  itemsRead_ = true;
   if (id > 0) {
     // The meal's own row, which a meal without items shows.
     if (const QVariant desc = field("desc"); present(desc)) items.Items[0].desc = desc.toString();
@@ -297,18 +316,16 @@ void MealEditDialog::RefreshData() {
         ++counter;
       }
     }
+    // A read that failed or ended at a damaged page left items out.
+    const jet::Recordset* rows = Data2->Recordset().get();
+    itemsRead_ = opened && rows != nullptr && rows->failedStep() == 0;
   }
   items.nItems = counter > 0 ? counter : 1;
   grid->setApproxCount(items.nItems);
   if (!bGridReady) InitGrid();
   grid->rebind();
-  if (templateid != 0) {
-    showFooters(false);
-  } else {
-    for (int column = 1; column <= 6; ++column) setTotalFooter(column);
-    setFooter(0, common::loadres(5532).value_or(footerText(0)));
-    showFooters(true);
-  }
+  items.dayRead = itemsRead_;
+  showDayFooters(5532);
   ui::ui().setBusyPointer(nullptr, false);
 }
 
@@ -329,10 +346,12 @@ void MealEditDialog::loadRecord() {
   selectFirstEvent();
   setCommentText(QString());
   const automation::OleDate endOfDay = automation::toOleTime(QTime(23, 59, 59));
+  bool otherMealsRead = true;
   if (bAddnew) {
     txtDate->setText(proposedDate());
     const automation::OleDate day = vDatefrom.isValid() ? automation::toOleDate(vDatefrom.date()) : 0;
-    database::db_GetIntakeInfo(path, day, day, 0, endOfDay, QString(), QString(), items.OtherMealsTotal, -1);
+    otherMealsRead = database::db_GetIntakeInfo(path, day, day, 0, endOfDay, QString(), QString(),
+                                                items.OtherMealsTotal, -1);
   } else {
     const QVariant date = field("vdate");
     if (present(date)) txtDate->setText(shortDate(date));
@@ -340,18 +359,15 @@ void MealEditDialog::loadRecord() {
     if (const QVariant comment = field("comment"); present(comment)) setCommentText(comment.toString());
     showStoredEvent();
     const automation::OleDate day = automation::cDbl(date).valueOr(0);
-    database::db_GetIntakeInfo(path, day, day, 0, endOfDay, QString(), QString(), items.OtherMealsTotal,
-                               automation::cLng(field("id")).valueOr(0));
+    otherMealsRead =
+        database::db_GetIntakeInfo(path, day, day, 0, endOfDay, QString(), QString(), items.OtherMealsTotal,
+                                   automation::cLng(field("id")).valueOr(0));
   }
+  // Totals of a day read short would be taken for the patient's whole day.
+  items.dayRead = itemsRead_ && otherMealsRead;
   applyLock();
   showTemplateMarker();
-  if (templateid != 0) {
-    showFooters(false);
-  } else {
-    for (int column = 1; column <= 6; ++column) setTotalFooter(column);
-    setFooter(0, common::loadres(5532).value_or(footerText(0)));
-    showFooters(true);
-  }
+  showDayFooters(5532);
 }
 
 // ---- storing ---------------------------------------------------------------------
@@ -360,6 +376,9 @@ bool MealEditDialog::storeRecord() {
   // The cell being typed and the row being added are delivered first; a
   // refused one keeps the dialog open.
   if (!grid->updateRow()) return false;
+  // The store replaces every item of the meal: one read short would lose
+  // the items it left out.
+  if (!itemsRead_) return refuse(common::kEntriesNotReadText, grid, ui::MessageIcon::Exclamation);
   const auto time = checkTime(txtTime);
   if (!time) return false;
   if (!checkTemplateOrDate()) return false;

@@ -61,6 +61,12 @@ class MealEditDialog : public TemplateEditDialog, public grid::UnboundRowSource 
   void setTotalFooter(int column);
   void setFooter(int column, const QString& text, const QColor& colour = Qt::black);
   void showFooters(bool visible);
+  // The footers of a meal of the diary: each amount column's day total and
+  // the caption text `captionNumber` (the footers of a template row stay
+  // hidden). A day that could not be read shows no totals and says so.
+  void showDayFooters(int captionNumber);
+  // The caption footer: the text `number`, or that the day could not be read.
+  void setCaptionFooter(int number);
   void PrepareContextMenu();
   // The context menu's delete entry: the grid's current row goes.
   void deleteCurrentRow();
@@ -78,6 +84,9 @@ class MealEditDialog : public TemplateEditDialog, public grid::UnboundRowSource 
   QMenu* mnu1 = nullptr;
   QList<QAction*> mnuAction_;
   jet::DataBinding* Data2 = nullptr;
+  // Whether the meal's own items were read whole: a store replaces every
+  // item of the meal, so a meal read short is not stored.
+  bool itemsRead_ = true;
 };
 
 }  // namespace zevaro::dialogs

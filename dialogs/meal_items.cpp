@@ -155,6 +155,7 @@ QVariant MealItems::BookmarkFromRow(int row) {
 }
 
 MealItems::Total MealItems::columnTotal(int column, const database::PatientSettings& limits) const {
+  if (!dayRead) return {};
   float sum = 0;
   for (int row = 0; row < nItems && row < int(Items.size()); ++row) {
     const float amount = amountOf(Items[size_t(row)], column);

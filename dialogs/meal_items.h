@@ -24,6 +24,9 @@ class MealItems {
   int nItems = 0;
   // The sums of the day's other meals.
   database::NutrientRow OtherMealsTotal;
+  // False when the day's other meals or the meal's own items could not be
+  // read: a day total would then be too small, so none is shown.
+  bool dayRead = true;
 
   // The text of a cell (a number for column 3); null for no row, empty for a
   // column above 6.
@@ -43,7 +46,8 @@ class MealItems {
   static QVariant BookmarkFromRow(int row);
 
   // The day total of an amount column (1 to 6) as footer text, and whether it
-  // is above the patient's daily maximum for it.
+  // is above the patient's daily maximum for it; no text while the day could
+  // not be read.
   struct Total {
     QString text;
     bool exceeded = false;

@@ -155,10 +155,12 @@ void ChronoProt::RefreshData() {
   const QString days = automation::cStr(Days_).valueOr(QString());
   const qint32 read = database::db_GetProtocol(DatabaseName_, bgUnit_, datefrom_, DateUntil_, TimeFrom_,
                                                TimeUntil_, rows_, days, kindMask, secondMask);
-  listedFrom_ = DatabaseName_;
   // -1: the file could not be read (it does not open, a refused query, a
   // damaged page).
   const bool readFailed = read < 0;
+  // A read that failed may have failed on the password: the rows' file is
+  // then opened with the password of the moment.
+  listedFrom_ = readFailed ? database::EntryFile(DatabaseName_) : database::EntryFile::named(DatabaseName_);
   rowCount_ = std::clamp<qint32>(read, 0, static_cast<qint32>(rows_.size()));
   // The read ends with closing rows that carry no date (an empty heading and
   // an empty entry): they are no entries of the patient and are not listed.

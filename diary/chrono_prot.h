@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <vector>
 
+#include "database/entry_file.h"
 #include "database/protocol.h"
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
@@ -312,10 +313,10 @@ class ChronoProt : public automation::Control, public grid::UnboundRowSource {
 
   std::vector<database::ProtocolRow> rows_;
   qint32 rowCount_ = 0;
-  // The file the rows listed were read from: their edits and deletes go
-  // there, also after the host named another file and before the next
-  // RefreshData. Empty before the first read (the file named then).
-  QString listedFrom_;
+  // The file the rows listed were read from, with its password: their edits
+  // and deletes go there, also after the host named another file and before
+  // the next RefreshData. Empty before the first read (the file named then).
+  database::EntryFile listedFrom_;
   bool gridBuilt_ = false;
   QString statusText_;
 

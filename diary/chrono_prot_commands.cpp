@@ -9,6 +9,7 @@
 #include "common/text_routines.h"
 #include "database/delete_data.h"
 #include "diary/chrono_prot.h"
+#include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/grid/unbound_grid.h"
 #include "platform/ui/ui_service.h"
@@ -191,8 +192,8 @@ void ChronoProt::editCurrent(bool fromDoubleClick) {
   const automation::OleDate day = readDate(row.sDate);
   const automation::OleDate time = readDate(row.sTime);
   // The row is edited in the file it was listed from.
-  const bool changed =
-      common::EditEntry(this, row.iKind, 0, row.id, day, day, time, time, 0, 0, false, locked, listedFrom_);
+  const bool changed = common::EditEntry(this, row.iKind, 0, row.id, day, day, time, time, 0, 0, false,
+                                         locked, listedFrom_.path, listedFrom_.password);
   if (changed) {
     if (!fromDoubleClick) RefreshData();
     emit DataModified();
@@ -219,9 +220,22 @@ void ChronoProt::deleteCurrent() {
   }
   if (answer != ui::MessageAnswer::Yes) return;
   // The entry the question named: the one in the file the row was listed from.
-  database::db_DeleteData(listedFrom_, row.iKind, row.id, 0.0, 0.0, 0.0, 0.0, QString(), QString());
+  automation::errorState().clear();
+  bool deleted = false;
+  {
+    const database::PasswordOfFile password(listedFrom_);
+    deleted = database::db_DeleteData(listedFrom_.path, row.iKind, row.id, 0.0, 0.0, 0.0, 0.0, QString(),
+                                      QString());
+  }
+  const QString failure = deleted ? QString() : automation::errorState().failureText();
   RefreshData();
-  emit DataModified();
+  // A delete the file refused changed nothing; it is said after the reload,
+  // whose end sets the status text.
+  if (deleted) {
+    emit DataModified();
+  } else {
+    setStatusText(failure);
+  }
 }
 
 void ChronoProt::scrollToTop(qint32 row) {

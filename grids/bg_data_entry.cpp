@@ -366,7 +366,8 @@ void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
     const auto time = cDate(grid_->cellText(kTime));
     if (key_ && date.ok() && time.ok()) {
       common::EditEntry(this, kLayout.entryKind, 0, key_->first, date.value(), date.value(), time.value(),
-                        time.value(), qint16(column), qint16(key), false, locked, savePath());
+                        time.value(), qint16(column), qint16(key), false, locked, saveFile().path,
+                        saveFile().password);
     }
   }
   // Whatever the dialog did, the rows are read again (in-grid changes not
@@ -390,7 +391,7 @@ void BGDataEntry::editEntryFromMenu(std::int32_t row) {
   const bool locked = rowLockedForDialog(row);
   common::library().bLockImported = lockImported_;
   common::EditEntry(this, kLayout.entryKind, 0, key->first, datefrom_, dateUntil_, timeFrom_, timeUntil_, 0,
-                    0, false, locked, savePath());
+                    0, false, locked, saveFile().path, saveFile().password);
   RefreshData();
   grid_->setRow(row);
 }

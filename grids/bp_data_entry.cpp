@@ -316,7 +316,8 @@ void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
     const auto time = cDate(grid_->cellText(kTime));
     if (entry && date.ok() && time.ok()) {
       common::EditEntry(this, kLayout.entryKind, 0, entry->first, date.value(), date.value(), time.value(),
-                        time.value(), qint16(column), qint16(key), false, locked, savePath());
+                        time.value(), qint16(column), qint16(key), false, locked, saveFile().path,
+                        saveFile().password);
     }
   }
   // The dispatcher reloads the rows after a dialog that was not cancelled.
@@ -339,8 +340,9 @@ void BPDataEntry::editEntryFromMenu(std::int32_t row) {
   if (!key) return;
   common::library().bLockImported = lockImported_;
   const bool locked = key->second >= 1;
-  const bool changed = common::EditEntry(this, kLayout.entryKind, 0, key->first, datefrom_, dateUntil_,
-                                         timeFrom_, timeUntil_, 0, 0, false, locked, savePath());
+  const bool changed =
+      common::EditEntry(this, kLayout.entryKind, 0, key->first, datefrom_, dateUntil_, timeFrom_, timeUntil_,
+                        0, 0, false, locked, saveFile().path, saveFile().password);
   RefreshData();
   if (changed) {
     RefreshData();

@@ -96,10 +96,11 @@ class DiaryGrid : public Base {
   bool saveRows(GridSave save) {
     if (!this->commitPendingRow()) return false;
     // The rows belong to the file they were read from.
-    const QString path = this->savePath();
-    if (path.isEmpty()) return false;
+    const database::EntryFile file = this->saveFile();
+    if (file.empty()) return false;
+    const database::PasswordOfFile password(file);
     return saveStoreWith([&](std::int16_t patient) {
-      return save(path, patient, store_.rows, store_.count, loadedForSave(), this->lblStatus_);
+      return save(file.path, patient, store_.rows, store_.count, loadedForSave(), this->lblStatus_);
     });
   }
 

@@ -18,6 +18,7 @@
 #include "database/write_session.h"
 #include "grids/measurement_grid_support.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/canvas/ole_color.h"
@@ -254,7 +255,11 @@ QString MeasurementGrid::databasePath() const {
 }
 
 void MeasurementGrid::loadedFrom(const QString& path, std::int32_t templateId, bool read) {
-  source_ = Source{true, read, path, templateId};
+  // A load that could not read its rows may have failed on the password:
+  // the rows' file is then opened with the password of the moment, which
+  // the host may have mended since.
+  source_ =
+      Source{true, read, read ? database::EntryFile::named(path) : database::EntryFile(path), templateId};
 }
 
 void MeasurementGrid::sayLoadResult() {
@@ -463,9 +468,7 @@ void MeasurementGrid::menuChoice(int index) {
       if (!key) return;
       const QString description = deleteDescription(row);
       if (!confirmDelete(description)) return;
-      deleteEntry(key->first);
-      emit DataModified();
-      RefreshData();
+      deleteAndReload(key->first, true);
       return;
     }
     default:
@@ -473,9 +476,22 @@ void MeasurementGrid::menuChoice(int index) {
   }
 }
 
-void MeasurementGrid::deleteEntry(std::int32_t id) {
+bool MeasurementGrid::deleteEntry(std::int32_t id) {
   // The row's entry is in the file the rows were loaded from.
-  database::db_DeleteData(savePath(), layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
+  const database::EntryFile file = saveFile();
+  const database::PasswordOfFile password(file);
+  return database::db_DeleteData(file.path, layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
+}
+
+void MeasurementGrid::deleteAndReload(std::int32_t id, bool modifiedBeforeReload) {
+  automation::errorState().clear();
+  const bool deleted = deleteEntry(id);
+  const QString failure = deleted ? QString() : automation::errorState().failureText();
+  if (deleted && modifiedBeforeReload) emit DataModified();
+  RefreshData();
+  if (deleted && !modifiedBeforeReload) emit DataModified();
+  // Told after the reload, whose end sets the status text.
+  if (!deleted) setStatus(failure);
 }
 
 // --- saved form

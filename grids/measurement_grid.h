@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/entry_file.h"
 #include "grids/measurement_grid_bag.h"
 #include "platform/automation/control.h"
 #include "platform/automation/event_guard.h"
@@ -269,8 +270,14 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   virtual void editEntryFromMenu(std::int32_t row) = 0;
   // Asks before a delete; false when the user said no.
   virtual bool confirmDelete(const QString& description) = 0;
-  // Removes the stored entry of a row (the context menu's Delete).
-  virtual void deleteEntry(std::int32_t id);
+  // Removes the stored entry of a row (the context menu's Delete). False
+  // when the file refused it (the error state says why).
+  virtual bool deleteEntry(std::int32_t id);
+  // The context menu's Delete after the question: removes the entry, tells
+  // the host of the change (before or after the rows are read again) and
+  // reads the rows again. A delete the file refused changes nothing and is
+  // said in the status text.
+  void deleteAndReload(std::int32_t id, bool modifiedBeforeReload);
 
   // --- shared steps
   // Builds the columns, the named styles and the edit look; fills the lists.
@@ -303,9 +310,12 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   // could not be read, so that an empty or short grid is not taken for the
   // patient's entries.
   void sayLoadResult();
-  // The file the rows shown belong to: the one they were loaded from, the
-  // file named now before any load.
-  QString savePath() const { return source_.loaded ? source_.path : databasePath(); }
+  // The file the rows shown belong to, with its password: the one they were
+  // loaded from, the file named now before any load. Their saves, edits and
+  // deletes open it with that password (PasswordOfFile).
+  database::EntryFile saveFile() const {
+    return source_.loaded ? source_.file : database::EntryFile::named(databasePath());
+  }
   OleDate dateFrom() const { return datefrom_; }
   OleDate dateUntil() const { return dateUntil_; }
   OleDate timeFrom() const { return timeFrom_; }
@@ -390,7 +400,7 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   struct Source {
     bool loaded = false;  // a load ran
     bool read = true;     // it read the whole selection
-    QString path;
+    database::EntryFile file;
     std::int32_t templateId = 0;
   } source_;
 

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include "common/language_text.h"
 #include "common/library_state.h"
 #include "database/delete_data.h"
 #include "database/patient_reads.h"
 #include "database/reader_session.h"
 #include "database/templates.h"
+#include "platform/automation/error_state.h"
 #include "platform/automation/ole_format.h"
 #include "platform/grid/grid_drop_down.h"
 #include "platform/ui/ui_service.h"
@@ -67,15 +69,16 @@ bool TherapyGridBase::Action(short mode) {
   if (mode != 1) return false;
   if (!commitPendingRow()) return false;
   // The rows belong to the file and template they were read from.
-  const QString path = savePath();
+  const database::EntryFile file = saveFile();
   const std::int32_t templateId = shownTemplateId();
-  if (path.isEmpty() || templateId < 0) {
+  if (file.empty() || templateId < 0) {
     // No file, or a template id that names no template: the rows are not
     // written anywhere, least of all into the diary.
     setStatusFromLanguage(kNotStoredText);
     return false;
   }
-  return saveStore(path, templateId);
+  const database::PasswordOfFile password(file);
+  return saveStore(file.path, templateId);
 }
 
 // --- grid
@@ -107,15 +110,17 @@ automation::DispatchTable TherapyGridBase::numberedTable(std::initializer_list<c
 
 // --- deleting
 
-void TherapyGridBase::deleteEntry(std::int32_t id) {
+bool TherapyGridBase::deleteEntry(std::int32_t id) {
   // The rows shown come from the source of the last load.
   const std::int32_t templateId = shownTemplateId();
-  const QString path = savePath();
-  if (templateId == 0) {
-    database::db_DeleteData(path, layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
-  } else if (templateId > 0) {
-    database::db_DeleteTemplateEntry(path, layout_.entryKind, id, templateId);
-  }
+  const database::EntryFile file = saveFile();
+  const database::PasswordOfFile password(file);
+  if (templateId == 0)
+    return database::db_DeleteData(file.path, layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
+  if (templateId > 0) return database::db_DeleteTemplateEntry(file.path, layout_.entryKind, id, templateId);
+  // A template id that names no template: nothing is deleted anywhere.
+  automation::errorState().set(3078, common::loadres(kNotStoredText).value_or(QString()));
+  return false;
 }
 
 // --- published members

@@ -268,12 +268,14 @@ void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_
     // template or the diary.
     const std::int32_t templateId = shownTemplateId();
     if (templateId != 0) {
-      saved = common::EditEntry(this, layout_.entryKind, templateId, entry->first, 0, 0, time, time,
-                                qint16(column), qint16(key), false, false, savePath());
+      saved =
+          common::EditEntry(this, layout_.entryKind, templateId, entry->first, 0, 0, time, time,
+                            qint16(column), qint16(key), false, false, saveFile().path, saveFile().password);
     } else {
       const OleDate day = automation::cDate(grid_->cellText(0)).valueOr(0);
-      saved = common::EditEntry(this, layout_.entryKind, 0, entry->first, day, day, time, time,
-                                qint16(column), qint16(key), false, locked, savePath());
+      saved =
+          common::EditEntry(this, layout_.entryKind, 0, entry->first, day, day, time, time, qint16(column),
+                            qint16(key), false, locked, saveFile().path, saveFile().password);
     }
   }
   if (layout_.entryKind != kInsulin) grid_->setCol(column);
@@ -293,7 +295,8 @@ void TherapyGridBase::editEntryFromMenu(std::int32_t row) {
   const auto entry = rowKey(row);
   if (!entry) return;
   common::EditEntry(this, layout_.entryKind, shownTemplateId(), entry->first, datefrom_, dateUntil_,
-                    timeFrom_, timeUntil_, 0, 0, false, entry->second >= 1, savePath());
+                    timeFrom_, timeUntil_, 0, 0, false, entry->second >= 1, saveFile().path,
+                    saveFile().password);
   RefreshData();
   grid_->setRow(row);
 }
@@ -354,14 +357,7 @@ void TherapyGridBase::menuChoice(int index) {
       if (!entry || entry->first == 0) return;
       if (!confirmDelete(deleteDescription(row))) return;
       if (!settleUnsavedRows()) return;
-      deleteEntry(entry->first);
-      if (rulesOf(layout_.entryKind).modifiedBeforeReload) {
-        emit DataModified();
-        RefreshData();
-      } else {
-        RefreshData();
-        emit DataModified();
-      }
+      deleteAndReload(entry->first, rulesOf(layout_.entryKind).modifiedBeforeReload);
       return;
     }
     default:

@@ -55,9 +55,7 @@ DeleteOutcome deleteChartEntry(const database::EntryFile& file, qint16 kind, qin
   const database::PasswordOfFile password(file);
   if (database::db_DeleteData(file.path, kind, id, 0, 0, 0, 0, QString(), QString()))
     return DeleteOutcome::Deleted;
-  const auto& error = automation::errorState();
-  failure =
-      !error.description().isEmpty() ? error.description() : QStringLiteral("Error %1").arg(error.number());
+  failure = automation::errorState().failureText();
   return DeleteOutcome::Refused;
 }
 

@@ -150,7 +150,7 @@ void QuickEntry::unboundGetRelativeBookmark(const QVariant& start, int offset, Q
 
 QVariant QuickEntry::AppendRow() {
   // The lines belong to the patient named when the first of them was started.
-  if (rows_.count() == 0) linesFile_ = databasePath();
+  if (rows_.count() == 0) linesFile_ = database::EntryFile::named(databasePath());
   const std::int32_t row = rows_.append(automation::toOleDate(QDate::currentDate()));
   unstored_ = true;
   grid_->setApproxCount(rows_.count());
@@ -372,7 +372,8 @@ bool QuickEntry::storeRows() {
   if (!anyEntry) return true;
   // The lines go into the file of the patient they were typed for, whatever
   // file the host names now.
-  const QString path = linesFile_;
+  const QString path = linesFile_.path;
+  const database::PasswordOfFile password(linesFile_);
   // Every kind joins one transaction: all rows of this store are kept, or none.
   database::ReplaceTransaction transaction(path);
   if (!transaction.isOpen()) return false;

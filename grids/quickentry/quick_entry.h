@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <vector>
 
+#include "database/entry_file.h"
 #include "database/patient_reads.h"
 #include "grids/quickentry/quick_entry_rows.h"
 #include "platform/automation/control.h"
@@ -304,11 +305,11 @@ class QuickEntry : public automation::Control, public grid::UnboundRowSource {
   grid::GridDropDown* commentDropDown_;
 
   QuickEntryRows rows_;
-  // The file of the patient the lines were typed for: the one named when the
-  // first of them was started. They are stored there also when the host has
-  // named another patient since (the user kept them over the reset, or the
-  // control was not reset yet).
-  QString linesFile_;
+  // The file of the patient the lines were typed for, with its password: the
+  // one named when the first of them was started. They are stored there also
+  // when the host has named another patient since (the user kept them over
+  // the reset, or the control was not reset yet).
+  database::EntryFile linesFile_;
   std::vector<database::PreferredInsulin> choices_;
   bool gridReady_ = false;
   // Rows changed since the last store that succeeded.

@@ -16,6 +16,11 @@ class ErrorState {
   long number() const { return number_; }
   const QString& description() const { return description_; }
   bool failed() const { return number_ != 0; }
+  // What a user is told of the failed step: its text, or its number where it
+  // has no text.
+  QString failureText() const {
+    return description_.isEmpty() ? QStringLiteral("Error %1").arg(number_) : description_;
+  }
 
  private:
   long number_ = 0;

@@ -114,16 +114,21 @@ TEST_F(IGEntryHitTest, DeleteRemovesExactlyTheEntryPressedAndARefusalRaisesNothi
                      "SELECT RAISE(ABORT, 'refused'); END"));
   redraw();
   QSignalSpy modified(graph.get(), &InsulinGraph::DataModified);
+  QSignalSpy status(graph.get(), &InsulinGraph::StatusChanged);
   const auto deleteAt = [&](QPoint p) {
     click(p);
     QTest::mousePress(view(), Qt::RightButton, {}, p);
     graph->contextMenu()->hide();
     graph->mnu(2)->trigger();
   };
-  // The file refuses to delete this meal: nothing changed, nothing raised.
+  // The file refuses to delete this meal: nothing changed, nothing raised,
+  // and the status text says why.
   deleteAt(mealMark());
   EXPECT_TRUE(entryInFile(db.path(), kSeriesMeal, meal));
   EXPECT_TRUE(modified.isEmpty());
+  ASSERT_FALSE(status.isEmpty());
+  EXPECT_TRUE(status.last()[0].toString().contains(QStringLiteral("refused")))
+      << status.last()[0].toString().toStdString();
 
   db.execute(QStringLiteral("DROP TRIGGER keep_meals"));
   redraw();

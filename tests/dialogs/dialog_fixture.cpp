@@ -52,6 +52,7 @@ QHash<int, QString> languageTexts() {
       {5590, "Medikamente eingeben"},
       {5600, "Sportliche Aktivitäten eingeben"},
       {6047, "Hausarzt"},
+      {9603, "Die Einträge konnten nicht gelesen werden."},
       {6048, "Diabetologe"},
       {6049, "Augenarzt"},
       {6050, "Nephrologe"},

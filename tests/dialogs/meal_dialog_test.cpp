@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "common/edit_dispatcher.h"
+#include "common/language_text.h"
 #include "database/patient_settings.h"
 #include "dialog_fixture.h"
 #include "dialogs/food_library.h"
@@ -176,6 +177,45 @@ TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
       EXPECT_EQ(footer(dialog, 0), "geändert");
     });
   }
+}
+
+// A day whose other meals cannot be read, or a meal whose own items cannot:
+// the footers say so and show no day total (it would be too small). A meal
+// read short is not stored: the store replaces all of its items and would
+// drop the ones left out.
+TEST_F(MealDialog, AFailedReadOfTheDayIsSaidAndShowsNoTotals) {
+  db.meal("3/7/2004", "08:00", 4.5, "Frühstück").mealItem("Müsli", 4.5);
+  const auto id = qint32(db.lastId());
+  const QString notRead = zevaro::common::entriesNotRead();
+  ASSERT_FALSE(notRead.isEmpty());
+  // The sums of the day need a column the file no longer has.
+  db.execute(QStringLiteral("ALTER TABLE detailed_intakes RENAME TO old_items"));
+  db.execute(
+      QStringLiteral("CREATE TABLE detailed_intakes AS SELECT lID, desc, be, kh, fett, chol, protein, "
+                     "kcal, wasser FROM old_items"));
+  db.execute(QStringLiteral("DROP TABLE old_items"));
+  open(meal(0, true), [&](QDialog& dialog) {
+    EXPECT_EQ(footer(dialog, 0), notRead);
+    EXPECT_EQ(footer(dialog, 1), "");
+    cell(dialog, 0, 1, "2");
+    EXPECT_EQ(footer(dialog, 1), "");
+    EXPECT_EQ(footer(dialog, 0), notRead);
+  });
+
+  // The meal's own items cannot be read either.
+  db.execute(QStringLiteral("ALTER TABLE detailed_intakes RENAME TO detailed_items"));
+  const Outcome outcome = open(meal(id), [&](QDialog& dialog) {
+    EXPECT_EQ(footer(dialog, 0), notRead);
+    EXPECT_EQ(footer(dialog, 1), "");
+    type(child<QLineEdit>(dialog, "txtTime"), "0900");
+    clickOk(dialog);
+  });
+  EXPECT_TRUE(outcome.stayedOpen);
+  EXPECT_FALSE(outcome.changed);
+  ASSERT_FALSE(messages().isEmpty());
+  EXPECT_EQ(messages().last(), notRead);
+  const QString header = QStringLiteral("SELECT * FROM intakes WHERE ID=%1").arg(id);
+  EXPECT_EQ(timeText(value(header, "vtime")), "08:00");
 }
 
 TEST_F(MealDialog, NewRowWithARefusedCellIsRemovedWhole) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "database/entry_file.h"
 #include "database/reader_session.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/ole_format.h"
@@ -16,7 +17,8 @@ void DialogStandIn::Edit() {
                    .arg(bAddnew)
                    .arg(bIsLocked)
                    .arg(iCurrentField));
-  files_->append(binding_->DatabaseName);
+  // The file and the password it is opened with while the dialog is shown.
+  files_->append(binding_->DatabaseName + QLatin1Char('|') + common::library().sDBPassword);
   if (*cancel_) common::library().bEditCancelled = true;
 }
 
@@ -105,6 +107,8 @@ QStringList GridFixture::stored(const QString& table, const QStringList& columns
 QStringList GridFixture::stored(const zevaro::testing::PatientDb& file, const QString& table,
                                 const QStringList& columns, const QString& condition) {
   QStringList result;
+  // Read with the file's own password, whatever file the host named.
+  const database::PasswordOfFile password({file.path(), file.password()});
   database::ReaderSession session(file.path(), true);
   const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
   database::ReaderQuery query =

@@ -116,7 +116,8 @@ class GridFixture : public ::testing::Test {
   LanguageTexts texts;
   zevaro::testing::PatientDb db;
   std::shared_ptr<QStringList> dialogLog = std::make_shared<QStringList>();
-  // The file each dialog opening was bound to.
+  // The file each dialog opening was bound to, and the password the library
+  // opened files with meanwhile ("path|password").
   std::shared_ptr<QStringList> dialogFiles = std::make_shared<QStringList>();
   bool cancelDialog = false;
 };

@@ -331,11 +331,12 @@ TEST_F(GlucoseSaves, LinesTypedOneAfterAnotherAreAllStored) {
   EXPECT_EQ(rows, (QStringList{"07:30|120", "08:00|101", "09:00|102", "10:00|103", "12:00|95"}));
 }
 
-// A host that loads one patient, names another file and saves before a
-// reload: the rows go back into the file they came from; the other file is
-// not touched (its entries have the same keys).
+// A host that loads one patient, names another file (and its password) and
+// saves before a reload: the rows go back into the file they came from, with
+// its password; the other file is not touched (its entries have the same
+// keys).
 TEST_F(GlucoseSaves, TheSaveGoesIntoTheFileTheRowsCameFrom) {
-  PatientDb other;
+  PatientDb other{QStringLiteral("kennwort-b")};
   other.glucose("3/7/2004", "06:00", 200, 0, 0, "B1 ").glucose("3/7/2004", "07:30", 210, 0, 0, "B2 ");
   const QStringList otherBefore = stored(other, "glucose");
   control.RefreshData();
@@ -344,6 +345,7 @@ TEST_F(GlucoseSaves, TheSaveGoesIntoTheFileTheRowsCameFrom) {
   type(control, 2, 0, "07.03.2004");
   type(control, 2, 1, "2000");
   type(control, 2, 2, "88");
+  control.setDBPW(other.password());
   control.setDatabaseName(other.path());
   EXPECT_TRUE(control.Action(1));
   EXPECT_TRUE(control.Action(1));  // saved twice: the same
@@ -357,23 +359,27 @@ TEST_F(GlucoseSaves, TheSaveGoesIntoTheFileTheRowsCameFrom) {
 }
 
 // The edit dialog of a row shown edits that row in the file it came from,
-// also after the host named another file; a new entry goes to the file named.
+// with its password, also after the host named another file; a new entry
+// goes to the file named.
 TEST_F(GlucoseSaves, TheDialogOfARowShownEditsTheFileTheRowCameFrom) {
-  PatientDb other;
+  PatientDb other{QStringLiteral("kennwort-b")};
   other.glucose("3/7/2004", "06:00", 200, 0, 0, "B1 ");
   control.RefreshData();
   ASSERT_EQ(control.count(), 2);
+  control.setDBPW(other.password());
   control.setDatabaseName(other.path());
   control.setMenuPopupModal(false);
   control.grid()->setRow(0);
   control.ShowContextMenu();
   control.menuEntry(1)->trigger();
   ASSERT_EQ(dialogFiles->size(), 1);
-  EXPECT_EQ(dialogFiles->at(0), db.path());
+  EXPECT_EQ(dialogFiles->at(0), db.path() + "|" + db.password());
   control.setEditMode(1);
   type(control, control.count(), 0, "1");
   ASSERT_EQ(dialogFiles->size(), 2);
-  EXPECT_EQ(dialogFiles->at(1), other.path());
+  EXPECT_EQ(dialogFiles->at(1), other.path() + "|" + other.password());
+  // The host's password stays after the dialogs.
+  EXPECT_EQ(control.DBPW(), other.password());
 }
 
 // A load that cannot read the file says so; a save after it removes nothing.

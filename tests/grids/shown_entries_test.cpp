@@ -1,8 +1,9 @@
-// Two patient files whose entries share record ids: a control shows A's
-// entries, the host names B (as it does when the user switches patients) and
-// the control is not read again before the user acts on a row it still
-// shows. The edit goes through the real record dialog. Afterwards B is byte
-// for byte what it was, and A holds what the user did.
+// Two patient files whose entries share record ids and whose passwords
+// differ: a control shows A's entries, the host names B and B's password (as
+// it does when the user switches patients) and the control is not read again
+// before the user acts on a row it still shows. The edit goes through the
+// real record dialog. Afterwards B is byte for byte what it was, and A holds
+// what the user did.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -20,10 +22,13 @@
 #include "common/form_controls.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
+#include "database/entry_file.h"
 #include "database/reader_session.h"
 #include "dialogs/register_dialogs.h"
 #include "diary/chrono_prot.h"
 #include "fixtures/patient_db.h"
+#include "grids/bg_data_entry.h"
+#include "grids/bp_data_entry.h"
 #include "grids/sp_data_entry.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_date.h"
@@ -35,9 +40,10 @@ namespace {
 
 using zevaro::testing::PatientDb;
 
-// Patient A and patient B, each with a glucose reading, a sport entry in the
-// diary and a day template with one sport row: the same record ids in both
-// files, and the template row has the id of the diary's sport entry.
+// Patient A and patient B, each with a glucose reading, a pressure reading,
+// a sport entry in the diary and a day template with one sport row: the same
+// record ids in both files, and the template row has the id of the diary's
+// sport entry.
 class ShownEntries : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,8 +60,10 @@ class ShownEntries : public ::testing::Test {
     common::library() = saved_;
   }
 
-  static void fill(PatientDb& file, int glucose, const char* sport, const char* templateSport) {
-    file.glucose("3/7/2004", "07:30", glucose).sport("3/7/2004", "18:00", 30, QString::fromUtf8(sport));
+  static void fill(PatientDb& file, int glucose, int systolic, const char* sport, const char* templateSport) {
+    file.glucose("3/7/2004", "07:30", glucose)
+        .pressure("3/7/2004", "09:00", systolic, systolic - 50, 70)
+        .sport("3/7/2004", "18:00", 30, QString::fromUtf8(sport));
     file.row("templates",
              {{"template_id", 1}, {"desc", "Alltag"}, {"isactive", -1}, {"type", 0}, {"applyon", ""}});
     file.row("template_activities", {{"template_id", 1},
@@ -72,9 +80,11 @@ class ShownEntries : public ::testing::Test {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("not readable");
   }
 
-  // One column of a table of a file, one text per row in id order.
+  // One column of a table of a file, one text per row in id order (read
+  // with the file's own password).
   static QStringList column(const PatientDb& file, const QString& table, const QString& name) {
     QStringList values;
+    const database::PasswordOfFile password({file.path(), file.password()});
     database::ReaderSession session(file.path(), true);
     database::ReaderQuery query = session.open(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table));
     if (!query.isOpen()) return {QStringLiteral("not readable")};
@@ -106,12 +116,18 @@ class ShownEntries : public ::testing::Test {
     });
   }
 
+  // The host names a patient: its password, then its file.
+  static void hostNames(QObject& control, const PatientDb& file) {
+    control.setProperty("DBPW", file.password());
+    control.setProperty("DatabaseName", file.path());
+  }
+
   std::unique_ptr<diary::ChronoProt> protocolOfA() {
     QWidget* widget = automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.ChronoProt"));
     std::unique_ptr<diary::ChronoProt> prot(qobject_cast<diary::ChronoProt*>(widget));
     prot->initProperties();
     prot->resize(520, 300);
-    prot->setDatabaseName(a->path());
+    hostNames(*prot, *a);
     prot->setdatefrom(PatientDb::date(QStringLiteral("3/7/2004")));
     prot->setDateUntil(PatientDb::date(QStringLiteral("3/7/2004")));
     prot->setTimeUntil(PatientDb::time(QStringLiteral("23:59")));
@@ -124,12 +140,13 @@ class ShownEntries : public ::testing::Test {
     return -1;
   }
 
-  // A sport grid of A, over 7 March 2004 or over day template 1.
-  std::unique_ptr<SPDataEntry> sportGridOfA(short templateId) {
-    auto grid = std::make_unique<SPDataEntry>();
+  // A grid of A over 7 March 2004 (a therapy grid: or over day template 1).
+  template <typename Grid>
+  std::unique_ptr<Grid> gridOfA(short templateId = 0) {
+    auto grid = std::make_unique<Grid>();
     grid->initProperties();
-    grid->setDatabaseName(a->path());
-    grid->settemplateid(templateId);
+    hostNames(*grid, *a);
+    if constexpr (requires { grid->settemplateid(templateId); }) grid->settemplateid(templateId);
     grid->setdatefrom(automation::toOleDate(QDate(2004, 3, 7)));
     grid->setDateUntil(automation::toOleDate(QDate(2004, 3, 7)));
     grid->setTimeFrom(0.0);
@@ -139,12 +156,32 @@ class ShownEntries : public ::testing::Test {
     grid->RefreshData();
     return grid;
   }
+  std::unique_ptr<SPDataEntry> sportGridOfA(short templateId) { return gridOfA<SPDataEntry>(templateId); }
   // The pop-up menu's entry (1 edit, 2 delete) on the grid's first row.
-  static void menu(SPDataEntry& grid, int entry) {
+  static void menu(MeasurementGrid& grid, int entry) {
     grid.grid()->setRow(0);
     grid.ShowContextMenu();
     grid.menuEntry(entry)->trigger();
     grid.contextMenu()->hide();
+  }
+
+  // A reading grid of A, B named: the menu's Edit on A's reading (the dialog
+  // shows `shown`, the user types `typed`), then the menu's Delete.
+  template <typename Grid>
+  void readingGridSession(const char* field, const char* shown, const char* typed, const char* table,
+                          const char* name) {
+    auto grid = gridOfA<Grid>();
+    hostNames(*grid, *b);
+    QString inDialog;
+    onDialog(field, QLatin1String(typed), &inDialog);
+    menu(*grid, 1);
+    EXPECT_EQ(inDialog, QLatin1String(shown));
+    EXPECT_EQ(column(*a, QLatin1String(table), QLatin1String(name)), QStringList{QLatin1String(typed)});
+
+    auto again = gridOfA<Grid>();
+    hostNames(*again, *b);
+    menu(*again, 2);
+    EXPECT_TRUE(column(*a, QLatin1String(table), QLatin1String(name)).isEmpty());
   }
 
   ui::ScriptedUiService user;
@@ -165,7 +202,7 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
       {"protocol: edit, then delete",
        [&] {
          auto prot = protocolOfA();
-         prot->setDatabaseName(b->path());
+         hostNames(*prot, *b);
          prot->grid()->setRow(rowWith(*prot, QStringLiteral("120")));
          QString shown;
          onDialog("txtValue", QStringLiteral("250"), &shown);
@@ -174,9 +211,9 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
          EXPECT_EQ(column(*a, QStringLiteral("glucose"), QStringLiteral("value")), QStringList{"250"});
 
          // Shown from A again, B named again: Delete on A's sport row.
-         prot->setDatabaseName(a->path());
+         hostNames(*prot, *a);
          prot->RefreshData();
-         prot->setDatabaseName(b->path());
+         hostNames(*prot, *b);
          prot->grid()->setRow(rowWith(*prot, QStringLiteral("Rad")));
          user.answer(ui::MessageAnswer::Yes);
          prot->mnu_Click(4);
@@ -189,7 +226,7 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
       {"sport grid of the diary: edit",
        [&] {
          auto grid = sportGridOfA(0);
-         grid->setDatabaseName(b->path());
+         hostNames(*grid, *b);
          QString shown;
          onDialog("txtDesc", QStringLiteral("Rennrad"), &shown);
          menu(*grid, 1);
@@ -199,7 +236,7 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
       {"sport grid of a template, the diary named: edit, then delete",
        [&] {
          auto grid = sportGridOfA(1);
-         grid->setDatabaseName(b->path());
+         hostNames(*grid, *b);
          grid->settemplateid(0);
          QString shown;
          onDialog("txtDesc", QStringLiteral("Dehnen"), &shown);
@@ -210,26 +247,87 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
          EXPECT_EQ(column(*a, QStringLiteral("activities"), QStringLiteral("desc")), QStringList{"Rad"});
 
          auto again = sportGridOfA(1);
-         again->setDatabaseName(b->path());
+         hostNames(*again, *b);
          again->settemplateid(0);
          user.answer(ui::MessageAnswer::Yes);
          menu(*again, 2);
          EXPECT_TRUE(column(*a, QStringLiteral("template_activities"), QStringLiteral("desc")).isEmpty());
          EXPECT_EQ(column(*a, QStringLiteral("activities"), QStringLiteral("desc")), QStringList{"Rad"});
        }},
+      {"glucose grid: edit, then delete",
+       [&] { readingGridSession<BGDataEntry>("txtValue", "120", "250", "glucose", "value"); }},
+      {"pressure grid: edit, then delete",
+       [&] { readingGridSession<BPDataEntry>("txtSys", "140", "150", "pressure", "BPSys"); }},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    PatientDb fileA;
-    PatientDb fileB;
-    fill(fileA, 120, "Rad", "Gymnastik");
-    fill(fileB, 45, "Laufen", "Yoga");
+    PatientDb fileA{QStringLiteral("passwort-a")};
+    PatientDb fileB{QStringLiteral("kennwort-b")};
+    fill(fileA, 120, 140, "Rad", "Gymnastik");
+    fill(fileB, 45, 110, "Laufen", "Yoga");
     a = &fileA;
     b = &fileB;
     const QByteArray before = bytes(fileB);
     test.session();
     EXPECT_TRUE(bytes(fileB) == before) << "patient B's file was written";
     EXPECT_EQ(column(fileB, QStringLiteral("glucose"), QStringLiteral("value")), QStringList{"45"});
+    // The host's password stays B's after the actions on A.
+    EXPECT_EQ(common::library().sDBPassword, fileB.password());
+  }
+}
+
+// A delete the file refuses (a rule of the file keeps the entry) changes
+// nothing, tells the host of no change and is said in the status text; the
+// list shows the entry again.
+TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
+  struct Case {
+    const char* name;
+    // Deletes A's glucose reading as a user; the status texts said.
+    std::function<QStringList()> session;
+  };
+  const auto said = [](const QSignalSpy& spy) {
+    QStringList texts;
+    for (const QList<QVariant>& arguments : spy) texts << arguments[0].toString();
+    return texts;
+  };
+  const std::vector<Case> cases{
+      {"protocol",
+       [&] {
+         auto prot = protocolOfA();
+         QSignalSpy status(prot.get(), &diary::ChronoProt::StatusChanged);
+         QSignalSpy modified(prot.get(), &diary::ChronoProt::DataModified);
+         prot->setConfirmDelete(false);
+         prot->grid()->setRow(rowWith(*prot, QStringLiteral("120")));
+         prot->mnu_Click(4);
+         EXPECT_TRUE(modified.isEmpty());
+         EXPECT_NE(rowWith(*prot, QStringLiteral("120")), -1) << "the entry is listed again";
+         return said(status);
+       }},
+      {"glucose grid",
+       [&] {
+         auto grid = gridOfA<BGDataEntry>();
+         QSignalSpy status(grid.get(), &BGDataEntry::StatusChanged);
+         QSignalSpy modified(grid.get(), &BGDataEntry::DataModified);
+         menu(*grid, 2);
+         EXPECT_TRUE(modified.isEmpty());
+         EXPECT_EQ(grid->count(), 1) << "the entry is shown again";
+         return said(status);
+       }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    PatientDb fileA{QStringLiteral("passwort-a")};
+    PatientDb fileB{QStringLiteral("kennwort-b")};
+    fill(fileA, 120, 140, "Rad", "Gymnastik");
+    fileA.execute(
+        QStringLiteral("CREATE TRIGGER keep_readings BEFORE DELETE ON glucose BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END"));
+    a = &fileA;
+    b = &fileB;
+    const QStringList texts = test.session();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().contains(QStringLiteral("refused"))) << texts.join("; ").toStdString();
+    EXPECT_EQ(column(fileA, QStringLiteral("glucose"), QStringLiteral("value")), QStringList{"120"});
   }
 }
 

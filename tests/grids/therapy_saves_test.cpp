@@ -380,6 +380,10 @@ TYPED_TEST(TherapySaves, ASaveWritesWhereTheRowsWereLoadedFrom) {
   TypeParam::templateRow(this->db, 2, "08:00", 9, "t2");
   const QStringList before = this->diary();
   const QStringList templateRows = this->templates();
+  // Another patient's file, of another password, with an entry of the same id.
+  PatientDb other{QStringLiteral("kennwort-b")};
+  TypeParam::entry(other, "3/7/2004", "07:30", 8, "B");
+  const QStringList otherRows = this->stored(other, TypeParam::kTable, TypeParam::columns());
 
   // Saved before any load: nothing to write, nothing removed.
   EXPECT_TRUE(control.Action(1));
@@ -387,7 +391,10 @@ TYPED_TEST(TherapySaves, ASaveWritesWhereTheRowsWereLoadedFrom) {
 
   control.RefreshData();
   ASSERT_EQ(control.count(), 3);
-  // The host moves the period and names a template after the load.
+  // The host names the other patient, moves the period and names a template
+  // after the load.
+  control.setDBPW(other.password());
+  control.setDatabaseName(other.path());
   control.setdatefrom(toOleDate(QDate(2004, 3, 6)));
   control.setDateUntil(toOleDate(QDate(2004, 3, 8)));
   control.setTimeFrom(toOleTime(QTime(7, 45)));
@@ -403,6 +410,16 @@ TYPED_TEST(TherapySaves, ASaveWritesWhereTheRowsWereLoadedFrom) {
       EXPECT_EQ(after[i], before[i]);
   }
   EXPECT_EQ(this->templates(), templateRows);
+  EXPECT_EQ(this->stored(other, TypeParam::kTable, TypeParam::columns()), otherRows);
+
+  // The menu's Delete on the first row shown removes that entry from its file.
+  control.grid()->setRow(0);
+  this->ui.answer(zevaro::ui::MessageAnswer::Yes);
+  control.menuChoice(2);
+  const QStringList left = this->diary();
+  EXPECT_EQ(left.size(), before.size() - 1);
+  EXPECT_FALSE(left.join(";").contains("früh")) << left.join("; ").toStdString();
+  EXPECT_EQ(this->stored(other, TypeParam::kTable, TypeParam::columns()), otherRows);
 }
 
 // An empty grid takes line after line: Down from the cell, Tab past the

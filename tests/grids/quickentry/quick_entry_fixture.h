@@ -16,6 +16,7 @@
 #include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
+#include "database/entry_file.h"
 #include "database/reader_session.h"
 #include "fixtures/patient_db.h"
 #include "grids/quickentry/quick_entry.h"
@@ -122,6 +123,8 @@ class QuickEntryTest : public ::testing::Test {
   // The rows of a table, one text per row, the columns joined by "|".
   QStringList stored(const QString& table, const QStringList& columns) {
     QStringList result;
+    // Read with the file's own password, whatever file the host named.
+    const zevaro::database::PasswordOfFile password({db.path(), db.password()});
     zevaro::database::ReaderSession session(db.path(), true);
     auto query = session.open(QStringLiteral("SELECT * FROM %1 ORDER BY vdate, vtime, ID").arg(table));
     if (!query.isOpen()) return {QStringLiteral("not readable")};

@@ -198,13 +198,14 @@ QByteArray bytes(const PatientDb& file) {
 }
 
 // A user types lines for patient A; the host switches to patient B (whose
-// entries have the ids A's will get) and resets the control, the user keeps
-// the lines; they are stored into A's file. A line corrected after the store
+// entries have the ids A's will get, and whose file has another password)
+// and resets the control, the user keeps the lines; they are stored into A's
+// file, opened with A's password. A line corrected after the store
 // and stored again replaces the entry it stored, under its id; storing once
 // more writes nothing. Once the lines are stored, the next reset starts
 // lines for B.
 TEST_F(QuickEntryTest, KeptLinesGoToTheirPatientAndACorrectionReplacesItsEntry) {
-  PatientDb other;
+  PatientDb other{QStringLiteral("kennwort-b")};
   other.glucose("3/7/2004", "06:00", 45).meal("3/7/2004", "06:00", 1);
   const QByteArray otherBefore = bytes(other);
   show();
@@ -219,6 +220,7 @@ TEST_F(QuickEntryTest, KeptLinesGoToTheirPatientAndACorrectionReplacesItsEntry) 
   ASSERT_TRUE(ui.messages().isEmpty()) << messageTexts().join("; ").toStdString();
 
   // The host names B and resets; the user keeps the lines.
+  entry->setDBPW(other.password());
   entry->setDatabaseName(other.path());
   ui.answer(zevaro::ui::MessageAnswer::No);
   entry->RefreshData();
