@@ -120,38 +120,43 @@ class EntryOrderTest : public ShippedPackReportTest {
 };
 
 // Alone, and after each other type: the last pages are the same. A pair that
-// differs names the first operation that does.
-TEST_F(EntryOrderTest, EveryTypePrintsTheSameAloneAndAfterAnyOther) {
-  QHash<int, QList<QStringList>> alone;
-  for (const int type : kTypes) alone.insert(type, printed(entry(type)));
+// differs names the first operation that does. One test a type, so that the
+// pairs run side by side.
+class EntryAfterAnyOtherTest : public EntryOrderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EntryAfterAnyOtherTest, PrintsTheSameAloneAndAfterAnyOther) {
+  const int type = GetParam();
+  const QList<QStringList> own = printed(entry(type));
   QStringList differing;
   for (const int before : kTypes) {
-    for (const int type : kTypes) {
-      if (before == type) continue;
-      const QList<QStringList> pair = printed(entry(before) + entry(type));
-      const QList<QStringList>& own = alone[type];
-      const qsizetype first = pair.size() - own.size();
-      if (first < 0) {
-        differing << QStringLiteral("%1 after %2: fewer pages").arg(type).arg(before);
-        continue;
-      }
-      for (qsizetype page = 0; page < own.size(); ++page) {
-        const QStringList& shown = pair[first + page];
-        if (shown == own[page]) continue;
-        qsizetype op = 0;
-        while (op < own[page].size() && op < shown.size() && own[page][op] == shown[op]) ++op;
-        differing << QStringLiteral("%1 after %2, page %3: %4 instead of %5")
-                         .arg(type)
-                         .arg(before)
-                         .arg(page + 1)
-                         .arg(shown.value(op, QStringLiteral("nothing")),
-                              own[page].value(op, QStringLiteral("nothing")));
-        break;
-      }
+    if (before == type) continue;
+    const QList<QStringList> pair = printed(entry(before) + entry(type));
+    const qsizetype first = pair.size() - own.size();
+    if (first < 0) {
+      differing << QStringLiteral("%1 after %2: fewer pages").arg(type).arg(before);
+      continue;
+    }
+    for (qsizetype page = 0; page < own.size(); ++page) {
+      const QStringList& shown = pair[first + page];
+      if (shown == own[page]) continue;
+      qsizetype op = 0;
+      while (op < own[page].size() && op < shown.size() && own[page][op] == shown[op]) ++op;
+      differing << QStringLiteral("%1 after %2, page %3: %4 instead of %5")
+                       .arg(type)
+                       .arg(before)
+                       .arg(page + 1)
+                       .arg(shown.value(op, QStringLiteral("nothing")),
+                            own[page].value(op, QStringLiteral("nothing")));
+      break;
     }
   }
   EXPECT_TRUE(differing.isEmpty()) << differing.join(QStringLiteral("\n")).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryType, EntryAfterAnyOtherTest, ::testing::ValuesIn(kTypes),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Type" + std::to_string(info.param);
+                         });
 
 // Sensor readings count in every figure; a report whose glucose parameters
 // switch them on draws them on every glucose course it prints (a sensor
