@@ -8,6 +8,7 @@
 #include "bpchart_fixture.h"
 #include "chart_fixture.h"
 #include "charts/framework/chart_control.h"
+#include "fixtures/damaged_table.h"
 #include "iggraph_fixture.h"
 
 namespace chart_read_failures_test {
@@ -55,38 +56,11 @@ const Surface kSurfaces[] = {
      [](ChartControl* chart) { set(chart, "graphtype", 0); }, printer<AnalyzingChart>()},
 };
 
-// How a read fails, and how the host puts it right again (nothing for a
-// table that is gone).
-struct Failure {
-  const char* name;
-  std::function<void(PatientDb&, ChartControl*, const Surface&)> make;
-  std::function<void(PatientDb&, ChartControl*)> mend;
-};
-
-const Failure kFailures[] = {
-    {"wrong password",
-     [](PatientDb&, ChartControl*, const Surface&) {
-       zevaro::common::library().sDBPassword = QStringLiteral("not-the-password-1");
-     },
-     [](PatientDb& db, ChartControl*) { zevaro::common::library().sDBPassword = db.password(); }},
-    {"missing file",
-     [](PatientDb& db, ChartControl* chart, const Surface&) {
-       set(chart, "DatabaseName", db.folder() + QStringLiteral("/missing.mdb"));
-     },
-     [](PatientDb& db, ChartControl* chart) { set(chart, "DatabaseName", db.path()); }},
-    {"missing table",
-     [](PatientDb& db, ChartControl*, const Surface& surface) {
-       db.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(surface.table)));
-     },
-     nullptr},
-};
-
 TEST(ChartReadFailures, EveryChartSaysItsEntriesCouldNotBeReadOnScreenAndOnPaper) {
   zevaro::ui::ScriptedUiService ui;
   zevaro::common::createLanguageComponent(QStringLiteral("de"));
   for (const Surface& surface : kSurfaces) {
-    for (const Failure& failure : kFailures) {
-      SCOPED_TRACE(std::string(surface.progId) + ", " + failure.name);
+    for (size_t way = 0; way < 3; ++way) {
       PatientDb db;
       surface.entry(db);
       zevaro::common::library().sDBPassword = db.password();
@@ -97,13 +71,17 @@ TEST(ChartReadFailures, EveryChartSaysItsEntriesCouldNotBeReadOnScreenAndOnPaper
       set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
       set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
       surface.show(chart.get());
+      const auto failure = zevaro::testing::readFailureCases(
+          db, [&](const QString& path) { set(chart.get(), "DatabaseName", path); },
+          QLatin1String(surface.table))[way];
+      SCOPED_TRACE(std::string(surface.progId) + ", " + failure.name);
       QStringList said;
       QObject::connect(chart.get(), &ChartControl::StatusChanged, [&](const QString& s) { said << s; });
 
       chart->draw(0);
       EXPECT_EQ(chart->statusText(), QString());
 
-      failure.make(db, chart.get(), surface);
+      failure.fail();
       chart->draw(0);
       EXPECT_EQ(chart->statusText(), kNotRead);
       ASSERT_FALSE(said.isEmpty());
@@ -117,7 +95,7 @@ TEST(ChartReadFailures, EveryChartSaysItsEntriesCouldNotBeReadOnScreenAndOnPaper
       EXPECT_EQ(chart->statusText(), kNotRead);
 
       if (!failure.mend) continue;
-      failure.mend(db, chart.get());
+      failure.mend();
       chart->draw(0);
       EXPECT_EQ(chart->statusText(), QString());
       zevaro::printer::Printer again;

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "charts/labchart/lab_time_axis.h"
+#include "fixtures/damaged_table.h"
 #include "labchart_fixture.h"
 
 namespace labchart_test {
@@ -99,18 +100,9 @@ TEST_F(LabChartTest, AnUnreadPeriodIsSaidInThePlotOnScreenAndOnPaper) {
   ASSERT_FALSE(saidOnScreen());
   ASSERT_FALSE(saidOnPaper());
 
-  const struct {
-    const char* name;
-    std::function<void()> fail;
-    std::function<void()> mend;
-  } cases[] = {
-      {"wrong password", [] { zevaro::common::library().sDBPassword = QStringLiteral("not-the-password-1"); },
-       [this] { zevaro::common::library().sDBPassword = db.password(); }},
-      {"missing file",
-       [this] { set(chart.get(), "DatabaseName", db.folder() + QStringLiteral("/missing.mdb")); },
-       [this] { set(chart.get(), "DatabaseName", db.path()); }},
-      {"missing table", [this] { db.execute(QStringLiteral("DROP TABLE day_info")); }, nullptr},
-  };
+  const auto cases = zevaro::testing::readFailureCases(
+      db, [this](const QString& path) { set(chart.get(), "DatabaseName", path); },
+      QStringLiteral("day_info"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.fail();

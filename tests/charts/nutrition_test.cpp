@@ -11,6 +11,7 @@
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "database/patient_settings.h"
+#include "fixtures/damaged_table.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/late_binding.h"
@@ -348,18 +349,9 @@ TEST_F(NutritionTest, UnreadMealsAreSaidOnThePie) {
   ASSERT_FLOAT_EQ(control->nBU(), 5);
   ASSERT_FALSE(said());
 
-  const struct {
-    const char* name;
-    std::function<void()> fail;
-    std::function<void()> mend;
-  } cases[] = {
-      {"wrong password", [] { zevaro::common::library().sDBPassword = QStringLiteral("not-the-password-1"); },
-       [this] { zevaro::common::library().sDBPassword = db.password(); }},
-      {"missing file",
-       [this] { set(control.get(), "DatabaseName", db.folder() + QStringLiteral("/missing.mdb")); },
-       [this] { set(control.get(), "DatabaseName", db.path()); }},
-      {"missing table", [this] { db.execute(QStringLiteral("DROP TABLE intakes")); }, nullptr},
-  };
+  const auto cases = zevaro::testing::readFailureCases(
+      db, [this](const QString& path) { set(control.get(), "DatabaseName", path); },
+      QStringLiteral("intakes"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.fail();

@@ -5,6 +5,7 @@
 
 #include "database/patient_settings.h"
 #include "database/reader_session.h"
+#include "fixtures/damaged_table.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/memory_property_bag.h"
@@ -351,17 +352,8 @@ TEST_F(ProtocolTest, AnUnreadFileIsSaidNotListedAsEmpty) {
   ASSERT_FALSE(statuses.isEmpty());
   EXPECT_EQ(statuses.last(), QString());
 
-  const struct {
-    const char* name;
-    std::function<void()> fail;
-    std::function<void()> mend;
-  } cases[] = {
-      {"wrong password", [] { zevaro::common::library().sDBPassword = QStringLiteral("not-the-password-1"); },
-       [this] { zevaro::common::library().sDBPassword = db.password(); }},
-      {"missing file", [this] { prot->setDatabaseName(db.folder() + QStringLiteral("/missing.mdb")); },
-       [this] { prot->setDatabaseName(db.path()); }},
-      {"missing table", [this] { db.execute(QStringLiteral("DROP TABLE glucose")); }, nullptr},
-  };
+  const auto cases = zevaro::testing::readFailureCases(
+      db, [this](const QString& path) { prot->setDatabaseName(path); }, QStringLiteral("glucose"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.fail();
