@@ -70,8 +70,9 @@ class DiaryGrid : public Base {
 
   // Reads every row of the load query into the store, in the query's order,
   // each filled by `fill(row, fields)`; the rows read are then what the file
-  // holds. False when the query was refused or ended at a failed step (the
-  // rows read so far are kept).
+  // holds. False when the query was refused or ended at a failed step: the
+  // rows read before a damaged page are not the selection, so none is shown
+  // (the grid says the rows could not be read).
   template <typename Fill>
   bool readRows(database::ReaderQuery& query, Fill fill) {
     store_.clear();
@@ -86,9 +87,11 @@ class DiaryGrid : public Base {
         ++store_.count;
       }
     }
+    const bool read = !query.failed();
+    if (!read) store_.clear();
     if (store_.rows.empty()) store_.rows.emplace_back();
     store_.markStored();
-    return !query.failed();
+    return read;
   }
 
   // Action(1): the pending row is handed over, then the rows are saved. True

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "charts/framework/series_query.h"
 #include "database/connection.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
@@ -36,7 +37,7 @@ jet::Recordset* openRows(const QString& sql) {
   database::RecordsetSlot& slot = database::objRecordset();
   automation::errorState().clear();
   database::db_OpenRecordset(database::objDatabase(), slot, sql, 2);
-  const bool failed = automation::errorState().failed() || !slot;
+  const bool failed = automation::errorState().failed() || !slot || !rowsReadWhole(*slot);
   automation::errorState().clear();
   if (failed) {
     // The rows of an earlier query never stand in for this one.

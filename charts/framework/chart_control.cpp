@@ -8,6 +8,7 @@
 #include "common/text_routines.h"
 #include "database/connection.h"
 #include "platform/automation/automation_error.h"
+#include "platform/jet/jet_errors.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::charts {
@@ -103,7 +104,13 @@ void ChartControl::setProgressText(int what) {
   if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
 }
 
+void ChartControl::beginReads() {
+  readFailed_ = false;
+  readFailuresAtStart_ = jet::readFailures().count;
+}
+
 void ChartControl::sayReadResult() {
+  if (jet::readFailures().count != readFailuresAtStart_) readFailed_ = true;
   setStatusText(readFailed_ ? common::entriesNotRead() : QString());
 }
 

@@ -99,8 +99,10 @@ class ChartControl : public automation::Control {
   void setProgressText(int what);
   // The start of a drawing's reads and their end: the status text becomes
   // language text 9603 when one of the reads failed, and is cleared when all
-  // of them were read. An empty period is never shown as if it were read.
-  void beginReads() { readFailed_ = false; }
+  // of them were read. An empty period is never shown as if it were read,
+  // nor are the rows before a damaged page shown as the period: a step that
+  // fails while rows are read counts as a failed read too.
+  void beginReads();
   void sayReadResult();
 
   // `graph` takes the control's size (a hidden control gets no resize event,
@@ -139,6 +141,8 @@ class ChartControl : public automation::Control {
   bool userMode_ = true;
   // Noted by the readers of a drawing, const ones included.
   mutable bool readFailed_ = false;
+  // The engine's count of failed reads when the drawing began.
+  quint64 readFailuresAtStart_ = 0;
 };
 
 }  // namespace zevaro::charts

@@ -7,6 +7,10 @@
 
 namespace zevaro::charts {
 
+bool rowsReadWhole(jet::Recordset& rows) {
+  return rows.isEOF() || (rows.MoveLast() && rows.MoveFirst());
+}
+
 SeriesQuery::SeriesQuery(ChartControl& chart, const QString& databaseName, const QString& sql)
     : chart_(chart) {
   if (sql.isEmpty()) return;
@@ -18,6 +22,11 @@ SeriesQuery::SeriesQuery(ChartControl& chart, const QString& databaseName, const
   database::db_OpenRecordset(database::objDatabase(), slot, sql, 2);
   if (automation::errorState().failed() || !slot) {
     chart_.noteReadFailed();
+    return;
+  }
+  if (!rowsReadWhole(*slot)) {
+    chart_.noteReadFailed();
+    slot.reset();
     return;
   }
   rows_ = slot.get();

@@ -14,6 +14,12 @@ class ChartControl;
 // ends, and the end closes the database again. An empty query text stands for
 // a condition that matches no row: nothing is opened. A database or query that
 // does not open is noted on the chart as a failed read.
+// Counts the rows of a query just opened and stands on its first row again:
+// false when the count meets a damaged page. A drawer checks this before it
+// draws, since a query that meets a damaged page ends early and the rows
+// before the damage would be drawn as the whole period.
+bool rowsReadWhole(jet::Recordset& rows);
+
 class SeriesQuery {
  public:
   SeriesQuery(ChartControl& chart, const QString& databaseName, const QString& sql);

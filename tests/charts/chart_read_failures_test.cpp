@@ -107,5 +107,38 @@ TEST(ChartReadFailures, EveryChartSaysItsEntriesCouldNotBeReadOnScreenAndOnPaper
   zevaro::common::library().sDBPassword.clear();
 }
 
+// A file that opens but whose glucose table meets a damaged page: the charts
+// that read it say so and draw none of the readings before the damage, as if
+// they were the period.
+TEST(ChartReadFailures, ADamagedTableIsSaidAndNoneOfItsReadingsDrawn) {
+  zevaro::ui::ScriptedUiService ui;
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  for (const Surface& surface : kSurfaces) {
+    if (QLatin1String(surface.table) != QLatin1String("glucose")) continue;
+    SCOPED_TRACE(surface.progId);
+    PatientDb db;
+    const zevaro::testing::PageRange pages = zevaro::testing::fillGlucose(db, 600, "3/2/2004", 7);
+    const QString damaged = db.folder() + QStringLiteral("/damaged.pxd");
+    zevaro::testing::writeDamagedCopy(db.path(), pages, damaged);
+    zevaro::common::library().sDBPassword = db.password();
+    auto chart = newControl<ChartControl>(QLatin1String(surface.progId));
+    ASSERT_TRUE(chart);
+    chart->resize(700, 400);
+    set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+    set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
+    surface.show(chart.get());
+    set(chart.get(), "DatabaseName", db.path());
+    chart->draw(0);
+    EXPECT_EQ(chart->statusText(), QString());
+    const bool marksWhole = !chart->drawnMarks().marks().empty();
+
+    set(chart.get(), "DatabaseName", damaged);
+    chart->draw(0);
+    EXPECT_EQ(chart->statusText(), kNotRead);
+    if (marksWhole) EXPECT_TRUE(chart->drawnMarks().marks().empty()) << chart->drawnMarks().marks().size();
+  }
+  zevaro::common::library().sDBPassword.clear();
+}
+
 }  // namespace
 }  // namespace chart_read_failures_test

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "database/reader_session.h"
+#include "fixtures/damaged_table.h"
 #include "grid_fixture.h"
 #include "grids/bg_data_entry.h"
 #include "grids/bp_data_entry.h"
@@ -408,6 +409,20 @@ TEST_F(GlucoseSaves, AFailedLoadIsSaidAndTheSaveAfterItRemovesNothing) {
   EXPECT_TRUE(control.lastLoadSucceeded());
   EXPECT_EQ(control.statusText(), "");
   EXPECT_EQ(control.count(), 3);
+}
+
+// A file that opens but whose glucose table meets a damaged page: the grid
+// says it could not read the day rather than showing the readings before the
+// damage as the whole day, and a save after it removes nothing.
+TEST_F(GlucoseSaves, ADamagedTableIsSaidNotShownAsAShorterDay) {
+  const zevaro::testing::PageRange pages = zevaro::testing::fillGlucose(db, 600, "3/7/2004", 1);
+  const QString damaged = db.folder() + QStringLiteral("/damaged.pxd");
+  zevaro::testing::writeDamagedCopy(db.path(), pages, damaged);
+  control.setDatabaseName(damaged);
+  control.RefreshData();
+  EXPECT_FALSE(control.lastLoadSucceeded());
+  EXPECT_EQ(control.count(), 0);
+  EXPECT_EQ(control.statusText(), "Nicht gelesen");
 }
 
 class PressureSaves : public GridFixture {
