@@ -48,6 +48,17 @@ class TamrelprintTest : public ::testing::Test {
     resultFile = dir.filePath("result.txt");
   }
 
+  // The arguments that print the week report, from 31.12.2026 back, into
+  // `pdf`; the patient is named by the caller's arguments.
+  QStringList printArguments(const QString& pdf) const {
+    return {"/nocfg=1",
+            "/LANGDLL=de",
+            "/reportfile=" + dir.filePath("berichte.rpt"),
+            "/startdate=31122026",
+            "/pdf=" + pdf,
+            "/file=" + resultFile};
+  }
+
   static void writeReportFile(const QString& path, const QString& description, const QList<int>& types) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -194,12 +205,7 @@ TEST_F(TamrelprintTest, FileWhoseGlucoseTableCannotBeReadPrintsNoReport) {
   const QString damaged = dir.filePath("damaged.pxd");
   zevaro::testing::writeDamagedCopy(db.path(), pages, damaged);
   const QString pdf = dir.filePath("x.pdf");
-  const QStringList common = {"/nocfg=1",
-                              "/LANGDLL=de",
-                              "/reportfile=" + dir.filePath("berichte.rpt"),
-                              "/startdate=31122026",
-                              "/pdf=" + pdf,
-                              "/file=" + resultFile};
+  const QStringList common = printArguments(pdf);
   Outcome outcome = run(QStringList{"/db=" + db.path()} + common);
   ASSERT_EQ(outcome.exitCode, 0) << outcome.result.toStdString();
   QFile::remove(pdf);
@@ -215,12 +221,7 @@ TEST_F(TamrelprintTest, FileWhoseGlucoseTableCannotBeReadPrintsNoReport) {
 TEST_F(TamrelprintTest, PatientLookupInTheIndex) {
   writeIndex(dir.path());
   const QString pdf = dir.filePath("p.pdf");
-  const QStringList common = {"/nocfg=1",
-                              "/LANGDLL=de",
-                              "/reportfile=" + dir.filePath("berichte.rpt"),
-                              "/startdate=31122026",
-                              "/pdf=" + pdf,
-                              "/file=" + resultFile};
+  const QStringList common = printArguments(pdf);
   Outcome outcome = run(QStringList{"/name=MÜLLER", "/vorname=anna"} + common);
   EXPECT_TRUE(outcome.result.contains("Status=OK"))
       << "non-ASCII names fold: " << outcome.result.toStdString();
