@@ -27,8 +27,8 @@ TEST_F(MealValues, ACorrectedValueCarriesTheNutrientRowMadeFromItAndChosenItemsS
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     const QString prefix = test.templateId > 0 ? QStringLiteral("template_") : QString();
-    exec("DELETE FROM " + prefix + "detailed_intakes");
-    exec("DELETE FROM " + prefix + "intakes");
+    for (const char* table : {"detailed_intakes", "intakes", "template_detailed_intakes", "template_intakes"})
+      exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     IntakeRow meal;
     meal.vdate = test.templateId > 0 ? 0 : day(2004, 3, 7);
     meal.vtime = at(12, 0);

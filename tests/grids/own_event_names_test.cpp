@@ -93,16 +93,13 @@ class OwnEventNames : public ::testing::Test {
     return prot;
   }
 
-  // The event texts of the protocol's first column, one a listed entry.
+  // The first column's texts of the protocol's listed entries (time and event).
   static QStringList protocolTexts(const diary::ChronoProt& prot) {
     QStringList texts;
     for (std::size_t row = 0; row < prot.rows().size(); ++row) {
-      if (prot.rows()[row].iKind == -1) continue;
-      texts << prot.GetCellText(diary::ChronoProt::BookmarkFromRow(static_cast<qint32>(row)), 0)
-                   .toString()
-                   .section(u'\r', 1);
+      if (prot.rows()[row].iKind == -1 || prot.rows()[row].sEntry.isEmpty()) continue;
+      texts << prot.GetCellText(diary::ChronoProt::BookmarkFromRow(static_cast<qint32>(row)), 0).toString();
     }
-    texts.removeAll(QString());
     return texts;
   }
 
