@@ -55,7 +55,7 @@ BENCHMARK(BM_DeviceNamesOfAGrid)->Arg(25)->Arg(150)->Unit(benchmark::kMillisecon
 
 void BM_EventTextsOfAGrid(benchmark::State& state) {
   for (auto _ : state) {
-    for (int row = 0; row < 1000; ++row) benchmark::DoNotOptimize(GetEvent(row % 60));
+    for (int row = 0; row < 1000; ++row) benchmark::DoNotOptimize(GetEvent(row % 60, QString()));
   }
 }
 BENCHMARK(BM_EventTextsOfAGrid)->Unit(benchmark::kMillisecond);

@@ -50,10 +50,10 @@ QString trimmedLanguageText(int number) {
 // The column caption "Ereignis" of the event lists and grids.
 constexpr int kEventCaptionText = 1027;
 
-// The name of the patient's own event with the given index into the list.
-QString customEventName(double index) {
+// The name of the patient's own event with the given index into the list of a file.
+QString customEventName(double index, const QString& databaseName) {
   const double whole = automation::roundHalfEven(index);
-  const QStringList& names = library().aCustomEventNames;
+  const QStringList& names = customEventNames(databaseName);
   if (whole < 0 || whole >= names.size()) return QString();
   return names.at(static_cast<qsizetype>(whole));
 }
@@ -119,12 +119,12 @@ std::optional<int> eventTextNumber(double code) {
 
 // The name of an event code as the language pack, the patient's own events
 // and the fixed texts give it; empty for a code without a name.
-QString namedEvent(double code) {
+QString namedEvent(double code, const QString& databaseName) {
   if (code == -10) return QStringLiteral("Alarme");
   if (code == -20) return QStringLiteral("Ereignisse");
   if (code == -30) return QStringLiteral("Nur Basalrate");
   if (code == -40) return QStringLiteral("Nur Boli");
-  if (inRange(code, 30, 49)) return customEventName(code - 30);
+  if (inRange(code, 30, 49)) return customEventName(code - 30, databaseName);
   if (const auto number = eventTextNumber(code)) {
     // Many codes have no text in a pack (the pump's events): asking is how the
     // code learns it, and GetEvent names the rest by their number.
@@ -138,14 +138,41 @@ QString namedEvent(double code) {
   return QString();
 }
 
+// The key of a file in the kept names: its path as the database layer opens it.
+QString fileKey(const QString& databaseName) {
+  QString path = databaseName;
+  RemoveSlashes(path);
+  return path;
+}
+
 }  // namespace
 
-QString GetEvent(const QVariant& codeValue) {
+bool readCustomEventNames(const QString& databaseName) {
+  QStringList names;
+  const bool read = database::db_GetCustomEvents(databaseName, names);
+  library().customEventNames.insert(fileKey(databaseName), names);
+  return read;
+}
+
+const QStringList& customEventNames(const QString& databaseName) {
+  auto& kept = library().customEventNames;
+  const QString key = fileKey(databaseName);
+  if (!kept.contains(key)) {
+    if (key.isEmpty()) {
+      kept.insert(key, QStringList());
+    } else {
+      readCustomEventNames(databaseName);
+    }
+  }
+  return *kept.find(key);
+}
+
+QString GetEvent(const QVariant& codeValue, const QString& databaseName) {
   enterProcedure(QStringLiteral("TypeDefs!GetEvent"));
   const auto converted = automation::cDbl(codeValue);
   if (!converted.ok()) return QString();
   const double code = converted.value();
-  const QString name = namedEvent(code);
+  const QString name = namedEvent(code, databaseName);
   if (!name.isEmpty() || !eventTextNumber(code) || !library().objLanguage) return name;
   // A code of the language ranges that the pack does not name is shown by its
   // number ("Ereignis 110"), never as an empty cell.
@@ -154,8 +181,8 @@ QString GetEvent(const QVariant& codeValue) {
   return caption.isEmpty() ? number : caption + QLatin1Char(' ') + number;
 }
 
-QString eventText(const std::optional<std::int16_t>& code) {
-  return code ? GetEvent(QVariant(*code)) : QString();
+QString eventText(const std::optional<std::int16_t>& code, const QString& databaseName) {
+  return code ? GetEvent(QVariant(*code), databaseName) : QString();
 }
 
 qint16 TranslateEvent2TimeSlot(qint16 event) {
@@ -183,13 +210,13 @@ void FillEventCombo(const QString& databaseName, QComboBox* list, const QString&
   if (list == nullptr) return;
   const EventOrder order = userEventList.isEmpty() ? kDefaultOrder : decodeUserEventList(userEventList);
   list->clear();
+  readCustomEventNames(databaseName);
   for (qint16 code : order) {
     if (code < 0 || leftOutOfList(kind, code)) continue;
-    list->addItem(GetEvent(code), QVariant(static_cast<int>(code)));
+    list->addItem(GetEvent(code, databaseName), QVariant(static_cast<int>(code)));
   }
 
-  database::db_GetCustomEvents(databaseName, library().aCustomEventNames);
-  const QStringList& names = library().aCustomEventNames;
+  const QStringList& names = customEventNames(databaseName);
   for (int n = 0; n < kOfferedCustomEvents && n < names.size(); ++n) {
     if (!names.at(n).isEmpty()) list->addItem(names.at(n), QVariant(kFirstCustomEvent + n));
   }
@@ -197,7 +224,7 @@ void FillEventCombo(const QString& databaseName, QComboBox* list, const QString&
   if (kind == 3) {
     // Only the codes that the pack or the fixed texts name are offered.
     for (int code = 100; code <= 200; ++code) {
-      const QString text = namedEvent(code);
+      const QString text = namedEvent(code, databaseName);
       if (!text.isEmpty()) list->addItem(text, QVariant(code));
     }
   }

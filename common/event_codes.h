@@ -35,13 +35,23 @@ EventOrder decodeUserEventList(const QString& userEventList);
 // ordered entries.
 bool eventListOffers(qint16 listKind, qint16 code);
 
+// The patient's own event names are kept per patient file. Reads the names
+// of the file anew (a control loading its rows from it does); false when the
+// file could not be read.
+bool readCustomEventNames(const QString& databaseName);
+// The own event names of a file as last read; a file not read yet is read
+// now. Entry n names the own event 30 + n.
+const QStringList& customEventNames(const QString& databaseName);
+
 // The display text of an event code (compared as a number, whatever the
-// variant holds); the empty text for codes without a text.
-QString GetEvent(const QVariant& code);
+// variant holds) in the patient file the entry was read from (its own
+// events are named with that file's names); the empty text for codes without
+// a text.
+QString GetEvent(const QVariant& code, const QString& databaseName);
 
 // The display text of an entry's event; the empty text for an entry without
 // one (an empty variant would read as code 0).
-QString eventText(const std::optional<std::int16_t>& code);
+QString eventText(const std::optional<std::int16_t>& code, const QString& databaseName);
 
 // The meal time slot (0 to 8 of the patient settings) of a meal-related event,
 // -1 for every other event.
@@ -51,7 +61,7 @@ qint16 TranslateEvent2TimeSlot(qint16 event);
 // that the list kind offers, then the patient's first five own events, and
 // for insulin lists (kind 3) the pump and alarm codes 100 to 200 that have a
 // text. Each entry's item data is its code. The patient's own event names are
-// read anew from the database named first. No entry is selected afterwards.
+// read anew from the database named first, and are those of that file. No entry is selected afterwards.
 void FillEventCombo(const QString& databaseName, QComboBox* list, const QString& userEventList, qint16 kind);
 
 // Selects the first entry whose item data equals the code; with no such entry

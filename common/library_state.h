@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -30,8 +31,11 @@ struct LibraryState {
   bool bLockImported = false;
   // The edit dialog shown last was closed with cancel.
   bool bEditCancelled = false;
-  // Entry n names the patient's own event 30 + n.
-  QStringList aCustomEventNames;
+  // The patient's own event names of each patient file (by its path), as a
+  // read of that file last gave them: entry n names the own event 30 + n.
+  // Each file keeps its own: rows read from one file name their events with
+  // that file's names, whatever file another control read since.
+  QHash<QString, QStringList> customEventNames;
 
   // Trace log: location of the shared procedure entered last, the switch and
   // the file (fixed by the first traced line).

@@ -8,6 +8,10 @@ EntryFile EntryFile::named(const QString& path) {
   return EntryFile(path, common::library().sDBPassword);
 }
 
+EntryFile EntryFile::afterRead(const QString& path, bool readSucceeded) {
+  return readSucceeded ? named(path) : EntryFile(path);
+}
+
 PasswordOfFile::PasswordOfFile(const EntryFile& file) {
   QString& password = common::library().sDBPassword;
   if (file.password.isEmpty() || file.password == password) return;

@@ -18,6 +18,11 @@ struct EntryFile {
 
   // The file at `path` as the library opens it now (with its password).
   static EntryFile named(const QString& path);
+  // The file at `path` as a read of it leaves a control: a read that
+  // succeeded binds the password it was opened with; one that failed binds
+  // none, since it may have failed on the password, and later opens take the
+  // password of the moment (which the host may have mended since).
+  static EntryFile afterRead(const QString& path, bool readSucceeded);
 
   bool empty() const { return path.isEmpty(); }
   bool operator==(const EntryFile&) const = default;

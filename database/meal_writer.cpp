@@ -82,4 +82,45 @@ int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& 
   return 1;
 }
 
+bool itemsMadeFromValue(const std::vector<NutrientRow>& items) {
+  if (items.size() != 1) return false;
+  const NutrientRow& row = items.front();
+  for (const float amount : {row.kh, row.kcal, row.fett, row.chol, row.wasser, row.protein, row.ballast}) {
+    if (amount > 0) return false;
+  }
+  return true;
+}
+
+bool followMealValue(DatabaseSession& db, const QString& itemTable, std::int32_t mealId, double value) {
+  const QString ofMeal = QStringLiteral(" WHERE lID=") + QString::number(mealId);
+  std::vector<QueryRow> rows;
+  if (!db.query(QStringLiteral("SELECT * FROM ") + itemTable + ofMeal, rows)) {
+    db.fail();
+    return false;
+  }
+  std::vector<NutrientRow> items;
+  for (const QueryRow& stored : rows) {
+    NutrientRow item;
+    const auto amount = [&stored](const char* column) {
+      const QVariant cell = stored.value(QLatin1String(column));
+      return cell.isNull() ? -1.0f : cell.toFloat();
+    };
+    item.be = amount("be");
+    item.kh = amount("kh");
+    item.kcal = amount("kcal");
+    item.fett = amount("fett");
+    item.chol = amount("chol");
+    item.wasser = amount("wasser");
+    item.protein = amount("protein");
+    item.ballast = amount("ballast");
+    items.push_back(item);
+  }
+  if (!itemsMadeFromValue(items)) return true;
+  const QString be = QString::number(decimalValue(static_cast<float>(value)), 'g', 15);
+  if (db.execute(QStringLiteral("UPDATE ") + itemTable + QStringLiteral(" SET be=") + be + ofMeal))
+    return true;
+  db.fail();
+  return false;
+}
+
 }  // namespace zevaro::database

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "common/row_records.h"
+#include "database/day_info.h"
 #include "database/write_session.h"
 
 // The meal writer that the meal batch writer, the single meal writer and the
@@ -34,5 +36,17 @@ struct MealOptions {
 // session is then marked failed).
 int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& row,
               const MealOptions& options);
+
+// Whether a meal's food items are only the nutrient row made from its value
+// (as writeMeal makes it): one row that holds no amount but bread units.
+// Such a row stands for the meal's value and follows it when the value is
+// corrected; food items the user chose are kept as they are.
+bool itemsMadeFromValue(const std::vector<NutrientRow>& items);
+
+// After a meal's value was corrected to `value`: the nutrient row made from
+// the value takes it; chosen food items stay. `itemTable` is the meal's
+// nutrient table (the diary's or a template's). False when the file refused
+// the read or the change (the session is then marked failed).
+bool followMealValue(DatabaseSession& db, const QString& itemTable, std::int32_t mealId, double value);
 
 }  // namespace zevaro::database

@@ -192,7 +192,7 @@ QStringList db_ReadComments(const QString& DatabaseName) {
   return comments;
 }
 
-void db_GetCustomEvents(const QString& DatabaseName, QStringList& names) {
+bool db_GetCustomEvents(const QString& DatabaseName, QStringList& names) {
   common::enterProcedure("sql!db_GetCustomEvents");
   // The names are read from a file opened for writing when it can be; a
   // read-only file still gives its names.
@@ -214,6 +214,7 @@ void db_GetCustomEvents(const QString& DatabaseName, QStringList& names) {
     }
   }
   names = read;
+  return session->isOpen() && rows.isOpen() && !rows.failed();
 }
 
 }  // namespace zevaro::database

@@ -101,6 +101,7 @@ void db_FillComments(const QString& DatabaseName, ListControl& list) {
 }
 
 // Reads the names of the patient's own events: index k names event 30 + k.
-void db_GetCustomEvents(const QString& DatabaseName, QStringList& names);
+// False when the file or its list could not be read (the names are then empty).
+bool db_GetCustomEvents(const QString& DatabaseName, QStringList& names);
 
 }  // namespace zevaro::database

@@ -196,6 +196,9 @@ struct RowSave {
   // the row went elsewhere or was left out.
   std::function<int(DatabaseSession&, std::int16_t, Row&, std::int32_t&)> insert;
   std::function<bool(DatabaseSession&, const std::vector<std::int32_t>&)> removeGone;
+  // After a changed row was rewritten under its ID (null: nothing more);
+  // false when the file refused it.
+  std::function<bool(DatabaseSession&, const Row& before, const Row& row)> afterRewrite;
 };
 
 template <typename Row>
@@ -260,7 +263,8 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
       auto record = db.openRecord(kind.table, row.id);
       errorState().clear();
       if (record && record->addNew()) {
-        if (!kind.columns(*record, row) || !record->update()) {
+        if (!kind.columns(*record, row) || !record->update() ||
+            (kind.afterRewrite && !kind.afterRewrite(db, *old, row))) {
           lastRefusedRow = static_cast<std::int32_t>(i);
           db.fail();
           return -1;
@@ -464,6 +468,11 @@ RowSave<IntakeRow> mealSave(std::int32_t templateId) {
     options.duplicateTest = templateId <= 0;
     options.storedId = &newId;
     return writeMeal(db, *tables, r, options);
+  };
+  // A corrected value carries the nutrient row made from it along.
+  save.afterRewrite = [templateId](DatabaseSession& db, const IntakeRow& before, const IntakeRow& row) {
+    return before.value == row.value ||
+           followMealValue(db, tableOf("detailed_intakes", templateId), row.id, row.value);
   };
   save.removeGone = [templateId](DatabaseSession& db, const std::vector<std::int32_t>& ids) {
     QStringList numbers;

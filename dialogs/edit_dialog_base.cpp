@@ -465,7 +465,7 @@ void DiaryEditDialog::showStoredEvent() {
     if (cbEvents != nullptr) cbEvents->setCurrentIndex(-1);
     return;
   }
-  selectStoredCode(cbEvents, code, common::GetEvent(code));
+  selectStoredCode(cbEvents, code, common::GetEvent(code, Data1->DatabaseName()));
 }
 
 std::optional<qint16> DiaryEditDialog::chosenEvent() const {

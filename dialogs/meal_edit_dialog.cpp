@@ -22,6 +22,7 @@
 #include "common/text_routines.h"
 #include "database/connection.h"
 #include "database/day_info.h"
+#include "database/meal_writer.h"
 #include "database/patient_settings.h"
 #include "dialogs/food_library.h"
 #include "platform/automation/ole_conversions.h"
@@ -319,6 +320,10 @@ void MealEditDialog::RefreshData() {
     // A read that failed or ended at a damaged page left items out.
     const jet::Recordset* rows = Data2->Recordset().get();
     itemsRead_ = opened && rows != nullptr && rows->failedStep() == 0;
+    // The nutrient row made from the meal's value stands for the value, which
+    // a grid or the quick entry may have corrected since: it shows the value.
+    if (counter > 0 && database::itemsMadeFromValue({items.Items.begin(), items.Items.begin() + counter}))
+      items.Items[0].be = automation::cSng(field("value")).valueOr(items.Items[0].be);
   }
   items.nItems = counter > 0 ? counter : 1;
   grid->setApproxCount(items.nItems);

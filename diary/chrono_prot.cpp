@@ -147,7 +147,7 @@ void ChronoProt::RefreshData() {
   const QString what = common::loadres(3101).value_or(QString());
   setStatusText(common::loadres(2003, {what}).value_or(QString()));
 
-  database::db_GetCustomEvents(DatabaseName_, common::library().aCustomEventNames);
+  common::readCustomEventNames(DatabaseName_);
   const qint16 kindMask =
       common::SetBit(ShowGlucose_, ShowInsulin1_, ShowInsulin2_, ShowInsulinRapid_, ShowIntakes_,
                      ShowActivities_, ShowDoctor_, ShowPressure_, ShowMedicalData_);
@@ -158,9 +158,7 @@ void ChronoProt::RefreshData() {
   // -1: the file could not be read (it does not open, a refused query, a
   // damaged page).
   const bool readFailed = read < 0;
-  // A read that failed may have failed on the password: the rows' file is
-  // then opened with the password of the moment.
-  listedFrom_ = readFailed ? database::EntryFile(DatabaseName_) : database::EntryFile::named(DatabaseName_);
+  listedFrom_ = database::EntryFile::afterRead(DatabaseName_, !readFailed);
   rowCount_ = std::clamp<qint32>(read, 0, static_cast<qint32>(rows_.size()));
   // The read ends with closing rows that carry no date (an empty heading and
   // an empty entry): they are no entries of the patient and are not listed.
@@ -265,7 +263,8 @@ QVariant ChronoProt::GetCellText(const QVariant& bookmark, int column) const {
       case 0:
         text = row.sTime;
         if (row.event > 0)
-          text += u'\r' + QStringLiteral("(") + common::eventText(row.event) + QStringLiteral(")");
+          text += u'\r' + QStringLiteral("(") + common::eventText(row.event, listedFrom_.path) +
+                  QStringLiteral(")");
         break;
       case 1:
         text = row.sEntry;

@@ -102,7 +102,7 @@ QVariant BGDataEntry::GetCellText(const QVariant& bookmark, int column) const {
     case kMethod:
       return common::GetImportDesc(0, row->method, true);
     case kEvent:
-      return common::eventText(row->event);
+      return common::eventText(row->event, saveFile().path);
     case kComment:
       return row->comment;
     case kId:
@@ -190,7 +190,7 @@ int BGDataEntry::glucoseClass(std::int16_t value) const {
 void BGDataEntry::RefreshData() {
   const QString path = databasePath();
   if (path.isEmpty()) return;
-  database::db_GetCustomEvents(path, common::library().aCustomEventNames);
+  common::readCustomEventNames(path);
   bool read = false;
   {
     database::ReaderSession session(path, true);

@@ -78,7 +78,7 @@ QVariant BPDataEntry::GetCellText(const QVariant& bookmark, int column) const {
     case kMethod:
       return common::GetImportDesc(1, row->method, false);
     case kEvent:
-      return common::eventText(row->event);
+      return common::eventText(row->event, saveFile().path);
     case kComment:
       return row->comment;
     case kId:
@@ -136,7 +136,7 @@ QString BPDataEntry::deleteDescription(std::int32_t row) const {
 void BPDataEntry::RefreshData() {
   const QString path = databasePath();
   if (path.isEmpty()) return;
-  database::db_GetCustomEvents(path, common::library().aCustomEventNames);
+  common::readCustomEventNames(path);
   if (timeUntil_ == 0) setTimeUntil(kEndOfDay);
   bool read = false;
   {

@@ -150,7 +150,7 @@ QVariant IGDataEntry::GetCellText(const QVariant& bookmark, int column) const {
     case kTotal:
       return oleFormat(row->bolusie + row->basalie, QStringLiteral("0.0"));
     case kEvent:
-      return common::eventText(row->event);
+      return common::eventText(row->event, saveFile().path);
     case kComment:
       return row->comment;
     case kId:

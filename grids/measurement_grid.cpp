@@ -255,11 +255,7 @@ QString MeasurementGrid::databasePath() const {
 }
 
 void MeasurementGrid::loadedFrom(const QString& path, std::int32_t templateId, bool read) {
-  // A load that could not read its rows may have failed on the password:
-  // the rows' file is then opened with the password of the moment, which
-  // the host may have mended since.
-  source_ =
-      Source{true, read, read ? database::EntryFile::named(path) : database::EntryFile(path), templateId};
+  source_ = Source{true, read, database::EntryFile::afterRead(path, read), templateId};
 }
 
 void MeasurementGrid::sayLoadResult() {

@@ -85,7 +85,7 @@ void MedDataEntry::refillKindLists() {
 QVariant MedDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const MedicationRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
-  if (const auto text = sharedCellText(*row, column, kShared)) return *text;
+  if (const auto text = sharedCellText(*row, column, kShared, saveFile().path)) return *text;
   if (column == kAmount) return oleFormat(double(row->value), QStringLiteral("0.0"));
   if (column == kMarker) return QString();
   return {};
@@ -100,7 +100,8 @@ bool MedDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVar
     row->oadtype = 0;
     const int found = cbMeds_->findText(row->desc, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found >= 0) row->oadtype = cInt(cbMeds_->itemData(found)).orThrow();
-  } else if (!storeSharedCell(*row, column, value, cbEvents_, kShared) && column == kAmount) {
+  } else if (!storeSharedCell(*row, column, value, cbEvents_, kShared, saveFile().path) &&
+             column == kAmount) {
     row->value = cSng(common::replacedecimal(value)).orThrow();
   }
   return true;

@@ -64,7 +64,7 @@ void MZDataEntry::fillRow(IntakeRow& row, const RowFields& f) const {
 QVariant MZDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const IntakeRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
-  if (const auto text = sharedCellText(*row, column, kShared)) return *text;
+  if (const auto text = sharedCellText(*row, column, kShared, saveFile().path)) return *text;
   if (column == kBreadUnits) return oleFormat(row->value, QStringLiteral("0.0"));
   if (column == kId) return QString::number(row->id);
   return {};
@@ -73,7 +73,7 @@ QVariant MZDataEntry::GetCellText(const QVariant& bookmark, int column) const {
 bool MZDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVariant& value) {
   IntakeRow* row = store_.at(bookmark);
   if (row == nullptr) return false;
-  if (!storeSharedCell(*row, column, value, cbEvents_, kShared) && column == kBreadUnits)
+  if (!storeSharedCell(*row, column, value, cbEvents_, kShared, saveFile().path) && column == kBreadUnits)
     row->value = cDbl(common::replacedecimal(value)).orThrow();
   return true;
 }

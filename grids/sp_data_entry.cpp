@@ -64,7 +64,7 @@ void SPDataEntry::fillRow(ActivityRow& row, const RowFields& f) const {
 QVariant SPDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const ActivityRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
-  if (const auto text = sharedCellText(*row, column, kShared)) return *text;
+  if (const auto text = sharedCellText(*row, column, kShared, saveFile().path)) return *text;
   if (column == kMinutes) return QString::number(row->value);
   if (column == kEmpty) return QString();
   if (column == kEnd)
@@ -77,7 +77,7 @@ bool SPDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
   if (row == nullptr) return false;
   // Whole minutes, halves to the even number. The end time is not stored: it
   // follows from the start and the minutes.
-  if (!storeSharedCell(*row, column, value, cbEvents_, kShared) && column == kMinutes) {
+  if (!storeSharedCell(*row, column, value, cbEvents_, kShared, saveFile().path) && column == kMinutes) {
     // Whole positive minutes, halves to the even number; empty is 0.
     const auto minutes = typedMinutes(cStr(value).orThrow());
     if (!minutes) throw automation::AutomationError(automation::AutomationError::kTypeMismatch);

@@ -24,11 +24,12 @@ struct TherapyColumns {
 
 // The text of a shared cell of a row; nothing for another column.
 template <typename Row>
-std::optional<QVariant> sharedCellText(const Row& row, int column, const TherapyColumns& at) {
+std::optional<QVariant> sharedCellText(const Row& row, int column, const TherapyColumns& at,
+                                       const QString& rowsFile) {
   if (column == 0) return automation::oleFormat(row.vdate, QStringLiteral("Short Date"));
   if (column == 1) return automation::oleFormat(row.vtime, QStringLiteral("Short Time"));
   if (column == at.desc) return row.desc;
-  if (column == at.event) return common::eventText(row.event);
+  if (column == at.event) return common::eventText(row.event, rowsFile);
   if (column == at.comment) return row.comment;
   return std::nullopt;
 }
@@ -38,7 +39,7 @@ std::optional<QVariant> sharedCellText(const Row& row, int column, const Therapy
 // value does not convert.
 template <typename Row>
 bool storeSharedCell(Row& row, int column, const QVariant& value, const QComboBox* events,
-                     const TherapyColumns& at) {
+                     const TherapyColumns& at, const QString& rowsFile) {
   if (column == 0) {
     row.vdate = automation::cDate(value).orThrow();
   } else if (column == 1) {
@@ -46,7 +47,7 @@ bool storeSharedCell(Row& row, int column, const QVariant& value, const QComboBo
   } else if (column == at.desc) {
     row.desc = automation::cStr(value).orThrow();
   } else if (column == at.event) {
-    row.event = eventCodeOfText(events, value, row.event);
+    row.event = eventCodeOfText(events, value, row.event, rowsFile);
   } else if (column == at.comment) {
     row.comment = automation::cStr(value).orThrow();
   } else {

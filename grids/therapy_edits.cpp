@@ -61,9 +61,9 @@ std::int16_t minutesFromTo(OleDate start, OleDate end) {
 }
 
 common::EventCode eventCodeOfText(const QComboBox* events, const QVariant& value,
-                                  const common::EventCode& current) {
+                                  const common::EventCode& current, const QString& rowsFile) {
   const QString text = common::trim(automation::cStr(value).valueOr(QString()));
-  if (text == common::trim(common::eventText(current))) return current;
+  if (text == common::trim(common::eventText(current, rowsFile))) return current;
   for (int i = 0; i < events->count(); ++i) {
     if (common::trim(events->itemText(i)) != text) continue;
     if (const auto code = automation::cInt(events->itemData(i)); code.ok()) return code.value();
@@ -71,8 +71,9 @@ common::EventCode eventCodeOfText(const QComboBox* events, const QVariant& value
   return current;
 }
 
-std::int16_t eventCodeOfText(const QComboBox* events, const QVariant& value, std::int16_t current) {
-  return eventCodeOfText(events, value, common::EventCode(current)).value_or(current);
+std::int16_t eventCodeOfText(const QComboBox* events, const QVariant& value, std::int16_t current,
+                             const QString& rowsFile) {
+  return eventCodeOfText(events, value, common::EventCode(current), rowsFile).value_or(current);
 }
 
 QString shortTime(OleDate time) {

@@ -43,9 +43,11 @@ QString shortTime(OleDate time);
 // the list's selection of the moment); `current` when the text is the name of
 // the current code or of no entry (a row without an event whose cell stays
 // empty keeps none).
+// `rowsFile` is the file the row was read from, which names its own events.
 common::EventCode eventCodeOfText(const QComboBox* events, const QVariant& value,
-                                  const common::EventCode& current);
-std::int16_t eventCodeOfText(const QComboBox* events, const QVariant& value, std::int16_t current);
+                                  const common::EventCode& current, const QString& rowsFile);
+std::int16_t eventCodeOfText(const QComboBox* events, const QVariant& value, std::int16_t current,
+                             const QString& rowsFile);
 
 // The language text of a number with its inserts, or the built-in wording
 // (with %1 .. %3 filled in the same way) when there is no language component

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "database/delete_data.h"
@@ -43,7 +44,7 @@ TherapyGridBase::TherapyGridBase(const Layout& layout, const char* gridName, QWi
 void TherapyGridBase::RefreshData() {
   const QString path = databasePath();
   if (path.isEmpty()) return;
-  database::db_GetCustomEvents(path, common::library().aCustomEventNames);
+  common::readCustomEventNames(path);
   bool read = false;
   {
     database::ReaderSession session(path, true);

@@ -99,7 +99,7 @@ bool TherapyGridBase::isNumberColumn(int column) const {
 
 common::EventCode TherapyGridBase::eventCodeOfCell(const QVariant& value,
                                                    const common::EventCode& current) const {
-  return eventCodeOfText(cbEvents_, value, current);
+  return eventCodeOfText(cbEvents_, value, current, saveFile().path);
 }
 
 // --- cell styles and checks
@@ -180,7 +180,8 @@ void TherapyGridBase::eventTaken() {
   if (index >= 0) {
     const std::int16_t code = automation::cInt(cbEvents_->itemData(index)).valueOr(0);
     const bool fromList = rulesOf(layout_.entryKind).eventTextFromList;
-    grid_->setCellText(layout_.eventColumn, fromList ? cbEvents_->itemText(index) : common::GetEvent(code));
+    grid_->setCellText(layout_.eventColumn,
+                       fromList ? cbEvents_->itemText(index) : common::GetEvent(code, saveFile().path));
   }
   eventDropDown_->hide();
   if (rulesOf(layout_.entryKind).listModifies) emit DataModified();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/parameter_text.h"
@@ -185,7 +186,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   const auto number = automation::cLng(PatientID_);
   if (!number) return refuse(invalidPatientText(PatientID_));
   const qint32 patient = number.value();
-  database::db_GetCustomEvents(DatabaseName_, common::library().aCustomEventNames);
+  common::readCustomEventNames(DatabaseName_);
   automation::errorState().clear();
   const int opened =
       database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);

@@ -57,9 +57,10 @@ void formatRow(printer::Printer& vsp, int row, int firstColumn, int lastColumn, 
   if (mark) vsp.setTableCell(8, row, true);
 }
 
-// The name of an entry's event; empty for an entry stored without one.
-QString eventName(const common::EventCode& code) {
-  return common::eventText(code);
+// The name of an entry's event, in the report's file; empty for an entry
+// stored without one.
+QString eventName(const Report& report, const common::EventCode& code) {
+  return common::eventText(code, report.DatabaseName());
 }
 
 // Lets the host's window repaint between rows; user input waits until the
@@ -134,7 +135,7 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
         comment.remove(QLatin1Char('\n'));
       }
       QString first = cellText(vsp, time);
-      if (const QString name = cellText(vsp, eventName(row.event)); !name.isEmpty())
+      if (const QString name = cellText(vsp, eventName(report, row.event)); !name.isEmpty())
         first += QStringLiteral("\r\n") + name;
       const QString entryCell = multiLine ? cellTextKeepingLines(vsp, entry) : cellText(vsp, entry);
       vsp.AddTable(
@@ -183,8 +184,8 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
       entry.replace(QLatin1Char('\r'), QLatin1Char(' '));
       entry.remove(QLatin1Char('\n'));
       const QString body = cellText(vsp, row.sTime) + QStringLiteral(" \r\n") +
-                           cellText(vsp, eventName(row.event)) + QLatin1Char('|') + cellText(vsp, entry) +
-                           QLatin1Char('|') + cellTextKeepingLines(vsp, row.comment);
+                           cellText(vsp, eventName(report, row.event)) + QLatin1Char('|') +
+                           cellText(vsp, entry) + QLatin1Char('|') + cellTextKeepingLines(vsp, row.comment);
       vsp.AddTable(format, header, body, 0xE4E4E4, 0xFFFFFF, true);
     }
     formatRow(vsp, r, 1, 4, true);
@@ -219,11 +220,11 @@ void print_pump_table(Report& report, double x, double& y) {
   vsp.AddTable(format, header, QString(), 0xC0C0C0);
   int i = 0;
   while (rows && !rows->isEOF()) {
-    const QString body = automation::oleFormat(rows->Fields("vdate"), QStringLiteral("Short Date")) +
-                         QLatin1Char('|') +
-                         automation::oleFormat(rows->Fields("vtime"), QStringLiteral("Short Time")) +
-                         QLatin1Char('|') + cellText(vsp, eventName(qint16(rows->Fields("event").toInt()))) +
-                         QLatin1Char('|') + cellTextKeepingLines(vsp, rows->Fields("comment").toString());
+    const QString body =
+        automation::oleFormat(rows->Fields("vdate"), QStringLiteral("Short Date")) + QLatin1Char('|') +
+        automation::oleFormat(rows->Fields("vtime"), QStringLiteral("Short Time")) + QLatin1Char('|') +
+        cellText(vsp, eventName(report, qint16(rows->Fields("event").toInt()))) + QLatin1Char('|') +
+        cellTextKeepingLines(vsp, rows->Fields("comment").toString());
     vsp.AddTable(format, header, body, 0xC0C0C0, 0xFFFFFF, true);
     formatRow(vsp, i, 1, 4, true);
     ++i;

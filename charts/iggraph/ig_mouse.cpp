@@ -423,7 +423,7 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
   } else if (medical) {
     text += u" Medikament: "_s + QString::number(rounded(CurrentPoint_.value)) + u" "_s + CurrentPoint_.desc;
   } else {
-    text += u" "_s + common::GetEvent(CurrentPoint_.event);
+    text += u" "_s + common::GetEvent(CurrentPoint_.event, currentFile().path);
   }
   ToolTip_->setFont(graph().font());
   ToolTip_->setText(text);

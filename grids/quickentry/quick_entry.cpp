@@ -149,12 +149,23 @@ void QuickEntry::unboundGetRelativeBookmark(const QVariant& start, int offset, Q
 // --- rows
 
 QVariant QuickEntry::AppendRow() {
-  // The lines belong to the patient named when the first of them was started.
-  if (rows_.count() == 0) linesFile_ = database::EntryFile::named(databasePath());
+  // A line handed over without its start being seen still binds the lines.
+  bindLines();
   const std::int32_t row = rows_.append(automation::toOleDate(QDate::currentDate()));
   unstored_ = true;
   grid_->setApproxCount(rows_.count());
   return QuickEntryRows::BookmarkFromRow(row);
+}
+
+void QuickEntry::bindLines() {
+  if (linesBound_) return;
+  linesFile_ = shownFile_.empty() ? database::EntryFile(databasePath()) : shownFile_;
+  linesBound_ = true;
+}
+
+QString QuickEntry::linesPath() const {
+  if (linesBound_) return linesFile_.path;
+  return shownFile_.empty() ? databasePath() : shownFile_.path;
 }
 
 bool QuickEntry::DeleteRow(const QVariant& bookmark) {
@@ -164,7 +175,8 @@ bool QuickEntry::DeleteRow(const QVariant& bookmark) {
 }
 
 bool QuickEntry::hasUnstoredRows() const {
-  return (unstored_ && rows_.count() > 0) || grid_->rowChanged();
+  // A cell still being typed counts: its line is the user's too.
+  return (unstored_ && rows_.count() > 0) || grid_->rowChanged() || grid_->cellEditor() != nullptr;
 }
 
 // --- set-up
@@ -298,9 +310,12 @@ void QuickEntry::RefreshData() {
     if (answer != ui::MessageAnswer::Yes) return;
   }
   QString path = databasePath();
-  database::db_GetCustomEvents(path, common::library().aCustomEventNames);
+  // The password is bound only by a read that succeeded: lines begun while
+  // the host's password was wrong are stored with the one it writes later.
+  shownFile_ = database::EntryFile::afterRead(path, common::readCustomEventNames(path));
   rows_.clear();
   unstored_ = false;
+  linesBound_ = false;
   grid_->setApproxCount(0);
   if (!gridReady_) InitGrid();
   const int lastChoice = database::db_GetPreferredInsulin(path, choices_, false);
@@ -448,7 +463,7 @@ QVariant QuickEntry::GetCellText(const QVariant& bookmark, int column) const {
     case kMedication:
       return row->medication > 0 ? amountText(row->medication) : QString();
     case kEvent:
-      return common::GetEvent(row->event);
+      return common::GetEvent(row->event, linesPath());
     case kComment:
       return row->comment;
     default:
@@ -570,7 +585,7 @@ bool QuickEntry::SetCellValue(const QVariant& bookmark, int column, const QVaria
       break;
     case kEvent:
       // The event named in the cell: chosen from the list or typed.
-      row->event = eventCodeOfText(cbEvents_, value, row->event);
+      row->event = eventCodeOfText(cbEvents_, value, row->event, linesPath());
       break;
     case kComment:
       row->comment = common::trimText(typed);

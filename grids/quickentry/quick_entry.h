@@ -266,6 +266,10 @@ class QuickEntry : public automation::Control, public grid::UnboundRowSource {
   void fillLists(qint16 eventListKind);
   bool storeRows();
   QString databasePath() const;
+  // Binds the lines to the file shown, once: when the first line is begun.
+  void bindLines();
+  // The file the lines belong to (the file shown while none is begun).
+  QString linesPath() const;
   void setStatus(const QString& text);
   bool glucoseInMgDl() const;
   const database::PreferredInsulin* choiceNamed(const QString& name) const;
@@ -305,11 +309,15 @@ class QuickEntry : public automation::Control, public grid::UnboundRowSource {
   grid::GridDropDown* commentDropDown_;
 
   QuickEntryRows rows_;
-  // The file of the patient the lines were typed for, with its password: the
-  // one named when the first of them was started. They are stored there also
-  // when the host has named another patient since (the user kept them over
-  // the reset, or the control was not reset yet).
+  // The file the control shows (its lists were read from): the one of the
+  // last reset, with its password only when that reset could read it.
+  database::EntryFile shownFile_;
+  // The file of the patient the lines were typed for: the file shown when
+  // the user began the first of them (its first cell was edited). They are
+  // stored there also when the host has named another patient since (the
+  // user kept them over the reset, or the control was not reset yet).
   database::EntryFile linesFile_;
+  bool linesBound_ = false;
   std::vector<database::PreferredInsulin> choices_;
   bool gridReady_ = false;
   // Rows changed since the last store that succeeded.

@@ -55,7 +55,11 @@ void QuickEntry::connectGrid() {
           [this](int column, const QVariant&, bool* cancel) { ValidateCell(column, cancel); });
   connect(grid_, &grid::UnboundGrid::beforeRowUpdate, this, &QuickEntry::ValidateRow);
   connect(grid_, &grid::UnboundGrid::change, this, [this] { emit DataModified(); });
-  connect(grid_, &grid::UnboundGrid::addNewStarted, this, [this] { emit DataModified(); });
+  connect(grid_, &grid::UnboundGrid::addNewStarted, this, [this] {
+    // A line belongs to the file shown when its typing began.
+    bindLines();
+    emit DataModified();
+  });
   connect(grid_, &grid::UnboundGrid::dataError, this, [](int, int* response) { *response = 0; });
   connect(grid_, &grid::UnboundGrid::buttonClick, this, &QuickEntry::OpenCellEditor);
   connect(grid_, &grid::UnboundGrid::fetchCellStyle, this,

@@ -119,8 +119,8 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
       cells += u'|' + value_marks::bg_mark(report, rs->Fields("value"));
     }
     const QVariant comment = rs->Fields("comment");
-    cells += u'|' + pages::cellText(vsp, common::GetEvent(rs->Fields("event"))) + u'|' +
-             (comment.isNull() ? QString() : pages::cellTextKeepingLines(vsp, comment.toString()));
+    cells += u'|' + pages::cellText(vsp, common::GetEvent(rs->Fields("event"), report.DatabaseName())) +
+             u'|' + (comment.isNull() ? QString() : pages::cellTextKeepingLines(vsp, comment.toString()));
     const QString date = u'|' + shortDate(vdate);
     if (!lastDay || *lastDay != day) {
       // A day row stands on the page of its first entry: both begin the next

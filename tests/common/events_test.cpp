@@ -42,8 +42,11 @@ class EventCodes : public ::testing::Test {
     saved_ = library();
     library().objLanguage = eventLanguage();
     library().sDBPassword = patient->password();
-    library().aCustomEventNames.clear();
+    library().customEventNames.clear();
   }
+  // Own event names kept for a file that is never read.
+  static QStringList& namesOf(const QString& file) { return library().customEventNames[file]; }
+  static inline const QString kNamed = QStringLiteral("named.mdb");
   void TearDown() override { library() = saved_; }
 
   static zevaro::testing::PatientDb* patient;
@@ -80,8 +83,8 @@ zevaro::testing::PatientDb* EventCodes::patient = nullptr;
 
 TEST_F(EventCodes, TextsByRange) {
   const zevaro::test::MissingTextsAllowed unknownNumbersOnPurpose;
-  library().aCustomEventNames = QStringList();
-  for (int n = 0; n < 19; ++n) library().aCustomEventNames.append(QStringLiteral("C%1").arg(n));
+  namesOf(kNamed) = QStringList();
+  for (int n = 0; n < 19; ++n) namesOf(kNamed).append(QStringLiteral("C%1").arg(n));
   struct Case {
     QVariant code;
     QString text;
@@ -114,20 +117,20 @@ TEST_F(EventCodes, TextsByRange) {
       {QString("x"), ""},
       {QVariant(), "E0"},  // Empty counts as 0
   };
-  for (const auto& c : cases) EXPECT_EQ(GetEvent(c.code), c.text) << c.code.toString().toStdString();
+  for (const auto& c : cases) EXPECT_EQ(GetEvent(c.code, kNamed), c.text) << c.code.toString().toStdString();
 
   // Code 49 belongs to the patient's own events, not to language text 849.
-  library().aCustomEventNames.append(QStringLiteral("C19"));
-  EXPECT_EQ(GetEvent(49), "C19");
+  namesOf(kNamed).append(QStringLiteral("C19"));
+  EXPECT_EQ(GetEvent(49, kNamed), "C19");
 }
 
 TEST_F(EventCodes, WithoutLanguageOnlyFixedAndOwnTextsRemain) {
   library().objLanguage.reset();
-  library().aCustomEventNames = QStringList{"Eigen0"};
-  EXPECT_EQ(GetEvent(5), "");
-  EXPECT_EQ(GetEvent(120), "");
-  EXPECT_EQ(GetEvent(30), "Eigen0");
-  EXPECT_EQ(GetEvent(1001), "Hypo-Alarm");
+  namesOf(kNamed) = QStringList{"Eigen0"};
+  EXPECT_EQ(GetEvent(5, kNamed), "");
+  EXPECT_EQ(GetEvent(120, kNamed), "");
+  EXPECT_EQ(GetEvent(30, kNamed), "Eigen0");
+  EXPECT_EQ(GetEvent(1001, kNamed), "Hypo-Alarm");
 }
 
 TEST(EventTimeSlots, MealEventsMapToTheirSlots) {
@@ -234,13 +237,14 @@ TEST_F(EventCodes, UserOrderRearrangesHidesAndRepeats) {
 TEST_F(EventCodes, OwnEventsAreReadAnewFromTheDatabase) {
   QComboBox list;
   FillEventCombo(patient->path(), &list, "", 5);
-  EXPECT_EQ(library().aCustomEventNames, (QStringList{"Eigen0", "", "Eigen2", "Eigen3", "Eigen4", "Eigen5"}));
-  EXPECT_EQ(GetEvent(35), "Eigen5");  // named, but only the first five are offered
+  EXPECT_EQ(customEventNames(patient->path()),
+            (QStringList{"Eigen0", "", "Eigen2", "Eigen3", "Eigen4", "Eigen5"}));
+  EXPECT_EQ(GetEvent(35, patient->path()), "Eigen5");  // named, but only the first five are offered
 
   // A database that cannot be opened leaves no names: the list has no own events.
   FillEventCombo(patient->folder() + "/missing.db", &list, "", 5);
   EXPECT_EQ(codesOf(list), defaultOrderWhere([](int c) { return c < 27; }));
-  EXPECT_EQ(GetEvent(30), "");
+  EXPECT_EQ(GetEvent(30, patient->folder() + "/missing.db"), "");
 }
 
 TEST_F(EventCodes, SelectByItemData) {
@@ -278,7 +282,7 @@ TEST_F(EventCodes, CodesTheShippedPackDoesNotNameShowTheirNumber) {
       {171, ""},
       {31, ""},  // own event without a name
   };
-  for (const Case& c : cases) EXPECT_EQ(GetEvent(c.code), c.text) << c.code;
+  for (const Case& c : cases) EXPECT_EQ(GetEvent(c.code, kNamed), c.text) << c.code;
 
   QComboBox list;
   FillEventCombo(patient->path(), &list, "", 3);

@@ -135,18 +135,17 @@ TEST(PatientReader, StockComments) {
 TEST(PatientReader, CustomEvents) {
   ReaderDb db;
   QStringList names{"old", "older"};
-  db_GetCustomEvents(db.path(), names);
+  EXPECT_TRUE(db_GetCustomEvents(db.path(), names));
   EXPECT_EQ(names, QStringList{""});
   db.row("customevents", {{"evno", 2}, {"Event", "Pumpe"}})
       .row("customevents", {{"evno", 0}, {"Event", "Arbeit"}});
   db_GetCustomEvents(db.path(), names);
   EXPECT_EQ(names, (QStringList{"Arbeit", "", "Pumpe"}));
   db.row("customevents", {{"evno", 5}, {"Event", "zu weit"}});
-  db_GetCustomEvents(db.path(), common::library().aCustomEventNames);
-  EXPECT_EQ(common::library().aCustomEventNames, (QStringList{"Arbeit", "", "Pumpe", ""}));
-  db_GetCustomEvents("/nonexistent/patient.mdb", names);
+  EXPECT_TRUE(db_GetCustomEvents(db.path(), names));
+  EXPECT_EQ(names, (QStringList{"Arbeit", "", "Pumpe", ""}));
+  EXPECT_FALSE(db_GetCustomEvents("/nonexistent/patient.mdb", names));
   EXPECT_EQ(names, QStringList{""});
-  common::library().aCustomEventNames.clear();
 }
 
 TEST(PatientReader, LaboratoryDefinitions) {

@@ -3,9 +3,11 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "database/day_info.h"
 #include "database/patient_settings.h"
 #include "dialog_fixture.h"
 #include "dialogs/food_library.h"
@@ -135,6 +137,57 @@ TEST_F(MealDialog, StoringReplacesTheItems) {
   EXPECT_DOUBLE_EQ(value(header, "value").toDouble(), 2);
   EXPECT_EQ(value(header, "comment").toString(), "alt");  // an empty comment keeps the stored one
   EXPECT_EQ(itemRows(id + 1), QStringList{"X"});          // the other meal keeps its items
+}
+
+// A meal whose value a grid corrected from 3 to 4 while its one nutrient row,
+// made from the value, still says 3: the dialog shows the meal's 4, and OK
+// unchanged stores 4 in the meal and its nutrient row, so that the nutrient
+// sums read 4. A meal with chosen food items shows and keeps them.
+TEST_F(MealDialog, OkUnchangedKeepsACorrectedValueAndChosenItems) {
+  struct Case {
+    const char* name;
+    std::function<void()> fill;
+    QStringList shownBe;
+    double value;
+    double nutrientSum;
+  };
+  const std::vector<Case> cases{
+      {"nutrient row made from the value",
+       [&] { db.meal("3/7/2004", "12:00", 4, "Brot").mealItem("Brot", 3); },
+       {"4,0"},
+       4,
+       4},
+      {"chosen food items",
+       [&] { db.meal("3/7/2004", "12:00", 3, "Mittag").mealItem("Brot", 2, 24).mealItem("Apfel", 1, 12); },
+       {"2,0", "1,0"},
+       3,
+       3},
+      {"one chosen food item with carbohydrate",
+       [&] { db.meal("3/7/2004", "12:00", 4, "Brot").mealItem("Vollkorn", 3, 36); },
+       {"3,0"},
+       3,
+       3},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    db.execute(QStringLiteral("DELETE FROM detailed_intakes"));
+    db.execute(QStringLiteral("DELETE FROM intakes"));
+    test.fill();
+    const auto id = qint32(db.lastId());
+    open(meal(id), [&](QDialog& dialog) {
+      QStringList shown;
+      for (int row = 0; row < itemsOf(dialog)->rowCount() - 1; ++row)
+        shown << itemsOf(dialog)->index(row, 1).data().toString();
+      EXPECT_EQ(shown, test.shownBe);
+      clickOk(dialog);
+    });
+    const QString header = QStringLiteral("SELECT * FROM intakes WHERE ID=%1").arg(id);
+    EXPECT_DOUBLE_EQ(value(header, "value").toDouble(), test.value);
+    zevaro::database::NutrientRow sums;
+    ASSERT_TRUE(zevaro::database::db_GetIntakeInfo(db.path(), db.date("3/7/2004"), db.date("3/7/2004"), 0,
+                                                   db.time("23:59"), QString(), QString(), sums, -1));
+    EXPECT_FLOAT_EQ(sums.be, float(test.nutrientSum));
+  }
 }
 
 TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {

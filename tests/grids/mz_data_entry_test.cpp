@@ -5,6 +5,7 @@
 #include "grids/mz_data_entry.h"
 
 #include "common/language_text.h"
+#include "database/day_info.h"
 #include "fixtures/render_output.h"
 #include "grid_fixture.h"
 #include "platform/automation/memory_property_bag.h"
@@ -115,6 +116,28 @@ TEST_F(MealGrid, ASaveKeepsFoodItemsNutrientsFlagsImportIdAndPatient) {
   EXPECT_TRUE(control.Action(1));
   EXPECT_TRUE(items("detailed_intakes", breakfast).isEmpty());
   EXPECT_EQ(items().size(), 1);
+}
+
+// A meal corrected in the grid: the nutrient row the writer made from its
+// value follows the new value, and the nutrient sums read it; the meal whose
+// food items were chosen keeps them.
+TEST_F(MealGrid, ACorrectedValueCarriesItsNutrientRowAndChosenItemsStay) {
+  control.RefreshData();
+  addRow("07.03.2004", "19:00", "3", "Brot");
+  ASSERT_TRUE(control.Action(1));
+  const qint64 bread = control.rows()[2].id;
+  ASSERT_EQ(items("detailed_intakes", bread), QStringList{QString("%1|Brot|3|0|0").arg(bread)});
+  const QStringList chosen = items("detailed_intakes", breakfast);
+
+  type(control, 2, MZDataEntry::kBreadUnits, "4");
+  type(control, 0, MZDataEntry::kBreadUnits, "5");
+  ASSERT_TRUE(control.Action(1));
+  EXPECT_EQ(items("detailed_intakes", bread), QStringList{QString("%1|Brot|4|0|0").arg(bread)});
+  EXPECT_EQ(items("detailed_intakes", breakfast), chosen);
+  database::NutrientRow sums;
+  ASSERT_TRUE(database::db_GetIntakeInfo(db.path(), db.date("3/7/2004"), db.date("3/7/2004"), 0,
+                                         db.time("23:59"), QString(), QString(), sums, -1));
+  EXPECT_FLOAT_EQ(sums.be, 2 + 1.5 + 4);
 }
 
 TEST_F(MealGrid, AMealAtMidnightWithoutBreadUnitsComesBack) {

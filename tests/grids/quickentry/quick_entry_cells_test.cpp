@@ -113,7 +113,7 @@ TEST_F(QuickEntryTest, CellsShowAndStoreWhatIsTyped) {
     if (column != QuickEntry::kRapid && column != QuickEntry::kPicture) {
       EXPECT_EQ(cell(column), "") << column;
     }
-  EXPECT_EQ(cell(QuickEntry::kEvent), zevaro::common::GetEvent(0));
+  EXPECT_EQ(cell(QuickEntry::kEvent), zevaro::common::GetEvent(0, db.path()));
 
   struct Case {
     int column;

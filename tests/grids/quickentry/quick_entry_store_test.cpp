@@ -288,7 +288,8 @@ TEST_F(QuickEntryTest, KeptLinesWhosePatientCannotBeWrittenStayAndTheFailureIsSa
 }
 
 // Every kind of a stored line that the user corrects is rewritten under the
-// id of its entry; a meal keeps its one nutrient row.
+// id of its entry; a meal keeps its one nutrient row, which takes the
+// corrected bread units.
 TEST_F(QuickEntryTest, ACorrectedLineReplacesTheEntryOfEveryKind) {
   struct Kind {
     int column;
@@ -327,6 +328,10 @@ TEST_F(QuickEntryTest, ACorrectedLineReplacesTheEntryOfEveryKind) {
   auto query = session.open(QStringLiteral("SELECT COUNT(*) AS n FROM detailed_intakes"));
   ASSERT_TRUE(query.isOpen() && query.moveFirst());
   EXPECT_EQ(query.field("n").toInt(), 1);
+  // The nutrient row made from the meal's value follows the corrected value.
+  auto item = session.open(QStringLiteral("SELECT be FROM detailed_intakes"));
+  ASSERT_TRUE(item.isOpen() && item.moveFirst());
+  EXPECT_EQ(item.field("be").toString(), "2");
 }
 
 TEST_F(QuickEntryTest, SavePathsReadBackAsTyped) {
