@@ -88,18 +88,23 @@ void AnalyzingChart::draw(short mode) {
   }
   canvas::Canvas& target = onScreen ? graph() : printout();
   target.Cls();
-  graph().setBackColor(BackColor_);
+  // The screen picture and its marks, limit lines and entries stay as they
+  // were drawn while a drawing goes elsewhere: a mark answers only while the
+  // picture it was drawn on is shown.
+  if (onScreen) graph().setBackColor(BackColor_);
   chartReady_ = false;
 
   automation::errorState().clear();
-  beginReads();
+  beginReads(DatabaseName_);
   database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
   if (graphtype_ < graphhourGlucoseTherapyPercent || graphtype_ == graphhourGlucoseWeekDay) setScaleTop(0);
 
   automation::errorState().clear();
   if (const auto text = common::loadres(2011)) setStatusText(*text);
-  lineHypo_->hide();
-  lineHyper_->hide();
+  if (onScreen) {
+    lineHypo_->hide();
+    lineHyper_->hide();
+  }
 
   if (!dispatchRenderer(target)) {
     // The grid could not be drawn: nothing more is drawn and the chart is
@@ -115,7 +120,7 @@ void AnalyzingChart::draw(short mode) {
   CleanUp();
   chartReady_ = true;
   BackColorGraph_ = rememberedBackColorGraph;
-  placeLimitLines();
+  if (onScreen) placeLimitLines();
   // A renderer whose entries could not be read leaves that notice behind.
   sayReadResult();
   setBusy(false);
@@ -143,8 +148,10 @@ bool AnalyzingChart::dispatchRenderer(canvas::Canvas& target) {
       drawing::draw_grid(gridParams_, target, gridMode, Show24hMode_);
       if (gridFailed()) return false;
       bothPasses([&](const QString& list) { DrawHourGlucose(target, Show24hMode_, list); });
-      lineHypo_->setVisible(ShowGlucoseHypoLine_);
-      lineHyper_->setVisible(ShowGlucoseHyperLine_);
+      if (&target == &graph()) {
+        lineHypo_->setVisible(ShowGlucoseHypoLine_);
+        lineHyper_->setVisible(ShowGlucoseHyperLine_);
+      }
       break;
     }
     case graphHourGlucoseHiLoAvg:

@@ -18,13 +18,22 @@ float millimetresInTwips(const QVariant& value) {
   return mm ? float(common::mm2twp(mm.value())) : 0.0f;
 }
 
+// Whether an analysis prints on paper (and so reads the file): analyses 0 to
+// 10 but the pie.
+bool printsOnPaper(short mode) {
+  return mode >= AnalyzingChart::graphHourGlucose && mode <= AnalyzingChart::graphhourInsulinBarPlain &&
+         mode != AnalyzingChart::graphhourglucosePie;
+}
+
 }  // namespace
 
 void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                                 const QVariant& lHm, bool NoGrid) {
   const bool nested = printing_;
   printing_ = true;
-  if (!nested) beginReads();
+  // A print that reads nothing leaves the chart's notice as it is.
+  const bool reads = qobject_cast<printer::Printer*>(vsp) != nullptr && printsOnPaper(graphtype_);
+  if (!nested && reads) beginReads(DatabaseName_);
   database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
   gridParams_ = drawing::GridParams{};
   gridParams_.box.left = millimetresInTwips(lXm);
@@ -38,7 +47,7 @@ void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVarian
   PrintGlucose(vsp, graphtype_, QString());
   CleanUp();
   if (nested) return;
-  sayReadResult();
+  if (reads) sayReadResult();
   printing_ = false;
   if (screenDrawPending_) {
     screenDrawPending_ = false;
@@ -51,12 +60,13 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
   if (StartTime_ == -1) setStartTime(0);
   const bool nested = printing_;
   printing_ = true;
-  if (!nested) beginReads();
+  auto* page = qobject_cast<printer::Printer*>(vsp);
+  const bool reads = page != nullptr && printsOnPaper(mode);
+  if (!nested && reads) beginReads(DatabaseName_);
   setBusy(true);
   const auto unit = automation::cInt(bgUnit_);
   const QString unitText = !unit || unit.value() == 0 ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
 
-  auto* page = qobject_cast<printer::Printer*>(vsp);
   if (page) {
     switch (mode) {
       case graphHourGlucose:
@@ -107,7 +117,7 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
   }
   chartReady_ = true;
   if (nested) return;
-  sayReadResult();
+  if (reads) sayReadResult();
   printing_ = false;
   if (screenDrawPending_) {
     screenDrawPending_ = false;

@@ -152,7 +152,7 @@ void GlucoseChart::draw(short mode) {
   }
   nDays_ = calendarDays(datefrom_, DateUntil_);
 
-  beginReads();
+  beginReads(DatabaseName_);
   if (opened != 0) noteReadFailed();
   setScaleFromData(kScreenScaleFloor, opened == 0);
   gridParams_.AxisTitleLeft = leftAxisTitle();
@@ -191,7 +191,7 @@ void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   chartReady_ = false;
 
   automation::errorState().clear();
-  beginReads();
+  beginReads(DatabaseName_);
   if (opened != 0) noteReadFailed();
   setScaleFromData(kPaperScaleFloor, opened == 0);
   gridParams_.AxisTitleLeft = leftAxisTitle();
@@ -220,8 +220,14 @@ void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
 }
 
 void GlucoseChart::GetStats() {
+  // The figures are all of the file named now, or none: a file that cannot be
+  // read (missing, a wrong password, damaged) publishes no figure, least of
+  // all one of the file read before, and says so.
+  beginReads(DatabaseName_);
+  std::optional<QVariant> hypoCount, hyperCount, targetCount, deviation, average, count;
   const bool opened =
       database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
+  if (!opened) noteReadFailed();
   const auto query = [this](const QString& condition) {
     database::db_OpenRecordset(database::objDatabase(), database::objRecordset(),
                                database::SQL_GlucoseStats(0, datefrom_, DateUntil_, 0, kEndOfDay, condition,
@@ -232,20 +238,31 @@ void GlucoseChart::GetStats() {
   const QString hyper = QString::number(bgHyper_);
   if (opened) {
     query(QStringLiteral("<") + hypo);
-    if (const auto v = firstRowValue(QStringLiteral("values"))) setnBGHypo(*v);
+    hypoCount = firstRowValue(QStringLiteral("values"));
     query(QStringLiteral(">") + hyper);
-    if (const auto v = firstRowValue(QStringLiteral("values"))) setnBGHyper(*v);
+    hyperCount = firstRowValue(QStringLiteral("values"));
     query(QStringLiteral("BETWEEN ") + hypo + QStringLiteral(" AND ") + hyper);
-    if (const auto v = firstRowValue(QStringLiteral("values"))) setnBGTarget(*v);
+    targetCount = firstRowValue(QStringLiteral("values"));
     // A text that is no value condition fails this query alone.
     if (database::normalizeValueCondition(Criteria_)) {
       query(Criteria_);
-      if (const auto v = firstRowValue(QStringLiteral("iSD"))) setsd(*v);
-      if (const auto v = firstRowValue(QStringLiteral("iAVGValue"))) setBGAVG(*v);
-      if (const auto v = firstRowValue(QStringLiteral("values"))) setnBG(*v);
+      deviation = firstRowValue(QStringLiteral("iSD"));
+      average = firstRowValue(QStringLiteral("iAVGValue"));
+      count = firstRowValue(QStringLiteral("values"));
     }
   }
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+  const bool failed = readsFailed();
+  const auto publish = [failed](const std::optional<QVariant>& figure) {
+    return failed ? QVariant() : figure.value_or(QVariant());
+  };
+  setnBGHypo(publish(hypoCount));
+  setnBGHyper(publish(hyperCount));
+  setnBGTarget(publish(targetCount));
+  setsd(publish(deviation));
+  setBGAVG(publish(average));
+  setnBG(publish(count));
+  sayFailedReads();
 }
 
 void GlucoseChart::draw_graph_alt() {

@@ -137,7 +137,7 @@ void PressureChart::draw(short mode) {
     target.Cls();
   }
   gridParams_.bpShowTargetArea = bpShowTargetArea_;
-  beginReads();
+  beginReads(DatabaseName_);
 
   if (ShowDiastole_ || ShowSystole_) {
     gridParams_.AxisTitleLeft = common::loadres(3000).value_or(gridParams_.AxisTitleLeft);
@@ -193,7 +193,7 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   chartReady_ = false;
 
   automation::errorState().clear();
-  beginReads();
+  beginReads(DatabaseName_);
   // The printed scale reaches the highest reading of every series the page
   // shows, so that no reading is cut at the top of the box.
   // Only the line charts draw the pulse; the other chart types draw the

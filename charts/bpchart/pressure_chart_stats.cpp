@@ -19,12 +19,16 @@ void PressureChart::GetStats() {
   // The statistics cover whole days of every weekday and every reading, meter
   // and sensor alike. A read that fails leaves no figure of an earlier read:
   // the published figures are emptied first.
-  setsd(QVariant());
-  setnBGHypo(QVariant());
-  setnBGHyper(QVariant());
-  setnBGTarget(QVariant());
+  const auto publishNone = [this] {
+    setsd(QVariant());
+    setnBGHypo(QVariant());
+    setnBGHyper(QVariant());
+    setnBGTarget(QVariant());
+  };
+  publishNone();
   const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
   if (!patient) return;
+  beginReads(DatabaseName_);
   using namespace database;
   const auto firstRow = [&](const QString& criteria, const QString& column) -> std::optional<QVariant> {
     db_OpenRecordset(objDatabase(), objRecordset(),
@@ -55,9 +59,15 @@ void PressureChart::GetStats() {
                        .value_or(QVariant()));
     }
     if (const auto deviation = firstRow(QString(), QStringLiteral("iSD"))) setsd(*deviation);
+  } else {
+    noteReadFailed();
   }
   db_cleanup(objDBEngine(), objDatabase(), objRecordset());
   automation::errorState().clear();
+  // A file that could not be read (missing, a wrong password, damaged) has
+  // no figures, and says so.
+  if (readsFailed()) publishNone();
+  sayFailedReads();
 }
 
 HitTestScope PressureChart::hitTestScope() const {

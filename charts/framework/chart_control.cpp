@@ -104,14 +104,23 @@ void ChartControl::setProgressText(int what) {
   if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
 }
 
-void ChartControl::beginReads() {
+void ChartControl::beginReads(const QString& file) {
   readFailed_ = false;
-  readFailuresAtStart_ = jet::readFailures().count;
+  readsOf_ = file;
+  readFailuresAtStart_ = jet::readFailuresOf(file).count;
+}
+
+bool ChartControl::readsFailed() {
+  if (jet::readFailuresOf(readsOf_).count != readFailuresAtStart_) readFailed_ = true;
+  return readFailed_;
 }
 
 void ChartControl::sayReadResult() {
-  if (jet::readFailures().count != readFailuresAtStart_) readFailed_ = true;
-  setStatusText(readFailed_ ? common::entriesNotRead() : QString());
+  setStatusText(readsFailed() ? common::entriesNotRead() : QString());
+}
+
+void ChartControl::sayFailedReads() {
+  if (readsFailed()) setStatusText(common::entriesNotRead());
 }
 
 void ChartControl::setBusy(bool busy) {

@@ -97,13 +97,22 @@ class ChartControl : public automation::Control {
   // language text 2003 with the language text `what` inserted, as every
   // series drawer reports its progress.
   void setProgressText(int what);
-  // The start of a drawing's reads and their end: the status text becomes
-  // language text 9603 when one of the reads failed, and is cleared when all
-  // of them were read. An empty period is never shown as if it were read,
-  // nor are the rows before a damaged page shown as the period: a step that
-  // fails while rows are read counts as a failed read too.
-  void beginReads();
+  // The start of a drawing's reads of the patient file `file` and their end:
+  // the status text becomes language text 9603 when one of the reads failed,
+  // and is cleared when all of them were read. An empty period is never shown
+  // as if it were read, nor are the rows before a damaged page shown as the
+  // period: a step that fails while rows are read counts as a failed read
+  // too. Only failed reads of `file` count: a read of another file that fails
+  // meanwhile (another control's, while a print lets messages run) is not
+  // this chart's.
+  void beginReads(const QString& file);
   void sayReadResult();
+  // The end of reads that add to the shown drawing or stand beside it (a
+  // display switch, the statistics): a failure is said; reads that succeed
+  // leave the drawing's notice as it is.
+  void sayFailedReads();
+  // Whether a read of the file failed since beginReads.
+  bool readsFailed();
 
   // `graph` takes the control's size (a hidden control gets no resize event,
   // so every screen drawing checks it first).
@@ -141,7 +150,9 @@ class ChartControl : public automation::Control {
   bool userMode_ = true;
   // Noted by the readers of a drawing, const ones included.
   mutable bool readFailed_ = false;
-  // The engine's count of failed reads when the drawing began.
+  // The file the reads read, and the engine's count of its failed reads when
+  // they began.
+  QString readsOf_;
   quint64 readFailuresAtStart_ = 0;
 };
 

@@ -111,7 +111,10 @@ QString hitTestSql(qint16 series, OleDate when, qint32 value, qint32 id, const H
   return sql;
 }
 
-bool FindDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, const HitTestScope& scope,
+namespace {
+
+// What a lookup reads into the point; false when it found no entry.
+bool readDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, const HitTestScope& scope,
                    HitTestExtras* extras) {
   const QString sql = hitTestSql(series, when, value, point.id, scope);
   if (sql.isEmpty()) return false;
@@ -186,21 +189,34 @@ bool FindDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, 
   return true;
 }
 
+// A lookup that found nothing leaves no current entry: the entry shown
+// before (perhaps of another file) is not the one at the pointer.
+bool foundOrCleared(bool found, DataPoint& point) {
+  if (!found) {
+    DataPoint none;
+    none.series = point.series;
+    point = none;
+  }
+  return found;
+}
+
+}  // namespace
+
+bool FindDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, const HitTestScope& scope,
+                   HitTestExtras* extras) {
+  return foundOrCleared(readDataPoint(series, when, value, point, scope, extras), point);
+}
+
 bool FindDrawnEntry(const DrawnMark& mark, qint16 series, OleDate when, qint32 value, DataPoint& point,
                     const HitTestScope& scope, HitTestExtras* extras) {
-  const qint32 earlierId = point.id;
   if (mark.id > 0) {
     point.id = mark.id;
-    if (FindDataPoint(series, 0, 0, point, scope, extras)) return true;
-    point.id = earlierId;
-    return false;
+    return FindDataPoint(series, 0, 0, point, scope, extras);
   }
   // A day's bar: the entries of its day, at the time of day of the pointer.
   point.id = 0;
   const OleDate moment = mark.day + (when - std::floor(when));
-  if (mark.day != 0 && FindDataPoint(series, moment, value, point, scope, extras)) return true;
-  point.id = earlierId;
-  return false;
+  return foundOrCleared(mark.day != 0 && readDataPoint(series, moment, value, point, scope, extras), point);
 }
 
 }  // namespace zevaro::charts

@@ -58,16 +58,19 @@ struct HitTestExtras {
 // into `point`: by position the entry nearest to `when` and `value`, one
 // minute weighing as much as one unit of value, the earlier one on a tie; by id
 // (point.id above 0) that entry. On success the record fields, the lock flag
-// and the file of `point` are filled and the result is true; otherwise `point` and
-// `extras` keep their values. The series code of `point` is the caller's.
+// and the file of `point` are filled and the result is true; otherwise the
+// result is false and `point` names no entry (record id 0, no file, every
+// field empty but its series code), so that nothing is edited or deleted in
+// its name; `extras` keep their values. The series code of `point` is the
+// caller's.
 bool FindDataPoint(qint16 series, automation::OleDate when, qint32 value, DataPoint& point,
                    const HitTestScope& scope, HitTestExtras* extras = nullptr);
 
 // Reads the entry a mark of the last drawing stands for into `point`, looked
 // up as `series`: the entry with the mark's record id; for a bar of a day's
 // entries the entry of that day nearest to the time of `when` and to `value`
-// (as FindDataPoint picks it). False, with `point` as it was, when the entry
-// is no longer in the file.
+// (as FindDataPoint picks it). False, with `point` naming no entry (as
+// FindDataPoint leaves it), when the entry is no longer in the file.
 bool FindDrawnEntry(const DrawnMark& mark, qint16 series, automation::OleDate when, qint32 value,
                     DataPoint& point, const HitTestScope& scope, HitTestExtras* extras = nullptr);
 

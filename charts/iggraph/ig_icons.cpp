@@ -13,6 +13,7 @@
 #include "charts/iggraph/insulin_graph.h"
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_diary.h"
 #include "database/sql_literals.h"
 #include "database/sql_protocol.h"
@@ -210,7 +211,10 @@ QString InsulinGraph::pumpEventQuery(PumpFamily family) const {
                               QString::fromLatin1(familyCondition(family)));
 }
 
-void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas&) {
+void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas& target) {
+  // The markers lie over the screen picture and stand for entries of the file
+  // it was drawn from: a drawing elsewhere adds none to it (nor draws any).
+  if (&target != &graph()) return;
   setProgressText(kScreenText);
   ChartIconArray& icons = *pumpIcons(family);
   // A day shows as many cartridge and catheter icons as fit side by side, and
@@ -218,8 +222,10 @@ void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas&) {
   const bool battery = family == kBatteryChange;
   const qint32 cap = battery ? 32767 : iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth());
   ui::BusyPointer busy(this);
+  const database::EntryFile file = drawnFile(DatabaseName_);
+  const database::PasswordOfFile password(file);
   int placed = 0;
-  walkMarks(openRows(*this, DatabaseName_, pumpEventQuery(family)), cap, !battery,
+  walkMarks(openRows(*this, file.path, pumpEventQuery(family)), cap, !battery,
             [&](jet::Recordset& row, bool shown) {
               const QVariant day = row.Fields(u"vdate"_s);
               if (!shown || !database::IsValidDate(day)) return;
@@ -242,10 +248,12 @@ void InsulinGraph::showPumpMarkers(PumpFamily family, bool shown) {
   pumpIcons(family)->reset();
   const std::optional<qint16> type = chartType();
   const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
-  if (!shown || !barChart || DatabaseName_.isEmpty()) return;
-  beginReads();
+  if (!shown || !barChart || drawnFile(DatabaseName_).empty()) return;
+  // A failed read of the markers is said; a sound one leaves the notice of
+  // the drawing they are added to.
+  beginReads(drawnFile(DatabaseName_).path);
   DrawPumpEvents(family, graph());
-  sayReadResult();
+  sayFailedReads();
 }
 
 void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {

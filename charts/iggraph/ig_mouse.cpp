@@ -625,7 +625,8 @@ void InsulinGraph::GetStats() {
   // A patient that is no number selects no readings.
   const std::optional<qint32> patient = patientNumber(PatientID_);
   if (patient && *patient >= -32768 && *patient <= 32767) {
-    db_init(objDBEngine(), objDatabase(), DatabaseName_, true);
+    beginReads(DatabaseName_);
+    if (db_init(objDBEngine(), objDatabase(), DatabaseName_, true) != 0) noteReadFailed();
     const QString sql =
         SQL_GlucoseStats(qint16(*patient), datefrom_, DateUntil_, 0, automation::toOleTime(QTime(23, 59, 59)),
                          QString(), u"0"_s, QString());
@@ -643,6 +644,10 @@ void InsulinGraph::GetStats() {
     }
     automation::errorState().clear();
     db_cleanup(objDBEngine(), objDatabase(), objRecordset());
+    // A file that could not be read (missing, a wrong password, damaged) has
+    // no figures, and says so.
+    if (readsFailed()) sd = average = count = QVariant();
+    sayFailedReads();
   }
   setsd(sd);
   setIGAVG(average);

@@ -387,9 +387,11 @@ class InsulinGraph : public ChartControl {
   void resetIcons();
   IconPeriod iconPeriod(bool medication) const;
   QString pumpEventQuery(PumpFamily family) const;
+  // The pump markers of a family over the screen picture, read from the file
+  // it was drawn from; a drawing on any other picture places none.
   void DrawPumpEvents(PumpFamily family, canvas::Canvas& target);
   // A display switch of a family was written: the markers over the chart on
-  // the screen follow it at once.
+  // the screen follow it at once, from the file the picture was drawn from.
   void showPumpMarkers(PumpFamily family, bool shown);
   void PrintPumpEvents(PumpFamily family, printer::Printer& vsp);
 

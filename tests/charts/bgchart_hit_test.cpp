@@ -126,7 +126,7 @@ TEST_F(BgChartHitTest, SensorReadingsAreNeverHit) {
   EXPECT_FALSE(find(kSeriesGlucose, at(3, 7, 8, 0), 120, point));
   point.id = qint32(sensor);
   EXPECT_FALSE(find(kSeriesGlucose, 0, 0, point));
-  EXPECT_EQ(point.id, sensor);  // kept
+  EXPECT_EQ(point.id, 0);  // no entry found, none named
 }
 
 TEST_F(BgChartHitTest, InsulinHasNoValueWindowAndBasalMarksRapid) {
@@ -160,15 +160,22 @@ TEST_F(BgChartHitTest, TimeWindowOverMidnightAndWeekdays) {
   EXPECT_TRUE(find(kSeriesGlucose, at(3, 7, 12, 0), 100, workday, QStringLiteral("0")));
 }
 
-TEST_F(BgChartHitTest, ByIdOfAnotherTableFailsAndKeepsThePoint) {
+// A lookup that finds nothing names no entry: not the one shown before, nor
+// the file it came from, so that nothing is edited or deleted in its name.
+TEST_F(BgChartHitTest, ByIdOfAnotherTableFailsAndNamesNoEntry) {
   db.sport("3/7/2004", "10:00", 45, QStringLiteral("Laufen"));
   const qint64 sport = db.lastId();
   db.glucose("3/7/2004", "09:00", 100);
   DataPoint point;
+  point.series = kSeriesSport;
   point.id = qint32(sport) + 100;
   point.desc = QStringLiteral("vorher");
+  point.file = zevaro::database::EntryFile(QStringLiteral("/elsewhere/other.pxd"), QStringLiteral("pw"));
   EXPECT_FALSE(find(kSeriesSport, 0, 0, point));
-  EXPECT_EQ(point.desc, QStringLiteral("vorher"));
+  EXPECT_EQ(point.id, 0);
+  EXPECT_EQ(point.desc, QString());
+  EXPECT_TRUE(point.file.empty());
+  EXPECT_EQ(point.series, kSeriesSport);
 
   point.id = qint32(sport);
   ASSERT_TRUE(find(kSeriesSport, 0, 0, point));
@@ -187,11 +194,11 @@ TEST_F(BgChartHitTest, MethodSetsAndClearsTheLock) {
   ASSERT_TRUE(find(kSeriesGlucose, at(3, 7, 18, 0), 200, point, QString(), &extras));
   EXPECT_FALSE(point.locked);
   EXPECT_EQ(extras.method, 0);
-  // A failed lookup leaves the lock as it was.
+  // A failed lookup names no entry, locked or not.
   point.locked = true;
   point.id = 0;
   EXPECT_FALSE(find(kSeriesGlucose, at(3, 7, 18, 0), 400, point));
-  EXPECT_TRUE(point.locked);
+  EXPECT_FALSE(point.locked);
 }
 
 TEST_F(BgChartHitTest, WithoutADayEveryDayIsACandidateAndTheSumDoesNotOverflow) {

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "bgchart_mouse_fixture.h"
@@ -20,13 +21,18 @@
 #include "charts/framework/chart_overlays.h"
 #include "charts/iggraph/insulin_graph.h"
 #include "common/form_controls.h"
+#include "common/language_text.h"
 #include "dialogs/register_dialogs.h"
+#include "fixtures/damaged_table.h"
+#include "platform/automation/late_binding.h"
 #include "platform/jet/db_engine.h"
+#include "platform/printer/printer.h"
 
 namespace chart_test {
 namespace {
 
 using zevaro::charts::ChartControl;
+using zevaro::charts::ChartIcon;
 using zevaro::charts::ChartLabel;
 using zevaro::charts::DrawnMark;
 
@@ -273,6 +279,286 @@ TEST_F(EntryFileBinding, AChartActsOnTheFileItWasDrawnFromAfterTheHostNamedAnoth
   for (const ChartCase& c : kCharts) {
     SCOPED_TRACE(c.name);
     session(c);
+  }
+}
+
+// ---- every published member ------------------------------------------------------
+
+// The controls that show entries, as a host places them: each shows every
+// series it has.
+struct ControlCase {
+  const char* name;
+  const char* progId;
+};
+
+const ControlCase kControls[] = {
+    {"glucose chart", "ZEVARO4OCX.bgChart"}, {"pressure chart", "ZEVARO4OCX.bpChart"},
+    {"insulin graph", "ZEVARO4OCX.IGGraph"}, {"analysis chart", "ZEVARO4OCX.bgAnalyzingChart"},
+    {"lab chart", "ZEVARO4OCX.LabChart"},    {"nutrition analysis", "ZEVARO4OCX.NutritionAnalysis"},
+};
+
+// One entry of every kind in a file: A's on 2 March, B's (with the same
+// record ids) on 9 March with other values. The insulin entries carry a
+// battery and a cartridge change of the pump.
+void everyEntry(PatientDb& db, bool a) {
+  const QString day = a ? QStringLiteral("3/2/2004") : QStringLiteral("3/9/2004");
+  db.glucose(day, "08:00", a ? 120 : 45);
+  db.pressure(day, "09:00", a ? 140 : 110, a ? 90 : 60, a ? 70 : 50);
+  // The icons stand 6 hours (some 17 pixels) apart, so that none covers another.
+  db.insulin(day, "02:00", a ? 4 : 9, 0, false, QString(), 70);
+  db.insulin(day, "08:00", a ? 6 : 2, 0, false, QString(), 73);
+  db.meal(day, "12:00", a ? 2 : 5).mealItem("Brot", a ? 2 : 5, a ? 24 : 60, a ? 120 : 300);
+  db.sport(day, "14:00", a ? 30 : 90, "Lauf");
+  db.medication(day, "20:00", a ? 1 : 3, "Tablette");
+  db.dayInfo(day, a ? 80 : 60);
+}
+
+// What a host sees a control show, and where a user reaches it: the entries'
+// marks and the icons over the screen picture.
+struct Shown {
+  struct Mark {
+    qint16 series;
+    qint32 id;
+    double day;
+    QRect area;
+    bool operator==(const Mark&) const = default;
+  };
+  struct Icon {
+    QString name;
+    QRect geometry;
+    QString tag;
+    bool operator==(const Icon&) const = default;
+  };
+  QImage picture;
+  std::vector<Mark> marks;
+  std::vector<Icon> icons;
+  bool operator==(const Shown&) const = default;
+};
+
+Shown shownOf(QWidget& control) {
+  Shown shown;
+  auto* chart = qobject_cast<ChartControl*>(&control);
+  if (chart == nullptr) return shown;
+  shown.picture = chart->graph().image();
+  for (const DrawnMark& mark : chart->drawnMarks().marks())
+    shown.marks.push_back({mark.series, mark.id, mark.day, mark.area.toAlignedRect()});
+  for (ChartIcon* icon : chart->graphView()->findChildren<ChartIcon*>()) {
+    if (icon->isVisible()) shown.icons.push_back({icon->objectName(), icon->geometry(), icon->tag()});
+  }
+  // In the order of their names: a placing raises an icon over the others.
+  std::sort(shown.icons.begin(), shown.icons.end(),
+            [](const Shown::Icon& x, const Shown::Icon& y) { return x.name < y.name; });
+  return shown;
+}
+
+// A host's use of one published member of a control.
+struct MemberUse {
+  QString name;
+  std::function<void(QWidget&)> use;
+};
+
+// Every published property write and method of the control, from its
+// meta-object: a Boolean is switched over and back, any other value written
+// as it stands; a method is called with a page for a printing control, 10 mm for
+// a measure, 1 for a mode and a file in `folder` for a picture. draw runs
+// off the screen (mode 1): a drawing on the screen reads the file named now.
+std::vector<MemberUse> publishedMembers(const QMetaObject& meta, zevaro::printer::Printer& page,
+                                        const QString& folder) {
+  std::vector<MemberUse> uses;
+  // The library-wide settings a host writes once, and the file and password
+  // this test names.
+  const QStringList unused{"LanguageDLL", "REGROOT", "DBPW", "DatabaseName"};
+  for (int i = QWidget::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i) {
+    const QMetaProperty property = meta.property(i);
+    const QString name = QLatin1String(property.name());
+    if (!property.isWritable() || unused.contains(name)) continue;
+    uses.push_back({name, [property](QWidget& control) {
+                      const QVariant value = property.read(&control);
+                      if (value.typeId() == QMetaType::Bool) property.write(&control, !value.toBool());
+                      property.write(&control, value);
+                    }});
+  }
+  for (int i = QWidget::staticMetaObject.methodCount(); i < meta.methodCount(); ++i) {
+    const QMetaMethod method = meta.method(i);
+    if (method.access() != QMetaMethod::Public || method.methodType() == QMetaMethod::Signal) continue;
+    const QString name = QLatin1String(method.name());
+    if (name.startsWith(QLatin1String("_q_"))) continue;
+    QVariantList arguments;
+    for (int p = 0; p < method.parameterCount(); ++p) {
+      switch (method.parameterType(p)) {
+        case QMetaType::QObjectStar:
+          arguments << QVariant::fromValue<QObject*>(&page);
+          break;
+        case QMetaType::QString:
+          arguments << (name.contains(QLatin1String("Pic")) ? folder + QStringLiteral("/picture.bmp")
+                                                            : QString());
+          break;
+        case QMetaType::Bool:
+          arguments << false;
+          break;
+        case QMetaType::Short:
+        case QMetaType::Int:
+          arguments << 1;
+          break;
+        default:
+          arguments << 10.0;
+          break;
+      }
+    }
+    uses.push_back(
+        {name + QStringLiteral("(%1)").arg(method.parameterCount()),
+         [name, arguments](QWidget& control) { zevaro::automation::callByName(&control, name, arguments); }});
+  }
+  return uses;
+}
+
+class EveryMember : public EntryFileBinding {
+ protected:
+  // The control shows A's entries of 1 to 14 March with every series it
+  // has; then the host names B with its password.
+  std::unique_ptr<QWidget> showAThenNameB(const ControlCase& c) {
+    std::unique_ptr<QWidget> control(
+        zevaro::automation::ControlFactory::instance().create(QLatin1String(c.progId)));
+    EXPECT_TRUE(control);
+    if (!control) return control;
+    if (auto* automation = qobject_cast<zevaro::automation::Control*>(control.get()))
+      automation->initProperties();
+    control->resize(960, 480);
+    control->show();
+    const auto setIf = [&](const char* name, const QVariant& value) {
+      if (control->metaObject()->indexOfProperty(name) >= 0) set(control.get(), name, value);
+    };
+    setIf("DBPW", a.password());
+    zevaro::common::library().sDBPassword = a.password();
+    set(control.get(), "DatabaseName", a.path());
+    set(control.get(), "datefrom", PatientDb::date(QStringLiteral("3/1/2004")));
+    set(control.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
+    for (const char* name : {"ShowDataToolTip", "ShowIntakes", "ShowMedicalData", "ShowActivities",
+                             "ShowInsulin1", "ShowInsulin2", "ShowBattery", "ShowCartridge", "ShowTube",
+                             "ShowGlucose", "AllowEdit", "AllowDelete"})
+      setIf(name, true);
+    setIf("EditOnClick", false);
+    setIf("ChartTypeIG", 0);
+    QTest::mouseMove(control.get(), QPoint(0, 0));
+    zevaro::automation::callByName(control.get(), QStringLiteral("RefreshData"));
+    setIf("DBPW", b.password());
+    zevaro::common::library().sDBPassword = b.password();
+    set(control.get(), "DatabaseName", b.path());
+    return control;
+  }
+
+  // Rests on every mark and icon shown: each reports an entry of A.
+  static void restOnEverything(ChartControl& chart) {
+    QSignalSpy moves(&chart, SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)));
+    const double aDay = PatientDb::date(QStringLiteral("3/2/2004"));
+    std::vector<QPoint> spots;
+    for (const DrawnMark& mark : chart.drawnMarks().marks()) spots.push_back(mark.area.center().toPoint());
+    for (const QPoint& spot : spots) QTest::mouseMove(chart.graphView(), spot);
+    for (ChartIcon* icon : chart.graphView()->findChildren<ChartIcon*>()) {
+      if (icon->isVisible()) QTest::mouseMove(icon, QPoint(2, 2));
+    }
+    for (const QList<QVariant>& move : moves) {
+      if (move[1].toInt() > 0) {
+        EXPECT_EQ(move[2].toDouble(), aDay) << "an entry of B shown on A's picture";
+      }
+    }
+  }
+};
+
+TEST_F(EveryMember, NoPublishedMemberReadsOrWritesAnotherFileIntoAShownPicture) {
+  everyEntry(a, true);
+  everyEntry(b, false);
+  const QByteArray bBefore = bytesOf(b.path());
+  zevaro::printer::Printer page;
+  page.StartDoc();
+  ui.answer(zevaro::ui::MessageAnswer::No);
+  for (const ControlCase& c : kControls) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> probe(
+        zevaro::automation::ControlFactory::instance().create(QLatin1String(c.progId)));
+    ASSERT_TRUE(probe);
+    for (const MemberUse& member : publishedMembers(*probe->metaObject(), page, a.folder())) {
+      SCOPED_TRACE(member.name.toStdString());
+      std::unique_ptr<QWidget> control = showAThenNameB(c);
+      ASSERT_TRUE(control);
+      const Shown before = shownOf(*control);
+      member.use(*control);
+      QApplication::processEvents();
+      auto* chart = qobject_cast<ChartControl*>(control.get());
+      // A member that draws the screen picture anew shows the file named now.
+      if (chart != nullptr && chart->drawnMarks().file().path == b.path()) continue;
+      const Shown after = shownOf(*control);
+      EXPECT_TRUE(after == before) << "the picture shows another file's entries";
+      if (chart != nullptr) restOnEverything(*chart);
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup != nullptr) popup->hide();
+    }
+  }
+  page.EndDoc();
+  EXPECT_TRUE(bytesOf(b.path()) == bBefore) << "B is untouched";
+}
+
+// An icon whose entry another control deleted: resting on it finds nothing,
+// and leaves no current entry behind, least of all the one shown before from
+// another file; Delete then deletes nothing anywhere.
+TEST_F(EveryMember, AnIconWhoseEntryIsGoneLeavesNothingToDelete) {
+  struct IconCase {
+    const ControlCase& control;
+    const ChartCase& menu;
+    const char* icons;
+    const char* table;
+  };
+  const IconCase cases[] = {
+      {kControls[0], kCharts[0], "picSport", "activities"},
+      {kControls[0], kCharts[0], "picMedical", "medicaldata"},
+      {kControls[1], kCharts[1], "picSport", "activities"},
+      {kControls[1], kCharts[1], "picMedical", "medicaldata"},
+      {kControls[2], kCharts[2], "picSport", "activities"},
+      {kControls[2], kCharts[2], "picMedical", "medicaldata"},
+      {kControls[2], kCharts[2], "picBattery", "insulin"},
+  };
+  ui.answer(zevaro::ui::MessageAnswer::Yes);
+  for (const IconCase& c : cases) {
+    SCOPED_TRACE(std::string(c.control.name) + ", " + c.icons);
+    for (PatientDb* db : {&a, &b}) {
+      for (const char* table : {"glucose", "pressure", "insulin", "intakes", "detailed_intakes", "activities",
+                                "medicaldata", "day_info"})
+        db->execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+      everyEntry(*db, db == &a);
+    }
+    const auto iconOf = [&](ChartControl& chart) -> ChartIcon* {
+      for (ChartIcon* icon : chart.graphView()->findChildren<ChartIcon*>()) {
+        if (icon->isVisible() && icon->objectName().startsWith(QLatin1String(c.icons))) return icon;
+      }
+      return nullptr;
+    };
+    // A chart showing A, rested on A's icon; then B named with its password
+    // and drawn.
+    std::unique_ptr<QWidget> control = showAThenNameB(c.control);
+    ASSERT_TRUE(control);
+    auto& chart = *qobject_cast<ChartControl*>(control.get());
+    set(&chart, "ConfirmDelete", false);
+    ChartIcon* shownOfA = iconOf(chart);
+    ASSERT_NE(shownOfA, nullptr);
+    const int id = shownOfA->tag().toInt();
+    QTest::mouseMove(shownOfA, QPoint(2, 2));
+    ASSERT_EQ(get(&chart, "CurrentID").toInt(), id);
+    chart.draw(0);
+    ChartIcon* shownOfB = iconOf(chart);
+    ASSERT_NE(shownOfB, nullptr);
+    ASSERT_EQ(shownOfB->tag().toInt(), id);
+
+    // Another control deletes B's entry; the user rests on its icon and deletes.
+    const QString byId = QStringLiteral("SELECT * FROM %1 WHERE ID=%2").arg(QLatin1String(c.table)).arg(id);
+    b.execute(QStringLiteral("DELETE FROM %1 WHERE ID=%2").arg(QLatin1String(c.table)).arg(id));
+    const QByteArray aBefore = bytesOf(a.path());
+    const QByteArray bBefore = bytesOf(b.path());
+    QTest::mouseMove(shownOfB, QPoint(3, 3));
+    EXPECT_EQ(get(&chart, "CurrentID").toInt(), 0) << "no current entry";
+    c.menu.menuItem(chart, 2)->trigger();
+    EXPECT_FALSE(fieldOf(a, byId, "ID").isNull()) << "A keeps its entry";
+    EXPECT_TRUE(bytesOf(a.path()) == aBefore) << "A is untouched";
+    EXPECT_TRUE(bytesOf(b.path()) == bBefore) << "B is untouched";
   }
 }
 

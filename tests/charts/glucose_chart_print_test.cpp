@@ -143,7 +143,11 @@ TEST_F(ChartTest, StatisticsOfThePeriod) {
 
   set(chart.get(), "Criteria", "> 100; DELETE FROM glucose");
   chart->GetStats();
-  EXPECT_EQ(get(chart.get(), "nBG").toInt(), 3);  // the failing query leaves its results
+  // The query that cannot run publishes no figures (none of an earlier run);
+  // the class counts are still stored.
+  EXPECT_TRUE(get(chart.get(), "nBG").isNull());
+  EXPECT_TRUE(get(chart.get(), "BGAVG").isNull());
+  EXPECT_EQ(get(chart.get(), "nBGTarget").toInt(), 2);
 
   set(chart.get(), "Criteria", QString());
   set(chart.get(), "datefrom", PatientDb::date("4/1/2004"));
