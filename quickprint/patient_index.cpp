@@ -123,7 +123,8 @@ bool ClearResult(const QString& resultFile, const QStringList& sections, bool st
   if (statusLine) {
     const qsizetype end = bytes->indexOf('\n', start);
     const QByteArray first = bytes->mid(start, end < 0 ? -1 : end - start).trimmed();
-    if (first == "JA" || first == "NEIN") bytes->remove(start, end < 0 ? bytes->size() - start : end + 1 - start);
+    if (first == "JA" || first == "NEIN")
+      bytes->remove(start, end < 0 ? bytes->size() - start : end + 1 - start);
   }
   if (bytes->mid(start).trimmed().isEmpty()) return QFile::remove(resultFile);
   return writeResultBytes(resultFile, *bytes);

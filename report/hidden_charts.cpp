@@ -18,7 +18,8 @@ namespace zevaro::report {
 void Report::load_bg_limits() {
   database::PatientSettings settings;
   // During a run its patient of its file; otherwise the one named now.
-  if (const auto patient = patientOfReport()) database::db_GetSettings(patientFile().path, *patient, settings);
+  if (const auto patient = patientOfReport())
+    database::db_GetSettings(patientFile().path, *patient, settings);
   // Each write marks its change and passes the value on to the glucose charts.
   const auto step = [](auto&& write) {
     try {

@@ -173,8 +173,8 @@ void readReadings(const database::DatabaseSlot& database, const TimeSlots& windo
 
 // Reads the days of the period with their readings. Lets pending window
 // messages run after each day; a cancel ends the read.
-GridData readPeriod(Report& report, const QPointer<Report>& alive, const QString& file, const TimeSlots& windows,
-                    bool useEvents, const DiaryGridArguments& arguments) {
+GridData readPeriod(Report& report, const QPointer<Report>& alive, const QString& file,
+                    const TimeSlots& windows, bool useEvents, const DiaryGridArguments& arguments) {
   GridData data;
   const auto first = automation::cDate(arguments.datefrom);
   const auto last = automation::cDate(arguments.DateUntil);
@@ -529,8 +529,7 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
     // period's: none is printed. A run fails on the same record; a call of
     // its own says it here.
     if (!report.running())
-      report.setstatus(
-          unreadableDataText(file.path, QString(), failures.tables, failures.description));
+      report.setstatus(unreadableDataText(file.path, QString(), failures.tables, failures.description));
     return {};
   }
   printTable(report, h, compact, options, windows, data);

@@ -295,7 +295,10 @@ TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
     return texts;
   };
   const std::vector<Case> cases{
-      {"protocol", "glucose", "value", {"120"},
+      {"protocol",
+       "glucose",
+       "value",
+       {"120"},
        [&] {
          auto prot = protocolOfA();
          QSignalSpy status(prot.get(), &diary::ChronoProt::StatusChanged);
@@ -307,7 +310,10 @@ TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
          EXPECT_NE(rowWith(*prot, QStringLiteral("120")), -1) << "the entry is listed again";
          return said(status);
        }},
-      {"glucose grid", "glucose", "value", {"120"},
+      {"glucose grid",
+       "glucose",
+       "value",
+       {"120"},
        [&] {
          auto grid = gridOfA<BGDataEntry>();
          QSignalSpy status(grid.get(), &BGDataEntry::StatusChanged);
@@ -317,7 +323,10 @@ TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
          EXPECT_EQ(grid->count(), 1) << "the entry is shown again";
          return said(status);
        }},
-      {"sport grid of a day template", "template_activities", "desc", {"Gymnastik"},
+      {"sport grid of a day template",
+       "template_activities",
+       "desc",
+       {"Gymnastik"},
        [&] {
          auto grid = sportGridOfA(1);
          QSignalSpy status(grid.get(), &SPDataEntry::StatusChanged);

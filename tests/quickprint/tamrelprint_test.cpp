@@ -320,11 +320,12 @@ TEST_F(TamrelprintTest, ReportActionOnAPatientThatCannotBeReadWritesTheFailureOn
   };
   Outcome outcome = report(withoutTable.path());
   EXPECT_NE(outcome.exitCode, 0);
-  EXPECT_EQ(outcome.result,
-            "[STATUS]\r\nStatus=Patientendatenbank kann nicht gelesen werden: " + withoutTable.path() + "\r\n");
+  EXPECT_EQ(outcome.result, "[STATUS]\r\nStatus=Patientendatenbank kann nicht gelesen werden: " +
+                                withoutTable.path() + "\r\n");
   outcome = report(newFile.path());
   EXPECT_EQ(outcome.exitCode, 0) << outcome.result.toStdString();
-  EXPECT_TRUE(outcome.result.contains("[PATIENT]\r\nNAME=\r\nFIRST NAME=\r\n")) << outcome.result.toStdString();
+  EXPECT_TRUE(outcome.result.contains("[PATIENT]\r\nNAME=\r\nFIRST NAME=\r\n"))
+      << outcome.result.toStdString();
   EXPECT_TRUE(outcome.result.contains("GLUCOSE=1"));
   EXPECT_TRUE(outcome.result.contains("Status=OK"));
 }
@@ -356,7 +357,8 @@ TEST_F(TamrelprintTest, TheResultFileKeepsTheCallersOtherContent) {
   };
   const QString caller = "[AUFTRAG]\r\nNummer=42\r\n";
   write(caller.toUtf8() +
-        "[STATUS]\r\nStatus=alt\r\n[PATIENT]\r\nNAME=Alt\r\n[DATA]\r\nGLUCOSE=77\r\n[STATUS]\r\nStatus=alt\r\n");
+        "[STATUS]\r\nStatus=alt\r\n[PATIENT]\r\nNAME=Alt\r\n[DATA]\r\nGLUCOSE=77\r\n[STATUS]\r\nStatus="
+        "alt\r\n");
   const QStringList action = {"/nocfg=1",
                               "/LANGDLL=de",
                               "/db=" + db.path(),

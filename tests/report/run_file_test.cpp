@@ -5,10 +5,10 @@
 // during the run. The document is read as its reader reads it, from its PDF.
 #include <QFile>
 #include <QProcess>
-#include <functional>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "fixtures/damaged_table.h"
 #include "platform/jet/sqlite_connection.h"
@@ -155,7 +155,8 @@ TEST_F(RunFileTest, AFileThatCannotBeReadFailsTheRunAndIsNamed) {
     QString status;
   } before[] = {
       {"no file", "", PatientDb::kPassword, cannotOpen + "keine Datei angegeben"},
-      {"missing file", dir.filePath("missing.pxd"), PatientDb::kPassword, cannotOpen + dir.filePath("missing.pxd")},
+      {"missing file", dir.filePath("missing.pxd"), PatientDb::kPassword,
+       cannotOpen + dir.filePath("missing.pxd")},
       {"wrong password", db.path(), "not-the-password-1", cannotOpen + db.path()},
       {"foreign file", foreign, PatientDb::kPassword, cannotOpen + foreign},
       {"damaged table", damaged, PatientDb::kPassword, cannotRead + damaged},
