@@ -114,8 +114,10 @@ bool ClearResult(const QString& resultFile, const QStringList& sections, bool st
   if (!QFileInfo(resultFile).isFile()) return true;
   for (const QString& section : sections) {
     // Every section of the name: a file written by hand may hold it twice.
-    while (ini::profileSections(resultFile).contains(section, Qt::CaseInsensitive))
+    for (const QString& present : ini::profileSections(resultFile)) {
+      if (present.compare(section, Qt::CaseInsensitive) != 0) continue;
       if (!ini::writeProfileString(section, std::nullopt, std::nullopt, resultFile)) return false;
+    }
   }
   std::optional<QByteArray> bytes = resultBytes(resultFile);
   if (!bytes) return false;

@@ -59,6 +59,18 @@ class TamrelprintTest : public ::testing::Test {
             "/file=" + resultFile};
   }
 
+  // The arguments of the report action on the patient file at `database`,
+  // with the week report from 31.12.2026 back.
+  QStringList reportArguments(const QString& database) const {
+    return {"/nocfg=1",
+            "/LANGDLL=de",
+            "/db=" + database,
+            "/action=report",
+            "/reportfile=" + dir.filePath("berichte.rpt"),
+            "/startdate=31122026",
+            "/file=" + resultFile};
+  }
+
   static void writeReportFile(const QString& path, const QString& description, const QList<int>& types) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -250,13 +262,7 @@ TEST_F(TamrelprintTest, ResultFileOfAnEarlierRunGoesFirstAndUnknownActionsRunNot
 }
 
 TEST_F(TamrelprintTest, ReportActionWritesPatientPeriodAndReadings) {
-  const QStringList common = {"/nocfg=1",
-                              "/LANGDLL=de",
-                              "/db=" + db.path(),
-                              "/action=report",
-                              "/reportfile=" + dir.filePath("berichte.rpt"),
-                              "/startdate=31122026",
-                              "/file=" + resultFile};
+  const QStringList common = reportArguments(db.path());
   Outcome outcome = run(common);
   EXPECT_TRUE(outcome.result.contains("[PATIENT]")) << outcome.result.toStdString();
   EXPECT_TRUE(outcome.result.contains("NAME=Müller"));
@@ -314,15 +320,11 @@ TEST_F(TamrelprintTest, ReportActionOnAPatientThatCannotBeReadWritesTheFailureOn
   withoutTable.execute("DROP TABLE patdat");
   PatientDb newFile;
   newFile.glucose("12/29/2026", "07:30", 120);
-  const auto report = [&](const QString& path) {
-    return run({"/nocfg=1", "/LANGDLL=de", "/db=" + path, "/action=REPORT",
-                "/reportfile=" + dir.filePath("berichte.rpt"), "/startdate=31122026", "/file=" + resultFile});
-  };
-  Outcome outcome = report(withoutTable.path());
+  Outcome outcome = run(reportArguments(withoutTable.path()));
   EXPECT_NE(outcome.exitCode, 0);
   EXPECT_EQ(outcome.result, "[STATUS]\r\nStatus=Patientendatenbank kann nicht gelesen werden: " +
                                 withoutTable.path() + "\r\n");
-  outcome = report(newFile.path());
+  outcome = run(reportArguments(newFile.path()));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.result.toStdString();
   EXPECT_TRUE(outcome.result.contains("[PATIENT]\r\nNAME=\r\nFIRST NAME=\r\n"))
       << outcome.result.toStdString();
@@ -359,13 +361,7 @@ TEST_F(TamrelprintTest, TheResultFileKeepsTheCallersOtherContent) {
   write(caller.toUtf8() +
         "[STATUS]\r\nStatus=alt\r\n[PATIENT]\r\nNAME=Alt\r\n[DATA]\r\nGLUCOSE=77\r\n[STATUS]\r\nStatus="
         "alt\r\n");
-  const QStringList action = {"/nocfg=1",
-                              "/LANGDLL=de",
-                              "/db=" + db.path(),
-                              "/action=REPORT",
-                              "/reportfile=" + dir.filePath("berichte.rpt"),
-                              "/startdate=31122026",
-                              "/file=" + resultFile};
+  const QStringList action = reportArguments(db.path());
   Outcome outcome = run(action);
   EXPECT_TRUE(outcome.result.startsWith(caller)) << outcome.result.toStdString();
   EXPECT_TRUE(outcome.result.contains("NAME=Müller"));

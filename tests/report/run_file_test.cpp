@@ -4,7 +4,6 @@
 // that names B during the run, and files that cannot be read before and
 // during the run. The document is read as its reader reads it, from its PDF.
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,16 +65,6 @@ class RunFileTest : public ShippedPackReportTest {
   void TearDown() override {
     zevaro::jet::dropUnusedConnections();
     ShippedPackReportTest::TearDown();
-  }
-
-  // The document as pdftotext reads it from its PDF.
-  QString pdfText() {
-    const QString pdf = dir.filePath("report.pdf");
-    if (!report->vsp().document().writePdf(pdf, "Bericht")) return {};
-    QProcess process;
-    process.start("pdftotext", {"-layout", pdf, "-"});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
   }
 
   // Runs the definition; `during` runs in the host's progress handler after
