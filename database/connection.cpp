@@ -8,6 +8,7 @@
 #include "common/installation_config.h"
 #include "common/library_state.h"
 #include "common/trace_log.h"
+#include "database/entry_file.h"
 #include "platform/automation/error_state.h"
 #include "platform/jet/jet_errors.h"
 
@@ -66,12 +67,17 @@ RecordsetSlot& objRecordset() {
 int db_init(EngineSlot& engine, DatabaseSlot& database, const QString& path, bool readOnly,
             bool fallbackForbidden) {
   common::setErrorLocation(QStringLiteral("sql!db_init"));
-  const QString password = passwordForOpen(common::library().sDBPassword);
+  const QString password = passwordForOpen(passwordToOpen(path));
   common::traceCurrentLocation();
   if (path.isEmpty()) return static_cast<int>(jet::error::kFileNotFound);
 
+  // A file that cannot be opened is recorded as a failed read of it, as the
+  // engine records the opens it refuses.
   errorState().clear();
-  if (!checkReadable(path)) return failed(engine, database);
+  if (!checkReadable(path)) {
+    jet::noteReadFailure(path);
+    return failed(engine, database);
+  }
 
   errorState().clear();
   engine = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
@@ -79,7 +85,10 @@ int db_init(EngineSlot& engine, DatabaseSlot& database, const QString& path, boo
     errorState().clear();
     engine = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.35"));
   }
-  if (!engine) return failed(engine, database);
+  if (!engine) {
+    jet::noteReadFailure(path);
+    return failed(engine, database);
+  }
 
   errorState().clear();
   auto opened = engine->OpenDatabase(path, false, readOnly, QStringLiteral("MS Access;pwd=") + password);

@@ -27,12 +27,14 @@ RecordsetSlot& objRecordset();
 QString passwordForOpen(const QString& password);
 
 // Creates the engine and opens the patient database at path with the library
-// password (a password shorter than three characters is replaced, for this
-// open only, by the configured default password of the installation; the
-// library password itself is left as it is). Returns 0 when the database is
-// open, 53 for an empty path or a missing file, otherwise the number of the
-// error of the step that failed (429 no engine, 3031 wrong password, 3343 not
-// a patient database, ...); after a failure both slots are closed and empty.
+// password, or the password of the file while it is held (entry_file.h) (a
+// password shorter than three characters is replaced, for this open only, by
+// the configured default password of the installation; the library password
+// itself is left as it is). Returns 0 when the database is open, 53 for an
+// empty path or a missing file, otherwise the number of the error of the step
+// that failed (429 no engine, 3031 wrong password, 3343 not a patient
+// database, ...); after a failure both slots are closed and empty, and the
+// failure of a named file is recorded as a failed read of it (jet_errors.h).
 int db_init(EngineSlot& engine, DatabaseSlot& database, const QString& path, bool readOnly,
             bool fallbackForbidden = false);
 

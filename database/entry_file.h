@@ -48,4 +48,21 @@ class PasswordOfFile {
   QString during_;
 };
 
+// While it lives, every open of the file's path by the library takes the
+// file's password, whatever password a host names meanwhile: an operation of
+// many reads that lets the host's events run between them (a report run)
+// reads the one file it began with to its end. The library's password itself
+// is not touched, so a password the host writes meanwhile counts afterwards.
+class HeldFile {
+ public:
+  explicit HeldFile(const EntryFile& file);
+  ~HeldFile();
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+};
+
+// The password the library opens the file at `path` with: that of a held
+// file of that path, else the library's password of the moment.
+QString passwordToOpen(const QString& path);
+
 }  // namespace zevaro::database

@@ -35,7 +35,8 @@ int16_t db_GetPatient(const QString& DatabaseName, PatientRecord& patient) {
     if (!row.isOpen()) {
       lastError = row.error();
     } else if (!row.moveFirst() || row.atEnd()) {
-      lastError = kNoCurrentRecord;
+      // No row, or a first row that could not be read (a damaged page).
+      lastError = session.damage() != 0 ? session.damage() : kNoCurrentRecord;
     } else {
       readInto(fresh.firstname, row.field("firstname"));
       readInto(fresh.name, row.field("name"));

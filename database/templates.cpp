@@ -217,6 +217,8 @@ bool db_DeleteTemplateEntry(const QString& DatabaseName, std::int16_t kind, std:
       break;
   }
   bool ok = db.isOpen() && !statement.isEmpty();
+  if (db.isOpen() && statement.isEmpty())
+    automation::errorState().set(3078, QStringLiteral("No template table for entry kind %1").arg(kind));
   if (ok && kind == 3) {
     // The food items of exactly the meals that go.
     const QString where = statement.mid(statement.indexOf(QStringLiteral(" WHERE ")) + 7);
@@ -227,8 +229,9 @@ bool db_DeleteTemplateEntry(const QString& DatabaseName, std::int16_t kind, std:
   }
   ok = ok && db.execute(statement);
   if (!ok) db.fail();
-  bool result = db.finish() && ok;
-  automation::errorState().clear();
+  const bool result = db.finish() && ok;
+  // A refused delete leaves its error for the caller to say.
+  if (result) automation::errorState().clear();
   return result;
 }
 

@@ -30,7 +30,7 @@ bool db_AddTemplate(const QString& DatabaseName, automation::OleDate datefrom, a
 
 // Deletes one template row of the kind (2 to 5), or with row id 0 every row
 // of the template in the kind's table; meals with their food items. True when
-// no step failed.
+// no step failed; otherwise the error state holds the failed step's error.
 bool db_DeleteTemplateEntry(const QString& DatabaseName, std::int16_t kind, std::int32_t rowid,
                             std::int32_t templateid);
 

@@ -28,6 +28,7 @@
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/ini/profile_file.h"
+#include "platform/jet/jet_errors.h"
 #include "platform/printer/page_document.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/ui_service.h"
@@ -174,11 +175,12 @@ int MainWindow::finish(const QString& status) {
 
 std::optional<int> MainWindow::start() {
   const bool automatic = isAutomatic(request_);
-  // The result file the caller named goes first: no earlier run's status stays.
+  // No earlier run's status stays in the result file; the rest of what the
+  // caller keeps there stays as it is.
   resultFile_ =
       request_.resultFile.isEmpty() ? stateFolder() + QStringLiteral("result.txt") : request_.resultFile;
   QDir().mkpath(QFileInfo(resultFile_).absolutePath());
-  QFile::remove(resultFile_);
+  ClearResult(resultFile_, {QStringLiteral("STATUS")}, false);
   if (!request_.log.isEmpty()) {
     common::library().bTraceOn = true;
     common::WriteTrace(QStringLiteral("init"));
@@ -240,8 +242,16 @@ std::optional<int> MainWindow::start() {
 
 QString MainWindow::patientDatabase(const QString& id, const QString& name, const QString& firstName,
                                     OleDate birthDate) {
-  const QList<IndexPatient> found =
-      MatchPatients(ReadIndex(request_.indexDatabase), id, name, firstName, birthDate);
+  bool opened = false;
+  const QList<IndexPatient> index = ReadIndex(request_.indexDatabase, &opened);
+  if (!opened) {
+    // An index that cannot be read says nothing of the patient: the caller
+    // hears of the index, not of a patient that is not there.
+    lookupFailure_ = QStringLiteral("Patientenindex kann nicht gelesen werden: ") + request_.indexDatabase;
+    setStatusText(lookupFailure_);
+    return {};
+  }
+  const QList<IndexPatient> found = MatchPatients(index, id, name, firstName, birthDate);
   if (found.size() > 1) setStatusText(QStringLiteral("Patient nicht eindeutig !"));
   if (found.size() != 1) return {};
   return PatientDatabaseFile(configured_ ? config_.patientDataFolder : QString(), found.first().id);
@@ -252,6 +262,7 @@ std::optional<int> MainWindow::automaticRun() {
       !request_.databaseFile.isEmpty()
           ? request_.databaseFile
           : patientDatabase(request_.patientId, request_.name, request_.firstName, request_.birthDate);
+  if (database.isEmpty() && !lookupFailure_.isEmpty()) return finish(lookupFailure_);
   if (database.isEmpty()) {
     setStatusText(QStringLiteral("Kein Patient gefunden"));
     trace(QStringLiteral("No patient"));
@@ -410,8 +421,10 @@ QString MainWindow::DoReport(const QString& databasePath, const QString& reportF
     if (first > last) last = first;
   }
   database::PatientRecord patient;
-  database::db_GetPatient(databasePath, patient);
-  QFile::remove(resultFile_);
+  const int patientRead = database::db_GetPatient(databasePath, patient);
+  // The sections this action writes are written anew; the caller's other
+  // content of the file stays.
+  ClearResult(resultFile_, {QStringLiteral("PATIENT"), QStringLiteral("DATA")}, true);
   // The readings of a file that does not open or cannot be read are unknown:
   // the caller gets the failure alone, no "NEIN", no empty names, no count.
   long readings = 0;
@@ -426,17 +439,18 @@ QString MainWindow::DoReport(const QString& databasePath, const QString& reportF
                                            QString(), QString(), QString()),
                      database::RecordsetType::Dynaset);
     if (query.isOpen()) readings = query.countRows().value_or(0);
-    if (!query.isOpen() || query.failed() || session.damage() != 0) {
+    // The patient's names are read as well as the readings: empty names
+    // stand only for a file without a patient row (a new file).
+    if (!query.isOpen() || query.failed() || session.damage() != 0 ||
+        (patientRead != 0 && patientRead != jet::error::kNoCurrentRecord)) {
       automation::errorState().clear();
       return QStringLiteral("Patientendatenbank kann nicht gelesen werden: ") + databasePath;
     }
   }
   automation::errorState().clear();
   if (request_.statusOnly) {
-    QFile file(resultFile_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!WriteStatusLine(resultFile_, readings > 0 ? QStringLiteral("JA") : QStringLiteral("NEIN")))
       return QStringLiteral("Ergebnisdatei nicht geschrieben");
-    file.write(readings > 0 ? "JA\r\n" : "NEIN\r\n");
   } else {
     const auto write = [&](const char* section, const char* key, const QString& value) {
       ini::writeProfileString(QString::fromLatin1(section), QString::fromLatin1(key), value, resultFile_);

@@ -59,6 +59,8 @@ class MainWindow : public QWidget {
   QString reportFolder_;
   QString resultFile_;
   QString language_;
+  // Why the patient lookup found no file when the index could not be read.
+  QString lookupFailure_;
 
   QFrame* Frame1 = nullptr;
   report::Report* report_ = nullptr;

@@ -1,6 +1,7 @@
 // The patient index database and the result file.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "platform/automation/error_state.h"
@@ -89,6 +90,53 @@ QString PatientListEntry(const IndexPatient& patient) {
 bool WriteStatus(const QString& resultFile, const QString& status) {
   if (resultFile.isEmpty()) return false;
   return ini::writeProfileString(QStringLiteral("STATUS"), QStringLiteral("Status"), status, resultFile);
+}
+
+namespace {
+
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
+// The bytes of the result file; nothing for a file that is not there.
+std::optional<QByteArray> resultBytes(const QString& resultFile) {
+  QFile file(resultFile);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
+bool writeResultBytes(const QString& resultFile, const QByteArray& bytes) {
+  QFile file(resultFile);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+bool ClearResult(const QString& resultFile, const QStringList& sections, bool statusLine) {
+  if (!QFileInfo(resultFile).isFile()) return true;
+  for (const QString& section : sections) {
+    // Every section of the name: a file written by hand may hold it twice.
+    for (const QString& present : ini::profileSections(resultFile)) {
+      if (present.compare(section, Qt::CaseInsensitive) != 0) continue;
+      if (!ini::writeProfileString(section, std::nullopt, std::nullopt, resultFile)) return false;
+    }
+  }
+  std::optional<QByteArray> bytes = resultBytes(resultFile);
+  if (!bytes) return false;
+  const qsizetype start = bytes->startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  if (statusLine) {
+    const qsizetype end = bytes->indexOf('\n', start);
+    const QByteArray first = bytes->mid(start, end < 0 ? -1 : end - start).trimmed();
+    if (first == "JA" || first == "NEIN")
+      bytes->remove(start, end < 0 ? bytes->size() - start : end + 1 - start);
+  }
+  if (bytes->mid(start).trimmed().isEmpty()) return QFile::remove(resultFile);
+  return writeResultBytes(resultFile, *bytes);
+}
+
+bool WriteStatusLine(const QString& resultFile, const QString& line) {
+  QByteArray bytes = resultBytes(resultFile).value_or(QByteArray());
+  const qsizetype start = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  bytes.insert(start, line.toLatin1() + "\r\n");
+  return writeResultBytes(resultFile, bytes);
 }
 
 }  // namespace zevaro::quickprint

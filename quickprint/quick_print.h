@@ -117,7 +117,16 @@ QString PatientDatabaseFile(const QString& patientDataFolder, qint32 id);
 // The entry of the patient list.
 QString PatientListEntry(const IndexPatient& patient);
 
-// Result file: the status section and the report action's sections.
+// Result file: the status section and the report action's sections. The
+// caller's file may hold content of its own: the program replaces only what
+// it writes.
 bool WriteStatus(const QString& resultFile, const QString& status);
+// Removes the sections from the result file and, with `statusLine`, the
+// status-only line ("JA" or "NEIN") at its start; everything else stays. A
+// file left without content goes. False when the file could not be written.
+bool ClearResult(const QString& resultFile, const QStringList& sections, bool statusLine);
+// Writes the status-only line at the start of the result file, before the
+// content it holds.
+bool WriteStatusLine(const QString& resultFile, const QString& line);
 
 }  // namespace zevaro::quickprint

@@ -266,9 +266,9 @@ void PassPrinter::print(const common::ReportParams& params) {
   const PassQuarter q = passQuarter(params.datefrom);
   DiabetesPassSummary summary;
   HealthPassTargets targets;
-  database::db_GetDiabetesPass(report_.DatabaseName(), q.quarter, q.year, summary, true);
-  database::db_GetHealthPassSettings(report_.DatabaseName(), q.year, q.quarter, targets, false);
-  database::db_GetPatient(report_.DatabaseName(), report_.ReportPatient);
+  database::db_GetDiabetesPass(report_.patientFile().path, q.quarter, q.year, summary, true);
+  database::db_GetHealthPassSettings(report_.patientFile().path, q.year, q.quarter, targets, false);
+  database::db_GetPatient(report_.patientFile().path, report_.ReportPatient);
   const database::PatientRecord& patient = report_.ReportPatient;
   const qint16 unit = qint16(report_.bgUnit());
 

@@ -2,6 +2,9 @@
 // settings into each hidden chart.
 #include <QWidget>
 
+#include "charts/framework/chart_control.h"
+#include "charts/labchart/lab_chart.h"
+#include "charts/nutrition/nutrition_analysis.h"
 #include "common/library_state.h"
 #include "database/patient_settings.h"
 #include "platform/automation/error_state.h"
@@ -14,8 +17,9 @@ namespace zevaro::report {
 
 void Report::load_bg_limits() {
   database::PatientSettings settings;
-  const auto patient = automation::cLng(PatientID_);
-  if (patient) database::db_GetSettings(DatabaseName_, patient.value(), settings);
+  // During a run its patient of its file; otherwise the one named now.
+  if (const auto patient = patientOfReport())
+    database::db_GetSettings(patientFile().path, *patient, settings);
   // Each write marks its change and passes the value on to the glucose charts.
   const auto step = [](auto&& write) {
     try {
@@ -53,7 +57,9 @@ void Report::setup_chart(QObject* chart) {
       {"colorFat", colorFat_},
       {"colorChol", colorChol_},
       {"colorLine", colorLine_},
-      {"DatabaseName", DatabaseName_},
+      // The run's file: the charts read it with the run's password, which the
+      // run holds; the library's password is handed on as it is.
+      {"DatabaseName", patientFile().path},
       {"DBPW", common::library().sDBPassword},
       {"bgHyper", bgHyper_},
       {"bgHypo", bgHypo_},
@@ -63,9 +69,24 @@ void Report::setup_chart(QObject* chart) {
   for (const auto& [member, value] : steps) automation::setByName(chart, QString::fromLatin1(member), value);
   // The nutrition analysis reads the settings of its own patient: the run's,
   // so that no other patient's maxima reach the page or the shared settings.
-  if (const auto patient = automation::cLng(PatientID_))
-    automation::setByName(chart, QStringLiteral("patid"), patient.value());
+  if (const auto patient = patientOfReport()) automation::setByName(chart, QStringLiteral("patid"), *patient);
   automation::errorState().clear();
+}
+
+QSet<const QObject*> Report::hiddenChartsThatFailed() const {
+  QSet<const QObject*> failed;
+  for (const QPointer<QWidget>& control : hidden_) {
+    const QObject* chart = control.data();
+    bool readFailed = false;
+    if (const auto* drawn = qobject_cast<const charts::ChartControl*>(chart))
+      readFailed = drawn->readFailed();
+    else if (const auto* lab = qobject_cast<const charts::LabChart*>(chart))
+      readFailed = lab->readFailed();
+    else if (const auto* nutrition = qobject_cast<const charts::NutritionAnalysis*>(chart))
+      readFailed = nutrition->readFailed();
+    if (readFailed) failed.insert(chart);
+  }
+  return failed;
 }
 
 void Report::reset_for_entry() {

@@ -119,7 +119,7 @@ void Report::print_text_at_mm(const QVariant& x, const QVariant& y, const QStrin
 
 void Report::print_page_header(const QString& title, const ReportParams& params) {
   Surface vsp(*vsp_);
-  database::db_GetPatient(DatabaseName_, ReportPatient);
+  database::db_GetPatient(patientFile().path, ReportPatient);
   vsp.set(kBrushStyle, 1);
   vsp.set(kPenWidth, 1);
   vsp.set(kTableBorder, 7);

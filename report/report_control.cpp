@@ -223,8 +223,18 @@ QString invalidPatientText(const QVariant& value) {
 }
 
 QString unreadableDatabaseText(const QString& path, const QString& reason) {
-  QString text = QStringLiteral("Die Datenbank kann nicht geöffnet werden: ") + path;
+  QString text = QStringLiteral("Die Datenbank kann nicht geöffnet werden: ") +
+                 (path.isEmpty() ? QStringLiteral("keine Datei angegeben") : path);
   if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
+  return text;
+}
+
+std::optional<QString> openPatientFile(const QString& path, database::EngineSlot& engine,
+                                       database::DatabaseSlot& database) {
+  automation::errorState().clear();
+  if (database::db_init(engine, database, path, true, false) == 0) return std::nullopt;
+  const QString text = unreadableDatabaseText(path, automation::errorState().description());
+  automation::errorState().clear();
   return text;
 }
 
@@ -457,6 +467,9 @@ void Report::forwardToChart(const QString& chart, qint32 id, const QVariant& val
 
 void Report::setDatabaseName(const QString& name) {
   DatabaseName_ = name;
+  // A run's hidden charts read the run's file to its end: a name written
+  // during a run reaches them with the next run.
+  if (running()) return;
   forwardToChart(QStringLiteral("bgChart"), 0x68030044, name);
   forwardToChart(QStringLiteral("bgDayChart"), 0x6803001F, name);
   forwardToChart(QStringLiteral("IGGraph"), 0x6803003E, name);
@@ -507,6 +520,8 @@ void Report::setPatientID(const QVariant& value) {
   }
   PatientID_ = value;
   markPropertyChanged(QStringLiteral("PatientID"));
+  // The run in progress prints its own patient: this one counts from the next.
+  if (running()) return;
   ReportPatient.lPatientID = number.value();
   database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
   database::db_GetPatient(DatabaseName_, ReportPatient);

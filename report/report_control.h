@@ -3,12 +3,15 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <optional>
 
 #include "common/parameter_text.h"
+#include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/patient_reads.h"
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
@@ -39,6 +42,11 @@ inline constexpr quint32 kDefaultColorProtein = 0x00FF00FF;
 // no number of the language component stands for them.
 QString invalidPatientText(const QVariant& value);
 QString unreadableDatabaseText(const QString& path, const QString& reason);
+// Opens the patient file at `path` read-only into the slots; when it does not
+// open (none named, missing, a wrong password, no database), the status text
+// that says so.
+std::optional<QString> openPatientFile(const QString& path, database::EngineSlot& engine,
+                                       database::DatabaseSlot& database);
 // A file that opened but whose data could not all be read: the section of the
 // report and the tables, where known, and the engine's reason.
 QString unreadableDataText(const QString& path, const QString& section, const QString& tables,
@@ -266,8 +274,13 @@ class Report : public automation::Control {
   OleDate TimeFrom() const { return TimeFrom_; }
   OleDate TimeUntil() const { return TimeUntil_; }
   QVariant PatientID() const { return PatientID_; }
-  // The patient's number, as the run and the pages read the settings with it.
+  // The patient's number, as the run and the pages read the settings with it:
+  // during a run the one of its start.
   qint32 patientNumber() const;
+  // The patient file the report reads: during a run the one it opened at its
+  // start (path and password), whatever the host names meanwhile, so that
+  // every page reads that file to the last; otherwise the file named now.
+  database::EntryFile patientFile() const;
   QString DatabaseName() const { return DatabaseName_; }
   QFont Font() const { return Font_; }
   void setFont(const QFont& font);
@@ -432,6 +445,17 @@ class Report : public automation::Control {
 
   // The run in progress: its flag turns false when the control is destroyed.
   std::shared_ptr<bool> running_;
+  // The file and patient the run in progress reads.
+  database::EntryFile runFile_;
+  qint32 runPatient_ = 0;
+  // The status before a second run was refused during this one: the status
+  // after a run is that run's own.
+  std::optional<QString> statusBeforeRefusal_;
+  // The patient of the report: during a run the run's; none for a patient
+  // that is no number.
+  std::optional<qint32> patientOfReport() const;
+  // The hidden charts that could not read all they last drew.
+  QSet<const QObject*> hiddenChartsThatFailed() const;
   bool runReport(const std::shared_ptr<bool>& alive);
   void printMissingPage(const QString& title, const ReportParams& params);
   void markPageRule(double y);

@@ -1,5 +1,6 @@
 // CreateReport: the run over the entries of the report definition.
 #include <QDateTime>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -94,8 +95,19 @@ class BusyPointer {
 
 }  // namespace
 
+std::optional<qint32> Report::patientOfReport() const {
+  if (running()) return runPatient_;
+  if (const auto number = automation::cLng(PatientID_)) return number.value();
+  return std::nullopt;
+}
+
 qint32 Report::patientNumber() const {
-  return automation::cLng(PatientID_).valueOr(0);
+  return patientOfReport().value_or(0);
+}
+
+database::EntryFile Report::patientFile() const {
+  if (running()) return runFile_;
+  return database::EntryFile::named(DatabaseName_);
 }
 
 ReportParams Report::currentParams() const {
@@ -113,7 +125,7 @@ ReportParams Report::currentParams() const {
 QString Report::footerText(const QString& title, bool removeAmpersands, const QString& dateOfPrint) const {
   const auto pageCount = automation::cInt(Surface(*vsp_).get(kPageCount)).valueOr(0);
   const auto text = common::loadres(
-      1050, {databaseFileName(DatabaseName_) + dateOfPrint, title, QString::number(pageCount)});
+      1050, {databaseFileName(patientFile().path) + dateOfPrint, title, QString::number(pageCount)});
   if (!text) return {};
   QString footer = *text;
   if (removeAmpersands) common::replace(footer, QStringLiteral("&"), QString());
@@ -149,18 +161,29 @@ bool Report::pumpEvents(const QPointer<Report>& report) {
 bool Report::CreateReport() {
   if (running_) {
     // A second run would reset the document under the first. The text is the
-    // control's own: no number of the language component stands for it.
+    // control's own: no number of the language component stands for it. It
+    // answers the second caller; when the first run ends, its own status
+    // takes the place of this one.
+    if (!statusBeforeRefusal_) statusBeforeRefusal_ = status_;
     setstatus(QStringLiteral("Es wird bereits ein Bericht erstellt."));
     return false;
   }
   auto alive = std::make_shared<bool>(true);
   running_ = alive;
+  statusBeforeRefusal_.reset();
   bool done = false;
   {
     BusyPointer busy;
     done = runReport(alive);
   }
-  if (*alive) running_.reset();
+  if (!*alive) return done;
+  running_.reset();
+  if (statusBeforeRefusal_) {
+    // Nothing of the run said anything after the refusal: the status is the
+    // one the run had before it.
+    if (status_ == QLatin1String("Es wird bereits ein Bericht erstellt.")) setstatus(*statusBeforeRefusal_);
+    statusBeforeRefusal_.reset();
+  }
   return done;
 }
 
@@ -183,25 +206,43 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     setstatus(why);
     return false;
   };
+  // The run reads the file named now, with the password of now, and the
+  // patient of now, to its end: every page, statistics block and hidden chart
+  // takes them from the run (patientFile, patientNumber). A name, password or
+  // patient the host writes during the run (in an event the run lets
+  // through) counts from the next run.
+  runFile_ = database::EntryFile::named(DatabaseName_);
+  const database::HeldFile held(runFile_);
   const auto number = automation::cLng(PatientID_);
   if (!number) return refuse(invalidPatientText(PatientID_));
-  const qint32 patient = number.value();
-  common::readCustomEventNames(DatabaseName_);
+  runPatient_ = number.value();
+  const QString file = runFile_.path;
+  const qint32 patient = runPatient_;
+  common::readCustomEventNames(file);
   automation::errorState().clear();
-  const int opened =
-      database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
-  if (opened != 0 && !DatabaseName_.isEmpty())
-    return refuse(unreadableDatabaseText(DatabaseName_, automation::errorState().description()));
-  // Every read of the patient's file from here on must succeed: a query that
-  // is refused or ends at a damaged page would print as fewer figures (none,
-  // or the rows before the damage) and pass for the patient's report. The
-  // engine records each failed read of the file; the run looks after every
-  // step and fails as a whole, naming what could not be read.
-  const quint64 readFailuresAtStart = jet::readFailuresOf(DatabaseName_).count;
+  // A file that does not open (none named, missing, a wrong password, no
+  // database) gives no report: pages without its data would pass for it.
+  if (const auto failure = openPatientFile(file, database::objDBEngine(), database::objDatabase()))
+    return refuse(*failure);
+  // Every read of the patient's file from here on must succeed: an open that
+  // fails (the file moved away or its share lost during the run), a query
+  // that is refused or ends at a damaged page would print as fewer figures
+  // (none, or the rows before the damage) and pass for the patient's report.
+  // The engine records each failed read of the file, and the hidden charts
+  // say whether they read all they last drew (a chart that says so since the
+  // last look drew for this run); the run looks after every step and fails as
+  // a whole, naming what could not be read.
+  const quint64 readFailuresAtStart = jet::readFailuresOf(file).count;
+  QSet<const QObject*> chartsFailed = hiddenChartsThatFailed();
   const auto readFailed = [&](const QString& section) -> std::optional<QString> {
-    const jet::ReadFailure failures = jet::readFailuresOf(DatabaseName_);
-    if (failures.count == readFailuresAtStart) return std::nullopt;
-    return unreadableDataText(DatabaseName_, section, failures.tables, failures.description);
+    const jet::ReadFailure failures = jet::readFailuresOf(file);
+    if (failures.count != readFailuresAtStart)
+      return unreadableDataText(file, section, failures.tables, failures.description);
+    const QSet<const QObject*> failed = hiddenChartsThatFailed();
+    const bool newly = !(failed - chartsFailed).isEmpty();
+    chartsFailed = failed;
+    if (newly) return unreadableDataText(file, section, QString(), QString());
+    return std::nullopt;
   };
   // A status left by an earlier run is no longer true.
   if (!status_.isEmpty()) setstatus(QString());
@@ -216,7 +257,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   // The shared settings are read afresh for this patient: nothing of an
   // earlier patient of the same file stays in them.
   database::udtPatientSettings() = database::PatientSettings{};
-  database::db_GetSettings(DatabaseName_, patient, database::udtPatientSettings());
+  database::db_GetSettings(file, patient, database::udtPatientSettings());
   load_bg_limits();
   if (const auto failure = readFailed(QString())) return refuse(*failure);
   CleanUp();

@@ -107,7 +107,7 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
   const QPointer<Report> alive(&report);
   std::vector<database::ProtocolRow> rows(1);
   const qint32 count =
-      database::db_GetProtocol(report.DatabaseName(), report.bgUnit(), params.datefrom, params.DateUntil,
+      database::db_GetProtocol(report.patientFile().path, report.bgUnit(), params.datefrom, params.DateUntil,
                                params.TimeFrom, params.TimeUntil, rows, params.Days, kindMask, sensorMask);
   automation::errorState().clear();
   if (count <= 0) return;
@@ -204,7 +204,7 @@ void print_pump_table(Report& report, double x, double& y) {
   database::EngineSlot engine;
   database::DatabaseSlot database;
   database::RecordsetSlot rows;
-  database::db_init(engine, database, report.DatabaseName(), true, false);
+  database::db_init(engine, database, report.patientFile().path, true, false);
   if (database) database::db_OpenRecordset(database, rows, sql, 2);
   if (automation::errorState().number() != 0) rows.reset();
   automation::errorState().clear();

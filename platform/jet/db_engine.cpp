@@ -44,13 +44,18 @@ QString passwordOfConnect(const QString& connect) {
 
 std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool /*exclusive*/, bool readOnly,
                                                  const QString& connect) {
+  // A file that does not open is a file whose data cannot be read: the
+  // failure is recorded with the file's reads, so that an operation of many
+  // reads sees it however its steps treat the error state.
   if (path.isEmpty()) {
     fail(error::kFileMissing, QStringLiteral("Could not find file ''."));
+    noteReadFailure(path);
     return nullptr;
   }
   OpenResult opened = openConnection(path, passwordOfConnect(connect));
   if (!opened.connection) {
     fail(opened.error, opened.errorText);
+    noteReadFailure(path);
     return nullptr;
   }
   const bool onlyRead = readOnly || !opened.connection->writable();

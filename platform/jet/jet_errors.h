@@ -52,9 +52,11 @@ inline bool isDamage(long number) {
 // a failing operation can end with "return fail(...)".
 bool fail(long number, const QString& description);
 
-// The reads that failed in the engine: a query it refused to open (a missing
-// table, a text it cannot run, a damaged schema) and a step that failed while
-// rows were read (a damaged page ends the rows there). The error state of such
+// The reads that failed in the engine: an open of the file that failed (a
+// missing file, a wrong password, a file that is no database), a query it
+// refused to open (a missing table, a text it cannot run, a damaged schema)
+// and a step that failed while rows were read (a damaged page ends the rows
+// there). The error state of such
 // a read is often cleared or overwritten by the steps that follow; this record
 // is not, so that an operation of many reads (a report, a reader's session)
 // can tell afterwards that one of them failed, and why.

@@ -14,7 +14,7 @@ namespace zevaro::report::pages {
 
 void print_doctor_block(Report& report, double& x, double& y, const ReportParams& params) {
   database::PatientRecord patient;
-  const qint16 gender = database::db_GetPatient(report.DatabaseName(), patient) == 0 ? patient.gender : 0;
+  const qint16 gender = database::db_GetPatient(report.patientFile().path, patient) == 0 ? patient.gender : 0;
   database::EngineSlot engine;
   database::DatabaseSlot database;
   database::RecordsetSlot rows;
@@ -22,7 +22,7 @@ void print_doctor_block(Report& report, double& x, double& y, const ReportParams
     database::db_cleanup(engine, database, rows);
     automation::errorState().clear();
   };
-  if (database::db_init(engine, database, report.DatabaseName(), true, false) != 0) return cleanup();
+  if (database::db_init(engine, database, report.patientFile().path, true, false) != 0) return cleanup();
   database::db_OpenRecordset(database, rows,
                              database::SQL_Doctor(0, params.DateUntil, params.DateUntil, 0, QString()), 2);
   if (!rows || automation::errorState().number() != 0 || rows->isEOF()) return cleanup();

@@ -30,7 +30,7 @@ HourStats statsPerHour(Report& report, const ReportParams& params) {
   for (int h = 0; h < 24; ++h) {
     const double start = h * 3600.0 / 86400.0;
     const double end = (h * 3600.0 + 3599.0) / 86400.0;
-    database::db_GetStats(report.DatabaseName(), 0, params.datefrom, params.DateUntil, start, end,
+    database::db_GetStats(report.patientFile().path, 0, params.datefrom, params.DateUntil, start, end,
                           params.Criteria, params.Days, hours[h], QString());
   }
   return hours;
@@ -213,7 +213,7 @@ void print_24h_table(Report& report, const ReportParams& params) {
   database::EngineSlot engine;
   database::DatabaseSlot database;
   database::RecordsetSlot none;
-  database::db_init(engine, database, report.DatabaseName(), true, false);
+  database::db_init(engine, database, report.patientFile().path, true, false);
   const auto insulin = [&](qint16 kind) {
     return hourCells(
         database,

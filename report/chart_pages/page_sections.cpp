@@ -168,8 +168,9 @@ void print_month_charts(Report& report, ReportParams& params) {
   // The month's counts below and above the limits, counted as the statistics
   // block below counts them, so that both state the same figures.
   database::PeriodStats month;
-  database::db_GetStats(report.DatabaseName(), qint16(params.PatientID), params.datefrom, params.DateUntil,
-                        params.TimeFrom, params.TimeUntil, params.Criteria, params.Days, month, QString());
+  database::db_GetStats(report.patientFile().path, qint16(params.PatientID), params.datefrom,
+                        params.DateUntil, params.TimeFrom, params.TimeUntil, params.Criteria, params.Days,
+                        month, QString());
   const uchar unit = report.bgUnit();
   const auto countLine = [&](double top, qint32 count) {
     if (const auto label = common::loadres(1095)) textAt(vsp, 140, top, *label + QString::number(count));
@@ -285,7 +286,7 @@ void print_week(Report& report, ReportParams& params, qint16 layout, bool insuli
       }
     } else if (layout == 2) {
       database::PeriodStats dayStats;
-      database::db_GetStats(report.DatabaseName(), qint16(page.PatientID), day, day, page.TimeFrom,
+      database::db_GetStats(report.patientFile().path, qint16(page.PatientID), day, day, page.TimeFrom,
                             page.TimeUntil, page.Criteria, QString(), dayStats, QString());
       if (!report.PrintOnlyDaysWithData() || dayStats.nBP > 0) {
         if (const auto pressure = common::loadres(1043))

@@ -145,7 +145,7 @@ QString plain(double value) {
 
 database::PeriodStats periodStats(Report& report, const ReportParams& params) {
   database::PeriodStats stats;
-  database::db_GetStats(report.DatabaseName(), qint16(report.PatientID().toInt()), params.datefrom,
+  database::db_GetStats(report.patientFile().path, qint16(report.patientNumber()), params.datefrom,
                         params.DateUntil, params.TimeFrom, params.TimeUntil, report.Criteria(), report.Days(),
                         stats, QString());
   return stats;

@@ -58,8 +58,9 @@ namespace {
 
 database::PeriodStats periodStats(Report& report, const ReportParams& params) {
   database::PeriodStats work;
-  database::db_GetStats(report.DatabaseName(), qint16(params.PatientID), params.datefrom, params.DateUntil,
-                        params.TimeFrom, params.TimeUntil, params.Criteria, params.Days, work, QString());
+  database::db_GetStats(report.patientFile().path, qint16(params.PatientID), params.datefrom,
+                        params.DateUntil, params.TimeFrom, params.TimeUntil, params.Criteria, params.Days,
+                        work, QString());
   return work;
 }
 
@@ -144,8 +145,8 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
       }
       if (length == 0) {
         database::DayInfo day;
-        const bool hasDay = database::db_GetDayInfo(report.DatabaseName(), params.datefrom, params.datefrom,
-                                                    QString(), QString(), day);
+        const bool hasDay = database::db_GetDayInfo(report.patientFile().path, params.datefrom,
+                                                    params.datefrom, QString(), QString(), day);
         if (hasDay && (day.bPumpBatteryChanged || day.bPumpNeedleChanged || day.bPumpInsulinChanged)) {
           vsp.setText(QStringLiteral("\r\n\r\n"));
           block.heading(3046);
@@ -173,7 +174,7 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
     case 5: {
       if (length != 0) return 0;
       database::DayInfo day;
-      if (!database::db_GetDayInfo(report.DatabaseName(), params.datefrom, params.datefrom, QString(),
+      if (!database::db_GetDayInfo(report.patientFile().path, params.datefrom, params.datefrom, QString(),
                                    QString(), day))
         break;
       block.heading(3041);
@@ -187,7 +188,7 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
       break;
     }
     case 6: {
-      const VisitCounts visits = countVisits(report.DatabaseName(), params.datefrom, params.DateUntil);
+      const VisitCounts visits = countVisits(report.patientFile().path, params.datefrom, params.DateUntil);
       if (visits.total <= 0) break;
       block.heading(6046);
       for (int type = 1; type <= 8; ++type) {

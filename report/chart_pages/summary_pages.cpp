@@ -198,7 +198,7 @@ void print_statistics(Report& report, ReportParams& params) {
 void print_timezone_analysis(Report& report, ReportParams& params) {
   if (const auto title = common::loadres(1116)) report.print_page_header(*title, params);
   std::vector<database::TimeSlot> windows(13);
-  database::GetTimeZones(report.DatabaseName(), windows, true);
+  database::GetTimeZones(report.patientFile().path, windows, true);
   const double tops[] = {30, 80, 130, 180};
   for (int i = 0; i < 4; ++i) {
     const database::TimeSlot& slot = windows[size_t(9 + i)];

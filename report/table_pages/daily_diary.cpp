@@ -193,7 +193,7 @@ void printLegend(printer::Printer& vsp, int heading, const QString& format,
 
 void printDayInformation(Report& report, printer::Printer& vsp, OleDate day) {
   database::DayInfo info;
-  if (!database::db_GetDayInfo(report.DatabaseName(), day, day, QString(), QString(), info)) return;
+  if (!database::db_GetDayInfo(report.patientFile().path, day, day, QString(), QString(), info)) return;
   vsp.setText(QStringLiteral("\n"));
   vsp.setFontname(QStringLiteral("arial"));
   vsp.setFontsize(8);
@@ -335,7 +335,7 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
 
   const DiarySwitches switches = readSwitches(report.ParameterBG());
   std::vector<DiaryRow> rows;
-  database::GetBGDiary(report.DatabaseName(), day, rows, switches.query);
+  database::GetBGDiary(report.patientFile().path, day, rows, switches.query);
   automation::errorState().clear();
   if (rows.size() > size_t(kMostTimes)) rows.resize(size_t(kMostTimes));
   const int blocks = blockCount(rows);

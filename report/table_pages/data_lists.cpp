@@ -96,7 +96,7 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
   auto& db = database::objDatabase();
   auto& rs = database::objRecordset();
   rs.reset();
-  database::db_init(engine, db, report.DatabaseName(), true);
+  database::db_init(engine, db, report.patientFile().path, true);
   // The weekday list and the value condition enter the query in their
   // validated forms only.
   const QString sql = pressure

@@ -51,13 +51,13 @@ void print_doctor(Report& report, common::ReportParams& params, qint16 typeFilte
 
   database::PatientRecord patient;
   // An unreadable record counts as gender 0.
-  if (database::db_GetPatient(report.DatabaseName(), patient) != 0) patient.gender = 0;
+  if (database::db_GetPatient(report.patientFile().path, patient) != 0) patient.gender = 0;
 
   auto& engine = database::objDBEngine();
   auto& db = database::objDatabase();
   auto& rs = database::objRecordset();
   rs.reset();
-  database::db_init(engine, db, report.DatabaseName(), true);
+  database::db_init(engine, db, report.patientFile().path, true);
   if (db) {
     database::db_OpenRecordset(
         db, rs, database::SQL_Doctor(0, params.datefrom, params.DateUntil, 0, QString::number(typeFilter)),

@@ -173,8 +173,8 @@ void readReadings(const database::DatabaseSlot& database, const TimeSlots& windo
 
 // Reads the days of the period with their readings. Lets pending window
 // messages run after each day; a cancel ends the read.
-GridData readPeriod(Report& report, const QPointer<Report>& alive, const TimeSlots& windows, bool useEvents,
-                    const DiaryGridArguments& arguments) {
+GridData readPeriod(Report& report, const QPointer<Report>& alive, const QString& file,
+                    const TimeSlots& windows, bool useEvents, const DiaryGridArguments& arguments) {
   GridData data;
   const auto first = automation::cDate(arguments.datefrom);
   const auto last = automation::cDate(arguments.DateUntil);
@@ -183,7 +183,7 @@ GridData readPeriod(Report& report, const QPointer<Report>& alive, const TimeSlo
   database::EngineSlot engine;
   database::DatabaseSlot database;
   database::RecordsetSlot rows;
-  database::db_init(engine, database, report.DatabaseName(), true, false);
+  database::db_init(engine, database, file, true, false);
   if (database)
     database::db_OpenRecordset(
         database, rows, dayQuery(std::floor(first.value()), std::floor(last.value()), arguments.Days), 2);
@@ -411,9 +411,9 @@ void printTable(Report& report, Target& h, bool compact, const GridOptions& opti
 }
 
 // The patient's limits into the report; a limit it does not take stays.
-void takePatientLimits(Report& report) {
+void takePatientLimits(Report& report, const QString& file) {
   database::PatientSettings settings;
-  database::db_GetSettings(report.DatabaseName(), report.patientNumber(), settings);
+  database::db_GetSettings(file, report.patientNumber(), settings);
   try {
     report.setbgHyper(settings.BGHyper);
     report.setbgHypo(QVariant::fromValue<qint16>(settings.BGHypo));
@@ -481,9 +481,26 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
   // Outside a report run the grid is a run of its own: an earlier cancel
   // does not stop it.
   if (!report.running()) report.setCancelPreview(false);
-  const quint64 readFailuresBefore = jet::readFailuresOf(report.DatabaseName()).count;
+  // The grid reads one file to its end (a run's, or the one named now), and
+  // only a file that opens: a grid without its readings would pass for a
+  // period without any. A run has refused a file that does not open and sees
+  // a later failure in the record of failed reads; a call of its own says it.
+  const database::EntryFile file = report.patientFile();
+  const database::HeldFile held(file);
+  const quint64 readFailuresBefore = jet::readFailuresOf(file.path).count;
+  {
+    database::EngineSlot engine;
+    database::DatabaseSlot database;
+    database::RecordsetSlot none;
+    const auto failure = openPatientFile(file.path, engine, database);
+    database::db_cleanup(engine, database, none);
+    if (failure) {
+      if (!report.running()) report.setstatus(*failure);
+      return {};
+    }
+  }
   std::vector<database::TimeSlot> found(kSlots);
-  database::GetTimeZones(report.DatabaseName(), found, false, report.patientNumber());
+  database::GetTimeZones(file.path, found, false, report.patientNumber());
   TimeSlots windows;
   std::copy(found.begin(), found.end(), windows.begin());
   const GridOptions options = readGridOptions(compact);
@@ -492,13 +509,13 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
     if (const auto note = common::loadres(3900))
       h.set("Text", QLatin1Char('(') + *note + QStringLiteral(")\r\n\r\n"));
   }
-  takePatientLimits(report);
+  takePatientLimits(report, file.path);
   if (!database::normalizeWeekdays(arguments.Days)) {
     common::ReportParams params;
     params.Days = arguments.Days;
     pages::checkSelection(report, params);
   }
-  const GridData data = readPeriod(report, alive, windows, options.useEvents, arguments);
+  const GridData data = readPeriod(report, alive, file.path, windows, options.useEvents, arguments);
   if (alive.isNull()) return {};
   if (data.cancelled) {
     // Nothing of a cancelled grid is printed; a run sees the cancel and
@@ -506,14 +523,13 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
     if (!report.running()) report.setCancelPreview(false);
     return {};
   }
-  const jet::ReadFailure failures = jet::readFailuresOf(report.DatabaseName());
+  const jet::ReadFailure failures = jet::readFailuresOf(file.path);
   if (failures.count != readFailuresBefore) {
     // A grid of the readings before a damaged page would pass for the
     // period's: none is printed. A run fails on the same record; a call of
     // its own says it here.
     if (!report.running())
-      report.setstatus(
-          unreadableDataText(report.DatabaseName(), QString(), failures.tables, failures.description));
+      report.setstatus(unreadableDataText(file.path, QString(), failures.tables, failures.description));
     return {};
   }
   printTable(report, h, compact, options, windows, data);

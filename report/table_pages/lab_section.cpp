@@ -142,7 +142,7 @@ void print_labs(Report& report, common::ReportParams& params) {
       readDefinitions(report.CommonDatabaseName(), QStringLiteral("Labordefinitionen"), QString());
   if (definitions.empty())
     definitions =
-        readDefinitions(report.DatabaseName(), QStringLiteral("labdefs"), QStringLiteral("labdefs"));
+        readDefinitions(report.patientFile().path, QStringLiteral("labdefs"), QStringLiteral("labdefs"));
   if (definitions.empty()) {
     // Without definitions no value can be named, ranged or marked: no table.
     report.setstatus(
@@ -162,7 +162,7 @@ void print_labs(Report& report, common::ReportParams& params) {
   auto& db = database::objDatabase();
   auto& rs = database::objRecordset();
   rs.reset();
-  database::db_init(engine, db, report.DatabaseName(), true);
+  database::db_init(engine, db, report.patientFile().path, true);
   if (db) database::db_OpenRecordset(db, rs, database::SQL_Labor(0, params.datefrom, params.DateUntil), 2);
   if (rs && rs->isOpen() && !rs->isEOF()) rs->MoveFirst();
   const QString labelText = common::loadres(4764).value_or(QString());

@@ -171,7 +171,7 @@ void print_list_analysis(Report& report, common::ReportParams& params, qint16 li
   auto& db = database::objDatabase();
   auto& rs = database::objRecordset();
   rs.reset();
-  database::db_init(engine, db, report.DatabaseName(), true);
+  database::db_init(engine, db, report.patientFile().path, true);
   const qint16 interval = report.StatInterval();
   if (db && interval == 0) {
     database::db_OpenRecordset(db, rs,

@@ -43,7 +43,7 @@ QString memoBody(const QString& stored) {
 void print_memos(Report& report, common::ReportParams& params) {
   printer::Printer& vsp = report.vsp();
   database::PatientRecord patient;
-  if (database::db_GetPatient(report.DatabaseName(), patient) != 0) patient = database::PatientRecord{};
+  if (database::db_GetPatient(report.patientFile().path, patient) != 0) patient = database::PatientRecord{};
   vsp.setTextAlign(0);
   report.print_page_header(common::loadres(3400, {patient.name, patient.firstname}).value_or(QString()),
                            params);
@@ -54,7 +54,7 @@ void print_memos(Report& report, common::ReportParams& params) {
   auto& db = database::objDatabase();
   auto& rs = database::objRecordset();
   rs.reset();
-  database::db_init(engine, db, report.DatabaseName(), true);
+  database::db_init(engine, db, report.patientFile().path, true);
   const QString sql = QStringLiteral("select * FROM memos order by vdate ") +
                       (report.SortOrder() == 0 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
   if (db) database::db_OpenRecordset(db, rs, sql, 2);

@@ -63,7 +63,7 @@ TEST(ChartReadFailures, EveryChartSaysItsEntriesCouldNotBeReadOnScreenAndOnPaper
   zevaro::ui::ScriptedUiService ui;
   zevaro::common::createLanguageComponent(QStringLiteral("de"));
   for (const Surface& surface : kSurfaces) {
-    for (size_t way = 0; way < 3; ++way) {
+    for (size_t way = 0; way < 4; ++way) {
       PatientDb db;
       surface.entry(db);
       zevaro::common::library().sDBPassword = db.password();

@@ -282,7 +282,11 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
 TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
   struct Case {
     const char* name;
-    // Deletes A's glucose reading as a user; the status texts said.
+    // The table whose deletes the file refuses, and the column and rows it keeps.
+    const char* table;
+    const char* column;
+    QStringList kept;
+    // Deletes A's row of the table as a user; the status texts said.
     std::function<QStringList()> session;
   };
   const auto said = [](const QSignalSpy& spy) {
@@ -292,6 +296,9 @@ TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
   };
   const std::vector<Case> cases{
       {"protocol",
+       "glucose",
+       "value",
+       {"120"},
        [&] {
          auto prot = protocolOfA();
          QSignalSpy status(prot.get(), &diary::ChronoProt::StatusChanged);
@@ -304,6 +311,9 @@ TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
          return said(status);
        }},
       {"glucose grid",
+       "glucose",
+       "value",
+       {"120"},
        [&] {
          auto grid = gridOfA<BGDataEntry>();
          QSignalSpy status(grid.get(), &BGDataEntry::StatusChanged);
@@ -313,21 +323,35 @@ TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
          EXPECT_EQ(grid->count(), 1) << "the entry is shown again";
          return said(status);
        }},
+      {"sport grid of a day template",
+       "template_activities",
+       "desc",
+       {"Gymnastik"},
+       [&] {
+         auto grid = sportGridOfA(1);
+         QSignalSpy status(grid.get(), &SPDataEntry::StatusChanged);
+         QSignalSpy modified(grid.get(), &SPDataEntry::DataModified);
+         user.answer(ui::MessageAnswer::Yes);
+         menu(*grid, 2);
+         EXPECT_TRUE(modified.isEmpty());
+         EXPECT_EQ(grid->count(), 1) << "the template row is shown again";
+         return said(status);
+       }},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     PatientDb fileA{QStringLiteral("passwort-a")};
     PatientDb fileB{QStringLiteral("kennwort-b")};
     fill(fileA, 120, 140, "Rad", "Gymnastik");
-    fileA.execute(
-        QStringLiteral("CREATE TRIGGER keep_readings BEFORE DELETE ON glucose BEGIN "
-                       "SELECT RAISE(ABORT, 'refused'); END"));
+    fileA.execute(QStringLiteral("CREATE TRIGGER keep_rows BEFORE DELETE ON %1 BEGIN "
+                                 "SELECT RAISE(ABORT, 'refused'); END")
+                      .arg(QLatin1String(test.table)));
     a = &fileA;
     b = &fileB;
     const QStringList texts = test.session();
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_TRUE(texts.last().contains(QStringLiteral("refused"))) << texts.join("; ").toStdString();
-    EXPECT_EQ(column(fileA, QStringLiteral("glucose"), QStringLiteral("value")), QStringList{"120"});
+    EXPECT_EQ(column(fileA, QLatin1String(test.table), QLatin1String(test.column)), test.kept);
   }
 }
 

@@ -59,6 +59,18 @@ class TamrelprintTest : public ::testing::Test {
             "/file=" + resultFile};
   }
 
+  // The arguments of the report action on the patient file at `database`,
+  // with the week report from 31.12.2026 back.
+  QStringList reportArguments(const QString& database) const {
+    return {"/nocfg=1",
+            "/LANGDLL=de",
+            "/db=" + database,
+            "/action=report",
+            "/reportfile=" + dir.filePath("berichte.rpt"),
+            "/startdate=31122026",
+            "/file=" + resultFile};
+  }
+
   static void writeReportFile(const QString& path, const QString& description, const QList<int>& types) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -250,13 +262,7 @@ TEST_F(TamrelprintTest, ResultFileOfAnEarlierRunGoesFirstAndUnknownActionsRunNot
 }
 
 TEST_F(TamrelprintTest, ReportActionWritesPatientPeriodAndReadings) {
-  const QStringList common = {"/nocfg=1",
-                              "/LANGDLL=de",
-                              "/db=" + db.path(),
-                              "/action=report",
-                              "/reportfile=" + dir.filePath("berichte.rpt"),
-                              "/startdate=31122026",
-                              "/file=" + resultFile};
+  const QStringList common = reportArguments(db.path());
   Outcome outcome = run(common);
   EXPECT_TRUE(outcome.result.contains("[PATIENT]")) << outcome.result.toStdString();
   EXPECT_TRUE(outcome.result.contains("NAME=Müller"));
@@ -304,6 +310,80 @@ TEST_F(TamrelprintTest, ReportActionOnADatabaseThatDoesNotOpenWritesTheFailureOn
               "[STATUS]\r\nStatus=Patientendatenbank kann nicht geöffnet werden: " + missing + "\r\n")
         << extra.join(' ').toStdString();
   }
+}
+
+// The patient's names are read as well as the readings: a patient table
+// that cannot be read is a failure, an empty one (a new file) is not.
+TEST_F(TamrelprintTest, ReportActionOnAPatientThatCannotBeReadWritesTheFailureOnly) {
+  PatientDb withoutTable;
+  withoutTable.glucose("12/29/2026", "07:30", 120);
+  withoutTable.execute("DROP TABLE patdat");
+  PatientDb newFile;
+  newFile.glucose("12/29/2026", "07:30", 120);
+  Outcome outcome = run(reportArguments(withoutTable.path()));
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.result, "[STATUS]\r\nStatus=Patientendatenbank kann nicht gelesen werden: " +
+                                withoutTable.path() + "\r\n");
+  outcome = run(reportArguments(newFile.path()));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.result.toStdString();
+  EXPECT_TRUE(outcome.result.contains("[PATIENT]\r\nNAME=\r\nFIRST NAME=\r\n"))
+      << outcome.result.toStdString();
+  EXPECT_TRUE(outcome.result.contains("GLUCOSE=1"));
+  EXPECT_TRUE(outcome.result.contains("Status=OK"));
+}
+
+TEST_F(TamrelprintTest, AnIndexThatCannotBeReadIsSaidNotTakenForNoPatient) {
+  // Without configuration the index is "index.mdb" in the working folder.
+  const QString index = dir.filePath("index.mdb");
+  for (const bool present : {false, true}) {
+    if (present) {
+      QFile garbage(index);
+      ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+      garbage.write(QByteArray(4096, 'x'));
+    }
+    const Outcome outcome = run(QStringList{"/id=1"} + printArguments(dir.filePath("x.pdf")));
+    EXPECT_NE(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.result.contains("Status=Patientenindex kann nicht gelesen werden: index.mdb"))
+        << (present ? "foreign index: " : "no index: ") << outcome.result.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf")));
+  }
+}
+
+// The caller's result file may hold sections of its own: every run replaces
+// only what it writes, and no earlier run's status or figures stay.
+TEST_F(TamrelprintTest, TheResultFileKeepsTheCallersOtherContent) {
+  const auto write = [&](const QByteArray& text) {
+    QFile file(resultFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+  };
+  const QString caller = "[AUFTRAG]\r\nNummer=42\r\n";
+  write(caller.toUtf8() +
+        "[STATUS]\r\nStatus=alt\r\n[PATIENT]\r\nNAME=Alt\r\n[DATA]\r\nGLUCOSE=77\r\n[STATUS]\r\nStatus="
+        "alt\r\n");
+  const QStringList action = reportArguments(db.path());
+  Outcome outcome = run(action);
+  EXPECT_TRUE(outcome.result.startsWith(caller)) << outcome.result.toStdString();
+  EXPECT_TRUE(outcome.result.contains("NAME=Müller"));
+  EXPECT_TRUE(outcome.result.contains("GLUCOSE=2"));
+  EXPECT_FALSE(outcome.result.contains("Alt"));
+  EXPECT_FALSE(outcome.result.contains("GLUCOSE=77"));
+  EXPECT_EQ(outcome.result.count("[STATUS]"), 1);
+  EXPECT_TRUE(outcome.result.endsWith("[STATUS]\r\nStatus=OK\r\n"));
+
+  outcome = run(action + QStringList{"/statusonly=1"});
+  EXPECT_EQ(outcome.result, "JA\r\n" + caller + "[STATUS]\r\nStatus=OK\r\n");
+  outcome = run(QStringList{"/statusonly=1", "/startdate=01012020"} + action);
+  EXPECT_EQ(outcome.result, "NEIN\r\n" + caller + "[STATUS]\r\nStatus=OK\r\n");
+
+  // A failed print run: its failure, the caller's content.
+  write(caller.toUtf8() + "[STATUS]\r\nStatus=OK\r\n");
+  outcome = run({"/nocfg=1", "/LANGDLL=de", "/db=" + dir.filePath("fehlt.pxd"),
+                 "/reportfile=" + dir.filePath("berichte.rpt"), "/pdf=" + dir.filePath("x.pdf"),
+                 "/file=" + resultFile});
+  EXPECT_TRUE(outcome.result.startsWith(caller + "[STATUS]\r\nStatus=Patientendatenbank kann nicht"))
+      << outcome.result.toStdString();
+  EXPECT_FALSE(outcome.result.contains("Status=OK"));
 }
 
 TEST_F(TamrelprintTest, AResultFileThatCannotBeWrittenFailsTheRunOnStandardError) {

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -54,16 +53,6 @@ class HostRunTest : public ShippedPackReportTest {
     }
     db.meal("3/2/2024", "12:00", 4);
     db.dayInfo("3/3/2024", 71.5);
-  }
-
-  // The document as the text pdftotext reads from its PDF.
-  QString pdfText() {
-    const QString pdf = dir.filePath("report.pdf");
-    if (!report->vsp().document().writePdf(pdf, "Bericht")) return {};
-    QProcess process;
-    process.start("pdftotext", {"-layout", pdf, "-"});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
   }
 
   QTemporaryDir dir;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
@@ -100,7 +101,20 @@ class ShippedPackReportTest : public ReportTest {
     return out;
   }
 
+  // The document as the text pdftotext reads from its PDF.
+  QString pdfText() {
+    const QString pdf = pdfDir_.filePath("report.pdf");
+    if (!report->vsp().document().writePdf(pdf, "Bericht")) return {};
+    QProcess process;
+    process.start("pdftotext", {"-layout", pdf, "-"});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+  }
+
   zevaro::testing::PatientDb db;
+
+ private:
+  QTemporaryDir pdfDir_;
 };
 
 // The same with the user's settings in a registry of the test's own, below
