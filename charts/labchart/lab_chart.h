@@ -194,6 +194,8 @@ class LabChart : public automation::Control {
     std::vector<std::pair<double, double>> days;  // vdate, weight
     bool read = true;
     bool allNumbers = true;
+    // Every weight was read, and each is a number.
+    bool whole() const { return read && allNumbers; }
   };
   Weights readWeights(const QString& sql) const;
   // A stored weight as a number: 0 for an empty one, none for a value that

@@ -139,7 +139,7 @@ void LabChart::PrintGrid(QObject* vspObject) {
   vsp.setBrushStyle(brush);
 
   const Weights shown = readWeights(valueQuery());
-  readFailed_ = !all.read || !shown.read || !all.allNumbers || !shown.allNumbers;
+  readFailed_ = !all.whole() || !shown.whole();
   vsp.setPenColor(colorLine_);
   vsp.setPenWidth(2);
   if (axis) {
