@@ -29,7 +29,7 @@ class QueryWriter {
   // A day: #m/d/yyyy#, bound as its day number as the engine reads the literal.
   void day(OleDate date) {
     const QDate day = automation::oleToDate(date);
-    if (bound_ && day.isValid() && day.year() >= 1000) {
+    if (bound_ && day.isValid()) {
       mark(QVariant(static_cast<qlonglong>(automation::toOleDate(day))));
       return;
     }

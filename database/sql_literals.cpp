@@ -40,8 +40,10 @@ QString SQL_FormatDate(OleDate date) {
   if (!isOleDate(date)) return QString();
   const QDate day = oleToDate(date);
   if (!day.isValid()) return QString();
+  // The year in four digits, as the engine reads a literal's year: a year
+  // before 1000 is written with leading zeros.
   return u'#' + QString::number(day.month()) + u'/' + QString::number(day.day()) + u'/' +
-         QString::number(day.year()) + u'#';
+         QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0')) + u'#';
 }
 
 QString SQL_FormatTime(OleDate time) {

@@ -9,8 +9,9 @@ namespace zevaro::database {
 
 using automation::OleDate;
 
-// Date literal of the date part: "#m/d/yyyy#" (7 March 2004 -> "#3/7/2004#"),
-// whatever the machine's date separator. Empty when the value is no date.
+// Date literal of the date part: "#m/d/yyyy#" (7 March 2004 -> "#3/7/2004#",
+// 5 January 900 -> "#1/5/0900#"), whatever the machine's date separator.
+// Empty when the value is no date.
 QString SQL_FormatDate(OleDate date);
 
 // Time literal of the time of day: "#hh:mm#", or "#hh:mm:ss#" when the time

@@ -11,6 +11,7 @@
 #include "charts/framework/chart_units.h"
 #include "charts/framework/data_point.h"
 #include "charts/framework/picture_view.h"
+#include "charts/framework/series_query.h"
 #include "common/edit_dispatcher.h"
 #include "common/units.h"
 #include "database/connection.h"
@@ -123,13 +124,15 @@ qint32 rounded(double value) {
 }
 
 // The rows of an icon query, opened on the library's database objects; null
-// when the database or the query cannot be opened.
+// when the database or the query cannot be opened, or its rows end at a
+// failed step.
 jet::Recordset* openIconRows(const QString& databaseName, const QString& sql) {
   using namespace database;
   automation::errorState().clear();
   db_init(objDBEngine(), objDatabase(), databaseName, true);
   if (objDatabase()) db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
   if (!objDatabase() || automation::errorState().failed() || !objRecordset()) return nullptr;
+  if (!rowsReadWhole(*objRecordset())) return nullptr;
   return objRecordset().get();
 }
 
@@ -145,13 +148,10 @@ void walkEntries(const QString& sql, const IconPeriod& period, qint32 cap, QWidg
   if (!rows) {
     if (auto* chart = qobject_cast<ChartControl*>(busyOwner)) chart->noteReadFailed();
   } else {
-    rows->MoveLast();
-    const long count = rows->RecordCount();
-    rows->MoveFirst();
     double rememberedDay = 0;
     qint32 dayCounter = 0;
     qint32 previousMinute = -1;
-    for (long i = 0; i < count && !rows->isEOF(); ++i, rows->MoveNext()) {
+    for (; !rows->isEOF(); rows->MoveNext()) {
       const double day = rows->Fields(u"vdate"_s).toDouble();
       const double time = rows->Fields(u"vtime"_s).toDouble();
       const qint32 minute = chartMinutes(day, day, time);

@@ -8,7 +8,7 @@
 namespace zevaro::charts {
 
 bool rowsReadWhole(jet::Recordset& rows) {
-  return rows.isEOF() || (rows.MoveLast() && rows.MoveFirst());
+  return rows.readWhole();
 }
 
 SeriesQuery::SeriesQuery(ChartControl& chart, const QString& databaseName, const QString& sql)

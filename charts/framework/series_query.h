@@ -8,18 +8,22 @@ namespace zevaro::charts {
 
 class ChartControl;
 
-// One series drawer's query, the way every chart series reads its rows: opens
-// the patient database (read only) and the query in the library-wide slots;
-// when both opened, the busy pointer shows over the chart until the query
-// ends, and the end closes the database again. An empty query text stands for
-// a condition that matches no row: nothing is opened. A database or query that
-// does not open is noted on the chart as a failed read.
-// Counts the rows of a query just opened and stands on its first row again:
-// false when the count meets a damaged page. A drawer checks this before it
-// draws, since a query that meets a damaged page ends early and the rows
-// before the damage would be drawn as the whole period.
+// Reads every row of a query just opened before any of it is drawn, and
+// stands on its first row again: false when the walk met a failed step (a
+// damaged page), and then the rows are empty. Every chart reader walks its
+// query through this, since a query that meets a damaged page ends early and
+// the rows before the damage would otherwise be drawn as the whole period.
+// The end of the walk itself tells: a count of the rows can be answered from
+// an index without the damaged pages.
 bool rowsReadWhole(jet::Recordset& rows);
 
+// One series drawer's query, the way every chart series reads its rows: opens
+// the patient database (read only) and the query in the library-wide slots,
+// and reads the rows whole; when all of that succeeded, the busy pointer shows
+// over the chart until the query ends, and the end closes the database again.
+// An empty query text stands for a condition that matches no row: nothing is
+// opened. A database or query that does not open, or whose rows end at a
+// failed step, is noted on the chart as a failed read and has no rows.
 class SeriesQuery {
  public:
   SeriesQuery(ChartControl& chart, const QString& databaseName, const QString& sql);

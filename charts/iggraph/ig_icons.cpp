@@ -10,6 +10,7 @@
 #include "charts/framework/chart_units.h"
 #include "charts/framework/icon_array.h"
 #include "charts/framework/picture_view.h"
+#include "charts/framework/series_query.h"
 #include "charts/iggraph/insulin_graph.h"
 #include "common/units.h"
 #include "database/connection.h"
@@ -100,21 +101,20 @@ const char* familyCondition(InsulinGraph::PumpFamily family) {
   }
 }
 
-// Opens a query on the library's database objects; null when the database or
-// the query does not open, which is a failed read of the chart's drawing.
+// Opens a query on the library's database objects and reads its rows; null
+// when the database or the query does not open or its rows end at a failed
+// step, which is a failed read of the chart's drawing.
 jet::Recordset* openRows(ChartControl& chart, const QString& databaseName, const QString& sql) {
   using namespace database;
   automation::errorState().clear();
   db_init(objDBEngine(), objDatabase(), databaseName, true);
   if (objDatabase()) db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
-  if (!objDatabase() || automation::errorState().failed() || !objRecordset()) {
+  if (!objDatabase() || automation::errorState().failed() || !objRecordset() ||
+      !rowsReadWhole(*objRecordset())) {
     chart.noteReadFailed();
     return nullptr;
   }
-  jet::Recordset* rows = objRecordset().get();
-  rows->MoveLast();
-  rows->MoveFirst();
-  return rows;
+  return objRecordset().get();
 }
 
 void closeRows() {

@@ -4,6 +4,7 @@
 
 #include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_units.h"
+#include "charts/framework/series_query.h"
 #include "charts/iggraph/insulin_graph.h"
 #include "common/language_text.h"
 #include "common/units.h"
@@ -84,14 +85,11 @@ void InsulinGraph::setScaleFromDailySums() {
   qint32 top = 0;
   database::RecordsetSlot& slot = database::objRecordset();
   database::db_OpenRecordset(database::objDatabase(), slot, scaleQuery(), 2);
-  if (automation::errorState().failed() || !slot) noteReadFailed();
-  if (!automation::errorState().failed() && slot) {
-    jet::Recordset& rows = *slot;
-    if (!rows.isEOF()) {
-      rows.MoveLast();
-      rows.MoveFirst();
-    }
-    for (; !rows.isEOF(); rows.MoveNext()) {
+  // The scale of a period whose sums could not all be read is no scale of it.
+  const bool read = !automation::errorState().failed() && slot && rowsReadWhole(*slot);
+  if (!read) noteReadFailed();
+  if (read) {
+    for (jet::Recordset& rows = *slot; !rows.isEOF(); rows.MoveNext()) {
       // A day with entries of one kind only has no sum of the other kind:
       // that part counts as 0 rather than dropping the day from the scale.
       const std::optional<double> bolus = fieldNumber(rows, QStringLiteral("bolusie"));

@@ -245,7 +245,7 @@ double LabChart::GetValueAtDate(automation::OleDate day) const {
     database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);
     if (!automation::errorState().failed() && rows && rows->MoveFirst()) {
       const QVariant weight = rows->Fields("iWeight");
-      if (!automation::errorState().failed()) value = automation::cDbl(weight).valueOr(0);
+      if (!automation::errorState().failed()) value = weightOf(weight).value_or(0);
     }
   }
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());

@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "database/entry_file.h"
 #include "drawing/grid_params.h"
@@ -72,8 +75,9 @@ class LabChart : public automation::Control {
   Q_INVOKABLE void RefreshData();
   Q_INVOKABLE void DrawGrid();
   // The last drawing or print could not read the values of its period (the
-  // file did not open, a wrong password, a table the file lacks): it said so
-  // in the plot instead of showing a period without values.
+  // file did not open, a wrong password, a table the file lacks, a damaged
+  // page) or met values that are no weight (left out): it said so in the
+  // plot instead of showing a period without values or fewer of them.
   bool readFailed() const { return readFailed_; }
   Q_INVOKABLE void PrintGrid(QObject* vsp);
   Q_INVOKABLE void PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
@@ -180,8 +184,27 @@ class LabChart : public automation::Control {
   void store(T& field, const T& value, const char* key);
   automation::OleDate dateArgument(const QVariant& value) const;
 
-  // The period's value axis from the range query and the target.
-  ValueRange valueRange() const;
+  // The weights of a query of days and weights ("SELECT vdate, <field>"),
+  // read whole: each day with a weight above 0, as the single-precision
+  // number the column holds. A weight that is no number (a text a foreign or
+  // imported file keeps in the column) is left out and noted; an empty weight
+  // is no weight. `read` is false when the file or the query did not open or
+  // its rows ended at a failed step, and then no day is kept.
+  struct Weights {
+    std::vector<std::pair<double, double>> days;  // vdate, weight
+    bool read = true;
+    bool allNumbers = true;
+    // Every weight was read, and each is a number.
+    bool whole() const { return read && allNumbers; }
+  };
+  Weights readWeights(const QString& sql) const;
+  // A stored weight as a number: 0 for an empty one, none for a value that
+  // is no number.
+  static std::optional<double> weightOf(const QVariant& value);
+  // The period's weights on every weekday, which set the value axis.
+  Weights rangeWeights() const;
+  // The period's value axis from its weights and the target.
+  ValueRange valueRange(const Weights& weights) const;
   // Days of the period, both ends counted, and the x factor that fits them.
   qint64 periodDays() const;
   void setXFactor(qint64 days);
@@ -194,8 +217,6 @@ class LabChart : public automation::Control {
   double GetValueAtDate(automation::OleDate day) const;
   void SetGridParams();
   bool targetShown() const { return ShowTarget_ && Target_ > 0; }
-  // Whether the value query of a drawing failed.
-  bool valueReadFailed(bool opened, const QString& sql) const;
 
   PictureView* graphView_;
   ChartLabel* tooltip_;

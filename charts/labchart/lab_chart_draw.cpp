@@ -2,8 +2,10 @@
 // drawing share: the value range, the time scale and the queries.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "charts/framework/picture_view.h"
+#include "charts/framework/series_query.h"
 #include "charts/labchart/lab_chart.h"
 #include "charts/labchart/lab_time_axis.h"
 #include "common/language_text.h"
@@ -47,31 +49,64 @@ void LabChart::setXFactor(qint64 days) {
   dXFactor_ = days == 0 ? 1000.0 / 1440.0 : 1000.0 / (1440.0 * double(days));
 }
 
-LabChart::ValueRange LabChart::valueRange() const {
-  // Without a readable row both ends count as 0; a period without any
-  // weight gives empty ends, for which no rule applies.
-  double lowest = 0;
-  double highest = 0;
-  bool empty = false;
-  QString sql = database::SQL_MinMaxDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), QStringLiteral("0"),
-                                               kField, kTable);
-  // A weight of 0 is no weight (a day record kept for an illness mark, say):
-  // it neither stretches the axis down to 0 nor gets a dot.
-  if (!sql.isEmpty()) sql += u" AND ("_s + kField + u" > 0)"_s;
-  if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0 &&
-      !sql.isEmpty()) {
-    database::RecordsetSlot& rows = database::objRecordset();
-    database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);
-    if (!automation::errorState().failed() && rows && rows->MoveFirst()) {
-      const QVariant iMin = rows->Fields("iMin");
-      const QVariant iMax = rows->Fields("iMax");
-      empty = iMin.isNull() || iMax.isNull();
-      lowest = automation::cDbl(iMin).valueOr(0);
-      highest = automation::cDbl(iMax).valueOr(0);
+std::optional<double> LabChart::weightOf(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return 0.0;
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+      return value.toDouble();
+    default:
+      return std::nullopt;
+  }
+}
+
+LabChart::Weights LabChart::readWeights(const QString& sql) const {
+  Weights weights;
+  if (DatabaseName_.isEmpty()) return weights;  // no file named, nothing to read
+  const bool opened =
+      database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
+  database::RecordsetSlot& rows = database::objRecordset();
+  if (opened && !sql.isEmpty()) database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);
+  if (!opened || (!sql.isEmpty() && (automation::errorState().failed() || !rows || !rowsReadWhole(*rows)))) {
+    weights.read = false;
+  } else if (!sql.isEmpty()) {
+    const int day = rows->FieldIndex(QStringLiteral("vdate"));
+    const int value = 1;
+    for (; !rows->isEOF(); rows->MoveNext()) {
+      const std::optional<double> weight = weightOf(rows->Value(value));
+      if (!weight) {
+        weights.allNumbers = false;
+        continue;
+      }
+      if (*weight > 0)
+        weights.days.emplace_back(automation::cDbl(rows->Value(day)).valueOr(0), double(float(*weight)));
     }
   }
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
-  if (empty) return {};
+  return weights;
+}
+
+LabChart::Weights LabChart::rangeWeights() const {
+  return readWeights(database::SQL_GetDayInfoFld(0, datefrom_, DateUntil_, criteriaText(),
+                                                 QStringLiteral("0"), kField, kTable));
+}
+
+LabChart::ValueRange LabChart::valueRange(const Weights& weights) const {
+  // Weights that could not be read give both ends 0; a period without any
+  // weight gives empty ends, for which no rule applies. A weight of 0 is no
+  // weight (a day record kept for an illness mark, say): it neither
+  // stretches the axis down to 0 nor gets a dot.
+  double lowest = 0;
+  double highest = 0;
+  if (weights.read) {
+    if (weights.days.empty()) return {};
+    lowest = highest = weights.days.front().second;
+    for (const auto& [day, weight] : weights.days) {
+      lowest = std::min(lowest, weight);
+      highest = std::max(highest, weight);
+    }
+  }
 
   if (highest == 0) highest = 50;
   if (highest == lowest) lowest = highest - 2;
@@ -80,12 +115,6 @@ LabChart::ValueRange LabChart::valueRange() const {
     if (lowest > Target_) lowest = Target_ - 0.5;
   }
   return {roundedThousandths(lowest * 1000 - 500), roundedThousandths(highest * 1000 + 500)};
-}
-
-bool LabChart::valueReadFailed(bool opened, const QString& sql) const {
-  if (DatabaseName_.isEmpty()) return false;  // no file named, nothing to read
-  if (!opened) return true;
-  return !sql.isEmpty() && (automation::errorState().failed() || !database::objRecordset());
 }
 
 QString LabChart::valueQuery() {
@@ -102,7 +131,8 @@ void LabChart::DrawGrid() {
   pic.setFontsize(8);
   pic.Cls();
 
-  const ValueRange range = valueRange();
+  const Weights all = rangeWeights();
+  const ValueRange range = valueRange(all);
   const qint64 days = periodDays();
   setXFactor(days);
 
@@ -148,25 +178,21 @@ void LabChart::DrawGrid() {
   }
   pic.Line(0, 0, 1000, 1000, canvas::LineShape::Box);
 
-  const QString sql = valueQuery();
+  const Weights shown = readWeights(valueQuery());
+  // Weights that could not be read, and values that are no weight, are said
+  // in the plot rather than passed over.
+  readFailed_ = !all.whole() || !shown.whole();
   pic.setFillColor(colorLine_);
   pic.setFillStyle(canvas::kFillSolid);
-  const bool opened =
-      database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
-  database::RecordsetSlot& rows = database::objRecordset();
-  if (opened && !sql.isEmpty()) database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);
-  readFailed_ = valueReadFailed(opened, sql);
   pic.setDrawWidth(2);
-  if (axis && opened && !sql.isEmpty() && !automation::errorState().failed() && rows && rows->MoveFirst()) {
+  if (axis) {
     const quint32 shade = quint32(drawing::ShadeColor(qint32(colorLine_)));
     const QDate first = drawing::dateOf(datefrom_);
     double previousValue = 0;
     double previousX = 0;
-    for (; !rows->isEOF(); rows->MoveNext()) {
-      double v = double(automation::cSng(rows->Fields(DBField_)).valueOr(0));
-      if (!(v > 0)) continue;
-      v = double(float(1000.0 * v - range.bottom));
-      const QDate day = drawing::dateOf(automation::cDbl(rows->Fields("vdate")).valueOr(0));
+    for (const auto& [date, weight] : shown.days) {
+      const double v = double(float(1000.0 * weight - range.bottom));
+      const QDate day = drawing::dateOf(date);
       const double x = 1440.0 * double(first.daysTo(day)) + 720;
       if (previousValue > 0 && v > 0) {
         pic.Line(previousX * dXFactor_, previousValue * dYFactor_, x * dXFactor_, v * dYFactor_, shade);
@@ -180,7 +206,6 @@ void LabChart::DrawGrid() {
   pic.setFillColor(0);
   pic.setFillStyle(canvas::kFillTransparent);
   pic.setDrawWidth(1);
-  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
   if (readFailed_) {
     pic.setCurrentX(20);
     pic.setCurrentY(950);

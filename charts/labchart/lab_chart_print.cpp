@@ -72,7 +72,8 @@ void LabChart::PrintGrid(QObject* vspObject) {
   vsp.setFontsize(8);
   vsp.setFontname(QStringLiteral("arial"));
 
-  const ValueRange range = valueRange();
+  const Weights all = rangeWeights();
+  const ValueRange range = valueRange(all);
   const qint64 days = periodDays();
   setXFactor(days);
 
@@ -137,26 +138,20 @@ void LabChart::PrintGrid(QObject* vspObject) {
   vsp.DrawRectangle(tx(0), tyValue(0), tx(1000), tyValue(1000));
   vsp.setBrushStyle(brush);
 
-  const QString sql = valueQuery();
-  const bool opened =
-      database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
+  const Weights shown = readWeights(valueQuery());
+  readFailed_ = !all.whole() || !shown.whole();
   vsp.setPenColor(colorLine_);
-  database::RecordsetSlot& rows = database::objRecordset();
-  if (opened && !sql.isEmpty()) database::db_OpenRecordset(database::objDatabase(), rows, sql, 2);
-  readFailed_ = valueReadFailed(opened, sql);
   vsp.setPenWidth(2);
-  if (axis && opened && !sql.isEmpty() && !automation::errorState().failed() && rows && rows->MoveFirst()) {
+  if (axis) {
     vsp.setBrushColor(colorLine_);
     vsp.setPenColor(quint32(drawing::ShadeColor(qint32(colorLine_))));
     vsp.setBrushStyle(printer::kBrushSolid);
     const QDate first = drawing::dateOf(datefrom_);
     float previousValue = 0;
     double previousX = 0;
-    for (; !rows->isEOF(); rows->MoveNext()) {
-      float v = automation::cSng(rows->Fields(DBField_)).valueOr(0);
-      if (!(v > 0)) continue;
-      v = float(double(v) * 1000 - range.bottom);
-      const QDate day = drawing::dateOf(automation::cDbl(rows->Fields("vdate")).valueOr(0));
+    for (const auto& [date, weight] : shown.days) {
+      const float v = float(weight * 1000 - range.bottom);
+      const QDate day = drawing::dateOf(date);
       const double x = 1440.0 * double(first.daysTo(day)) + 720;
       if (previousValue > 0 && v > 0) {
         vsp.setPenWidth(QStringLiteral("0.5mm"));
@@ -169,7 +164,6 @@ void LabChart::PrintGrid(QObject* vspObject) {
       previousX = x;
     }
   }
-  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
   vsp.setBrushColor(0);
   if (readFailed_) {
     vsp.setCurrentX(double(tx(20)));

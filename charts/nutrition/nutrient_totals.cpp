@@ -12,6 +12,7 @@
 #include "platform/automation/ole_format.h"
 #include "platform/canvas/canvas.h"
 #include "platform/grid/unbound_grid.h"
+#include "platform/jet/jet_errors.h"
 
 namespace zevaro::charts {
 
@@ -71,9 +72,13 @@ void NutritionAnalysis::RefreshData() {
     if (!read) sums = database::NutrientRow{};
     readFailed_ = !read;
     // The settings of the control's own patient (0: the file's first row).
-    // Without a row for the patient there is no maximum.
+    // Without a row for the patient there is no maximum; settings that could
+    // not be read give none either, and that is said, since no amount is then
+    // marked too high.
     database::PatientSettings& limits = database::udtPatientSettings();
+    const quint64 failuresBefore = jet::readFailures().count;
     const bool hasLimits = database::db_GetSettings(DatabaseName_, patid_, limits);
+    if (!hasLimits && jet::readFailures().count != failuresBefore) readFailed_ = true;
 
     setnBU(sums.be);
     setnChol(sums.chol);

@@ -91,7 +91,9 @@ class NutritionAnalysis : public automation::Control, private grid::UnboundRowSo
   Q_INVOKABLE void RefreshData();
   // The last RefreshData could not read the meals of its period (the file did
   // not open, a wrong password, a table the file lacks, a damaged page): the
-  // totals are 0 and the pie says so instead of showing an empty period.
+  // totals are 0 and the pie says so instead of showing an empty period), or
+  // the patient's settings could not be read (no maximum is shown, and the
+  // pie says so rather than marking no amount too high).
   bool readFailed() const { return readFailed_; }
 
   void initProperties() override;

@@ -260,6 +260,21 @@ bool Recordset::readRows() const {
   return true;
 }
 
+bool Recordset::readWhole() {
+  if (!checkOpen()) return false;
+  if (streaming()) {
+    // The rows are read again from the first into the recordset.
+    sqlite3_reset(stream_->get());
+    streamRow_ = -1;
+    rowsStatement_ = std::move(stream_);
+    rows_ = -1;
+    current_ = 0;
+    beforeFirst_ = false;
+    mode_ = EditMode::None;
+  }
+  return needRows() && failure_ == 0;
+}
+
 QString Recordset::sourceTables() const {
   QStringList tables;
   for (const Column& column : columns_) {

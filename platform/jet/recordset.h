@@ -85,6 +85,11 @@ class Recordset {
   // damaged page of the file), 0 while every step succeeded. The rows end
   // there, so a reader that sees it has a shortened result.
   long failedStep() const { return failure_; }
+  // Reads every row of the query before any of them is used, and stands on
+  // the first again: true when the walk reached the end of the rows; false
+  // when a step failed on the way, and then the rows are empty, so that none
+  // read before the failure stands for the result.
+  bool readWhole();
 
  private:
   friend class Database;

@@ -4,12 +4,17 @@
 // next drawing that reads them clears the notice.
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "analysis_fixture.h"
 #include "bpchart_fixture.h"
 #include "chart_fixture.h"
 #include "charts/framework/chart_control.h"
 #include "database/patient_settings.h"
+#include "charts/framework/chart_overlays.h"
 #include "fixtures/damaged_table.h"
 #include "iggraph_fixture.h"
 #include "platform/automation/late_binding.h"
@@ -32,7 +37,7 @@ const QString kNotRead = QStringLiteral("Die Einträge konnten nicht gelesen wer
 struct Surface {
   const char* progId;
   const char* table;
-  std::function<void(PatientDb&)> entry;
+  std::function<void(PatientDb&, const QString& day)> entry;
   std::function<void(ChartControl*)> show;
   std::function<void(ChartControl*, zevaro::printer::Printer&)> print;
 };
@@ -45,17 +50,21 @@ std::function<void(ChartControl*, zevaro::printer::Printer&)> printer() {
 }
 
 const Surface kSurfaces[] = {
-    {"ZEVARO4OCX.bgChart", "glucose", [](PatientDb& db) { db.glucose("3/2/2004", "08:00", 120); },
+    {"ZEVARO4OCX.bgChart", "glucose",
+     [](PatientDb& db, const QString& day) { db.glucose(day, "08:00", 120); },
      [](ChartControl* chart) { set(chart, "ShowGlucose", true); }, printer<GlucoseChart>()},
-    {"ZEVARO4OCX.bpChart", "pressure", [](PatientDb& db) { db.pressure("3/2/2004", "08:00", 130, 80, 70); },
+    {"ZEVARO4OCX.bpChart", "pressure",
+     [](PatientDb& db, const QString& day) { db.pressure(day, "08:00", 130, 80, 70); },
      [](ChartControl* chart) { set(chart, "ShowPressure", true); }, printer<PressureChart>()},
-    {"ZEVARO4OCX.IGGraph", "insulin", [](PatientDb& db) { db.insulin("3/2/2004", "08:00", 6, 0); },
+    {"ZEVARO4OCX.IGGraph", "insulin",
+     [](PatientDb& db, const QString& day) { db.insulin(day, "08:00", 6, 0); },
      [](ChartControl* chart) {
        set(chart, "ChartTypeIG", 0);
        set(chart, "ShowInsulin1", true);
      },
      printer<InsulinGraph>()},
-    {"ZEVARO4OCX.bgAnalyzingChart", "glucose", [](PatientDb& db) { db.glucose("3/2/2004", "08:00", 120); },
+    {"ZEVARO4OCX.bgAnalyzingChart", "glucose",
+     [](PatientDb& db, const QString& day) { db.glucose(day, "08:00", 120); },
      [](ChartControl* chart) { set(chart, "graphtype", 0); }, printer<AnalyzingChart>()},
 };
 
@@ -65,7 +74,7 @@ TEST(ChartReadFailures, EveryChartSaysItsEntriesCouldNotBeReadOnScreenAndOnPaper
   for (const Surface& surface : kSurfaces) {
     for (size_t way = 0; way < 4; ++way) {
       PatientDb db;
-      surface.entry(db);
+      surface.entry(db, QStringLiteral("3/2/2004"));
       zevaro::common::library().sDBPassword = db.password();
       auto chart = newControl<ChartControl>(QLatin1String(surface.progId));
       ASSERT_TRUE(chart);
@@ -106,6 +115,29 @@ TEST(ChartReadFailures, EveryChartSaysItsEntriesCouldNotBeReadOnScreenAndOnPaper
       surface.print(chart.get(), again);
       EXPECT_EQ(chart->statusText(), QString());
     }
+  }
+  zevaro::common::library().sDBPassword.clear();
+}
+
+// A period before the year 1000 on a sound file is read like any other.
+TEST(ChartReadFailures, APeriodBeforeTheYear1000IsRead) {
+  zevaro::ui::ScriptedUiService ui;
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  for (const Surface& surface : kSurfaces) {
+    SCOPED_TRACE(surface.progId);
+    PatientDb db;
+    surface.entry(db, QStringLiteral("3/2/0900"));
+    zevaro::common::library().sDBPassword = db.password();
+    auto chart = newControl<ChartControl>(QLatin1String(surface.progId));
+    ASSERT_TRUE(chart);
+    chart->resize(700, 400);
+    set(chart.get(), "DatabaseName", db.path());
+    set(chart.get(), "datefrom", PatientDb::date("3/1/0900"));
+    set(chart.get(), "DateUntil", PatientDb::date("3/14/0900"));
+    surface.show(chart.get());
+    chart->draw(0);
+    EXPECT_EQ(chart->statusText(), QString());
+    EXPECT_FALSE(chart->drawnMarks().marks().empty());
   }
   zevaro::common::library().sDBPassword.clear();
 }
@@ -303,6 +335,128 @@ TEST(ChartReadFailures, ANoticeIsAboutTheChartsOwnDrawing) {
     ASSERT_TRUE(ran) << "the print let no messages run";
     EXPECT_EQ(another->statusText(), kNotRead);
     EXPECT_EQ(chart->statusText(), QString());
+// What a drawing put on the screen: its operations by kind and the icons it
+// placed over the picture.
+std::map<int, int> drawnOnScreen(ChartControl& chart) {
+  std::map<int, int> drawn;
+  for (const zevaro::canvas::DrawOp& op : chart.graph().recorded()) ++drawn[int(op.kind)];
+  for (const auto* icon : chart.findChildren<zevaro::charts::ChartIcon*>())
+    if (icon->isVisibleTo(&chart)) ++drawn[-1];
+  return drawn;
+}
+
+std::map<int, int> drawnOnPaper(const zevaro::printer::Printer& vsp) {
+  std::map<int, int> drawn;
+  for (int page = 0; page < vsp.pageCount(); ++page)
+    for (const zevaro::printer::PageOp& op : vsp.pageOps(page)) ++drawn[int(op.kind)];
+  return drawn;
+}
+
+// Nothing beyond what the drawing of a file without entries has.
+bool noMoreThan(const std::map<int, int>& drawn, const std::map<int, int>& empty) {
+  for (const auto& [kind, count] : drawn)
+    if (count > (empty.contains(kind) ? empty.at(kind) : 0)) return false;
+  return true;
+}
+
+// A series, bar or icon reader of a chart and the table it reads.
+struct Reader {
+  const char* name;
+  const char* progId;
+  const char* table;
+  std::function<void(ChartControl*)> show;
+  std::function<void(ChartControl*, zevaro::printer::Printer&)> print;
+};
+
+std::function<void(ChartControl*)> showing(std::vector<std::pair<const char*, QVariant>> properties) {
+  return [properties](ChartControl* chart) {
+    for (const auto& [name, value] : properties) set(chart, name, value);
+  };
+}
+
+// A file that opens but one of whose diary tables meets a damaged page: every
+// chart reader of that table says so and draws nothing of the entries before
+// the damage, on the screen and on paper, while the whole file draws them and
+// a sound file without entries draws none and says nothing.
+TEST(ChartReadFailures, EveryReaderOfADamagedTableSaysItAndDrawsNothingOfIt) {
+  zevaro::ui::ScriptedUiService ui;
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  const QVariant on(true);
+  const QVariant off(false);
+  // A fixed scale: the period's highest pressure is a read of its own, which
+  // an index can answer past the damaged pages.
+  const auto pressure = [&](int type) {
+    return showing({{"ShowPressure", on}, {"ChartTypeBP", type}, {"ShowIntakes", off}, {"bpAutoScale", off}});
+  };
+  const Reader readers[] = {
+      {"pressure lines", "ZEVARO4OCX.bpChart", "pressure", pressure(0), printer<PressureChart>()},
+      {"pressure bars", "ZEVARO4OCX.bpChart", "pressure", pressure(2), printer<PressureChart>()},
+      {"pressure daily ranges", "ZEVARO4OCX.bpChart", "pressure", pressure(3), printer<PressureChart>()},
+      {"pressure standard day", "ZEVARO4OCX.bpChart", "pressure", pressure(4), printer<PressureChart>()},
+      {"pressure histogram", "ZEVARO4OCX.bpChart", "pressure", pressure(5), printer<PressureChart>()},
+      {"meals over pressure", "ZEVARO4OCX.bpChart", "intakes", showing({{"ShowIntakes", on}}),
+       printer<PressureChart>()},
+      {"insulin over pressure", "ZEVARO4OCX.bpChart", "insulin", showing({{"ShowInsulin1", on}}),
+       printer<PressureChart>()},
+      {"sport over pressure", "ZEVARO4OCX.bpChart", "activities", showing({{"ShowActivities", on}}),
+       printer<PressureChart>()},
+      {"meals over glucose", "ZEVARO4OCX.bgChart", "intakes", showing({{"ShowIntakes", on}}),
+       printer<GlucoseChart>()},
+      {"insulin over glucose", "ZEVARO4OCX.bgChart", "insulin", showing({{"ShowInsulin1", on}}),
+       printer<GlucoseChart>()},
+      {"medication over glucose", "ZEVARO4OCX.bgChart", "medicaldata", showing({{"ShowMedicalData", on}}),
+       printer<GlucoseChart>()},
+      {"insulin sums", "ZEVARO4OCX.IGGraph", "insulin",
+       showing({{"ChartTypeIG", 0}, {"ShowInsulin1", on}, {"ShowInsulin2", on}}), printer<InsulinGraph>()},
+      {"insulin standard day", "ZEVARO4OCX.IGGraph", "insulin",
+       showing({{"ChartTypeIG", 3}, {"ShowInsulin1", on}, {"ShowInsulin2", on}}), printer<InsulinGraph>()},
+      {"meals over insulin", "ZEVARO4OCX.IGGraph", "intakes",
+       showing({{"ChartTypeIG", 0}, {"ShowIntakes", on}}), printer<InsulinGraph>()},
+      {"sport over insulin", "ZEVARO4OCX.IGGraph", "activities",
+       showing({{"ChartTypeIG", 0}, {"ShowActivities", on}}), printer<InsulinGraph>()},
+      {"medication over insulin", "ZEVARO4OCX.IGGraph", "medicaldata",
+       showing({{"ChartTypeIG", 0}, {"ShowMedicalData", on}}), printer<InsulinGraph>()},
+  };
+  for (const Reader& reader : readers) {
+    SCOPED_TRACE(reader.name);
+    PatientDb whole;
+    PatientDb empty;
+    const zevaro::testing::PageRange pages =
+        zevaro::testing::fillEntries(whole, QLatin1String(reader.table), 600, "3/2/2004", 7);
+    const QString damaged = whole.folder() + QStringLiteral("/damaged.pxd");
+    zevaro::testing::writeDamagedCopy(whole.path(), pages, damaged);
+    zevaro::common::library().sDBPassword = whole.password();
+    auto chart = newControl<ChartControl>(QLatin1String(reader.progId));
+    ASSERT_TRUE(chart);
+    chart->resize(700, 400);
+    set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+    set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
+    reader.show(chart.get());
+    chart->graph().setRecording(true);
+    const auto drawFile = [&](const QString& path) {
+      set(chart.get(), "DatabaseName", path);
+      chart->graph().clearRecorded();
+      chart->draw(0);
+      std::pair<std::map<int, int>, QString> result{drawnOnScreen(*chart), chart->statusText()};
+      zevaro::printer::Printer vsp;
+      vsp.StartDoc();
+      reader.print(chart.get(), vsp);
+      vsp.EndDoc();
+      return std::tuple(result.first, drawnOnPaper(vsp), result.second, chart->statusText());
+    };
+    const auto [emptyScreen, emptyPaper, emptySaid, emptyPrintSaid] = drawFile(empty.path());
+    EXPECT_EQ(emptySaid, QString());
+    EXPECT_EQ(emptyPrintSaid, QString());
+    const auto [wholeScreen, wholePaper, wholeSaid, wholePrintSaid] = drawFile(whole.path());
+    EXPECT_EQ(wholeSaid, QString());
+    EXPECT_FALSE(noMoreThan(wholeScreen, emptyScreen)) << "the entries are drawn from the whole file";
+    EXPECT_FALSE(noMoreThan(wholePaper, emptyPaper)) << "the entries are printed from the whole file";
+
+    const auto [screen, paper, said, printSaid] = drawFile(damaged);
+    EXPECT_EQ(said, kNotRead);
+    EXPECT_EQ(printSaid, kNotRead);
+    EXPECT_TRUE(noMoreThan(screen, emptyScreen));
+    EXPECT_TRUE(noMoreThan(paper, emptyPaper));
   }
   zevaro::common::library().sDBPassword.clear();
 }

@@ -1,5 +1,6 @@
 // The weight chart on the screen: value axis, time axis and dots.
 #include <functional>
+#include <tuple>
 
 #include "charts/labchart/lab_time_axis.h"
 #include "fixtures/damaged_table.h"
@@ -101,8 +102,8 @@ TEST_F(LabChartTest, AnUnreadPeriodIsSaidInThePlotOnScreenAndOnPaper) {
   ASSERT_FALSE(saidOnPaper());
 
   const auto cases = zevaro::testing::readFailureCases(
-      db, [this](const QString& path) { set(chart.get(), "DatabaseName", path); },
-      QStringLiteral("day_info"));
+      db, [this](const QString& path) { set(chart.get(), "DatabaseName", path); }, QStringLiteral("day_info"),
+      zevaro::testing::TextInColumn{"iWeight", 70});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.fail();
@@ -118,6 +119,47 @@ TEST_F(LabChartTest, AnUnreadPeriodIsSaidInThePlotOnScreenAndOnPaper) {
     EXPECT_FALSE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty());
     EXPECT_FALSE(saidOnPaper());
   }
+}
+
+// A weight column holding a text (a foreign or imported file): the weights
+// that are numbers are drawn on their own axis, on the screen and on paper,
+// as if the text were not there, and the text is said rather than passed over
+// or sorted above every number.
+TEST_F(LabChartTest, AWeightThatIsNoNumberIsLeftOutAndSaid) {
+  const QString notRead = QStringLiteral("Die Einträge konnten nicht gelesen werden.");
+  const auto drawn = [&] {
+    redraw();
+    QList<DrawOp> out = ops(chart->graph(), DrawOp::Kind::Circle);
+    out.append(ops(chart->graph(), DrawOp::Kind::Line, 0x0000C0C0));
+    zevaro::printer::Printer vsp;
+    vsp.StartDoc();
+    chart->PrintGraph(&vsp, 20, 50, 118, 60);
+    vsp.EndDoc();
+    QStringList texts;
+    for (const PageOp& op : pageOps(vsp, PageOp::Kind::Text)) texts << op.text;
+    return std::tuple(out, valueLabels(), pageOps(vsp, PageOp::Kind::Circle).size(), texts);
+  };
+  db.dayInfo("3/2/2004", 70).dayInfo("3/9/2004", 80);
+  const auto [numbers, numberLabels, numberDots, numberTexts] = drawn();
+  ASSERT_EQ(numberLabels.last(), QStringLiteral("80,5"));
+  ASSERT_FALSE(numberTexts.contains(notRead));
+  ASSERT_FALSE(chart->readFailed());
+
+  db.dayInfo("3/5/2004", 75);
+  db.execute(QStringLiteral("UPDATE day_info SET iWeight = '80,5' WHERE iWeight = 75"));
+  const auto [shown, labels, dots, texts] = drawn();
+  EXPECT_TRUE(chart->readFailed());
+  EXPECT_EQ(labels, numberLabels);
+  ASSERT_EQ(shown.size(), numbers.size());
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].x1, numbers[i].x1);
+    EXPECT_EQ(shown[i].y1, numbers[i].y1);
+  }
+  EXPECT_TRUE(texts.contains(notRead));
+  EXPECT_EQ(dots, numberDots);
+  bool saidOnScreen = false;
+  for (const DrawOp& op : ops(chart->graph(), DrawOp::Kind::Text)) saidOnScreen |= op.text == notRead;
+  EXPECT_TRUE(saidOnScreen);
 }
 
 TEST_F(LabChartTest, DotsSkipZeroWeightsAndFollowTheWeekdays) {

@@ -304,6 +304,38 @@ TEST_F(NutritionTest, MaximaOfTheControlsOwnPatientAndNoneWithoutASettingsRow) {
     EXPECT_TRUE(style.foregroundPicture.isNull()) << row;
   }
   EXPECT_EQ(cell(0, 1), QStringLiteral("5,0")) << "the totals stay";
+  EXPECT_FALSE(control->readFailed()) << "no settings row is nothing to say";
+}
+
+// Settings that cannot be read give no maximum either, and that is said on
+// the pie: no amount is marked too high, and that is no finding of the period.
+TEST_F(NutritionTest, UnreadSettingsAreSaidOnThePie) {
+  const QString notRead = QStringLiteral("Die Einträge konnten nicht gelesen werden.");
+  meal("3/2/2004", 5, 60, 500, 20, 15, 100);
+  limits(0.5, 5, 100, 1, 1, 1);  // every amount too high
+  control->pie().setRecording(true);
+  const auto said = [&] {
+    for (const auto& op : control->pie().recorded())
+      if (op.kind == zevaro::canvas::DrawOp::Kind::Text && op.text == notRead) return true;
+    return false;
+  };
+  control->RefreshData();
+  ASSERT_EQ(cell(0, 2), QStringLiteral("3,5"));
+  ASSERT_FALSE(said());
+
+  db.execute(QStringLiteral("DROP TABLE patdat_setup"));
+  control->pie().clearRecorded();
+  control->RefreshData();
+  EXPECT_TRUE(control->readFailed());
+  EXPECT_TRUE(said());
+  ASSERT_EQ(control->gridRowCount(), 6);
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(cell(row, 2), QStringLiteral("-")) << row;
+    zevaro::grid::CellStyle style;
+    emit control->grid()->fetchCellStyle(0, 0, QString::number(row), 3, &style);
+    EXPECT_TRUE(style.foregroundPicture.isNull()) << row;
+  }
+  EXPECT_EQ(cell(0, 1), QStringLiteral("5,0")) << "the meals were read";
 }
 
 // A daily maximum of 0 is one the patient never set: no maximum ("-", no

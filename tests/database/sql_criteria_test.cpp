@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/sql_literals.h"
+#include "platform/jet/jet_sql.h"
 #include "sql_test_support.h"
 
 namespace zevaro::database {
@@ -22,6 +23,27 @@ TEST(SqlLiterals, DateAndTimeLiterals) {
   EXPECT_EQ(SQL_FormatDate(0.0), u"#12/30/1899#");
   EXPECT_EQ(SQL_FormatDate(std::numeric_limits<double>::quiet_NaN()), QString());
   EXPECT_EQ(SQL_FormatTime(1e12), QString());
+}
+
+// Every day a date can hold is written as a literal the engine reads back as
+// that day: the year always in four digits.
+TEST(SqlLiterals, EveryDateLiteralIsReadBackAsItsDay) {
+  struct Case {
+    QDate date;
+    const char* literal;
+  };
+  const Case cases[] = {
+      {QDate(100, 1, 1), "#1/1/0100#"},      {QDate(900, 1, 5), "#1/5/0900#"},
+      {QDate(999, 12, 31), "#12/31/0999#"},  {QDate(1000, 1, 1), "#1/1/1000#"},
+      {QDate(1899, 12, 30), "#12/30/1899#"}, {QDate(9999, 12, 31), "#12/31/9999#"},
+  };
+  for (const Case& c : cases) {
+    const double ole = automation::toOleDate(c.date);
+    const QString literal = SQL_FormatDate(ole);
+    EXPECT_EQ(literal, QLatin1String(c.literal));
+    EXPECT_EQ(jet::jetDateLiteral(literal.mid(1, literal.size() - 2)), QString::number(qint64(ole)))
+        << c.literal;
+  }
 }
 
 TEST(SqlLiterals, DateTimeCriteria) {

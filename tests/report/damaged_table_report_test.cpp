@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "common/language_text.h"
 #include "fixtures/damaged_table.h"
 #include "platform/jet/sqlite_connection.h"
 #include "platform/printer/printer.h"
@@ -60,6 +61,14 @@ class DamagedTableReportTest : public ShippedPackReportTest {
     report->setPatientID(1);
     report->setReportDef(definition);
     return report->CreateReport();
+  }
+
+  // The circles printed on all pages.
+  int circles() const {
+    int count = 0;
+    for (int page = 0; page < report->vsp().pageCount(); ++page)
+      for (const PageOp& op : report->vsp().pageOps(page)) count += op.kind == PageOp::Kind::Circle ? 1 : 0;
+    return count;
   }
 
   QTemporaryDir dir;
@@ -126,6 +135,22 @@ TEST_F(DamagedTableReportTest, SectionsOfOtherTablesFailWhenTheirTableIsMissing)
         << report->status().toStdString();
     EXPECT_EQ(report->vsp().pageCount(), 0) << c.type << " without " << c.table;
   }
+}
+
+// A weight column holding a text (a foreign or imported file) is no read
+// that fails: the weight page prints the weights that are numbers and says
+// on the chart that the others could not be read.
+TEST_F(DamagedTableReportTest, AWeightThatIsNoNumberIsSaidOnTheWeightPage) {
+  db.dayInfo("3/2/2024", 70).dayInfo("3/4/2024", 75).dayInfo("3/6/2024", 72);
+  ASSERT_TRUE(run(db.path(), entry(25) + "|")) << report->status().toStdString();
+  const int dots = circles();
+  EXPECT_FALSE(allTexts().contains(zevaro::common::entriesNotRead()));
+
+  db.execute(QStringLiteral("UPDATE day_info SET iWeight = '80,5' WHERE iWeight = 75"));
+  ASSERT_TRUE(run(db.path(), entry(25) + "|")) << report->status().toStdString();
+  EXPECT_EQ(report->status(), "");
+  EXPECT_TRUE(allTexts().contains(zevaro::common::entriesNotRead()));
+  EXPECT_LT(circles(), dots);
 }
 
 TEST_F(DamagedTableReportTest, StatusNamesTheSectionAndTheTable) {
