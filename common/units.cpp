@@ -18,7 +18,8 @@ constexpr double kTenThousandthsMmolPerMgDl = 555;
 // Products are taken to six decimals: the digits of a value times the
 // factor, without the binary representation's error.
 constexpr double kDecimalSnap = 1e6;
-constexpr double kMgDlPerMmol = 18.016;
+// 18.016 mg/dl per mmol/l, in thousandths: a whole number, for the same reason.
+constexpr double kThousandthsMgDlPerMmol = 18016;
 constexpr double kTwipsPerMillimetre = 56.7;
 constexpr double kKgPerPound = 0.45359237;
 
@@ -91,6 +92,21 @@ double mmolTenths(double mgdl) {
 
 }  // namespace
 
+std::optional<double> mgdlOfMmol(double mmoll) {
+  if (!std::isfinite(mmoll)) return std::nullopt;
+  // The product in thousandths of mg/dl taken as the decimal number it is
+  // (6.1 mmol/l is 109897.6 exactly), then rounded once to whole mg/dl,
+  // halves away from zero: every tenth of mmol/l shown by mmol comes back
+  // as the same tenth.
+  const double thousandths = std::nearbyint(mmoll * kThousandthsMgDlPerMmol * kDecimalSnap) / kDecimalSnap;
+  return std::round(thousandths / 1000);
+}
+
+bool showsStoredMmol(const QString& typed, const QVariant& mgdl) {
+  const QString text = replacedecimal(trimText(typed));
+  return !text.isEmpty() && text == mmol(mgdl);
+}
+
 QString cvUnit(const QVariant& value, std::int16_t unit, bool withUnitText, std::int16_t sourceUnit) {
   setErrorLocation(QStringLiteral("code!cvUnit"));
   QString text;
@@ -111,8 +127,9 @@ QString mgr(const QVariant& mmoll) {
   enterProcedure(QStringLiteral("code!mgr"));
   const auto value = automation::cDbl(mmoll);
   if (!value.ok()) return {};
-  const double mgdl = std::trunc((kMgDlPerMmol * value.value() * 100 + 5) / 100);
-  return QString::number(mgdl, 'f', 0);
+  const auto mgdl = mgdlOfMmol(value.value());
+  if (!mgdl) return {};
+  return QString::number(*mgdl, 'f', 0);
 }
 
 QString GetUnit(std::int16_t unit) {

@@ -31,8 +31,17 @@ QString cvUnit(const QVariant& value, std::int16_t unit, bool withUnitText, std:
 // nearest tenth of mg/dl x 0.0555, the one conversion every grid, dialog,
 // chart and report shows. A value that is no number gives the empty text.
 QString mmol(const QVariant& mgdl);
-// The mg/dl text of an mmol/l value (a whole number).
+// The mg/dl text of an mmol/l value: the nearest whole mg/dl of
+// mmol/l x 18.016, so that a tenth of mmol/l typed and stored shows again as
+// typed. A value that is no number gives the empty text.
 QString mgr(const QVariant& mmoll);
+// The number behind mgr: the nearest whole mg/dl; none for a value that is
+// no finite number.
+std::optional<double> mgdlOfMmol(double mmoll);
+// True when a typed mmol/l text, trimmed and with "." or "," as its decimal
+// sign, is the text mmol shows for the stored mg/dl value: the user left the
+// shown value as it was, and the stored value stays.
+bool showsStoredMmol(const QString& typed, const QVariant& mgdl);
 
 // "mg/dl", "mmol/l", "%", "mg/l", "kg", "g", "lbs"; the empty text for other codes.
 QString GetUnit(std::int16_t unit);

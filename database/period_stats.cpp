@@ -5,6 +5,7 @@
 
 #include "common/trace_log.h"
 #include "database/patient_settings.h"
+#include "database/pressure_measured.h"
 #include "database/reader_fields.h"
 #include "database/reader_session.h"
 #include "database/sql_criteria.h"
@@ -200,10 +201,11 @@ void pressureBlock(ReaderSession& session, const Selection& s, PeriodStats& stat
   if (const auto list = normalizeWeekdays(s.days); !list || !list->isEmpty())
     weekdays = " AND (weekday(vdate) in (" + list.value_or("0") + "))";
   const PatientSettings& t = udtPatientSettings();
-  const QString sysRange =
-      "(bpsys between " + number(t.BPTargetSysMin) + " AND " + number(t.BPTargetSysMax) + ")";
-  const QString diaRange =
-      "(bpdia between " + number(t.BPTargetDiaMin) + " AND " + number(t.BPTargetDiaMax) + ")";
+  // A pressure not measured (0) is in no target.
+  const QString sysRange = "(" + pressureMeasuredCondition("bpsys") + " AND bpsys between " +
+                           number(t.BPTargetSysMin) + " AND " + number(t.BPTargetSysMax) + ")";
+  const QString diaRange = "(" + pressureMeasuredCondition("bpdia") + " AND bpdia between " +
+                           number(t.BPTargetDiaMin) + " AND " + number(t.BPTargetDiaMax) + ")";
   const QString head = "SELECT count(vdate) as iCNT from pressure where ";
   const auto count = [&](int32_t& field, const QString& sql) {
     ReaderQuery counted = session.open(sql);

@@ -1,5 +1,6 @@
 #include "database/sql_diary.h"
 
+#include "database/pressure_measured.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 
@@ -113,11 +114,14 @@ QString SQL_intakesAVG(qint16 patientId, OleDate dateFrom, OleDate dateUntil, Ol
 QString SQL_PressureAVG(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                         OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_PressureAVG");
-  return u"SELECT vdate, avg(BPDIA) as avgDIA, max(BPDIA) as maxDIA, min(BPDIA) as minDIA,avg(BPSYS) as "
-         u"avgSYS, "
-         u"max(BPSYS) as maxSYS, min(BPSYS) as minSYS FROM pressure WHERE "_s +
-         patientCondition(patientId) + periodAndWindow(dateFrom, dateUntil, timeFrom, timeUntil) +
-         valueClauseWithoutValueColumn(criteria) + weekdayClause(days) + u"group BY vdate"_s;
+  // A day's ranges of the measured values only.
+  const QString sys = measuredPressure("BPSYS");
+  const QString dia = measuredPressure("BPDIA");
+  return u"SELECT vdate, avg("_s + dia + u") as avgDIA, max("_s + dia + u") as maxDIA, min("_s + dia +
+         u") as minDIA,avg("_s + sys + u") as avgSYS, max("_s + sys + u") as maxSYS, min("_s + sys +
+         u") as minSYS FROM pressure WHERE "_s + patientCondition(patientId) +
+         periodAndWindow(dateFrom, dateUntil, timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
+         weekdayClause(days) + u"group BY vdate"_s;
 }
 
 QString SQL_GlucoseMax(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,

@@ -1,5 +1,6 @@
 #include "database/sql_statistics.h"
 
+#include "database/pressure_measured.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 
@@ -156,23 +157,30 @@ QString pressureSelection(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
 QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                           OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_PressureStats");
-  return u"SELECT DISTINCT  count(BPSYS) as iCountSys, Min(BPSYS) AS MinValueSys, Max(BPSYS) AS MaxValueSYS, "
-         u"int(AVG(BPSYS)) AS iAVGValueSYS, StDev(BPSYS) AS SDSYS,"
-         u"count(BPDIA) as iCountDIa, Min(BPDIA) AS MinValueDia, Max(BPDIA) AS MaxValueDia, int(AVG(BPDIA)) "
-         u"AS "
-         u"iAVGValueDia, StDev(BPDia) AS SDDia,"
-         u"count(BPPulse) as iCountPulse, Min(BPPulse) AS MinValuePulse, Max(BPPulse) AS MaxValuePulse, "
-         u"int(AVG(BPPulse)) AS iAVGValuePulse, StDev(BPPulse) AS SDPulse"
-         u" From pressure WHERE "_s +
+  // Each value counts only where it was measured.
+  const QString sys = measuredPressure("BPSYS");
+  const QString dia = measuredPressure("BPDIA");
+  const QString pulse = measuredPressure("BPPulse");
+  return u"SELECT DISTINCT  count("_s + sys + u") as iCountSys, Min("_s + sys + u") AS MinValueSys, Max("_s +
+         sys + u") AS MaxValueSYS, int(AVG("_s + sys + u")) AS iAVGValueSYS, StDev("_s + sys +
+         u") AS SDSYS,"
+         u"count("_s +
+         dia + u") as iCountDIa, Min("_s + dia + u") AS MinValueDia, Max("_s + dia +
+         u") AS MaxValueDia, int(AVG("_s + dia + u")) AS iAVGValueDia, StDev("_s + dia +
+         u") AS SDDia,"
+         u"count("_s +
+         pulse + u") as iCountPulse, Min("_s + pulse + u") AS MinValuePulse, Max("_s + pulse +
+         u") AS MaxValuePulse, int(AVG("_s + pulse + u")) AS iAVGValuePulse, StDev("_s + pulse +
+         u") AS SDPulse From pressure WHERE "_s +
          pressureSelection(patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days);
 }
 
 QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_PressureAverages");
-  // A pulse of 0 was not measured: it does not enter the pulse average.
-  return u"SELECT AVG(BPSYS) AS AvgSys, AVG(BPDIA) AS AvgDia, AVG(IIf(BPPulse>0, BPPulse, Null)) AS AvgPulse "
-         u"From pressure WHERE "_s +
+  // A value of 0 was not measured: it does not enter its average.
+  return u"SELECT AVG("_s + measuredPressure("BPSYS") + u") AS AvgSys, AVG("_s + measuredPressure("BPDIA") +
+         u") AS AvgDia, AVG("_s + measuredPressure("BPPulse") + u") AS AvgPulse From pressure WHERE "_s +
          pressureSelection(patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days);
 }
 

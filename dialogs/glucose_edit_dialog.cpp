@@ -176,7 +176,7 @@ bool GlucoseEditDialog::storeRecord() {
   setField("vtime", *time);
   if (bgUnit == 0) {
     setField("value", *mgdl);
-  } else if (valueText != common::mmol(field("value"))) {
+  } else if (!common::showsStoredMmol(valueText, field("value"))) {
     // A shown value left as it was keeps the exact stored mg/dl value.
     setField("value", *mgdl);
   }

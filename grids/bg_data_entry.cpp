@@ -169,7 +169,7 @@ std::optional<std::int16_t> BGDataEntry::typedValue(const QString& typed, std::i
   } else {
     // An unchanged mmol/l text keeps the stored mg/dl value, which the
     // rounded text could not give back.
-    if (stored >= 1 && text == common::mmol(stored)) return stored;
+    if (stored >= 1 && common::showsStoredMmol(typed, stored)) return stored;
     const auto number = cDbl(text);
     if (!number.ok() || number.value() <= 0) return std::nullopt;
     const auto converted = cDbl(common::mgr(text));

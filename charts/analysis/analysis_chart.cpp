@@ -22,7 +22,6 @@ namespace {
 constexpr canvas::OleColor kLimitLineColor = 0x000000FF;
 // A design-mode write of a property that may only be written at run time.
 constexpr long kSetNotSupportedAtDesignTime = 382;
-constexpr double kMgdlPerMmol = 18.016;
 
 automation::OleDate dateArgument(const QVariant& value) {
   return automation::cDate(value).orThrow();
@@ -388,7 +387,10 @@ QString AnalyzingChart::mmol(const QVariant& mg) const {
 QString AnalyzingChart::mgr(const QVariant& mmg) const {
   const auto value = automation::cDbl(mmg.isValid() ? mmg : QVariant(0));
   if (!value) return QString();
-  return automation::oleFormat(value.value() * kMgdlPerMmol, QStringLiteral("00"));
+  // The common conversion's whole mg/dl, written with at least two digits.
+  const auto mgdl = common::mgdlOfMmol(value.value());
+  if (!mgdl) return QString();
+  return automation::oleFormat(*mgdl, QStringLiteral("00"));
 }
 
 }  // namespace zevaro::charts

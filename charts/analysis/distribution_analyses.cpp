@@ -229,7 +229,7 @@ void AnalyzingChart::DrawGlucoseWeekDay(canvas::Canvas& pic) {
   setBusy(true);
   const std::optional<qint16> who = patient();
   const double yf = gridParams_.yfactor;
-  nDays_ = qint16(calendarDays(datefrom_, DateUntil_) + 1);
+  nDays_ = periodDayCount(datefrom_, DateUntil_);
   const auto columnShown = [&](int d) {
     const QString days = Days_.trimmed();
     return days.isEmpty() || days == QLatin1String("0") || days.contains(QString::number(d));

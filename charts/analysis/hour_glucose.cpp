@@ -194,7 +194,7 @@ void AnalyzingChart::DrawHourGlucose(canvas::Canvas& pic, bool show24, const QSt
   pic.setDrawWidth(2);
   jet::Recordset* rows = drawingRows(readingsQuery(bloodtypes));
   if (!rows) return;
-  nDays_ = qint16(calendarDays(datefrom_, DateUntil_) + 1);
+  nDays_ = periodDayCount(datefrom_, DateUntil_);
   const std::vector<Reading> readings = readReadings(*rows, datefrom_);
   const double yf = gridParams_.yfactor;
 
@@ -287,7 +287,7 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
   drawing::print_grid(gridParams_, vsp, mode, qint16(start));
   std::vector<Reading> readings;
   if (jet::Recordset* rows = drawingRows(readingsQuery(smode))) readings = readReadings(*rows, datefrom_);
-  nDays_ = qint16(calendarDays(datefrom_, DateUntil_) + 1);
+  nDays_ = periodDayCount(datefrom_, DateUntil_);
   const auto pump = [] { ui::ui().processPendingEvents(); };
 
   const bool anyLine = ShowGlucoseAVGLine_ || ShowGlucoseMinLine_ || ShowGlucoseMaxLine_;

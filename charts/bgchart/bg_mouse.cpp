@@ -549,7 +549,9 @@ void BgChartInteraction::deleteCurrentEntry() {
   const qint32 id = number("CurrentID");
   const DeleteOutcome outcome =
       deleteChartEntry(currentFile(), qint16(number("CurrentDataType")), id, flag("ConfirmDelete"),
-                       deleteQuestion(common::loadres(687).value_or(QString()), point_, id), failure);
+                       deleteQuestion(common::loadres(687).value_or(QString()), point_, id,
+                                      qint16(number("CurrentDataType")), qint16(number("bgUnit"))),
+                       failure);
   if (outcome == DeleteOutcome::Declined) return;
   // Only a delete that took place changes the host's data.
   if (outcome == DeleteOutcome::Deleted) emit DataModified();

@@ -421,6 +421,8 @@ class PressureChart : public ChartControl {
   ChartShape* marquee_;
   qint32 lScaleMax_ = 0;
   DataPoint point_;
+  // The current pressure entry was found by its pulse: its value is a pulse.
+  bool pointIsPulse_ = false;
 
   // The mouse on `graph`.
   HitTestScope hitTestScope() const;

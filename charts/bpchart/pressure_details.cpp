@@ -32,7 +32,7 @@ void PressureChart::print_details_glucose(QObject* vsp) {
                                 : QString();
   SeriesQuery query(*this, DatabaseName_, sql);
   page->setPenWidth(calendarDays(datefrom_, DateUntil_) < kThickPenDays ? kThickPen : 1);
-  nDays_ = qint16(calendarDays(datefrom_, DateUntil_) + 1);
+  nDays_ = periodDayCount(datefrom_, DateUntil_);
   page->setBrushStyle(printer::kBrushTransparent);
   page->setPenColor(0);
   if (!query.isOpen()) return;

@@ -14,6 +14,7 @@
 #include "charts/framework/zoom.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "common/units.h"
 #include "database/delete_data.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/locale_conventions.h"
@@ -187,7 +188,8 @@ void PressureChart::deleteCurrentEntry() {
   QString failure;
   const DeleteOutcome outcome = deleteChartEntry(
       currentFile(), CurrentDataType_, CurrentID_, automation::cBool(ConfirmDelete_).valueOr(false),
-      deleteQuestion(QStringLiteral("Soll der Wert wirklich gelöscht werden ?"), point_, CurrentID_),
+      deleteQuestion(QStringLiteral("Soll der Wert wirklich gelöscht werden ?"), point_, CurrentID_,
+                     CurrentDataType_, common::kMgDl, pointIsPulse_),
       failure);
   if (outcome == DeleteOutcome::Deleted) emit DataModified();
   draw(0);

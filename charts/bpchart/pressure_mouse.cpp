@@ -101,6 +101,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   }
   CurrentDataType_ = -1;
   CurrentID_ = 0;
+  pointIsPulse_ = false;
   setCursor(Qt::ArrowCursor);
 
   if (Zoom_ && zooming_) {
@@ -156,6 +157,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
                           QStringLiteral(" ");
     if (findDrawnEntry(*mark, kind, when, y)) {
       CurrentDataType_ = kEntryPressure;
+      pointIsPulse_ = kind == kSeriesPulse;
       CurrentID_ = point_.id;
       point_.series = kEntryPressure;
       raiseMoveDataPoint(kEntryPressure);
@@ -204,6 +206,7 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
     } else if (isPressureSeries(mark->series)) {
       if (findDrawnEntry(*mark, mark->series, when, y)) {
         CurrentDataType_ = kEntryPressure;
+        pointIsPulse_ = mark->series == kSeriesPulse;
         CurrentID_ = point_.id;
         raiseMoveDataPoint(kEntryPressure);
         if (finishEdit(kEntryPressure)) return;

@@ -10,6 +10,7 @@
 #include "charts/framework/chart_units.h"
 #include "charts/framework/series_query.h"
 #include "common/language_text.h"
+#include "database/pressure_measured.h"
 #include "database/sql_diary.h"
 #include "drawing/grid_params.h"
 #include "drawing/print_grid.h"
@@ -32,8 +33,9 @@ using Value = std::optional<double>;
 constexpr canvas::OleColor kBlack = 0;
 constexpr int kPaperDotRadius = 30;  // twips
 
+// A pressure or pulse that was measured: 0 stands for none.
 bool positive(const Value& v) {
-  return v && *v > 0;
+  return v && database::pressureMeasured(*v);
 }
 
 canvas::OleColor shade(canvas::OleColor color) {
@@ -179,7 +181,7 @@ void PressureChart::drawLines(canvas::Canvas& target) {
         }
         continue;
       }
-      if (*v <= 0) continue;
+      if (!positive(v)) continue;
       if (positive(nv)) join();
       if (s == kPulse) target.Circle(r.x, *v, radius(1, 1), colors[s]);
       target.PSet(r.x, *v, colors[s]);
@@ -212,7 +214,7 @@ void PressureChart::printLines(printer::Printer& vsp) {
       const Value& v = r.value[s];
       const Value& nv = next.value[s];
       if (!shown[s] || !v) continue;
-      if (s == kMap ? *v == 0 : *v <= 0) continue;
+      if (s == kMap ? *v == 0 : !positive(v)) continue;
       if (positive(nv)) {
         vsp.setPenColor(colors[s]);
         vsp.setPenWidth(joinWidth);
@@ -234,7 +236,8 @@ void PressureChart::printLines(printer::Printer& vsp) {
     vsp.setPenWidth(1);
     vsp.setPenColor(kBlack);
     // The wrapped line chart joins each reading's pair with a stroke.
-    if (ChartTypeBP_ == bpChartLineWrapper && ShowDiastole_ && ShowSystole_ && r.value[kSys] && r.value[kDia])
+    if (ChartTypeBP_ == bpChartLineWrapper && ShowDiastole_ && ShowSystole_ && positive(r.value[kSys]) &&
+        positive(r.value[kDia]))
       vsp.DrawLine(tx(r.x), tyValue(*r.value[kSys]), tx(r.x), tyValue(*r.value[kDia]));
   }
 }
@@ -251,9 +254,10 @@ void PressureChart::drawBars(canvas::Canvas& target) {
     for (const Reading& r : readReadings(query, datefrom_)) {
       const Value& dia = r.value[kDia];
       const Value& sys = r.value[kSys];
-      if (dia && sys) target.Line(r.x + 11, *dia, r.x + 15, *sys, kBlack, canvas::LineShape::FilledBox);
-      if (dia) target.Line(r.x, *dia, r.x + 20, *dia, colorBPDia_);
-      if (sys) target.Line(r.x, *sys, r.x + 20, *sys, colorBPSys_);
+      if (positive(dia) && positive(sys))
+        target.Line(r.x + 11, *dia, r.x + 15, *sys, kBlack, canvas::LineShape::FilledBox);
+      if (positive(dia)) target.Line(r.x, *dia, r.x + 20, *dia, colorBPDia_);
+      if (positive(sys)) target.Line(r.x, *sys, r.x + 20, *sys, colorBPSys_);
     }
   }
   target.setDrawWidth(1);
@@ -269,17 +273,17 @@ void PressureChart::printBars(printer::Printer& vsp) {
   for (const Reading& r : readReadings(query, datefrom_)) {
     const Value& dia = r.value[kDia];
     const Value& sys = r.value[kSys];
-    if (dia && sys) {
+    if (positive(dia) && positive(sys)) {
       vsp.setPenColor(kBlack);
       vsp.setBrushColor(kBlack);
       vsp.setBrushStyle(printer::kBrushSolid);
       vsp.DrawRectangle(tx(r.x + 11), tyValue(*dia), tx(r.x + 15), tyValue(*sys));
     }
-    if (dia) {
+    if (positive(dia)) {
       vsp.setPenColor(colorBPDia_);
       vsp.DrawLine(tx(r.x), tyValue(*dia), tx(r.x + 20), tyValue(*dia));
     }
-    if (sys) {
+    if (positive(sys)) {
       vsp.setPenColor(colorBPSys_);
       vsp.DrawLine(tx(r.x), tyValue(*sys), tx(r.x + 20), tyValue(*sys));
     }
@@ -387,8 +391,8 @@ void PressureChart::drawStandardDay(canvas::Canvas& target) {
     const Value dia = cell(query, diaColumn);
     target.setDrawWidth(3);
     target.setFillStyle(canvas::kFillTransparent);
-    if (ShowSystole_ && sys) target.Circle(x, *sys, 2, colorBPSys_);
-    if (ShowDiastole_ && dia) target.Circle(x, *dia, 2, colorBPDia_);
+    if (ShowSystole_ && positive(sys)) target.Circle(x, *sys, 2, colorBPSys_);
+    if (ShowDiastole_ && positive(dia)) target.Circle(x, *dia, 2, colorBPDia_);
   }
   target.setDrawWidth(1);
 }
@@ -435,8 +439,9 @@ struct ClassCounts {
   int total = 0;
 
   void add(const Value& v) {
+    // A value not measured is no reading of the histogram.
+    if (!positive(v)) return;
     ++total;
-    if (!v || *v < 0) return;  // an empty or negative value enters no class
     // Nor does a value beyond any blood pressure (or not a number).
     const double cls = std::floor(*v / 10);
     if (!(cls <= kHighestClass)) return;

@@ -1,6 +1,8 @@
 #include "charts/framework/chart_units.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
@@ -46,8 +48,21 @@ quint32 targetBandColor(quint32 stored) {
   return stored == kNewInstanceBand ? kLightBand : stored;
 }
 
+namespace {
+
+qint16 heldDays(qint64 days) {
+  return qint16(
+      std::clamp<qint64>(days, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+}  // namespace
+
 qint16 calendarDays(automation::OleDate from, automation::OleDate until) {
-  return qint16(automation::oleToDate(from).daysTo(automation::oleToDate(until)));
+  return heldDays(automation::oleToDate(from).daysTo(automation::oleToDate(until)));
+}
+
+qint16 periodDayCount(automation::OleDate from, automation::OleDate until) {
+  return heldDays(automation::oleToDate(from).daysTo(automation::oleToDate(until)) + 1);
 }
 
 qint32 autoScaleTop(std::optional<double> highest, qint32 previous, qint32 floor) {

@@ -30,8 +30,11 @@ QString chartDate(automation::OleDate day);
 quint32 targetBandColor(quint32 stored);
 
 // Calendar days from the day of `from` to the day of `until` (0 for the same
-// day; the two ends are not both counted).
+// day; the two ends are not both counted), held to the 16-bit range: a period
+// from day 0 to today does not wrap to a negative count.
 qint16 calendarDays(automation::OleDate from, automation::OleDate until);
+// The days of the period with both ends counted, held to the 16-bit range.
+qint16 periodDayCount(automation::OleDate from, automation::OleDate until);
 
 // The top of an automatic value scale: the highest value plus 10, at least
 // `floor`, rounded up to a multiple of 10. Without a highest value (no reading,

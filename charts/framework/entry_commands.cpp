@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "common/edit_dispatcher.h"
+#include "common/language_text.h"
+#include "common/text_routines.h"
+#include "common/units.h"
 #include "database/delete_data.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/locale_conventions.h"
@@ -26,18 +29,55 @@ bool editChartEntry(QObject* chart, const database::EntryFile& file, qint16 kind
                            file.path, file.password);
 }
 
-QString deleteQuestion(const QString& question, const DataPoint& point, qint32 id) {
+namespace {
+
+QString oneDecimal(double value) {
+  return automation::oleFormat(value, QStringLiteral("0.0"));
+}
+
+// A whole value as such, any other with its tenth.
+QString plainValue(double value) {
+  const bool whole = std::fabs(value - std::round(value)) < 1e-9 && std::fabs(value) < 1e15;
+  return whole ? QString::number(qint64(std::round(value))) : oneDecimal(value);
+}
+
+QString withText(const QString& value, int textNumber) {
+  const QString unit = common::loadres(textNumber).value_or(QString());
+  return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
+}
+
+}  // namespace
+
+QString shownEntryValue(const DataPoint& point, qint16 kind, qint16 bgUnit, bool pulse) {
+  const double value = point.value;
+  if (!std::isfinite(value) || value == 0) return QString();
+  switch (kind) {
+    case common::kEntryGlucose:
+    case common::kEntryGlucoseAlias:
+      return common::cvUnit(value, bgUnit == 1 ? common::kMmolL : common::kMgDl, true, common::kStoredUnit);
+    case common::kEntryPressure:
+      return plainValue(value) + (pulse ? QStringLiteral(" P /min") : QStringLiteral(" mmHg"));
+    case common::kEntryInsulin:
+      return withText(oneDecimal(value), 1033);
+    case common::kEntryMeal:
+      return withText(oneDecimal(value), 1034);
+    case common::kEntrySport: {
+      const auto minutes = automation::cInt(value);
+      return minutes ? common::Minutes2Hour(minutes.value()) : plainValue(value);
+    }
+    default:
+      return plainValue(value);
+  }
+}
+
+QString deleteQuestion(const QString& question, const DataPoint& point, qint32 id, qint16 kind, qint16 bgUnit,
+                       bool pulse) {
   if (id <= 0 || point.id != id) return question;
   const automation::LocaleConventions& locale = automation::LocaleConventions::current();
   QString entry = locale.shortDate(automation::oleToDate(point.date)) + QStringLiteral("  ") +
                   locale.shortTime(automation::oleToTime(point.time));
-  // Whole values (readings, pressures) as such, units and bread units with their tenth.
-  if (std::isfinite(point.value) && point.value != 0) {
-    const bool whole =
-        std::fabs(point.value - std::round(point.value)) < 1e-9 && std::fabs(point.value) < 1e15;
-    entry += QStringLiteral("  ") + (whole ? QString::number(qint64(std::round(point.value)))
-                                           : automation::oleFormat(point.value, QStringLiteral("0.0")));
-  }
+  if (const QString value = shownEntryValue(point, kind, bgUnit, pulse); !value.isEmpty())
+    entry += QStringLiteral("  ") + value;
   if (!point.desc.trimmed().isEmpty()) entry += QLatin1Char(' ') + point.desc.trimmed();
   return question + QStringLiteral("\n\n") + entry;
 }

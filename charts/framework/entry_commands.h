@@ -33,9 +33,18 @@ enum class DeleteOutcome {
   Refused,   // nothing was deleted: no entry was named, or the file refused
 };
 
+// The value of a chart entry of the given kind (common::EntryKind) as the
+// charts show it, with its unit: a glucose reading in the chart's unit
+// (`bgUnit` 1 mmol/l, otherwise mg/dl), a pressure in mmHg or, with `pulse`,
+// a pulse per minute, insulin and bread units with their tenth, sport as
+// hours and minutes. Empty for a value of 0.
+QString shownEntryValue(const DataPoint& point, qint16 kind, qint16 bgUnit, bool pulse = false);
+
 // The question before a delete: `question`, and below it the date, time and
-// value of the entry when `point` is the entry deleted (its record id `id`).
-QString deleteQuestion(const QString& question, const DataPoint& point, qint32 id);
+// value (`shownEntryValue`) of the entry when `point` is the entry deleted
+// (its record id `id`, its kind `kind`).
+QString deleteQuestion(const QString& question, const DataPoint& point, qint32 id, qint16 kind, qint16 bgUnit,
+                       bool pulse = false);
 
 // Deletes the one diary entry a chart's context menu names from `file`. With
 // `confirm` a beep and the Yes/No `question` come first. A refused delete

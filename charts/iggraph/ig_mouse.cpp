@@ -18,6 +18,7 @@
 #include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/text_routines.h"
+#include "common/units.h"
 #include "database/connection.h"
 #include "database/delete_data.h"
 #include "database/entry_file.h"
@@ -572,9 +573,11 @@ void InsulinGraph::mnuClick(int index) {
 
 void InsulinGraph::deleteCurrentEntry() {
   QString failure;
-  const DeleteOutcome outcome = deleteChartEntry(
-      currentFile(), qint16(CurrentDataType_), CurrentID_, ConfirmDelete_,
-      deleteQuestion(common::loadres(687).value_or(QString()), CurrentPoint_, CurrentID_), failure);
+  const DeleteOutcome outcome =
+      deleteChartEntry(currentFile(), qint16(CurrentDataType_), CurrentID_, ConfirmDelete_,
+                       deleteQuestion(common::loadres(687).value_or(QString()), CurrentPoint_, CurrentID_,
+                                      qint16(CurrentDataType_), common::kMgDl),
+                       failure);
   if (outcome == DeleteOutcome::Declined) return;
   // Only a delete that took place changes the host's data.
   if (outcome == DeleteOutcome::Deleted) emit DataModified();

@@ -532,7 +532,7 @@ bool QuickEntry::SetCellValue(const QVariant& bookmark, int column, const QVaria
         row->glucose = -1;
       } else if (glucoseInMgDl()) {
         if (const auto whole = wholeNumber(*number)) row->glucose = *whole;
-      } else if (common::replacedecimal(common::trimText(typed)) != common::mmol(row->glucose)) {
+      } else if (!common::showsStoredMmol(typed, row->glucose)) {
         // A reading shown in mmol/l and written back unchanged keeps its exact mg/dl.
         if (const auto whole = wholeNumber(cDbl(common::mgr(*number)).valueOr(0))) row->glucose = *whole;
       }

@@ -96,20 +96,11 @@ QString rowText(const QString& label, const CellGrid& grid, int item) {
   return row;
 }
 
-// The glucose value of a band cell in mg/dl, as the limits compare it: in an
-// mmol/l report the printed value converted back.
-std::optional<double> cellGlucose(const QString& cell, uchar unit) {
-  const auto value = automation::cDbl(cell);
-  if (!value || value.value() <= 0) return std::nullopt;
-  if (unit != 1) return value.value();
-  const auto mgdl = automation::cDbl(common::mgr(value.value()));
-  if (!mgdl) return std::nullopt;
-  return mgdl.value();
-}
-
 // The unit row, the eight band rows with the limits marked, rows "150" and
-// "100" shaded.
-void printBands(Report& report, printer::Printer& vsp, const QString& format, const CellGrid& grid) {
+// "100" shaded. The limits compare with the stored mg/dl of each reading of
+// the block, whatever unit the cells show.
+void printBands(Report& report, printer::Printer& vsp, const QString& format, const CellGrid& grid,
+                const std::vector<DiaryRow>& rows, int block) {
   const uchar unit = report.bgUnit();
   vsp.AddTable(format, QString(), common::cvUnit(-1, unit, true, common::kStoredUnit) + QString(13, u'|'),
                kGrey, kWhite, true);
@@ -119,18 +110,21 @@ void printBands(Report& report, printer::Printer& vsp, const QString& format, co
                  kWhite, band < 8);
   const double hypo = automation::cDbl(report.bgHypo()).valueOr(0);
   const double hyper = report.bgHyper();
-  for (int row = 1; row <= 8; ++row) {
-    for (int column = 2; column <= 14; ++column) {
-      const auto value = cellGlucose(vsp.TableCell(18, row, column).toString(), unit);
-      if (!value) continue;
-      if (*value < hypo) {
-        vsp.setTableCell(25, row, column, true);
-        vsp.setTableCell(21, row, column, report.colorBGHypo());
-      }
-      if (*value > hyper) {
-        vsp.setTableCell(25, row, column, true);
-        vsp.setTableCell(21, row, column, report.colorBGHyper());
-      }
+  for (int column = 0; column < kBlockColumns; ++column) {
+    const int index = block * kBlockColumns + column;
+    if (isEmptyRow(rows, index)) continue;
+    const int mgdl = rows[size_t(index)].iGlucose;
+    const int band = glucoseBand(mgdl);
+    if (band <= 0) continue;
+    // Band 8 is the first table row, band 1 the eighth; the label is column 1.
+    const int row = 9 - band;
+    if (mgdl < hypo) {
+      vsp.setTableCell(25, row, column + 2, true);
+      vsp.setTableCell(21, row, column + 2, report.colorBGHypo());
+    }
+    if (mgdl > hyper) {
+      vsp.setTableCell(25, row, column + 2, true);
+      vsp.setTableCell(21, row, column + 2, report.colorBGHyper());
     }
   }
   for (int row : {6, 7}) vsp.setTableCell(20, row, 1, row, 14, kTargetBands);
@@ -384,7 +378,7 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
     if (b > 0) vsp.setText(QStringLiteral("\n"));
     vsp.AddTable(format, QString(), rowText(QStringLiteral(" "), grid, kTime), kGrey, kGrey, false);
     setArial(vsp, 8, false);
-    if (switches.on(1)) printBands(report, vsp, format, grid);
+    if (switches.on(1)) printBands(report, vsp, format, grid, rows, b);
     vsp.setText(QStringLiteral("\n"));
     printValueRows(vsp, switches, format, grid,
                    {{2, 4353, kBolus}, {3, 4354, kBasal}, {4, 4355, kRapid}, {5, 4356, kMixed}});

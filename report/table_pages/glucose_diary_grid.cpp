@@ -309,22 +309,49 @@ QString closingRow(Report& report, const GridOptions& options, const PeriodFigur
   return row;
 }
 
-// The value of a printed glucose cell in mg/dl, 0 when it holds none.
-int cellValue(Report& report, QString shown) {
-  const QString decimal = QLocale().decimalPoint();
-  shown.remove(QStringLiteral("mg/dl"));
-  shown.remove(QStringLiteral("mmol/l"));
-  shown.remove(QLatin1Char('*'));
-  shown.replace(QLatin1Char(','), decimal);
-  shown = shown.trimmed();
-  bool ok = false;
-  const double number = QLocale().toDouble(shown, &ok);
-  if (!ok) return 0;
-  if (report.bgUnit() == 1) return common::mgr(number).toInt();
-  return int(automation::roundHalfEven(number));
+// The mg/dl values behind the glucose cells of the printed rows: by table row
+// (from 1) and column (from 1), 0 for a cell without a value. The limits
+// compare with these, whatever unit the cells show.
+using CellValues = std::vector<std::vector<double>>;
+
+// The values of a row whose first cells are the date and the statistics
+// columns (statistics: average, minimum and maximum where shown), followed by
+// the slot values.
+std::vector<double> rowValues(const GridOptions& options, const std::vector<double>& statistics,
+                              const std::vector<double>& slotValues) {
+  std::vector<double> row{0, 0};
+  if (options.showCount) row.push_back(0);
+  if (options.showDeviation) row.push_back(0);
+  row.insert(row.end(), statistics.begin(), statistics.end());
+  row.resize(size_t(2 + options.statisticsColumns()), 0);
+  row.insert(row.end(), slotValues.begin(), slotValues.end());
+  return row;
 }
 
-void colourValues(Report& report, Target& h, int firstColumn, int columnCount) {
+std::vector<double> dayStatisticValues(const GridOptions& options, const GridDay& day) {
+  std::vector<double> values;
+  if (options.showAverage) values.push_back(day.average);
+  if (options.showMinimum) values.push_back(day.minimum);
+  if (options.showMaximum) values.push_back(day.maximum);
+  return values;
+}
+
+std::vector<double> closingValues(const GridOptions& options, const PeriodFigures& period,
+                                  std::vector<double>& slotValues) {
+  std::vector<double> values;
+  const bool figures = period.total > 0;
+  if (options.showAverage) values.push_back(figures ? double(period.averageSum) / period.days : 0);
+  if (options.showMinimum) values.push_back(figures ? period.minimum : 0);
+  if (options.showMaximum) values.push_back(figures ? period.maximum : 0);
+  for (const int n : options.columns) {
+    const qint32 count = period.slotCount[size_t(n)];
+    slotValues.push_back(count >= 1 ? automation::roundHalfEven(double(period.slotSum[size_t(n)]) / count)
+                                    : 0);
+  }
+  return values;
+}
+
+void colourValues(Report& report, Target& h, const CellValues& values, int firstColumn, int columnCount) {
   const int rows = h.get("TableCell", {1}).toInt();
   const int hypo = automation::cInt(report.bgHypo()).valueOr(0);
   const int hyper = report.bgHyper();
@@ -333,7 +360,10 @@ void colourValues(Report& report, Target& h, int firstColumn, int columnCount) {
     for (int column = firstColumn; column < firstColumn + columnCount && column <= tableColumns; ++column) {
       h.setCell(25, {row, column}, false);
       h.setCell(24, {row, column}, 8);
-      const int v = cellValue(report, h.cell(18, row, column));
+      const std::vector<double>* cells = size_t(row) < values.size() ? &values[size_t(row)] : nullptr;
+      // As the mg/dl cell shows it: a whole number, halves away from zero.
+      const int v =
+          cells && size_t(column) < cells->size() ? int(std::round(std::abs((*cells)[size_t(column)]))) : 0;
       if (v > 0 && v <= hypo) {
         h.setCell(21, {row, column}, report.colorBGHypo());
         h.setCell(25, {row, column}, true);
@@ -355,6 +385,7 @@ void printTable(Report& report, Target& h, bool compact, const GridOptions& opti
   h.setFont("size", 9);
   h.setFont("bold", false);
   bool append = false;
+  CellValues values(1);
   // A day's further rows and its closing grey row stay on the page of its
   // first row, which names the day: a day never runs onto a page without
   // its date (row setting 0 of the printing surface).
@@ -363,38 +394,48 @@ void printTable(Report& report, Target& h, bool compact, const GridOptions& opti
     QString first = automation::oleFormat(day.date, QStringLiteral("Short Date")) + QStringLiteral("\r\n") +
                     automation::oleFormat(day.date, QStringLiteral("dddd")) +
                     dayStatistics(report, options, day);
+    std::vector<double> firstSlotValues;
     for (const int n : options.columns) {
-      const std::vector<qint16>& values = day.readings[size_t(n)];
-      first += QLatin1Char('|') + (values.empty() ? QString() : listedValue(report, values.front()));
+      const std::vector<qint16>& listed = day.readings[size_t(n)];
+      first += QLatin1Char('|') + (listed.empty() ? QString() : listedValue(report, listed.front()));
+      firstSlotValues.push_back(listed.empty() ? 0 : listed.front());
     }
     h.call("AddTable", {table.format, table.header, first, kWhite, kWhite, append});
+    values.push_back(rowValues(options, dayStatisticValues(options, day), firstSlotValues));
     append = true;
     h.set("TableBorder", 9);
     for (size_t position = 1; position < size_t(kValuesPerSlot); ++position) {
       QString row;
       bool any = false;
+      std::vector<double> slotValues;
       row += QString(QLatin1Char('|')).repeated(options.statisticsColumns());
       for (const int n : options.columns) {
-        const std::vector<qint16>& values = day.readings[size_t(n)];
+        const std::vector<qint16>& listed = day.readings[size_t(n)];
         row += QLatin1Char('|');
-        if (position < values.size()) {
-          row += listedValue(report, values[position]);
+        slotValues.push_back(position < listed.size() ? listed[position] : 0);
+        if (position < listed.size()) {
+          row += listedValue(report, listed[position]);
           any = true;
         }
       }
       if (!any) continue;
       h.call("AddTable", {table.format, table.header, row, QVariant(), QVariant(), true});
+      values.push_back(rowValues(options, {}, slotValues));
       keepWithDayRow();
     }
     h.call("AddTable", {table.format, table.header, QStringLiteral("|||||||"), kGrey, kGrey, true});
+    values.emplace_back();
     keepWithDayRow();
     if (!h.alive()) return;
   }
   h.call("AddTable",
          {table.format, table.header, closingRow(report, options, data.period), kGrey, kWhite, true});
+  std::vector<double> closingSlots;
+  const std::vector<double> closingStatistics = closingValues(options, data.period, closingSlots);
+  values.push_back(rowValues(options, closingStatistics, closingSlots));
 
   const int firstGlucose = 2 + (options.showCount ? 1 : 0) + (options.showDeviation ? 1 : 0);
-  colourValues(report, h, firstGlucose, compact ? 11 : 21);
+  colourValues(report, h, values, firstGlucose, compact ? 11 : 21);
   // Every cell at 8 points and not bold, then the closing row bold.
   const int rows = h.get("TableCell", {1}).toInt();
   const int columns = h.get("TableCell", {2}).toInt();

@@ -7,6 +7,7 @@
 #include "common/text_routines.h"
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/pressure_measured.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 #include "platform/automation/error_state.h"
@@ -64,10 +65,14 @@ QString aggregates(bool bloodPressure) {
     return QStringLiteral(
         "count(value) AS inBG, Min(value) AS iMin, Max(value) AS iMax, AVG(value) AS iAVG, "
         "StDev(value) AS iSD FROM glucose");
+  // Each pressure counts only where it was measured.
+  const QString sys = database::measuredPressure("BPSYS");
+  const QString dia = database::measuredPressure("BPDIA");
   return QStringLiteral(
-      "count(BPSYS) AS inBP, Min(BPSYS) AS iSYSMin, Max(BPSYS) AS iSYSMax, AVG(BPSYS) AS iSYSAVG, "
-      "StDev(BPSYS) AS iSYSSD, Min(BPDIA) AS iDIAMin, Max(BPDIA) AS iDIAMax, AVG(BPDIA) AS iDIAAVG, "
-      "StDev(BPDIA) AS iDIASD FROM pressure");
+             "count(%1) AS inBP, Min(%1) AS iSYSMin, Max(%1) AS iSYSMax, AVG(%1) AS iSYSAVG, "
+             "StDev(%1) AS iSYSSD, Min(%2) AS iDIAMin, Max(%2) AS iDIAMax, AVG(%2) AS iDIAAVG, "
+             "StDev(%2) AS iDIASD FROM pressure")
+      .arg(sys, dia);
 }
 
 // A figure of the row to a whole number, halves to even; 0 when empty.

@@ -47,6 +47,16 @@ TEST_F(AnalysisTest, AFixedScaleOfZeroStopsTheDrawingButClosesTheDatabaseAndEmpt
   EXPECT_EQ(statuses.first(), "Auswertung wird erstellt ...");
 }
 
+// A period from day 0 to today counts more days than 16 bits hold: nDays
+// stays at the highest count instead of wrapping below 0.
+TEST_F(AnalysisTest, DaysOfAVeryLongPeriodStayPositive) {
+  db.glucose("3/2/2004", "07:30", 45);
+  set(chart.get(), "datefrom", 0.0);
+  set(chart.get(), "DateUntil", PatientDb::date("12/31/2026"));
+  redraw();
+  EXPECT_EQ(get(chart.get(), "nDays").toInt(), 32767);
+}
+
 TEST_F(AnalysisTest, ReadingsByTimeOfDayDrawOneDotPerReadingInItsClassColourAtItsMinute) {
   db.glucose("3/2/2004", "07:30", 45).glucose("3/2/2004", "08:10", 120).glucose("3/3/2004", "13:00", 200);
   set(chart.get(), "Show24hMode", true);

@@ -2,6 +2,8 @@
 // offers, and what each item does.
 #include "bgchart_mouse_fixture.h"
 #include "charts/framework/chart_line.h"
+#include "charts/framework/entry_commands.h"
+#include "common/edit_dispatcher.h"
 
 namespace chart_test {
 namespace {
@@ -112,11 +114,19 @@ TEST_F(MenuTest, DeleteAsksFirstAndRedrawsWithoutTheEntry) {
   ui.answer(MessageAnswer::No);
   menu().mnu(2)->trigger();
   ASSERT_EQ(ui.messages().size(), 1);
-  // The question names the entry it deletes.
+  // The question names the entry it deletes, its value as the chart shows
+  // it, with its unit.
   EXPECT_EQ(ui.messages().first().text.toStdString(),
-            "Wollen Sie diesen Eintrag wirklich löschen?\n\n03.03.2004  08:00  120");
+            "Wollen Sie diesen Eintrag wirklich löschen?\n\n03.03.2004  08:00  120 mg/dl");
   EXPECT_EQ(ui.messages().first().buttons, zevaro::ui::MessageButtons::YesNo);
   EXPECT_EQ(ui.beeps(), 1);
+  EXPECT_EQ(modified.count(), 0);
+  set(chart.get(), "bgUnit", 1);
+  ui.answer(MessageAnswer::No);
+  menu().mnu(2)->trigger();
+  ASSERT_EQ(ui.messages().size(), 2);
+  EXPECT_EQ(ui.messages().last().text.toStdString(),
+            "Wollen Sie diesen Eintrag wirklich löschen?\n\n03.03.2004  08:00  6,7 mmol/l");
   EXPECT_EQ(modified.count(), 0);
 
   ui.answer(MessageAnswer::Yes);
@@ -192,3 +202,33 @@ TEST_F(MenuTest, NavigationBarItemAsksTheHost) {
 
 }  // namespace
 }  // namespace chart_test
+
+namespace {
+
+// The value of every kind of entry in a delete question, as the charts show it.
+TEST(DeleteQuestion, NamesTheValueWithItsUnitForEveryKind) {
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  using namespace zevaro::common;
+  struct Case {
+    qint16 kind;
+    double value;
+    qint16 bgUnit;
+    bool pulse;
+    const char* shown;
+  } cases[] = {
+      {kEntryGlucose, 120, 0, false, "120 mg/dl"}, {kEntryGlucose, 120, 1, false, "6,7 mmol/l"},
+      {kEntryGlucose, 71, 1, false, "3,9 mmol/l"}, {kEntryPressure, 135, 0, false, "135 mmHg"},
+      {kEntryPressure, 72, 0, true, "72 P /min"},  {kEntryInsulin, 4.5, 1, false, "4,5 IE"},
+      {kEntryMeal, 3, 0, false, "3,0 BE"},         {kEntrySport, 90, 0, false, "01h 30 min"},
+      {kEntryMedication, 2, 0, false, "2"},        {kEntryGlucose, 0, 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    zevaro::charts::DataPoint point;
+    point.id = 7;
+    point.value = c.value;
+    EXPECT_EQ(zevaro::charts::shownEntryValue(point, c.kind, c.bgUnit, c.pulse).toStdString(), c.shown)
+        << c.kind << " " << c.value;
+  }
+}
+
+}  // namespace

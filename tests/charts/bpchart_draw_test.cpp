@@ -146,10 +146,9 @@ TEST_F(BpChartTest, StandardDayPlacesReadingsByTimeOfDay) {
   redraw();
   EXPECT_EQ(chart->gridParams().xextent, 1440);
   const auto rings = ops(chart->graph(), Kind::Circle, kSys);
-  ASSERT_EQ(rings.size(), 2);
+  ASSERT_EQ(rings.size(), 1);  // a value of 0 was not measured
   EXPECT_EQ(rings[0].x1, 495);
-  EXPECT_EQ(rings[1].x1, 495);
-  EXPECT_EQ(rings[1].y1, 0);  // a value of 0 is drawn on the screen
+  EXPECT_EQ(rings[0].y1, 130);
   EXPECT_EQ(rings[0].drawWidth, 3);
   EXPECT_TRUE(ops(chart->graph(), Kind::Circle, kDia).isEmpty());
 
@@ -158,6 +157,57 @@ TEST_F(BpChartTest, StandardDayPlacesReadingsByTimeOfDay) {
   int dots = 0;
   for (const PageOp& op : pageOps(vsp, PageOp::Kind::Circle)) dots += op.brushColor == kSys;
   EXPECT_EQ(dots, 1);  // only values above 0 on paper
+}
+
+// A pressure entry of 0/0 (a pulse typed alone) measured no pressure: the
+// bars, daily ranges, standard day and histogram draw the same with it as
+// without it, on the screen and on paper.
+TEST_F(BpChartTest, PressureOfZeroIsDrawnNowhere) {
+  const auto pressureOps = [this] {
+    QStringList out;
+    for (const DrawOp& op : chart->graph().recorded())
+      if (op.color != kPulse && op.color != kPulseShade)
+        out << QStringLiteral("%1 %2,%3 %4,%5 %6 %7 %8")
+                   .arg(int(op.kind))
+                   .arg(op.x1)
+                   .arg(op.y1)
+                   .arg(op.x2)
+                   .arg(op.y2)
+                   .arg(op.color)
+                   .arg(op.fillColor)
+                   .arg(op.text);
+    zevaro::printer::Printer vsp;
+    print(vsp);
+    for (int page = 0; page < vsp.pageCount(); ++page)
+      for (const PageOp& op : vsp.pageOps(page))
+        out << QStringLiteral("page %1 %2,%3 %4,%5 %6 %7")
+                   .arg(int(op.kind))
+                   .arg(op.x1)
+                   .arg(op.y1)
+                   .arg(op.x2)
+                   .arg(op.y2)
+                   .arg(op.brushColor)
+                   .arg(op.text);
+    return out;
+  };
+  for (const int type : {2, 3, 4, 5}) {
+    SCOPED_TRACE(type);
+    PatientDb measured;
+    measured.pressure("3/3/2004", "10:00", 135, 85, 70).pressure("3/5/2004", "18:00", 125, 80, 72);
+    zevaro::common::library().sDBPassword = measured.password();
+    set(chart.get(), "DatabaseName", measured.path());
+    set(chart.get(), "ChartTypeBP", type);
+    redraw();
+    const QStringList without = pressureOps();
+    PatientDb withPulseOnly;
+    withPulseOnly.pressure("3/3/2004", "10:00", 135, 85, 70)
+        .pressure("3/4/2004", "09:00", 0, 0, 75)
+        .pressure("3/5/2004", "18:00", 125, 80, 72);
+    zevaro::common::library().sDBPassword = withPulseOnly.password();
+    set(chart.get(), "DatabaseName", withPulseOnly.path());
+    redraw();
+    EXPECT_EQ(pressureOps(), without);
+  }
 }
 
 TEST_F(BpChartTest, HistogramOfOneReading) {

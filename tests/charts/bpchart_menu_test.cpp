@@ -173,7 +173,7 @@ TEST_F(BpMenuTest, OnAReadingItEditsAndDeletesIt) {
   menu().mnu(2)->trigger();
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_EQ(ui.messages().first().text.toStdString(),
-            "Soll der Wert wirklich gelöscht werden ?\n\n03.03.2004  08:00  140");
+            "Soll der Wert wirklich gelöscht werden ?\n\n03.03.2004  08:00  140 mmHg");
   QSignalSpy modified(chart.get(), &PressureChart::DataModified);
   rightPress(readingPixel());
   menu().menu()->hide();

@@ -35,6 +35,26 @@ TEST(ChartUnits, XCountsFromMidnightOfTheFirstDay) {
   EXPECT_NE(targetBandColor(kNewInstanceBand) & 0x00FFFFFFu, 0u);
 }
 
+// Day counts of a period stay in 16 bits: a period from day 0 does not wrap
+// to a negative count.
+TEST(ChartUnits, DayCountsOfAPeriodStayInSixteenBits) {
+  struct Case {
+    OleDate from, until;
+    int days, periodDays;
+  } cases[] = {
+      {day(1), day(14), 13, 14},
+      {day(1) + 0.75, day(1) + 0.25, 0, 1},
+      {0, PatientDb::date("12/31/2026"), 32767, 32767},
+      {0, PatientDb::date("9/16/1989"), 32767, 32767},  // 32767 days: one day more than fits
+      {0, PatientDb::date("9/15/1989"), 32766, 32767},
+      {PatientDb::date("12/31/2026"), 0, -32768, -32768},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zevaro::charts::calendarDays(c.from, c.until), c.days) << c.until;
+    EXPECT_EQ(zevaro::charts::periodDayCount(c.from, c.until), c.periodDays) << c.until;
+  }
+}
+
 // The dots and circles of a drawing at a chart x and a value (in the chart's
 // value units).
 QList<DrawOp> opsAt(const zevaro::charts::ChartControl& chart, double x, double value) {

@@ -240,7 +240,7 @@ TEST_F(IGGraphMouseTest, DeleteFromTheMenuRemovesTheEntryAndRedraws) {
   EXPECT_EQ(modified.size(), 1);
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_EQ(ui.messages().first().text.toStdString(),
-            "Wollen Sie diesen Eintrag wirklich löschen?\n\n02.03.2004  10:00  90 Laufen");
+            "Wollen Sie diesen Eintrag wirklich löschen?\n\n02.03.2004  10:00  01h 30 min Laufen");
   zevaro::charts::DataPoint point;
   point.id = id;
   EXPECT_FALSE(zevaro::charts::FindDataPoint(8, 0, 0, point, {db.path(), 0, 0.99, QString()}));

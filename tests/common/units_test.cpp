@@ -89,10 +89,33 @@ TEST(Units, MmolAndMgr) {
     const QString expected = QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
     EXPECT_EQ(mmol(mgdl), expected) << mgdl;
   }
-  const std::pair<double, QString> mgrCases[] = {
-      {5.5, "99"}, {3.9, "70"}, {10.0, "180"}, {11.1, "200"}, {33.3, "599"}, {0, "0"},
+  const std::pair<QVariant, QString> mgrCases[] = {
+      {5.5, "99"},   {3.9, "70"},    {10.0, "180"}, {11.1, "200"},
+      {33.3, "600"}, {0, "0"},       {6.1, "110"},  // 109.8976: the nearest whole mg/dl, not the cut 109
+      {5.7, "103"},  {"6,1", "110"}, {"abc", ""},
   };
-  for (const auto& [mmoll, text] : mgrCases) EXPECT_EQ(mgr(mmoll), text) << mmoll;
+  for (const auto& [mmoll, text] : mgrCases) EXPECT_EQ(mgr(mmoll), text) << mmoll.toString().toStdString();
+  // Every tenth of mmol/l typed and stored shows again as typed: the pair
+  // gives each tenth back, far beyond what a grid takes.
+  for (int tenths = 1; tenths <= 1500; ++tenths) {
+    const QString typed = QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+    EXPECT_EQ(mmol(mgr(typed)), typed) << typed.toStdString();
+  }
+}
+
+TEST(Units, ShownMmolTextIsTheStoredValueWhateverTheDecimalSign) {
+  struct Case {
+    QString typed;
+    QVariant mgdl;
+    bool same;
+  } cases[] = {
+      {"6,0", 109, true},  {"6.0", 109, true}, {" 6.0 ", 109, true},
+      {"6,1", 109, false}, {"6", 109, false},  {"", 109, false},
+      {"5,6", 101, true},  {"5.6", 100, true}, {"5,6", QVariant(), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(showsStoredMmol(c.typed, c.mgdl), c.same)
+        << c.typed.toStdString() << " " << c.mgdl.toString().toStdString();
 }
 
 TEST(Units, SmallHelpers) {

@@ -32,6 +32,20 @@ void fillQuarter(ReaderDb& db) {
   db.doctor("5/5/2024", "10:00", 7, false);
 }
 
+// Pulse-only entries (stored 0/0) are no pressure readings of the pass: the
+// means and the count stay those of the measured pressures.
+TEST(DiabetesPassReader, PressureOfZeroIsNotMeasured) {
+  ReaderDb db;
+  fillQuarter(db);
+  db.pressure("4/3/2024", "08:00", 0, 0, 72).pressure("5/3/2024", "08:00", 0, 0, 68);
+  DiabetesPassSummary s;
+  EXPECT_EQ(db_GetDiabetesPass(db.path(), 2, 2024, s, true), 0);
+  EXPECT_EQ(s.iPassSysAvg, 125);
+  EXPECT_EQ(s.iPassDiaAvg, 85);
+  EXPECT_EQ(s.nPassBP, 2);
+  EXPECT_FLOAT_EQ(s.sPassBPPerDay, 2.0f / 91);
+}
+
 TEST(DiabetesPassReader, QuarterFigures) {
   ReaderDb db;
   fillQuarter(db);

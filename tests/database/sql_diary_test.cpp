@@ -121,9 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                "SELECT avg(value) as lvalue,* FROM intakes WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
                "AND(vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN (1) )Group BY vdate"},
         Golden{"pressure_avg", SQL_PressureAVG(0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
-               "SELECT vdate, avg(BPDIA) as avgDIA, max(BPDIA) as maxDIA, min(BPDIA) as minDIA,avg(BPSYS) as "
-               "avgSYS, "
-               "max(BPSYS) as maxSYS, min(BPSYS) as minSYS FROM pressure WHERE (vdate BETWEEN #3/1/2004# AND "
+               // The ranges of the measured values (above 0) only.
+               "SELECT vdate, avg(IIf(BPDIA>0, BPDIA, Null)) as avgDIA, max(IIf(BPDIA>0, BPDIA, Null)) as "
+               "maxDIA, "
+               "min(IIf(BPDIA>0, BPDIA, Null)) as minDIA,avg(IIf(BPSYS>0, BPSYS, Null)) as avgSYS, "
+               "max(IIf(BPSYS>0, BPSYS, Null)) as maxSYS, "
+               "min(IIf(BPSYS>0, BPSYS, Null)) as minSYS FROM pressure WHERE (vdate BETWEEN #3/1/2004# AND "
                "#3/31/2004#) AND( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN #00:00# AND "
                "#06:00:59#) "
                ") group "

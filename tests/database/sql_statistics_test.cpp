@@ -142,13 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                "AND (weekday(vdate) IN (2) )"},
         Golden{
             "pressure_stats", SQL_PressureStats(0, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, {}),
-            "SELECT DISTINCT  count(BPSYS) as iCountSys, Min(BPSYS) AS MinValueSys, Max(BPSYS) AS "
-            "MaxValueSYS, "
-            "int(AVG(BPSYS)) AS iAVGValueSYS, StDev(BPSYS) AS SDSYS,count(BPDIA) as iCountDIa, Min(BPDIA) AS "
-            "MinValueDia, Max(BPDIA) AS MaxValueDia, int(AVG(BPDIA)) AS iAVGValueDia, StDev(BPDia) AS "
-            "SDDia,count(BPPulse) as iCountPulse, Min(BPPulse) AS MinValuePulse, Max(BPPulse) AS "
+            // Each value counts only where it was measured (above 0).
+            "SELECT DISTINCT  count(IIf(BPSYS>0, BPSYS, Null)) as iCountSys, Min(IIf(BPSYS>0, BPSYS, Null)) "
+            "AS MinValueSys, "
+            "Max(IIf(BPSYS>0, BPSYS, Null)) AS MaxValueSYS, int(AVG(IIf(BPSYS>0, BPSYS, Null))) AS "
+            "iAVGValueSYS, "
+            "StDev(IIf(BPSYS>0, BPSYS, Null)) AS SDSYS,count(IIf(BPDIA>0, BPDIA, Null)) as iCountDIa, "
+            "Min(IIf(BPDIA>0, BPDIA, Null)) AS MinValueDia, "
+            "Max(IIf(BPDIA>0, BPDIA, Null)) AS MaxValueDia, int(AVG(IIf(BPDIA>0, BPDIA, Null))) AS "
+            "iAVGValueDia, "
+            "StDev(IIf(BPDIA>0, BPDIA, Null)) AS SDDia,count(IIf(BPPulse>0, BPPulse, Null)) as iCountPulse, "
+            "Min(IIf(BPPulse>0, BPPulse, Null)) AS MinValuePulse, Max(IIf(BPPulse>0, BPPulse, Null)) AS "
             "MaxValuePulse, "
-            "int(AVG(BPPulse)) AS iAVGValuePulse, StDev(BPPulse) AS SDPulse From pressure WHERE  (vdate "
+            "int(AVG(IIf(BPPulse>0, BPPulse, Null))) AS iAVGValuePulse, StDev(IIf(BPPulse>0, BPPulse, Null)) "
+            "AS SDPulse From pressure "
+            "WHERE  (vdate "
             "BETWEEN "
             "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#) "}),
     testing::goldenName);

@@ -77,6 +77,36 @@ TEST(PeriodStatistics, ThreeReadingsAgainstTheLimits) {
   EXPECT_EQ(s.iMValue120, 24);  // 45.71 / 3 + 9 = 24.24
 }
 
+// A pressure entry of 0/0 (a pulse typed alone) measured no pressure: it
+// changes no pressure figure, while its pulse counts in the pulse mean.
+TEST(PeriodStatistics, PressureOfZeroIsNotMeasured) {
+  Limits limits(usualLimits());
+  const auto fill = [](ReaderDb& db) {
+    db.pressure("3/2/2024", "08:00", 120, 80, 70)
+        .pressure("3/3/2024", "08:00", 150, 95, 80)
+        .pressure("3/3/2024", "20:00", 110, 65, 60);
+  };
+  ReaderDb measured;
+  fill(measured);
+  ReaderDb withPulseOnly;
+  fill(withPulseOnly);
+  withPulseOnly.pressure("3/3/2024", "21:00", 0, 0, 74).pressure("3/3/2024", "22:00", 0, 0, 0);
+  const PeriodStats a = stats(measured.path(), day(2024, 3, 1), day(2024, 3, 10));
+  const PeriodStats b = stats(withPulseOnly.path(), day(2024, 3, 1), day(2024, 3, 10));
+  EXPECT_EQ(b.nBP, a.nBP);
+  EXPECT_EQ(b.iSysMin, a.iSysMin);
+  EXPECT_EQ(b.iSysMax, a.iSysMax);
+  EXPECT_EQ(b.iDiaMin, a.iDiaMin);
+  EXPECT_EQ(b.iDiaMax, a.iDiaMax);
+  EXPECT_EQ(b.iSysAvg, a.iSysAvg);
+  EXPECT_EQ(b.iDiaAvg, a.iDiaAvg);
+  EXPECT_EQ(b.nBPTarget, a.nBPTarget);
+  EXPECT_EQ(b.nSysTarget, a.nSysTarget);
+  EXPECT_EQ(b.nDiaTarget, a.nDiaTarget);
+  EXPECT_EQ(a.iPulseAvg, 70);
+  EXPECT_EQ(b.iPulseAvg, 71);  // (70 + 80 + 60 + 74) / 4
+}
+
 TEST(PeriodStatistics, OtherBlocksWithoutGlucose) {
   Limits limits(usualLimits());
   ReaderDb db;

@@ -1,6 +1,7 @@
 #include <QFrame>
 
 #include "common/edit_dispatcher.h"
+#include "common/units.h"
 #include "dialog_fixture.h"
 
 namespace dialogs_test {
@@ -133,9 +134,55 @@ TEST_F(GlucoseDialog, MmolModeShowsOneDecimalAndKeepsAnUntouchedValueExact) {
       type(child<QLineEdit>(dialog, "txtValue"), typed);
       clickOk(dialog);
     });
-    EXPECT_EQ(stored(id, "value").toInt(), 120) << typed;
-    db.row("glucose", {});  // keeps ids apart from the next case
+    EXPECT_EQ(stored(id, "value").toInt(), 121) << typed;  // 120.7: the nearest mg/dl
+    db.row("glucose", {});                                 // keeps ids apart from the next case
   }
+}
+
+// A shown value retyped with the other decimal sign is the value left as it
+// was: the stored mg/dl stays, also where the shown tenth would convert to
+// another whole mg/dl (109 shows 6,0, which converts to 108).
+TEST_F(GlucoseDialog, MmolTextRetypedWithTheOtherDecimalSignKeepsTheStoredValue) {
+  caller.bgUnit = 1;
+  for (const int mgdl : {109, 101, 71, 1000}) {
+    db.glucose("3/7/2004", "07:30", mgdl);
+    const qint64 id = db.lastId();
+    QString shown;
+    open(existing(id), [&](QDialog& dialog) {
+      auto* value = child<QLineEdit>(dialog, "txtValue");
+      shown = value->text();
+      type(value, QString(shown).replace(u',', u'.'));
+      clickOk(dialog);
+    });
+    EXPECT_EQ(stored(id, "value").toInt(), mgdl) << shown.toStdString();
+  }
+}
+
+// Every tenth of mmol/l from 0,1 to 69,9, typed into a new reading with
+// either decimal sign, is stored and shows again as typed when the reading
+// is opened; OK then keeps it.
+TEST_F(GlucoseDialog, EveryTypedTenthOfMmolIsShownAgainAsTyped) {
+  caller.bgUnit = 1;
+  for (int tenths = 1; tenths <= 699; ++tenths) {
+    const QString shown = QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+    QString typed = shown;
+    if (tenths % 2 == 1) typed.replace(u',', u'.');
+    open(newReading(), [&](QDialog& dialog) {
+      type(child<QLineEdit>(dialog, "txtValue"), typed);
+      clickOk(dialog);
+    });
+    const QString last = QStringLiteral("SELECT * FROM glucose ORDER BY ID DESC");
+    const int mgdl = value(last, "value").toInt();
+    EXPECT_EQ(zevaro::common::mmol(mgdl), shown) << typed.toStdString();
+    const qint64 id = value(last, "ID").toLongLong();
+    open(existing(qint32(id)), [&](QDialog& dialog) {
+      EXPECT_EQ(child<QLineEdit>(dialog, "txtValue")->text(), shown) << typed.toStdString();
+      clickOk(dialog);
+    });
+    EXPECT_EQ(stored(id, "value").toInt(), mgdl) << typed.toStdString();
+  }
+  EXPECT_EQ(count("glucose"), 699);
+  EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(GlucoseDialog, NewReadingInMmolAlwaysWritesTheConvertedValue) {
@@ -145,7 +192,7 @@ TEST_F(GlucoseDialog, NewReadingInMmolAlwaysWritesTheConvertedValue) {
     type(child<QLineEdit>(dialog, "txtValue"), "5,6");
     clickOk(dialog);
   });
-  EXPECT_EQ(value("SELECT * FROM glucose", "value").toInt(), 100);
+  EXPECT_EQ(value("SELECT * FROM glucose", "value").toInt(), 101);  // 100.9: the nearest mg/dl
   // The unit name of the value message follows the display unit.
   open(newReading(), [&](QDialog& dialog) {
     type(child<QLineEdit>(dialog, "txtValue"), "0");

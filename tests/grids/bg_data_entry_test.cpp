@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "common/units.h"
 #include "grid_fixture.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/memory_property_bag.h"
@@ -141,9 +142,53 @@ TEST_F(GlucoseGrid, InMmolAnUnchangedTextKeepsTheStoredValue) {
   type(control, 0, 2, "5.7");
   control.grid()->updateRow();
   EXPECT_EQ(control.rows()[1].value, 101);
-  EXPECT_EQ(control.rows()[0].value, 102);
-  type(control, 0, 2, "55,6");  // 1001 mg/dl
+  EXPECT_EQ(control.rows()[0].value, 103);  // 102.69: the nearest mg/dl
+  type(control, 0, 2, "55,6");              // 1001 mg/dl
   EXPECT_EQ(ui.messages().last().text, "Wert in mmol/l ungültig");
+}
+
+// Every tenth of mmol/l the grid takes (0,1 to 55,5: 1 to 1000 mg/dl), typed
+// with either decimal sign, is stored, read back from the file and shown
+// again as typed; the tenths above are refused.
+TEST_F(GlucoseGrid, EveryTypedTenthOfMmolIsShownAgainAsTyped) {
+  // A day without readings: every row of the grid is one typed here.
+  control.setdatefrom(toOleDate(QDate(2004, 3, 10)));
+  control.setDateUntil(toOleDate(QDate(2004, 3, 10)));
+  control.setbgUnit(1);
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 0);
+  const qint64 lastBefore = db.lastId();
+  QStringList typedTenths;
+  for (int tenths = 1; tenths <= 555; ++tenths) {
+    const QString shown = QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+    QString typed = shown;
+    if (tenths % 2 == 1) typed.replace(u',', u'.');
+    type(control, control.count(), 2, typed);
+    ASSERT_EQ(control.grid()->cellEditor(), nullptr) << typed.toStdString();
+    control.grid()->updateRow();
+    ASSERT_EQ(control.count(), tenths);
+    typedTenths << shown;
+  }
+  control.grid()->setRow(0);
+  ASSERT_TRUE(control.Action(1));
+  const QStringList stored = this->stored("glucose", {"value"}, QStringLiteral("ID > %1").arg(lastBefore));
+  ASSERT_EQ(stored.size(), typedTenths.size());
+  for (qsizetype i = 0; i < stored.size(); ++i)
+    EXPECT_EQ(common::mmol(stored[i].toInt()), typedTenths[i]) << stored[i].toStdString();
+
+  control.RefreshData();
+  QStringList shown;
+  for (int row = 0; row < control.count(); ++row) shown << cell(row, 2);
+  EXPECT_EQ(shown, typedTenths);
+
+  for (int tenths = 556; tenths <= 699; ++tenths) {
+    const QString typed = QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+    type(control, 0, 2, typed);
+    QLineEdit* editor = control.grid()->cellEditor();
+    ASSERT_NE(editor, nullptr) << typed.toStdString();
+    EXPECT_EQ(ui.messages().last().text, "Wert in mmol/l ungültig");
+    QTest::keyClick(editor, Qt::Key_Escape);
+  }
 }
 
 TEST_F(GlucoseGrid, DatesOutsideThePeriodAndUnreadableTimesAreRefused) {

@@ -182,7 +182,7 @@ TEST_F(DailyDiaryTest, EmptyDaySwitchedRowsMmolAndWeekdays) {
   EXPECT_EQ(printed.count("mmol/l"), 2);
   EXPECT_FALSE(all.contains("Bolus")) << "only the glucose rows are switched on";
   for (const char* label : {"2,8", "5,6", "8,3", "22,2"}) EXPECT_TRUE(printed.contains(label)) << label;
-  // Each printed mmol/l value compares with the limits as mg/dl again.
+  // Each printed mmol/l value compares its stored mg/dl with the limits.
   for (int page = 0; page < report->vsp().pageCount(); ++page) {
     for (const PageOp& op : report->vsp().pageOps(page)) {
       if (op.text == "2,7") {
@@ -220,6 +220,40 @@ TEST_F(DailyDiaryTest, EmptyDaySwitchedRowsMmolAndWeekdays) {
   EXPECT_FALSE(statuses.isEmpty());
   ASSERT_TRUE(run("06032024", "04032024"));
   EXPECT_EQ(count(0, "mmol/l"), 0) << "a period that ends before it begins prints its header only";
+}
+
+// A value colours by the mg/dl stored, whatever unit it is printed in: with
+// the limits 51 and 165, 51 mg/dl prints as 2,8 mmol/l (50 read back) and 165
+// as 9,2 (166 read back), and neither is marked.
+TEST_F(DailyDiaryTest, LimitsMarkTheStoredValueInEitherUnit) {
+  db.execute("UPDATE patdat_setup SET BGHypo=51, BGHyper=165");
+  db.glucose("3/1/2024", "07:00", 49).glucose("3/1/2024", "08:00", 51);
+  db.glucose("3/1/2024", "09:00", 165).glucose("3/1/2024", "10:00", 167);
+  struct Case {
+    const char* mgdl;
+    const char* mmoll;
+    std::optional<quint32> colour;
+  } cases[] = {{"49", "2,7", kHypoColour},
+               {"51", "2,8", std::nullopt},
+               {"165", "9,2", std::nullopt},
+               {"167", "9,3", kHyperColour}};
+  for (const int unit : {0, 1}) {
+    SCOPED_TRACE(unit);
+    report->setbgUnit(uchar(unit));
+    report->setParameterBG("10000000000");
+    ASSERT_TRUE(run("01032024", "01032024"));
+    for (const Case& c : cases) {
+      // The reading's cell, right of a band label of the same text.
+      std::optional<PageOp> op;
+      for (const PageOp& printed : report->vsp().pageOps(0))
+        if (printed.kind == PageOp::Kind::Text && printed.text == (unit == 0 ? c.mgdl : c.mmoll) &&
+            (!op || printed.x1 > op->x1))
+          op = printed;
+      ASSERT_TRUE(op) << c.mgdl;
+      EXPECT_EQ(op->font.bold, c.colour.has_value()) << c.mgdl;
+      if (c.colour) EXPECT_EQ(op->textColor, *c.colour) << c.mgdl;
+    }
+  }
 }
 
 // Long days break over pages block by block: a page holds as many blocks as

@@ -224,16 +224,31 @@ TEST_F(GlucoseDiaryGridTest, StatisticsColumnsAndClosingFigures) {
   EXPECT_EQ(table().resolved(1, 6).textColor, kHyperColour);
 }
 
-TEST_F(GlucoseDiaryGridTest, MmolGridConvertsBackBeforeColouringAndKeepsDeviationInMgdl) {
+// A value colours by the mg/dl stored, whatever unit it is printed in: 71
+// mg/dl prints as 3,9 mmol/l, which would read back as 70, the hypo limit.
+TEST_F(GlucoseDiaryGridTest, LimitsColourTheStoredValueInEitherUnit) {
+  db.glucose("3/4/2030", "07:30", 70).glucose("3/4/2030", "08:00", 71).glucose("3/4/2030", "08:30", 180);
+  for (const int unit : {0, 1}) {
+    SCOPED_TRACE(unit);
+    report->setbgUnit(uchar(unit));
+    print(true, "3/4/2030", "3/4/2030");
+    EXPECT_EQ(cell(2, 2), unit == 0 ? "71" : "3,9");
+    EXPECT_EQ(table().resolved(1, 2).textColor, kHypoColour) << "70 is the hypo limit";
+    EXPECT_FALSE(table().resolved(2, 2).textColor.has_value()) << "71 is above the hypo limit";
+    EXPECT_EQ(table().resolved(3, 2).textColor, kHyperColour) << "180 is the hyper limit";
+  }
+}
+
+TEST_F(GlucoseDiaryGridTest, MmolGridColoursTheStoredValuesAndKeepsDeviationInMgdl) {
   option("cShowSD", "1");
   report->setbgUnit(1);
   db.glucose("3/4/2030", "07:30", 70).glucose("3/4/2030", "08:00", 180).glucose("3/4/2030", "08:30", 125);
   print(true, "3/4/2030", "3/4/2030");
   EXPECT_EQ(cell(1, 2), "55");
   EXPECT_EQ(cell(1, 3), "3,9");
-  EXPECT_EQ(table().resolved(1, 3).textColor, kHypoColour) << "3,9 reads back as 70";
+  EXPECT_EQ(table().resolved(1, 3).textColor, kHypoColour) << "70 stored";
   EXPECT_EQ(cell(2, 3), "10,0");
-  EXPECT_EQ(table().resolved(2, 3).textColor, kHyperColour) << "10,0 reads back as 180";
+  EXPECT_EQ(table().resolved(2, 3).textColor, kHyperColour) << "180 stored";
   EXPECT_FALSE(table().resolved(3, 3).textColor.has_value());
   EXPECT_EQ(cell(bodyRows(), 3), "6,9 mmol/l");
 }

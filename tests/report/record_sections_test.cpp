@@ -161,7 +161,7 @@ TEST_F(LabSectionTest, ExaminationsWithRangesValuesAndMarks) {
   // The bar in a stored description stays in its cell.
   EXPECT_GE(printed.indexOf("Glukose,nüchtern   (eingegeben)"), 0);
   EXPECT_GE(printed.indexOf("7,2"), 0);
-  EXPECT_GE(printed.indexOf("70 - 109"), 0);
+  EXPECT_GE(printed.indexOf("70 - 110"), 0);  // 6.1 mmol/l: 109.9 mg/dl
   EXPECT_GE(printed.indexOf("99"), 0);
   EXPECT_GE(printed.indexOf("230"), 0);
   EXPECT_GE(printed.indexOf(">"), 0);
@@ -246,7 +246,7 @@ TEST_F(LabSectionTest, RowCellsByUnitTypeAndDefinition) {
     QString cells;
   };
   const Case cases[] = {
-      {entry(1, 0, 3.9f, 6.1f), 5.5, 6, "|P (m)|mg/dl|70 - 109|99|"},
+      {entry(1, 0, 3.9f, 6.1f), 5.5, 6, "|P (m)|mg/dl|70 - 110|99|"},
       {entry(2, 2, 4, 6), 7.0, 6, "|P (m)|%|4,0 - 6,0|7| >"},
       {entry(2, 2, 4, 6), 7.2, 7, "|P (m)|%|4,0 - 6,0|7,2| >"},
       {entry(0, 0, -1, 200), 7, 3, "|P (m)|mg/dl|      - 200|7|"},

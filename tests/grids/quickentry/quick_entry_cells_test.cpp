@@ -2,6 +2,7 @@
 // of a typed cell and the look of the glucose and insulin cells.
 #include <QDate>
 
+#include "common/units.h"
 #include "grids/quickentry/insulin_pictogram.h"
 #include "grids/quickentry/quick_entry_rows.h"
 #include "platform/automation/memory_property_bag.h"
@@ -166,7 +167,38 @@ TEST_F(QuickEntryTest, GlucoseInMmolKeepsTheStoredMgDlWhenWrittenBackUnchanged) 
   entry->SetCellValue(mark, QuickEntry::kGlucose, entry->GetCellText(mark, QuickEntry::kGlucose));
   EXPECT_EQ(row.glucose, 100);
   entry->SetCellValue(mark, QuickEntry::kGlucose, "5,7");
-  EXPECT_EQ(row.glucose, 102);
+  EXPECT_EQ(row.glucose, 103);  // 102.69: the nearest mg/dl
+}
+
+// Every tenth of mmol/l the quick entry takes (0,1 to 55,5), typed with
+// either decimal sign, is shown as typed, stored, and read back from the
+// file as the same tenth.
+TEST_F(QuickEntryTest, EveryTypedTenthOfMmolIsShownAgainAsTyped) {
+  entry->setbgUnit(1);
+  show();
+  QStringList typedTenths;
+  for (int tenths = 1; tenths <= 555; ++tenths) {
+    const QString shown = QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+    QString typed = shown;
+    if (tenths % 2 == 1) typed.replace(u',', u'.');
+    const int row = tenths - 1;
+    type(row, QuickEntry::kGlucose, typed);
+    ASSERT_FALSE(entry->grid()->editActive()) << typed.toStdString();
+    entry->grid()->updateRow();
+    ASSERT_EQ(entry->count(), tenths);
+    typedTenths << shown;
+  }
+  entry->grid()->updateRow();
+  for (int row = 0; row < entry->count(); ++row)
+    EXPECT_EQ(entry->grid()->model()->index(row, QuickEntry::kGlucose).data().toString(), typedTenths[row]);
+  entry->Action(1);
+  EXPECT_TRUE(ui.messages().isEmpty()) << messageTexts().join("; ").toStdString();
+  QStringList stored;
+  for (const QString& value : this->stored("glucose", {"value"}))
+    stored << zevaro::common::mmol(value.toInt());
+  stored.sort();
+  typedTenths.sort();
+  EXPECT_EQ(stored, typedTenths);
 }
 
 TEST_F(QuickEntryTest, BadCellsGetTheirMessages) {
@@ -234,7 +266,7 @@ TEST_F(QuickEntryTest, GlucoseInMmolIsCheckedInMgDl) {
   entry->setbgUnit(1);
   show();
   for (auto [typed, accepted] :
-       std::vector<std::pair<QString, bool>>{{"55,5", true}, {"55,6", false}, {"0,05", false}}) {
+       std::vector<std::pair<QString, bool>>{{"55,5", true}, {"55,6", false}, {"0,02", false}}) {
     SCOPED_TRACE(typed.toStdString());
     type(0, QuickEntry::kGlucose, typed);
     EXPECT_EQ(entry->grid()->editActive(), !accepted);

@@ -1,0 +1,28 @@
+#pragma once
+
+// What counts as a measured blood pressure or pulse. The quick entry stores a
+// line with only a pulse as a pressure entry of 0/0 and the pressure dialog
+// stores 0 for an empty input: a value of 0 (or below) was not measured. Every
+// figure of the pressure table, in SQL and in code, leaves such a value out.
+
+#include <QString>
+
+namespace zevaro::database {
+
+inline bool pressureMeasured(double value) {
+  return value > 0;
+}
+
+// The condition that the column holds a measured value: "BPSYS>0".
+inline QString pressureMeasuredCondition(const char* column) {
+  return QString::fromLatin1(column) + QStringLiteral(">0");
+}
+
+// The column's value where measured and Null otherwise, as the argument of an
+// aggregate: "IIf(BPSYS>0, BPSYS, Null)".
+inline QString measuredPressure(const char* column) {
+  return QStringLiteral("IIf(") + pressureMeasuredCondition(column) + QStringLiteral(", ") +
+         QString::fromLatin1(column) + QStringLiteral(", Null)");
+}
+
+}  // namespace zevaro::database
