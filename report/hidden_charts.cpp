@@ -10,6 +10,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/printer/page_units.h"
 #include "platform/printer/printer.h"
 #include "report/report_control.h"
 
@@ -89,23 +90,25 @@ QSet<const QObject*> Report::hiddenChartsThatFailed() const {
   return failed;
 }
 
+printer::PageState Report::entryPageState(int paperSize) {
+  printer::PageState state;
+  state.paperSize = paperSize;
+  state.marginLeft = state.marginTop = state.marginRight = state.marginBottom =
+      20 * printer::kTwipsPerMillimetre;
+  return state;
+}
+
 void Report::reset_for_entry() {
   // A page builder switches series and chart types on the hidden charts as
-  // its page needs them, and leaves the surface's pen and brush as its last
-  // drawing set them; none of that may reach the next entry's page.
+  // its page needs them, and leaves the surface's margins, font, pen, brush
+  // and table settings as its last drawing set them; none of that may reach
+  // the next entry's page.
   for (const QPointer<QWidget>& control : std::as_const(hidden_)) delete control.data();
   hidden_.clear();
   createHiddenControls();
   for (const char* name : {"bgChart", "bgDayChart", "bpChart", "IGGraph", "LabChart1", "NutritionAnalysis1"})
     setup_chart(hiddenControl(QString::fromLatin1(name)));
-  printer::Printer& surface = *vsp_;
-  surface.setPenColor(0);
-  surface.setPenWidth(0);
-  surface.setPenStyle(printer::kPenSolid);
-  surface.setBrushColor(0x00FFFFFF);
-  surface.setBrushStyle(printer::kBrushSolid);
-  surface.setTextColor(0);
-  surface.setTextAngle(0);
+  vsp_->setPageState(entryPageState_);
 }
 
 }  // namespace zevaro::report

@@ -3,6 +3,7 @@
 // flag of the table pages.
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
+#include "platform/printer/page_units.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/ui_service.h"
 #include "report/report_control.h"
@@ -53,7 +54,10 @@ void Report::connectPageEvents() {
 void Report::onPageRule() {
   if (ReportType_ == kDiabetesPass) return;
   const QVariant y = get(vsp_, kCurrentY);
-  const double right = get(vsp_, kPageWidth).toDouble() - get(vsp_, kMarginLeft).toDouble();
+  // From the page margin on the left to the page margin on the right: the
+  // left margin the content before the page break set (a block's column)
+  // stays the content's and does not shorten the rule.
+  const double right = get(vsp_, kPageWidth).toDouble() - 20 * printer::kTwipsPerMillimetre;
   call(vsp_, kDrawLine, {QStringLiteral("20mm"), y, right, y});
   // Remembered, so that a page header printed across it moves it below itself.
   const QList<printer::PageOp>& ops = vsp_->pageOps(vsp_->pageCount() - 1);

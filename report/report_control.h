@@ -15,6 +15,7 @@
 #include "database/patient_reads.h"
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
+#include "platform/printer/page_document.h"
 
 class QToolButton;
 
@@ -263,10 +264,13 @@ class Report : public automation::Control {
   void load_bg_limits();
   void setup_chart(QObject* chart);
   // Before each entry of a run: every hidden chart made anew and set up from
-  // the report, and the printing surface's pen, brush and text colour as a new
-  // document has them, so that an entry prints the same whatever printed
-  // before it.
+  // the report, and the printing surface's whole page state as the run's
+  // first entry finds it (entryPageState), so that an entry prints the same
+  // whatever printed before it.
   void reset_for_entry();
+  // The page state every entry of a run starts from: the printing surface's
+  // own settings with page margins of 20 mm all round, on the given paper.
+  static printer::PageState entryPageState(int paperSize);
 
   // Plain property reads used inside the library.
   OleDate datefrom() const { return datefrom_; }
@@ -468,6 +472,8 @@ class Report : public automation::Control {
   // The page rule drawn on the current page: page index and operation index.
   int pageRulePage_ = -1;
   qsizetype pageRuleOp_ = -1;
+  // The page state each entry of the current run starts from.
+  printer::PageState entryPageState_;
   // The content's left margin while the footer area of a new page is laid out.
   std::optional<QVariant> footerMarginLeft_;
   QToolButton* cmdPrinterSetup_ = nullptr;

@@ -33,10 +33,6 @@ namespace {
 using printer::Printer;
 
 constexpr qint32 kOrientation = 9;
-constexpr qint32 kMarginLeft = 49;
-constexpr qint32 kMarginTop = 50;
-constexpr qint32 kMarginRight = 51;
-constexpr qint32 kMarginBottom = 52;
 constexpr qint32 kPaperSize = 13;
 constexpr qint32 kStartDoc = 65;
 constexpr qint32 kNewPage = 68;
@@ -274,9 +270,10 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   const int paper = vsp.get(kPaperSize).toInt();
   if (paper != printer::kPaperA4 && paper != printer::kPaperLetter) vsp.set(kPaperSize, printer::kPaperA4);
   // Every page of the document gets the same frame: the page rules are drawn
-  // at the margins every page header sets.
-  for (qint32 id : {kMarginLeft, kMarginRight, kMarginTop, kMarginBottom})
-    vsp.set(id, QStringLiteral("20mm"));
+  // at the margins every page header sets. Every entry starts from this page
+  // state, the first as any later one.
+  entryPageState_ = entryPageState(vsp_->PaperSize());
+  vsp_->setPageState(entryPageState_);
   vsp.call(kStartDoc);
   if (!*alive) return false;
   const QStringList elements = reportElements(ReportDef_);
@@ -309,8 +306,9 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
 
       const ReportTypeRow* row = reportTypeRow(ReportType_);
       if (row) {
-        // An entry with a page starts from the same charts and pens as any other.
-        if (row->builder) reset_for_entry();
+        // Every entry, with a page builder or without, starts from the same
+        // charts and page state as any other.
+        reset_for_entry();
         vsp.set(kOrientation, row->orientation);
         const std::optional<QString> title = titleText(row->title);
         const auto writeTag = [&] {
@@ -360,7 +358,12 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
             buildPage(params);
             if (!*alive) return false;
             if (const auto failure = readFailed(title.value_or(QString()))) return refuse(*failure);
-            if (days > 0 && j < days) vsp.call(kNewPage);
+            if (days > 0 && j < days) {
+              // Each day's page starts from the page state its first day found.
+              vsp_->setPageState(entryPageState_);
+              vsp.set(kOrientation, row->orientation);
+              vsp.call(kNewPage);
+            }
             if (!*alive || !pumpEvents(this)) return false;
             if (cancelled()) return false;
           }

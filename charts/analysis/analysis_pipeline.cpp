@@ -73,6 +73,12 @@ void AnalyzingChart::draw(short mode) {
     return;
   }
   SetGridParams();
+  // Each drawing shows the caption and axis titles its analysis sets, none
+  // that an earlier drawing or print of another analysis left in the record.
+  gridParams_.caption.clear();
+  gridParams_.AxisTitleLeft.clear();
+  gridParams_.AxisTitleRight.clear();
+  gridParams_.rightMirrorsLeft = false;
   // Any other target colour that is no colour value (the high byte neither 0
   // nor a system colour's) cannot fill the band: the screen shows none rather
   // than a black one.

@@ -224,6 +224,13 @@ QFont toQFont(const PageFont& pageFont) {
 void PageDocument::paintPage(const Page& page, QPainter& painter) {
   const QRectF paper(0, 0, std::clamp(page.width, 0.0, kMaxPageSide),
                      std::clamp(page.height, 0.0, kMaxPageSide));
+  // Every page starts from no pen and no brush, whatever the page before it
+  // left on the painter. The painter hands a pen on to its device only when
+  // it differs from the one it holds: the first page's first pen of one twip
+  // equals the painter's default, so the PDF device never learnt it and drew
+  // that page's lines as thin filled areas instead of stroked one-twip lines.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::NoBrush);
   for (const PageOp& op : page.ops) {
     if (!opInRange(op)) continue;  // never saved nor loaded; nothing sound to draw
     switch (op.kind) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -38,6 +39,33 @@ struct PageFont {
   bool italic = false;
   bool underline = false;
   bool operator==(const PageFont&) const = default;
+};
+
+// The settings that page content draws with and changes as it goes: paper
+// and orientation of the next page, margins, font, text alignment, colours,
+// pen, brush, text angle and the table settings. A caller that must print the
+// same whatever printed before it starts from one such state.
+struct PageState {
+  int orientation = kPortrait;
+  int paperSize = kPaperA4;
+  double marginLeft = 1440;  // twips
+  double marginTop = 1440;
+  double marginRight = 1440;
+  double marginBottom = 1440;
+  PageFont font;
+  int textAlign = 0;
+  quint32 textColor = 0;
+  int textAngle = 0;  // tenths of a degree
+  quint32 penColor = 0;
+  double penWidth = 0;  // twips
+  int penStyle = kPenSolid;
+  quint32 brushColor = 0x00FFFFFF;
+  int brushStyle = kBrushSolid;
+  QString tableSep = QStringLiteral("|;");
+  int tableBorder = 0;
+  // The height of the next table row added, when one was set.
+  std::optional<double> nextRowHeight;
+  bool operator==(const PageState&) const = default;
 };
 
 // One drawing operation of a page. Positions and lengths are twips from the

@@ -68,7 +68,7 @@ void Printer::setTextAlign(int align) {
     automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
     return;
   }
-  textAlign_ = align;
+  state_.textAlign = align;
 }
 
 void Printer::setTableSep(const QString& separators) {
@@ -77,7 +77,7 @@ void Printer::setTableSep(const QString& separators) {
     automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
     return;
   }
-  tableSep_ = separators;
+  state_.tableSep = separators;
 }
 
 const QList<PageOp>& Printer::pageOps(int index) const {
@@ -88,11 +88,11 @@ const QList<PageOp>& Printer::pageOps(int index) const {
 
 Page Printer::newPageWithSettings() const {
   Page page;
-  const PaperTwips paper = paperTwips(paperSize_);
-  page.orientation = orientation_;
-  page.paperSize = paperSize_;
-  page.width = orientation_ == kLandscape ? paper.height : paper.width;
-  page.height = orientation_ == kLandscape ? paper.width : paper.height;
+  const PaperTwips paper = paperTwips(state_.paperSize);
+  page.orientation = state_.orientation;
+  page.paperSize = state_.paperSize;
+  page.width = state_.orientation == kLandscape ? paper.height : paper.width;
+  page.height = state_.orientation == kLandscape ? paper.width : paper.height;
   return page;
 }
 
@@ -103,8 +103,8 @@ void Printer::StartDoc() {
   heldTable_.reset();
   document_.pages.append(newPageWithSettings());
   inDocument_ = true;
-  currentX_ = marginLeft_;
-  currentY_ = marginTop_;
+  currentX_ = state_.marginLeft;
+  currentY_ = state_.marginTop;
   showAbortWindow();
   emitEvent(&Printer::StartDocEvent);
   beginPage();
@@ -127,8 +127,8 @@ void Printer::NewPage() {
   flushHeldTable();
   closePage();
   document_.pages.append(newPageWithSettings());
-  currentX_ = marginLeft_;
-  currentY_ = marginTop_;
+  currentX_ = state_.marginLeft;
+  currentY_ = state_.marginTop;
   beginPage();
 }
 
@@ -143,8 +143,8 @@ void Printer::beginPage() {
   pageFresh_ = true;
   emitEvent(&Printer::NewPageEvent);
   emitEvent(&Printer::BeforeFooter);
-  pageFooterLeft_ = marginLeft_;
-  pageFooterRight_ = marginRight_;
+  pageFooterLeft_ = state_.marginLeft;
+  pageFooterRight_ = state_.marginRight;
   emitEvent(&Printer::AfterFooter);
   emitEvent(&Printer::AfterHeader);
   emitEvent(&Printer::Working);
@@ -169,9 +169,9 @@ void Printer::printFooter() {
   PageFont footerFont;
   footerFont.name = QStringLiteral("Arial");
   footerFont.size = 8;
-  const PageFont saved = font_;
-  font_ = footerFont;
-  const double top = page.height - marginBottom_ + 60;
+  const PageFont saved = state_.font;
+  state_.font = footerFont;
+  const double top = page.height - state_.marginBottom + 60;
   const auto place = [&](const QString& text, double x, double y) {
     PageOp op = makeOp(PageOp::Kind::Text);
     op.textAngle = 0;
@@ -196,7 +196,7 @@ void Printer::printFooter() {
     // the other parts; a text wider than that room is set smaller, down to
     // 6 points, and what is still too wide goes on further lines.
     const double room = std::max(0.0, rightStart - leftEnd);
-    while (TextWidth(centreText) > room && font_.size > 6) font_.size -= 0.5;
+    while (TextWidth(centreText) > room && state_.font.size > 6) state_.font.size -= 0.5;
     QStringList lines;
     QString line;
     for (const QString& word : centreText.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -219,10 +219,10 @@ void Printer::printFooter() {
     }
   }
   if (!rightText.isEmpty()) {
-    font_ = footerFont;
+    state_.font = footerFont;
     place(rightText, right - rightWidth, top);
   }
-  font_ = saved;
+  state_.font = saved;
 }
 
 void Printer::setFooter(const QString& text) {
@@ -247,7 +247,7 @@ void Printer::setOrientation(int orientation) {
     return;
   }
   // A started page keeps the size its frame was drawn in; the next page takes it.
-  orientation_ = orientation;
+  state_.orientation = orientation;
 }
 
 void Printer::setPaperSize(int paperSize) {
@@ -255,17 +255,17 @@ void Printer::setPaperSize(int paperSize) {
     automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
     return;
   }
-  paperSize_ = paperSize;
+  state_.paperSize = paperSize;
 }
 
 double Printer::PageWidth() const {
-  const PaperTwips paper = paperTwips(paperSize_);
-  return orientation_ == kLandscape ? paper.height : paper.width;
+  const PaperTwips paper = paperTwips(state_.paperSize);
+  return state_.orientation == kLandscape ? paper.height : paper.width;
 }
 
 double Printer::PageHeight() const {
-  const PaperTwips paper = paperTwips(paperSize_);
-  return orientation_ == kLandscape ? paper.width : paper.height;
+  const PaperTwips paper = paperTwips(state_.paperSize);
+  return state_.orientation == kLandscape ? paper.width : paper.height;
 }
 
 bool Printer::setLength(double& target, const QVariant& value) {
@@ -295,29 +295,29 @@ void Printer::setFillStyle(int style) {
     automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
     return;
   }
-  brushStyle_ = style;
+  state_.brushStyle = style;
 }
 
 void Printer::setFontname(const QString& name) {
-  if (!name.trimmed().isEmpty()) font_.name = name;
+  if (!name.trimmed().isEmpty()) state_.font.name = name;
 }
 
 void Printer::setFontsize(double size) {
-  if (size > 0 && size <= canvas::kLargestFontPoints) font_.size = size;
+  if (size > 0 && size <= canvas::kLargestFontPoints) state_.font.size = size;
 }
 
 PageOp Printer::makeOp(PageOp::Kind kind) const {
   PageOp op;
   op.kind = kind;
-  op.penColor = canvas::translateColor(penColor_);
-  op.penWidth = penWidth_;
-  op.penStyle = penStyle_;
-  op.brushColor = canvas::translateColor(brushColor_);
-  op.brushStyle = brushStyle_;
-  op.font = font_;
-  op.textColor = canvas::translateColor(textColor_);
+  op.penColor = canvas::translateColor(state_.penColor);
+  op.penWidth = state_.penWidth;
+  op.penStyle = state_.penStyle;
+  op.brushColor = canvas::translateColor(state_.brushColor);
+  op.brushStyle = state_.brushStyle;
+  op.font = state_.font;
+  op.textColor = canvas::translateColor(state_.textColor);
   // A turn more or less is the same direction; within one turn the page keeps it.
-  op.textAngle = textAngle_ % (PageDocument::kMaxTextAngle);
+  op.textAngle = state_.textAngle % (PageDocument::kMaxTextAngle);
   return op;
 }
 
@@ -337,9 +337,9 @@ void Printer::addOp(PageOp op) {
 }
 
 const QFontMetricsF& Printer::metrics() const {
-  if (!metrics_ || !(metricsFont_ == font_)) {
-    metricsFont_ = font_;
-    metrics_.emplace(toQFont(font_));
+  if (!metrics_ || !(metricsFont_ == state_.font)) {
+    metricsFont_ = state_.font;
+    metrics_.emplace(toQFont(state_.font));
     textWidths_.clear();
   }
   return *metrics_;
@@ -364,21 +364,21 @@ void Printer::setText(const QString& text) {
   const double lineHeight = TextHeight(QStringLiteral("X"));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (i > 0) {
-      currentX_ = marginLeft_;
+      currentX_ = state_.marginLeft;
       currentY_ += lineHeight;
     }
     if (lines[i].isEmpty()) continue;
     PageOp op = makeOp(PageOp::Kind::Text);
-    if (textAlign_ != 0 && textAngle_ == 0 && !document_.pages.isEmpty()) {
-      const double right = document_.pages.last().width - marginRight_;
+    if (state_.textAlign != 0 && state_.textAngle == 0 && !document_.pages.isEmpty()) {
+      const double right = document_.pages.last().width - state_.marginRight;
       const double width = TextWidth(lines[i]);
-      currentX_ = textAlign_ == 1 ? right - width : (marginLeft_ + right - width) / 2;
+      currentX_ = state_.textAlign == 1 ? right - width : (state_.marginLeft + right - width) / 2;
     }
     op.x1 = currentX_;
     op.y1 = currentY_;
     op.text = lines[i];
     addOp(std::move(op));
-    if (textAngle_ == 0) currentX_ += TextWidth(lines[i]);
+    if (state_.textAngle == 0) currentX_ += TextWidth(lines[i]);
   }
 }
 

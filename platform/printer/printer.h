@@ -129,58 +129,62 @@ class Printer : public QObject {
   bool measuring() const { return measuring_; }
   const QList<PageOp>& pageOps(int index) const;
 
-  int Orientation() const { return orientation_; }
+  // The whole of the settings below at once.
+  const PageState& pageState() const { return state_; }
+  void setPageState(const PageState& state) { state_ = state; }
+
+  int Orientation() const { return state_.orientation; }
   void setOrientation(int orientation);
-  int PaperSize() const { return paperSize_; }
+  int PaperSize() const { return state_.paperSize; }
   void setPaperSize(int paperSize);
   double PageWidth() const;
   double PageHeight() const;
 
-  double marginLeft() const { return marginLeft_; }
-  double marginTop() const { return marginTop_; }
-  double marginRight() const { return marginRight_; }
-  double marginBottom() const { return marginBottom_; }
-  void setMarginLeft(const QVariant& value) { setLength(marginLeft_, value); }
-  void setMarginTop(const QVariant& value) { setLength(marginTop_, value); }
-  void setMarginRight(const QVariant& value) { setLength(marginRight_, value); }
-  void setMarginBottom(const QVariant& value) { setLength(marginBottom_, value); }
+  double marginLeft() const { return state_.marginLeft; }
+  double marginTop() const { return state_.marginTop; }
+  double marginRight() const { return state_.marginRight; }
+  double marginBottom() const { return state_.marginBottom; }
+  void setMarginLeft(const QVariant& value) { setLength(state_.marginLeft, value); }
+  void setMarginTop(const QVariant& value) { setLength(state_.marginTop, value); }
+  void setMarginRight(const QVariant& value) { setLength(state_.marginRight, value); }
+  void setMarginBottom(const QVariant& value) { setLength(state_.marginBottom, value); }
 
-  QString fontname() const { return font_.name; }
+  QString fontname() const { return state_.font.name; }
   void setFontname(const QString& name);
-  double fontsize() const { return font_.size; }
+  double fontsize() const { return state_.font.size; }
   void setFontsize(double size);
-  bool FontBold() const { return font_.bold; }
-  void setFontBold(bool bold) { font_.bold = bold; }
-  bool FontItalic() const { return font_.italic; }
-  void setFontItalic(bool italic) { font_.italic = italic; }
-  bool FontUnderline() const { return font_.underline; }
-  void setFontUnderline(bool underline) { font_.underline = underline; }
-  const PageFont& font() const { return font_; }
-  void setFont(const PageFont& font) { font_ = font; }
+  bool FontBold() const { return state_.font.bold; }
+  void setFontBold(bool bold) { state_.font.bold = bold; }
+  bool FontItalic() const { return state_.font.italic; }
+  void setFontItalic(bool italic) { state_.font.italic = italic; }
+  bool FontUnderline() const { return state_.font.underline; }
+  void setFontUnderline(bool underline) { state_.font.underline = underline; }
+  const PageFont& font() const { return state_.font; }
+  void setFont(const PageFont& font) { state_.font = font; }
   // The font object (member "Font"): Name, Size, Bold, Italic, Underline.
   QObject* fontObject() const { return fontObject_; }
 
   // Horizontal alignment of printed texts: 0 at the current position, 1
   // ending at the right margin, 2 centred between the margins.
-  int TextAlign() const { return textAlign_; }
+  int TextAlign() const { return state_.textAlign; }
   void setTextAlign(int align);
 
   // The table separators: the cell separator, then the row separator.
-  QString TableSep() const { return tableSep_; }
+  QString TableSep() const { return state_.tableSep; }
   void setTableSep(const QString& separators);
 
-  quint32 TextColor() const { return textColor_; }
-  void setTextColor(quint32 color) { textColor_ = color; }
-  quint32 PenColor() const { return penColor_; }
-  void setPenColor(quint32 color) { penColor_ = color; }
-  double penWidth() const { return penWidth_; }
-  void setPenWidth(const QVariant& value) { setLength(penWidth_, value); }
-  int PenStyle() const { return penStyle_; }
-  void setPenStyle(int style) { penStyle_ = style; }
-  quint32 BrushColor() const { return brushColor_; }
-  void setBrushColor(quint32 color) { brushColor_ = color; }
-  int BrushStyle() const { return brushStyle_; }
-  void setBrushStyle(int style) { brushStyle_ = style; }
+  quint32 TextColor() const { return state_.textColor; }
+  void setTextColor(quint32 color) { state_.textColor = color; }
+  quint32 PenColor() const { return state_.penColor; }
+  void setPenColor(quint32 color) { state_.penColor = color; }
+  double penWidth() const { return state_.penWidth; }
+  void setPenWidth(const QVariant& value) { setLength(state_.penWidth, value); }
+  int PenStyle() const { return state_.penStyle; }
+  void setPenStyle(int style) { state_.penStyle = style; }
+  quint32 BrushColor() const { return state_.brushColor; }
+  void setBrushColor(quint32 color) { state_.brushColor = color; }
+  int BrushStyle() const { return state_.brushStyle; }
+  void setBrushStyle(int style) { state_.brushStyle = style; }
   // The fill of shapes by its other name: the same codes as BrushStyle (0
   // solid, 1 none, 2 to 7 hatched); another value is refused.
   void setFillStyle(int style);
@@ -195,8 +199,8 @@ class Printer : public QObject {
   // a text start at the left margin.
   QString Text() const { return lastText_; }
   void setText(const QString& text);
-  int TextAngle() const { return textAngle_; }
-  void setTextAngle(int tenthsOfDegree) { textAngle_ = tenthsOfDegree; }
+  int TextAngle() const { return state_.textAngle; }
+  void setTextAngle(int tenthsOfDegree) { state_.textAngle = tenthsOfDegree; }
 
   QString AbortCaption() const { return abortCaption_; }
   void setAbortCaption(const QString& caption) { abortCaption_ = caption; }
@@ -311,8 +315,8 @@ class Printer : public QObject {
                                 const QVariant& value);
   Q_INVOKABLE void setTableCell(int setting, const QVariant& row, const QVariant& column,
                                 const QVariant& row2, const QVariant& column2, const QVariant& value);
-  int TableBorder() const { return tableBorder_; }
-  void setTableBorder(int border) { tableBorder_ = border; }
+  int TableBorder() const { return state_.tableBorder; }
+  void setTableBorder(int border) { state_.tableBorder = border; }
 
   // Document tags: a text attached to the current page (a bookmark of the
   // converted document).
@@ -356,11 +360,11 @@ class Printer : public QObject {
   void PreviewChanged();
 
  private:
-  QVariant marginLeftValue() const { return marginLeft_; }
-  QVariant marginTopValue() const { return marginTop_; }
-  QVariant marginRightValue() const { return marginRight_; }
-  QVariant marginBottomValue() const { return marginBottom_; }
-  QVariant penWidthValue() const { return penWidth_; }
+  QVariant marginLeftValue() const { return state_.marginLeft; }
+  QVariant marginTopValue() const { return state_.marginTop; }
+  QVariant marginRightValue() const { return state_.marginRight; }
+  QVariant marginBottomValue() const { return state_.marginBottom; }
+  QVariant penWidthValue() const { return state_.penWidth; }
   QVariant currentXValue() const { return currentX_; }
   QVariant currentYValue() const { return currentY_; }
 
@@ -394,13 +398,7 @@ class Printer : public QObject {
 
   PageDocument document_;
   bool inDocument_ = false;
-  int orientation_ = kPortrait;
-  int paperSize_ = kPaperA4;
-  double marginLeft_ = 1440;
-  double marginTop_ = 1440;
-  double marginRight_ = 1440;
-  double marginBottom_ = 1440;
-  PageFont font_;
+  PageState state_;
   // Metrics of the current font and the widths measured with it; a change of
   // font drops them (charts measure the same few labels many times).
   const QFontMetricsF& metrics() const;
@@ -408,19 +406,9 @@ class Printer : public QObject {
   mutable std::optional<QFontMetricsF> metrics_;
   mutable canvas::TextWidths textWidths_;
   PrinterFont* fontObject_ = nullptr;
-  int textAlign_ = 0;
-  QString tableSep_ = QStringLiteral("|;");
-  std::optional<double> nextRowHeight_;
-  quint32 textColor_ = 0;
-  quint32 penColor_ = 0;
-  double penWidth_ = 0;
-  int penStyle_ = kPenSolid;
-  quint32 brushColor_ = 0x00FFFFFF;
-  int brushStyle_ = kBrushSolid;
   double currentX_ = 1440;
   double currentY_ = 1440;
   QString lastText_;
-  int textAngle_ = 0;
   QString abortCaption_;
   QString abortTextButton_;
   QString abortText_;
@@ -438,7 +426,6 @@ class Printer : public QObject {
   int inEvent_ = 0;
   bool tableOpen_ = false;
   PageTable table_;
-  int tableBorder_ = 0;
   // A table held as the heading of the next one, with the font and border
   // it was defined in.
   struct HeldTable {

@@ -80,15 +80,15 @@ void Printer::addTableRow(const QStringList& cells, const QVariant& shade) {
     const auto colour = automation::cOleColor(shade);
     if (colour) table_.at(row, 0).backColor = colour.value();
   }
-  if (nextRowHeight_) {
-    table_.rowHeights[row] = *nextRowHeight_;
-    nextRowHeight_.reset();
+  if (state_.nextRowHeight) {
+    table_.rowHeights[row] = *state_.nextRowHeight;
+    state_.nextRowHeight.reset();
   }
 }
 
 void Printer::AddTable(const QString& format, const QString& header, const QString& body,
                        const QVariant& headerShade, const QVariant& bodyShade, bool append) {
-  const std::optional<QList<TableColumn>> columns = parseColumnFormat(format, tableSep_);
+  const std::optional<QList<TableColumn>> columns = parseColumnFormat(format, state_.tableSep);
   if (!columns) {
     invalidValue();
     return;
@@ -116,7 +116,7 @@ void Printer::AddTable(const QString& format, const QString& header, const QStri
     }
   }
   if (!columns->isEmpty()) table_.columns = *columns;
-  const QList<QStringList> headerRows = splitTableRows(header, tableSep_);
+  const QList<QStringList> headerRows = splitTableRows(header, state_.tableSep);
   if (!headerRows.isEmpty()) {
     table_.hasHeader = true;
     table_.rows[0] = headerRows.first();
@@ -125,7 +125,7 @@ void Printer::AddTable(const QString& format, const QString& header, const QStri
       if (colour) table_.at(0, 0).backColor = colour.value();
     }
   }
-  for (const QStringList& row : splitTableRows(body, tableSep_)) addTableRow(row, bodyShade);
+  for (const QStringList& row : splitTableRows(body, state_.tableSep)) addTableRow(row, bodyShade);
   if (standalone) printTable(table_);
 }
 
@@ -249,7 +249,7 @@ bool Printer::setTableCellAt(int setting, int row, int column, const QVariant& v
       else if (tableOpen_ && table_.bodyRowCount() > 0)
         table_.rowHeights[table_.bodyRowCount()] = *height;
       else
-        nextRowHeight_ = *height;
+        state_.nextRowHeight = *height;
       return true;
     }
     case 14:
@@ -388,7 +388,7 @@ double Printer::tableRowHeight(const PageTable& table, int row) const {
     const CellSettings cell = table.resolved(row, rc.column);
     const QString text = table.cellText(row, rc.column);
     const double width = rc.width - 2 * kCellPaddingX;
-    const QFontMetricsF metrics(toQFont(fittedCellFont(font_, cell, text, width)));
+    const QFontMetricsF metrics(toQFont(fittedCellFont(state_.font, cell, text, width)));
     const QStringList lines = wrapText(text, metrics, width);
     height = std::max(height, lines.size() * std::round(metrics.height()) + 2 * kCellPaddingY);
   }
@@ -400,7 +400,7 @@ double Printer::tableRowHeight(const PageTable& table, int row) const {
 void Printer::printTableRow(const PageTable& table, int row, double top, double height,
                             const QList<int>* from, const QList<int>* count) {
   int index = 0;
-  for (const RowCell& rc : rowCells(table, row, marginLeft_)) {
+  for (const RowCell& rc : rowCells(table, row, state_.marginLeft)) {
     const int first = from ? from->value(index) : 0;
     const int most = count ? count->value(index) : std::numeric_limits<int>::max();
     ++index;
@@ -435,7 +435,7 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
       addOp(std::move(picture));
     }
     const QString cellText = table.cellText(row, rc.column);
-    const PageFont pageFont = fittedCellFont(font_, cell, cellText, rc.width - 2 * kCellPaddingX);
+    const PageFont pageFont = fittedCellFont(state_.font, cell, cellText, rc.width - 2 * kCellPaddingX);
     const QFontMetricsF metrics(toQFont(pageFont));
     const QStringList lines = wrapText(cellText, metrics, rc.width - 2 * kCellPaddingX)
                                   .mid(first, most == std::numeric_limits<int>::max() ? -1 : most);
@@ -465,7 +465,7 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
       }
       y += lineHeight;
     }
-    if (tableBorder_ != 0) {
+    if (state_.tableBorder != 0) {
       PageOp box = makeOp(PageOp::Kind::Rectangle);
       box.brushStyle = kBrushTransparent;
       box.penStyle = kPenSolid;
@@ -489,7 +489,7 @@ void Printer::printSplitRow(const PageTable& table, int row, double& y,
     const CellSettings cell = table.resolved(row, rc.column);
     const QString text = table.cellText(row, rc.column);
     const double width = rc.width - 2 * kCellPaddingX;
-    const QFontMetricsF metrics(toQFont(fittedCellFont(font_, cell, text, width)));
+    const QFontMetricsF metrics(toQFont(fittedCellFont(state_.font, cell, text, width)));
     total.append(int(wrapText(text, metrics, width).size()));
     lineHeights.append(int(std::max(1.0, std::round(metrics.height()))));
     next.append(0);
@@ -499,10 +499,10 @@ void Printer::printSplitRow(const PageTable& table, int row, double& y,
       if (next[i] < total[i]) return true;
     return false;
   };
-  bool atTop = y <= marginTop_;
+  bool atTop = y <= state_.marginTop;
   bool continuing = false;
   while (remaining()) {
-    const double room = document_.pages.last().height - marginBottom_ - y - 2 * kCellPaddingY;
+    const double room = document_.pages.last().height - state_.marginBottom - y - 2 * kCellPaddingY;
     QList<int> from, count;
     bool any = false;
     double height = 0;
@@ -539,22 +539,22 @@ void Printer::flushHeldTable() {
   if (!heldTable_) return;
   HeldTable held = std::move(*heldTable_);
   heldTable_.reset();
-  const PageFont font = font_;
-  const int border = tableBorder_;
-  font_ = held.font;
-  tableBorder_ = held.border;
+  const PageFont font = state_.font;
+  const int border = state_.tableBorder;
+  state_.font = held.font;
+  state_.tableBorder = held.border;
   printTable(held.table);
-  font_ = font;
-  tableBorder_ = border;
+  state_.font = font;
+  state_.tableBorder = border;
 }
 
 double Printer::tableBodyHeight(const QString& format, const QString& body) const {
-  const std::optional<QList<TableColumn>> columns = parseColumnFormat(format, tableSep_);
+  const std::optional<QList<TableColumn>> columns = parseColumnFormat(format, state_.tableSep);
   if (!columns || columns->isEmpty()) return 0;
   PageTable table;
   table.columns = *columns;
   table.rows.append(QStringList());
-  for (const QStringList& row : splitTableRows(body, tableSep_)) table.rows.append(row);
+  for (const QStringList& row : splitTableRows(body, state_.tableSep)) table.rows.append(row);
   double height = 0;
   for (int row = 1; row < table.rows.size(); ++row) height += tableRowHeight(table, row);
   return height;
@@ -565,23 +565,23 @@ void Printer::printTable(const PageTable& table) {
   if (holdTable_) {
     holdTable_ = false;
     flushHeldTable();
-    heldTable_ = HeldTable{table, font_, tableBorder_};
+    heldTable_ = HeldTable{table, state_.font, state_.tableBorder};
     return;
   }
   std::optional<HeldTable> heading = std::move(heldTable_);
   heldTable_.reset();
   currentPage();
-  auto bottom = [this] { return document_.pages.last().height - marginBottom_; };
+  auto bottom = [this] { return document_.pages.last().height - state_.marginBottom; };
   double y = currentY_;
   // The held heading's rows, printed in the font and border it was defined in.
   const auto withHeading = [&](const auto& action) {
-    const PageFont font = font_;
-    const int border = tableBorder_;
-    font_ = heading->font;
-    tableBorder_ = heading->border;
+    const PageFont font = state_.font;
+    const int border = state_.tableBorder;
+    state_.font = heading->font;
+    state_.tableBorder = heading->border;
     action(heading->table);
-    font_ = font;
-    tableBorder_ = border;
+    state_.font = font;
+    state_.tableBorder = border;
   };
   double headingHeight = 0;
   if (heading) {
@@ -610,7 +610,7 @@ void Printer::printTable(const PageTable& table) {
   // Rows go on the page while they fit; a row that does not fit begins a new
   // page (the heading and header row repeated), unless it already stands at
   // the top of a page, where it could fit nowhere better.
-  bool atPageTop = y <= marginTop_;
+  bool atPageTop = y <= state_.marginTop;
   const auto newPage = [&] {
     NewPage();
     y = currentY_;
@@ -620,7 +620,7 @@ void Printer::printTable(const PageTable& table) {
       y += headerHeight;
     }
   };
-  const double pageRoom = bottom() - marginTop_ - headingHeight - headerHeight;
+  const double pageRoom = bottom() - state_.marginTop - headingHeight - headerHeight;
   // A row flagged with setting 0 stays on the page of the row before it: a
   // row and the flagged rows under it begin the next page together when they
   // would not fit below the position, unless they are taller than a page.
@@ -635,7 +635,7 @@ void Printer::printTable(const PageTable& table) {
     for (const RowCell& rc : rowCells(table, row, 0)) {
       const CellSettings cell = table.resolved(row, rc.column);
       const PageFont font =
-          fittedCellFont(font_, cell, table.cellText(row, rc.column), rc.width - 2 * kCellPaddingX);
+          fittedCellFont(state_.font, cell, table.cellText(row, rc.column), rc.width - 2 * kCellPaddingX);
       line = std::max(line, std::round(QFontMetricsF(toQFont(font)).height()));
     }
     return line + 2 * kCellPaddingY;
@@ -679,7 +679,8 @@ void Printer::printTable(const PageTable& table) {
   if (heading) {
     const bool header = table.hasHeader && !table.continued;
     const double first = header ? neededWith(0) : table.rows.size() > 1 ? neededWith(1) : 0;
-    if (!measuring_ && !atPageTop && y + std::min(headingHeight + first, bottom() - marginTop_) > bottom()) {
+    if (!measuring_ && !atPageTop &&
+        y + std::min(headingHeight + first, bottom() - state_.marginTop) > bottom()) {
       NewPage();
       y = currentY_;
     }
@@ -690,7 +691,7 @@ void Printer::printTable(const PageTable& table) {
   // begin a page nothing has been printed on yet.
   if (table.hasHeader && (!table.continued || (pageFresh_ && atPageTop))) place(0);
   for (int row = 1; row < table.rows.size(); ++row) place(row);
-  currentX_ = marginLeft_;
+  currentX_ = state_.marginLeft;
   currentY_ = y;
 }
 

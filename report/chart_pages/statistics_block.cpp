@@ -74,6 +74,14 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
   const qint64 length = qint64(std::floor(params.DateUntil) - std::floor(params.datefrom));
   const bool severalDays = length > 0;
   printer::Printer& vsp = report.vsp();
+  // The block's column is its left margin while it prints; however the block
+  // ends, printed or without data, the page margin is back afterwards, so
+  // that nothing after it (the next page's rules, the next entry) keeps the
+  // block's column.
+  struct PageMargin {
+    printer::Printer& vsp;
+    ~PageMargin() { vsp.setMarginLeft(QStringLiteral("20mm")); }
+  } pageMargin{vsp};
   vsp.setMarginLeft(mmText(x));
   vsp.setCurrentY(mmText(y));
   QString format;
@@ -201,7 +209,6 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
     default:
       break;
   }
-  vsp.setMarginLeft(QStringLiteral("20mm"));
   stats = work;
   automation::errorState().clear();
   return block.result;

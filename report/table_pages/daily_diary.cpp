@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "common/language_text.h"
 #include "common/library_state.h"
@@ -159,8 +160,9 @@ struct LegendEntry {
 };
 
 // A borderless legend table: label and names side by side, labels in italics.
+// A legend that goes to a new page prints the day's heading there first.
 void printLegend(printer::Printer& vsp, int heading, const QString& format,
-                 std::initializer_list<LegendEntry> entries) {
+                 std::initializer_list<LegendEntry> entries, const std::function<void()>& dayHeading) {
   QString body;
   int lines = 0;
   for (const LegendEntry& entry : entries) {
@@ -173,7 +175,11 @@ void printLegend(printer::Printer& vsp, int heading, const QString& format,
   // not fit below.
   setArial(vsp, 8, true);
   const double line = vsp.TextHeight(QStringLiteral("Xg"));
-  if (vsp.currentY() + (lines + 2) * line + 50 > vsp.PageHeight() - vsp.marginBottom()) newPage(vsp);
+  if (vsp.currentY() + (lines + 2) * line + 50 > vsp.PageHeight() - vsp.marginBottom()) {
+    newPage(vsp);
+    dayHeading();
+    setArial(vsp, 8, true);
+  }
   vsp.setText(QStringLiteral("\n"));
   vsp.setText(text(heading) + QStringLiteral("\n"));
   setArial(vsp, 8, false);
@@ -396,10 +402,10 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
   if (switches.runOn(2, 8)) {
     if (switches.runOn(2, 5))
       printLegend(vsp, 4363, QStringLiteral("15mm|30mm|15mm|30mm|15mm|30mm|15mm|30mm"),
-                  {{4353, &names[0]}, {4354, &names[1]}, {4355, &names[2]}, {4356, &names[3]}});
+                  {{4353, &names[0]}, {4354, &names[1]}, {4355, &names[2]}, {4356, &names[3]}}, printHeading);
     if (switches.runOn(6, 8))
       printLegend(vsp, 4364, QStringLiteral("15mm|30mm|15mm|30mm|15mm|30mm"),
-                  {{4359, &names[4]}, {4360, &names[5]}, {4361, &names[6]}});
+                  {{4359, &names[4]}, {4360, &names[5]}, {4361, &names[6]}}, printHeading);
   }
   printDayInformation(report, vsp, day);
   vsp.setText(QStringLiteral("\n"));

@@ -302,5 +302,39 @@ TEST_F(AnalysisTest, TheReportCarriesTheChartAsItsHiddenDayChartAndReachesItByIt
   EXPECT_EQ(dayChart->bgHypo(), 65);
 }
 
+// Every analysis on the screen shows its own caption and axis titles, alone
+// on a new chart as after any analysis the chart printed or showed before.
+TEST_F(AnalysisTest, EachAnalysisShowsItsOwnTitlesWhateverWasPrintedOrShownBefore) {
+  db.glucose("3/2/2004", "07:30", 45).glucose("3/2/2004", "12:00", 120).glucose("3/3/2004", "13:00", 200);
+  db.insulin("3/2/2004", "08:00", 6, 0).insulin("3/3/2004", "22:00", 0, 12);
+  db.meal("3/2/2004", "08:00", 4);
+  constexpr int kAnalyses = 14;
+  const auto shown = [](AnalyzingChart& on, int analysis) {
+    set(&on, "graphtype", analysis);
+    on.graph().clearRecorded();
+    on.draw(0);
+    return texts(on.graph()).join(QStringLiteral(" / ")).toStdString();
+  };
+  std::vector<std::string> alone;
+  for (int analysis = 0; analysis < kAnalyses; ++analysis) {
+    const auto fresh = chart_test::newControl<AnalyzingChart>(QStringLiteral("ZEVARO4OCX.bgAnalyzingChart"));
+    ASSERT_TRUE(fresh);
+    fresh->resize(chart->size());
+    set(fresh.get(), "DatabaseName", db.path());
+    set(fresh.get(), "datefrom", get(chart.get(), "datefrom"));
+    set(fresh.get(), "DateUntil", get(chart.get(), "DateUntil"));
+    fresh->graph().setRecording(true);
+    alone.push_back(shown(*fresh, analysis));
+  }
+  ASSERT_NE(alone[2].find("Anteil der Messungen (%)"), std::string::npos) << "the shares' own title";
+  for (int printed = 0; printed < kAnalyses; ++printed) {
+    set(chart.get(), "graphtype", printed);
+    print();
+    // Each shown in turn: also after the one shown before it.
+    for (int analysis = 0; analysis < kAnalyses; ++analysis)
+      EXPECT_EQ(shown(*chart, analysis), alone[analysis]) << analysis << " after " << printed << " printed";
+  }
+}
+
 }  // namespace
 }  // namespace analysis_test

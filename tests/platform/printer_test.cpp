@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "fixtures/render_output.h"
 #include "platform/automation/error_state.h"
 #include "platform/printer/page_units.h"
 
@@ -232,6 +233,34 @@ TEST_F(SavedDocumentTest, ReplaysToPdfWithEmbeddedFontsAndToPageImages) {
   EXPECT_NE(page.pixel(10, 10), page.pixel(100, 100)) << "the line crosses (10, 10)";
   EXPECT_TRUE(vsp.document().renderPage(5, 72).isNull());
   EXPECT_FALSE(PageDocument().writePdf(dir.filePath("empty.pdf")));
+}
+
+// A page's lines look the same in the PDF as its first page and as a later
+// one: the thinnest pen (0) and pens of one and of twenty twips, as a PDF
+// viewer draws them.
+TEST_F(SavedDocumentTest, ThePdfDrawsAPageAlikeAsItsFirstPageAndAsALaterOne) {
+  Printer vsp;
+  const auto page = [&] {
+    for (const int width : {1, 0, 20}) {
+      vsp.setPenWidth(width);
+      const double y = 2000 + 1000 * width;
+      vsp.DrawLine(1440, y, 10000, y);
+      vsp.DrawRectangle(1440, y + 200, 10000, y + 600);
+    }
+  };
+  vsp.StartDoc();
+  page();
+  vsp.NewPage();
+  page();
+  vsp.EndDoc();
+  const QString pdf = dir.filePath("twice.pdf");
+  ASSERT_TRUE(vsp.document().writePdf(pdf));
+  const QList<QImage> pages = zevaro::test::renderPdfPages(pdf, 50);
+  ASSERT_EQ(pages.size(), 2);
+  int differing = 0;
+  for (int y = 0; y < pages[0].height(); ++y)
+    for (int x = 0; x < pages[0].width(); ++x) differing += pages[0].pixel(x, y) != pages[1].pixel(x, y);
+  EXPECT_EQ(differing, 0) << "pixels of the first page that differ from the same page printed later";
 }
 
 TEST_F(SavedDocumentTest, PrintsThroughThePrinter) {

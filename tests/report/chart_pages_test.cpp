@@ -15,6 +15,7 @@
 #include "database/patient_settings.h"
 #include "database/period_stats.h"
 #include "platform/automation/ole_date.h"
+#include "platform/printer/page_units.h"
 #include "report/chart_pages/visit_counts.h"
 #include "report/page_builders.h"
 #include "report_fixture.h"
@@ -219,6 +220,9 @@ TEST_F(ChartPagesTest, StatisticsBlockRowsByKindAndPeriod) {
     SCOPED_TRACE(QString("kind %1 %2-%3").arg(c.kind).arg(c.first, c.last).toStdString());
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(size, 8);
+    // Printed or without data: the block's column (30 mm) does not outlast it.
+    EXPECT_NEAR(report->vsp().marginLeft(), 20 * zevaro::printer::kTwipsPerMillimetre, 1e-6)
+        << "the page margin is back";
     for (const QString& row : c.rows)
       EXPECT_TRUE(printed.contains(row)) << row.toStdString() << "\n" << printed.join(" / ").toStdString();
     if (c.result == 0) {

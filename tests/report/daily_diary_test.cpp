@@ -294,6 +294,37 @@ TEST_F(DailyDiaryTest, LongDaysBreakOverPagesWithTheirHeadings) {
   EXPECT_FALSE(all.contains("18:00")) << "times after the 52nd are not printed";
 }
 
+// A day's legends that go to the next page stand there under the day's
+// heading, as its blocks do: every page that goes on with a day names it
+// above the first thing it prints of it. Days of two blocks and a long
+// legend (26 insulins) leave their legends for the next page.
+TEST_F(DailyDiaryTest, LegendsOnTheNextPageStandUnderTheirDaysHeading) {
+  for (int d = 1; d <= 2; ++d) {
+    const QString day = QStringLiteral("3/%1/2024").arg(d);
+    for (int i = 0; i < 26; ++i) {
+      const QString time = QTime(5, 0).addSecs(i * 20 * 60).toString("hh:mm");
+      db.glucose(day, time, 60 + 5 * i).insulin(day, time, 2, 0, false, QStringLiteral("Insulin %1").arg(i));
+    }
+  }
+  ASSERT_TRUE(run("01032024", "02032024"));
+  saveRender("diary_legends");
+  const auto isHeading = [](const QString& t) { return t.endsWith(".03.2024") && t.contains(", "); };
+  const QStringList content = {"mg/dl", "Insulin und Mahlzeiten", "Medikamente"};
+  int legendsCarried = 0;
+  for (int page = 1; page < report->vsp().pageCount(); ++page) {
+    const QStringList printed = texts(page);
+    const auto first = std::find_if(printed.begin(), printed.end(),
+                                    [&](const QString& t) { return content.contains(t) || isHeading(t); });
+    if (first == printed.end()) continue;
+    EXPECT_TRUE(isHeading(*first)) << "page " << page + 1 << " goes on with " << first->toStdString()
+                                   << " without naming its day";
+    const auto next =
+        std::find_if(first, printed.end(), [&](const QString& t) { return content.contains(t); });
+    legendsCarried += next != printed.end() && *next != QLatin1String("mg/dl");
+  }
+  EXPECT_GT(legendsCarried, 0) << "no day's legend went to the next page";
+}
+
 // A cancel stops the diary after the current day and stays set, so that the
 // run ends and discards the document.
 TEST_F(DailyDiaryTest, CancelStopsTheWholeRun) {

@@ -4,18 +4,18 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
-#include "report/chart_pages/chart_pages.h"
+#include "platform/printer/page_units.h"
 #include "report_fixture.h"
 
 namespace report_test {
 namespace {
 
 using zevaro::testing::PatientDb;
-namespace pages = zevaro::report::pages;
 
-// The report types that print a page of their own.
-constexpr int kTypes[] = {5,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                          26, 27, 28, 29, 30, 31, 32, 35, 37, 40, 41, 42, 43, 44, 45, 46, 50, 51};
+// The report types that print a page of their own, and those that print
+// only a page header (no page builder).
+constexpr int kTypes[] = {0,  1,  2,  3,  5,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                          24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 37, 40, 41, 42, 43, 44, 45, 46, 50, 51};
 
 // 1 and 2 March 2024, the whole day.
 QString entry(int type) {
@@ -72,39 +72,8 @@ QString opLine(const PageOp& op) {
   return line;
 }
 
-class EntryOrderTest : public ShippedPackReportTest {
+class EntryOrderTest : public VariedDaysReportTest {
  protected:
-  void SetUp() override {
-    ShippedPackReportTest::SetUp();
-    pages::registerChartPages();
-    db.row("patdat_setup", {{"pat_id", 1},
-                            {"BGHyper", 180},
-                            {"BGHypo", 60},
-                            {"BGTargetMax", 150},
-                            {"BGTargetMin", 80},
-                            {"BPTargetSysMin", 100},
-                            {"BPTargetSysMax", 135},
-                            {"BPTargetDiaMin", 60},
-                            {"BPTargetDiaMax", 85}});
-    for (const char* day : {"3/1/2024", "3/2/2024"}) {
-      db.glucose(day, "07:30", 120).glucose(day, "12:00", 210).glucose(day, "22:00", 55);
-      db.glucose(day, "03:00", 45, 255).glucose(day, "15:00", 290, 255);
-      db.pressure(day, "08:00", 130, 85, 70).pressure(day, "20:00", 150, 95, 0);
-      db.insulin(day, "07:30", 6, 0).insulin(day, "22:00", 0, 12).insulin(day, "12:00", 4, 0, true);
-      db.meal(day, "07:30", 4, "Frühstück").meal(day, "12:00", 5, "Mittag");
-      db.medication(day, "08:00", 1, "Metformin").sport(day, "17:00", 30, "Laufen");
-      db.dayInfo(day, 72.5);
-    }
-    db.doctor("3/2/2024", "10:00", 1);
-    // The host hands over the patient's pressure targets, as the quick print
-    // program does.
-    report->setbpSysTargetFrom(100);
-    report->setbpSysTargetUntil(135);
-    report->setbpDiaTargetFrom(60);
-    report->setbpDiaTargetUntil(85);
-    report->setShowDateOfPrint("");
-  }
-
   // The pages of a run of the definition, each as its operation lines.
   QList<QStringList> printed(const QString& definition) {
     report->setReportDef(definition);
@@ -157,6 +126,40 @@ INSTANTIATE_TEST_SUITE_P(EveryType, EntryAfterAnyOtherTest, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Type" + std::to_string(info.param);
                          });
+
+// The page rule under every page's header and the bottom rule above its
+// footer run from the left to the right page margin (20 mm each), on every
+// page of a run of every type: also on the day page after a day whose last
+// statistics block had no figures, and after any entry.
+TEST_F(EntryOrderTest, EveryPageRuleSpansThePageWhateverPrintedBefore) {
+  QString definition;
+  for (const int type : kTypes) definition += entry(type) + entry(0);
+  report->setReportDef(definition);
+  ASSERT_TRUE(report->CreateReport());
+  const double margin = 20 * zevaro::printer::kTwipsPerMillimetre;
+  int ruled = 0;
+  for (int page = 0; page < report->vsp().pageCount(); ++page) {
+    const zevaro::printer::Page& sheet = report->vsp().document().pages[page];
+    // The bottom rule comes first, then the page rule; the pass has neither.
+    const QList<PageOp>& drawn = sheet.ops;
+    if (drawn.size() < 2 || drawn[0].kind != PageOp::Kind::Line ||
+        qRound(drawn[0].y1) != qRound(sheet.height - margin))
+      continue;
+    ++ruled;
+    for (const PageOp& rule : {drawn[0], drawn[1]}) {
+      SCOPED_TRACE(QStringLiteral("page %1: %2 %3")
+                       .arg(page + 1)
+                       .arg(opLine(rule))
+                       .arg(texts(page).mid(0, 8).join(" / "))
+                       .toStdString());
+      ASSERT_EQ(rule.kind, PageOp::Kind::Line);
+      EXPECT_EQ(qRound(rule.y1), qRound(rule.y2));
+      EXPECT_EQ(qRound(rule.x1), qRound(margin));
+      EXPECT_EQ(qRound(rule.x2), qRound(sheet.width - margin));
+    }
+  }
+  EXPECT_GE(ruled, 2 * int(std::size(kTypes)) - 1) << "every entry's pages but the pass's";
+}
 
 // Sensor readings count in every figure; a report whose glucose parameters
 // switch them on draws them on every glucose course it prints (a sensor

@@ -14,6 +14,7 @@
 #include "platform/automation/memory_property_bag.h"
 #include "platform/language/language_dll.h"
 #include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
 #include "report/report_control.h"
 
 namespace report_test {
@@ -115,6 +116,56 @@ class ShippedPackReportTest : public ReportTest {
 
  private:
   QTemporaryDir pdfDir_;
+};
+
+// The same over 1 and 2 March 2024 with every kind of entry, the chart
+// pages registered, and days that lack what some pages print.
+class VariedDaysReportTest : public ShippedPackReportTest {
+ protected:
+  void SetUp() override {
+    ShippedPackReportTest::SetUp();
+    zevaro::report::pages::registerChartPages();
+    db.row("patdat_setup", {{"pat_id", 1},
+                            {"BGHyper", 180},
+                            {"BGHypo", 60},
+                            {"BGTargetMax", 150},
+                            {"BGTargetMin", 80},
+                            {"BPTargetSysMin", 100},
+                            {"BPTargetSysMax", 135},
+                            {"BPTargetDiaMin", 60},
+                            {"BPTargetDiaMax", 85}});
+    // Two days that each lack something a page prints a block of (its
+    // statistics block, its chart or its column is left out): the first day
+    // has no meals, the second no pressure. Both have sensor readings (method
+    // 255) and the second a pump change.
+    for (const char* day : {"3/1/2024", "3/2/2024"}) {
+      const bool first = QString::fromLatin1(day) == QLatin1String("3/1/2024");
+      db.glucose(day, "07:30", 120).glucose(day, "12:00", 210).glucose(day, "22:00", 55);
+      db.glucose(day, "03:00", 45, 255).glucose(day, "15:00", 290, 255);
+      if (first) db.pressure(day, "08:00", 130, 85, 70).pressure(day, "20:00", 150, 95, 0);
+      db.insulin(day, "07:30", 6, 0).insulin(day, "22:00", 0, 12).insulin(day, "12:00", 4, 0, true);
+      if (!first) db.meal(day, "07:30", 4, "Frühstück").meal(day, "12:00", 5, "Mittag");
+      db.medication(day, "08:00", 1, "Metformin").sport(day, "17:00", 30, "Laufen");
+    }
+    db.dayInfo("3/1/2024", 72.5);
+    db.row("day_info", {{"vdate", zevaro::testing::PatientDb::date("3/2/2024")},
+                        {"iWeight", 72.0},
+                        {"bIllness", false},
+                        {"bHospital", false},
+                        {"bMenstruation", false},
+                        {"bPumpInsulinChanged", true},
+                        {"bPumpBatteryChanged", false},
+                        {"bPumpNeedleChanged", true}});
+    db.doctor("3/2/2024", "10:00", 1);
+    // The host hands over the patient's pressure targets, as the quick print
+    // program does, and leaves the rapid insulin out of the figures.
+    report->setbpSysTargetFrom(100);
+    report->setbpSysTargetUntil(135);
+    report->setbpDiaTargetFrom(60);
+    report->setbpDiaTargetUntil(85);
+    report->setShowInsulinRapid(false);
+    report->setShowDateOfPrint("");
+  }
 };
 
 // The same with the user's settings in a registry of the test's own, below
