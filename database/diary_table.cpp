@@ -1,6 +1,7 @@
 #include "database/diary_table.h"
 
 #include "common/trace_log.h"
+#include "database/insulin_groups.h"
 #include "database/reader_fields.h"
 #include "database/reader_session.h"
 #include "database/sql_literals.h"
@@ -9,10 +10,6 @@ namespace zevaro::database {
 
 namespace diary_table {
 namespace {
-
-double numberOrZero(const JoinedRow& row, const QString& name) {
-  return cellNumber(row.field(name)).value_or(0);
-}
 
 int32_t idOrZero(const JoinedRow& row, const QString& name) {
   int32_t id = 0;
@@ -70,19 +67,21 @@ void takeLineHeading(const JoinedRow& row, DiaryRow& line) {
 
 void determineInsulin(const JoinedRow& row, DiaryRow& line) {
   common::enterProcedure("diaryentry!determineInsulin");
-  const double basal = numberOrZero(row, "basalIE");
-  const double bolus = numberOrZero(row, "bolusIE");
+  // The entry's units by insulin group: a pump rate stands in the basal
+  // column whatever column it was stored in.
+  const InsulinUnits units = insulinUnits(row.field("bolusIE"), row.field("basalIE"),
+                                          row.field("insulin.Event"), row.field("rapid"));
+  const double basal = units.basal;
+  const double bolus = units.bolus + units.rapid;
   const int32_t insulinId = idOrZero(row, "insulin.ID");
   QString name;
   readInto(name, row.field("insulin.desc"));
-  bool rapid = false;
-  readInto(rapid, row.field("rapid"));
 
   if (basal > 0 && bolus == 0) {
     line.lBasalID = insulinId;
     storeSingle(line.sBasal, basal);
     line.strBasalDesc = name;
-  } else if (basal == 0 && bolus > 0 && !rapid) {
+  } else if (basal == 0 && units.bolus > 0) {
     line.lBolusID = insulinId;
     storeSingle(line.sBolus, bolus);
     line.strBolusDesc = name;
@@ -91,7 +90,7 @@ void determineInsulin(const JoinedRow& row, DiaryRow& line) {
     storeSingle(line.sMixed, bolus + basal);
     storeNearest(line.iMixedShare, 100.0 * bolus / (bolus + basal));
     line.strMixedDesc = name;
-  } else if (basal == 0 && bolus > 0 && rapid) {
+  } else if (basal == 0 && units.rapid > 0) {
     line.lRapidID = insulinId;
     storeSingle(line.sRapid, bolus);
     line.strRapidDesc = name;

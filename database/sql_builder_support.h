@@ -26,15 +26,4 @@ inline QString number(long long value) {
   return QString::number(value);
 }
 
-// Insulin rows of the pump's basal rate: the rate entry (event 77) and the
-// profile rates (events from 114). They hold their units in the bolus column
-// but count with the basal insulin.
-inline constexpr const char* kPumpRate = "(event=77 OR event>=114)";
-// Every other row, a row without an event included.
-inline constexpr const char* kNoPumpRate = "IIf(event=77 OR event>=114, 1, 0)=0";
-// The units of an insulin row that count as bolus, and those that count as
-// basal insulin.
-inline constexpr const char* kBolusUnits = "IIf(event=77 OR event>=114, 0, insulin.bolusie)";
-inline constexpr const char* kBasalUnits = "IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)";
-
 }  // namespace zevaro::database::fragments

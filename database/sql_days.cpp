@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "database/insulin_groups.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 
@@ -129,23 +130,12 @@ QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, Ole
           "InsulinPerDay, count(basalie) as InsulinBasalPerDay From insulin WHERE ");
       break;
     case 1:
-      // The non-rapid bolus group: its days are those with a non-rapid bolus,
-      // as its total counts only non-rapid entries.
-      head = QStringLiteral(
-                 "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
-                 "InsulinPerDay From insulin WHERE rapid=false AND bolusie >0  AND ") +
-             fragments::kNoPumpRate + QStringLiteral(" AND");
-      break;
     case 2:
-      head = QStringLiteral(
-                 "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay,  count(basalie) as "
-                 "InsulinBasalPerDay From insulin WHERE (basalie >0 OR (bolusie >0 AND ") +
-             fragments::kPumpRate + QStringLiteral("))  AND ");
-      break;
     case 3:
-      head = QStringLiteral(
-          "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay,  count(basalie) as "
-          "InsulinBasalPerDay From insulin WHERE rapid=true AND ");
+      // The days on which a dose of the group was given, with their number
+      // of doses.
+      head = u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
+             QString::fromLatin1(insulin_sql::forMode(mode)) + u">0 AND "_s;
       break;
     default:
       break;  // no head: the engine refuses the text and the caller gets no rows

@@ -26,7 +26,8 @@ QString SQL_DaysWithDoctor(qint16 patientId, OleDate dateFrom, OleDate dateUntil
                            OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_DaysWithIntakes(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                             OleDate timeUntil, const QString& criteria, const QString& days);
-// Mode 0 any insulin entry, 1 a non-rapid bolus above 0, 2 basal above 0, 3 rapid.
+// Mode 0 any insulin entry; 1, 2, 3 a dose of the bolus, basal or rapid group
+// (database/insulin_groups.h), with the day's number of such doses.
 QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                             OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                             const QString& days);

@@ -1,5 +1,6 @@
 #include "database/sql_statistics.h"
 
+#include "database/insulin_groups.h"
 #include "database/pressure_measured.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
@@ -23,26 +24,18 @@ QString statsPeriod(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDa
          fragments::timeWindow(timeFrom, timeUntil);
 }
 
-// The column of an insulin group and its extra condition after "WHERE ".
+// The units of an insulin group (mode 1 bolus, 2 basal, 3 rapid, any other
+// every unit) and the condition after "WHERE " that keeps the rows holding a
+// dose of it: a row with no units of the group is no dose of the group and
+// enters none of its counts or means.
 struct InsulinGroup {
   QString column;
-  QString extra;
+  QString given;
 };
 
-// Modes 0 and any other count the whole dose, as the insulin table has no
-// `value` column.
 InsulinGroup insulinGroup(qint16 mode) {
-  switch (mode) {
-    case 1:
-      return {QStringLiteral("insulin.bolusie"),
-              QStringLiteral(" rapid=false AND ") + fragments::kNoPumpRate + QStringLiteral(" AND ")};
-    case 2:
-      return {QString::fromLatin1(fragments::kBasalUnits), QString()};
-    case 3:
-      return {QStringLiteral("insulin.bolusie"), QStringLiteral(" rapid=true AND ")};
-    default:
-      return {QStringLiteral("cdbl(insulin.bolusie+insulin.basalie)"), QString()};
-  }
+  const QString units = QString::fromLatin1(insulin_sql::forMode(mode));
+  return {units, u' ' + units + u">0 AND "_s};
 }
 
 }  // namespace
@@ -100,10 +93,7 @@ QString SQL_Insulin_HiLoAvgSD(qint16 patientId, qint16 mode, OleDate dateFrom, O
       "MaxValue, "
       "int(AVG(insulin.value)) AS iAVGValue, StDev(insulin.value) AS SD, hour(vtime) AS iHour From insulin ");
   head.replace(u"insulin.value"_s, group.column, Qt::CaseInsensitive);
-  // An entry counts in its group only with units of that kind: the insulin
-  // dialog stores 0 in the share an entry does not use.
-  const QString unitsGiven = u' ' + group.column + u">0 AND "_s;
-  return head + u"WHERE "_s + group.extra + unitsGiven + patientCondition(patientId) +
+  return head + u"WHERE "_s + group.given + patientCondition(patientId) +
          statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
          weekdayClause(days) + u" GROUP BY hour(vtime)"_s;
 }
@@ -128,7 +118,7 @@ QString SQL_InsulinStats(qint16 patientId, qint16 mode, OleDate dateFrom, OleDat
       "iSD  "
       "From insulin ");
   head.replace(u"insulin.value"_s, group.column, Qt::CaseInsensitive);
-  return head + u"WHERE "_s + group.extra + patientCondition(patientId) +
+  return head + u"WHERE "_s + group.given + patientCondition(patientId) +
          statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
          weekdayClause(days);
 }
@@ -205,32 +195,24 @@ QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDa
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_Insulin_Sum");
   (void)patientId, (void)unused, (void)criteria;
-  // The pump's basal rates count with the basal insulin.
-  return u"SELECT   SUM("_s + fragments::kBolusUnits + u") as BolusIE,SUM("_s + fragments::kBasalUnits +
-         u") as BasalIE,vdate FROM insulin WHERE "_s + sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
-         weekdayClause(days) + u" group BY vdate"_s;
+  return u"SELECT   SUM("_s + insulin_sql::kBolus + u") as BolusIE,SUM("_s + insulin_sql::kBasal +
+         u") as BasalIE,SUM("_s + insulin_sql::kRapid + u") as RapidIE,vdate FROM insulin WHERE "_s +
+         sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days) + u" group BY vdate"_s;
 }
 
 QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_Insulin_SumRapid");
   (void)patientId, (void)criteria;
-  const QString window = fragments::timeWindow(timeFrom, timeUntil);
-  const QString weekdays = weekdayClause(days);
-  const QString dateFromLiteral = SQL_FormatDate(dateFrom);
-  const QString dateUntilLiteral = SQL_FormatDate(dateUntil);
-  // UNION ALL: a day whose rapid basal sum equals its non-rapid row must keep
-  // both rows.
-  // The pump's basal rates count with the basal insulin.
-  return u"SELECT SUM("_s + fragments::kBolusUnits + u") as BolusIE,SUM("_s + fragments::kBasalUnits +
-         u") as BasalIE, 0 as rapid, vdate FROM insulin WHERE "_s + fragments::period(dateFrom, dateUntil) +
-         u" AND "_s + window + u" AND ( rapid=false)"_s + weekdays + u" group BY vdate"_s +
-         u" Union ALL SELECT  SUM(insulin.bolusie) as BOLUSIE, 0 as basalie, 1 as rapid,vdate FROM insulin WHERE ("_s +
-         u" vdate BETWEEN "_s + dateFromLiteral + u" AND "_s + dateUntilLiteral + u") AND "_s + window +
-         u" AND ( rapid=true)"_s + weekdays + u" group BY vdate order by vdate"_s +
-         u" UNION ALL SELECT 0 as BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM insulin WHERE "_s +
-         fragments::period(dateFrom, dateUntil) + u" AND "_s + window + u" AND ( rapid=true)"_s + weekdays +
-         u" group BY vdate"_s + u" order by vdate"_s;
+  const QString selection = sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days);
+  // A day's bolus and basal units in one row (rapid 0), its rapid units in a
+  // second (rapid 1). UNION ALL: a day whose two rows hold the same figures
+  // keeps both.
+  return u"SELECT SUM("_s + insulin_sql::kBolus + u") as BolusIE,SUM("_s + insulin_sql::kBasal +
+         u") as BasalIE, 0 as rapid, vdate FROM insulin WHERE "_s + selection + u" group BY vdate"_s +
+         u" UNION ALL SELECT SUM("_s + insulin_sql::kRapid +
+         u") as BolusIE, 0 as BasalIE, 1 as rapid, vdate FROM insulin WHERE "_s + insulin_sql::kRapid +
+         u">0 AND "_s + selection + u" group BY vdate order by vdate"_s;
 }
 
 QString SQL_GlucoseValuePerHour(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
@@ -293,30 +275,26 @@ QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom,
   };
   const QString insulin = QStringLiteral("insulin");
   const QString pump = QStringLiteral("insulinpump");
+  // Each part counts and averages the doses given: a row without units of
+  // its kind is left out.
+  const auto injections = [&](qint16 group, const QString& tag) {
+    const InsulinGroup units = insulinGroup(group);
+    return part(units.column, tag, insulin, units.given, QString());
+  };
+  const QString pumpGiven = QStringLiteral(" amount>0 AND ");
   switch (mode) {
     case 0:
-      return part(QStringLiteral("cdbl(insulin.bolusie+insulin.basalie)"), QStringLiteral("0"), insulin,
-                  QString(), QString()) +
-             u" UNION "_s +
-             part(QStringLiteral("cdbl(amount)"), QStringLiteral("5"), pump, QString(), QString());
+      return injections(0, QStringLiteral("0")) + u" UNION "_s +
+             part(QStringLiteral("cdbl(amount)"), QStringLiteral("5"), pump, pumpGiven, QString());
     case 1:
-      return part(QStringLiteral("insulin.bolusie"), QStringLiteral("1"), insulin,
-                  QStringLiteral(" rapid=false AND insulin.basalie<=0 AND ") + fragments::kNoPumpRate +
-                      QStringLiteral(" AND "),
-                  QString());
     case 2:
-      return part(QString::fromLatin1(fragments::kBasalUnits), QStringLiteral("2"), insulin,
-                  QStringLiteral(" rapid=false AND (insulin.bolusie<=0 OR ") + fragments::kPumpRate +
-                      QStringLiteral(") AND "),
-                  QString());
     case 3:
-      return part(QStringLiteral("insulin.bolusie"), QStringLiteral("3"), insulin,
-                  QStringLiteral(" rapid=true AND "), QString());
+      return injections(mode, QString::number(mode));
     case 5:
-      return part(QStringLiteral("amount"), QStringLiteral("6"), pump, QString(),
+      return part(QStringLiteral("amount"), QStringLiteral("6"), pump, pumpGiven,
                   QStringLiteral(" AND  type=1"));
     case 6:
-      return part(QStringLiteral("amount"), QStringLiteral("7"), pump, QString(),
+      return part(QStringLiteral("amount"), QStringLiteral("7"), pump, pumpGiven,
                   QStringLiteral(" AND (type=2 or type=3) "));
     case 10:
       return part(QStringLiteral("value"), QStringLiteral("10"), QStringLiteral("intakes"), QString(),

@@ -23,8 +23,10 @@ QString SQL_Glucose_HiLoAvgSD_Weekday(qint16 patientId, OleDate dateFrom, OleDat
                                       const QString& bloodTypes);
 QString SQL_Intakes_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                               OleDate timeUntil, const QString& criteria, const QString& days);
-// Mode 1 non-rapid bolus, 2 basal, 3 rapid bolus, 0 and any other the whole
-// dose (bolus plus basal).
+// The insulin statistics take the groups of database/insulin_groups.h: mode 1
+// bolus, 2 basal (pump rates included), 3 rapid bolus, 0 and any other every
+// unit of an entry. Counts, means, minima and deviations are over the doses
+// given: an entry without units of the group is left out.
 QString SQL_Insulin_HiLoAvgSD(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                               OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                               const QString& days);
@@ -44,10 +46,12 @@ QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUnt
 // Daily sums; the patient numbers and the value condition are not used.
 QString SQL_Intakes_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days);
+// Per day the sums of the insulin groups: BolusIE, BasalIE and RapidIE.
 QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days);
-// Per day: the non-rapid bolus and basal sums (rapid 0), the rapid bolus sum
-// (rapid 1) and the rapid basal sum (rapid 0), ordered by day.
+// Per day: the bolus and basal group sums (BolusIE, BasalIE; rapid 0) and, on
+// days with rapid boluses, the rapid group's sum (BolusIE; rapid 1), ordered
+// by day.
 QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days);
 
@@ -57,9 +61,10 @@ QString SQL_GlucoseValuePerHour(qint16 patientId, OleDate dateFrom, OleDate date
                                 const QString& bloodTypes);
 QString SQL_BEValuePerHour(qint32 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                            OleDate timeUntil, const QString& criteria, const QString& days);
-// Mode 0 injections and pump doses, 1 bolus-only, 2 basal-only, 3 rapid
-// boluses, 5 all pump entries, 6 pump type 1, 7... (see the type column),
-// 10 meals; any other mode gives the empty text.
+// Mode 0 injections (every unit) and pump doses, 1 bolus, 2 basal, 3 rapid
+// bolus group, 5 all pump entries, 6 pump type 1, 7... (see the type column),
+// 10 meals; any other mode gives the empty text. The insulin parts count and
+// average the doses given only.
 QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                                 OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                                 const QString& days);

@@ -5,6 +5,7 @@
 #include "charts/bgchart/glucose_chart.h"
 #include "charts/framework/bar_surface.h"
 #include "charts/framework/series_query.h"
+#include "database/insulin_groups.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 #include "database/sql_diary.h"
@@ -24,9 +25,10 @@ constexpr BarGeometry kDayBar{canvas::Canvas::kTwipsPerPixel, 1440};
 QString GlucoseChart::insulinQuery(qint16 series) const {
   using database::SQL_FormatDate;
   if (IGBUAvg_) {
-    return QStringLiteral(
-               "SELECT SUM(insulin.bolusie) as BolusIE,SUM(insulin.basalie) as BasalIE,vdate FROM insulin "
-               "WHERE (vdate BETWEEN ") +
+    // The day's sums by insulin group, the rapid boluses with the boluses.
+    return QStringLiteral("SELECT SUM(") + database::insulin_sql::kBolusAndRapid +
+           QStringLiteral(") as BolusIE,SUM(") + database::insulin_sql::kBasal +
+           QStringLiteral(") as BasalIE,vdate FROM insulin WHERE (vdate BETWEEN ") +
            SQL_FormatDate(datefrom_) + QStringLiteral(" AND ") + SQL_FormatDate(DateUntil_) +
            QStringLiteral(")") + database::weekdayClause(Days_) + QStringLiteral(" group BY vdate");
   }

@@ -3,10 +3,12 @@
 #include <QTime>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "database/connection.h"
 #include "database/entry_file.h"
+#include "database/insulin_groups.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 #include "database/sql_literals.h"
@@ -20,11 +22,21 @@ namespace zevaro::charts {
 
 using automation::OleDate;
 
+namespace {
+
+// The units of an insulin part as the overlay bars draw it: the bolus part
+// holds the bolus and rapid groups (the rapid outline reads as the bolus it
+// frames), the basal part the basal group with the pump rates.
+const std::string kBolusPartValue = std::string(database::insulin_sql::kBolusAndRapid) + " as [value]";
+const std::string kBasalPartValue = std::string(database::insulin_sql::kBasal) + " as [value]";
+
+}  // namespace
+
 const SeriesLookup kPartLookups[10] = {
     {"glucose WHERE bloodtype<4 AND ", "value", "value", true},
-    {"insulin WHERE ", "cdbl(bolusie) as [value]", "cdbl(bolusie)", false},
-    {"insulin WHERE ", "cdbl(basalie)  as [value]", "cdbl(basalie)", false},
-    {"insulin WHERE ", "cdbl(bolusie) as [value]", "cdbl(bolusie)", false},
+    {"insulin WHERE ", kBolusPartValue.c_str(), database::insulin_sql::kBolusAndRapid, false},
+    {"insulin WHERE ", kBasalPartValue.c_str(), database::insulin_sql::kBasal, false},
+    {"insulin WHERE ", kBolusPartValue.c_str(), database::insulin_sql::kBolusAndRapid, false},
     {"intakes WHERE ", "value", "value", true},
     {"pressure WHERE ", "BPSys as [value]", "BPSys", true},
     {"pressure WHERE ", "BPDia as [value]", "BPDia", true},

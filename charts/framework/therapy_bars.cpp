@@ -8,6 +8,7 @@
 #include "charts/framework/chart_units.h"
 #include "charts/framework/series_query.h"
 #include "common/text_routines.h"
+#include "database/insulin_groups.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 #include "database/sql_diary.h"
@@ -56,9 +57,14 @@ QString insulinEntriesQuery(qint16 series, const QVariant& patient, automation::
          SQL_FormatDate(dateUntil) + QStringLiteral(") AND ") +
          database::fragments::timeWindow(timeFrom, timeUntil) + database::weekdayClause(days) +
          QStringLiteral(" ORDER BY vdate, vtime");
-  static const QString kColumns[] = {QStringLiteral("bolusie, basalie"), QStringLiteral("bolusie"),
-                                     QStringLiteral("basalie")};
-  common::replace(sql, QStringLiteral("value"), kColumns[series]);
+  // The bars show the insulin groups: the basal part holds the basal group
+  // (pump rates included), the bolus part the bolus and rapid groups, the
+  // rapid boluses marked by the rapid flag.
+  const QString bolus =
+      QString::fromLatin1(database::insulin_sql::kBolusAndRapid) + QStringLiteral(" as bolusie");
+  const QString basal = QString::fromLatin1(database::insulin_sql::kBasal) + QStringLiteral(" as basalie");
+  const QString columns[] = {bolus + QStringLiteral(", ") + basal, bolus, basal};
+  common::replace(sql, QStringLiteral("value"), columns[series]);
   return sql;
 }
 

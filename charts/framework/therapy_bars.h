@@ -26,7 +26,9 @@ struct BarGeometry {
 constexpr BarGeometry kEntryBar{5, 10};
 
 // The single insulin entries of a period with the units of `series` (0 bolus
-// and basal, 1 bolus, 2 basal), of the patient (0: every patient), in the
+// and basal, 1 bolus, 2 basal) by their insulin group: the bolus column
+// "bolusie" holds the bolus and rapid groups, the basal column "basalie" the
+// basal group with the pump rates; of the patient (0: every patient), in the
 // period, time window and weekdays; empty for a patient that is no number.
 QString insulinEntriesQuery(qint16 series, const QVariant& patient, automation::OleDate dateFrom,
                             automation::OleDate dateUntil, automation::OleDate timeFrom,

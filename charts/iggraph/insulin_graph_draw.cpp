@@ -90,13 +90,14 @@ void InsulinGraph::setScaleFromDailySums() {
   if (!read) noteReadFailed();
   if (read) {
     for (jet::Recordset& rows = *slot; !rows.isEOF(); rows.MoveNext()) {
-      // A day with entries of one kind only has no sum of the other kind:
-      // that part counts as 0 rather than dropping the day from the scale.
+      // A day with entries of some groups only has no sum of the others:
+      // those parts count as 0 rather than dropping the day from the scale.
       const std::optional<double> bolus = fieldNumber(rows, QStringLiteral("bolusie"));
       const std::optional<double> basal = fieldNumber(rows, QStringLiteral("basalie"));
-      if (!bolus && !basal) continue;
+      const std::optional<double> rapid = fieldNumber(rows, QStringLiteral("rapidie"));
+      if (!bolus && !basal && !rapid) continue;
       const automation::Conversion<std::int16_t> day =
-          automation::cInt(bolus.value_or(0) + basal.value_or(0) + 10);
+          automation::cInt(bolus.value_or(0) + basal.value_or(0) + rapid.value_or(0) + 10);
       if (day && day.value() > top) top = day.value();
     }
   }

@@ -58,8 +58,9 @@ TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsAndThePumpAndAFai
   set(chart.get(), "TimeUntil", PatientDb::time("09:59"));
   redraw();
   // All insulin: hour 8 averages 6 (6 + 0, 4 + 2), the pump's hour 9 is 4:
-  // 10 over the window's 2 hours. Bolus only: the 08:00 entry, 6 over 2.
-  EXPECT_EQ(texts(chart->graph()), (QStringList{"63 %  Insulin1 (5) ", "38 %  Insulin2 (3) "}));
+  // 10 over the window's 2 hours. Bolus: the bolus units of both entries,
+  // 5 a dose, over 2 hours: 2.5, halves to even.
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"71 %  Insulin1 (5) ", "29 %  Insulin2 (2) "}));
   EXPECT_EQ(chart->statusText(), QString());
 
   // A series whose entries cannot be read leaves no pie behind, and the

@@ -5,6 +5,7 @@
 
 #include "charts/framework/hit_test.h"
 #include "common/library_state.h"
+#include "database/insulin_groups.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/ole_date.h"
 
@@ -36,19 +37,21 @@ TEST(BgChartHitSql, QueriesOfEverySeries) {
     qint32 value;
     qint32 id;
     HitTestScope scope;
-    const char* sql;
+    QString sql;
   } cases[] = {
       {0, when, 123, 0, allDay(),
        "SELECT *, value FROM glucose WHERE bloodtype<4 AND (value BETWEEN 113 AND 133) AND (vdate BETWEEN "
        "#3/7/2004# AND #3/7/2004#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  ORDER BY vdate, vtime"},
       {0, when, 123, 17, allDay(), "SELECT *, value FROM glucose WHERE bloodtype<4 AND  ID=17"},
+      // The insulin parts by their group: the basal part with the pump
+      // rates, the rapid outline as the bolus part it frames.
       {2, when, 40, 0, allDay(QString(), QStringLiteral("2,3")),
-       "SELECT *, cdbl(basalie)  as [value] FROM insulin WHERE (vdate BETWEEN #3/7/2004# AND #3/7/2004#) AND "
-       "(vtime BETWEEN #00:00# AND #23:59:59#) AND (weekday(vdate) IN (2,3)) ORDER BY vdate, vtime"},
+       QStringLiteral("SELECT *, ") + zevaro::database::insulin_sql::kBasal +
+           " as [value] FROM insulin WHERE (vdate BETWEEN #3/7/2004# AND #3/7/2004#) AND "
+           "(vtime BETWEEN #00:00# AND #23:59:59#) AND (weekday(vdate) IN (2,3)) ORDER BY vdate, vtime"},
       {3, 0, 40, 0, allDay(),
-       "SELECT *, cdbl(bolusie) as [value] FROM insulin WHERE (vtime BETWEEN #00:00# AND #23:59:59#)  ORDER "
-       "BY "
-       "vdate, vtime"},
+       QStringLiteral("SELECT *, ") + zevaro::database::insulin_sql::kBolusAndRapid +
+           " as [value] FROM insulin WHERE (vtime BETWEEN #00:00# AND #23:59:59#)  ORDER BY vdate, vtime"},
       {4, when, 2, 0, wrap,
        "SELECT *, value FROM intakes WHERE (value BETWEEN -8 AND 12) AND (vdate BETWEEN #3/7/2004# AND "
        "#3/7/2004#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00:59#) ) "
@@ -63,7 +66,7 @@ TEST(BgChartHitSql, QueriesOfEverySeries) {
       {-1, when, 0, 0, allDay(), ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(hitTestSql(c.series, c.when, c.value, c.id, c.scope), QString::fromUtf8(c.sql))
+    EXPECT_EQ(hitTestSql(c.series, c.when, c.value, c.id, c.scope), c.sql)
         << "series " << c.series << " id " << c.id;
   }
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "database/insulin_groups.h"
 #include "sql_test_support.h"
 
 namespace zevaro::database {
 namespace {
+
+namespace ig = insulin_sql;
+using namespace Qt::Literals::StringLiterals;
 
 using testing::at;
 using testing::day;
@@ -68,26 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
             "insulin_mode0", SQL_DaysWithInsulin(0, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
             "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as InsulinPerDay, "
             "count(basalie) as InsulinBasalPerDay From insulin WHERE " SELECTION "GROUP BY vDate"},
-        Golden{
-            "insulin_mode1", SQL_DaysWithInsulin(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-            "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
-            "InsulinPerDay From "
-            "insulin WHERE rapid=false AND bolusie >0  AND IIf(event=77 OR event>=114, 1, 0)=0 AND" SELECTION
-            "GROUP BY vDate"},
+        Golden{"insulin_mode1", SQL_DaysWithInsulin(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
+               u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
+                   ig::kBolus +
+                   u">0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND(vtime BETWEEN #00:00# AND "
+                   u"#23:59:59#) GROUP BY vDate"_s},
         Golden{"insulin_mode1_patient", SQL_DaysWithInsulin(7, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay, count (bolusie) as "
-               "InsulinPerDay From "
-               "insulin WHERE rapid=false AND bolusie >0  AND IIf(event=77 OR event>=114, 1, 0)=0 AND "
-               "PAT_ID=7 AND " SELECTION "GROUP BY vDate"},
+               u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
+                   ig::kBolus +
+                   u">0 AND PAT_ID=7 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND(vtime "
+                   u"BETWEEN #00:00# AND #23:59:59#) GROUP BY vDate"_s},
         Golden{"insulin_mode2", SQL_DaysWithInsulin(0, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay,  count(basalie) as "
-               "InsulinBasalPerDay "
-               "From insulin WHERE (basalie >0 OR (bolusie >0 AND (event=77 OR event>=114)))  AND " SELECTION
-               "GROUP BY vDate"},
+               u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
+                   ig::kBasal +
+                   u">0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND(vtime BETWEEN #00:00# AND "
+                   u"#23:59:59#) GROUP BY vDate"_s},
         Golden{"insulin_mode3", SQL_DaysWithInsulin(0, 3, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay,  count(basalie) as "
-               "InsulinBasalPerDay "
-               "From insulin WHERE rapid=true AND " SELECTION "GROUP BY vDate"},
+               u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
+                   ig::kRapid +
+                   u">0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND(vtime BETWEEN #00:00# AND "
+                   u"#23:59:59#) GROUP BY vDate"_s},
         Golden{"insulin_other_mode", SQL_DaysWithInsulin(0, 9, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                SELECTION "GROUP BY vDate"}),
     testing::goldenName);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "database/insulin_groups.h"
 #include "sql_test_support.h"
 
 namespace zevaro::database {
 namespace {
+
+namespace ig = insulin_sql;
+using namespace Qt::Literals::StringLiterals;
 
 using testing::at;
 using testing::day;
@@ -76,26 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
                "#3/1/2024# AND "
                "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
         Golden{"insulin_hourly_mode3", SQL_Insulin_HiLoAvgSD(0, 3, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT count(insulin.bolusie) as nValues ,Min(insulin.bolusie) AS MinValue, "
-               "Max(insulin.bolusie) AS "
-               "MaxValue, int(AVG(insulin.bolusie)) AS iAVGValue, StDev(insulin.bolusie) AS SD, hour(vtime) "
-               "AS iHour "
-               "From insulin WHERE  rapid=true AND  insulin.bolusie>0 AND  (vdate BETWEEN #3/1/2024# AND "
-               "#3/31/2024#) AND (vtime "
-               "BETWEEN "
-               "#00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
+               u"SELECT count("_s + ig::kRapid + u") as nValues ,Min("_s + ig::kRapid +
+                   u") AS MinValue, Max("_s + ig::kRapid + u") AS MaxValue, int(AVG("_s + ig::kRapid +
+                   u")) AS iAVGValue, StDev("_s + ig::kRapid +
+                   u") AS SD, hour(vtime) AS iHour From insulin WHERE  "_s + ig::kRapid +
+                   u">0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# "
+                   u"AND #23:59:59#)  GROUP BY hour(vtime)"_s},
         Golden{"insulin_hourly_mode0",
                SQL_Insulin_HiLoAvgSD(0, 0, kMarch1, kMarch31, 0, kLastMinute, u">2"_qs, {}),
-               "SELECT count(cdbl(insulin.bolusie+insulin.basalie)) as nValues "
-               ",Min(cdbl(insulin.bolusie+insulin."
-               "basalie)) AS MinValue, Max(cdbl(insulin.bolusie+insulin.basalie)) AS MaxValue, "
-               "int(AVG(cdbl(insulin.bolusie+insulin.basalie))) AS iAVGValue, "
-               "StDev(cdbl(insulin.bolusie+insulin."
-               "basalie)) AS SD, hour(vtime) AS iHour From insulin WHERE  "
-               "cdbl(insulin.bolusie+insulin.basalie)>0 "
-               "AND  (vdate BETWEEN #3/1/2024# AND "
-               "#3/31/2024#) "
-               "AND (vtime BETWEEN #00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
+               u"SELECT count("_s + ig::kAll + u") as nValues ,Min("_s + ig::kAll + u") AS MinValue, Max("_s +
+                   ig::kAll + u") AS MaxValue, int(AVG("_s + ig::kAll + u")) AS iAVGValue, StDev("_s +
+                   ig::kAll + u") AS SD, hour(vtime) AS iHour From insulin WHERE  "_s + ig::kAll +
+                   u">0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# "
+                   u"AND #23:59:59#)  GROUP BY hour(vtime)"_s},
         Golden{"intakes_stats", SQL_IntakesStats(0, kMarch1, kMarch31, 0, kLastMinute, u">0"_qs, {}),
                "SELECT Min(value) AS MinValue, Max(value) AS MaxValue,sum(intakes.Value) AS [Total],"
                "Count(intakes.Value) AS [Values], Avg(intakes.Value) as iAVGValue , stdev(intakes.value) as "
@@ -104,35 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
                "#23:59:59#)  AND "
                "(value > 0) "},
         Golden{"insulin_stats_mode1", SQL_InsulinStats(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT Min(insulin.bolusie) AS MinValue, Max(insulin.bolusie) AS MaxValue, "
-               "sum(insulin.bolusie) AS "
-               "[Total],Count(insulin.bolusie) AS [Values], Avg(insulin.bolusie) as iAVGValue , "
-               "stdev(insulin.bolusie) "
-               "as iSD  From insulin WHERE  rapid=false AND IIf(event=77 OR event>=114, 1, 0)=0 AND  (vdate "
-               "BETWEEN #3/1/2024# AND #3/31/2024#) AND "
-               "(vtime "
-               "BETWEEN #00:00# AND #23:59:59#) "},
-        Golden{"insulin_stats_mode2_patient",
-               SQL_InsulinStats(4, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT Min(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) AS MinValue, "
-               "Max(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) AS MaxValue, "
-               "sum(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) AS "
-               "[Total],Count(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) AS [Values], "
-               "Avg(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) as iAVGValue , "
-               "stdev(IIf(event=77 OR event>=114, insulin.bolusie, insulin.basalie)) "
-               "as iSD  From insulin WHERE PAT_ID=4 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
-               "(vtime BETWEEN "
-               "#00:00# AND #23:59:59#) "},
-        // The insulin table has no value column: mode 0 sums the whole dose.
+               u"SELECT Min("_s + ig::kBolus + u") AS MinValue, Max("_s + ig::kBolus +
+                   u") AS MaxValue, sum("_s + ig::kBolus + u") AS [Total],Count("_s + ig::kBolus +
+                   u") AS [Values], Avg("_s + ig::kBolus + u") as iAVGValue , stdev("_s + ig::kBolus +
+                   u") as iSD  From insulin WHERE  "_s + ig::kBolus +
+                   u">0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# "
+                   u"AND #23:59:59#) "_s},
         Golden{
-            "insulin_stats_mode0", SQL_InsulinStats(0, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-            "SELECT Min(cdbl(insulin.bolusie+insulin.basalie)) AS MinValue, Max(cdbl(insulin.bolusie+insulin."
-            "basalie)) AS MaxValue, sum(cdbl(insulin.bolusie+insulin.basalie)) AS [Total],Count(cdbl(insulin."
-            "bolusie+insulin.basalie)) AS [Values], Avg(cdbl(insulin.bolusie+insulin.basalie)) as iAVGValue "
-            ", "
-            "stdev(cdbl(insulin.bolusie+insulin.basalie)) as iSD  From insulin WHERE  (vdate BETWEEN "
-            "#3/1/2024# "
-            "AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#) "},
+            "insulin_stats_mode2_patient", SQL_InsulinStats(4, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
+            u"SELECT Min("_s + ig::kBasal + u") AS MinValue, Max("_s + ig::kBasal + u") AS MaxValue, sum("_s +
+                ig::kBasal + u") AS [Total],Count("_s + ig::kBasal + u") AS [Values], Avg("_s + ig::kBasal +
+                u") as iAVGValue , stdev("_s + ig::kBasal + u") as iSD  From insulin WHERE  "_s + ig::kBasal +
+                u">0 AND PAT_ID=4 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime "
+                u"BETWEEN #00:00# AND #23:59:59#) "_s},
+        // The insulin table has no value column: mode 0 sums the whole dose.
+        Golden{"insulin_stats_mode0", SQL_InsulinStats(0, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
+               u"SELECT Min("_s + ig::kAll + u") AS MinValue, Max("_s + ig::kAll + u") AS MaxValue, sum("_s +
+                   ig::kAll + u") AS [Total],Count("_s + ig::kAll + u") AS [Values], Avg("_s + ig::kAll +
+                   u") as iAVGValue , stdev("_s + ig::kAll + u") as iSD  From insulin WHERE  "_s + ig::kAll +
+                   u">0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# "
+                   u"AND #23:59:59#) "_s},
         Golden{"activity_stats", SQL_ActivityStats(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
                "SELECT  DISTINCT Min(value) AS MinValue, Max(value) AS MaxValue,Count(activities.Value) AS "
                "[TotalNumofActivities], Avg(activities.Value) as iAVGValue , Sum(activities.value) as itotal "
@@ -169,28 +157,20 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT SUM(value) as BU,vdate FROM intakes WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
             "(vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN (2) ) group BY vdate"},
         Golden{"insulin_sum", SQL_Insulin_Sum(0, 0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
-               "SELECT   SUM(IIf(event=77 OR event>=114, 0, insulin.bolusie)) as BolusIE,SUM(IIf(event=77 OR "
-               "event>=114, insulin.bolusie, insulin.basalie)) as BasalIE,vdate FROM insulin "
-               "WHERE "
-               "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR "
-               "(vtime "
-               "BETWEEN #00:00# AND #06:00:59#) )  group BY vdate"},
-        Golden{
-            "insulin_sum_rapid", SQL_Insulin_SumRapid(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"0"_qs),
-            "SELECT SUM(IIf(event=77 OR event>=114, 0, insulin.bolusie)) as BolusIE,SUM(IIf(event=77 OR "
-            "event>=114, insulin.bolusie, insulin.basalie)) as BasalIE, 0 as rapid, vdate FROM "
-            "insulin WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
-            "#23:59:59#)  AND "
-            "( rapid=false) group BY vdate Union ALL SELECT  SUM(insulin.bolusie) as BOLUSIE, 0 as basalie, "
-            "1 as "
-            "rapid,vdate FROM insulin WHERE ( vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN "
-            "#00:00# "
-            "AND #23:59:59#)  AND ( rapid=true) group BY vdate order by vdate UNION ALL SELECT 0 as "
-            "BolusIE,SUM(insulin.basalie) as BasalIE, 0 as rapid, vdate FROM insulin WHERE (vdate BETWEEN "
-            "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND ( rapid=true) group "
-            "BY "
-            "vdate "
-            "order by vdate"}),
+               u"SELECT   SUM("_s + ig::kBolus + u") as BolusIE,SUM("_s + ig::kBasal +
+                   u") as BasalIE,SUM("_s + ig::kRapid +
+                   u") as RapidIE,vdate FROM insulin WHERE (vdate BETWEEN #3/1/2024# AND "
+                   u"#3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN "
+                   u"#00:00# AND #06:00:59#) )  group BY vdate"_s},
+        Golden{"insulin_sum_rapid", SQL_Insulin_SumRapid(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"0"_qs),
+               u"SELECT SUM("_s + ig::kBolus + u") as BolusIE,SUM("_s + ig::kBasal +
+                   u") as BasalIE, 0 as rapid, vdate FROM insulin WHERE (vdate BETWEEN #3/1/2024# "
+                   u"AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  group BY vdate "
+                   u"UNION ALL SELECT SUM("_s +
+                   ig::kRapid + u") as BolusIE, 0 as BasalIE, 1 as rapid, vdate FROM insulin WHERE "_s +
+                   ig::kRapid +
+                   u">0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# "
+                   u"AND #23:59:59#)  group BY vdate order by vdate"_s}),
     testing::goldenName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,55 +191,49 @@ INSTANTIATE_TEST_SUITE_P(
             "Count(intakes.Value) AS [Values] From intakes WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) "
             "AND "
             "(vtime BETWEEN #00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
-        Golden{
-            "insulin_per_hour_mode0",
-            SQL_InsulinValuePerHour(0, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-            "SELECT hour(vtime) as iHour, 0 as type, Sum(cdbl(insulin.bolusie+insulin.basalie)) as "
-            "iSUMValue,Avg(cdbl(insulin.bolusie+insulin.basalie)) as iAVGValue, "
-            "Count(cdbl(insulin.bolusie+insulin.basalie)) AS [Values] From insulin WHERE  (vdate BETWEEN "
-            "#3/1/2024# "
-            "AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)    GROUP BY hour(vtime) UNION "
-            "SELECT "
-            "hour(vtime) as iHour, 5 as type, Sum(cdbl(amount)) as iSUMValue,Avg(cdbl(amount)) as iAVGValue, "
-            "Count(cdbl(amount)) AS [Values] From insulinpump WHERE  (vdate BETWEEN #3/1/2024# AND "
-            "#3/31/2024#) "
-            "AND (vtime BETWEEN #00:00# AND #23:59:59#)    GROUP BY hour(vtime)"},
+        Golden{"insulin_per_hour_mode0",
+               SQL_InsulinValuePerHour(0, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
+               u"SELECT hour(vtime) as iHour, 0 as type, Sum("_s + ig::kAll + u") as iSUMValue,Avg("_s +
+                   ig::kAll + u") as iAVGValue, Count("_s + ig::kAll +
+                   u") AS [Values] From insulin WHERE  "_s + ig::kAll +
+                   u">0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# "
+                   u"AND #23:59:59#)    GROUP BY hour(vtime) UNION SELECT hour(vtime) as iHour, 5 as "
+                   u"type, Sum(cdbl(amount)) as iSUMValue,Avg(cdbl(amount)) as iAVGValue, "
+                   u"Count(cdbl(amount)) AS [Values] From insulinpump WHERE  amount>0 AND  (vdate "
+                   u"BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  "
+                   u"  GROUP BY hour(vtime)"_s},
         Golden{// The pump table has no patient column: only the injections are
                // the patient's.
                "insulin_per_hour_mode0_patient",
                SQL_InsulinValuePerHour(3, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT hour(vtime) as iHour, 0 as type, Sum(cdbl(insulin.bolusie+insulin.basalie)) as "
-               "iSUMValue,Avg(cdbl(insulin.bolusie+insulin.basalie)) as iAVGValue, "
-               "Count(cdbl(insulin.bolusie+insulin.basalie)) AS [Values] From insulin WHERE PAT_ID=3 AND  "
-               "(vdate "
-               "BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)    GROUP BY "
-               "hour(vtime) UNION SELECT hour(vtime) as iHour, 5 as type, Sum(cdbl(amount)) as "
-               "iSUMValue,Avg(cdbl(amount)) as iAVGValue, Count(cdbl(amount)) AS [Values] From insulinpump "
-               "WHERE  "
-               "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)    "
-               "GROUP BY "
-               "hour(vtime)"},
+               u"SELECT hour(vtime) as iHour, 0 as type, Sum("_s + ig::kAll + u") as iSUMValue,Avg("_s +
+                   ig::kAll + u") as iAVGValue, Count("_s + ig::kAll +
+                   u") AS [Values] From insulin WHERE  "_s + ig::kAll +
+                   u">0 AND PAT_ID=3 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime "
+                   u"BETWEEN #00:00# AND #23:59:59#)    GROUP BY hour(vtime) UNION SELECT "
+                   u"hour(vtime) as iHour, 5 as type, Sum(cdbl(amount)) as "
+                   u"iSUMValue,Avg(cdbl(amount)) as iAVGValue, Count(cdbl(amount)) AS [Values] From "
+                   u"insulinpump WHERE  amount>0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
+                   u"(vtime BETWEEN #00:00# AND #23:59:59#)    GROUP BY hour(vtime)"_s},
         Golden{"insulin_per_hour_mode1",
                SQL_InsulinValuePerHour(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
-               "SELECT hour(vtime) as iHour, 1 as type, Sum(insulin.bolusie) as "
-               "iSUMValue,Avg(insulin.bolusie) as "
-               "iAVGValue, Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND "
-               "insulin.basalie<=0 "
-               "AND IIf(event=77 OR event>=114, 1, 0)=0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
-               "(vtime BETWEEN #00:00# AND #23:59:59#)  AND "
-               "(weekday(vdate) IN (2) )   GROUP BY hour(vtime)"},
+               u"SELECT hour(vtime) as iHour, 1 as type, Sum("_s + ig::kBolus + u") as iSUMValue,Avg("_s +
+                   ig::kBolus + u") as iAVGValue, Count("_s + ig::kBolus +
+                   u") AS [Values] From insulin WHERE  "_s + ig::kBolus +
+                   u">0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# "
+                   u"AND #23:59:59#)  AND (weekday(vdate) IN (2) )   GROUP BY hour(vtime)"_s},
         Golden{"insulin_per_hour_mode5",
                SQL_InsulinValuePerHour(0, 5, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT hour(vtime) as iHour, 6 as type, Sum(amount) as iSUMValue,Avg(amount) as iAVGValue, "
-               "Count(amount) AS [Values] From insulinpump WHERE  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) "
-               "AND "
-               "(vtime BETWEEN #00:00# AND #23:59:59#)   AND  type=1  GROUP BY hour(vtime)"},
+               u"SELECT hour(vtime) as iHour, 6 as type, Sum(amount) as iSUMValue,Avg(amount) as "
+               u"iAVGValue, Count(amount) AS [Values] From insulinpump WHERE  amount>0 AND  "
+               u"(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
+               u"#23:59:59#)   AND  type=1  GROUP BY hour(vtime)"_s},
         Golden{"insulin_per_hour_mode6",
                SQL_InsulinValuePerHour(0, 6, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT hour(vtime) as iHour, 7 as type, Sum(amount) as iSUMValue,Avg(amount) as iAVGValue, "
-               "Count(amount) AS [Values] From insulinpump WHERE  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) "
-               "AND "
-               "(vtime BETWEEN #00:00# AND #23:59:59#)   AND (type=2 or type=3)   GROUP BY hour(vtime)"},
+               u"SELECT hour(vtime) as iHour, 7 as type, Sum(amount) as iSUMValue,Avg(amount) as "
+               u"iAVGValue, Count(amount) AS [Values] From insulinpump WHERE  amount>0 AND  "
+               u"(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
+               u"#23:59:59#)   AND (type=2 or type=3)   GROUP BY hour(vtime)"_s},
         Golden{"insulin_per_hour_mode10",
                SQL_InsulinValuePerHour(0, 10, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, {}),
                "SELECT hour(vtime) as iHour, 10 as type, Sum(value) as iSUMValue,Avg(value) as iAVGValue, "

@@ -309,8 +309,9 @@ TEST_F(ChartPagesTest, DayPageDoctorBlockCellsAndTwentyFourHourSums) {
   // Portrait: two tables of twelve hours, sums on a single day.
   const auto bolus = rowOf(page, "Bolus (Summe)");
   EXPECT_EQ(hourCell(bolus, 35, 10, 7), "12.0 (3x)");
-  EXPECT_EQ(hourCell(bolus, 35, 10, 9), "") << "an injection with bolus and basal counts in neither row";
-  EXPECT_EQ(hourCell(rowOf(page, "Basal (Summe)"), 35, 10, 9), "");
+  // An injection with bolus and basal units counts each in its own row.
+  EXPECT_EQ(hourCell(bolus, 35, 10, 9), "3.0 (1x)");
+  EXPECT_EQ(hourCell(rowOf(page, "Basal (Summe)"), 35, 10, 9), "5.0 (1x)");
 }
 
 // A full day whose hour cells wrap: the pressure chart stands below the

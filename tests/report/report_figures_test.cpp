@@ -114,21 +114,24 @@ TEST_F(ReportFiguresTest, BloodPressureAveragesAreRounded) {
 }
 
 // The pump's basal rates (the rate entry, event 77, and the profile rates,
-// events from 114) hold their units in the bolus column: they are counted
-// with the basal insulin in the statistics, the time zones and the 24-hour
-// table.
+// events from 114) hold their units in the bolus column, a basal dose given as
+// a rate entry in the basal column: both count with the basal insulin in the
+// statistics, the time zones and the 24-hour table. Pump changes of no units
+// are no doses of any group.
 TEST_F(ReportFiguresTest, PumpRatesCountWithTheBasalInsulin) {
   db.glucose("3/1/2024", "07:30", 120);
   db.insulin("3/1/2024", "07:30", 4, 0, false, "Bolus", 110);
   db.insulin("3/1/2024", "00:00", 0.9, 0, false, "Basalrate", 77);
   db.insulin("3/1/2024", "07:01", 1.1, 0, false, "Profil 1", 114);
   db.insulin("3/1/2024", "08:01", 1.1, 0, false, "Profil 1", 114);
+  for (int change : {70, 73, 75}) db.insulin("3/1/2024", "08:30", 0, 0, false, QString(), change);
+  db.insulin("3/1/2024", "21:00", 0, 10, false, "Basal", 77);
   db.insulin("3/1/2024", "22:00", 0, 10);
   run({16, 26, 18}, "0103202401032024");
   const QStringList statistics = texts(0), zones = texts(1), compact = pagesTexts(2, 9);
   EXPECT_EQ(valueOf(statistics, "Bolus gesamt:"), "4 IE") << joined(statistics);
-  EXPECT_EQ(valueOf(statistics, "Basal gesamt:"), "13,1 IE");
-  EXPECT_EQ(valueOf(statistics, "Insulin gesamt:"), "17,1 IE");
+  EXPECT_EQ(valueOf(statistics, "Basal gesamt:"), "23,1 IE");
+  EXPECT_EQ(valueOf(statistics, "Insulin gesamt:"), "27,1 IE");
   // The morning slot (06:00 to 10:59) holds the bolus and two profile rates.
   EXPECT_TRUE(zones.join(" / ").contains("Bolus 4 IE / Schnell 0 IE / Basal 2,2 IE")) << joined(zones);
   EXPECT_EQ(valueOf(compact, "Bolus gesamt:"), "4,0 IE") << joined(compact);
@@ -144,7 +147,8 @@ TEST_F(ReportFiguresTest, PumpRatesCountWithTheBasalInsulin) {
     return cells;
   };
   EXPECT_EQ(row("Bolus (Summe)"), (QStringList{"4,0 (1x)"})) << joined(compact);
-  EXPECT_EQ(row("Basal (Summe)"), (QStringList{"0,9 (1x)", "1,1 (1x)", "1,1 (1x)", "10,0 (1x)"}));
+  EXPECT_EQ(row("Basal (Summe)"),
+            (QStringList{"0,9 (1x)", "1,1 (1x)", "1,1 (1x)", "10,0 (1x)", "10,0 (1x)"}));
 }
 
 // The list analysis rounds its means and deviations halves to even: glucose

@@ -1,0 +1,63 @@
+#pragma once
+
+// The one grouping of stored insulin units. Every stored unit belongs to
+// exactly one group:
+//  - the basal column is basal insulin, whatever the entry's event;
+//  - the bolus column of an entry marked rapid is rapid bolus;
+//  - the bolus column of any other entry is basal when the entry is a pump
+//    rate (event 77 or 114 and above: the pump's basal rates hold their units
+//    there) and bolus otherwise.
+// An amount of 0 or less, or none, is no dose: it adds nothing to its group
+// and is not counted among the group's doses.
+//
+// The SQL expressions below and insulinUnits() are the same rule, the one for
+// queries over the insulin table and the other for rows already read; every
+// statistic, chart and page takes its groups from here.
+
+#include <QVariant>
+
+namespace zevaro::database {
+
+// Whether an entry's event marks a pump basal rate.
+bool isPumpRateEvent(const QVariant& event);
+
+struct InsulinUnits {
+  double bolus = 0;  // non-rapid bolus
+  double basal = 0;  // basal column plus the non-rapid pump rates
+  double rapid = 0;  // bolus column of rapid entries
+  double total() const { return bolus + basal + rapid; }
+};
+
+// The groups of one stored entry from its columns bolusie, basalie, event and
+// rapid (values as read; an empty or unreadable value counts as none).
+InsulinUnits insulinUnits(const QVariant& bolusie, const QVariant& basalie, const QVariant& event,
+                          const QVariant& rapid);
+
+namespace insulin_sql {
+
+// The units of each group in one row of the insulin table (0 for none), as
+// SQL expressions over insulin.bolusie, insulin.basalie, insulin.event and
+// insulin.rapid.
+inline constexpr const char* kBolus =
+    "IIf(insulin.rapid<>0, 0, IIf(insulin.event=77 OR insulin.event>=114, 0, "
+    "IIf(insulin.bolusie>0, insulin.bolusie, 0)))";
+inline constexpr const char* kBasal =
+    "(IIf(insulin.basalie>0, insulin.basalie, 0) + IIf(insulin.rapid<>0, 0, "
+    "IIf(insulin.event=77 OR insulin.event>=114, IIf(insulin.bolusie>0, insulin.bolusie, 0), 0)))";
+inline constexpr const char* kRapid = "IIf(insulin.rapid<>0, IIf(insulin.bolusie>0, insulin.bolusie, 0), 0)";
+// The bolus column less the pump rates: the bolus and rapid groups together,
+// for the charts that draw rapid boluses as marked boluses.
+inline constexpr const char* kBolusAndRapid =
+    "IIf(insulin.rapid<>0, IIf(insulin.bolusie>0, insulin.bolusie, 0), IIf(insulin.event=77 OR "
+    "insulin.event>=114, 0, IIf(insulin.bolusie>0, insulin.bolusie, 0)))";
+// Every unit of the row.
+inline constexpr const char* kAll =
+    "(IIf(insulin.bolusie>0, insulin.bolusie, 0) + IIf(insulin.basalie>0, insulin.basalie, 0))";
+
+// The expression of a statistics mode: 1 bolus, 2 basal, 3 rapid; any other
+// mode every unit.
+const char* forMode(int mode);
+
+}  // namespace insulin_sql
+
+}  // namespace zevaro::database
