@@ -111,7 +111,11 @@ TEST_F(LabChartTest, AnUnreadPeriodIsSaidInThePlotOnScreenAndOnPaper) {
     EXPECT_TRUE(saidOnScreen());
     EXPECT_TRUE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty());
     EXPECT_TRUE(saidOnPaper());
-    EXPECT_TRUE(chart->readFailed());
+    // Values that are no weight are left out, not a failed read: a report
+    // prints the page with the notice rather than failing.
+    const bool leftOut = std::string(c.name) == "text in a number column";
+    EXPECT_EQ(chart->readFailed(), !leftOut);
+    EXPECT_EQ(chart->valuesLeftOut(), leftOut);
     if (!c.mend) continue;
     c.mend();
     redraw();
@@ -148,7 +152,8 @@ TEST_F(LabChartTest, AWeightThatIsNoNumberIsLeftOutAndSaid) {
   db.dayInfo("3/5/2004", 75);
   db.execute(QStringLiteral("UPDATE day_info SET iWeight = '80,5' WHERE iWeight = 75"));
   const auto [shown, labels, dots, texts] = drawn();
-  EXPECT_TRUE(chart->readFailed());
+  EXPECT_FALSE(chart->readFailed());
+  EXPECT_TRUE(chart->valuesLeftOut());
   EXPECT_EQ(labels, numberLabels);
   ASSERT_EQ(shown.size(), numbers.size());
   for (qsizetype i = 0; i < shown.size(); ++i) {
