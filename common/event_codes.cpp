@@ -1,6 +1,7 @@
 #include "common/event_codes.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <cmath>
 
 #include "common/language_text.h"
@@ -145,26 +146,43 @@ QString fileKey(const QString& databaseName) {
   return path;
 }
 
+// The files whose own event names could not be read, with the password the
+// read failed with: without names kept of them, they are asked again only
+// with another password.
+QHash<QString, QString>& failedNameReads() {
+  static QHash<QString, QString> failed;
+  return failed;
+}
+
 }  // namespace
 
 bool readCustomEventNames(const QString& databaseName) {
+  LibraryState& state = library();
+  const QString key = fileKey(databaseName);
   QStringList names;
-  const bool read = database::db_GetCustomEvents(databaseName, names);
-  library().customEventNames.insert(fileKey(databaseName), names);
-  return read;
+  // A read that failed (a wrong password of the moment, a file away) tells
+  // nothing of the file's names: the names kept stay.
+  if (!database::db_GetCustomEvents(databaseName, names)) {
+    failedNameReads().insert(key, state.sDBPassword);
+    return false;
+  }
+  state.customEventNames.insert(key, names);
+  failedNameReads().remove(key);
+  return true;
 }
 
 const QStringList& customEventNames(const QString& databaseName) {
-  auto& kept = library().customEventNames;
+  static const QStringList none;
   const QString key = fileKey(databaseName);
-  if (!kept.contains(key)) {
-    if (key.isEmpty()) {
-      kept.insert(key, QStringList());
-    } else {
-      readCustomEventNames(databaseName);
-    }
-  }
-  return *kept.find(key);
+  if (key.isEmpty()) return none;
+  LibraryState& state = library();
+  if (const auto kept = state.customEventNames.constFind(key); kept != state.customEventNames.cend())
+    return *kept;
+  // A file whose read failed is read again once the password is another.
+  const auto failed = failedNameReads().constFind(key);
+  if (failed != failedNameReads().cend() && *failed == state.sDBPassword) return none;
+  if (!readCustomEventNames(databaseName)) return none;
+  return *state.customEventNames.constFind(key);
 }
 
 QString GetEvent(const QVariant& codeValue, const QString& databaseName) {

@@ -37,10 +37,10 @@ bool eventListOffers(qint16 listKind, qint16 code);
 
 // The patient's own event names are kept per patient file. Reads the names
 // of the file anew (a control loading its rows from it does); false when the
-// file could not be read.
+// file could not be read, which leaves the names kept of it as they were.
 bool readCustomEventNames(const QString& databaseName);
 // The own event names of a file as last read; a file not read yet is read
-// now. Entry n names the own event 30 + n.
+// now (none while it cannot be read). Entry n names the own event 30 + n.
 const QStringList& customEventNames(const QString& databaseName);
 
 // The display text of an event code (compared as a number, whatever the

@@ -153,8 +153,6 @@ void BPDataEntry::RefreshData() {
   loadedFrom(path, 0, read);
   showLoadedRows();
   CleanUp();
-  // The lists follow the patient's own events and stock comments at every load.
-  fillLists();
   grid_->setRow(0);
   ui::ui().setBusyPointer(nullptr, false);
   sayLoadResult();

@@ -234,8 +234,11 @@ void MeasurementGrid::InitGrid() {
 }
 
 void MeasurementGrid::fillLists() {
-  common::FillEventCombo(databasePath(), cbEvents_, userEventList_, layout_.eventListKind);
-  database::db_FillComments(databasePath(), *cbComments_);
+  // The lists offer the own events and stock comments of the file the rows
+  // were read from: a row is given the event and comment of its own file.
+  const QString path = saveFile().path;
+  common::FillEventCombo(path, cbEvents_, userEventList_, layout_.eventListKind);
+  database::db_FillComments(path, *cbComments_);
   cbComments_->model()->sort(0);
   cbComments_->setCurrentIndex(-1);
 }
@@ -245,6 +248,9 @@ void MeasurementGrid::showLoadedRows() {
   if (!gridInitialised_) {
     InitGrid();
     gridInitialised_ = true;
+  } else {
+    // Every load reads the lists again with its rows' file.
+    fillLists();
   }
   grid_->setBookmark(QVariant());
   grid_->rebind();
@@ -622,11 +628,7 @@ void MeasurementGrid::setAppTitle(const QString& value) {
   keep(appTitle_, value, "AppTitle");
 }
 void MeasurementGrid::setDatabaseName(const QVariant& value) {
-  const bool changed = databaseName_ != value;
   keep(databaseName_, value, "DatabaseName");
-  // The lists hold the patient's own events and comments: another file
-  // brings its own.
-  if (changed && gridInitialised_) fillLists();
 }
 
 bool MeasurementGrid::AllowAddNew() const {

@@ -61,7 +61,6 @@ void TherapyGridBase::RefreshData() {
   refillKindLists();
   CleanUp();
   grid_->setRow(0);
-  fillLists();
   ui::ui().setBusyPointer(nullptr, false);
   sayLoadResult();
 }

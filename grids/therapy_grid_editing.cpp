@@ -12,6 +12,7 @@
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/text_routines.h"
+#include "database/entry_file.h"
 #include "grids/measurement_grid_support.h"
 #include "grids/therapy_commands.h"
 #include "grids/therapy_edits.h"
@@ -330,7 +331,12 @@ void TherapyGridBase::ShowContextMenu() {
   templates_->loadCaptions();
   const auto entry = rowKey(currentRow());
   mnu_[0]->setVisible(grid_->allowAddNew());
-  templates_->prepare(databasePath(), datefrom_, templateId_);
+  {
+    // The templates offered are those of the patient whose rows are shown.
+    const database::EntryFile file = saveFile();
+    const database::PasswordOfFile password(file);
+    templates_->prepare(file.path, datefrom_, templateId_);
+  }
   const bool onEntry = entry && entry->first != 0;
   mnu_[1]->setVisible(onEntry);
   mnu_[2]->setVisible(onEntry);
@@ -368,7 +374,13 @@ void TherapyGridBase::menuChoice(int index) {
 
 void TherapyGridBase::insertTemplates(int index) {
   if (index == 1 || !settleUnsavedRows()) return;
-  templates_->insert(index, databasePath(), datefrom_);
+  {
+    // The template goes into the day of the patient whose rows are shown,
+    // whatever file the host names now.
+    const database::EntryFile file = saveFile();
+    const database::PasswordOfFile password(file);
+    templates_->insert(index, file.path, datefrom_);
+  }
   RefreshData();
 }
 

@@ -345,10 +345,11 @@ namespace {
 // One kind's part of a store, over the entries of every line in line order.
 // An entry that its line stored before carries that entry's id, and the
 // entry as it was stored is handed to the save with it: the save leaves it
-// alone when the line still gives the same entry, and rewrites it under its
-// id when the user corrected the line. Every other entry is added, unless
-// the file holds it already. Afterwards the lines' entries carry the ids of
-// their stored entries. False when the file refused something.
+// alone when the line still gives the same entry, rewrites it under its id
+// when the user corrected the line, and removes it when the user cleared the
+// line's value of the kind. Every other entry is added, unless the file holds
+// it already. Afterwards the lines' entries carry the ids of their stored
+// entries. False when the file refused something.
 template <typename Row, typename Save>
 bool storeKind(std::vector<DiaryEntries>& lines, const QuickEntryRows& rows,
                std::vector<Row> DiaryEntries::*kind, Save save) {
@@ -356,16 +357,15 @@ bool storeKind(std::vector<DiaryEntries>& lines, const QuickEntryRows& rows,
   std::vector<Row> before;
   for (std::size_t line = 0; line < lines.size(); ++line) {
     const std::vector<Row>& stored = rows.storedOf(static_cast<std::int32_t>(line)).*kind;
+    const bool wasStored = !stored.empty() && stored.front().id != 0;
+    if (wasStored) before.push_back(stored.front());
     for (Row& entry : lines[line].*kind) {
       if (!database::isStorableRow(entry)) return false;
-      if (!stored.empty() && stored.front().id != 0) {
-        entry.id = stored.front().id;
-        before.push_back(stored.front());
-      }
+      if (wasStored) entry.id = stored.front().id;
       entries.push_back(entry);
     }
   }
-  if (entries.empty()) return true;
+  if (entries.empty() && before.empty()) return true;
   if (save(entries, static_cast<std::int32_t>(entries.size()), before) < 0) return false;
   std::size_t next = 0;
   for (DiaryEntries& line : lines) {
@@ -382,7 +382,8 @@ bool QuickEntry::storeRows() {
   bool anyEntry = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     appendEntries(rows[i], lines[i]);
-    anyEntry = anyEntry || !lines[i].empty();
+    // A line that stored entries before may have been cleared since.
+    anyEntry = anyEntry || !lines[i].empty() || !rows_.storedOf(static_cast<std::int32_t>(i)).empty();
   }
   if (!anyEntry) return true;
   // The lines go into the file of the patient they were typed for, whatever

@@ -293,6 +293,9 @@ TEST_F(GlucoseSaves, TheListsFollowTheDatabase) {
   control.RefreshData();
   EXPECT_GE(control.commentList()->findText("Patient A"), 0);
   control.setDatabaseName(other.path());
+  // The lists are those of the rows shown until the other file's rows are read.
+  EXPECT_GE(control.commentList()->findText("Patient A"), 0);
+  control.RefreshData();
   EXPECT_LT(control.commentList()->findText("Patient A"), 0);
   EXPECT_GE(control.commentList()->findText("Patient B"), 0);
 }

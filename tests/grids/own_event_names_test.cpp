@@ -44,6 +44,7 @@ class OwnEventNames : public ::testing::Test {
 
   static void fill(PatientDb& file, const char* ownName) {
     file.row("customevents", {{"evno", 0}, {"Event", QString::fromUtf8(ownName)}});
+    file.row("COMMENTS", {{"desc", QStringLiteral("Kommentar ") + QString::fromUtf8(ownName)}});
     file.glucose("3/7/2004", "07:30", 120, 0, 30)
         .pressure("3/7/2004", "08:00", 140, 90, 70, 30)
         .insulin("3/7/2004", "08:30", 4, 0, false, "Actrapid", 30)
@@ -192,6 +193,74 @@ TEST_F(OwnEventNames, AFilesNamesFollowItsOwnReadsOnly) {
   // A file whose names were never read is read when first asked.
   common::library().customEventNames.clear();
   EXPECT_EQ(common::GetEvent(30, a.path()), "Büro");
+}
+
+// A grid's lists offer the own events and stock comments of the file its
+// rows were read from: naming another patient (password first or file first)
+// changes them only with the load of that patient's rows, so that a row of A
+// is never given an event by a name of B.
+TEST_F(OwnEventNames, AGridsListsAreThoseOfTheFileItShows) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<MeasurementGrid>()> showA;
+  };
+  const auto shown = [this]<typename Grid>() -> std::unique_ptr<MeasurementGrid> { return gridOf<Grid>(a); };
+  const std::vector<Case> cases{
+      {"glucose grid", [&] { return shown.template operator()<BGDataEntry>(); }},
+      {"pressure grid", [&] { return shown.template operator()<BPDataEntry>(); }},
+      {"insulin grid", [&] { return shown.template operator()<IGDataEntry>(); }},
+      {"meal grid", [&] { return shown.template operator()<MZDataEntry>(); }},
+      {"sport grid", [&] { return shown.template operator()<SPDataEntry>(); }},
+      {"medication grid", [&] { return shown.template operator()<MedDataEntry>(); }},
+  };
+  // Whether a grid's lists are those of the patient with the own name.
+  const auto listsOf = [](const MeasurementGrid& grid, const char* ownName) {
+    const QString name = QString::fromUtf8(ownName);
+    return grid.eventList()->findText(name) >= 0 &&
+           grid.commentList()->findText(QStringLiteral("Kommentar ") + name) >= 0;
+  };
+  for (const Case& test : cases) {
+    for (const bool passwordFirst : {true, false}) {
+      SCOPED_TRACE(std::string(test.name) + (passwordFirst ? ", password first" : ", file first"));
+      common::library().customEventNames.clear();
+      auto grid = test.showA();
+      ASSERT_TRUE(listsOf(*grid, "Arbeit"));
+      if (passwordFirst) {
+        hostNames(*grid, b);
+      } else {
+        grid->setProperty("DatabaseName", b.path());
+        grid->setProperty("DBPW", b.password());
+      }
+      EXPECT_TRUE(listsOf(*grid, "Arbeit"));
+      EXPECT_FALSE(listsOf(*grid, "Urlaub"));
+      grid->RefreshData();
+      EXPECT_TRUE(listsOf(*grid, "Urlaub"));
+      EXPECT_FALSE(listsOf(*grid, "Arbeit"));
+    }
+  }
+}
+
+// A read of a file that fails (the host's password of the moment is wrong)
+// tells nothing of its names: a control still showing rows it read from
+// that file goes on naming their events, and a file asked while it could
+// not be read is read again once it can.
+TEST_F(OwnEventNames, AFailedReadKeepsNoNamesOfItsFile) {
+  auto shown = gridOf<BGDataEntry>(a);
+  ASSERT_TRUE(firstRow(*shown->grid()).contains(QStringLiteral("Arbeit")));
+  common::library().sDBPassword = QStringLiteral("falsches-wort");
+  auto failed = std::make_unique<BGDataEntry>();
+  failed->initProperties();
+  failed->setDatabaseName(a.path());
+  failed->RefreshData();
+  ASSERT_EQ(failed->count(), 0);
+  EXPECT_TRUE(firstRow(*shown->grid()).contains(QStringLiteral("Arbeit")))
+      << firstRow(*shown->grid()).toStdString();
+
+  common::library().customEventNames.clear();
+  common::library().sDBPassword = b.password();
+  EXPECT_EQ(common::GetEvent(30, a.path()), QString());
+  common::library().sDBPassword = a.password();
+  EXPECT_EQ(common::GetEvent(30, a.path()), QStringLiteral("Arbeit"));
 }
 
 }  // namespace

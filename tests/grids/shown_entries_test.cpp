@@ -30,6 +30,7 @@
 #include "grids/bg_data_entry.h"
 #include "grids/bp_data_entry.h"
 #include "grids/sp_data_entry.h"
+#include "grids/therapy_templates.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_date.h"
 #include "platform/grid/unbound_grid.h"
@@ -253,6 +254,20 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
          menu(*again, 2);
          EXPECT_TRUE(column(*a, QStringLiteral("template_activities"), QStringLiteral("desc")).isEmpty());
          EXPECT_EQ(column(*a, QStringLiteral("activities"), QStringLiteral("desc")), QStringList{"Rad"});
+       }},
+      {"sport grid of the diary: a day template inserted from the menu",
+       [&] {
+         auto grid = sportGridOfA(0);
+         hostNames(*grid, *b);
+         grid->grid()->setRow(0);
+         grid->ShowContextMenu();
+         QAction* offered = grid->templateMenu()->entry(2);
+         ASSERT_NE(offered, nullptr);
+         EXPECT_TRUE(offered->isVisible());
+         offered->trigger();
+         grid->contextMenu()->hide();
+         EXPECT_EQ(column(*a, QStringLiteral("activities"), QStringLiteral("desc")),
+                   (QStringList{"Rad", "Gymnastik"}));
        }},
       {"glucose grid: edit, then delete",
        [&] { readingGridSession<BGDataEntry>("txtValue", "120", "250", "glucose", "value"); }},

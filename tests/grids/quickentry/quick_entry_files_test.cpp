@@ -112,5 +112,61 @@ TEST_F(QuickEntryFiles, ALineTypedUnderAWrongPasswordIsStoredOnceThePasswordIsMe
   }
 }
 
+// Lines typed while the host's password was wrong belong to A without a
+// password: the host mends the password (and resets, the user keeping or
+// giving up the lines), or names B (file first, then its password) and is
+// refused, said, until it names A again. B is never written, and A holds
+// the lines kept.
+TEST_F(QuickEntryFiles, LinesTypedUnderAWrongPasswordWaitForTheirFilesPassword) {
+  enum class Next { MendsAndKeeps, MendsAndDrops, NamesBThenA };
+  const struct {
+    const char* name;
+    Next next;
+    QStringList inA;
+  } cases[] = {
+      {"password mended, reset, lines kept", Next::MendsAndKeeps, {"45", "140"}},
+      {"password mended, reset, lines given up, one more typed", Next::MendsAndDrops, {"45", "140"}},
+      {"B named and refused, then A named again", Next::NamesBThenA, {"45", "140"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    PatientDb a{QStringLiteral("passwort-a")};
+    PatientDb b{QStringLiteral("kennwort-b")};
+    a.glucose("3/7/2004", "06:00", 45);
+    b.glucose("3/7/2004", "06:00", 45);
+    const QByteArray before = bytesOf(b);
+    showFor(a, QStringLiteral("falsches-wort"));
+    typeLine(Typing::EnterPressed);
+    switch (test.next) {
+      case Next::MendsAndKeeps:
+      case Next::MendsAndDrops: {
+        const bool keeps = test.next == Next::MendsAndKeeps;
+        entry->setDBPW(a.password());
+        ui.answer(keeps ? zevaro::ui::MessageAnswer::No : zevaro::ui::MessageAnswer::Yes);
+        entry->RefreshData();
+        if (!keeps) typeLine(Typing::EnterPressed);
+        entry->Action(1);
+        EXPECT_TRUE(entry->statusText().isEmpty()) << entry->statusText().toStdString();
+        break;
+      }
+      case Next::NamesBThenA:
+        entry->setDatabaseName(b.path());
+        entry->setDBPW(b.password());
+        entry->Action(1);
+        EXPECT_EQ(entry->statusText(), text(5795));
+        EXPECT_TRUE(entry->hasUnstoredRows());
+        EXPECT_EQ(glucoseOf(a), QStringList{"45"});
+        entry->setDBPW(a.password());
+        entry->setDatabaseName(a.path());
+        entry->Action(1);
+        EXPECT_TRUE(entry->statusText().isEmpty()) << entry->statusText().toStdString();
+        break;
+    }
+    EXPECT_FALSE(entry->hasUnstoredRows());
+    EXPECT_TRUE(bytesOf(b) == before) << "patient B's file was written";
+    EXPECT_EQ(glucoseOf(a), test.inA);
+  }
+}
+
 }  // namespace
 }  // namespace quick_entry_test

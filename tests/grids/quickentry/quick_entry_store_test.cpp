@@ -334,6 +334,65 @@ TEST_F(QuickEntryTest, ACorrectedLineReplacesTheEntryOfEveryKind) {
   EXPECT_EQ(item.field("be").toString(), "2");
 }
 
+// A value the user clears in a stored line is cleared from the diary too:
+// its entry goes (a meal with its nutrient row), the line's other entries
+// stay, and a value typed again is stored anew.
+TEST_F(QuickEntryTest, AValueClearedInAStoredLineRemovesItsEntry) {
+  struct Kind {
+    int column;
+    const char* typed;
+    const char* table;
+    const char* field;
+  };
+  const Kind kinds[] = {
+      {QuickEntry::kGlucose, "210", "glucose", "value"},
+      {QuickEntry::kBolus, "4", "insulin", "bolusie"},
+      {QuickEntry::kBreadUnits, "3", "intakes", "value"},
+      {QuickEntry::kSport, "30", "activities", "value"},
+      {QuickEntry::kSystolic, "130", "pressure", "BPsys"},
+      {QuickEntry::kMedication, "1", "medicaldata", "value"},
+  };
+  const auto mealItems = [this] {
+    zevaro::database::ReaderSession session(db.path(), true);
+    auto query = session.open(QStringLiteral("SELECT COUNT(*) AS n FROM detailed_intakes"));
+    return query.isOpen() && query.moveFirst() ? query.field("n").toInt() : -1;
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.table);
+    // The line's other entry: a sport entry beside the glucose, else a glucose.
+    const bool glucose = kind.column == QuickEntry::kGlucose;
+    const Kind& other = glucose ? kinds[3] : kinds[0];
+    const QVariant mark = entry->AppendRow();
+    ASSERT_TRUE(entry->SetCellValue(mark, QuickEntry::kDate, "07.03.2004"));
+    ASSERT_TRUE(entry->SetCellValue(mark, QuickEntry::kTime, "12:15"));
+    ASSERT_TRUE(entry->SetCellValue(mark, kind.column, kind.typed));
+    ASSERT_TRUE(entry->SetCellValue(mark, other.column, other.typed));
+    entry->Action(1);
+    const QStringList otherStored = stored(other.table, {"ID", other.field});
+    ASSERT_EQ(stored(kind.table, {kind.field}), QStringList{kind.typed});
+
+    ASSERT_TRUE(entry->SetCellValue(mark, kind.column, ""));
+    entry->Action(1);
+    EXPECT_TRUE(entry->statusText().isEmpty()) << entry->statusText().toStdString();
+    EXPECT_TRUE(stored(kind.table, {kind.field}).isEmpty());
+    EXPECT_EQ(stored(other.table, {"ID", other.field}), otherStored);
+    EXPECT_EQ(mealItems(), 0);
+    entry->Action(1);
+    EXPECT_TRUE(stored(kind.table, {kind.field}).isEmpty());
+
+    ASSERT_TRUE(entry->SetCellValue(mark, kind.column, kind.typed));
+    entry->Action(1);
+    EXPECT_EQ(stored(kind.table, {kind.field}), QStringList{kind.typed});
+    EXPECT_EQ(mealItems(), kind.column == QuickEntry::kBreadUnits ? 1 : 0);
+
+    // The next case starts from files without the line's entries.
+    ASSERT_TRUE(entry->DeleteRow(mark));
+    for (const char* table : {kind.table, other.table})
+      db.execute(QStringLiteral("DELETE FROM %1").arg(table));
+    db.execute(QStringLiteral("DELETE FROM detailed_intakes"));
+  }
+}
+
 TEST_F(QuickEntryTest, SavePathsReadBackAsTyped) {
   struct Case {
     const char* name;
