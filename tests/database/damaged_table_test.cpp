@@ -137,7 +137,9 @@ TEST_F(DamagedTable, ReadersGiveNoFiguresOfAPart) {
     const int32_t count = db_GetProtocol(c.path, 0, march1, march1 + 6, 0, 0.99999, lines, "", 1, 511);
     // -1: the read failed; a read that worked lists the readings.
     EXPECT_EQ(count < 0, c.error != 0) << c.what;
-    if (c.error == 0) EXPECT_GT(count, 0) << c.what;
+    if (c.error == 0) {
+      EXPECT_GT(count, 0) << c.what;
+    }
     EXPECT_EQ(automation::errorState().number() != 0, c.error != 0) << c.what;
 
     automation::errorState().clear();

@@ -251,7 +251,9 @@ TEST_F(DailyDiaryTest, LimitsMarkTheStoredValueInEitherUnit) {
           op = printed;
       ASSERT_TRUE(op) << c.mgdl;
       EXPECT_EQ(op->font.bold, c.colour.has_value()) << c.mgdl;
-      if (c.colour) EXPECT_EQ(op->textColor, *c.colour) << c.mgdl;
+      if (c.colour) {
+        EXPECT_EQ(op->textColor, *c.colour) << c.mgdl;
+      }
     }
   }
 }
