@@ -408,6 +408,33 @@ TEST_F(ChartPagesTest, BloodPressureHourlyTable) {
   EXPECT_EQ(hourCell(rowOf(page, "Systole max."), 35, 9, 9), "0");
 }
 
+// The hourly pressure table of the same hand-counted entries: at 08:00 the
+// 0/0 pulses add nothing, 140/0 gives the systolic and 0/90 the diastolic
+// figures; at 20:00 the one reading 120/80. Ten days of the period.
+TEST_F(ChartPagesTest, BloodPressureHourlyTableCountsMeasuredValuesOnly) {
+  db.pressure("3/2/2024", "08:00", 0, 0, 70)
+      .pressure("3/2/2024", "20:00", 120, 80, 72)
+      .pressure("3/3/2024", "08:00", 0, 0, 65)
+      .pressure("3/4/2024", "08:00", 140, 0, 0)
+      .pressure("3/5/2024", "08:00", 0, 90, 0);
+  startPage(1);
+  pages::print_bp_statistics(*report, entry("3/1/2024", "3/10/2024"));
+  const auto page = report->vsp().pageOps(0);
+  const struct {
+    const char* row;
+    QString at8, at20;
+  } cases[] = {
+      {"Anzahl Messungen", "1", "1"},   {"Messungen pro Tag", "0.1", "0.1"}, {"Systole min.", "140", "120"},
+      {"Systole Mittel", "140", "120"}, {"Systole max.", "140", "120"},      {"Diastole min.", "90", "80"},
+      {"Diastole Mittel", "90", "80"},  {"Diastole max.", "90", "80"},       {"Mitteldruck", "115", "100"},
+  };
+  for (const auto& c : cases) {
+    const auto row = rowOf(page, c.row);
+    EXPECT_EQ(hourCell(row, 35, 9, 8), c.at8) << c.row;
+    EXPECT_EQ(hourCell(row, 35, 9, 20), c.at20) << c.row;
+  }
+}
+
 TEST_F(ChartPagesTest, MonthPageCoversTheMonthOfTheLastDay) {
   db.glucose("2/10/2024", "07:00", 50).glucose("2/29/2024", "07:00", 45).glucose("2/29/2024", "09:00", 55);
   db.glucose("1/15/2024", "07:00", 30);
