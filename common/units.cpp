@@ -104,7 +104,12 @@ std::optional<double> mgdlOfMmol(double mmoll) {
 
 bool showsStoredMmol(const QString& typed, const QVariant& mgdl) {
   const QString text = replacedecimal(trimText(typed));
-  return !text.isEmpty() && text == mmol(mgdl);
+  if (text.isEmpty()) return false;
+  // The number typed against the number shown: "6", "06,0" and "6.00" are
+  // the shown 6,0 written otherwise, not a new value.
+  const auto number = automation::cDbl(text);
+  const auto shown = automation::cDbl(mmol(mgdl));
+  return number.ok() && shown.ok() && number.value() == shown.value();
 }
 
 QString cvUnit(const QVariant& value, std::int16_t unit, bool withUnitText, std::int16_t sourceUnit) {

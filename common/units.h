@@ -39,8 +39,9 @@ QString mgr(const QVariant& mmoll);
 // no finite number.
 std::optional<double> mgdlOfMmol(double mmoll);
 // True when a typed mmol/l text, trimmed and with "." or "," as its decimal
-// sign, is the text mmol shows for the stored mg/dl value: the user left the
-// shown value as it was, and the stored value stays.
+// sign, is the number mmol shows for the stored mg/dl value (leading and
+// trailing zeros aside): the user left the shown value as it was, and the
+// stored value stays.
 bool showsStoredMmol(const QString& typed, const QVariant& mgdl);
 
 // "mg/dl", "mmol/l", "%", "mg/l", "kg", "g", "lbs"; the empty text for other codes.

@@ -176,7 +176,12 @@ void pressureBlock(ReaderSession& session, const Selection& s, PeriodStats& stat
   const auto days = daysWithEntries(
       session, SQL_DaysWithPressure(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   if (!days) return;
-  storeNearest(stats.nBPDays, static_cast<double>(*days));
+  // The readings counted are the measured systolic pressures, so the days
+  // are those holding one: a day with only a pulse (0/0) adds no day.
+  const auto measuredDays = daysWithEntries(
+      session,
+      SQL_DaysWithMeasuredPressure(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  storeNearest(stats.nBPDays, static_cast<double>(measuredDays.value_or(0)));
   const ReaderQuery figures = session.firstRow(
       SQL_PressureStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   readInto(stats.nBP, figures.field("iCountSys"));

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "database/insulin_groups.h"
+#include "database/pressure_measured.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 
@@ -61,6 +62,17 @@ QString SQL_DaysWithPressure(qint16 patientId, OleDate dateFrom, OleDate dateUnt
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              QStringLiteral("SELECT DISTINCTROW vDate , count (vdate) AS MeasuresPerDay From pressure WHERE"),
+             false) +
+         u"GROUP BY pressure.vDate"_s;
+}
+
+QString SQL_DaysWithMeasuredPressure(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                                     OleDate timeUntil, const QString& criteria, const QString& days) {
+  fragments::enter("SQL_DaysWithMeasuredPressure");
+  const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
+  return selection.after(
+             u"SELECT DISTINCTROW vDate , count (vdate) AS MeasuresPerDay From pressure WHERE "_s +
+                 pressureMeasuredCondition("BPSYS") + u" AND"_s,
              false) +
          u"GROUP BY pressure.vDate"_s;
 }

@@ -15,6 +15,10 @@ QString SQL_DaysWithData(qint16 patientId, OleDate dateFrom, OleDate dateUntil, 
                          OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_DaysWithPressure(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days);
+// The days with a measured systolic pressure (above 0), the readings that the
+// period statistics count: a day with only a pulse entry (0/0) is left out.
+QString SQL_DaysWithMeasuredPressure(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                                     OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_DaysWithMedicaldata(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                                 OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_DaysWithActivities(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,

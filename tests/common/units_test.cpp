@@ -109,9 +109,20 @@ TEST(Units, ShownMmolTextIsTheStoredValueWhateverTheDecimalSign) {
     QVariant mgdl;
     bool same;
   } cases[] = {
-      {"6,0", 109, true},  {"6.0", 109, true}, {" 6.0 ", 109, true},
-      {"6,1", 109, false}, {"6", 109, false},  {"", 109, false},
-      {"5,6", 101, true},  {"5.6", 100, true}, {"5,6", QVariant(), false},
+      {"6,0", 109, true},
+      {"6.0", 109, true},
+      {" 6.0 ", 109, true},
+      {"6,1", 109, false},
+      {"", 109, false},
+      {"5,6", 101, true},
+      {"5.6", 100, true},
+      {"5,6", QVariant(), false},
+      // The shown number written otherwise is the shown number.
+      {"6", 109, true},
+      {"06,0", 109, true},
+      {"6.00", 109, true},
+      {"6,05", 109, false},
+      {"abc", 109, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(showsStoredMmol(c.typed, c.mgdl), c.same)

@@ -107,6 +107,40 @@ TEST(PeriodStatistics, PressureOfZeroIsNotMeasured) {
   EXPECT_EQ(b.iPulseAvg, 71);  // (70 + 80 + 60 + 74) / 4
 }
 
+// Days with pressure are the days holding a counted (systolic) reading: a
+// day with only a pulse (0/0) or only a diastolic adds no day, so readings
+// per day are the counted readings over their days. Counted by hand.
+TEST(PeriodStatistics, DaysWithPressureAreDaysWithAMeasuredReading) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  db.pressure("3/2/2024", "08:00", 0, 0, 70)  // a day with 0/0 and a reading
+      .pressure("3/2/2024", "20:00", 120, 80, 72)
+      .pressure("3/3/2024", "08:00", 0, 0, 65)   // a day with a pulse only
+      .pressure("3/4/2024", "08:00", 140, 0, 0)  // a systolic without diastolic
+      .pressure("3/5/2024", "08:00", 0, 90, 0);  // a diastolic without systolic
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 10));
+  EXPECT_EQ(s.nBP, 2);
+  EXPECT_EQ(s.nBPDays, 2);
+  EXPECT_FLOAT_EQ(s.sBPPerDay, 1.0f);
+  EXPECT_EQ(s.iSysMin, 120);
+  EXPECT_EQ(s.iSysMax, 140);
+  EXPECT_EQ(s.iSysAvg, 130);
+  EXPECT_EQ(s.iDiaMin, 80);
+  EXPECT_EQ(s.iDiaMax, 90);
+  EXPECT_EQ(s.iDiaAvg, 85);
+  EXPECT_EQ(s.iPulseAvg, 69);  // (70 + 72 + 65) / 3
+  EXPECT_EQ(s.nBPTarget, 1);   // 120/80 only: 140/0 and 0/90 lack one value
+  EXPECT_EQ(s.nSysTarget, 2);
+  EXPECT_EQ(s.nDiaTarget, 2);
+
+  // Pulses alone: no reading and no day, the pulse mean all the same.
+  const PeriodStats pulses = stats(db.path(), day(2024, 3, 3), day(2024, 3, 3));
+  EXPECT_EQ(pulses.nBP, 0);
+  EXPECT_EQ(pulses.nBPDays, 0);
+  EXPECT_FLOAT_EQ(pulses.sBPPerDay, 0.0f);
+  EXPECT_EQ(pulses.iPulseAvg, 65);
+}
+
 TEST(PeriodStatistics, OtherBlocksWithoutGlucose) {
   Limits limits(usualLimits());
   ReaderDb db;

@@ -1,4 +1,5 @@
 #include <QFrame>
+#include <functional>
 
 #include "common/edit_dispatcher.h"
 #include "common/units.h"
@@ -139,23 +140,34 @@ TEST_F(GlucoseDialog, MmolModeShowsOneDecimalAndKeepsAnUntouchedValueExact) {
   }
 }
 
-// A shown value retyped with the other decimal sign is the value left as it
-// was: the stored mg/dl stays, also where the shown tenth would convert to
+// A shown value retyped as the same number, with the other decimal sign, a
+// leading or trailing zero, blanks or without its ",0", is the value left as
+// it was: the stored mg/dl stays, also where the shown tenth would convert to
 // another whole mg/dl (109 shows 6,0, which converts to 108).
-TEST_F(GlucoseDialog, MmolTextRetypedWithTheOtherDecimalSignKeepsTheStoredValue) {
+TEST_F(GlucoseDialog, MmolTextRetypedAsTheSameNumberKeepsTheStoredValue) {
   caller.bgUnit = 1;
-  for (const int mgdl : {109, 101, 71, 1000}) {
-    db.glucose("3/7/2004", "07:30", mgdl);
-    const qint64 id = db.lastId();
-    QString shown;
-    open(existing(id), [&](QDialog& dialog) {
-      auto* value = child<QLineEdit>(dialog, "txtValue");
-      shown = value->text();
-      type(value, QString(shown).replace(u',', u'.'));
-      clickOk(dialog);
-    });
-    EXPECT_EQ(stored(id, "value").toInt(), mgdl) << shown.toStdString();
+  const std::function<QString(QString)> rewrites[] = {
+      [](QString shown) { return shown.replace(u',', u'.'); },
+      [](QString shown) { return u'0' + shown; },
+      [](QString shown) { return shown + u'0'; },
+      [](QString shown) { return u' ' + shown + u' '; },
+      [](QString shown) { return shown.endsWith(u",0") ? shown.chopped(2) : shown; },
+  };
+  for (const int mgdl : {109, 127, 71, 101, 1000}) {
+    for (const auto& rewrite : rewrites) {
+      db.glucose("3/7/2004", "07:30", mgdl);
+      const qint64 id = db.lastId();
+      QString typed;
+      open(existing(id), [&](QDialog& dialog) {
+        auto* value = child<QLineEdit>(dialog, "txtValue");
+        typed = rewrite(value->text());
+        type(value, typed);
+        clickOk(dialog);
+      });
+      EXPECT_EQ(stored(id, "value").toInt(), mgdl) << typed.toStdString();
+    }
   }
+  EXPECT_TRUE(messages().isEmpty());
 }
 
 // Every tenth of mmol/l from 0,1 to 69,9, typed into a new reading with

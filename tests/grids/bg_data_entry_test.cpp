@@ -147,6 +147,38 @@ TEST_F(GlucoseGrid, InMmolAnUnchangedTextKeepsTheStoredValue) {
   EXPECT_EQ(ui.messages().last().text, "Wert in mmol/l ungültig");
 }
 
+// A shown value retyped as the same number (without its ",0", with a leading
+// or trailing zero, the other decimal sign, blanks) keeps the stored mg/dl,
+// also where the shown tenth would convert to another one (109 shows 6,0,
+// which converts to 108); a changed number is converted.
+TEST_F(GlucoseGrid, InMmolTheShownNumberRetypedOtherwiseKeepsTheStoredValue) {
+  db.glucose("3/10/2004", "07:00", 109).glucose("3/10/2004", "08:00", 127).glucose("3/10/2004", "09:00", 71);
+  control.setdatefrom(toOleDate(QDate(2004, 3, 10)));
+  control.setDateUntil(toOleDate(QDate(2004, 3, 10)));
+  control.setbgUnit(1);
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 3);
+  ASSERT_EQ(QStringList({cell(0, 2), cell(1, 2), cell(2, 2)}), QStringList({"6,0", "7,0", "3,9"}));
+  const struct {
+    int row;
+    QString typed;
+    int stored;
+  } cases[] = {
+      {0, "6", 109},     {0, "06,0", 109}, {0, "6.00", 109}, {1, "7", 127},
+      {1, "007,0", 127}, {2, "3.90", 71},  {2, "3,8", 68},   {0, "6,1", 110},
+  };
+  for (const auto& c : cases) {
+    type(control, c.row, 2, c.typed);
+    ASSERT_EQ(control.grid()->cellEditor(), nullptr) << c.typed.toStdString();
+    control.grid()->updateRow();
+    EXPECT_EQ(control.rows()[size_t(c.row)].value, c.stored) << c.typed.toStdString();
+  }
+  control.grid()->setRow(0);
+  ASSERT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("glucose", {"value"}, QStringLiteral("vdate = #3/10/2004#")),
+            QStringList({"110", "127", "68"}));
+}
+
 // Every tenth of mmol/l the grid takes (0,1 to 55,5: 1 to 1000 mg/dl), typed
 // with either decimal sign, is stored, read back from the file and shown
 // again as typed; the tenths above are refused.

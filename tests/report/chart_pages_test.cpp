@@ -238,6 +238,38 @@ TEST_F(ChartPagesTest, StatisticsBlockRowsByKindAndPeriod) {
   }
 }
 
+// Pressure entries counted by hand: 3/2 a 0/0 with a pulse and 120/80, 3/3 a
+// pulse alone, 3/4 a systolic without diastolic, 3/5 a diastolic without
+// systolic. Two readings on two days, one a day, on the statistics page of the
+// doctor's report and in the pressure statistics block.
+TEST_F(ChartPagesTest, PressureDaysOnTheStatisticsPagesAreDaysWithAReading) {
+  db.pressure("3/2/2024", "08:00", 0, 0, 70)
+      .pressure("3/2/2024", "20:00", 120, 80, 72)
+      .pressure("3/3/2024", "08:00", 0, 0, 65)
+      .pressure("3/4/2024", "08:00", 140, 0, 0)
+      .pressure("3/5/2024", "08:00", 0, 90, 0);
+  const QStringList expected = {"Blutdruck", "Anzahl Messungen:",      "2",       "Tage mit Messungen:",
+                                "2",         "Messungen pro Tag:",     "1.0",     "Systole (Mittelwert):",
+                                "130 mmHg",  "Diastole (Mittelwert):", "85 mmHg", "Puls (Mittelwert):",
+                                "69 /min"};
+  // The pressure table from its heading on.
+  const auto pressureTable = [&](const QStringList& printed) {
+    const qsizetype heading = printed.indexOf("Blutdruck");
+    return heading < 0 ? QStringList() : numbersAsPoint(printed.mid(heading, expected.size()));
+  };
+
+  ASSERT_TRUE(run("016010320241003202400002359|"));
+  EXPECT_EQ(pressureTable(texts(0)), expected) << texts(0).join(" / ").toStdString();
+
+  startPage(0);
+  zevaro::database::PeriodStats stats;
+  qint16 size = 0;
+  ASSERT_EQ(
+      pages::print_statistics_block(*report, 30, 40, 1, entry("3/1/2024", "3/10/2024"), stats, false, size),
+      -1);
+  EXPECT_EQ(pressureTable(texts(0)), expected) << texts(0).join(" / ").toStdString();
+}
+
 TEST_F(ChartPagesTest, StatisticsBlockInMmolAndItsFormats) {
   db.glucose("3/1/2024", "07:30", 120).glucose("3/1/2024", "08:30", 120);
   report->setbgUnit(1);
@@ -379,6 +411,33 @@ TEST_F(ChartPagesTest, BloodPressureHourlyTable) {
   EXPECT_EQ(hourCell(rowOf(page, "Messungen pro Tag"), 35, 9, 7), "1.0");
   EXPECT_EQ(hourCell(rowOf(page, "Messungen pro Tag"), 35, 9, 9), "0.0");
   EXPECT_EQ(hourCell(rowOf(page, "Systole max."), 35, 9, 9), "0");
+}
+
+// The hourly pressure table of the same hand-counted entries: at 08:00 the
+// 0/0 pulses add nothing, 140/0 gives the systolic and 0/90 the diastolic
+// figures; at 20:00 the one reading 120/80. Ten days of the period.
+TEST_F(ChartPagesTest, BloodPressureHourlyTableCountsMeasuredValuesOnly) {
+  db.pressure("3/2/2024", "08:00", 0, 0, 70)
+      .pressure("3/2/2024", "20:00", 120, 80, 72)
+      .pressure("3/3/2024", "08:00", 0, 0, 65)
+      .pressure("3/4/2024", "08:00", 140, 0, 0)
+      .pressure("3/5/2024", "08:00", 0, 90, 0);
+  startPage(1);
+  pages::print_bp_statistics(*report, entry("3/1/2024", "3/10/2024"));
+  const auto page = report->vsp().pageOps(0);
+  const struct {
+    const char* row;
+    QString at8, at20;
+  } cases[] = {
+      {"Anzahl Messungen", "1", "1"},   {"Messungen pro Tag", "0.1", "0.1"}, {"Systole min.", "140", "120"},
+      {"Systole Mittel", "140", "120"}, {"Systole max.", "140", "120"},      {"Diastole min.", "90", "80"},
+      {"Diastole Mittel", "90", "80"},  {"Diastole max.", "90", "80"},       {"Mitteldruck", "115", "100"},
+  };
+  for (const auto& c : cases) {
+    const auto row = rowOf(page, c.row);
+    EXPECT_EQ(hourCell(row, 35, 9, 8), c.at8) << c.row;
+    EXPECT_EQ(hourCell(row, 35, 9, 20), c.at20) << c.row;
+  }
 }
 
 TEST_F(ChartPagesTest, MonthPageCoversTheMonthOfTheLastDay) {

@@ -168,6 +168,17 @@ TEST_F(QuickEntryTest, GlucoseInMmolKeepsTheStoredMgDlWhenWrittenBackUnchanged) 
   EXPECT_EQ(row.glucose, 100);
   entry->SetCellValue(mark, QuickEntry::kGlucose, "5,7");
   EXPECT_EQ(row.glucose, 103);  // 102.69: the nearest mg/dl
+  // 109 mg/dl shows 6,0, which converts to 108: the shown number written
+  // otherwise keeps 109.
+  entry->setbgUnit(0);
+  entry->SetCellValue(mark, QuickEntry::kGlucose, "109");
+  entry->setbgUnit(1);
+  for (const char* typed : {"6", "06,0", "6.00", " 6,0 "}) {
+    entry->SetCellValue(mark, QuickEntry::kGlucose, typed);
+    EXPECT_EQ(row.glucose, 109) << typed;
+  }
+  entry->SetCellValue(mark, QuickEntry::kGlucose, "6,1");
+  EXPECT_EQ(row.glucose, 110);
 }
 
 // Every tenth of mmol/l the quick entry takes (0,1 to 55,5), typed with
