@@ -319,6 +319,8 @@ TEST_F(RunFileTest, AFileThatCannotBeReadFailsTheRunAndIsNamed) {
 
 TEST_F(RunFileTest, ASecondRunRefusedDuringARunLeavesTheFirstRunsStatus) {
   const QString definition = entry(16) + "|" + entry(16) + "|";
+  ASSERT_TRUE(run(definition)) << report->status().toStdString();
+  const int pages = report->vsp().pageCount();
   bool refused = false;
   const auto second = [&] {
     refused = !report->CreateReport();
@@ -326,6 +328,13 @@ TEST_F(RunFileTest, ASecondRunRefusedDuringARunLeavesTheFirstRunsStatus) {
   };
   ASSERT_TRUE(run(definition, second));
   EXPECT_TRUE(refused);
+  EXPECT_EQ(report->status(), QString());
+  // A header document would start a document under the run's as well.
+  ASSERT_TRUE(run(definition, [&] {
+    report->DrawHeader("Kopf", 1);
+    EXPECT_EQ(report->status(), "Es wird bereits ein Bericht erstellt.");
+  }));
+  EXPECT_EQ(report->vsp().pageCount(), pages) << "every page of the run";
   EXPECT_EQ(report->status(), QString());
 
   // A run that fails after the refusal keeps its own failure.
