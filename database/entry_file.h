@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace zevaro::database {
@@ -59,10 +60,36 @@ class HeldFile {
   ~HeldFile();
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
+
+  // The failed reads of the file (jet_errors.h) recorded while the host's
+  // code ran (HostTurn) since the file was held: those of the host's own
+  // controls, which are not the holder's.
+  quint64 hostReadFailures() const;
+
+ private:
+  qsizetype index_;
+};
+
+// While it lives, the files held before it are not: the code of a host that
+// an operation holding a file lets run (its event handlers) opens every file
+// with the password the host names, as it would without the operation. A
+// file held during the turn (a run the host starts there) holds as ever.
+class HostTurn {
+ public:
+  HostTurn();
+  ~HostTurn();
+  HostTurn(const HostTurn&) = delete;
+  HostTurn& operator=(const HostTurn&) = delete;
+
+ private:
+  qsizetype floorBefore_;
+  // The failed reads of each file the turn sets aside, when it began.
+  QList<quint64> failuresBefore_;
 };
 
 // The password the library opens the file at `path` with: that of a held
-// file of that path, else the library's password of the moment.
+// file of that path (the password named when it was held, even an empty
+// one), else the library's password of the moment.
 QString passwordToOpen(const QString& path);
 
 }  // namespace zevaro::database

@@ -175,12 +175,15 @@ int MainWindow::finish(const QString& status) {
 
 std::optional<int> MainWindow::start() {
   const bool automatic = isAutomatic(request_);
-  // No earlier run's status stays in the result file; the rest of what the
-  // caller keeps there stays as it is.
+  // Nothing an earlier run wrote stays in the result file (its status, the
+  // report action's patient, figures and status line), whatever this run's
+  // action and however it ends; the rest of what the caller keeps there stays
+  // as it is.
   resultFile_ =
       request_.resultFile.isEmpty() ? stateFolder() + QStringLiteral("result.txt") : request_.resultFile;
   QDir().mkpath(QFileInfo(resultFile_).absolutePath());
-  ClearResult(resultFile_, {QStringLiteral("STATUS")}, false);
+  ClearResult(resultFile_, {QStringLiteral("STATUS"), QStringLiteral("PATIENT"), QStringLiteral("DATA")},
+              true);
   if (!request_.log.isEmpty()) {
     common::library().bTraceOn = true;
     common::WriteTrace(QStringLiteral("init"));
@@ -422,9 +425,6 @@ QString MainWindow::DoReport(const QString& databasePath, const QString& reportF
   }
   database::PatientRecord patient;
   const int patientRead = database::db_GetPatient(databasePath, patient);
-  // The sections this action writes are written anew; the caller's other
-  // content of the file stays.
-  ClearResult(resultFile_, {QStringLiteral("PATIENT"), QStringLiteral("DATA")}, true);
   // The readings of a file that does not open or cannot be read are unknown:
   // the caller gets the failure alone, no "NEIN", no empty names, no count.
   long readings = 0;

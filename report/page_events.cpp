@@ -5,7 +5,6 @@
 #include "platform/automation/late_binding.h"
 #include "platform/printer/page_units.h"
 #include "platform/printer/printer.h"
-#include "platform/ui/ui_service.h"
 #include "report/report_control.h"
 
 namespace zevaro::report {
@@ -36,12 +35,12 @@ void call(Printer* vsp, qint32 id, const QVariantList& args) {
 }  // namespace
 
 void Report::connectPageEvents() {
-  connect(vsp_, &Printer::StartDocEvent, this, [this] { PageStarted = true; });     // 20
-  connect(vsp_, &Printer::Working, this, [] { ui::ui().processPendingEvents(); });  // 22
-  connect(vsp_, &Printer::NewPageEvent, this, [this] { PageStarted = true; });      // 27
-  connect(vsp_, &Printer::BeforeFooter, this, &Report::onBottomRule);               // 28
-  connect(vsp_, &Printer::AfterHeader, this, &Report::onPageRule);                  // 29
-  connect(vsp_, &Printer::AfterFooter, this, [this] {                               // 30
+  connect(vsp_, &Printer::StartDocEvent, this, [this] { PageStarted = true; });  // 20
+  connect(vsp_, &Printer::Working, this, [this] { pumpEvents(this); });          // 22
+  connect(vsp_, &Printer::NewPageEvent, this, [this] { PageStarted = true; });   // 27
+  connect(vsp_, &Printer::BeforeFooter, this, &Report::onBottomRule);            // 28
+  connect(vsp_, &Printer::AfterHeader, this, &Report::onPageRule);               // 29
+  connect(vsp_, &Printer::AfterFooter, this, [this] {                            // 30
     automation::setById(vsp_, Printer::dispatchTable(), kMarginRight, QStringLiteral("20mm"));
     if (footerMarginLeft_) {
       automation::setById(vsp_, Printer::dispatchTable(), kMarginLeft, *footerMarginLeft_);

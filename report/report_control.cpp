@@ -582,6 +582,8 @@ void Report::setAction(short code) {
 void Report::setstatus(const QString& text) {
   status_ = text;
   markPropertyChanged(QStringLiteral("Status"));
+  // The host's handler opens files as the host names them, not as a run holds them.
+  const database::HostTurn host;
   emit StatusChanged(status_);
 }
 

@@ -11,6 +11,7 @@
 #include "common/text_routines.h"
 #include "database/connection.h"
 #include "database/data_range.h"
+#include "database/entry_file.h"
 #include "database/patient_reads.h"
 #include "database/patient_settings.h"
 #include "platform/automation/error_state.h"
@@ -150,7 +151,10 @@ short eventCount(qint64 value) {
 }  // namespace
 
 bool Report::pumpEvents(const QPointer<Report>& report) {
-  ui::ui().processPendingEvents();
+  {
+    const database::HostTurn host;
+    ui::ui().processPendingEvents();
+  }
   return !report.isNull() && (!report->running_ || *report->running_);
 }
 
@@ -206,7 +210,8 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   // patient of now, to its end: every page, statistics block and hidden chart
   // takes them from the run (patientFile, patientNumber). A name, password or
   // patient the host writes during the run (in an event the run lets
-  // through) counts from the next run.
+  // through) counts from the next run. The host's own code in those events
+  // opens files with the passwords it names (database::HostTurn).
   runFile_ = database::EntryFile::named(DatabaseName_);
   const database::HeldFile held(runFile_);
   const auto number = automation::cLng(PatientID_);
@@ -231,8 +236,10 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   const quint64 readFailuresAtStart = jet::readFailuresOf(file).count;
   QSet<const QObject*> chartsFailed = hiddenChartsThatFailed();
   const auto readFailed = [&](const QString& section) -> std::optional<QString> {
+    // The failed reads of the host's own controls in the events the run lets
+    // through are theirs, not the run's.
     const jet::ReadFailure failures = jet::readFailuresOf(file);
-    if (failures.count != readFailuresAtStart)
+    if (failures.count - held.hostReadFailures() != readFailuresAtStart)
       return unreadableDataText(file, section, failures.tables, failures.description);
     const QSet<const QObject*> failed = hiddenChartsThatFailed();
     const bool newly = !(failed - chartsFailed).isEmpty();
@@ -379,7 +386,10 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     automation::errorState().clear();
     short processed = eventCount(index + 1);
     short total = eventCount(highest);
-    emit progress(processed, total);
+    {
+      const database::HostTurn host;
+      emit progress(processed, total);
+    }
     if (!*alive) return false;
   }
 
@@ -396,6 +406,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     }
   }
   automation::errorState().clear();
+  const database::HostTurn host;
   emit OutputReady();
   return true;
 }

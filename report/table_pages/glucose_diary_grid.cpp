@@ -565,7 +565,7 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
     return {};
   }
   const jet::ReadFailure failures = jet::readFailuresOf(file.path);
-  if (failures.count != readFailuresBefore) {
+  if (failures.count - held.hostReadFailures() != readFailuresBefore) {
     // A grid of the readings before a damaged page would pass for the
     // period's: none is printed. A run fails on the same record; a call of
     // its own says it here.

@@ -386,6 +386,45 @@ TEST_F(TamrelprintTest, TheResultFileKeepsTheCallersOtherContent) {
   EXPECT_FALSE(outcome.result.contains("Status=OK"));
 }
 
+// Whatever the action and however it ends, what an earlier report action
+// wrote (its status line, the patient and the figures, of another patient
+// perhaps) does not stay beside this run's status; the caller's section does.
+TEST_F(TamrelprintTest, NoActionLeavesAnEarlierReportActionsFiguresInTheResultFile) {
+  const QByteArray caller = "[AUFTRAG]\r\nNummer=42\r\n";
+  const QByteArray earlier = "JA\r\n" + caller +
+                             "[PATIENT]\r\nNAME=Alt\r\nFIRST NAME=Alt\r\n[DATA]\r\nGLUCOSE=77\r\n"
+                             "[STATUS]\r\nStatus=OK\r\n";
+  const QString report = "/reportfile=" + dir.filePath("berichte.rpt");
+  const struct {
+    const char* what;
+    QStringList arguments;
+    const char* status;  // null: no status written
+  } cases[] = {
+      {"print", {"/db=" + db.path(), report, "/startdate=31122026", "/pdf=" + dir.filePath("x.pdf")}, "OK"},
+      {"report action without its report file",
+       {"/db=" + db.path(), "/action=report", "/reportfile=" + dir.filePath("fehlt.rpt")},
+       "Berichtsdatei"},
+      {"report action of no patient", {"/id=9", "/action=report", report}, "Patientenindex"},
+      {"unknown action", {"/db=" + db.path(), "/action=LOESCHEN"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      QFile file(resultFile);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(earlier);
+    }
+    const Outcome outcome = run(c.arguments + QStringList{"/nocfg=1", "/LANGDLL=de", "/file=" + resultFile});
+    EXPECT_TRUE(outcome.result.startsWith(QString::fromUtf8(caller))) << outcome.result.toStdString();
+    EXPECT_FALSE(outcome.result.contains("Alt"));
+    EXPECT_FALSE(outcome.result.contains("GLUCOSE"));
+    EXPECT_EQ(outcome.result.count("[STATUS]"), c.status ? 1 : 0) << outcome.result.toStdString();
+    if (c.status) {
+      EXPECT_TRUE(outcome.result.contains("[STATUS]\r\nStatus=" + QString::fromUtf8(c.status)));
+    }
+  }
+}
+
 TEST_F(TamrelprintTest, AResultFileThatCannotBeWrittenFailsTheRunOnStandardError) {
   QDir().mkpath(dir.filePath("ordner"));
   struct Case {

@@ -7,8 +7,10 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
+#include "common/installation_config.h"
 #include "fixtures/damaged_table.h"
 #include "platform/jet/sqlite_connection.h"
 #include "platform/printer/printer.h"
@@ -124,6 +126,133 @@ TEST_F(RunFileTest, AFileNamedDuringTheRunCountsFromTheNextRun) {
   EXPECT_EQ(report->bgHyper(), 300);
 }
 
+// The host names a file for its controls: path, password, patient and the
+// common database beside it.
+void nameFile(Report& control, const PatientDb& file) {
+  control.setDBPW(file.password());
+  control.setDatabaseName(file.path());
+  control.setPatientID(1);
+  control.setCommonDatabaseName(file.path());
+}
+
+// The patient's family name another report control of the host reads from
+// the file with the password; empty when the file does not open with it.
+QString patientOf(const QString& path, const QString& password) {
+  Report other;
+  other.setDBPW(password);
+  other.setDatabaseName(path);
+  other.setPatientID(1);
+  return other.ReportPatient.name;
+}
+
+// Whatever the event the host writes in (the entries' progress, the status
+// the run clears, a page started, a timer of its own that the run's waiting
+// lets run, the document being ready), the run prints the file of its start
+// alone and the next run the file written. Meanwhile another control of the
+// host reads the file named with its own password, and the run's file only
+// with the run's password if the host names that. The runs alternate between
+// A and B, so that each direction is run back to back.
+TEST_F(RunFileTest, WhatTheHostWritesInAnyEventOfARunCountsFromTheNextRun) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  // Statistics and standard day (its hidden analysis chart lets events run).
+  const QString definition = entry(16) + "|" + entry(12) + "|";
+  const QByteArray fileB = bytesOf(b.path());
+  ASSERT_TRUE(run(definition)) << report->status().toStdString();
+  const QString ofA = pdfText();
+  nameFile(*report, b);
+  ASSERT_TRUE(run(definition)) << report->status().toStdString();
+  const QString ofB = pdfText();
+  ASSERT_TRUE(ofB.contains("Beta") && ofB.contains("333")) << ofB.toStdString();
+  ASSERT_FALSE(ofB.contains("Muster"));
+
+  const PatientDb* printing = &b;
+  bool written = false;
+  bool readsOfOthers = true;
+  const auto write = [&] {
+    if (written) return;
+    written = true;
+    const PatientDb& other = printing == &db ? b : db;
+    if (readsOfOthers) {
+      EXPECT_EQ(patientOf(other.path(), other.password()), printing == &db ? "Beta" : "Muster");
+      EXPECT_EQ(patientOf(printing->path(), "not-the-password-1"), QString())
+          << "the run's password opens its file for the run alone";
+    }
+    nameFile(*report, other);
+  };
+  using Connect = std::function<QMetaObject::Connection()>;
+  const struct {
+    const char* event;
+    Connect connect;
+    bool readsOfOthers;
+  } events[] = {
+      {"progress of the first entry",
+       [&] { return QObject::connect(report.get(), &Report::progress, write); }, true},
+      {"progress of the last entry",
+       [&] {
+         return QObject::connect(report.get(), &Report::progress, [&](short& done, short& total) {
+           if (done > total) write();
+         });
+       },
+       true},
+      {"status cleared at the start",
+       [&] {
+         report->setstatus("vorher");
+         return QObject::connect(report.get(), &Report::StatusChanged, write);
+       },
+       true},
+      // The printing surface's page events reach the host straight from the
+      // surface: only what the run reads is checked there.
+      {"second page started",
+       [&] {
+         return QObject::connect(&report->vsp(), &zevaro::printer::Printer::NewPageEvent,
+                                 [&, pages = 0]() mutable {
+                                   if (++pages == 2) write();
+                                 });
+       },
+       false},
+      {"host's timer",
+       [&] {
+         QTimer::singleShot(0, report.get(), [&] {
+           if (report->running()) write();
+         });
+         return QMetaObject::Connection();
+       },
+       true},
+      {"document ready", [&] { return QObject::connect(report.get(), &Report::OutputReady, write); }, true},
+  };
+  for (const auto& e : events) {
+    SCOPED_TRACE(e.event);
+    written = false;
+    readsOfOthers = e.readsOfOthers;
+    const QMetaObject::Connection connection = e.connect();
+    const bool done = run(definition);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(done) << report->status().toStdString();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(pdfText(), printing == &db ? ofA : ofB) << "the file of the run's start alone";
+    printing = printing == &db ? &b : &db;
+  }
+  ASSERT_TRUE(run(definition)) << report->status().toStdString();
+  EXPECT_EQ(pdfText(), printing == &db ? ofA : ofB) << "the file written during the last run";
+  EXPECT_EQ(bytesOf(b.path()), fileB);
+}
+
+// A file opened with the installation's password (the host names none) is
+// read with it to the end of the run, whatever password the host names
+// during the run.
+TEST_F(RunFileTest, AFileOfTheInstallationsPasswordIsReadWithItToTheEnd) {
+  PatientDb installed(zevaro::common::configuredDefaultPassword());
+  installed.row("patdat", {{"pat_id", 1}, {"name", "Delta"}, {"firstname", "Dora"}, {"gender", 1}});
+  installed.glucose("3/4/2024", "08:00", 144);
+  report->setDBPW(QString());
+  report->setDatabaseName(installed.path());
+  const QString definition = entry(16) + "|" + entry(9) + "|";
+  ASSERT_TRUE(run(definition, [&] { nameFile(*report, b); })) << report->status().toStdString();
+  EXPECT_EQ(report->status(), QString());
+  const QStringList printed = allTexts();
+  EXPECT_TRUE(printed.join('\n').contains("Delta")) << printed.join('\n').toStdString();
+}
+
 TEST_F(RunFileTest, AFileThatCannotBeReadFailsTheRunAndIsNamed) {
   const QString definition = entry(16) + "|" + entry(12) + "|" + entry(9) + "|";
   const zevaro::testing::PageRange pages = zevaro::testing::fillGlucose(db, 600, "3/1/2024", 7);
@@ -190,6 +319,8 @@ TEST_F(RunFileTest, AFileThatCannotBeReadFailsTheRunAndIsNamed) {
 
 TEST_F(RunFileTest, ASecondRunRefusedDuringARunLeavesTheFirstRunsStatus) {
   const QString definition = entry(16) + "|" + entry(16) + "|";
+  ASSERT_TRUE(run(definition)) << report->status().toStdString();
+  const int pages = report->vsp().pageCount();
   bool refused = false;
   const auto second = [&] {
     refused = !report->CreateReport();
@@ -197,6 +328,13 @@ TEST_F(RunFileTest, ASecondRunRefusedDuringARunLeavesTheFirstRunsStatus) {
   };
   ASSERT_TRUE(run(definition, second));
   EXPECT_TRUE(refused);
+  EXPECT_EQ(report->status(), QString());
+  // A header document would start a document under the run's as well.
+  ASSERT_TRUE(run(definition, [&] {
+    report->DrawHeader("Kopf", 1);
+    EXPECT_EQ(report->status(), "Es wird bereits ein Bericht erstellt.");
+  }));
+  EXPECT_EQ(report->vsp().pageCount(), pages) << "every page of the run";
   EXPECT_EQ(report->status(), QString());
 
   // A run that fails after the refusal keeps its own failure.
