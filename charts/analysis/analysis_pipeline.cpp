@@ -73,6 +73,8 @@ void AnalyzingChart::draw(short mode) {
     return;
   }
   SetGridParams();
+  // A caption is the analysis's own: one a print left behind is not the screen's.
+  if (mode == 0) gridParams_.caption.clear();
   // Any other target colour that is no colour value (the high byte neither 0
   // nor a system colour's) cannot fill the band: the screen shows none rather
   // than a black one.
