@@ -76,9 +76,12 @@ class LabChart : public automation::Control {
   Q_INVOKABLE void DrawGrid();
   // The last drawing or print could not read the values of its period (the
   // file did not open, a wrong password, a table the file lacks, a damaged
-  // page) or met values that are no weight (left out): it said so in the
-  // plot instead of showing a period without values or fewer of them.
+  // page): it said so in the plot instead of showing a period without values.
   bool readFailed() const { return readFailed_; }
+  // The last drawing or print read its period but met values that are no
+  // weight (a text a foreign file keeps): it left them out and said so in the
+  // plot. The file was read: a report prints the page.
+  bool valuesLeftOut() const { return valuesLeftOut_; }
   Q_INVOKABLE void PrintGrid(QObject* vsp);
   Q_INVOKABLE void PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                               const QVariant& lHm, bool NoGrid = false);
@@ -194,8 +197,6 @@ class LabChart : public automation::Control {
     std::vector<std::pair<double, double>> days;  // vdate, weight
     bool read = true;
     bool allNumbers = true;
-    // Every weight was read, and each is a number.
-    bool whole() const { return read && allNumbers; }
   };
   Weights readWeights(const QString& sql) const;
   // A stored weight as a number: 0 for an empty one, none for a value that
@@ -226,6 +227,7 @@ class LabChart : public automation::Control {
   double dYFactor_ = 0;
   bool loading_ = false;
   bool readFailed_ = false;
+  bool valuesLeftOut_ = false;
 
   quint32 BackColor_ = 0;
   qint32 ForeColor_ = 0;

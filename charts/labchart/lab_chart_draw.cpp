@@ -181,7 +181,8 @@ void LabChart::DrawGrid() {
   const Weights shown = readWeights(valueQuery());
   // Weights that could not be read, and values that are no weight, are said
   // in the plot rather than passed over.
-  readFailed_ = !all.whole() || !shown.whole();
+  readFailed_ = !all.read || !shown.read;
+  valuesLeftOut_ = !all.allNumbers || !shown.allNumbers;
   pic.setFillColor(colorLine_);
   pic.setFillStyle(canvas::kFillSolid);
   pic.setDrawWidth(2);
@@ -206,7 +207,7 @@ void LabChart::DrawGrid() {
   pic.setFillColor(0);
   pic.setFillStyle(canvas::kFillTransparent);
   pic.setDrawWidth(1);
-  if (readFailed_) {
+  if (readFailed_ || valuesLeftOut_) {
     pic.setCurrentX(20);
     pic.setCurrentY(950);
     pic.Print(common::entriesNotRead());

@@ -139,7 +139,8 @@ void LabChart::PrintGrid(QObject* vspObject) {
   vsp.setBrushStyle(brush);
 
   const Weights shown = readWeights(valueQuery());
-  readFailed_ = !all.whole() || !shown.whole();
+  readFailed_ = !all.read || !shown.read;
+  valuesLeftOut_ = !all.allNumbers || !shown.allNumbers;
   vsp.setPenColor(colorLine_);
   vsp.setPenWidth(2);
   if (axis) {
@@ -165,7 +166,7 @@ void LabChart::PrintGrid(QObject* vspObject) {
     }
   }
   vsp.setBrushColor(0);
-  if (readFailed_) {
+  if (readFailed_ || valuesLeftOut_) {
     vsp.setCurrentX(double(tx(20)));
     vsp.setCurrentY(double(tyValue(950)));
     vsp.setText(common::entriesNotRead());

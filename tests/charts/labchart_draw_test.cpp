@@ -111,7 +111,10 @@ TEST_F(LabChartTest, AnUnreadPeriodIsSaidInThePlotOnScreenAndOnPaper) {
     EXPECT_TRUE(saidOnScreen());
     EXPECT_TRUE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty());
     EXPECT_TRUE(saidOnPaper());
-    EXPECT_TRUE(chart->readFailed());
+    // A text in the weight column is read: it is left out, and the file is no failed read.
+    const bool text = std::string(c.name) == "text in a number column";
+    EXPECT_EQ(chart->readFailed(), !text);
+    EXPECT_EQ(chart->valuesLeftOut(), text);
     if (!c.mend) continue;
     c.mend();
     redraw();
@@ -148,7 +151,8 @@ TEST_F(LabChartTest, AWeightThatIsNoNumberIsLeftOutAndSaid) {
   db.dayInfo("3/5/2004", 75);
   db.execute(QStringLiteral("UPDATE day_info SET iWeight = '80,5' WHERE iWeight = 75"));
   const auto [shown, labels, dots, texts] = drawn();
-  EXPECT_TRUE(chart->readFailed());
+  EXPECT_FALSE(chart->readFailed());
+  EXPECT_TRUE(chart->valuesLeftOut());
   EXPECT_EQ(labels, numberLabels);
   ASSERT_EQ(shown.size(), numbers.size());
   for (qsizetype i = 0; i < shown.size(); ++i) {
