@@ -13,8 +13,8 @@
 #include "bpchart_fixture.h"
 #include "chart_fixture.h"
 #include "charts/framework/chart_control.h"
-#include "database/patient_settings.h"
 #include "charts/framework/chart_overlays.h"
+#include "database/patient_settings.h"
 #include "fixtures/damaged_table.h"
 #include "iggraph_fixture.h"
 #include "platform/automation/late_binding.h"
@@ -392,6 +392,17 @@ TEST(ChartReadFailures, EveryReaderOfADamagedTableSaysItAndDrawsNothingOfIt) {
   const auto pressure = [&](int type) {
     return showing({{"ShowPressure", on}, {"ChartTypeBP", type}, {"ShowIntakes", off}, {"bpAutoScale", off}});
   };
+  // The analysis chart's kinds (those without paper print nothing), on a
+  // fixed scale (its highest reading is a read of its own).
+  const auto analysis = [&](int kind) {
+    return showing({{"graphtype", kind},
+                    {"bgAutoScale", off},
+                    {"bgscalemax", 300},
+                    {"bgHypo", 70},
+                    {"bgHyper", 180},
+                    {"ShowInsulin1", on},
+                    {"ShowInsulin2", on}});
+  };
   const Reader readers[] = {
       {"pressure lines", "ZEVARO4OCX.bpChart", "pressure", pressure(0), printer<PressureChart>()},
       {"pressure bars", "ZEVARO4OCX.bpChart", "pressure", pressure(2), printer<PressureChart>()},
@@ -420,6 +431,29 @@ TEST(ChartReadFailures, EveryReaderOfADamagedTableSaysItAndDrawsNothingOfIt) {
        showing({{"ChartTypeIG", 0}, {"ShowActivities", on}}), printer<InsulinGraph>()},
       {"medication over insulin", "ZEVARO4OCX.IGGraph", "medicaldata",
        showing({{"ChartTypeIG", 0}, {"ShowMedicalData", on}}), printer<InsulinGraph>()},
+      {"analysis by hour", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(0), printer<AnalyzingChart>()},
+      {"analysis lows and highs by hour", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(1),
+       printer<AnalyzingChart>()},
+      {"analysis shares by hour", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(2),
+       printer<AnalyzingChart>()},
+      {"analysis therapy shares", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(3),
+       printer<AnalyzingChart>()},
+      {"analysis low shares", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(4),
+       printer<AnalyzingChart>()},
+      {"analysis high shares", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(5),
+       printer<AnalyzingChart>()},
+      {"analysis pie", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(6), nullptr},
+      {"analysis histogram", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(7),
+       printer<AnalyzingChart>()},
+      {"analysis weekday bars", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(8),
+       printer<AnalyzingChart>()},
+      {"analysis low and high shares", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(9),
+       printer<AnalyzingChart>()},
+      {"analysis insulin by hour", "ZEVARO4OCX.bgAnalyzingChart", "insulin", analysis(10),
+       printer<AnalyzingChart>()},
+      {"analysis insulin kinds by hour", "ZEVARO4OCX.bgAnalyzingChart", "insulin", analysis(11), nullptr},
+      {"analysis insulin pie", "ZEVARO4OCX.bgAnalyzingChart", "insulin", analysis(12), nullptr},
+      {"analysis weekday profiles", "ZEVARO4OCX.bgAnalyzingChart", "glucose", analysis(13), nullptr},
   };
   for (const Reader& reader : readers) {
     SCOPED_TRACE(reader.name);
@@ -444,23 +478,33 @@ TEST(ChartReadFailures, EveryReaderOfADamagedTableSaysItAndDrawsNothingOfIt) {
       std::pair<std::map<int, int>, QString> result{drawnOnScreen(*chart), chart->statusText()};
       zevaro::printer::Printer vsp;
       vsp.StartDoc();
-      reader.print(chart.get(), vsp);
+      if (reader.print) reader.print(chart.get(), vsp);
       vsp.EndDoc();
       return std::tuple(result.first, drawnOnPaper(vsp), result.second, chart->statusText());
     };
+    // The whole file first: the sound empty file is then drawn after the
+    // same earlier drawing as the damaged one.
+    const auto [wholeScreen, wholePaper, wholeSaid, wholePrintSaid] = drawFile(whole.path());
     const auto [emptyScreen, emptyPaper, emptySaid, emptyPrintSaid] = drawFile(empty.path());
     EXPECT_EQ(emptySaid, QString());
     EXPECT_EQ(emptyPrintSaid, QString());
-    const auto [wholeScreen, wholePaper, wholeSaid, wholePrintSaid] = drawFile(whole.path());
     EXPECT_EQ(wholeSaid, QString());
     EXPECT_FALSE(noMoreThan(wholeScreen, emptyScreen)) << "the entries are drawn from the whole file";
-    EXPECT_FALSE(noMoreThan(wholePaper, emptyPaper)) << "the entries are printed from the whole file";
+    if (reader.print) {
+      EXPECT_FALSE(noMoreThan(wholePaper, emptyPaper)) << "the entries are printed from the whole file";
+    }
 
     const auto [screen, paper, said, printSaid] = drawFile(damaged);
     EXPECT_EQ(said, kNotRead);
     EXPECT_EQ(printSaid, kNotRead);
     EXPECT_TRUE(noMoreThan(screen, emptyScreen));
     EXPECT_TRUE(noMoreThan(paper, emptyPaper));
+
+    // The mended file (the whole one named again) draws without the notice.
+    const auto [mendedScreen, mendedPaper, mendedSaid, mendedPrintSaid] = drawFile(whole.path());
+    EXPECT_EQ(mendedSaid, QString());
+    EXPECT_EQ(mendedPrintSaid, QString());
+    EXPECT_EQ(mendedScreen, wholeScreen);
   }
   zevaro::common::library().sDBPassword.clear();
 }
