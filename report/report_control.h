@@ -362,7 +362,16 @@ class Report : public automation::Control {
   ZEVARO_REPORT_PROPERTY(short, BackStyle, "BackStyle")
   ZEVARO_REPORT_PROPERTY(bool, SaveReport, nullptr)
   ZEVARO_REPORT_PROPERTY(QString, SaveFileName, nullptr)
-  ZEVARO_REPORT_PROPERTY(short, StatInterval, nullptr)
+  // The interval of the list analyses: the host's value, and the one the
+  // run's last list analysis used. Each list analysis of a run starts from
+  // the host's value, not from one an earlier entry read from its parameters.
+ public:
+  short StatInterval() const { return StatInterval_; }
+  void setStatInterval(short value) { StatInterval_ = hostStatInterval_ = value; }
+
+ private:
+  short StatInterval_ = 0;
+  short hostStatInterval_ = 0;
   ZEVARO_REPORT_PROPERTY(short, BorderStyle, "BorderStyle")
   ZEVARO_REPORT_PROPERTY(QString, ReportDef, nullptr)
   ZEVARO_REPORT_PROPERTY(short, ReportType, "ReportType")

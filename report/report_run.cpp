@@ -1,8 +1,10 @@
 // CreateReport: the run over the entries of the report definition.
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/event_codes.h"
 #include "common/language_text.h"
@@ -276,6 +278,13 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   vsp.set(kAction, Printer::kActionAbandon);
   const int paper = vsp.get(kPaperSize).toInt();
   if (paper != printer::kPaperA4 && paper != printer::kPaperLetter) vsp.set(kPaperSize, printer::kPaperA4);
+  // A page builder may set the paper size its page needs (the day pages take
+  // A4): the run puts back the host's paper size when it ends, so the next
+  // run starts from it and not from what this one's last entry left.
+  const int hostPaper = vsp_->PaperSize();
+  const auto restorePaper = qScopeGuard([&] {
+    if (*alive) vsp_->setPaperSize(hostPaper);
+  });
   // Every page of the document gets the same frame: the page rules are drawn
   // at the margins every page header sets. Every entry starts from this page
   // state, the first as any later one.
@@ -325,13 +334,23 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
         // The first element starts the document anew, which drops every tag
         // written before: a tag due before that start follows it instead.
         bool started = false, tagDue = false;
+        // A footer set while the page before is still empty (an entry
+        // without a page builder) would stand on that page too: a footer due
+        // before this entry's first page is set once that page has begun,
+        // worded as before it (the page count it names).
+        std::optional<QString> footerDue;
         for (const char step : std::string_view(row->steps)) {
           if (step == 'F') {
-            vsp.set(kFooter, footerText(title.value_or(QString()), row->type != 10, dateOfPrint));
+            const QString footer = footerText(title.value_or(QString()), row->type != 10, dateOfPrint);
+            if (index > 0 && !started)
+              footerDue = footer;
+            else
+              vsp.set(kFooter, footer);
           } else if (step == 'P') {
             vsp.call(index == 0 ? kStartDoc : kNewPage);
             if (!*alive) return false;
             started = true;
+            if (footerDue) vsp.set(kFooter, *std::exchange(footerDue, std::nullopt));
             if (tagDue) writeTag();
           } else if (step == 'T' && title) {
             tagDue = index == 0 && !started;
@@ -341,8 +360,9 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
         if (row->type == 42 || row->type == 43) {
           const QString value = common::ParseParameter(QStringLiteral("StatInterval"),
                                                        row->type == 42 ? ParameterBG_ : ParameterBP_);
-          const auto interval = readWholeNumber(value);
-          if (interval) setStatInterval(*interval);
+          // The entry's own interval, else the host's: never one an earlier
+          // list analysis read from its parameter text.
+          StatInterval_ = readWholeNumber(value).value_or(hostStatInterval_);
         }
         const PageBuilder builder =
             row->builder ? pageBuilder(QString::fromLatin1(row->builder)) : PageBuilder();

@@ -3,6 +3,7 @@
 // what they drew.
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <functional>
 
 #include "platform/printer/page_units.h"
 #include "report_fixture.h"
@@ -202,6 +203,75 @@ TEST_F(EntryOrderTest, LegendsNameOnlyWhatTheChartDrew) {
   const QString course = pageTexts(19);
   EXPECT_TRUE(course.contains("Puls (1/min)")) << course.toStdString();
   EXPECT_TRUE(texts(0).contains("Puls")) << "the legend's pulse";
+}
+
+// A run prints, page for page, what each of its entries prints alone on a
+// new control, also as the next run of a control whose run before left
+// settings of its own: a day page's A4 on a host's Letter paper, the interval
+// a glucose list analysis read from its parameters, a footer of an entry
+// that follows a page without a page builder.
+TEST_F(EntryOrderTest, ARunPrintsEachEntryAsAloneWhateverRanOrPrintedBefore) {
+  const auto letter = [](Report& control) { control.vsp().setPaperSize(zevaro::printer::kPaperLetter); };
+  const auto glucoseInterval = [](Report& control) {
+    control.setParameterBG(QStringLiteral("ShowBars=1|StatInterval=2"));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Report&)> host;
+    QList<int> before;  // the run before, on the same control
+    QList<int> run;
+  };
+  const Case cases[] = {
+      {"Letter paper after the day pages", letter, {10}, {5, 10, 16}},
+      {"the pressure list after the glucose list", glucoseInterval, {42}, {43, 42, 43}},
+      {"an entry with a footer after one without a page builder", {}, {}, {0, 5, 3, 46, 50, 42, 51, 16}},
+  };
+  // The page number's place follows its digits.
+  static const QRegularExpression pageNumber(QStringLiteral("^4 \\d+,(\\d+ .*'Seite #')"));
+  const auto pagesOf = [&](Report& control, const QList<int>& types) {
+    QString definition;
+    for (const int type : types) definition += entry(type);
+    control.setReportDef(definition);
+    control.CreateReport();
+    QList<QStringList> pages;
+    for (int page = 0; page < control.vsp().pageCount(); ++page) {
+      QStringList lines;
+      for (const PageOp& op : control.vsp().pageOps(page))
+        lines << opLine(op).replace(pageNumber, QStringLiteral("4 \\1"));
+      pages << lines;
+    }
+    return pages;
+  };
+  const auto newControl = [&](const Case& c) {
+    auto control = std::make_unique<Report>();
+    hostSettings(*control);
+    if (c.host) c.host(*control);
+    return control;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<QStringList> alone;
+    QList<int> owners;
+    for (const int type : c.run) {
+      const auto control = newControl(c);
+      const QList<QStringList> own = pagesOf(*control, {type});
+      alone += own;
+      for (qsizetype page = 0; page < own.size(); ++page) owners << type;
+    }
+    const auto control = newControl(c);
+    if (!c.before.isEmpty()) pagesOf(*control, c.before);
+    const QList<QStringList> together = pagesOf(*control, c.run);
+    ASSERT_EQ(together.size(), alone.size());
+    for (qsizetype page = 0; page < alone.size(); ++page) {
+      if (together[page] == alone[page]) continue;
+      qsizetype op = 0;
+      while (op < alone[page].size() && op < together[page].size() && alone[page][op] == together[page][op])
+        ++op;
+      ADD_FAILURE() << "page " << page + 1 << " (type " << owners[page]
+                    << "): " << together[page].value(op, QStringLiteral("nothing")).toStdString()
+                    << " instead of " << alone[page].value(op, QStringLiteral("nothing")).toStdString();
+    }
+  }
 }
 
 }  // namespace

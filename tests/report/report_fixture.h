@@ -157,14 +157,21 @@ class VariedDaysReportTest : public ShippedPackReportTest {
                         {"bPumpBatteryChanged", false},
                         {"bPumpNeedleChanged", true}});
     db.doctor("3/2/2024", "10:00", 1);
-    // The host hands over the patient's pressure targets, as the quick print
-    // program does, and leaves the rapid insulin out of the figures.
-    report->setbpSysTargetFrom(100);
-    report->setbpSysTargetUntil(135);
-    report->setbpDiaTargetFrom(60);
-    report->setbpDiaTargetUntil(85);
-    report->setShowInsulinRapid(false);
-    report->setShowDateOfPrint("");
+    hostSettings(*report);
+  }
+
+  // The host hands over the patient and the patient's pressure targets, as
+  // the quick print program does, and leaves the rapid insulin out of the
+  // figures.
+  void hostSettings(Report& control) const {
+    control.setDatabaseName(db.path());
+    control.setPatientID(1);
+    control.setbpSysTargetFrom(100);
+    control.setbpSysTargetUntil(135);
+    control.setbpDiaTargetFrom(60);
+    control.setbpDiaTargetUntil(85);
+    control.setShowInsulinRapid(false);
+    control.setShowDateOfPrint("");
   }
 };
 
