@@ -335,6 +335,10 @@ TEST(ChartReadFailures, ANoticeIsAboutTheChartsOwnDrawing) {
     ASSERT_TRUE(ran) << "the print let no messages run";
     EXPECT_EQ(another->statusText(), kNotRead);
     EXPECT_EQ(chart->statusText(), QString());
+  }
+  zevaro::common::library().sDBPassword.clear();
+}
+
 // What a drawing put on the screen: its operations by kind and the icons it
 // placed over the picture.
 std::map<int, int> drawnOnScreen(ChartControl& chart) {
