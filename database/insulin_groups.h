@@ -50,6 +50,15 @@ inline constexpr const char* kRapid = "IIf(insulin.rapid<>0, IIf(insulin.bolusie
 inline constexpr const char* kBolusAndRapid =
     "IIf(insulin.rapid<>0, IIf(insulin.bolusie>0, insulin.bolusie, 0), IIf(insulin.event=77 OR "
     "insulin.event>=114, 0, IIf(insulin.bolusie>0, insulin.bolusie, 0)))";
+// The pump table's amounts (insulinpump.amount, insulinpump.event) follow the
+// rule of the bolus column of an entry not marked rapid: a pump rate's amount
+// is basal, any other amount bolus.
+inline constexpr const char* kPumpBolus =
+    "IIf(insulinpump.event=77 OR insulinpump.event>=114, 0, IIf(insulinpump.amount>0, insulinpump.amount, "
+    "0))";
+inline constexpr const char* kPumpBasal =
+    "IIf(insulinpump.event=77 OR insulinpump.event>=114, IIf(insulinpump.amount>0, insulinpump.amount, 0), "
+    "0)";
 // Every unit of the row.
 inline constexpr const char* kAll =
     "(IIf(insulin.bolusie>0, insulin.bolusie, 0) + IIf(insulin.basalie>0, insulin.basalie, 0))";

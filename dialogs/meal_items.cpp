@@ -65,7 +65,7 @@ QVariant MealItems::GetCellText(const QVariant& bookmark, int column) const {
   const float amount = amountOf(item, column);
   if (amount < 0) return QStringLiteral("-");
   if (column == 3) return amount;
-  return automation::oleFormat(double(amount), QStringLiteral("0.0"));
+  return automation::oleFormat(amount, QStringLiteral("0.0"));
 }
 
 bool MealItems::SetCellValue(const QVariant& bookmark, int column, const QVariant& entered) {
@@ -168,7 +168,7 @@ MealItems::Total MealItems::columnTotal(int column, const database::PatientSetti
   total.exceeded = maximum > 0 && static_cast<float>(sum + other) > static_cast<float>(maximum);
   const float day = sum + other;
   total.text = day == std::floor(day) ? automation::cStr(QVariant(day)).valueOr(QString())
-                                      : automation::oleFormat(double(day), QStringLiteral("0.0"));
+                                      : automation::oleFormat(day, QStringLiteral("0.0"));
   return total;
 }
 

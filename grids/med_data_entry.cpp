@@ -86,7 +86,7 @@ QVariant MedDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const MedicationRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
   if (const auto text = sharedCellText(*row, column, kShared, saveFile().path)) return *text;
-  if (column == kAmount) return oleFormat(double(row->value), QStringLiteral("0.0"));
+  if (column == kAmount) return oleFormat(row->value, QStringLiteral("0.0"));
   if (column == kMarker) return QString();
   return {};
 }

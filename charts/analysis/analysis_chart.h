@@ -465,8 +465,6 @@ class AnalyzingChart : public ChartControl {
   };
   std::vector<HourSeries> hourSeries() const;
   database::HourlyStats hourSeriesStats(const HourSeries& series) const;
-  // Hours of the daily time window, over midnight included.
-  qint16 windowHours() const;
 
   // Paper branches; false when the branch ended early.
   bool PrintHourGlucose(printer::Printer& vsp, const QString& unit, const QString& smode);

@@ -1,10 +1,12 @@
 // Insulin and meals by hour of the day: the hourly shares of each series
 // (10, 11) and the pie of the hourly averages (12).
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "charts/analysis/analysis_chart.h"
 #include "charts/analysis/analysis_queries.h"
+#include "charts/framework/chart_units.h"
 #include "common/language_text.h"
 #include "database/connection.h"
 #include "database/sql_statistics.h"
@@ -119,47 +121,42 @@ void AnalyzingChart::PrintHourInsulinStats(printer::Printer& vsp) {
   setBusy(false);
 }
 
-qint16 AnalyzingChart::windowHours() const {
-  // The hours of the window, counted round the clock when it runs over
-  // midnight: never 0 and never negative.
-  const int from = automation::oleToTime(TimeFrom_).hour();
-  const int until = automation::oleToTime(TimeUntil_).hour();
-  return qint16(((until - from + 24) % 24) + 1);
-}
-
 void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
   setBusy(true);
-  const qint16 hours = windowHours();
+  // Each slice is its series' units (or bread units) a day of the period
+  // within the time window, so that the insulin slices hold every unit given
+  // once and their shares are the shares of the units.
+  const double days = std::max<qint16>(periodDayCount(datefrom_, DateUntil_), 1);
   const std::optional<qint16> who = patient();
   QList<qint32> values;
   QStringList labels;
   QList<quint32> colors;
   bool failed = false;
-  // The sum of a query's hourly averages per hour of the window; 0 when an
-  // average is empty. A query that does not open fails the whole pie: the
-  // shares of the other series alone would misstate every slice.
-  const auto perHour = [&](const QString& sql) -> qint32 {
+  // The sum of a query's hourly sums a day; 0 when a sum is empty. A query
+  // that does not open fails the whole pie: the shares of the other series
+  // alone would misstate every slice.
+  const auto perDay = [&](const QString& sql) -> qint32 {
     if (sql.isEmpty()) return 0;
     jet::Recordset* rows = analysis::openRows(sql);
     if (!rows) {
       failed = true;
       return 0;
     }
-    const int average = rows->FieldIndex(QStringLiteral("iAvgValue"));
+    const int total = rows->FieldIndex(QStringLiteral("iSUMValue"));
     double sum = 0;
     bool empty = false;
     for (; !rows->isEOF(); rows->MoveNext()) {
-      const std::optional<double> v = analysis::fieldNumber(*rows, average);
+      const std::optional<double> v = analysis::fieldNumber(*rows, total);
       if (!v) empty = true;
       sum += v.value_or(0);
     }
     database::objRecordset().reset();
     if (empty) return 0;
     // Sums beyond any dose (a damaged file) stay within the slice values.
-    return canvas::clampedInt(automation::roundHalfEven(sum / hours), INT_MIN, INT_MAX, 0);
+    return canvas::clampedInt(automation::roundHalfEven(sum / days), INT_MIN, INT_MAX, 0);
   };
   const auto add = [&](const QString& sql, const QString& label, quint32 color) {
-    values << perHour(sql);
+    values << perDay(sql);
     labels << label;
     colors << color;
   };
@@ -168,8 +165,11 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
                                                    QString(), Days_)
                : QString();
   };
-  if (ShowInsulin1_) add(insulin(0), QStringLiteral("Insulin1"), colorInsulin1_);
-  if (ShowInsulin2_) add(insulin(1), QStringLiteral("Insulin2"), colorInsulin2_);
+  // The bolus colour's slice holds the bolus column given as bolus, rapid
+  // boluses and the pump's boluses included; the basal colour's slice the
+  // basal group with the pump's rates.
+  if (ShowInsulin1_) add(insulin(11), QStringLiteral("Insulin1"), colorInsulin1_);
+  if (ShowInsulin2_) add(insulin(12), QStringLiteral("Insulin2"), colorInsulin2_);
   if (ShowIntakes_) {
     // The meals of the chart's patient, like the insulin.
     const QString sql = who ? database::SQL_BEValuePerHour(*who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,

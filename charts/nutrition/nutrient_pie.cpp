@@ -71,7 +71,7 @@ void NutritionAnalysis::pieMouseMove(double x, double y) {
   for (const auto& tip : tips) {
     if (colour != qint64(tip.colour)) continue;
     if (const auto text =
-            common::loadres(tip.text, {automation::oleFormat(double(tip.total), QStringLiteral("0.0"))}))
+            common::loadres(tip.text, {automation::oleFormat(tip.total, QStringLiteral("0.0"))}))
       tooltip_->setText(*text);
     shown = true;
     break;

@@ -198,11 +198,9 @@ QVariant NutritionAnalysis::GetCellText(const QVariant& bookmark, int column) co
   const NutrientGridRow& r = gridRows_[row];
   switch (column) {
     case 1:
-      return r.amount > 0 ? automation::oleFormat(double(r.amount), QStringLiteral("0.0"))
-                          : QStringLiteral("-");
+      return r.amount > 0 ? automation::oleFormat(r.amount, QStringLiteral("0.0")) : QStringLiteral("-");
     case 2:
-      return r.maximum >= 0 ? automation::oleFormat(double(r.maximum), QStringLiteral("0.0"))
-                            : QStringLiteral("-");
+      return r.maximum >= 0 ? automation::oleFormat(r.maximum, QStringLiteral("0.0")) : QStringLiteral("-");
     case 4:
       return r.text;
     default:

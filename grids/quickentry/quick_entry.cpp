@@ -452,7 +452,7 @@ QVariant QuickEntry::GetCellText(const QVariant& bookmark, int column) const {
       return oleFormat(sum, QStringLiteral("0.0"));
     }
     case kBreadUnits:
-      return row->breadunits > 0 ? oleFormat(double(row->breadunits), QStringLiteral("0.0")) : QString();
+      return row->breadunits > 0 ? oleFormat(row->breadunits, QStringLiteral("0.0")) : QString();
     case kSport:
       return row->sport > 0 ? QString::number(row->sport) : QString();
     case kSystolic:

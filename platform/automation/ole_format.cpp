@@ -64,15 +64,16 @@ bool isNumberMask(const QString& mask) {
 // ---- numbers ----
 
 // The decimal digits of |value| rounded to `decimals` places, halves away
-// from zero, worked on the 15-significant-digit decimal form of the double.
+// from zero, worked on the decimal form of `significant` digits (15 for a
+// double, 7 for a single).
 struct DecimalDigits {
   QString integer;   // without leading zeros, may be empty
   QString fraction;  // exactly `decimals` digits
 };
 
-DecimalDigits decimalDigits(double value, int decimals, int extraExponent) {
-  // "d.dddddddddddddde+XX": 15 significant digits.
-  const QString scientific = QString::number(std::fabs(value), 'e', 14);
+DecimalDigits decimalDigits(double value, int decimals, int extraExponent, int significant) {
+  // "d.dddddddddddddde+XX": the significant digits.
+  const QString scientific = QString::number(std::fabs(value), 'e', significant - 1);
   const qsizetype e = scientific.indexOf(u'e');
   QString digits = scientific.left(1) + scientific.mid(2, e - 2);
   int pointPosition = scientific.mid(e + 1).toInt() + 1 + extraExponent;
@@ -120,7 +121,7 @@ QString groupDigits(const QString& digits, const QString& separator) {
   return grouped;
 }
 
-QString formatNumber(double value, const QString& mask) {
+QString formatNumber(double value, const QString& mask, int significant) {
   const LocaleConventions& locale = LocaleConventions::current();
   const std::vector<MaskToken> tokens = tokenize(mask, QStringLiteral("0#.,%"));
   // Where the placeholders are: integer part before the first ".", fraction after.
@@ -142,7 +143,7 @@ QString formatNumber(double value, const QString& mask) {
     }
   }
   const int decimals = static_cast<int>(fractionPlaceholders.size());
-  DecimalDigits digits = decimalDigits(value, decimals, percent ? 2 : 0);
+  DecimalDigits digits = decimalDigits(value, decimals, percent ? 2 : 0, significant);
 
   // At least as many integer digits as there are placeholders from the first "0" on.
   const qsizetype firstZero = integerPlaceholders.indexOf(u'0');
@@ -286,7 +287,10 @@ QString oleFormat(const QVariant& value, const QString& mask) {
   if (!isNamedDateFormat(mask) && isNumberMask(mask)) {
     const Conversion<double> number = cDbl(value);
     if (!number) return isText ? value.toString() : QString();
-    return formatNumber(number.value(), mask);
+    // A single is written from its own decimal form: 4.95 held as a single
+    // is 4.9499998... in binary and shows as 5.0 with one decimal.
+    const bool single = value.metaType().id() == QMetaType::Float;
+    return formatNumber(number.value(), mask, single ? 7 : 15);
   }
   const Conversion<OleDate> date = cDate(value);
   if (!date) return isText ? value.toString() : QString();

@@ -11,7 +11,8 @@
 // one, "." the locale's decimal separator, "," between digits the locale's
 // group separator, "%" the value times 100 followed by "%". Rounding is to
 // the nearest shown digit with halves away from zero, taken on the decimal
-// value of 15 significant digits (16.65 gives "16.7").
+// value of 15 significant digits (16.65 gives "16.7"), of 7 for a value held
+// as a single (a float 4.95 gives "5.0").
 //
 // Date masks: d, dd (day), ddd, dddd (weekday name, abbreviated or full),
 // ddddd (short date), m, mm (month), mmm, mmmm (month name), yy, yyyy, y (day

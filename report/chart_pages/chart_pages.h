@@ -47,8 +47,9 @@ QString text(int number, const QStringList& inserts = {});
 // hatch in the outline colour) in Windows colour values.
 QImage circleSymbol(quint32 color);
 QImage squareSymbol(quint32 fill, quint32 outline, bool hatch = false);
-// A number formatted "0.0" (half away from zero, as the number formats do).
-QString oneDecimal(double value);
+// A number formatted "0.0" (half away from zero on its decimal value, as the
+// number formats do; a single is taken as a single).
+QString oneDecimal(const QVariant& value);
 // A number as a plain text with the decimals it has (a single-precision
 // figure, "12,5" or "12"), in the locale's decimal sign.
 QString plainNumber(double value);

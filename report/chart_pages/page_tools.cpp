@@ -56,7 +56,7 @@ QString text(int number, const QStringList& inserts) {
   return common::loadres(number, inserts).value_or(QString());
 }
 
-QString oneDecimal(double value) {
+QString oneDecimal(const QVariant& value) {
   return automation::oleFormat(value, QStringLiteral("0.0"));
 }
 

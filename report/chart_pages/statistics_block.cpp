@@ -132,7 +132,8 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
       break;
     }
     case 2: {
-      const double total = double(work.sBolusTotal) + work.sBasalTotal + work.sRapidTotal;
+      // A single, as its parts: shown from its own decimal form.
+      const float total = work.sBolusTotal + work.sBasalTotal + work.sRapidTotal;
       if (!(total > 0)) return 0;
       block.heading(1062);
       block.row(3015, {oneDecimal(total)});

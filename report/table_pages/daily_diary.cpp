@@ -58,7 +58,7 @@ QString text(int number) {
 }
 
 QString amount(float value) {
-  return value > 0 ? automation::oleFormat(double(value), QStringLiteral("0.0")) : QString();
+  return value > 0 ? automation::oleFormat(value, QStringLiteral("0.0")) : QString();
 }
 
 QString glucoseText(double mgdl, uchar unit) {

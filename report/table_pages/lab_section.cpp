@@ -74,7 +74,7 @@ QString limitText(float limit, const database::LabDefinition& d, const QString& 
   if (limit == -1) return QStringLiteral("     ");
   if (d.displayunit == 0 && d.unit != 0) return common::mgr(double(limit));
   if (d.displayunit == 1 && d.unit != 1) return common::mmol(double(limit));
-  return automation::oleFormat(double(limit), format);
+  return automation::oleFormat(limit, format);
 }
 
 QString valueText(double value, const database::LabDefinition& d, const QString& format) {

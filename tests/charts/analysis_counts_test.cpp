@@ -35,32 +35,44 @@ void onlySeries(AnalyzingChart* chart, std::initializer_list<const char*> shown)
 }
 
 TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsAndThePumpAndAFailedQuerySaysSo) {
-  const auto injection = [&](int patient, const char* time, double bolus, double basal) {
+  const auto injection = [&](int patient, const char* date, const char* time, double bolus, double basal,
+                             bool rapid = false) {
     db.row("insulin", {{"pat_id", patient},
-                       {"vdate", PatientDb::date("3/2/2004")},
+                       {"vdate", PatientDb::date(date)},
                        {"vtime", PatientDb::time(time)},
                        {"bolusie", bolus},
                        {"basalie", basal},
-                       {"rapid", false}});
+                       {"rapid", rapid}});
   };
-  injection(1, "08:00", 6, 0);
-  injection(1, "08:30", 4, 2);
-  injection(2, "09:00", 10, 0);  // another patient's
-  // The pump table has no patient column: its entries belong to the file.
-  db.row("insulinpump", {{"vdate", PatientDb::date("3/2/2004")},
-                         {"vtime", PatientDb::time("09:15")},
-                         {"amount", 4.0},
-                         {"type", 1}});
+  injection(1, "3/1/2004", "08:00", 6, 0);
+  injection(1, "3/2/2004", "08:30", 4, 2);
+  injection(1, "3/2/2004", "09:40", 2, 0, true);
+  injection(2, "3/2/2004", "09:00", 10, 0);  // another patient's
+  // The pump table has no patient column: its entries belong to the file. A
+  // pump bolus counts with the boluses, a profile rate with the basal units.
+  const struct {
+    const char* time;
+    double amount;
+    QVariant event;
+  } pump[] = {{"09:15", 6.0, QVariant()}, {"09:20", 4.0, 114}};
+  for (const auto& p : pump)
+    db.row("insulinpump", {{"vdate", PatientDb::date("3/2/2004")},
+                           {"vtime", PatientDb::time(p.time)},
+                           {"amount", p.amount},
+                           {"type", 1},
+                           {"event", p.event}});
   set(chart.get(), "graphtype", 12);
   onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
   set(chart.get(), "PatientID", 1);
+  set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+  set(chart.get(), "DateUntil", PatientDb::date("3/2/2004"));
   set(chart.get(), "TimeFrom", PatientDb::time("08:00"));
   set(chart.get(), "TimeUntil", PatientDb::time("09:59"));
   redraw();
-  // All insulin: hour 8 averages 6 (6 + 0, 4 + 2), the pump's hour 9 is 4:
-  // 10 over the window's 2 hours. Bolus: the bolus units of both entries,
-  // 5 a dose, over 2 hours: 2.5, halves to even.
-  EXPECT_EQ(texts(chart->graph()), (QStringList{"71 %  Insulin1 (5) ", "29 %  Insulin2 (2) "}));
+  // Every unit given in one slice, a day of the period's two days: the bolus
+  // colour holds 6 + 4, the rapid 2 and the pump bolus 6 (9 a day), the basal
+  // colour the 2 basal units and the profile rate's 4 (3 a day).
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"75 %  Insulin1 (9) ", "25 %  Insulin2 (3) "}));
   EXPECT_EQ(chart->statusText(), QString());
 
   // A series whose entries cannot be read leaves no pie behind, and the
@@ -181,10 +193,12 @@ TEST_F(AnalysisTest, ReadingsBeyondSixteenBitsAndHugeDosesKeepTheirClassAndShare
   }
   set(chart.get(), "graphtype", 12);
   onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
+  set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+  set(chart.get(), "DateUntil", PatientDb::date("3/2/2004"));
   redraw();
-  // The huge basal dose holds the largest slice value; the bolus alone is 48
-  // over the 24 hours of the day.
-  EXPECT_EQ(texts(chart->graph()), (QStringList{"100 %  Insulin1 (2147483647) ", "0 %  Insulin2 (2) "}));
+  // The huge basal dose holds the largest slice value; the bolus is 48 over
+  // the period's 2 days.
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"0 %  Insulin1 (24) ", "100 %  Insulin2 (2147483647) "}));
 }
 
 TEST_F(AnalysisTest, TheTargetBandOfANewChartShowsPaleAndTheStoredColourStays) {

@@ -131,7 +131,7 @@ TEST_F(AnalysisTest, HourlyInsulinSharesStandSideBySideAndPaperPrintsWhatTheScre
   EXPECT_NEAR((rapid[0].x1 - chart->gridParams().box.left) / perMinute - 144, 720, 0.5);
 }
 
-TEST_F(AnalysisTest, TheInsulinPieDividesByTheHoursOfTheWindowAlsoOverMidnightAndKeepsToThePatient) {
+TEST_F(AnalysisTest, TheInsulinPieShowsBreadUnitsADayOfTheWindowAlsoOverMidnightAndKeepsToThePatient) {
   db.row("intakes", {{"pat_id", 1},
                      {"vdate", PatientDb::date("3/2/2004")},
                      {"vtime", PatientDb::time("23:00")},
@@ -144,11 +144,13 @@ TEST_F(AnalysisTest, TheInsulinPieDividesByTheHoursOfTheWindowAlsoOverMidnightAn
   set(chart.get(), "ShowInsulin1", false);
   set(chart.get(), "ShowInsulin2", false);
   set(chart.get(), "PatientID", 1);
+  set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+  set(chart.get(), "DateUntil", PatientDb::date("3/2/2004"));
   set(chart.get(), "TimeFrom", PatientDb::time("22:00"));
   set(chart.get(), "TimeUntil", PatientDb::time("01:59"));
   redraw();
-  // One hour with an average of 8 bread units over a window of 4 hours.
-  EXPECT_EQ(texts(chart->graph()), QStringList{"100 %  BE (2) "});
+  // The patient's 8 bread units in the window over the period's 2 days.
+  EXPECT_EQ(texts(chart->graph()), QStringList{"100 %  BE (4) "});
 }
 
 TEST_F(AnalysisMouseTest, TheReadingUnderThePointerIsReportedShownInATipAndEditedOnAClick) {

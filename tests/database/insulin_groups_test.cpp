@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 #include "database/connection.h"
 #include "database/diary_table.h"
@@ -25,6 +27,7 @@ using testing::ReaderDb;
 using zevaro::testing::everyInsulinCase;
 using zevaro::testing::InsulinCase;
 using zevaro::testing::kFirstInsulinDay;
+using zevaro::testing::PatientDb;
 
 constexpr int kGroups[] = {1, 2, 3};  // bolus, basal, rapid
 constexpr double kTolerance = 1e-4;
@@ -207,6 +210,43 @@ TEST_F(InsulinGroupsTest, DailySumsHoldTheDaysUnitsByGroup) {
     EXPECT_NEAR(day[1], c.basalUnits(), kTolerance) << c.date().toStdString();
     EXPECT_NEAR(day[2], c.rapidUnits(), kTolerance) << c.date().toStdString();
   }
+}
+
+// The two halves of the units given (the analysis chart's insulin pie): the
+// bolus column given as bolus with the rapid boluses and the pump's boluses,
+// and the basal group with the pump's rates; together every unit once.
+TEST_F(InsulinGroupsTest, TheTwoHalvesOfTheUnitsGivenHoldEveryUnitOnce) {
+  const struct {
+    QVariant event;
+    double amount;
+    bool rate;
+  } pump[] = {{QVariant(), 4, false}, {110, 2.5, false}, {113, 1, false}, {77, 0.8, true},
+              {114, 1.2, true},       {116, 0.6, true},  {75, 0, false},  {115, -1, true}};
+  double pumpBolus = 0, pumpBasal = 0;
+  for (const auto& p : pump) {
+    db.row(QStringLiteral("insulinpump"), {{"vdate", PatientDb::date("1/5/2024")},
+                                           {"vtime", PatientDb::time("10:00")},
+                                           {"amount", p.amount},
+                                           {"type", 1},
+                                           {"event", p.event}});
+    (p.rate ? pumpBasal : pumpBolus) += std::max(p.amount, 0.0);
+  }
+  double halves = 0;
+  for (const auto& [mode, units] : {std::pair{11, expected(1).units + expected(3).units + pumpBolus},
+                                    std::pair{12, expected(2).units + pumpBasal}}) {
+    double sum = 0;
+    for (const auto& row :
+         rowsOf(db.path(),
+                SQL_InsulinValuePerHour(0, qint16(mode), from(), until(), at(0, 0), at(23, 59, 59), "", ""),
+                {"iSUMValue", "iAVGValue"})) {
+      sum += row["iSUMValue"].toDouble();
+      EXPECT_GT(row["iAVGValue"].toDouble(), 0) << mode;
+    }
+    EXPECT_NEAR(sum, units, kTolerance) << mode;
+    halves += sum;
+  }
+  EXPECT_NEAR(halves, expected(1).units + expected(2).units + expected(3).units + pumpBolus + pumpBasal,
+              kTolerance);
 }
 
 // The diary's insulin columns: a basal dose (pump rates included) in the basal

@@ -78,6 +78,20 @@ TEST(AutomationFormat, NumberMasksRoundHalvesAwayFromZeroOnTheDecimalValue) {
   expectAll({{16.65, "0.0", "16.7"}, {1234567, "#,##0", "1,234,567"}});
 }
 
+// Every half tenth from 0,05 to 9,95 shows rounded up to the next tenth,
+// whether it is held as a double, as a single (4,95 is 4,9499998... in
+// binary) or is a mean of doses worked out in binary.
+TEST(AutomationFormat, HalfTenthsRoundUpHeldAsDoubleSingleOrMean) {
+  for (int n = 1; n < 200; n += 2) {
+    const double half = n / 20.0;
+    const QString expected = QLocale().toString((n + 1) / 20.0, 'f', 1);
+    const double doses[] = {half - 0.1, half, half + 0.1};
+    const QVariant held[] = {half, float(half), (doses[0] + doses[1] + doses[2]) / 3, float(n) / 20.0f};
+    for (const QVariant& value : held)
+      EXPECT_EQ(oleFormat(value, QStringLiteral("0.0")), expected) << n << " " << value.typeName();
+  }
+}
+
 TEST(AutomationFormat, DateMasksFollowTheLocale) {
   expectAll({
       {kMorning, "hh", "07"},

@@ -166,6 +166,19 @@ TEST_F(DailyDiaryTest, DayTableWithBandsRowsLegendsAndDayInformation) {
   EXPECT_EQ(shaded, 2 * 14);
 }
 
+// Amounts of half a tenth show rounded up in every insulin column and the
+// meal column, though the diary holds them as singles (4,95 is 4,9499998...).
+TEST_F(DailyDiaryTest, HalfTenthAmountsShowRoundedUp) {
+  db.insulin("3/1/2024", "07:00", 4.95, 0)
+      .insulin("3/1/2024", "09:00", 0, 0.35)
+      .insulin("3/1/2024", "11:00", 1.15, 0, true)
+      .insulin("3/1/2024", "13:00", 2.05, 1.0);
+  db.meal("3/1/2024", "07:00", 2.35);
+  ASSERT_TRUE(run("01032024", "01032024"));
+  for (const char* amount : {"5,0", "0,4", "1,2", "3,1", "2,4"}) EXPECT_EQ(count(0, amount), 1) << amount;
+  for (const char* amount : {"4,9", "0,3", "1,1", "3,0", "2,3"}) EXPECT_EQ(count(0, amount), 0) << amount;
+}
+
 TEST_F(DailyDiaryTest, EmptyDaySwitchedRowsMmolAndWeekdays) {
   // Friday 1 to Thursday 7 March 2024; readings on Monday and Wednesday.
   db.glucose("3/4/2024", "08:00", 49).glucose("3/6/2024", "08:00", 171).glucose("3/6/2024", "09:00", 101);

@@ -151,6 +151,24 @@ TEST_F(ReportFiguresTest, PumpRatesCountWithTheBasalInsulin) {
             (QStringList{"0,9 (1x)", "1,1 (1x)", "1,1 (1x)", "10,0 (1x)", "10,0 (1x)"}));
 }
 
+// A mean of 4,95 units shows as 5,0 wherever it is printed, although 4,95
+// held as a single is 4,9499998... in binary: bolus 4,9 and 5,0 at 08:00 on
+// two days, a bolus of 4,95 per day and per 08 o'clock hour.
+TEST_F(ReportFiguresTest, AMeanOfHalfATenthShowsRoundedUp) {
+  db.glucose("3/1/2024", "07:30", 120);
+  db.insulin("3/1/2024", "08:00", 4.9, 0).insulin("3/2/2024", "08:00", 5.0, 0);
+  run({16, 18, 13}, "0103202402032024");
+  const int pages = report->vsp().pageCount();
+  const QStringList statistics = texts(0), rest = pagesTexts(1, pages - 1);
+  EXPECT_EQ(valueOf(statistics, "Bolus pro Tag:"), "5,0 IE") << joined(statistics);
+  // The compact page's statistics and 24-hour table, the standard day's
+  // hourly table (its 08 o'clock cell of the bolus row).
+  EXPECT_EQ(valueOf(rest, "Bolus pro Tag:"), "5,0 IE") << joined(rest);
+  EXPECT_TRUE(rest.contains("5,0 (2x)")) << joined(rest);
+  EXPECT_FALSE(rest.join(" / ").contains("4,9")) << joined(rest);
+  EXPECT_TRUE(rest.contains("5,0")) << joined(rest);
+}
+
 // The list analysis rounds its means and deviations halves to even: glucose
 // 100 and 103 (mean 101.5, deviation 2.12); pressure 120/80 and 127/81
 // (means 123.5 and 80.5, deviations 4.95 and 0.71).
