@@ -67,6 +67,10 @@ class ChartControl : public automation::Control {
     return drawnMarks_.file().empty() ? database::EntryFile::named(named) : drawnMarks_.file();
   }
   const canvas::Canvas& printout() const { return printout_; }
+  // The start of a drawing of `graph` from `file`: the marks of the picture
+  // before go, and with them its current entry, which no longer stands on
+  // the picture (a menu opened without a move acts on none).
+  void beginScreenPicture(const database::EntryFile& file);
 
   // The drawing frame of the last draw or print, and the drawn flag.
   const drawing::GridParams& gridParams() const { return gridParams_; }
