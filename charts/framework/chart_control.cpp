@@ -106,8 +106,9 @@ void ChartControl::setProgressText(int what) {
 }
 
 void ChartControl::beginScreenPicture(const database::EntryFile& file) {
+  const bool otherFile = !(drawnMarks_.file() == file);
   drawnMarks_.clear(file);
-  if (property("CurrentID").toInt() != 0) currentUnlessNotFound(this, false);
+  if (otherFile && property("CurrentID").toInt() != 0) currentUnlessNotFound(this, false);
 }
 
 void ChartControl::beginReads(const QString& file) {

@@ -297,7 +297,7 @@ TEST_F(EntryFileBinding, AChartActsOnTheFileItWasDrawnFromAfterTheHostNamedAnoth
 }
 
 // The host names B and draws it while the pointer rests on A's entry: the
-// entry of the picture before is no longer current, and the menu's Edit and
+// entry of A's picture is no longer current, and the menu's Edit and
 // Delete at the same spot act on nothing in either file.
 TEST_F(EntryFileBinding, ARedrawLeavesNoEntryOfThePictureBeforeCurrent) {
   ui.answer(zevaro::ui::MessageAnswer::Yes);
