@@ -12,6 +12,7 @@
 #include "charts/analysis/analysis_queries.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/entry_commands.h"
+#include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
 #include "common/device_descriptions.h"
 #include "common/edit_dispatcher.h"
@@ -89,9 +90,14 @@ void AnalyzingChart::takeHitRow(jet::Recordset& rows) {
 }
 
 bool AnalyzingChart::FindDrawnReading(qint32 id) {
+  // A reading that is not found leaves no current entry and no hit point: a
+  // click or the menu then acts on none, least of all on the reading found
+  // before.
+  hitPoint_ = DataPoint{};
+  hitPoint_.series = kSeriesGlucose;
   hitPoint_.value = -1;
   const std::optional<qint16> who = patient();
-  if (id <= 0 || !who) return false;
+  if (id <= 0 || !who) return currentUnlessNotFound(this, false);
   QString sql = QStringLiteral("SELECT * FROM glucose WHERE ID=") + database::fragments::number(id);
   if (*who != 0) sql += QStringLiteral(" And PAT_ID=") + database::fragments::number(*who);
   // The reading is read from the file the dots were drawn from.
@@ -105,7 +111,7 @@ bool AnalyzingChart::FindDrawnReading(qint32 id) {
     hitPoint_.file = file;
   }
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
-  return found;
+  return currentUnlessNotFound(this, found);
 }
 
 void AnalyzingChart::graphMouseMove(int, int, double x, double y) {

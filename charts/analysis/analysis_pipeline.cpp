@@ -88,7 +88,7 @@ void AnalyzingChart::draw(short mode) {
   const quint32 rememberedBackColorGraph = BackColorGraph_;
   if (onScreen) {
     fitGraphToControl();
-    drawnMarks().clear(database::EntryFile::named(DatabaseName_));
+    beginScreenPicture(database::EntryFile::named(DatabaseName_));
   } else {
     BackColorGraph_ = kWhite;
   }

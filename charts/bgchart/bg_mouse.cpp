@@ -151,12 +151,13 @@ HitTestScope BgChartInteraction::scope() const {
 }
 
 bool BgChartInteraction::lookup(qint16 series, OleDate when, double value, HitTestExtras* extras) {
-  return FindDataPoint(series, when, rounded(value), point_, scope(), extras);
+  return currentUnlessNotFound(chart_, FindDataPoint(series, when, rounded(value), point_, scope(), extras));
 }
 
 bool BgChartInteraction::lookupDrawn(const DrawnMark& mark, qint16 series, OleDate when, double value,
                                      HitTestExtras* extras) {
-  return FindDrawnEntry(mark, series, when, rounded(value), point_, scope(), extras);
+  return currentUnlessNotFound(chart_,
+                               FindDrawnEntry(mark, series, when, rounded(value), point_, scope(), extras));
 }
 
 const DrawnMark* BgChartInteraction::markAt(double x, double y, qint64 pixel) const {
@@ -410,7 +411,7 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
   ChartIcon* icon = icons.element(index);
   setCustomPointer(true);
   point_.id = icon->tag().toInt();
-  FindDataPoint(icons.series(), 0, 0, point_, scope());
+  lookup(icons.series(), 0, 0);
   set("CurrentDataType", icons.entryKind());
   set("CurrentID", point_.id);
   point_.series = icons.entryKind();

@@ -136,7 +136,7 @@ void GlucoseChart::draw(short mode) {
   // Off screen the visible chart and the published properties stay as they are.
   if (onScreen) {
     fitGraphToControl();
-    drawnMarks().clear(database::EntryFile::named(DatabaseName_));
+    beginScreenPicture(database::EntryFile::named(DatabaseName_));
     hideIcons();
   } else {
     fitPrintoutToControl();

@@ -75,14 +75,16 @@ HitTestScope PressureChart::hitTestScope() const {
 }
 
 bool PressureChart::findDataPoint(qint16 kind, automation::OleDate when, double y) {
-  return FindDataPoint(kind, when, canvas::clampedInt(automation::roundHalfEven(y), INT_MIN, INT_MAX, 0),
-                       point_, hitTestScope());
+  return currentUnlessNotFound(
+      this, FindDataPoint(kind, when, canvas::clampedInt(automation::roundHalfEven(y), INT_MIN, INT_MAX, 0),
+                          point_, hitTestScope()));
 }
 
 bool PressureChart::findDrawnEntry(const DrawnMark& mark, qint16 kind, automation::OleDate when, double y) {
-  return FindDrawnEntry(mark, kind, when,
-                        canvas::clampedInt(automation::roundHalfEven(y), INT_MIN, INT_MAX, 0), point_,
-                        hitTestScope());
+  return currentUnlessNotFound(
+      this,
+      FindDrawnEntry(mark, kind, when, canvas::clampedInt(automation::roundHalfEven(y), INT_MIN, INT_MAX, 0),
+                     point_, hitTestScope()));
 }
 
 }  // namespace zevaro::charts

@@ -2,6 +2,7 @@
 
 #include <QResizeEvent>
 
+#include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
@@ -102,6 +103,12 @@ void ChartControl::setProgressText(int what) {
   const std::optional<QString> inserted = common::loadres(what);
   if (!inserted) return;
   if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
+}
+
+void ChartControl::beginScreenPicture(const database::EntryFile& file) {
+  const bool otherFile = !(drawnMarks_.file() == file);
+  drawnMarks_.clear(file);
+  if (otherFile && property("CurrentID").toInt() != 0) currentUnlessNotFound(this, false);
 }
 
 void ChartControl::beginReads(const QString& file) {

@@ -67,6 +67,12 @@ class ChartControl : public automation::Control {
     return drawnMarks_.file().empty() ? database::EntryFile::named(named) : drawnMarks_.file();
   }
   const canvas::Canvas& printout() const { return printout_; }
+  // The start of a drawing of `graph` from `file`: the marks of the picture
+  // before go. A picture of another file (or the same file opened with
+  // another password) leaves no entry of the picture before current, so that
+  // a menu opened without a move acts on none; a redraw of the same file
+  // (after an edit, say) keeps it.
+  void beginScreenPicture(const database::EntryFile& file);
 
   // The drawing frame of the last draw or print, and the drawn flag.
   const drawing::GridParams& gridParams() const { return gridParams_; }

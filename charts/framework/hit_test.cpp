@@ -13,6 +13,7 @@
 #include "database/sql_criteria.h"
 #include "database/sql_literals.h"
 #include "platform/automation/error_state.h"
+#include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/canvas/int_range.h"
 
@@ -229,6 +230,14 @@ bool FindDrawnEntry(const DrawnMark& mark, qint16 series, OleDate when, qint32 v
   point.id = 0;
   const OleDate moment = mark.day + (when - std::floor(when));
   return foundOrCleared(mark.day != 0 && readDataPoint(series, moment, value, point, scope, extras), point);
+}
+
+bool currentUnlessNotFound(QObject* chart, bool found) {
+  if (!found && chart != nullptr) {
+    automation::setByName(chart, QStringLiteral("CurrentID"), 0);
+    automation::setByName(chart, QStringLiteral("CurrentDataType"), -1);
+  }
+  return found;
 }
 
 }  // namespace zevaro::charts

@@ -74,4 +74,10 @@ bool FindDataPoint(qint16 series, automation::OleDate when, qint32 value, DataPo
 bool FindDrawnEntry(const DrawnMark& mark, qint16 series, automation::OleDate when, qint32 value,
                     DataPoint& point, const HitTestScope& scope, HitTestExtras* extras = nullptr);
 
+// The end of a chart's lookup of the entry at the pointer: one that found
+// nothing leaves `chart` no current entry (`CurrentID` 0, `CurrentDataType`
+// -1), so that its menu, Edit and Delete act on none, least of all on the
+// entry that was current before. Returns `found`.
+bool currentUnlessNotFound(QObject* chart, bool found);
+
 }  // namespace zevaro::charts

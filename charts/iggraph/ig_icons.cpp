@@ -205,9 +205,13 @@ IconPeriod InsulinGraph::iconPeriod(bool medication) const {
           TimeUntil_,    Days_,     BarPlacement::Moment, medication};
 }
 
-QString InsulinGraph::pumpEventQuery(PumpFamily family) const {
+InsulinGraph::ScreenFrame InsulinGraph::frameNow() const {
+  return {datefrom_, DateUntil_, TimeFrom_, TimeUntil_, gridParams_, false};
+}
+
+QString InsulinGraph::pumpEventQuery(PumpFamily family, const ScreenFrame& frame) {
   // Pump events belong to every weekday the period covers.
-  return database::SQL_Events(datefrom_, DateUntil_, TimeFrom_, TimeUntil_, u"0"_s,
+  return database::SQL_Events(frame.from, frame.until, frame.timeFrom, frame.timeUntil, u"0"_s,
                               QString::fromLatin1(familyCondition(family)));
 }
 
@@ -220,17 +224,19 @@ void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas& target) {
   // A day shows as many cartridge and catheter icons as fit side by side, and
   // a change recorded twice at one moment (in two diary tables) gets one icon.
   const bool battery = family == kBatteryChange;
-  const qint32 cap = battery ? 32767 : iconsPerDayCap(gridParams_, datefrom_, DateUntil_, icons.chartWidth());
+  const ScreenFrame& frame = screenFrame_;
+  const qint32 cap =
+      battery ? 32767 : iconsPerDayCap(frame.grid, frame.from, frame.until, icons.chartWidth());
   ui::BusyPointer busy(this);
   const database::EntryFile file = drawnFile(DatabaseName_);
   const database::PasswordOfFile password(file);
   int placed = 0;
-  walkMarks(openRows(*this, file.path, pumpEventQuery(family)), cap, !battery,
+  walkMarks(openRows(*this, file.path, pumpEventQuery(family, frame)), cap, !battery,
             [&](jet::Recordset& row, bool shown) {
               const QVariant day = row.Fields(u"vdate"_s);
               if (!shown || !database::IsValidDate(day)) return;
               const qint16 event = qint16(automation::cInt(row.Fields(u"event"_s)).valueOr(0));
-              ChartIcon* icon = icons.place(placed++, rowX(datefrom_, row), kIconTop, rowId(row));
+              ChartIcon* icon = icons.place(placed++, rowX(frame.from, row), kIconTop, rowId(row));
               // The icon keeps the row it stands for: the table it came from, its moment
               // and its event code.
               icon->setProperty("entryKind", automation::cInt(row.Fields(u"iType"_s)).valueOr(-1));
@@ -246,9 +252,7 @@ void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas& target) {
 void InsulinGraph::showPumpMarkers(PumpFamily family, bool shown) {
   if (loading_ || !chartReady_) return;
   pumpIcons(family)->reset();
-  const std::optional<qint16> type = chartType();
-  const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
-  if (!shown || !barChart || drawnFile(DatabaseName_).empty()) return;
+  if (!shown || !screenFrame_.bars || drawnFile(DatabaseName_).empty()) return;
   // A failed read of the markers is said; a sound one leaves the notice of
   // the drawing they are added to.
   beginReads(drawnFile(DatabaseName_).path);
@@ -260,7 +264,7 @@ void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {
   setProgressText(kScreenText);
   vsp.setPenColor(0);
   vsp.setBrushColor(0);
-  jet::Recordset* rows = openRows(*this, DatabaseName_, pumpEventQuery(family));
+  jet::Recordset* rows = openRows(*this, DatabaseName_, pumpEventQuery(family, frameNow()));
   if (rows) {
     const qint32 y = qint32(automation::roundHalfEven(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5)));
     for (; !rows->isEOF(); rows->MoveNext()) {

@@ -168,11 +168,13 @@ database::EntryFile InsulinGraph::currentFile() const {
 }
 
 bool InsulinGraph::lookup(qint16 kind, OleDate when, double value) {
-  return FindDataPoint(kind, when, rounded(value), CurrentPoint_, hitTestScope());
+  return currentUnlessNotFound(this,
+                               FindDataPoint(kind, when, rounded(value), CurrentPoint_, hitTestScope()));
 }
 
 bool InsulinGraph::lookupDrawn(const DrawnMark& mark, qint16 kind, OleDate when, double value) {
-  return FindDrawnEntry(mark, kind, when, rounded(value), CurrentPoint_, hitTestScope());
+  return currentUnlessNotFound(
+      this, FindDrawnEntry(mark, kind, when, rounded(value), CurrentPoint_, hitTestScope()));
 }
 
 void InsulinGraph::raiseClick(short button, short type) {
@@ -185,13 +187,13 @@ void InsulinGraph::raiseMove(short type) {
                           CurrentPoint_.comment);
 }
 
-// The tool tip's first line: the weekday and date under the pointer with the
-// daily time window.
-QString InsulinGraph::dayToolTipLine() const {
-  const QString weekday = automation::oleFormat(CurrentDate_, u"dddd"_s);
+// The tool tip's first line: the weekday and date of a bar with the daily
+// time window the picture was drawn with.
+QString InsulinGraph::dayToolTipLine(OleDate day) const {
+  const QString weekday = automation::oleFormat(day, u"dddd"_s);
   return weekday +
-         common::loadres(432,
-                         QStringList{shortDate(CurrentDate_), shortTime(TimeFrom_), shortTime(TimeUntil_)})
+         common::loadres(432, QStringList{shortDate(day), shortTime(screenFrame_.timeFrom),
+                                          shortTime(screenFrame_.timeUntil)})
              .value_or(QString()) +
          QChar(13);
 }
@@ -269,12 +271,15 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
     showToolTip(x, y - ToolTip_->chartHeight(), text, true);
   };
   // A bar stands for a day's sums: no single entry, so the current entry
-  // stays none.
+  // stays none. Its sums are those of the day and time window it was drawn
+  // for, whatever period was written since.
+  const OleDate day = mark->day != 0 ? mark->day : CurrentDate_;
+  const OleDate from = screenFrame_.timeFrom;
+  const OleDate until = screenFrame_.timeUntil;
   if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
     graphView()->setCursor(Qt::PointingHandCursor);
-    QString text = dayToolTipLine();
-    const QString sql = database::SQL_Insulin_Sum(0, 0, CurrentDate_, CurrentDate_, TimeFrom_, TimeUntil_,
-                                                  QString(), QString());
+    QString text = dayToolTipLine(day);
+    const QString sql = database::SQL_Insulin_Sum(0, 0, day, day, from, until, QString(), QString());
     if (mark->series == kSeriesBolus)
       text += daySum(sql, "bolusie", 786);
     else if (mark->series == kSeriesBasal)
@@ -282,9 +287,8 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
     showBelowPointer(text);
   } else if (mark->series == kSeriesMeal) {
     graphView()->setCursor(Qt::PointingHandCursor);
-    const QString sql = database::SQL_Intakes_Sum(0, 0, CurrentDate_, CurrentDate_, TimeFrom_, TimeUntil_,
-                                                  QString(), QString());
-    showBelowPointer(dayToolTipLine() + daySum(sql, "bu", 788));
+    const QString sql = database::SQL_Intakes_Sum(0, 0, day, day, from, until, QString(), QString());
+    showBelowPointer(dayToolTipLine(day) + daySum(sql, "bu", 788));
   }
 }
 

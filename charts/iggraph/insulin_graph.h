@@ -386,7 +386,20 @@ class InsulinGraph : public ChartControl {
   void makeIcons();
   void resetIcons();
   IconPeriod iconPeriod(bool medication) const;
-  QString pumpEventQuery(PumpFamily family) const;
+  // The days, time window, frame and type the screen picture was drawn
+  // with: the pump markers switched on later stand on its days, whatever
+  // period or type was written or printed meanwhile.
+  struct ScreenFrame {
+    automation::OleDate from = 0;
+    automation::OleDate until = 0;
+    automation::OleDate timeFrom = 0;
+    automation::OleDate timeUntil = 0;
+    drawing::GridParams grid;
+    bool bars = false;
+  };
+  // The period and frame of the moment.
+  ScreenFrame frameNow() const;
+  static QString pumpEventQuery(PumpFamily family, const ScreenFrame& frame);
   // The pump markers of a family over the screen picture, read from the file
   // it was drawn from; a drawing on any other picture places none.
   void DrawPumpEvents(PumpFamily family, canvas::Canvas& target);
@@ -406,7 +419,7 @@ class InsulinGraph : public ChartControl {
   void iconMouseMove(IconFamily family, ChartIcon* icon);
   void iconMouseDown(IconFamily family, ChartIcon* icon, int button);
   void showToolTip(double left, double top, const QString& text, bool keepInside);
-  QString dayToolTipLine() const;
+  QString dayToolTipLine(automation::OleDate day) const;
   void placeDayColumn(ChartShape* shape, double x);
   HitTestScope hitTestScope() const;
   // The file the commands on the current entry act on.
@@ -457,6 +470,7 @@ class InsulinGraph : public ChartControl {
   automation::OleDate datefrom_ = 0;
   automation::OleDate DateUntil_ = 0;
   automation::OleDate CurrentDate_ = 0;
+  ScreenFrame screenFrame_;
   qint32 AxisY2_ = 0;
   QString DatabaseName_;
   bool ShowDataToolTip_ = false;

@@ -124,7 +124,8 @@ void InsulinGraph::draw(short mode) {
 
   if (onScreen) {
     fitGraphToControl();
-    drawnMarks().clear(database::EntryFile::named(DatabaseName_));
+    beginScreenPicture(database::EntryFile::named(DatabaseName_));
+    screenFrame_ = ScreenFrame{};
     resetIcons();
   } else {
     // The off-screen picture keeps its designed size.
@@ -155,6 +156,10 @@ void InsulinGraph::draw(short mode) {
         AxisY2_ != 0 ? common::loadres(1021).value_or(gridParams_.AxisTitleRight) : QString();
     database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
     drawing::draw_grid(gridParams_, target, gridMode, true);
+    if (onScreen) {
+      screenFrame_ = frameNow();
+      screenFrame_.bars = true;
+    }
 
     if (anyInsulinShown()) DrawInsulin(*type, target);
     if (ShowIntakes_) DrawIntakes(*type, target);

@@ -41,6 +41,20 @@ QByteArray bytesOf(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether `act` opens a modal dialog (which is then cancelled).
+bool opensDialog(const std::function<void()>& act) {
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened = true;
+      dialog->reject();
+    }
+  });
+  act();
+  QApplication::processEvents();
+  return opened;
+}
+
 // The first row's field of a query on a patient file; null without a row.
 QVariant fieldOf(const PatientDb& db, const QString& sql, const char* field) {
   auto engine = zevaro::jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
@@ -279,6 +293,45 @@ TEST_F(EntryFileBinding, AChartActsOnTheFileItWasDrawnFromAfterTheHostNamedAnoth
   for (const ChartCase& c : kCharts) {
     SCOPED_TRACE(c.name);
     session(c);
+  }
+}
+
+// The host names B and draws it while the pointer rests on A's entry: the
+// entry of A's picture is no longer current, and the menu's Edit and
+// Delete at the same spot act on nothing in either file.
+TEST_F(EntryFileBinding, ARedrawLeavesNoEntryOfThePictureBeforeCurrent) {
+  ui.answer(zevaro::ui::MessageAnswer::Yes);
+  for (const ChartCase& c : kCharts) {
+    if (!c.menuItem) continue;
+    SCOPED_TRACE(c.name);
+    a.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+    b.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+    c.entry(a, true);
+    c.entry(b, false);
+    const int id = int(a.lastId());
+    auto chart = showAThenNameB(c);
+    ASSERT_TRUE(chart);
+    const QPoint at = markOf(*chart, c, id);
+    QTest::mouseMove(chart->graphView(), at);
+    QTest::mouseClick(chart->graphView(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(get(chart.get(), "CurrentID").toInt(), id);
+    chart->draw(0);
+    EXPECT_EQ(get(chart.get(), "CurrentID").toInt(), 0) << "an entry of the picture before is current";
+    const QByteArray aBefore = bytesOf(a.path());
+    const QByteArray bBefore = bytesOf(b.path());
+    const qsizetype asked = ui.messages().size();
+    for (const int item : {1, 2}) {
+      QTest::mousePress(chart->graphView(), Qt::RightButton, {}, at);
+      QTest::mouseRelease(chart->graphView(), Qt::RightButton, {}, at);
+      closePopup();
+      EXPECT_FALSE(opensDialog([&] { c.menuItem(*chart, item)->trigger(); }))
+          << "the menu edits an entry of the picture before";
+    }
+    for (qsizetype i = asked; i < ui.messages().size(); ++i)
+      EXPECT_FALSE(ui.messages()[i].text.contains(QLatin1String("02.03.2004")))
+          << "the question names A's entry";
+    EXPECT_TRUE(bytesOf(a.path()) == aBefore) << "A changed";
+    EXPECT_TRUE(bytesOf(b.path()) == bBefore) << "B changed";
   }
 }
 
@@ -561,6 +614,222 @@ TEST_F(EveryMember, AnIconWhoseEntryIsGoneLeavesNothingToDelete) {
     EXPECT_TRUE(bytesOf(b.path()) == bBefore) << "B is untouched";
   }
 }
+
+// The host names another period and time window without a redraw, and
+// switches the pump markers off and on: they stand over the picture shown, on the
+// days it shows, as they were drawn; a bar's tool tip tells the sums of the
+// day it was drawn for.
+TEST_F(EveryMember, PumpMarkersSwitchedOnStandOnTheDaysOfThePictureShown) {
+  everyEntry(a, true);
+  everyEntry(b, false);
+  std::unique_ptr<QWidget> control = showAThenNameB(kControls[2]);
+  ASSERT_TRUE(control);
+  const Shown before = shownOf(*control);
+  ASSERT_TRUE(std::any_of(before.icons.begin(), before.icons.end(), [](const Shown::Icon& icon) {
+    return icon.name.startsWith(QLatin1String("picBattery"));
+  }));
+  set(control.get(), "datefrom", PatientDb::date(QStringLiteral("2/20/2004")));
+  set(control.get(), "DateUntil", PatientDb::date(QStringLiteral("3/31/2004")));
+  set(control.get(), "TimeFrom", PatientDb::time(QStringLiteral("06:00")));
+  for (const char* markers : {"ShowBattery", "ShowCartridge", "ShowTube"}) {
+    SCOPED_TRACE(markers);
+    set(control.get(), markers, false);
+    set(control.get(), markers, true);
+    EXPECT_TRUE(shownOf(*control) == before) << "the markers moved off their days";
+  }
+  // Resting on A's meal bar tells the bread units of its day.
+  auto& chart = *qobject_cast<ChartControl*>(control.get());
+  const auto meal =
+      std::find_if(chart.drawnMarks().marks().begin(), chart.drawnMarks().marks().end(),
+                   [](const DrawnMark& mark) { return mark.series == zevaro::charts::kSeriesMeal; });
+  ASSERT_NE(meal, chart.drawnMarks().marks().end());
+  QTest::mouseMove(chart.graphView(), meal->area.center().toPoint());
+  const QString tip = chart.findChild<ChartLabel*>(QStringLiteral("ToolTip"))->text();
+  EXPECT_TRUE(tip.contains(QLatin1String("02.03.2004")) && tip.contains(QLatin1String("2,0")))
+      << tip.toUtf8().toStdString();
+}
+
+// ---- a lookup that finds nothing ---------------------------------------------------
+
+// The table of the entries a mark's series or an icon family stands for.
+QString tableOfSeries(qint16 series) {
+  switch (series) {
+    case zevaro::charts::kSeriesGlucose:
+      return QStringLiteral("glucose");
+    case zevaro::charts::kSeriesBolus:
+    case zevaro::charts::kSeriesBasal:
+    case zevaro::charts::kSeriesRapid:
+      return QStringLiteral("insulin");
+    case zevaro::charts::kSeriesMeal:
+      return QStringLiteral("intakes");
+    default:
+      return QStringLiteral("pressure");
+  }
+}
+
+QString tableOfIcons(const QString& family) {
+  if (family == QLatin1String("picSport")) return QStringLiteral("activities");
+  if (family == QLatin1String("picMedical")) return QStringLiteral("medicaldata");
+  return QStringLiteral("insulin");  // the pump's changes
+}
+
+QString tableOfKind(int kind) {
+  static const char* const kTables[] = {"glucose", "pressure",   "insulin",
+                                        "intakes", "activities", "medicaldata"};
+  return kind >= 0 && kind < 6 ? QLatin1String(kTables[kind]) : QString();
+}
+
+// What a user reaches on a chart: a mark of a series, or an icon of a family.
+struct Reachable {
+  QString name;
+  QString table;
+  // A mark's centre on the picture; null for an icon.
+  QPoint at;
+  QString iconFamily;
+  bool isIcon() const { return !iconFamily.isEmpty(); }
+};
+
+QString familyOf(const ChartIcon& icon) {
+  QString name = icon.objectName();
+  while (!name.isEmpty() && name.back().isDigit()) name.chop(1);
+  return name;
+}
+
+// Every mark and icon the chart shows, or (`oneOfAKind`) one of each kind.
+std::vector<Reachable> reachableOn(ChartControl& chart, bool oneOfAKind = true) {
+  std::vector<Reachable> kinds;
+  const auto known = [&](const QString& name) {
+    return oneOfAKind &&
+           std::any_of(kinds.begin(), kinds.end(), [&](const Reachable& r) { return r.name == name; });
+  };
+  for (const DrawnMark& mark : chart.drawnMarks().marks()) {
+    const QString name = QStringLiteral("series %1").arg(mark.series);
+    if (!known(name)) kinds.push_back({name, tableOfSeries(mark.series), mark.area.center().toPoint(), {}});
+  }
+  for (ChartIcon* icon : chart.graphView()->findChildren<ChartIcon*>()) {
+    const QString family = familyOf(*icon);
+    if (icon->isVisible() && !known(family)) kinds.push_back({family, tableOfIcons(family), {}, family});
+  }
+  return kinds;
+}
+
+ChartIcon* iconOf(ChartControl& chart, const QString& family) {
+  for (ChartIcon* icon : chart.graphView()->findChildren<ChartIcon*>()) {
+    if (icon->isVisible() && familyOf(*icon) == family) return icon;
+  }
+  return nullptr;
+}
+
+void hover(ChartControl& chart, const Reachable& r) {
+  if (!r.isIcon()) {
+    QTest::mouseMove(chart.graphView(), r.at);
+  } else if (ChartIcon* icon = iconOf(chart, r.iconFamily)) {
+    QTest::mouseMove(icon, QPoint(2, 2));
+  }
+}
+
+// After an entry under the pointer was made current, another control deletes
+// the entry of a mark or icon; the user then rests on that mark or presses it
+// (without a move first, as a touch does). The lookup finds nothing: there is
+// no current entry, the events name none, and Edit and Delete act on nothing
+// (least of all on the entry that was current before, which is still there).
+// One chart a case (the index of its control), so that the charts run side by side.
+class LookupFindsNothing : public EveryMember, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LookupFindsNothing, NoEntryIsLeftCurrent) {
+  const std::function<QAction*(ChartControl&, int)> menus[] = {kCharts[0].menuItem, kCharts[1].menuItem,
+                                                               kCharts[2].menuItem, nullptr};
+  const auto fill = [&] {
+    for (PatientDb* db : {&a, &b}) {
+      for (const char* table : {"glucose", "pressure", "insulin", "intakes", "detailed_intakes", "activities",
+                                "medicaldata", "day_info"})
+        db->execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+      everyEntry(*db, db == &a);
+      // A second reading and a basal rate, so that every chart has two marks of a kind.
+      db->glucose(db == &a ? "3/3/2004" : "3/9/2004", "16:00", db == &a ? 200 : 60);
+      db->insulin(db == &a ? "3/4/2004" : "3/9/2004", "10:00", 0, db == &a ? 12 : 3);
+    }
+  };
+  ui.answer(zevaro::ui::MessageAnswer::Yes);
+  const int index = GetParam();
+  const ControlCase& c = kControls[index];
+  fill();
+  std::vector<Reachable> kinds;
+  {
+    std::unique_ptr<QWidget> probe = showAThenNameB(c);
+    ASSERT_TRUE(probe);
+    kinds = reachableOn(*qobject_cast<ChartControl*>(probe.get()));
+  }
+  ASSERT_FALSE(kinds.empty()) << c.name;
+  for (const Reachable& target : kinds) {
+    for (const bool press : {false, true}) {
+      if (press && target.isIcon()) continue;  // a press on an icon looks nothing up
+      SCOPED_TRACE(std::string(c.name) + ", " + target.name.toStdString() +
+                   (press ? ", pressed" : ", rested on"));
+      fill();
+      std::unique_ptr<QWidget> control = showAThenNameB(c);
+      ASSERT_TRUE(control);
+      auto& chart = *qobject_cast<ChartControl*>(control.get());
+      set(&chart, "ConfirmDelete", false);
+      // An entry of another kind (or another reading) becomes current.
+      qint32 current = 0;
+      // The analysis chart shows readings alone: another reading is current.
+      const bool readingsAlone = index == 3;
+      for (const Reachable& other : reachableOn(chart, false)) {
+        if (other.name == target.name && (!readingsAlone || other.at == target.at)) continue;
+        hover(chart, other);
+        current = get(&chart, "CurrentID").toInt();
+        const QString table = tableOfKind(get(&chart, "CurrentDataType").toInt());
+        if (current > 0 && (table != target.table || readingsAlone)) break;
+        current = 0;
+      }
+      ASSERT_GT(current, 0) << "no entry to make current";
+      // Its tool tip may cover the target: the user moves it away first.
+      chart.findChild<ChartLabel*>(QStringLiteral("ToolTip"))->hide();
+      // Another control deletes the target's entries (all but the current one).
+      const bool sameTable = tableOfKind(get(&chart, "CurrentDataType").toInt()) == target.table;
+      a.execute(QStringLiteral("DELETE FROM ") + target.table +
+                (sameTable ? QStringLiteral(" WHERE ID<>%1").arg(current) : QString()));
+      const QByteArray aBefore = bytesOf(a.path());
+      const QByteArray bBefore = bytesOf(b.path());
+
+      QSignalSpy moves(&chart, SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)));
+      QSignalSpy clicks(&chart, SIGNAL(ClickDataPoint(short, short, int, double, double, double, QString)));
+      if (press) {
+        set(&chart, "EditOnClick", true);
+        EXPECT_FALSE(opensDialog([&] {
+          QTest::mouseClick(chart.graphView(), Qt::LeftButton, {}, target.at);
+        })) << "a press on a mark whose entry is gone opens a dialog";
+        set(&chart, "EditOnClick", false);
+      } else {
+        hover(chart, target);
+      }
+      EXPECT_EQ(get(&chart, "CurrentID").toInt(), 0) << "an entry is still current";
+      for (const QList<QVariant>& move : moves) EXPECT_EQ(move[1].toInt(), 0) << "a move names an entry";
+      for (const QList<QVariant>& click : clicks) EXPECT_EQ(click[2].toInt(), 0) << "a click names an entry";
+      if (menus[index]) {
+        for (const int item : {1, 2}) {
+          QWidget* on = chart.graphView();
+          QPoint at = target.at;
+          if (target.isIcon()) {
+            on = iconOf(chart, target.iconFamily);
+            at = QPoint(2, 2);
+          }
+          ASSERT_NE(on, nullptr);
+          QTest::mousePress(on, Qt::RightButton, {}, at);
+          QTest::mouseRelease(on, Qt::RightButton, {}, at);
+          closePopup();
+          EXPECT_FALSE(opensDialog([&] { menus[index](chart, item)->trigger(); }))
+              << "the menu edits an entry";
+        }
+      }
+      EXPECT_TRUE(bytesOf(a.path()) == aBefore) << "A changed";
+      EXPECT_TRUE(bytesOf(b.path()) == bBefore) << "B changed";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChart, LookupFindsNothing, ::testing::Range(0, 4));
 
 }  // namespace
 }  // namespace chart_test
