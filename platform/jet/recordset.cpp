@@ -213,8 +213,9 @@ bool Recordset::readRows() const {
   const int offset = rowIdColumn_ ? 1 : 0;
   const int columnCount = FieldCount();
   rows_ = 0;
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  int rc = rowsStatementOnFirstRow_ ? SQLITE_ROW : sqlite3_step(stmt);
+  rowsStatementOnFirstRow_ = false;
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
     if (offset) rowIds_.push_back(sqlite3_column_int64(stmt, 0));
     for (int c = 0; c < columnCount; ++c) {
       Cell cell;
@@ -263,14 +264,24 @@ bool Recordset::readRows() const {
 bool Recordset::readWhole() {
   if (!checkOpen()) return false;
   if (streaming()) {
-    // The rows are read again from the first into the recordset.
-    sqlite3_reset(stream_->get());
+    // The rows go into the recordset from the first. The open stepped to the
+    // first row (or found none): that step, which may have sorted or grouped
+    // every row, is not done again.
+    const bool endKnown = rows_ >= 0 && streamRow_ < 0;
+    const bool onFirstRow = streamRow_ == 0;
+    if (!endKnown && !onFirstRow) sqlite3_reset(stream_->get());
     streamRow_ = -1;
-    rowsStatement_ = std::move(stream_);
-    rows_ = -1;
     current_ = 0;
     beforeFirst_ = false;
     mode_ = EditMode::None;
+    if (endKnown && rows_ == 0) {
+      stream_.reset();
+      reached_ = 0;
+      return failure_ == 0;
+    }
+    rowsStatement_ = std::move(stream_);
+    rowsStatementOnFirstRow_ = onFirstRow;
+    rows_ = -1;
   }
   return needRows() && failure_ == 0;
 }

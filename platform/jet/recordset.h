@@ -142,6 +142,9 @@ class Recordset {
   mutable std::string text_;
   mutable std::vector<qint64> rowIds_;                // rowid of each row when the rows can be written
   mutable std::unique_ptr<Statement> rowsStatement_;  // the rows not read yet
+  // The statement of the rows not read yet stands on its first row already
+  // (a walked query read whole after its open stepped to that row).
+  mutable bool rowsStatementOnFirstRow_ = false;
   bool rowIdColumn_ = false;
   bool tableType_ = false;
   mutable qsizetype rows_ = 0;  // streaming: -1 while the count is not known
