@@ -86,6 +86,17 @@ class NutritionTest : public ::testing::Test {
     return control->GetCellText(QString::number(row), column).toString();
   }
 
+  // Every nutrient shows "-" for its maximum and no amount is marked too high.
+  void expectNoMaximumAndNoMark() const {
+    ASSERT_EQ(control->gridRowCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+      EXPECT_EQ(cell(row, 2), QStringLiteral("-")) << row;
+      zevaro::grid::CellStyle style;
+      emit control->grid()->fetchCellStyle(0, 0, QString::number(row), 3, &style);
+      EXPECT_TRUE(style.foregroundPicture.isNull()) << row;
+    }
+  }
+
   PatientDb db;
   std::unique_ptr<NutritionAnalysis> control;
 };
@@ -296,13 +307,7 @@ TEST_F(NutritionTest, MaximaOfTheControlsOwnPatientAndNoneWithoutASettingsRow) {
   // A patient without a settings row has no maximum: "-" and no mark.
   set(control.get(), "patid", 3);
   control->RefreshData();
-  ASSERT_EQ(control->gridRowCount(), 6);
-  for (int row = 0; row < 6; ++row) {
-    EXPECT_EQ(cell(row, 2), QStringLiteral("-")) << row;
-    zevaro::grid::CellStyle style;
-    emit control->grid()->fetchCellStyle(0, 0, QString::number(row), 3, &style);
-    EXPECT_TRUE(style.foregroundPicture.isNull()) << row;
-  }
+  expectNoMaximumAndNoMark();
   EXPECT_EQ(cell(0, 1), QStringLiteral("5,0")) << "the totals stay";
   EXPECT_FALSE(control->readFailed()) << "no settings row is nothing to say";
 }
@@ -328,13 +333,7 @@ TEST_F(NutritionTest, UnreadSettingsAreSaidOnThePie) {
   control->RefreshData();
   EXPECT_TRUE(control->readFailed());
   EXPECT_TRUE(said());
-  ASSERT_EQ(control->gridRowCount(), 6);
-  for (int row = 0; row < 6; ++row) {
-    EXPECT_EQ(cell(row, 2), QStringLiteral("-")) << row;
-    zevaro::grid::CellStyle style;
-    emit control->grid()->fetchCellStyle(0, 0, QString::number(row), 3, &style);
-    EXPECT_TRUE(style.foregroundPicture.isNull()) << row;
-  }
+  expectNoMaximumAndNoMark();
   EXPECT_EQ(cell(0, 1), QStringLiteral("5,0")) << "the meals were read";
 }
 

@@ -40,6 +40,19 @@ class QuickEntryFiles : public QuickEntryTest {
     entry->RefreshData();
     show();
   }
+  // Patients A and B with other passwords, each with a reading of 45 under
+  // the same record id, and B's file as it was before the session.
+  struct TwoFiles {
+    PatientDb a{QStringLiteral("passwort-a")};
+    PatientDb b{QStringLiteral("kennwort-b")};
+    QByteArray bBefore;
+    TwoFiles() {
+      a.glucose("3/7/2004", "06:00", 45);
+      b.glucose("3/7/2004", "06:00", 45);
+      bBefore = bytesOf(b);
+    }
+  };
+
   // A line with a glucose of 140, not moved off.
   void typeLine(Typing typing) {
     entry->grid()->setRow(0);
@@ -67,11 +80,10 @@ TEST_F(QuickEntryFiles, ALineBeingTypedGoesToTheFileShownWhenItBegan) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    PatientDb a{QStringLiteral("passwort-a")};
-    PatientDb b{QStringLiteral("kennwort-b")};
-    a.glucose("3/7/2004", "06:00", 45);
-    b.glucose("3/7/2004", "06:00", 45);
-    const QByteArray before = bytesOf(b);
+    TwoFiles files;
+    PatientDb& a = files.a;
+    PatientDb& b = files.b;
+    const QByteArray& before = files.bBefore;
     showFor(a, a.password());
     typeLine(test.typing);
 
@@ -130,11 +142,10 @@ TEST_F(QuickEntryFiles, LinesTypedUnderAWrongPasswordWaitForTheirFilesPassword) 
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
-    PatientDb a{QStringLiteral("passwort-a")};
-    PatientDb b{QStringLiteral("kennwort-b")};
-    a.glucose("3/7/2004", "06:00", 45);
-    b.glucose("3/7/2004", "06:00", 45);
-    const QByteArray before = bytesOf(b);
+    TwoFiles files;
+    PatientDb& a = files.a;
+    PatientDb& b = files.b;
+    const QByteArray& before = files.bBefore;
     showFor(a, QStringLiteral("falsches-wort"));
     typeLine(Typing::EnterPressed);
     switch (test.next) {
