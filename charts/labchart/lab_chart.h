@@ -200,6 +200,12 @@ class LabChart : public automation::Control {
     bool allNumbers = true;
   };
   Weights readWeights(const QString& sql) const;
+  // What the drawing or print says of the weights it read: a failed read, or
+  // values that are no weight left out.
+  void noteWeightsRead(const Weights& all, const Weights& shown) {
+    readFailed_ = !all.read || !shown.read;
+    valuesLeftOut_ = !readFailed_ && (!all.allNumbers || !shown.allNumbers);
+  }
   // A stored weight as a number: 0 for an empty one, none for a value that
   // is no number.
   static std::optional<double> weightOf(const QVariant& value);

@@ -181,8 +181,7 @@ void LabChart::DrawGrid() {
   const Weights shown = readWeights(valueQuery());
   // Weights that could not be read, and values that are no weight, are said
   // in the plot rather than passed over.
-  readFailed_ = !all.read || !shown.read;
-  valuesLeftOut_ = !readFailed_ && (!all.allNumbers || !shown.allNumbers);
+  noteWeightsRead(all, shown);
   pic.setFillColor(colorLine_);
   pic.setFillStyle(canvas::kFillSolid);
   pic.setDrawWidth(2);

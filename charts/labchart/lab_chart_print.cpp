@@ -139,8 +139,7 @@ void LabChart::PrintGrid(QObject* vspObject) {
   vsp.setBrushStyle(brush);
 
   const Weights shown = readWeights(valueQuery());
-  readFailed_ = !all.read || !shown.read;
-  valuesLeftOut_ = !readFailed_ && (!all.allNumbers || !shown.allNumbers);
+  noteWeightsRead(all, shown);
   vsp.setPenColor(colorLine_);
   vsp.setPenWidth(2);
   if (axis) {
