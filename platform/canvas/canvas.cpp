@@ -123,34 +123,12 @@ void Canvas::Scale(double x1, double y1, double x2, double y2) {
   scaleTop_ = y1;
   scaleWidth_ = x2 - x1;
   scaleHeight_ = y2 - y1;
+  perUnitX_ = scaleWidth_ == 0 ? 0 : image_.width() / scaleWidth_;
+  perUnitY_ = scaleHeight_ == 0 ? 0 : image_.height() / scaleHeight_;
 }
 
 void Canvas::ScaleDefault() {
   Scale(0, 0, double(image_.width()) * kTwipsPerPixel, double(image_.height()) * kTwipsPerPixel);
-}
-
-double Canvas::pixelsPerUnitX() const {
-  return scaleWidth_ == 0 ? 0 : image_.width() / scaleWidth_;
-}
-
-double Canvas::pixelsPerUnitY() const {
-  return scaleHeight_ == 0 ? 0 : image_.height() / scaleHeight_;
-}
-
-double Canvas::toPixelX(double x) const {
-  return (x - scaleLeft_) * pixelsPerUnitX();
-}
-
-double Canvas::toPixelY(double y) const {
-  return (y - scaleTop_) * pixelsPerUnitY();
-}
-
-int Canvas::pixelX(double x) const {
-  return toPixel(toPixelX(x));
-}
-
-int Canvas::pixelY(double y) const {
-  return toPixel(toPixelY(y));
 }
 
 double Canvas::chartX(double pixelX) const {

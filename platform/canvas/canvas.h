@@ -14,6 +14,7 @@
 #include <optional>
 #include <tuple>
 
+#include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/canvas/text_widths.h"
 
@@ -211,12 +212,14 @@ class Canvas : public QObject {
   void refreshed();
 
  private:
-  double toPixelX(double x) const;
-  double toPixelY(double y) const;
-  int pixelX(double x) const;
-  int pixelY(double y) const;
-  double pixelsPerUnitX() const;
-  double pixelsPerUnitY() const;
+  // Pixels per chart unit of the current scale and picture size, worked out
+  // when either changes: every drawn point is converted with them.
+  double pixelsPerUnitX() const { return perUnitX_; }
+  double pixelsPerUnitY() const { return perUnitY_; }
+  double toPixelX(double x) const { return (x - scaleLeft_) * perUnitX_; }
+  double toPixelY(double y) const { return (y - scaleTop_) * perUnitY_; }
+  int pixelX(double x) const { return toPixel(toPixelX(x)); }
+  int pixelY(double y) const { return toPixel(toPixelY(y)); }
   void record(DrawOp op);
   // One painter stays open on the image across drawing calls (opening one
   // per call costs more than most calls draw); it ends before the image is
@@ -235,6 +238,8 @@ class Canvas : public QObject {
   double scaleTop_ = 0;
   double scaleWidth_ = 0;
   double scaleHeight_ = 0;
+  double perUnitX_ = 0;
+  double perUnitY_ = 0;
   double currentX_ = 0;
   double currentY_ = 0;
   quint32 backColor_ = 0x00FFFFFF;
