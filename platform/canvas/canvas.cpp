@@ -42,17 +42,23 @@ QPen makePen(OleColor color, int width, int style) {
   return pen;
 }
 
-QBrush makeBrush(OleColor color, int style) {
+Qt::BrushStyle brushStyle(int style) {
   switch (style) {
     case kFillSolid:
-      return QBrush(toQColor(color));
+      return Qt::SolidPattern;
     case kFillDownwardDiagonal:
-      return QBrush(toQColor(color), Qt::FDiagPattern);
+      return Qt::FDiagPattern;
     case kFillDiagonalCross:
-      return QBrush(toQColor(color), Qt::DiagCrossPattern);
+      return Qt::DiagCrossPattern;
     default:
       return Qt::NoBrush;
   }
+}
+
+QBrush makeBrush(OleColor color, int style) {
+  const Qt::BrushStyle pattern = brushStyle(style);
+  if (pattern == Qt::NoBrush) return Qt::NoBrush;
+  return QBrush(toQColor(color), pattern);
 }
 
 int lineCount(const QString& text) {
@@ -251,11 +257,10 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
   const double a1 = std::abs(end);
 
   QPainter& painter = this->painter();
-  const QPen pen = makePen(color, drawWidth_, drawStyle_);
   const bool fullCircle = !startRadius && !endRadius && (a1 - a0 >= kFullTurn - 1e-9 || (a0 == 0 && a1 == 0));
   if (fullCircle) {
-    const QBrush brush = makeBrush(fillColor_, fillStyle_);
-    const bool plainBrush = brush.style() == Qt::NoBrush || brush.style() == Qt::SolidPattern;
+    const Qt::BrushStyle pattern = brushStyle(fillStyle_);
+    const bool plainBrush = pattern == Qt::NoBrush || pattern == Qt::SolidPattern;
     // Odd wide pens straddle half pixels, which a moved copy would not match.
     const bool spriteable =
         plainBrush && drawWidth_ <= 2 && rect.width() <= kLargestSprite && rect.height() <= kLargestSprite;
@@ -263,15 +268,14 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
       // The painter's pen and brush stay as they are: every drawing call
       // sets its own before it draws.
       const int pad = drawWidth_ + 1;
-      painter.drawImage(QPointF(rect.x() - pad, rect.y() - pad),
-                        circleSprite(pen, brush, rect.size().toSize()));
+      painter.drawImage(QPointF(rect.x() - pad, rect.y() - pad), circleSprite(color, rect.size().toSize()));
     } else {
-      painter.setPen(pen);
-      painter.setBrush(brush);
+      painter.setPen(makePen(color, drawWidth_, drawStyle_));
+      painter.setBrush(makeBrush(fillColor_, fillStyle_));
       painter.drawEllipse(rect);
     }
   } else {
-    painter.setPen(pen);
+    painter.setPen(makePen(color, drawWidth_, drawStyle_));
     double sweep = a1 - a0;
     if (sweep < 0) sweep += kFullTurn;
     const double startDeg = a0 * 180.0 / M_PI;
@@ -322,10 +326,11 @@ void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
     fillSolid(box, color);
     return;
   }
-  const QRect picture = image_.rect();
-  if (picture.contains(line.p1()) && picture.contains(line.p2()) &&
-      picture.width() <= kLargestDirectPicture && picture.height() <= kLargestDirectPicture && ownsPixels()) {
-    strokeThinLine(line, toQColor(color).rgb());
+  const int w = image_.width(), h = image_.height();
+  const auto inside = [w, h](const QPoint& p) { return p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h; };
+  if (inside(line.p1()) && inside(line.p2()) && w <= kLargestDirectPicture && h <= kLargestDirectPicture &&
+      ownsPixels()) {
+    strokeThinLine(line, toRgb32(color));
     return;
   }
   QPainter& painter = this->painter();
@@ -345,9 +350,9 @@ void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
 void Canvas::strokeThinLine(const QLine& line, QRgb rgb) {
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
+  const int width = image_.width(), height = image_.height();
   const auto put = [&](int x, int y) {
-    if (x >= 0 && x < image_.width() && y >= 0 && y < image_.height())
-      reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    if (x >= 0 && x < width && y >= 0 && y < height) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
   };
   int a1 = line.x1() * 64, b1 = line.y1() * 64, a2 = line.x2() * 64, b2 = line.y2() * 64;
   const bool steep = std::abs(a2 - a1) < std::abs(b2 - b1);
@@ -407,18 +412,27 @@ bool Canvas::ownsPixels() const {
 }
 
 void Canvas::fillSolid(const QRect& box, OleColor color) {
-  const QRect visible = box & image_.rect();
-  if (visible.isEmpty()) return;
+  // The part of the box on the picture (boxes come with their corners in order).
+  const int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
+  const int right = std::min(box.right(), image_.width() - 1);
+  const int bottom = std::min(box.bottom(), image_.height() - 1);
+  if (left > right || top > bottom) return;
+  const int width = right - left + 1;
   // Wide rectangles go to the painter, whose row fill is vectorised.
-  if (visible.width() > kWidestDirectFill || !ownsPixels()) {
-    painter().fillRect(visible, toQColor(color));
+  if (width > kWidestDirectFill || !ownsPixels()) {
+    painter().fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), toQColor(color));
     return;
   }
-  const QRgb rgb = toQColor(color).rgb();
-  uchar* const bits = image_.bits();
+  const QRgb rgb = toRgb32(color);
   const qsizetype stride = image_.bytesPerLine();
-  for (int y = visible.top(); y <= visible.bottom(); ++y)
-    std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + visible.left(), visible.width(), rgb);
+  uchar* row = image_.bits() + top * stride;
+  // Most boxes are the one-pixel lines of grids and separators.
+  if (width == 1) {
+    for (int y = top; y <= bottom; ++y, row += stride) reinterpret_cast<QRgb*>(row)[left] = rgb;
+    return;
+  }
+  for (int y = top; y <= bottom; ++y, row += stride)
+    std::fill_n(reinterpret_cast<QRgb*>(row) + left, width, rgb);
 }
 
 const QImage& Canvas::hatchPicture(const QBrush& brush) {
@@ -440,11 +454,17 @@ const QImage& Canvas::hatchPicture(const QBrush& brush) {
   return hatches_.emplace(key, std::move(hatch)).first->second;
 }
 
-const QImage& Canvas::circleSprite(const QPen& pen, const QBrush& brush, QSize size) {
-  const auto key = std::make_tuple(pen.color().rgb(), pen.width(), int(pen.style()), brush.color().rgb(),
-                                   int(brush.style()), size.width(), size.height());
+const QImage& Canvas::circleSprite(OleColor color, QSize size) {
+  // What the pen and the brush are made of: the outline's colour, width and
+  // style, and the fill's pattern and colour (none without a pattern).
+  const Qt::BrushStyle pattern = brushStyle(fillStyle_);
+  const auto key = std::make_tuple(toRgb32(color), drawWidth_, drawStyle_ == kDrawDot,
+                                   pattern == Qt::NoBrush ? QRgb(0) : toRgb32(fillColor_), int(pattern),
+                                   size.width(), size.height());
   if (const auto found = sprites_.find(key); found != sprites_.end()) return found->second;
   if (sprites_.size() >= kSpriteCacheSize) sprites_.clear();
+  const QPen pen = makePen(color, drawWidth_, drawStyle_);
+  const QBrush brush = makeBrush(fillColor_, fillStyle_);
   const int pad = pen.width() + 1;
   QImage sprite(size.width() + 2 * pad + 1, size.height() + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
   sprite.fill(Qt::transparent);
@@ -491,13 +511,18 @@ void Canvas::Print(const QString& text) {
   int py = pixelY(currentY_);
   const int lineHeight = int(std::lround(metrics.height()));
   const bool plainFont = !font_.underline() && !font_.strikeOut();
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
+  const auto printLine = [&](const QString& line) {
     if (plainFont)
       painter.drawStaticText(QPointF(px, py), staticText(line));
     else
       painter.drawText(QPointF(px, py + metrics.ascent()), line);
     py += lineHeight;
-  }
+  };
+  // Labels are single lines; only a text with line breaks is split.
+  if (!text.contains(QLatin1Char('\n')))
+    printLine(text);
+  else
+    for (const QString& line : text.split(QLatin1Char('\n'))) printLine(line);
   if (recording_) {
     DrawOp op = makeOp(DrawOp::Kind::Text, foreColor_);
     op.x1 = currentX_;

@@ -230,7 +230,9 @@ class Canvas : public QObject {
   // A small full circle drawn once into a picture of its own and copied
   // afterwards: the same pixels (no antialiasing, whole-pixel positions) at a
   // fraction of the cost of drawing each of many dots.
-  const QImage& circleSprite(const QPen& pen, const QBrush& brush, QSize size);
+  // The sprite of a circle of `color` and `size` with the current draw width
+  // and style, fill style and fill colour.
+  const QImage& circleSprite(OleColor color, QSize size);
 
   QImage image_;
   QFont font_;
@@ -251,7 +253,7 @@ class Canvas : public QObject {
   bool recording_ = false;
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
-  std::map<std::tuple<QRgb, int, int, QRgb, int, int, int>, QImage> sprites_;
+  std::map<std::tuple<QRgb, int, bool, QRgb, int, int, int>, QImage> sprites_;
   // The whole picture hatched by a pattern brush, aligned to the picture as
   // the brush is: a hatched box is copied from it. The raster engine's pattern
   // fill costs a fixed amount per scan line and is slow on the narrow, tall
