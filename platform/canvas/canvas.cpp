@@ -268,7 +268,12 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
       // The painter's pen and brush stay as they are: every drawing call
       // sets its own before it draws.
       const int pad = drawWidth_ + 1;
-      painter.drawImage(QPointF(rect.x() - pad, rect.y() - pad), circleSprite(color, rect.size().toSize()));
+      const Sprite& sprite = circleSprite(color, rect.size().toSize());
+      const bool onGrid = std::abs(rect.x()) < kFarthestPixel && std::abs(rect.y()) < kFarthestPixel;
+      if (sprite.clearOrOpaque && onGrid && ownsPixels())
+        copySprite(sprite, QPoint(int(rect.x()) - pad, int(rect.y()) - pad));
+      else
+        painter.drawImage(QPointF(rect.x() - pad, rect.y() - pad), sprite.image);
     } else {
       painter.setPen(makePen(color, drawWidth_, drawStyle_));
       painter.setBrush(makeBrush(fillColor_, fillStyle_));
@@ -300,14 +305,16 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
     }
     painter.drawPath(path);
   }
-  DrawOp op = makeOp(DrawOp::Kind::Circle, color);
-  op.x1 = x;
-  op.y1 = y;
-  op.x2 = radius;
-  op.start = start;
-  op.end = end;
-  op.aspect = aspect;
-  record(std::move(op));
+  if (recording_) {
+    DrawOp op = makeOp(DrawOp::Kind::Circle, color);
+    op.x1 = x;
+    op.y1 = y;
+    op.x2 = radius;
+    op.start = start;
+    op.end = end;
+    op.aspect = aspect;
+    record(std::move(op));
+  }
   currentX_ = x;
   currentY_ = y;
 }
@@ -454,14 +461,20 @@ const QImage& Canvas::hatchPicture(const QBrush& brush) {
   return hatches_.emplace(key, std::move(hatch)).first->second;
 }
 
-const QImage& Canvas::circleSprite(OleColor color, QSize size) {
+const Canvas::Sprite& Canvas::circleSprite(OleColor color, QSize size) {
   // What the pen and the brush are made of: the outline's colour, width and
   // style, and the fill's pattern and colour (none without a pattern).
   const Qt::BrushStyle pattern = brushStyle(fillStyle_);
   const auto key = std::make_tuple(toRgb32(color), drawWidth_, drawStyle_ == kDrawDot,
                                    pattern == Qt::NoBrush ? QRgb(0) : toRgb32(fillColor_), int(pattern),
                                    size.width(), size.height());
-  if (const auto found = sprites_.find(key); found != sprites_.end()) return found->second;
+  // Dots of one series come one after another with the same sprite.
+  if (lastSprite_ && lastSprite_->first == key) return lastSprite_->second;
+  if (const auto found = sprites_.find(key); found != sprites_.end()) {
+    lastSprite_ = &*found;
+    return found->second;
+  }
+  lastSprite_ = nullptr;
   if (sprites_.size() >= kSpriteCacheSize) sprites_.clear();
   const QPen pen = makePen(color, drawWidth_, drawStyle_);
   const QBrush brush = makeBrush(fillColor_, fillStyle_);
@@ -474,7 +487,37 @@ const QImage& Canvas::circleSprite(OleColor color, QSize size) {
   p.setBrush(brush);
   p.drawEllipse(QRectF(pad, pad, size.width(), size.height()));
   p.end();
-  return sprites_.emplace(key, std::move(sprite)).first->second;
+  Sprite made{std::move(sprite), true, {}};
+  for (int y = 0; y < made.image.height() && made.clearOrOpaque; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(made.image.constScanLine(y));
+    for (int x = 0; x < made.image.width(); ++x) {
+      const int alpha = qAlpha(line[x]);
+      if (alpha != 0 && alpha != 255) made.clearOrOpaque = false;
+      if (alpha == 0) continue;
+      if (!made.runs.empty() && made.runs.back().y == y && made.runs.back().x + made.runs.back().length == x)
+        ++made.runs.back().length;
+      else
+        made.runs.push_back({y, x, 1});
+    }
+  }
+  const auto added = sprites_.emplace(key, std::move(made)).first;
+  lastSprite_ = &*added;
+  return added->second;
+}
+
+void Canvas::copySprite(const Sprite& sprite, QPoint at) {
+  const int width = image_.width(), height = image_.height();
+  const qsizetype stride = image_.bytesPerLine();
+  uchar* const bits = image_.bits();
+  for (const Sprite::Run& run : sprite.runs) {
+    const int y = at.y() + run.y;
+    if (y < 0 || y >= height) continue;
+    const int left = std::max(at.x() + run.x, 0);
+    const int right = std::min(at.x() + run.x + run.length, width);
+    if (left >= right) continue;
+    const QRgb* from = reinterpret_cast<const QRgb*>(sprite.image.constScanLine(run.y)) + (left - at.x());
+    std::copy_n(from, right - left, reinterpret_cast<QRgb*>(bits + y * stride) + left);
+  }
 }
 
 void Canvas::PSet(double x, double y) {

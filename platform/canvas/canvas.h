@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
@@ -231,8 +232,21 @@ class Canvas : public QObject {
   // afterwards: the same pixels (no antialiasing, whole-pixel positions) at a
   // fraction of the cost of drawing each of many dots.
   // The sprite of a circle of `color` and `size` with the current draw width
-  // and style, fill style and fill colour.
-  const QImage& circleSprite(OleColor color, QSize size);
+  // and style, fill style and fill colour. Drawn without antialiasing, its
+  // pixels are either clear or opaque, and drawing it sets the opaque ones:
+  // it is then copied onto the picture pixel by pixel.
+  struct Sprite {
+    QImage image;
+    bool clearOrOpaque = false;
+    // The opaque pixels, as runs along the rows.
+    struct Run {
+      int y, x, length;
+    };
+    std::vector<Run> runs;
+  };
+  using SpriteKey = std::tuple<QRgb, int, bool, QRgb, int, int, int>;
+  const Sprite& circleSprite(OleColor color, QSize size);
+  void copySprite(const Sprite& sprite, QPoint at);
 
   QImage image_;
   QFont font_;
@@ -253,7 +267,9 @@ class Canvas : public QObject {
   bool recording_ = false;
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
-  std::map<std::tuple<QRgb, int, bool, QRgb, int, int, int>, QImage> sprites_;
+  std::map<SpriteKey, Sprite> sprites_;
+  // The sprite found last (none after the sprites are dropped).
+  const std::pair<const SpriteKey, Sprite>* lastSprite_ = nullptr;
   // The whole picture hatched by a pattern brush, aligned to the picture as
   // the brush is: a hatched box is copied from it. The raster engine's pattern
   // fill costs a fixed amount per scan line and is slow on the narrow, tall
