@@ -105,6 +105,7 @@ QPainter& Canvas::painter() {
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
+    painterFont_.reset();
   }
   return *painter_;
 }
@@ -548,7 +549,11 @@ void Canvas::PSet(double x, double y, quint32 color) {
 void Canvas::Print(const QString& text) {
   const QFontMetricsF& metrics = this->metrics();
   QPainter& painter = this->painter();
-  painter.setFont(font_);
+  // The painter keeps the font between texts (a turned text restores it).
+  if (!painterFont_ || !(*painterFont_ == font_)) {
+    painter.setFont(font_);
+    painterFont_ = font_;
+  }
   painter.setPen(toQColor(foreColor_));
   const int px = pixelX(currentX_);
   int py = pixelY(currentY_);

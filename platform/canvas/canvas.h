@@ -267,6 +267,8 @@ class Canvas : public QObject {
   bool recording_ = false;
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
+  // The font given to the open painter for printed texts, if any.
+  std::optional<QFont> painterFont_;
   std::map<SpriteKey, Sprite> sprites_;
   // The sprite found last (none after the sprites are dropped).
   const std::pair<const SpriteKey, Sprite>* lastSprite_ = nullptr;
