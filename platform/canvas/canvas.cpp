@@ -359,9 +359,6 @@ void Canvas::strokeThinLine(const QLine& line, QRgb rgb) {
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
   const int width = image_.width(), height = image_.height();
-  const auto put = [&](int x, int y) {
-    if (x >= 0 && x < width && y >= 0 && y < height) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
-  };
   int a1 = line.x1() * 64, b1 = line.y1() * 64, a2 = line.x2() * 64, b2 = line.y2() * 64;
   const bool steep = std::abs(a2 - a1) < std::abs(b2 - b1);
   if (steep) {
@@ -383,11 +380,24 @@ void Canvas::strokeThinLine(const QLine& line, QRgb rgb) {
   // starts half a pixel further back.
   const int towardsCentre = step > 0 ? 32 : 0;
   b += ((((a << 6) + towardsCentre - a1)) * step) >> 6;
-  for (; a < last; ++a, b += step) {
-    if (steep)
-      put(b >> 16, a);
-    else
-      put(a, b >> 16);
+  // Only pixels on the picture are set; steps off it along a are skipped
+  // whole, those across it one by one.
+  const int alongLimit = steep ? height : width, acrossLimit = steep ? width : height;
+  if (a < 0) {
+    b += -a * step;
+    a = 0;
+  }
+  const int end = std::min(last, alongLimit);
+  if (steep) {
+    for (; a < end; ++a, b += step) {
+      const int x = b >> 16;
+      if (x >= 0 && x < acrossLimit) reinterpret_cast<QRgb*>(bits + a * stride)[x] = rgb;
+    }
+  } else {
+    for (; a < end; ++a, b += step) {
+      const int y = b >> 16;
+      if (y >= 0 && y < acrossLimit) reinterpret_cast<QRgb*>(bits + y * stride)[a] = rgb;
+    }
   }
 }
 
