@@ -119,6 +119,9 @@ void Canvas::endPainting() const {
 void Canvas::resize(int widthPixels, int heightPixels) {
   endPainting();
   image_ = QImage(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32);
+  pictureWidth_ = image_.width();
+  pictureHeight_ = image_.height();
+  stride_ = image_.bytesPerLine();
   image_.setDotsPerMeterX(kDotsPerMeter);
   image_.setDotsPerMeterY(kDotsPerMeter);
   image_.fill(toQColor(backColor_));
@@ -334,7 +337,7 @@ void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
     fillSolid(box, color);
     return;
   }
-  const int w = image_.width(), h = image_.height();
+  const int w = pictureWidth_, h = pictureHeight_;
   const auto inside = [w, h](const QPoint& p) { return p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h; };
   if (inside(line.p1()) && inside(line.p2()) && w <= kLargestDirectPicture && h <= kLargestDirectPicture &&
       ownsPixels()) {
@@ -357,8 +360,8 @@ void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
 // cost of its pixels.
 void Canvas::strokeThinLine(const QLine& line, QRgb rgb) {
   uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
-  const int width = image_.width(), height = image_.height();
+  const qsizetype stride = stride_;
+  const int width = pictureWidth_, height = pictureHeight_;
   int a1 = line.x1() * 64, b1 = line.y1() * 64, a2 = line.x2() * 64, b2 = line.y2() * 64;
   const bool steep = std::abs(a2 - a1) < std::abs(b2 - b1);
   if (steep) {
@@ -432,8 +435,8 @@ bool Canvas::ownsPixels() const {
 void Canvas::fillSolid(const QRect& box, OleColor color) {
   // The part of the box on the picture (boxes come with their corners in order).
   const int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
-  const int right = std::min(box.right(), image_.width() - 1);
-  const int bottom = std::min(box.bottom(), image_.height() - 1);
+  const int right = std::min(box.right(), pictureWidth_ - 1);
+  const int bottom = std::min(box.bottom(), pictureHeight_ - 1);
   if (left > right || top > bottom) return;
   const int width = right - left + 1;
   // Wide rectangles go to the painter, whose row fill is vectorised.
@@ -442,7 +445,7 @@ void Canvas::fillSolid(const QRect& box, OleColor color) {
     return;
   }
   const QRgb rgb = toRgb32(color);
-  const qsizetype stride = image_.bytesPerLine();
+  const qsizetype stride = stride_;
   uchar* row = image_.bits() + top * stride;
   // Most boxes are the one-pixel lines of grids and separators.
   if (width == 1) {
@@ -517,8 +520,8 @@ const Canvas::Sprite& Canvas::circleSprite(OleColor color, QSize size) {
 }
 
 void Canvas::copySprite(const Sprite& sprite, QPoint at) {
-  const int width = image_.width(), height = image_.height();
-  const qsizetype stride = image_.bytesPerLine();
+  const int width = pictureWidth_, height = pictureHeight_;
+  const qsizetype stride = stride_;
   uchar* const bits = image_.bits();
   for (const Sprite::Run& run : sprite.runs) {
     const int y = at.y() + run.y;

@@ -249,6 +249,10 @@ class Canvas : public QObject {
   void copySprite(const Sprite& sprite, QPoint at);
 
   QImage image_;
+  // The picture's size and bytes per row, kept for the pixels set directly.
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+  qsizetype stride_ = 0;
   QFont font_;
   double scaleLeft_ = 0;
   double scaleTop_ = 0;

@@ -376,6 +376,32 @@ TEST(CanvasTest, EachPrintedTextTakesTheFontCurrentThen) {
   EXPECT_EQ(draw(false), draw(true));
 }
 
+// A picture resized larger or smaller is drawn to its new edges with its new
+// scale, as a picture made in that size from the start.
+TEST(CanvasTest, AResizedPictureIsDrawnToItsNewEdges) {
+  const auto draw = [](Canvas& pic) {
+    pic.Scale(0, 0, 100, 100);
+    pic.Line(0, 98, 99, 98, kRed);
+    pic.Line(97, 0, 97, 99, kBlue);
+    pic.Line(2, 3, 99, 95, kRed);
+    pic.Line(99, 10, 5, 99, kBlue);
+    pic.Line(80, 80, 99, 99, kRed, LineShape::FilledBox);
+    pic.setFillStyle(zevaro::canvas::kFillSolid);
+    pic.setFillColor(kBlue);
+    pic.Circle(90, 90, 4, kRed);
+    pic.Circle(99, 50, 4, kRed);
+  };
+  for (const QSize size : {QSize(150, 110), QSize(40, 30)}) {
+    Canvas resized(70, 50);
+    draw(resized);
+    resized.resize(size.width(), size.height());
+    draw(resized);
+    Canvas fresh(size.width(), size.height());
+    draw(fresh);
+    EXPECT_EQ(resized.image(), fresh.image()) << size.width() << "x" << size.height();
+  }
+}
+
 // A copy of the picture taken between drawings keeps what it showed: later
 // lines and boxes go to the canvas's own picture only.
 TEST(CanvasTest, ACopyOfThePictureKeepsWhatItShowed) {
