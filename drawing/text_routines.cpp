@@ -18,14 +18,7 @@ namespace zevaro::drawing {
 
 namespace {
 
-using automation::getByName;
 using automation::setByName;
-
-std::optional<QVariant> readMember(QObject* target, const char* name) {
-  const automation::CallResult result = getByName(target, QString::fromLatin1(name));
-  if (!result.ok() || !result.value().isValid()) return std::nullopt;
-  return result.value();
-}
 
 // Assigns the text form of a value to a member; the member converts it. A value
 // without a text form, or a member that refuses it, leaves the step undone.
@@ -43,20 +36,13 @@ void Draw_Text(QObject* target, qint32 x, qint32 y, qint32 angle, qint32 size, c
   auto* picture = qobject_cast<canvas::Canvas*>(target);
   if (!picture) return;  // no surface to write on
 
-  const auto name = readMember(target, "fontname");
-  const auto bold = readMember(target, "FontBold");
-  const auto italic = readMember(target, "FontItalic");
-  const auto underline = readMember(target, "FontUnderline");
-  if (!name || !italic || !underline) {
-    picture->drawTextAtPixel(x, y, 0, picture->font(), text);
-    return;
-  }
-  QFont font(name->toString());
+  // The picture's font members, read from the picture itself.
+  QFont font(picture->fontname());
   font.setPixelSize(size > 0 ? size : 1);
   // Light for a normal font, bold otherwise: the weights the axis titles use.
-  font.setWeight(bold && bold->toBool() ? QFont::Bold : QFont::Light);
-  font.setItalic(italic->toBool());
-  font.setUnderline(underline->toBool());
+  font.setWeight(picture->FontBold() ? QFont::Bold : QFont::Light);
+  font.setItalic(picture->FontItalic());
+  font.setUnderline(picture->FontUnderline());
   picture->drawTextAtPixel(x, y, angle, font, text);
 }
 

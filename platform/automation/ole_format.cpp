@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/automation/locale_conventions.h"
@@ -205,6 +206,11 @@ QString formatNumber(double value, const QString& mask, int significant) {
 // ---- dates ----
 
 QString twoDigits(int number) {
+  // Day, month, hour and the like: two digits written directly.
+  if (number >= 0 && number <= 99) {
+    const QChar digits[] = {QChar(u'0' + number / 10), QChar(u'0' + number % 10)};
+    return QString(digits, 2);
+  }
   return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
@@ -278,9 +284,26 @@ bool isNamedDateFormat(const QString& mask) {
   return names.contains(mask.trimmed().toLower());
 }
 
+// A whole number in a mask of zeros alone ("00", the labels of chart axes):
+// its digits, with zeros in front up to the mask's length and a minus before
+// a negative number, as formatNumber writes them. Nothing for other values
+// and masks, and for numbers whose digits a single would round.
+std::optional<QString> wholeNumberInZeros(double value, const QString& mask) {
+  if (mask.isEmpty() || !(std::fabs(value) < 1e6) || value != std::trunc(value)) return std::nullopt;
+  for (const QChar c : mask)
+    if (c != u'0') return std::nullopt;
+  QString digits = QString::number(qint64(std::fabs(value)));
+  if (digits.size() < mask.size()) digits.prepend(QString(mask.size() - digits.size(), u'0'));
+  if (value < 0) digits.prepend(u'-');
+  return digits;
+}
+
 }  // namespace
 
 QString oleFormat(const QVariant& value, const QString& mask) {
+  if (value.metaType().id() == QMetaType::Double) {
+    if (auto whole = wholeNumberInZeros(value.toDouble(), mask)) return *std::move(whole);
+  }
   if (value.metaType().id() == QMetaType::Nullptr) return {};
   if (mask.isEmpty()) return cStr(value).valueOr(QString());
   const bool isText = value.metaType().id() == QMetaType::QString;

@@ -42,17 +42,23 @@ QPen makePen(OleColor color, int width, int style) {
   return pen;
 }
 
-QBrush makeBrush(OleColor color, int style) {
+Qt::BrushStyle brushStyle(int style) {
   switch (style) {
     case kFillSolid:
-      return QBrush(toQColor(color));
+      return Qt::SolidPattern;
     case kFillDownwardDiagonal:
-      return QBrush(toQColor(color), Qt::FDiagPattern);
+      return Qt::FDiagPattern;
     case kFillDiagonalCross:
-      return QBrush(toQColor(color), Qt::DiagCrossPattern);
+      return Qt::DiagCrossPattern;
     default:
       return Qt::NoBrush;
   }
+}
+
+QBrush makeBrush(OleColor color, int style) {
+  const Qt::BrushStyle pattern = brushStyle(style);
+  if (pattern == Qt::NoBrush) return Qt::NoBrush;
+  return QBrush(toQColor(color), pattern);
 }
 
 int lineCount(const QString& text) {
@@ -99,6 +105,7 @@ QPainter& Canvas::painter() {
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
+    painterFont_.reset();
   }
   return *painter_;
 }
@@ -112,6 +119,9 @@ void Canvas::endPainting() const {
 void Canvas::resize(int widthPixels, int heightPixels) {
   endPainting();
   image_ = QImage(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32);
+  pictureWidth_ = image_.width();
+  pictureHeight_ = image_.height();
+  stride_ = image_.bytesPerLine();
   image_.setDotsPerMeterX(kDotsPerMeter);
   image_.setDotsPerMeterY(kDotsPerMeter);
   image_.fill(toQColor(backColor_));
@@ -123,34 +133,12 @@ void Canvas::Scale(double x1, double y1, double x2, double y2) {
   scaleTop_ = y1;
   scaleWidth_ = x2 - x1;
   scaleHeight_ = y2 - y1;
+  perUnitX_ = scaleWidth_ == 0 ? 0 : image_.width() / scaleWidth_;
+  perUnitY_ = scaleHeight_ == 0 ? 0 : image_.height() / scaleHeight_;
 }
 
 void Canvas::ScaleDefault() {
   Scale(0, 0, double(image_.width()) * kTwipsPerPixel, double(image_.height()) * kTwipsPerPixel);
-}
-
-double Canvas::pixelsPerUnitX() const {
-  return scaleWidth_ == 0 ? 0 : image_.width() / scaleWidth_;
-}
-
-double Canvas::pixelsPerUnitY() const {
-  return scaleHeight_ == 0 ? 0 : image_.height() / scaleHeight_;
-}
-
-double Canvas::toPixelX(double x) const {
-  return (x - scaleLeft_) * pixelsPerUnitX();
-}
-
-double Canvas::toPixelY(double y) const {
-  return (y - scaleTop_) * pixelsPerUnitY();
-}
-
-int Canvas::pixelX(double x) const {
-  return toPixel(toPixelX(x));
-}
-
-int Canvas::pixelY(double y) const {
-  return toPixel(toPixelY(y));
 }
 
 double Canvas::chartX(double pixelX) const {
@@ -273,11 +261,10 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
   const double a1 = std::abs(end);
 
   QPainter& painter = this->painter();
-  const QPen pen = makePen(color, drawWidth_, drawStyle_);
   const bool fullCircle = !startRadius && !endRadius && (a1 - a0 >= kFullTurn - 1e-9 || (a0 == 0 && a1 == 0));
   if (fullCircle) {
-    const QBrush brush = makeBrush(fillColor_, fillStyle_);
-    const bool plainBrush = brush.style() == Qt::NoBrush || brush.style() == Qt::SolidPattern;
+    const Qt::BrushStyle pattern = brushStyle(fillStyle_);
+    const bool plainBrush = pattern == Qt::NoBrush || pattern == Qt::SolidPattern;
     // Odd wide pens straddle half pixels, which a moved copy would not match.
     const bool spriteable =
         plainBrush && drawWidth_ <= 2 && rect.width() <= kLargestSprite && rect.height() <= kLargestSprite;
@@ -285,15 +272,19 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
       // The painter's pen and brush stay as they are: every drawing call
       // sets its own before it draws.
       const int pad = drawWidth_ + 1;
-      painter.drawImage(QPointF(rect.x() - pad, rect.y() - pad),
-                        circleSprite(pen, brush, rect.size().toSize()));
+      const Sprite& sprite = circleSprite(color, rect.size().toSize());
+      const bool onGrid = std::abs(rect.x()) < kFarthestPixel && std::abs(rect.y()) < kFarthestPixel;
+      if (sprite.clearOrOpaque && onGrid && ownsPixels())
+        copySprite(sprite, QPoint(int(rect.x()) - pad, int(rect.y()) - pad));
+      else
+        painter.drawImage(QPointF(rect.x() - pad, rect.y() - pad), sprite.image);
     } else {
-      painter.setPen(pen);
-      painter.setBrush(brush);
+      painter.setPen(makePen(color, drawWidth_, drawStyle_));
+      painter.setBrush(makeBrush(fillColor_, fillStyle_));
       painter.drawEllipse(rect);
     }
   } else {
-    painter.setPen(pen);
+    painter.setPen(makePen(color, drawWidth_, drawStyle_));
     double sweep = a1 - a0;
     if (sweep < 0) sweep += kFullTurn;
     const double startDeg = a0 * 180.0 / M_PI;
@@ -318,14 +309,16 @@ void Canvas::Circle(double x, double y, double radius, quint32 color, double sta
     }
     painter.drawPath(path);
   }
-  DrawOp op = makeOp(DrawOp::Kind::Circle, color);
-  op.x1 = x;
-  op.y1 = y;
-  op.x2 = radius;
-  op.start = start;
-  op.end = end;
-  op.aspect = aspect;
-  record(std::move(op));
+  if (recording_) {
+    DrawOp op = makeOp(DrawOp::Kind::Circle, color);
+    op.x1 = x;
+    op.y1 = y;
+    op.x2 = radius;
+    op.start = start;
+    op.end = end;
+    op.aspect = aspect;
+    record(std::move(op));
+  }
   currentX_ = x;
   currentY_ = y;
 }
@@ -344,10 +337,11 @@ void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
     fillSolid(box, color);
     return;
   }
-  const QRect picture = image_.rect();
-  if (picture.contains(line.p1()) && picture.contains(line.p2()) &&
-      picture.width() <= kLargestDirectPicture && picture.height() <= kLargestDirectPicture && ownsPixels()) {
-    strokeThinLine(line, toQColor(color).rgb());
+  const int w = pictureWidth_, h = pictureHeight_;
+  const auto inside = [w, h](const QPoint& p) { return p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h; };
+  if (inside(line.p1()) && inside(line.p2()) && w <= kLargestDirectPicture && h <= kLargestDirectPicture &&
+      ownsPixels()) {
+    strokeThinLine(line, toRgb32(color));
     return;
   }
   QPainter& painter = this->painter();
@@ -366,11 +360,8 @@ void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
 // cost of its pixels.
 void Canvas::strokeThinLine(const QLine& line, QRgb rgb) {
   uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
-  const auto put = [&](int x, int y) {
-    if (x >= 0 && x < image_.width() && y >= 0 && y < image_.height())
-      reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
-  };
+  const qsizetype stride = stride_;
+  const int width = pictureWidth_, height = pictureHeight_;
   int a1 = line.x1() * 64, b1 = line.y1() * 64, a2 = line.x2() * 64, b2 = line.y2() * 64;
   const bool steep = std::abs(a2 - a1) < std::abs(b2 - b1);
   if (steep) {
@@ -392,11 +383,24 @@ void Canvas::strokeThinLine(const QLine& line, QRgb rgb) {
   // starts half a pixel further back.
   const int towardsCentre = step > 0 ? 32 : 0;
   b += ((((a << 6) + towardsCentre - a1)) * step) >> 6;
-  for (; a < last; ++a, b += step) {
-    if (steep)
-      put(b >> 16, a);
-    else
-      put(a, b >> 16);
+  // Only pixels on the picture are set; steps off it along a are skipped
+  // whole, those across it one by one.
+  const int alongLimit = steep ? height : width, acrossLimit = steep ? width : height;
+  if (a < 0) {
+    b += -a * step;
+    a = 0;
+  }
+  const int end = std::min(last, alongLimit);
+  if (steep) {
+    for (; a < end; ++a, b += step) {
+      const int x = b >> 16;
+      if (x >= 0 && x < acrossLimit) reinterpret_cast<QRgb*>(bits + a * stride)[x] = rgb;
+    }
+  } else {
+    for (; a < end; ++a, b += step) {
+      const int y = b >> 16;
+      if (y >= 0 && y < acrossLimit) reinterpret_cast<QRgb*>(bits + y * stride)[a] = rgb;
+    }
   }
 }
 
@@ -429,18 +433,27 @@ bool Canvas::ownsPixels() const {
 }
 
 void Canvas::fillSolid(const QRect& box, OleColor color) {
-  const QRect visible = box & image_.rect();
-  if (visible.isEmpty()) return;
+  // The part of the box on the picture (boxes come with their corners in order).
+  const int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
+  const int right = std::min(box.right(), pictureWidth_ - 1);
+  const int bottom = std::min(box.bottom(), pictureHeight_ - 1);
+  if (left > right || top > bottom) return;
+  const int width = right - left + 1;
   // Wide rectangles go to the painter, whose row fill is vectorised.
-  if (visible.width() > kWidestDirectFill || !ownsPixels()) {
-    painter().fillRect(visible, toQColor(color));
+  if (width > kWidestDirectFill || !ownsPixels()) {
+    painter().fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), toQColor(color));
     return;
   }
-  const QRgb rgb = toQColor(color).rgb();
-  uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
-  for (int y = visible.top(); y <= visible.bottom(); ++y)
-    std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + visible.left(), visible.width(), rgb);
+  const QRgb rgb = toRgb32(color);
+  const qsizetype stride = stride_;
+  uchar* row = image_.bits() + top * stride;
+  // Most boxes are the one-pixel lines of grids and separators.
+  if (width == 1) {
+    for (int y = top; y <= bottom; ++y, row += stride) reinterpret_cast<QRgb*>(row)[left] = rgb;
+    return;
+  }
+  for (int y = top; y <= bottom; ++y, row += stride)
+    std::fill_n(reinterpret_cast<QRgb*>(row) + left, width, rgb);
 }
 
 const QImage& Canvas::hatchPicture(const QBrush& brush) {
@@ -462,11 +475,23 @@ const QImage& Canvas::hatchPicture(const QBrush& brush) {
   return hatches_.emplace(key, std::move(hatch)).first->second;
 }
 
-const QImage& Canvas::circleSprite(const QPen& pen, const QBrush& brush, QSize size) {
-  const auto key = std::make_tuple(pen.color().rgb(), pen.width(), int(pen.style()), brush.color().rgb(),
-                                   int(brush.style()), size.width(), size.height());
-  if (const auto found = sprites_.find(key); found != sprites_.end()) return found->second;
+const Canvas::Sprite& Canvas::circleSprite(OleColor color, QSize size) {
+  // What the pen and the brush are made of: the outline's colour, width and
+  // style, and the fill's pattern and colour (none without a pattern).
+  const Qt::BrushStyle pattern = brushStyle(fillStyle_);
+  const auto key = std::make_tuple(toRgb32(color), drawWidth_, drawStyle_ == kDrawDot,
+                                   pattern == Qt::NoBrush ? QRgb(0) : toRgb32(fillColor_), int(pattern),
+                                   size.width(), size.height());
+  // Dots of one series come one after another with the same sprite.
+  if (lastSprite_ && lastSprite_->first == key) return lastSprite_->second;
+  if (const auto found = sprites_.find(key); found != sprites_.end()) {
+    lastSprite_ = &*found;
+    return found->second;
+  }
+  lastSprite_ = nullptr;
   if (sprites_.size() >= kSpriteCacheSize) sprites_.clear();
+  const QPen pen = makePen(color, drawWidth_, drawStyle_);
+  const QBrush brush = makeBrush(fillColor_, fillStyle_);
   const int pad = pen.width() + 1;
   QImage sprite(size.width() + 2 * pad + 1, size.height() + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
   sprite.fill(Qt::transparent);
@@ -476,7 +501,37 @@ const QImage& Canvas::circleSprite(const QPen& pen, const QBrush& brush, QSize s
   p.setBrush(brush);
   p.drawEllipse(QRectF(pad, pad, size.width(), size.height()));
   p.end();
-  return sprites_.emplace(key, std::move(sprite)).first->second;
+  Sprite made{std::move(sprite), true, {}};
+  for (int y = 0; y < made.image.height() && made.clearOrOpaque; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(made.image.constScanLine(y));
+    for (int x = 0; x < made.image.width(); ++x) {
+      const int alpha = qAlpha(line[x]);
+      if (alpha != 0 && alpha != 255) made.clearOrOpaque = false;
+      if (alpha == 0) continue;
+      if (!made.runs.empty() && made.runs.back().y == y && made.runs.back().x + made.runs.back().length == x)
+        ++made.runs.back().length;
+      else
+        made.runs.push_back({y, x, 1});
+    }
+  }
+  const auto added = sprites_.emplace(key, std::move(made)).first;
+  lastSprite_ = &*added;
+  return added->second;
+}
+
+void Canvas::copySprite(const Sprite& sprite, QPoint at) {
+  const int width = pictureWidth_, height = pictureHeight_;
+  const qsizetype stride = stride_;
+  uchar* const bits = image_.bits();
+  for (const Sprite::Run& run : sprite.runs) {
+    const int y = at.y() + run.y;
+    if (y < 0 || y >= height) continue;
+    const int left = std::max(at.x() + run.x, 0);
+    const int right = std::min(at.x() + run.x + run.length, width);
+    if (left >= right) continue;
+    const QRgb* from = reinterpret_cast<const QRgb*>(sprite.image.constScanLine(run.y)) + (left - at.x());
+    std::copy_n(from, right - left, reinterpret_cast<QRgb*>(bits + y * stride) + left);
+  }
 }
 
 void Canvas::PSet(double x, double y) {
@@ -507,19 +562,28 @@ void Canvas::PSet(double x, double y, quint32 color) {
 void Canvas::Print(const QString& text) {
   const QFontMetricsF& metrics = this->metrics();
   QPainter& painter = this->painter();
-  painter.setFont(font_);
+  // The painter keeps the font between texts (a turned text restores it).
+  if (!painterFont_ || !(*painterFont_ == font_)) {
+    painter.setFont(font_);
+    painterFont_ = font_;
+  }
   painter.setPen(toQColor(foreColor_));
   const int px = pixelX(currentX_);
   int py = pixelY(currentY_);
   const int lineHeight = int(std::lround(metrics.height()));
   const bool plainFont = !font_.underline() && !font_.strikeOut();
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
+  const auto printLine = [&](const QString& line) {
     if (plainFont)
       painter.drawStaticText(QPointF(px, py), staticText(line));
     else
       painter.drawText(QPointF(px, py + metrics.ascent()), line);
     py += lineHeight;
-  }
+  };
+  // Labels are single lines; only a text with line breaks is split.
+  if (!text.contains(QLatin1Char('\n')))
+    printLine(text);
+  else
+    for (const QString& line : text.split(QLatin1Char('\n'))) printLine(line);
   if (recording_) {
     DrawOp op = makeOp(DrawOp::Kind::Text, foreColor_);
     op.x1 = currentX_;

@@ -13,7 +13,9 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
+#include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/canvas/text_widths.h"
 
@@ -211,12 +213,14 @@ class Canvas : public QObject {
   void refreshed();
 
  private:
-  double toPixelX(double x) const;
-  double toPixelY(double y) const;
-  int pixelX(double x) const;
-  int pixelY(double y) const;
-  double pixelsPerUnitX() const;
-  double pixelsPerUnitY() const;
+  // Pixels per chart unit of the current scale and picture size, worked out
+  // when either changes: every drawn point is converted with them.
+  double pixelsPerUnitX() const { return perUnitX_; }
+  double pixelsPerUnitY() const { return perUnitY_; }
+  double toPixelX(double x) const { return (x - scaleLeft_) * perUnitX_; }
+  double toPixelY(double y) const { return (y - scaleTop_) * perUnitY_; }
+  int pixelX(double x) const { return toPixel(toPixelX(x)); }
+  int pixelY(double y) const { return toPixel(toPixelY(y)); }
   void record(DrawOp op);
   // One painter stays open on the image across drawing calls (opening one
   // per call costs more than most calls draw); it ends before the image is
@@ -227,14 +231,35 @@ class Canvas : public QObject {
   // A small full circle drawn once into a picture of its own and copied
   // afterwards: the same pixels (no antialiasing, whole-pixel positions) at a
   // fraction of the cost of drawing each of many dots.
-  const QImage& circleSprite(const QPen& pen, const QBrush& brush, QSize size);
+  // The sprite of a circle of `color` and `size` with the current draw width
+  // and style, fill style and fill colour. Drawn without antialiasing, its
+  // pixels are either clear or opaque, and drawing it sets the opaque ones:
+  // it is then copied onto the picture pixel by pixel.
+  struct Sprite {
+    QImage image;
+    bool clearOrOpaque = false;
+    // The opaque pixels, as runs along the rows.
+    struct Run {
+      int y, x, length;
+    };
+    std::vector<Run> runs;
+  };
+  using SpriteKey = std::tuple<QRgb, int, bool, QRgb, int, int, int>;
+  const Sprite& circleSprite(OleColor color, QSize size);
+  void copySprite(const Sprite& sprite, QPoint at);
 
   QImage image_;
+  // The picture's size and bytes per row, kept for the pixels set directly.
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+  qsizetype stride_ = 0;
   QFont font_;
   double scaleLeft_ = 0;
   double scaleTop_ = 0;
   double scaleWidth_ = 0;
   double scaleHeight_ = 0;
+  double perUnitX_ = 0;
+  double perUnitY_ = 0;
   double currentX_ = 0;
   double currentY_ = 0;
   quint32 backColor_ = 0x00FFFFFF;
@@ -246,7 +271,11 @@ class Canvas : public QObject {
   bool recording_ = false;
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
-  std::map<std::tuple<QRgb, int, int, QRgb, int, int, int>, QImage> sprites_;
+  // The font given to the open painter for printed texts, if any.
+  std::optional<QFont> painterFont_;
+  std::map<SpriteKey, Sprite> sprites_;
+  // The sprite found last (none after the sprites are dropped).
+  const std::pair<const SpriteKey, Sprite>* lastSprite_ = nullptr;
   // The whole picture hatched by a pattern brush, aligned to the picture as
   // the brush is: a hatched box is copied from it. The raster engine's pattern
   // fill costs a fixed amount per scan line and is slow on the narrow, tall

@@ -24,7 +24,15 @@ inline constexpr double kLargestFontPoints = 1638;
 // an infinity goes to the nearer end and NaN gives `whenNaN`.
 inline int clampedInt(double value, int lowest, int highest, int whenNaN) {
   if (std::isnan(value)) return whenNaN;
-  return int(std::clamp(std::floor(value + 0.5), double(lowest), double(highest)));
+  // floor(value + 0.5) held within the range. The bounds are whole numbers,
+  // so a value beyond one lies beyond it before rounding too; within them the
+  // conversion truncates towards zero and a negative fraction steps down.
+  // Drawing converts every point so, and a call of floor costs more than this.
+  const double half = value + 0.5;
+  if (half >= double(highest)) return highest;
+  if (half < double(lowest)) return lowest;
+  const int whole = int(half);
+  return double(whole) > half ? whole - 1 : whole;
 }
 
 // The same for 64-bit counts (minutes since day 0 and the like).

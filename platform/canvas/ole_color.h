@@ -34,6 +34,12 @@ OleColor translateColor(OleColor color);
 
 QColor toQColor(OleColor color);
 OleColor fromQColor(const QColor& color);
+// The opaque pixel value of a colour in an RGB32 picture: the same as
+// toQColor(color).rgb(), without making a QColor for every pixel run.
+inline QRgb toRgb32(OleColor color) {
+  const OleColor plain = isSystemColor(color) ? translateColor(color) : color & 0x00FFFFFFu;
+  return qRgb(int(plain & 0xFF), int((plain >> 8) & 0xFF), int((plain >> 16) & 0xFF));
+}
 inline OleColor fromRgb32(QRgb rgb) {
   return OleColor(qRed(rgb)) | (OleColor(qGreen(rgb)) << 8) | (OleColor(qBlue(rgb)) << 16);
 }

@@ -78,6 +78,25 @@ TEST(AutomationFormat, NumberMasksRoundHalvesAwayFromZeroOnTheDecimalValue) {
   expectAll({{16.65, "0.0", "16.7"}, {1234567, "#,##0", "1,234,567"}});
 }
 
+// Whole doubles in masks of zeros (the labels of chart axes) are written as
+// the same numbers held as integers, in every length of mask, sign and size.
+TEST(AutomationFormat, WholeDoublesInMasksOfZerosMatchTheSameIntegers) {
+  for (const char* mask : {"0", "00", "000", "0000"}) {
+    for (int n : {0, 5, -5, 9, 10, 99, 100, -100, 123, 2026, 99999, 999999, -999999, 1000000, 12345678}) {
+      EXPECT_EQ(oleFormat(double(n), QString::fromLatin1(mask)), oleFormat(n, QString::fromLatin1(mask)))
+          << n << " with " << mask;
+    }
+  }
+  expectAll({
+      {-0.0, "00", "00"},
+      {-5.0, "00", "-05"},
+      {1e6, "00", "1000000"},
+      {0.5, "00", "01"},
+      {-0.5, "00", "-01"},
+      {5.0, "00\\0", "050"},
+  });
+}
+
 // Every half tenth from 0,05 to 9,95 shows rounded up to the next tenth,
 // whether it is held as a double, as a single (4,95 is 4,9499998... in
 // binary) or is a mean of doses worked out in binary.

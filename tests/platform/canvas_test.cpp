@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 
 using zevaro::canvas::Canvas;
@@ -345,6 +346,60 @@ TEST(CanvasTest, TextIsMeasuredAndPrintedInTheCurrentFont) {
   pic.Print(text);
   EXPECT_GT(inkWidth(pic.image()), smallInk * 3 / 2);
   EXPECT_NEAR(inkWidth(pic.image()), large, 4);
+}
+
+// Texts printed one after another on the open picture take the font current
+// at each: the same as printing each on a picture shown in between, after a
+// change of size, of boldness and after a turned text in another font.
+TEST(CanvasTest, EachPrintedTextTakesTheFontCurrentThen) {
+  const auto draw = [](bool showBetween) {
+    auto pic = std::make_unique<Canvas>(300, 120);
+    pic->Scale(0, 0, 300, 120);
+    const auto print = [&](double y, const QString& text) {
+      pic->setCurrentX(5);
+      pic->setCurrentY(y);
+      pic->Print(text);
+      if (showBetween) pic->Refresh();
+    };
+    print(0, QStringLiteral("Blutzucker"));
+    pic->setFontsize(16);
+    print(20, QStringLiteral("Blutzucker"));
+    pic->setFontBold(true);
+    print(50, QStringLiteral("Blutzucker"));
+    QFont turned(QStringLiteral("Courier New"));
+    turned.setPixelSize(11);
+    pic->drawTextAtPixel(250, 110, 90, turned, QStringLiteral("mg/dl"));
+    if (showBetween) pic->Refresh();
+    print(80, QStringLiteral("Blutzucker"));
+    return pic->image().copy();
+  };
+  EXPECT_EQ(draw(false), draw(true));
+}
+
+// A picture resized larger or smaller is drawn to its new edges with its new
+// scale, as a picture made in that size from the start.
+TEST(CanvasTest, AResizedPictureIsDrawnToItsNewEdges) {
+  const auto draw = [](Canvas& pic) {
+    pic.Scale(0, 0, 100, 100);
+    pic.Line(0, 98, 99, 98, kRed);
+    pic.Line(97, 0, 97, 99, kBlue);
+    pic.Line(2, 3, 99, 95, kRed);
+    pic.Line(99, 10, 5, 99, kBlue);
+    pic.Line(80, 80, 99, 99, kRed, LineShape::FilledBox);
+    pic.setFillStyle(zevaro::canvas::kFillSolid);
+    pic.setFillColor(kBlue);
+    pic.Circle(90, 90, 4, kRed);
+    pic.Circle(99, 50, 4, kRed);
+  };
+  for (const QSize size : {QSize(150, 110), QSize(40, 30)}) {
+    Canvas resized(70, 50);
+    draw(resized);
+    resized.resize(size.width(), size.height());
+    draw(resized);
+    Canvas fresh(size.width(), size.height());
+    draw(fresh);
+    EXPECT_EQ(resized.image(), fresh.image()) << size.width() << "x" << size.height();
+  }
 }
 
 // A copy of the picture taken between drawings keeps what it showed: later
