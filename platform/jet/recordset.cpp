@@ -536,6 +536,27 @@ QVariant Recordset::Value(int index) const {
   return cellValue(current_, index);
 }
 
+Recordset::Stored Recordset::storedNumber(int index, double& number) const {
+  if (streaming() || rowsStatement_ || !open_ || mode_ != EditMode::None || beforeFirst_ || rows_ < 0 ||
+      current_ >= rows_ || index < 0 || index >= FieldCount() || !database_ || !database_->isOpen()) {
+    return Stored::Other;
+  }
+  const Cell& cell = cells_[static_cast<size_t>(current_ * FieldCount() + index)];
+  switch (cell.type) {
+    case SQLITE_INTEGER:
+      // A yes/no field is True (-1) or False as a number.
+      number = columns_[index].yesNo ? (cell.i != 0 ? -1.0 : 0.0) : static_cast<double>(cell.i);
+      return Stored::Number;
+    case SQLITE_FLOAT:
+      number = cell.d;
+      return Stored::Number;
+    case SQLITE_TEXT:
+      return Stored::Other;
+    default:
+      return Stored::Null;
+  }
+}
+
 QVariant Recordset::Fields(const char* name) const {
   if (!checkOpen()) return {};
   const int index = lookup(name);

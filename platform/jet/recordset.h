@@ -70,6 +70,14 @@ class Recordset {
   // 12 memo); 0 for a computed column of no declared type or an unknown name.
   int FieldType(const QString& name) const;
   QVariant Value(int index) const;
+  // What Value would give for a field of the current row, read straight from
+  // the rows held in memory for the stored numbers and Null, which loops over
+  // thousands of rows read: Number with `number` set for a whole or decimal
+  // number (a yes/no field as -1 or 0), Null for an empty field, and Other
+  // when Value must answer (a text, rows being read as they are walked, no
+  // current row, a row being written, an unknown column).
+  enum class Stored { Number, Null, Other };
+  Stored storedNumber(int index, double& number) const;
 
   // True when rows can be added (and the current row edited).
   bool Updatable() const;
