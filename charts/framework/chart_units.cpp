@@ -25,7 +25,9 @@ qint64 wholeMinutes(automation::OleDate day, automation::OleDate timeOfDay) {
 }  // namespace
 
 qint32 chartMinutes(automation::OleDate from, automation::OleDate day, automation::OleDate timeOfDay) {
-  return qint32(wholeMinutes(day, timeOfDay) - wholeMinutes(from, 0));
+  // 00:00 of the day of `from`: its time of day does not count.
+  const qint64 origin = automation::oleDayNumber(from).value_or(0) * 1440;
+  return qint32(wholeMinutes(day, timeOfDay) - origin);
 }
 
 automation::OleDate chartOrigin(automation::OleDate from) {

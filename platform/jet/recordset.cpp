@@ -218,20 +218,22 @@ bool Recordset::readRows() const {
   for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
     if (offset) rowIds_.push_back(sqlite3_column_int64(stmt, 0));
     for (int c = 0; c < columnCount; ++c) {
+      // The column's value is taken once and read for its type and content.
+      sqlite3_value* value = sqlite3_column_value(stmt, c + offset);
       Cell cell;
-      cell.type = sqlite3_column_type(stmt, c + offset);
+      cell.type = sqlite3_value_type(value);
       switch (cell.type) {
         case SQLITE_INTEGER:
-          cell.i = sqlite3_column_int64(stmt, c + offset);
+          cell.i = sqlite3_value_int64(value);
           break;
         case SQLITE_FLOAT:
-          cell.d = sqlite3_column_double(stmt, c + offset);
+          cell.d = sqlite3_value_double(value);
           break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-          const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c + offset));
+          const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
           cell.offset = static_cast<qsizetype>(text_.size());
-          cell.length = sqlite3_column_bytes(stmt, c + offset);
+          cell.length = sqlite3_value_bytes(value);
           text_.append(bytes ? bytes : "", static_cast<size_t>(cell.length));
           cell.type = SQLITE_TEXT;
           break;
