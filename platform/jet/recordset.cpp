@@ -519,6 +519,8 @@ QVariant Recordset::Value(int index) const {
       database_->isOpen()) {
     return fromSqlite(sqlite3_column_value(stream_->get(), index), columns_[index].yesNo);
   }
+  // And of a row of the rows held in memory.
+  if (heldField(index)) return cellValue(current_, index);
   if (!checkOpen()) return {};
   if (index < 0 || index >= FieldCount()) {
     fail(error::kItemNotFound, QStringLiteral("Item not found in this collection."));
@@ -538,11 +540,13 @@ QVariant Recordset::Value(int index) const {
   return cellValue(current_, index);
 }
 
+bool Recordset::heldField(int index) const {
+  return !streaming() && !rowsStatement_ && open_ && mode_ == EditMode::None && !beforeFirst_ && rows_ >= 0 &&
+         current_ < rows_ && index >= 0 && index < FieldCount() && database_ && database_->isOpen();
+}
+
 Recordset::Stored Recordset::storedNumber(int index, double& number) const {
-  if (streaming() || rowsStatement_ || !open_ || mode_ != EditMode::None || beforeFirst_ || rows_ < 0 ||
-      current_ >= rows_ || index < 0 || index >= FieldCount() || !database_ || !database_->isOpen()) {
-    return Stored::Other;
-  }
+  if (!heldField(index)) return Stored::Other;
   const Cell& cell = cells_[static_cast<size_t>(current_ * FieldCount() + index)];
   switch (cell.type) {
     case SQLITE_INTEGER:

@@ -138,6 +138,9 @@ class Recordset {
   bool readRows() const;
   bool needRows() const { return !rowsStatement_ || readRows(); }
   QVariant cellValue(qsizetype row, int column) const;
+  // A field of the current row of rows held in memory, read as it is stored:
+  // the rows are read, no row is being written, and the row and the column exist.
+  bool heldField(int index) const;
   void buildNames();
   int lookup(const QString& name) const;
   int lookup(const char* name) const;
