@@ -4,7 +4,6 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "charts/framework/chart_control.h"
 #include "charts/framework/chart_overlays.h"
@@ -136,24 +135,52 @@ jet::Recordset* openIconRows(const QString& databaseName, const QString& sql) {
   return objRecordset().get();
 }
 
+// A row of an icon query: its fields by the positions their names have,
+// found once for the walk. A name the query lacks is asked by name, which
+// reports it as a field it does not have.
+class IconRow {
+ public:
+  explicit IconRow(jet::Recordset& rows)
+      : rows_(rows),
+        day_(rows.FieldIndex(u"vdate"_s)),
+        time_(rows.FieldIndex(u"vtime"_s)),
+        value_(rows.FieldIndex(u"value"_s)),
+        id_(rows.FieldIndex(u"ID"_s)) {}
+
+  QVariant day() const { return field(day_, u"vdate"_s); }
+  QVariant time() const { return field(time_, u"vtime"_s); }
+  QVariant value() const { return field(value_, u"value"_s); }
+  QVariant id() const { return field(id_, u"ID"_s); }
+
+ private:
+  QVariant field(int index, const QString& name) const {
+    return index >= 0 ? rows_.Value(index) : rows_.Fields(name);
+  }
+
+  jet::Recordset& rows_;
+  int day_, time_, value_, id_;
+};
+
 // Opens the entries of the period and hands each row to `visit` with its
 // chart x and whether it gets an icon: within the per-day cap (every entry of
 // a day counts) and, with `oneIconPerTime`, not at the minute of the entry
 // before on the same day.
+template <class Visit>
 void walkEntries(const QString& sql, const IconPeriod& period, qint32 cap, QWidget* busyOwner,
-                 const std::function<void(jet::Recordset&, bool, double)>& visit) {
+                 Visit&& visit) {
   ui::BusyPointer busy(busyOwner);
   jet::Recordset* rows = openIconRows(period.databaseName, sql);
   // Entries that could not be read are a failed read of the chart's drawing.
   if (!rows) {
     if (auto* chart = qobject_cast<ChartControl*>(busyOwner)) chart->noteReadFailed();
   } else {
+    const IconRow row(*rows);
     double rememberedDay = 0;
     qint32 dayCounter = 0;
     qint32 previousMinute = -1;
     for (; !rows->isEOF(); rows->MoveNext()) {
-      const double day = rows->Fields(u"vdate"_s).toDouble();
-      const double time = rows->Fields(u"vtime"_s).toDouble();
+      const double day = row.day().toDouble();
+      const double time = row.time().toDouble();
       const qint32 minute = chartMinutes(day, day, time);
       const bool sameDay = day == rememberedDay;
       const bool sameTime = sameDay && minute == previousMinute;
@@ -176,7 +203,7 @@ void walkEntries(const QString& sql, const IconPeriod& period, qint32 cap, QWidg
           x = chartMinutes(period.dateFrom, period.dateFrom, time);
           break;
       }
-      visit(*rows, dayCounter <= cap && !(period.oneIconPerTime && sameTime), x);
+      visit(row, dayCounter <= cap && !(period.oneIconPerTime && sameTime), x);
     }
     automation::errorState().clear();
   }
@@ -194,16 +221,16 @@ void IconSet::draw(canvas::Canvas& target, const drawing::GridParams& grid, cons
   const QString sql =
       query(period.dateFrom, period.dateUntil, period.timeFrom, period.timeUntil, period.days);
   int placed = 0;
-  walkEntries(sql, period, cap, busyOwner, [&](jet::Recordset& row, bool shown, double x) {
+  walkEntries(sql, period, cap, busyOwner, [&](const IconRow& row, bool shown, double x) {
     if (!shown) return;
     if (isSport()) {
-      const double minutes = row.Fields(u"value"_s).toDouble();
+      const double minutes = row.value().toDouble();
       target.Line(x, -15, x + minutes, -15, target.ForeColor(), canvas::LineShape::FilledBox);
     }
     if (!placeIcons) return;
     ChartIcon* icon = element(placed++);
     icon->move(x, -17);
-    icon->setTag(QString::number(row.Fields(u"ID"_s).toLongLong()));
+    icon->setTag(QString::number(row.id().toLongLong()));
     icon->show();
     icon->raise();
   });
@@ -222,13 +249,13 @@ void IconSet::print(printer::Printer& vsp, const drawing::GridParams& grid, cons
   // A standard day labels its hours one text line below the base line: the
   // pictures go one line further down.
   const double textLines = period.placement == BarPlacement::TimeOfDay ? 2 : 1;
-  walkEntries(sql, period, cap, busyOwner, [&](jet::Recordset& row, bool shown, double x) {
+  walkEntries(sql, period, cap, busyOwner, [&](const IconRow& row, bool shown, double x) {
     vsp.setPenColor(0);
     vsp.setBrushColor(0);
     if (!shown) return;
     const qint32 y = rounded(textLines * vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5));
     if (isSport()) {
-      const double minutes = row.Fields(u"value"_s).toDouble();
+      const double minutes = row.value().toDouble();
       vsp.DrawLine(drawing::tx(x), y, drawing::tx(x + minutes), y);
     }
     vsp.DrawPicture(printPicture(), drawing::tx(x), y, u"2mm"_s, u"2mm"_s);

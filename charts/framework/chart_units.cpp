@@ -12,18 +12,22 @@ namespace zevaro::charts {
 namespace {
 
 // Whole minutes of an OLE date since day 0: the calendar day and the hours and
-// minutes of its time of day (seconds dropped).
+// minutes of its time of day (seconds dropped). Counted from the day number and
+// the seconds of the day, as the QDate and QTime of the value would give them:
+// a day out of range counts as day 0, and a time out of range as the hour and
+// minute of an invalid time (-1 each).
 qint64 wholeMinutes(automation::OleDate day, automation::OleDate timeOfDay) {
-  const QDate date = automation::oleToDate(day);
-  const QTime time = automation::oleToTime(timeOfDay);
-  static const QDate kDayZero(1899, 12, 30);
-  return kDayZero.daysTo(date) * 1440 + time.hour() * 60 + time.minute();
+  const qint64 days = automation::oleDayNumber(day).value_or(0);
+  const std::optional<int> seconds = automation::oleSecondsOfDay(timeOfDay);
+  return days * 1440 + (seconds ? *seconds / 60 : -61);
 }
 
 }  // namespace
 
 qint32 chartMinutes(automation::OleDate from, automation::OleDate day, automation::OleDate timeOfDay) {
-  return qint32(wholeMinutes(day, timeOfDay) - wholeMinutes(from, 0));
+  // 00:00 of the day of `from`: its time of day does not count.
+  const qint64 origin = automation::oleDayNumber(from).value_or(0) * 1440;
+  return qint32(wholeMinutes(day, timeOfDay) - origin);
 }
 
 automation::OleDate chartOrigin(automation::OleDate from) {

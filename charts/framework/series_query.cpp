@@ -44,7 +44,18 @@ QVariant SeriesQuery::value(int column) const {
 }
 
 double SeriesQuery::number(int column) const {
-  const QVariant v = value(column);
+  if (!rows_ || column < 0) return 0;
+  // The stored numbers of the rows read whole, without a QVariant.
+  double stored = 0;
+  switch (rows_->storedNumber(column, stored)) {
+    case jet::Recordset::Stored::Number:
+      return stored;
+    case jet::Recordset::Stored::Null:
+      return 0;
+    case jet::Recordset::Stored::Other:
+      break;
+  }
+  const QVariant v = rows_->Value(column);
   if (!v.isValid() || v.isNull()) return 0;
   return automation::cDbl(v).valueOr(0);
 }

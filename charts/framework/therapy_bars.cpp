@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "charts/framework/bar_surface.h"
@@ -156,7 +157,7 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
     const qint32 x = barX(from, dayValue, query.number(timeColumn), placement);
     Bar next;
     if (pending && x >= previousX && x - previousX < merge) {
-      next = *pending;
+      next = std::move(*pending);
     } else if (pending) {
       drawBar(*pending);
     }
@@ -169,7 +170,7 @@ void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle
     next.id = idColumn >= 0 ? qint32(automation::cLng(query.value(idColumn)).valueOr(0)) : 0;
     next.entries.push_back({next.id, basal, bolus});
     next.day = std::floor(dayValue);
-    pending = next;
+    pending = std::move(next);
     previousX = x;
   }
   if (pending) drawBar(*pending);

@@ -126,22 +126,41 @@ Conversion<double> numberOf(const Scalar& s) {
 }
 
 template <typename T>
-Conversion<T> wholeNumber(const QVariant& value) {
-  const Scalar s = classify(value);
-  if (s.kind == Scalar::Kind::Integer) {
-    if (s.integer < std::numeric_limits<T>::min() || s.integer > std::numeric_limits<T>::max()) {
-      return Conversion<T>::failure(AutomationError::kOverflow);
-    }
-    return static_cast<T>(s.integer);
+Conversion<T> wholeInRange(qint64 integer) {
+  if (integer < std::numeric_limits<T>::min() || integer > std::numeric_limits<T>::max()) {
+    return Conversion<T>::failure(AutomationError::kOverflow);
   }
-  const Conversion<double> number = numberOf(s);
-  if (!number) return Conversion<T>::failure(number.error());
-  const double rounded = roundHalfEven(number.value());
+  return static_cast<T>(integer);
+}
+
+template <typename T>
+Conversion<T> roundedInRange(double number) {
+  const double rounded = roundHalfEven(number);
   if (!(rounded >= static_cast<double>(std::numeric_limits<T>::min()) &&
         rounded <= static_cast<double>(std::numeric_limits<T>::max()))) {
     return Conversion<T>::failure(AutomationError::kOverflow);
   }
   return static_cast<T>(rounded);
+}
+
+template <typename T>
+Conversion<T> wholeNumber(const QVariant& value) {
+  // The stored numbers of a query, read for every row a chart draws.
+  switch (value.metaType().id()) {
+    case QMetaType::Int:
+      return wholeInRange<T>(*static_cast<const int*>(value.constData()));
+    case QMetaType::LongLong:
+      return wholeInRange<T>(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Double:
+      return roundedInRange<T>(*static_cast<const double*>(value.constData()));
+    default:
+      break;
+  }
+  const Scalar s = classify(value);
+  if (s.kind == Scalar::Kind::Integer) return wholeInRange<T>(s.integer);
+  const Conversion<double> number = numberOf(s);
+  if (!number) return Conversion<T>::failure(number.error());
+  return roundedInRange<T>(number.value());
 }
 
 // A number as text with at most the given significant digits, the locale's
@@ -262,6 +281,12 @@ std::optional<OleDate> parseDateText(const QString& text) {
   }
   if (!time && !date) return std::nullopt;
   return toOleDateTime(date.value_or(QDate(1899, 12, 30)), time.value_or(QTime(0, 0)));
+}
+
+// A number as a date: overflow outside the range of dates.
+Conversion<OleDate> dateInRange(double number) {
+  if (!isOleDateInRange(number)) return Conversion<OleDate>::failure(AutomationError::kOverflow);
+  return number;
 }
 
 }  // namespace
@@ -386,23 +411,26 @@ Conversion<std::uint32_t> cOleColor(const QVariant& value) {
 }
 
 Conversion<OleDate> cDate(const QVariant& value) {
+  // The stored dates of a query, checked for every row a chart draws.
+  switch (value.metaType().id()) {
+    case QMetaType::Double:
+      return dateInRange(*static_cast<const double*>(value.constData()));
+    case QMetaType::Int:
+      return dateInRange(*static_cast<const int*>(value.constData()));
+    default:
+      break;
+  }
   const Scalar s = classify(value);
   if (s.kind == Scalar::Kind::Text) {
     if (const auto date = parseDateText(s.text)) return *date;
     // A text holding a number is a day number.
     const auto number = parseNumber(s.text);
     if (!number) return Conversion<OleDate>::failure(AutomationError::kTypeMismatch);
-    if (!isOleDateInRange(*number)) {
-      return Conversion<OleDate>::failure(AutomationError::kOverflow);
-    }
-    return *number;
+    return dateInRange(*number);
   }
   const Conversion<double> number = numberOf(s);
   if (!number) return Conversion<OleDate>::failure(number.error());
-  if (!isOleDateInRange(number.value())) {
-    return Conversion<OleDate>::failure(AutomationError::kOverflow);
-  }
-  return number.value();
+  return dateInRange(number.value());
 }
 
 }  // namespace zevaro::automation

@@ -42,18 +42,29 @@ bool isOleDateInRange(OleDate value) {
   return std::isfinite(value) && value >= kFirstOleDate && value < kEndOleDate;
 }
 
-QDate oleToDate(OleDate value) {
-  if (!isOleDateInRange(value)) return {};
+std::optional<qint64> oleDayNumber(OleDate value) {
+  if (!isOleDateInRange(value)) return std::nullopt;
   double days = std::trunc(value);
   // A value that rounds up to midnight of the next day belongs to that day.
   if (secondsOfDay(value) >= static_cast<qint64>(kSecondsPerDay)) days += value < 0 ? -1 : 1;
-  return kEpoch.addDays(static_cast<qint64>(days));
+  return static_cast<qint64>(days);
+}
+
+std::optional<int> oleSecondsOfDay(OleDate value) {
+  if (!isOleDateInRange(value)) return std::nullopt;
+  return static_cast<int>(secondsOfDay(value) % static_cast<qint64>(kSecondsPerDay));
+}
+
+QDate oleToDate(OleDate value) {
+  const std::optional<qint64> days = oleDayNumber(value);
+  if (!days) return {};
+  return kEpoch.addDays(*days);
 }
 
 QTime oleToTime(OleDate value) {
-  if (!isOleDateInRange(value)) return {};
-  const qint64 seconds = secondsOfDay(value) % static_cast<qint64>(kSecondsPerDay);
-  return QTime(0, 0).addSecs(static_cast<int>(seconds));
+  const std::optional<int> seconds = oleSecondsOfDay(value);
+  if (!seconds) return {};
+  return QTime(0, 0).addSecs(*seconds);
 }
 
 QDateTime oleToDateTime(OleDate value) {

@@ -33,6 +33,13 @@ OleDate toOleDateTime(const QDate& date, const QTime& time);
 QDate oleToDate(OleDate value);
 // The time of day of an OLE date, rounded to whole seconds.
 QTime oleToTime(OleDate value);
+// The day number of the date oleToDate gives (a time that rounds up to
+// midnight belongs to the next day) and the seconds since midnight of the
+// time oleToTime gives, without making the QDate or QTime: for code that
+// counts in days and minutes for thousands of stored values. Nullopt for a
+// value out of range.
+std::optional<qint64> oleDayNumber(OleDate value);
+std::optional<int> oleSecondsOfDay(OleDate value);
 QDateTime oleToDateTime(OleDate value);
 
 }  // namespace zevaro::automation

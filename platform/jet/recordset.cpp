@@ -218,20 +218,22 @@ bool Recordset::readRows() const {
   for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
     if (offset) rowIds_.push_back(sqlite3_column_int64(stmt, 0));
     for (int c = 0; c < columnCount; ++c) {
+      // The column's value is taken once and read for its type and content.
+      sqlite3_value* value = sqlite3_column_value(stmt, c + offset);
       Cell cell;
-      cell.type = sqlite3_column_type(stmt, c + offset);
+      cell.type = sqlite3_value_type(value);
       switch (cell.type) {
         case SQLITE_INTEGER:
-          cell.i = sqlite3_column_int64(stmt, c + offset);
+          cell.i = sqlite3_value_int64(value);
           break;
         case SQLITE_FLOAT:
-          cell.d = sqlite3_column_double(stmt, c + offset);
+          cell.d = sqlite3_value_double(value);
           break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-          const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c + offset));
+          const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
           cell.offset = static_cast<qsizetype>(text_.size());
-          cell.length = sqlite3_column_bytes(stmt, c + offset);
+          cell.length = sqlite3_value_bytes(value);
           text_.append(bytes ? bytes : "", static_cast<size_t>(cell.length));
           cell.type = SQLITE_TEXT;
           break;
@@ -517,6 +519,8 @@ QVariant Recordset::Value(int index) const {
       database_->isOpen()) {
     return fromSqlite(sqlite3_column_value(stream_->get(), index), columns_[index].yesNo);
   }
+  // And of a row of the rows held in memory.
+  if (heldField(index)) return cellValue(current_, index);
   if (!checkOpen()) return {};
   if (index < 0 || index >= FieldCount()) {
     fail(error::kItemNotFound, QStringLiteral("Item not found in this collection."));
@@ -534,6 +538,29 @@ QVariant Recordset::Value(int index) const {
   }
   if (!checkCurrent()) return {};
   return cellValue(current_, index);
+}
+
+bool Recordset::heldField(int index) const {
+  return !streaming() && !rowsStatement_ && open_ && mode_ == EditMode::None && !beforeFirst_ && rows_ >= 0 &&
+         current_ < rows_ && index >= 0 && index < FieldCount() && database_ && database_->isOpen();
+}
+
+Recordset::Stored Recordset::storedNumber(int index, double& number) const {
+  if (!heldField(index)) return Stored::Other;
+  const Cell& cell = cells_[static_cast<size_t>(current_ * FieldCount() + index)];
+  switch (cell.type) {
+    case SQLITE_INTEGER:
+      // A yes/no field is True (-1) or False as a number.
+      number = columns_[index].yesNo ? (cell.i != 0 ? -1.0 : 0.0) : static_cast<double>(cell.i);
+      return Stored::Number;
+    case SQLITE_FLOAT:
+      number = cell.d;
+      return Stored::Number;
+    case SQLITE_TEXT:
+      return Stored::Other;
+    default:
+      return Stored::Null;
+  }
 }
 
 QVariant Recordset::Fields(const char* name) const {

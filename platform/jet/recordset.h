@@ -70,6 +70,14 @@ class Recordset {
   // 12 memo); 0 for a computed column of no declared type or an unknown name.
   int FieldType(const QString& name) const;
   QVariant Value(int index) const;
+  // What Value would give for a field of the current row, read straight from
+  // the rows held in memory for the stored numbers and Null, which loops over
+  // thousands of rows read: Number with `number` set for a whole or decimal
+  // number (a yes/no field as -1 or 0), Null for an empty field, and Other
+  // when Value must answer (a text, rows being read as they are walked, no
+  // current row, a row being written, an unknown column).
+  enum class Stored { Number, Null, Other };
+  Stored storedNumber(int index, double& number) const;
 
   // True when rows can be added (and the current row edited).
   bool Updatable() const;
@@ -130,6 +138,9 @@ class Recordset {
   bool readRows() const;
   bool needRows() const { return !rowsStatement_ || readRows(); }
   QVariant cellValue(qsizetype row, int column) const;
+  // A field of the current row of rows held in memory, read as it is stored:
+  // the rows are read, no row is being written, and the row and the column exist.
+  bool heldField(int index) const;
   void buildNames();
   int lookup(const QString& name) const;
   int lookup(const char* name) const;

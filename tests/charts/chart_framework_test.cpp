@@ -3,10 +3,13 @@
 #include <QTime>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "bpchart_fixture.h"
 #include "chart_fixture.h"
 #include "charts/framework/chart_units.h"
+#include "charts/framework/series_query.h"
+#include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_date.h"
 
 namespace chart_test {
@@ -33,6 +36,58 @@ TEST(ChartUnits, XCountsFromMidnightOfTheFirstDay) {
   EXPECT_DOUBLE_EQ(chartMoment(day(1), 0), day(1));
   EXPECT_EQ(targetBandColor(0x00FF00FF), 0x00FF00FFu);
   EXPECT_NE(targetBandColor(kNewInstanceBand) & 0x00FFFFFFu, 0u);
+}
+
+// Chart x counts the day number and the hours and minutes of each value as
+// its calendar date and clock time give them: also for values that round up
+// to midnight, negative days, and values out of the range of dates (day 0, and
+// the -1 hour and minute of an invalid time).
+TEST(ChartUnits, XCountsTheDateAndClockTimeOfEveryValue) {
+  using zevaro::automation::oleToDate;
+  using zevaro::automation::oleToTime;
+  const auto minutesOf = [](OleDate day, OleDate time) {
+    const QTime clock = oleToTime(time);
+    return QDate(1899, 12, 30).daysTo(oleToDate(day)) * 1440 + clock.hour() * 60 + clock.minute();
+  };
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const OleDate values[] = {0,    0.5,        38053,   38053.25,  38053.9999999,    38053.99998, -1.25,
+                            -0.5, -0.9999999, -657434, -657434.5, 2958465.9999999,  2958466,     1e300,
+                            kNaN, kInf,       -kInf,   0.0006944, 0.999988425925926};
+  for (const OleDate from : {0.0, day(1), day(1) + 0.75, -1.25, kNaN}) {
+    for (const OleDate d : values) {
+      for (const OleDate t : values) {
+        EXPECT_EQ(chartMinutes(from, d, t), qint32(minutesOf(d, t) - minutesOf(from, 0)))
+            << from << " " << d << " " << t;
+      }
+    }
+  }
+}
+
+// A series reads the stored numbers of its rows read whole: the same number
+// the conversion of the field's value gives, for every value a file holds
+// (whole and decimal numbers, yes/no values, texts that are or are not
+// numbers, Null) and none for a column the query lacks.
+TEST_F(ChartTest, SeriesNumbersAreTheConvertedValuesOfTheirFields) {
+  db.execute(QStringLiteral(
+      "CREATE TABLE probe (ID INTEGER PRIMARY KEY, n DOUBLE, flag YESNO, t TEXT);"
+      "INSERT INTO probe (n, flag, t) VALUES (12, 0, '80,5'), (-3, 1, '80.5'), (4.75, -1, 'abc'),"
+      "(1099511627776, 5, ''), (9223372036854775807, NULL, ' 7 '), ('80,5', 'True', NULL),"
+      "('abc', 'x', 12), (NULL, 0, 4.75), (38053.3125, 1, '3/7/2004'), (1e300, 0, -2147483649),"
+      "(-0.0, 1, 'Wahr'), ('', 0, 38053.5)"));
+  zevaro::charts::SeriesQuery query(*chart, db.path(),
+                                    QStringLiteral("SELECT n, flag, t FROM probe ORDER BY ID"));
+  ASSERT_TRUE(query.isOpen());
+  int rows = 0;
+  for (zevaro::jet::Recordset& walk = query.rows(); !walk.isEOF(); walk.MoveNext(), ++rows) {
+    for (int c = 0; c < 3; ++c) {
+      const QVariant v = query.value(c);
+      const double expected = !v.isValid() || v.isNull() ? 0 : zevaro::automation::cDbl(v).valueOr(0);
+      EXPECT_EQ(query.number(c), expected) << rows << " " << c << " " << v.toString().toStdString();
+    }
+    EXPECT_EQ(query.number(-1), 0);
+  }
+  EXPECT_EQ(rows, 12);
 }
 
 // Day counts of a period stay in 16 bits: a period from day 0 does not wrap

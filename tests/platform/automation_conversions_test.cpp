@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <limits>
 
 #include "platform/automation/ole_conversions.h"
 
@@ -116,6 +117,76 @@ TEST(AutomationConversions, RangesOfByteAndLong) {
   EXPECT_EQ(cLng(2147483647.5).error(), AutomationError::kOverflow);
   EXPECT_EQ(cLng(QVariant::fromValue<qint64>(1LL << 40)).error(), AutomationError::kOverflow);
   EXPECT_EQ(cLng("-2.147.483.648").value(), std::numeric_limits<std::int32_t>::min());
+}
+
+// The stored numbers of a query (int, 64-bit and double values) convert to
+// whole numbers and dates exactly as the same number held in another form:
+// the same value or the same error, across the ranges' edges.
+TEST(AutomationConversions, StoredNumbersConvertAsOtherFormsOfTheirNumber) {
+  const auto same = [](const QVariant& stored, const QVariant& other) {
+    const std::string where = show(stored) + " / " + show(other);
+    const auto check = [&](const auto& a, const auto& b) {
+      EXPECT_EQ(a.error(), b.error()) << where;
+      // NaN stays NaN.
+      if (a.ok() && b.ok()) {
+        EXPECT_TRUE(a.value() == b.value() || (a.value() != a.value() && b.value() != b.value())) << where;
+      }
+    };
+    check(cByte(stored), cByte(other));
+    check(cInt(stored), cInt(other));
+    check(cLng(stored), cLng(other));
+    check(cDate(stored), cDate(other));
+    check(cDbl(stored), cDbl(other));
+  };
+  const qint64 wholes[] = {std::numeric_limits<qint64>::min(),
+                           -2147483649LL,
+                           std::numeric_limits<std::int32_t>::min(),
+                           -657435,
+                           -657434,
+                           -32769,
+                           -32768,
+                           -1,
+                           0,
+                           1,
+                           255,
+                           256,
+                           32767,
+                           32768,
+                           38053,
+                           2958465,
+                           2958466,
+                           std::numeric_limits<std::int32_t>::max(),
+                           2147483648LL,
+                           std::numeric_limits<qint64>::max()};
+  for (const qint64 n : wholes) {
+    // long is a form the conversions sort like any other value.
+    same(QVariant::fromValue<qint64>(n), QVariant::fromValue<long>(long(n)));
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+      same(QVariant(int(n)), QVariant::fromValue<long>(long(n)));
+  }
+  // Decimal numbers a float holds exactly, so that both forms hold the same value.
+  const float decimals[] = {0.0f,
+                            0.5f,
+                            -0.5f,
+                            2.5f,
+                            -2.5f,
+                            3.5f,
+                            255.5f,
+                            254.5f,
+                            32767.5f,
+                            -32768.5f,
+                            38053.75f,
+                            -657434.0f,
+                            -657434.5f,
+                            2958465.5f,
+                            2958466.0f,
+                            2147483648.0f,
+                            -2147483648.0f,
+                            1e20f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+  for (const float d : decimals) same(QVariant(double(d)), QVariant(d));
 }
 
 TEST(AutomationConversions, NumbersFromLocaleTexts) {
