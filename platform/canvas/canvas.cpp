@@ -563,7 +563,10 @@ void Canvas::Print(const QString& text) {
   const QFontMetricsF& metrics = this->metrics();
   QPainter& painter = this->painter();
   // The painter keeps the font between texts (a turned text restores it).
-  if (!painterFont_ || !(*painterFont_ == font_)) {
+  // Fonts equal in their values may still differ in which of them are set:
+  // the painter takes the others from the application's font, which may have
+  // changed since the picture's font was made.
+  if (!painterFont_ || !(*painterFont_ == font_) || painterFont_->resolveMask() != font_.resolveMask()) {
     painter.setFont(font_);
     painterFont_ = font_;
   }

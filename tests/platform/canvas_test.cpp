@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -374,6 +375,43 @@ TEST(CanvasTest, EachPrintedTextTakesTheFontCurrentThen) {
     return pic->image().copy();
   };
   EXPECT_EQ(draw(false), draw(true));
+}
+
+// A font member turned off after the application's font changed (a desktop
+// setting changed while the program runs): the picture's font set it only now,
+// and the text after it shows it off, as on a picture shown in between.
+TEST(CanvasTest, AFontMemberTurnedOffAfterTheApplicationFontChangedShows) {
+  struct Case {
+    const char* name;
+    std::function<void(Canvas&)> turnOff;
+  };
+  const Case cases[] = {
+      {"bold", [](Canvas& pic) { pic.setFontBold(false); }},
+      {"italic", [](Canvas& pic) { pic.setFontItalic(false); }},
+      {"underline", [](Canvas& pic) { pic.setFontUnderline(false); }},
+  };
+  const QFont before = QGuiApplication::font();
+  for (const Case& c : cases) {
+    const auto draw = [&](bool showBetween) {
+      QGuiApplication::setFont(before);
+      Canvas pic(300, 60);
+      pic.Scale(0, 0, 300, 60);
+      QFont desktop = before;
+      desktop.setBold(true);
+      desktop.setItalic(true);
+      desktop.setUnderline(true);
+      QGuiApplication::setFont(desktop);
+      pic.setCurrentX(5);
+      pic.Print(QStringLiteral("Blutzucker"));
+      if (showBetween) pic.Refresh();
+      c.turnOff(pic);
+      pic.setCurrentX(5);
+      pic.Print(QStringLiteral("Blutzucker"));
+      return pic.image().copy();
+    };
+    EXPECT_EQ(draw(false), draw(true)) << c.name;
+  }
+  QGuiApplication::setFont(before);
 }
 
 // A picture resized larger or smaller is drawn to its new edges with its new
