@@ -61,6 +61,15 @@ QBrush makeBrush(OleColor color, int style) {
   return QBrush(toQColor(color), pattern);
 }
 
+// Fonts equal in their values may still differ in which of them are set: the
+// members not set are taken from the application's font, which may have
+// changed since the picture's font was made. Whatever was made for one font
+// (the painter's font, measurements, laid-out texts) serves the other only
+// when both agree.
+bool sameFont(const QFont& a, const QFont& b) {
+  return a == b && a.resolveMask() == b.resolveMask();
+}
+
 int lineCount(const QString& text) {
   return int(text.count(QLatin1Char('\n'))) + 1;
 }
@@ -563,10 +572,7 @@ void Canvas::Print(const QString& text) {
   const QFontMetricsF& metrics = this->metrics();
   QPainter& painter = this->painter();
   // The painter keeps the font between texts (a turned text restores it).
-  // Fonts equal in their values may still differ in which of them are set:
-  // the painter takes the others from the application's font, which may have
-  // changed since the picture's font was made.
-  if (!painterFont_ || !(*painterFont_ == font_) || painterFont_->resolveMask() != font_.resolveMask()) {
+  if (!painterFont_ || !sameFont(*painterFont_, font_)) {
     painter.setFont(font_);
     painterFont_ = font_;
   }
@@ -603,7 +609,7 @@ void Canvas::Print(const QString& text) {
 }
 
 const QFontMetricsF& Canvas::metrics() const {
-  if (!metrics_ || !(metricsFont_ == font_)) {
+  if (!metrics_ || !sameFont(metricsFont_, font_)) {
     metricsFont_ = font_;
     metrics_.emplace(font_, const_cast<QImage*>(&image_));
     textWidths_.clear();
