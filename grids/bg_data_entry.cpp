@@ -325,7 +325,7 @@ void BGDataEntry::checkCell(int column, bool* cancel) {
 }
 
 void BGDataEntry::checkRow(bool* cancel) {
-  completeDateAndTime(grid_, kDate, kTime, dateUntil_);
+  completeDateAndTime(grid_, kDate, kTime, shownUntil());
   const QString value = grid_->cellText(kValue);
   bool missing = value.trimmed().isEmpty();
   if (!missing && unitIsMgdl()) {

@@ -269,7 +269,7 @@ void BPDataEntry::checkCell(int column, bool* cancel) {
 }
 
 void BPDataEntry::checkRow(bool* cancel) {
-  completeDateAndTime(grid_, kDate, kTime, dateUntil_);
+  completeDateAndTime(grid_, kDate, kTime, shownUntil());
   const PressureRow* stored = grid_->addNewMode() ? nullptr : store_.at(grid_->bookmark());
   for (int column : {kSys, kDia, kPulse}) {
     const QString typed = grid_->cellText(column);

@@ -261,7 +261,7 @@ QString MeasurementGrid::databasePath() const {
 }
 
 void MeasurementGrid::loadedFrom(const QString& path, std::int32_t templateId, bool read) {
-  source_ = Source{true, read, database::EntryFile::afterRead(path, read), templateId};
+  source_ = Source{true, read, database::EntryFile::afterRead(path, read), templateId, datefrom_, dateUntil_};
 }
 
 void MeasurementGrid::sayLoadResult() {
@@ -375,7 +375,7 @@ void MeasurementGrid::beforeColumnEdit(int column, int key, bool* cancel) {
 void MeasurementGrid::checkDateOrTime(int column, const QString& typed, bool timeColumnOnRefusal,
                                       bool* cancel) {
   if (column == 0) {
-    if (dateInRange(typed, datefrom_, dateUntil_)) return;
+    if (dateInRange(typed, shownFrom(), shownUntil())) return;
     ui::ui().beep();
     showMessage(600, {exampleDate()}, int(ui::MessageButtons::Ok), int(ui::MessageIcon::None), appTitle_);
     *cancel = true;

@@ -316,6 +316,11 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   database::EntryFile saveFile() const {
     return source_.loaded ? source_.file : database::EntryFile::named(databasePath());
   }
+  // The period of the rows shown: the one they were loaded for, the period
+  // named now before any load. A date typed into a row and a day template
+  // inserted from the menu belong to it, whatever period the host names now.
+  OleDate shownFrom() const { return source_.loaded ? source_.from : datefrom_; }
+  OleDate shownUntil() const { return source_.loaded ? source_.until : dateUntil_; }
   OleDate dateFrom() const { return datefrom_; }
   OleDate dateUntil() const { return dateUntil_; }
   OleDate timeFrom() const { return timeFrom_; }
@@ -402,6 +407,7 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
     bool read = true;     // it read the whole selection
     database::EntryFile file;
     std::int32_t templateId = 0;
+    OleDate from = 0, until = 0;  // the period read
   } source_;
 
   // The REGROOT get: the property is written only.

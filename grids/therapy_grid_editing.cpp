@@ -153,7 +153,7 @@ void TherapyGridBase::checkCell(int column, bool* cancel) {
 }
 
 void TherapyGridBase::checkRow(bool*) {
-  completeDateAndTime(grid_, 0, 1, dateUntil_);
+  completeDateAndTime(grid_, 0, 1, shownUntil());
 }
 
 // --- the lists
@@ -335,7 +335,7 @@ void TherapyGridBase::ShowContextMenu() {
     // The templates offered are those of the patient whose rows are shown.
     const database::EntryFile file = saveFile();
     const database::PasswordOfFile password(file);
-    templates_->prepare(file.path, datefrom_, templateId_);
+    templates_->prepare(file.path, shownFrom(), templateId_);
   }
   const bool onEntry = entry && entry->first != 0;
   mnu_[1]->setVisible(onEntry);
@@ -375,11 +375,11 @@ void TherapyGridBase::menuChoice(int index) {
 void TherapyGridBase::insertTemplates(int index) {
   if (index == 1 || !settleUnsavedRows()) return;
   {
-    // The template goes into the day of the patient whose rows are shown,
-    // whatever file the host names now.
+    // The template goes into the day shown of the patient whose rows are
+    // shown, whatever file and period the host names now.
     const database::EntryFile file = saveFile();
     const database::PasswordOfFile password(file);
-    templates_->insert(index, file.path, datefrom_);
+    templates_->insert(index, file.path, shownFrom());
   }
   RefreshData();
 }

@@ -2,6 +2,7 @@
 // load, stored entries the writers would pass over, the keys of new rows,
 // typing before a dialog, refused rows and cells, and every character typed.
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "database/reader_session.h"
 #include "fixtures/damaged_table.h"
@@ -333,6 +334,27 @@ TEST_F(GlucoseSaves, LinesTypedOneAfterAnotherAreAllStored) {
   EXPECT_TRUE(control.Action(1));
   const QStringList rows = stored("glucose", {"vtime", "value"}, "vdate = #3/7/2004#");
   EXPECT_EQ(rows, (QStringList{"07:30|120", "08:00|101", "09:00|102", "10:00|103", "12:00|95"}));
+}
+
+// The host names another day after the rows were read: a line typed into the
+// grid belongs to the day shown. Its date is taken and stored; the named
+// day's date is refused as outside the rows shown.
+TEST_F(GlucoseSaves, ALineTypedAfterTheHostNamedAnotherDayBelongsToTheDayShown) {
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  setDay(QDate(2004, 3, 9), QDate(2004, 3, 9));
+  type(control, 2, 0, "07.03.2004");
+  type(control, 2, 1, "1100");
+  type(control, 2, 2, "150", false);
+  leaveLine(control.grid(), 0, 2);
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
+  EXPECT_TRUE(control.Action(1));
+  const QStringList rows = stored("glucose");
+  EXPECT_EQ(rows.filter(QRegularExpression("^07\\.03\\.2004\\|11:00\\|150\\|")).size(), 1)
+      << rows.join("; ").toStdString();
+  EXPECT_TRUE(rows.filter(QRegularExpression("^09\\.03\\.2004")).isEmpty());
+  type(control, 3, 0, "09.03.2004");
+  EXPECT_FALSE(messageTexts().isEmpty()) << "a date outside the day shown is taken";
 }
 
 // A host that loads one patient, names another file (and its password) and

@@ -147,8 +147,9 @@ TEST_F(InsulinGrid, ATypedDoseIsSplitByTheChosenInsulin) {
   QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Escape);
   control.grid()->updateRow();
   EXPECT_DOUBLE_EQ(control.rows()[1].bolusie, 2);
-  // An emptied date takes the last day of the period.
+  // An emptied date takes the last day of the period shown.
   control.setDateUntil(toOleDate(QDate(2030, 3, 9)));
+  control.RefreshData();
   control.grid()->setRow(0);
   control.grid()->setCellText(IGDataEntry::kDate, " ");
   control.grid()->updateRow();

@@ -294,6 +294,28 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
 // A delete the file refuses (a rule of the file keeps the entry) changes
 // nothing, tells the host of no change and is said in the status text; the
 // list shows the entry again.
+// A day template chosen from the menu goes into the day shown, not into the
+// day the host named after the rows were read.
+TEST_F(ShownEntries, ADayTemplateGoesIntoTheDayShown) {
+  PatientDb fileA{QStringLiteral("passwort-a")};
+  fill(fileA, 120, 140, "Rad", "Gymnastik");
+  a = &fileA;
+  auto grid = sportGridOfA(0);
+  grid->setdatefrom(automation::toOleDate(QDate(2004, 3, 9)));
+  grid->setDateUntil(automation::toOleDate(QDate(2004, 3, 9)));
+  grid->grid()->setRow(0);
+  grid->ShowContextMenu();
+  QAction* offered = grid->templateMenu()->entry(2);
+  ASSERT_NE(offered, nullptr);
+  offered->trigger();
+  grid->contextMenu()->hide();
+  EXPECT_EQ(column(fileA, QStringLiteral("activities"), QStringLiteral("desc")),
+            (QStringList{"Rad", "Gymnastik"}));
+  const QStringList days = column(fileA, QStringLiteral("activities"), QStringLiteral("vdate"));
+  EXPECT_EQ(days.size(), 2);
+  EXPECT_EQ(days.value(0), days.value(1)) << "the template's entry is not on the day shown";
+}
+
 TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
   struct Case {
     const char* name;

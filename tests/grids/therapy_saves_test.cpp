@@ -461,6 +461,34 @@ TYPED_TEST(TherapySaves, LinesTypedOneAfterAnotherIntoAnEmptyGridAreAllStored) {
             (QStringList{"07:00|2", "12:00|3", "18:00|4"}));
 }
 
+// The host names another day after the rows were read: the lines typed into
+// the grid still belong to the day shown. Its date is taken and the save
+// stores the line on the day shown and nothing on the day named; the named
+// day's date is refused as outside the rows shown.
+TYPED_TEST(TherapySaves, LinesTypedAfterTheHostNamedAnotherDayBelongToTheDayShown) {
+  auto& control = this->control;
+  control.setdatefrom(toOleDate(QDate(2004, 3, 9)));
+  control.setDateUntil(toOleDate(QDate(2004, 3, 9)));
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 0);
+  control.setdatefrom(toOleDate(QDate(2004, 3, 10)));
+  control.setDateUntil(toOleDate(QDate(2004, 3, 10)));
+  grid::UnboundGrid* grid = control.grid();
+  this->type(control, 0, 0, "09.03.2004");
+  this->type(control, 0, 1, "07:00");
+  this->type(control, 0, TypeParam::kValueColumn, "2", false);
+  ASSERT_NE(grid->cellEditor(), nullptr);
+  QTest::keyClick(grid->cellEditor(), Qt::Key_Down);
+  EXPECT_EQ(control.count(), 1);
+  EXPECT_TRUE(control.Action(1));
+  const QString amount = QLatin1String(TypeParam::kTable) == QLatin1String("insulin") ? "bolusie" : "value";
+  EXPECT_EQ(this->stored(TypeParam::kTable, {"vtime", amount}, "vdate = #3/9/2004#"), QStringList{"07:00|2"});
+  EXPECT_TRUE(this->stored(TypeParam::kTable, {"vtime", amount}, "vdate = #3/10/2004#").isEmpty());
+  EXPECT_TRUE(this->messageTexts().isEmpty()) << this->messageTexts().join("; ").toStdString();
+  this->type(control, 1, 0, "10.03.2004");
+  EXPECT_FALSE(this->messageTexts().isEmpty()) << "a date outside the day shown is taken";
+}
+
 TYPED_TEST(TherapySaves, AFailedLoadIsSaidAndTheSaveAfterItRemovesNothing) {
   auto& control = this->control;
   const QStringList before = this->diary();
