@@ -159,6 +159,7 @@ void ChronoProt::RefreshData() {
   // damaged page).
   const bool readFailed = read < 0;
   listedFrom_ = database::EntryFile::afterRead(DatabaseName_, !readFailed);
+  listedSeveralDays_ = datefrom_ != DateUntil_;
   rowCount_ = std::clamp<qint32>(read, 0, static_cast<qint32>(rows_.size()));
   // The read ends with closing rows that carry no date (an empty heading and
   // an empty entry): they are no entries of the patient and are not listed.

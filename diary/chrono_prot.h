@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 #include "database/entry_file.h"
@@ -317,6 +318,9 @@ class ChronoProt : public automation::Control, public grid::UnboundRowSource {
   // and deletes go there, also after the host named another file and before
   // the next RefreshData. Empty before the first read (the file named then).
   database::EntryFile listedFrom_;
+  // Whether the rows listed were read for a period of several days; before
+  // the first read the period named decides.
+  std::optional<bool> listedSeveralDays_;
   bool gridBuilt_ = false;
   QString statusText_;
 

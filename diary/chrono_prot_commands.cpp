@@ -137,7 +137,8 @@ void ChronoProt::UpdateMenus() {
                           true};
   for (int i = 0; i < mnuAction_.size(); ++i) mnuAction_[i]->setVisible(allowed[i]);
 
-  const bool severalDays = datefrom_ != DateUntil_;
+  // Going to a date moves among the rows listed: their period decides.
+  const bool severalDays = listedSeveralDays_.value_or(datefrom_ != DateUntil_);
   mnu_[kGoTo]->setVisible(severalDays);
   mnu_[1]->setVisible(severalDays);
 

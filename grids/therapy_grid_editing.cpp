@@ -332,10 +332,11 @@ void TherapyGridBase::ShowContextMenu() {
   const auto entry = rowKey(currentRow());
   mnu_[0]->setVisible(grid_->allowAddNew());
   {
-    // The templates offered are those of the patient whose rows are shown.
+    // The templates offered are those of the patient and day whose rows are
+    // shown, and none while the rows shown are a template's.
     const database::EntryFile file = saveFile();
     const database::PasswordOfFile password(file);
-    templates_->prepare(file.path, shownFrom(), templateId_);
+    templates_->prepare(file.path, shownFrom(), shownTemplateId());
   }
   const bool onEntry = entry && entry->first != 0;
   mnu_[1]->setVisible(onEntry);

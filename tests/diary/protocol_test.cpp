@@ -158,7 +158,9 @@ TEST_F(ProtocolTest, MenuFollowsTheRowAndThePermissions) {
   prot->setAllowDelete(false);
   prot->setAllowCustomize(false);
   prot->setAllowAddBG(false);
+  // A list read for one day has no date to go to.
   prot->setDateUntil(PatientDb::date(QStringLiteral("3/5/2004")));
+  prot->RefreshData();
   prot->UpdateMenus();
   EXPECT_FALSE(mnu[4]->isVisible());
   EXPECT_FALSE(mnu[5]->isVisible());

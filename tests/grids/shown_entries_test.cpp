@@ -291,9 +291,6 @@ TEST_F(ShownEntries, EveryRowActsOnTheFileAndTemplateItWasShownFrom) {
   }
 }
 
-// A delete the file refuses (a rule of the file keeps the entry) changes
-// nothing, tells the host of no change and is said in the status text; the
-// list shows the entry again.
 // A day template chosen from the menu goes into the day shown, not into the
 // day the host named after the rows were read.
 TEST_F(ShownEntries, ADayTemplateGoesIntoTheDayShown) {
@@ -316,6 +313,59 @@ TEST_F(ShownEntries, ADayTemplateGoesIntoTheDayShown) {
   EXPECT_EQ(days.value(0), days.value(1)) << "the template's entry is not on the day shown";
 }
 
+// The day-template submenu is offered in a grid that shows the diary and
+// hidden in one that shows a template: the rows shown decide, not the
+// template id the host names before reading again.
+TEST_F(ShownEntries, DayTemplatesAreOfferedWhereTheDiaryIsShown) {
+  PatientDb fileA{QStringLiteral("passwort-a")};
+  fill(fileA, 120, 140, "Rad", "Gymnastik");
+  a = &fileA;
+  auto grid = sportGridOfA(1);
+  const auto offered = [&grid] {
+    grid->grid()->setRow(0);
+    grid->ShowContextMenu();
+    const bool visible = grid->templateMenu()->menuItem()->isVisible();
+    grid->contextMenu()->hide();
+    return visible;
+  };
+  EXPECT_FALSE(offered()) << "template shown";
+  grid->settemplateid(0);
+  EXPECT_FALSE(offered()) << "template shown, the diary named";
+  grid->RefreshData();
+  EXPECT_TRUE(offered()) << "diary shown";
+  grid->settemplateid(1);
+  EXPECT_TRUE(offered()) << "diary shown, a template named";
+}
+
+// The protocol's "go to a date" is offered when the rows listed cover
+// several days, whatever period the host names after they were read.
+TEST_F(ShownEntries, GoingToADateIsOfferedForTheDaysListed) {
+  PatientDb fileA{QStringLiteral("passwort-a")};
+  fill(fileA, 120, 140, "Rad", "Gymnastik");
+  fileA.glucose("3/6/2004", "07:30", 110);
+  a = &fileA;
+  const double sixth = PatientDb::date(QStringLiteral("3/6/2004"));
+  const double seventh = PatientDb::date(QStringLiteral("3/7/2004"));
+  struct Case {
+    const char* name;
+    double readFrom, namedFrom;
+    bool offered;
+  };
+  for (const Case& c : {Case{"two days read, one day named", sixth, seventh, true},
+                        Case{"one day read, two days named", seventh, sixth, false}}) {
+    SCOPED_TRACE(c.name);
+    auto prot = protocolOfA();
+    prot->setdatefrom(c.readFrom);
+    prot->RefreshData();
+    prot->setdatefrom(c.namedFrom);
+    prot->UpdateMenus();
+    EXPECT_EQ(prot->mnu()[0]->isVisible(), c.offered);
+  }
+}
+
+// A delete the file refuses (a rule of the file keeps the entry) changes
+// nothing, tells the host of no change and is said in the status text; the
+// list shows the entry again.
 TEST_F(ShownEntries, ADeleteTheFileRefusesIsSaid) {
   struct Case {
     const char* name;

@@ -188,6 +188,7 @@ TEST_F(TherapyEditing, TemplatesFromTheMenuAreCopiedOnceAndRaiseNothing) {
 
   // A grid that shows a template offers no templates.
   sport.settemplateid(1);
+  sport.RefreshData();
   rightClick(sport, 0, 4);
   EXPECT_FALSE(sport.templateMenu()->menuItem()->isVisible());
   closeMenu(sport);
