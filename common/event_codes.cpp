@@ -51,10 +51,9 @@ QString trimmedLanguageText(int number) {
 // The column caption "Ereignis" of the event lists and grids.
 constexpr int kEventCaptionText = 1027;
 
-// The name of the patient's own event with the given index into the list of a file.
-QString customEventName(double index, const QString& databaseName) {
+// The name of the patient's own event with the given index into a list of names.
+QString customEventName(double index, const QStringList& names) {
   const double whole = automation::roundHalfEven(index);
-  const QStringList& names = customEventNames(databaseName);
   if (whole < 0 || whole >= names.size()) return QString();
   return names.at(static_cast<qsizetype>(whole));
 }
@@ -119,13 +118,15 @@ std::optional<int> eventTextNumber(double code) {
 }
 
 // The name of an event code as the language pack, the patient's own events
-// and the fixed texts give it; empty for a code without a name.
-QString namedEvent(double code, const QString& databaseName) {
+// (ownNames() gives them, asked for an own event only) and the fixed texts
+// give it; empty for a code without a name.
+template <class OwnNames>
+QString namedEvent(double code, const OwnNames& ownNames) {
   if (code == -10) return QStringLiteral("Alarme");
   if (code == -20) return QStringLiteral("Ereignisse");
   if (code == -30) return QStringLiteral("Nur Basalrate");
   if (code == -40) return QStringLiteral("Nur Boli");
-  if (inRange(code, 30, 49)) return customEventName(code - 30, databaseName);
+  if (inRange(code, 30, 49)) return customEventName(code - 30, ownNames());
   if (const auto number = eventTextNumber(code)) {
     // Many codes have no text in a pack (the pump's events): asking is how the
     // code learns it, and GetEvent names the rest by their number.
@@ -185,18 +186,31 @@ const QStringList& customEventNames(const QString& databaseName) {
   return *state.customEventNames.constFind(key);
 }
 
-QString GetEvent(const QVariant& codeValue, const QString& databaseName) {
+namespace {
+
+template <class OwnNames>
+QString eventDisplayText(const QVariant& codeValue, const OwnNames& ownNames) {
   enterProcedure(QStringLiteral("TypeDefs!GetEvent"));
   const auto converted = automation::cDbl(codeValue);
   if (!converted.ok()) return QString();
   const double code = converted.value();
-  const QString name = namedEvent(code, databaseName);
+  const QString name = namedEvent(code, ownNames);
   if (!name.isEmpty() || !eventTextNumber(code) || !library().objLanguage) return name;
   // A code of the language ranges that the pack does not name is shown by its
   // number ("Ereignis 110"), never as an empty cell.
   const QString number = QString::number(automation::roundHalfEven(code));
   const QString caption = trimmedLanguageText(kEventCaptionText);
   return caption.isEmpty() ? number : caption + QLatin1Char(' ') + number;
+}
+
+}  // namespace
+
+QString GetEvent(const QVariant& code, const QString& databaseName) {
+  return eventDisplayText(code, [&]() -> const QStringList& { return customEventNames(databaseName); });
+}
+
+QString GetEvent(const QVariant& code, const QStringList& ownNames) {
+  return eventDisplayText(code, [&]() -> const QStringList& { return ownNames; });
 }
 
 QString eventText(const std::optional<std::int16_t>& code, const QString& databaseName) {
@@ -242,7 +256,7 @@ void FillEventCombo(const QString& databaseName, QComboBox* list, const QString&
   if (kind == 3) {
     // Only the codes that the pack or the fixed texts name are offered.
     for (int code = 100; code <= 200; ++code) {
-      const QString text = namedEvent(code, databaseName);
+      const QString text = namedEvent(code, [&]() -> const QStringList& { return names; });
       if (!text.isEmpty()) list->addItem(text, QVariant(code));
     }
   }

@@ -48,6 +48,9 @@ const QStringList& customEventNames(const QString& databaseName);
 // events are named with that file's names); the empty text for codes without
 // a text.
 QString GetEvent(const QVariant& code, const QString& databaseName);
+// The same with the own event names an operation holds (a report run reads
+// those of its file once, at its start); nothing is read or kept by it.
+QString GetEvent(const QVariant& code, const QStringList& ownNames);
 
 // The display text of an entry's event; the empty text for an entry without
 // one (an empty variant would read as code 0).

@@ -113,4 +113,17 @@ void db_cleanup(EngineSlot& engine, DatabaseSlot& database, RecordsetSlot& recor
   if (engine) engine->Close();
 }
 
+OwnConnection::OwnConnection(const QString& path) : openResult_(db_init(engine_, database_, path, true)) {}
+
+OwnConnection::~OwnConnection() {
+  db_cleanup(engine_, database_, recordset_);
+}
+
+void OwnConnection::open(const QString& sql, int type) {
+  recordset_.reset();
+  if (!database_) return;
+  db_OpenRecordset(database_, recordset_, sql, type);
+  if (recordset_ && recordset_->isOpen() && !recordset_->isEOF()) recordset_->MoveFirst();
+}
+
 }  // namespace zevaro::database

@@ -47,4 +47,32 @@ void db_OpenRecordset(const DatabaseSlot& database, RecordsetSlot& recordset, co
 // slots keep their references until the next db_init replaces them.
 void db_cleanup(EngineSlot& engine, DatabaseSlot& database, RecordsetSlot& recordset);
 
+// A connection of one operation's own: an engine, a database and a recordset
+// that no other control or dialog opens, closes or moves. An operation that
+// lets the host's events run while it walks its rows (a report section, where
+// the host may redraw any chart, which opens and closes the library-wide
+// slots) reads through one of these. Opened read-only with db_init's rules;
+// closed when it ends.
+class OwnConnection {
+ public:
+  explicit OwnConnection(const QString& path);
+  ~OwnConnection();
+  OwnConnection(const OwnConnection&) = delete;
+  OwnConnection& operator=(const OwnConnection&) = delete;
+
+  // db_init's result.
+  int openResult() const { return openResult_; }
+  DatabaseSlot& database() { return database_; }
+  RecordsetSlot& recordset() { return recordset_; }
+  // Runs a query into the connection's recordset (db_OpenRecordset) and moves
+  // to its first row when it has one.
+  void open(const QString& sql, int type = 2);
+
+ private:
+  EngineSlot engine_;
+  DatabaseSlot database_;
+  RecordsetSlot recordset_;
+  int openResult_ = 0;
+};
+
 }  // namespace zevaro::database

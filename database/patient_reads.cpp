@@ -193,12 +193,12 @@ QStringList db_ReadComments(const QString& DatabaseName) {
   return comments;
 }
 
-bool db_GetCustomEvents(const QString& DatabaseName, QStringList& names) {
+bool db_GetCustomEvents(const QString& DatabaseName, QStringList& names, bool readOnly) {
   common::enterProcedure("sql!db_GetCustomEvents");
   // The names are read from a file opened for writing when it can be; a
   // read-only file still gives its names.
-  auto session = std::make_unique<ReaderSession>(DatabaseName, false);
-  if (!session->isOpen()) {
+  auto session = std::make_unique<ReaderSession>(DatabaseName, readOnly);
+  if (!session->isOpen() && !readOnly) {
     session.reset();
     session = std::make_unique<ReaderSession>(DatabaseName, true);
   }

@@ -102,6 +102,8 @@ void db_FillComments(const QString& DatabaseName, ListControl& list) {
 
 // Reads the names of the patient's own events: index k names event 30 + k.
 // False when the file or its list could not be read (the names are then empty).
-bool db_GetCustomEvents(const QString& DatabaseName, QStringList& names);
+// Read-only, the file is opened for reading alone (an operation that never
+// writes, and whose every failed open counts).
+bool db_GetCustomEvents(const QString& DatabaseName, QStringList& names, bool readOnly = false);
 
 }  // namespace zevaro::database

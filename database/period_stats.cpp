@@ -75,7 +75,8 @@ QString number(int value) {
   return QString::number(value);
 }
 
-void glucoseBlock(ReaderSession& session, const Selection& s, PeriodStats& stats) {
+void glucoseBlock(ReaderSession& session, const Selection& s, const PatientSettings& limits,
+                  PeriodStats& stats) {
   const auto days =
       daysWithEntries(session, SQL_DaysWithGlucose(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil,
                                                    s.criteria, s.days, s.bloodTypes));
@@ -92,7 +93,6 @@ void glucoseBlock(ReaderSession& session, const Selection& s, PeriodStats& stats
 
   // Target, hypo and hyper counts over every reading of the window: the
   // caller's value condition gives way to one built from the limits.
-  const PatientSettings& limits = udtPatientSettings();
   const auto countWith = [&](int32_t& field, const QString& condition) {
     const ReaderQuery counted = session.firstRow(SQL_GlucoseStats(
         0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, condition, s.days, s.bloodTypes));
@@ -172,7 +172,7 @@ void mealBlock(ReaderSession& session, const Selection& s, PeriodStats& stats, b
   storeSingle(stats.sBUPerDay, roundToOneDecimal ? roundHalfAwayDecimal(perDay, 1) : perDay);
 }
 
-void pressureBlock(ReaderSession& session, const Selection& s, PeriodStats& stats) {
+void pressureBlock(ReaderSession& session, const Selection& s, const PatientSettings& t, PeriodStats& stats) {
   const auto days = daysWithEntries(
       session, SQL_DaysWithPressure(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   if (!days) return;
@@ -205,7 +205,6 @@ void pressureBlock(ReaderSession& session, const Selection& s, PeriodStats& stat
   QString weekdays;
   if (const auto list = normalizeWeekdays(s.days); !list || !list->isEmpty())
     weekdays = " AND (weekday(vdate) in (" + list.value_or("0") + "))";
-  const PatientSettings& t = udtPatientSettings();
   // A pressure not measured (0) is in no target.
   const QString sysRange = "(" + pressureMeasuredCondition("bpsys") + " AND bpsys between " +
                            number(t.BPTargetSysMin) + " AND " + number(t.BPTargetSysMax) + ")";
@@ -252,7 +251,7 @@ int16_t finish(PeriodStats& stats, int period, long failed) {
 
 int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate DateFrom, OleDate DateUntil,
                     OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
-                    PeriodStats& Stats, const QString& BloodTypes) {
+                    PeriodStats& Stats, const QString& BloodTypes, const PatientSettings& Limits) {
   common::enterProcedure("sql!db_GetStats");
   Stats = PeriodStats{};
   const int period = periodDays(DateFrom, DateUntil);
@@ -261,14 +260,14 @@ int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate 
   {
     ReaderSession session(DatabaseName, true);
     if (session.isOpen()) {
-      glucoseBlock(session, selection, Stats);
+      glucoseBlock(session, selection, Limits, Stats);
       insulinBlock(session, selection, Stats, period);
       // The value condition is one on glucose readings: bread units and
       // minutes of sport are not held against it.
       Selection withoutValueCondition = selection;
       withoutValueCondition.criteria.clear();
       mealBlock(session, withoutValueCondition, Stats, true);
-      pressureBlock(session, selection, Stats);
+      pressureBlock(session, selection, Limits, Stats);
       sportBlock(session, withoutValueCondition, Stats);
     }
     failed = readFailure(session);

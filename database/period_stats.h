@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "database/patient_settings.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::database {
@@ -63,14 +64,15 @@ struct PeriodStats {
   bool operator==(const PeriodStats&) const = default;
 };
 
-// Fills the whole record for a period of the patient database. Limits come
-// from the shared patient settings as they stand. Returns 0, or the error
+// Fills the whole record for a period of the patient database, counting the
+// glucose readings and pressures against the given limits and targets (the
+// caller's: a report run's are those it read at its start). Returns 0, or the error
 // number when the file does not open or a query cannot be read (a missing
 // table, a damaged page): the record then holds the day count only, and the
 // error state keeps the error.
 int16_t db_GetStats(const QString& DatabaseName, int16_t PatientID, OleDate DateFrom, OleDate DateUntil,
                     OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
-                    PeriodStats& Stats, const QString& BloodTypes);
+                    PeriodStats& Stats, const QString& BloodTypes, const PatientSettings& Limits);
 
 // Fills the day count and the insulin and meal groups, each per day with
 // entries; every other field is 0. Returns 0 or an error number, as above.

@@ -39,7 +39,7 @@ void Report::setup_chart(QObject* chart) {
   if (!chart) return;
   // Every member by name; a chart without the member does not take the value.
   const std::pair<const char*, QVariant> steps[] = {
-      {"bgUnit", QVariant::fromValue<uchar>(bgUnit_)},
+      {"bgUnit", QVariant::fromValue<uchar>(bgUnit())},
       {"bgAutoScale", bgAutoScale()},
       {"bgscalemax", bgscalemax_},
       {"bpScaleMax", bpScaleMax_},
@@ -62,10 +62,10 @@ void Report::setup_chart(QObject* chart) {
       // run holds; the library's password is handed on as it is.
       {"DatabaseName", patientFile().path},
       {"DBPW", common::library().sDBPassword},
-      {"bgHyper", bgHyper_},
-      {"bgHypo", bgHypo_},
-      {"bgTargetmin", bgTargetmin_},
-      {"bgTargetmax", bgTargetmax_},
+      {"bgHyper", bgHyper()},
+      {"bgHypo", bgHypo()},
+      {"bgTargetmin", bgTargetmin()},
+      {"bgTargetmax", bgTargetmax()},
   };
   for (const auto& [member, value] : steps) automation::setByName(chart, QString::fromLatin1(member), value);
   // The nutrition analysis reads the settings of its own patient: the run's,

@@ -195,13 +195,9 @@ void Report::print_page_header(const QString& title, const ReportParams& params)
 }
 
 void Report::DrawHeader(const QString& sTitle, short iPaperFormat) {
-  if (running()) {
-    // The header's document would replace the run's under it, as a second
-    // run would: refused alike, and the run's own status follows it.
-    if (!statusBeforeRefusal_) statusBeforeRefusal_ = status_;
-    setstatus(QStringLiteral("Es wird bereits ein Bericht erstellt."));
-    return;
-  }
+  // The header's document would replace the run's under it, as a second
+  // run would: refused alike, and the run's own status follows it.
+  if (refusedDuringRun()) return;
   Surface vsp(*vsp_);
   ReportParams params;
   params.PatientID = automation::cInt(PatientID_).valueOr(0);

@@ -299,6 +299,9 @@ void Report::obj_print_pie(QObject* vsp, float& x, float& y, float W, float h, s
 QString Report::CreateRTFReport(const QVariant& h, const QVariant& datefrom, const QVariant& DateUntil,
                                 const QVariant& TimeFrom, const QVariant& TimeUntil, const QString& Days,
                                 const QString& lblHeader, const QString& lblfooter, bool bIncludeheader) {
+  // The grid prints onto the run's surface and reads the file the host names
+  // now: refused during a run, as a header or a second run is.
+  if (refusedDuringRun()) return {};
   const DiaryGridPrinter printer = diaryGridPrinter();
   if (!printer) {
     setstatus(common::loadres(5895).value_or(QString()));
@@ -313,6 +316,7 @@ QString Report::CreateRTFReport_Compact(const QVariant& h, const QVariant& datef
                                         const QVariant& TimeUntil, const QString& Days,
                                         const QString& lblHeader, const QString& lblfooter,
                                         bool bIncludeheader) {
+  if (refusedDuringRun()) return {};
   const DiaryGridPrinter printer = diaryGridPrinter();
   if (!printer) {
     setstatus(common::loadres(5895).value_or(QString()));
@@ -457,6 +461,10 @@ void Report::forwardToChart(const QString& chart, qint32 id, const QVariant& val
         {0x68030049, "bgTargetmax"}}},
       {"IGGraph", {{0x6803003E, "DatabaseName"}}},
   };
+  // A run sets its hidden charts up from its own values before each entry:
+  // a value written during the run (by the host, in an event the run lets
+  // through) reaches them with the next run.
+  if (running()) return;
   QObject* target = hiddenControl(chart);
   if (!target) return;
   const auto* control = qobject_cast<automation::Control*>(target);
@@ -626,7 +634,7 @@ void Report::CleanUp() {
 QString Report::cUnit(short bgvalue, const QVariant& ud) const {
   const auto flag = automation::cInt(ud);
   const bool withUnit = flag && flag.value() == -1;
-  if (bgUnit_ != 0) {
+  if (bgUnit() != 0) {
     const QString text = common::mmol(QVariant(bgvalue));
     return withUnit ? text + QStringLiteral(" mmol/l") : text;
   }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "database/connection.h"
 #include "database/entry_file.h"
 #include "database/patient_reads.h"
+#include "database/patient_settings.h"
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
 #include "platform/printer/page_document.h"
@@ -273,10 +275,12 @@ class Report : public automation::Control {
   static printer::PageState entryPageState(int paperSize);
 
   // Plain property reads used inside the library.
-  OleDate datefrom() const { return datefrom_; }
-  OleDate DateUntil() const { return DateUntil_; }
-  OleDate TimeFrom() const { return TimeFrom_; }
-  OleDate TimeUntil() const { return TimeUntil_; }
+  // During a run: the period of the entry it prints, whatever the host
+  // writes meanwhile (that counts from the next run).
+  OleDate datefrom() const { return running() ? runEntry_.datefrom : datefrom_; }
+  OleDate DateUntil() const { return running() ? runEntry_.DateUntil : DateUntil_; }
+  OleDate TimeFrom() const { return running() ? runEntry_.TimeFrom : TimeFrom_; }
+  OleDate TimeUntil() const { return running() ? runEntry_.TimeUntil : TimeUntil_; }
   QVariant PatientID() const { return PatientID_; }
   // The patient's number, as the run and the pages read the settings with it:
   // during a run the one of its start.
@@ -285,6 +289,15 @@ class Report : public automation::Control {
   // start (path and password), whatever the host names meanwhile, so that
   // every page reads that file to the last; otherwise the file named now.
   database::EntryFile patientFile() const;
+  // The patient's settings, limits and targets the pages count and draw
+  // against: during a run those it read at its start, whatever another
+  // control, dialog or report writes into the shared settings meanwhile;
+  // otherwise the shared settings as they stand.
+  const database::PatientSettings& patientSettings() const;
+  // The display text of an event code: the file's own events (30 to 49) named
+  // as the report's file names them, during a run with the names it read at
+  // its start.
+  QString eventName(const QVariant& code) const;
   QString DatabaseName() const { return DatabaseName_; }
   QFont Font() const { return Font_; }
   void setFont(const QFont& font);
@@ -297,15 +310,17 @@ class Report : public automation::Control {
   void setDevice(const QString& name);
   int ColorMode() const;
   void setColorMode(int mode);
-  uchar bgUnit() const { return bgUnit_; }
+  // During a run: the unit of its start.
+  uchar bgUnit() const { return running() ? runEntry_.bgUnit : bgUnit_; }
   void setbgUnit(uchar unit);
-  short bgHyper() const { return bgHyper_; }
+  // The glucose limits: during a run those of its patient, taken at its start.
+  short bgHyper() const { return running() ? runLimits_.hyper : bgHyper_; }
   void setbgHyper(short value);
-  QVariant bgHypo() const { return bgHypo_; }
+  QVariant bgHypo() const { return running() ? runLimits_.hypo : bgHypo_; }
   void setbgHypo(const QVariant& value);
-  QVariant bgTargetmin() const { return bgTargetmin_; }
+  QVariant bgTargetmin() const { return running() ? runLimits_.targetMin : bgTargetmin_; }
   void setbgTargetmin(const QVariant& value);
-  QVariant bgTargetmax() const { return bgTargetmax_; }
+  QVariant bgTargetmax() const { return running() ? runLimits_.targetMax : bgTargetmax_; }
   void setbgTargetmax(const QVariant& value);
   QVariant bgAutoScale() const { return QVariant(bgAutoScale_); }
   void setbgAutoScale(const QVariant& value);
@@ -461,6 +476,22 @@ class Report : public automation::Control {
   // The file and patient the run in progress reads.
   database::EntryFile runFile_;
   qint32 runPatient_ = 0;
+  // What the run prints from, read once at its start: the patient's
+  // settings and the file's own event names.
+  database::PatientSettings runSettings_;
+  // The period and unit of the entry the run prints: its start's, then each
+  // entry's own period as the entry names it. A period or unit the host
+  // writes during the run counts from the next run.
+  ReportParams runEntry_;
+  // The glucose limits the run took from its patient's settings at its start.
+  struct RunLimits {
+    short hyper = 0;
+    QVariant hypo, targetMin, targetMax;
+  } runLimits_;
+  QStringList runEventNames_;
+  // Refuses a call that would print onto the surface during a run, saying
+  // so in the status as a second run is refused; true when refused.
+  bool refusedDuringRun();
   // The status before a second run was refused during this one: the status
   // after a run is that run's own.
   std::optional<QString> statusBeforeRefusal_;

@@ -109,6 +109,22 @@ database::EntryFile Report::patientFile() const {
   return database::EntryFile::named(DatabaseName_);
 }
 
+const database::PatientSettings& Report::patientSettings() const {
+  return running() ? runSettings_ : database::udtPatientSettings();
+}
+
+QString Report::eventName(const QVariant& code) const {
+  if (running()) return common::GetEvent(code, runEventNames_);
+  return common::GetEvent(code, DatabaseName_);
+}
+
+bool Report::refusedDuringRun() {
+  if (!running()) return false;
+  if (!statusBeforeRefusal_) statusBeforeRefusal_ = status_;
+  setstatus(QStringLiteral("Es wird bereits ein Bericht erstellt."));
+  return true;
+}
+
 ReportParams Report::currentParams() const {
   ReportParams params;
   params.PatientID = patientNumber();
@@ -161,15 +177,11 @@ bool Report::pumpEvents(const QPointer<Report>& report) {
 }
 
 bool Report::CreateReport() {
-  if (running_) {
-    // A second run would reset the document under the first. The text is the
-    // control's own: no number of the language component stands for it. It
-    // answers the second caller; when the first run ends, its own status
-    // takes the place of this one.
-    if (!statusBeforeRefusal_) statusBeforeRefusal_ = status_;
-    setstatus(QStringLiteral("Es wird bereits ein Bericht erstellt."));
-    return false;
-  }
+  // A second run would reset the document under the first. The text is the
+  // control's own: no number of the language component stands for it. It
+  // answers the second caller; when the first run ends, its own status
+  // takes the place of this one.
+  if (refusedDuringRun()) return false;
   auto alive = std::make_shared<bool>(true);
   running_ = alive;
   statusBeforeRefusal_.reset();
@@ -202,7 +214,6 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   // must not pass for the patient's report. Nothing of an earlier document
   // stays either.
   const auto refuse = [&](const QString& why) {
-    CleanUp();
     vsp.set(kAction, Printer::kActionAbandon);
     automation::errorState().clear();
     setstatus(why);
@@ -215,18 +226,26 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   // through) counts from the next run. The host's own code in those events
   // opens files with the passwords it names (database::HostTurn).
   runFile_ = database::EntryFile::named(DatabaseName_);
+  runEntry_ = currentParams();
   const database::HeldFile held(runFile_);
   const auto number = automation::cLng(PatientID_);
   if (!number) return refuse(invalidPatientText(PatientID_));
   runPatient_ = number.value();
   const QString file = runFile_.path;
   const qint32 patient = runPatient_;
-  common::readCustomEventNames(file);
   automation::errorState().clear();
+  // The run reads through connections of its own: the library-wide slots
+  // are opened, closed and moved by every chart the host redraws in the
+  // events the run lets through.
+  database::EngineSlot engine;
+  database::DatabaseSlot database;
+  database::RecordsetSlot noRows;
+  const auto closeFile = qScopeGuard([&] {
+    if (database) database::db_cleanup(engine, database, noRows);
+  });
   // A file that does not open (none named, missing, a wrong password, no
   // database) gives no report: pages without its data would pass for it.
-  if (const auto failure = openPatientFile(file, database::objDBEngine(), database::objDatabase()))
-    return refuse(*failure);
+  if (const auto failure = openPatientFile(file, engine, database)) return refuse(*failure);
   // Every read of the patient's file from here on must succeed: an open that
   // fails (the file moved away or its share lost during the run), a query
   // that is refused or ends at a damaged page would print as fewer figures
@@ -255,17 +274,32 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     if (datefrom_ != 0) break;
     qint32 count = 0;
     OleDate first = 0, last = 0;
-    database::db_GetPatientDataRange(database::objDatabase(), qint16(std::clamp(patient, -32768, 32767)),
+    database::db_GetPatientDataRange(database, qint16(std::clamp(patient, -32768, 32767)),
                                      QString::fromLatin1(table), count, first, last);
     setdatefrom(first);
+    runEntry_.datefrom = datefrom_;
   }
   // The shared settings are read afresh for this patient: nothing of an
-  // earlier patient of the same file stays in them.
+  // earlier patient of the same file stays in them. The run keeps its own
+  // copy: every limit, target and count it prints comes from that copy,
+  // whatever any settings reader of the host writes into the shared ones
+  // in the events the run lets through.
   database::udtPatientSettings() = database::PatientSettings{};
   database::db_GetSettings(file, patient, database::udtPatientSettings());
+  runSettings_ = database::udtPatientSettings();
   load_bg_limits();
+  runLimits_ = {bgHyper_, bgHypo_, bgTargetmin_, bgTargetmax_};
+  // The file's own event names, read once from the run's file with the
+  // run's password: the names the host's controls keep of the file of the
+  // moment are not the run's. A table of names that cannot be read fails
+  // the run as any other read of it does.
+  runEventNames_.clear();
+  database::db_GetCustomEvents(file, runEventNames_, true);
+  automation::errorState().clear();
   if (const auto failure = readFailed(QString())) return refuse(*failure);
-  CleanUp();
+  database::db_cleanup(engine, database, noRows);
+  database.reset();
+  engine.reset();
   ReportPatient.lPatientID = patient;
 
   const int abortTextNumbers[] = {901, 1051, 1052};
@@ -299,7 +333,6 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   // document is discarded, nothing is saved or reported ready.
   const auto cancelled = [&] {
     if (!CancelPreview_ && !vsp_->abortRequested()) return false;
-    CleanUp();
     vsp.set(kAction, Printer::kActionAbandon);
     setCancelPreview(false);
     return true;
@@ -309,7 +342,14 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     const QString& element = elements[index];
     if (!element.isEmpty()) {
       ProcessReport(element);
-      ReportParams params = currentParams();
+      // The entry's own period, else the one the run printed last: never one
+      // the host wrote during the run.
+      if (parseReportEntry(element).hasPeriod()) {
+        const quint8 unit = runEntry_.bgUnit;
+        runEntry_ = currentParams();
+        runEntry_.bgUnit = unit;
+      }
+      ReportParams params = runEntry_;
       vsp.set(kFooter, QString());
       QString dateOfPrint = ShowDateOfPrint_;
       common::replace(
@@ -378,10 +418,10 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
         if (row->type == 10) {
           // One page of day charts for each day of the period, counted in 32
           // bits: a period ending before it begins prints no day.
-          const qint64 days =
-              qint64(automation::roundHalfEven(std::clamp(DateUntil_ - datefrom_, -1e7, 1e7)));
+          const qint64 days = qint64(
+              automation::roundHalfEven(std::clamp(runEntry_.DateUntil - runEntry_.datefrom, -1e7, 1e7)));
           for (qint64 j = 0; j <= days; ++j) {
-            params.datefrom = params.DateUntil = datefrom_ + double(j);
+            params.datefrom = params.DateUntil = runEntry_.datefrom + double(j);
             buildPage(params);
             if (!*alive) return false;
             if (const auto failure = readFailed(title.value_or(QString()))) return refuse(*failure);

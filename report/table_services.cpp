@@ -15,6 +15,7 @@
 #include "common/registry_access.h"
 #include "common/text_routines.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/protocol.h"
 #include "database/sql_protocol.h"
 #include "platform/automation/error_state.h"
@@ -60,13 +61,15 @@ void formatRow(printer::Printer& vsp, int row, int firstColumn, int lastColumn, 
 // The name of an entry's event, in the report's file; empty for an entry
 // stored without one.
 QString eventName(const Report& report, const common::EventCode& code) {
-  return common::eventText(code, report.DatabaseName());
+  return code ? report.eventName(QVariant(*code)) : QString();
 }
 
 // Lets the host's window repaint between rows; user input waits until the
 // run is over, so that nothing the user does can change the report under it.
 // False when the report went away meanwhile.
 bool letPendingEventsRun(const QPointer<Report>& report) {
+  // The host's code opens files with the passwords it names, not the run's.
+  const database::HostTurn host;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return !report.isNull();
 }

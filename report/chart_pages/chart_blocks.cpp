@@ -219,7 +219,7 @@ void print_lab_chart(Report& report, double x, double& y, double w, double h, bo
   set(chart, "ShowTarget", showTarget);
   // The target line is the patient's target weight, which the run has read
   // with the patient settings (0, no line, when none is set).
-  set(chart, "Target", double(database::udtPatientSettings().TargetWeight));
+  set(chart, "Target", double(report.patientSettings().TargetWeight));
   common::ParameterToControl(report.ParameterLab(), chart);
   set(chart, "graphtype", QVariant::fromValue<short>(0));
   const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 1115);

@@ -31,7 +31,7 @@ HourStats statsPerHour(Report& report, const ReportParams& params) {
     const double start = h * 3600.0 / 86400.0;
     const double end = (h * 3600.0 + 3599.0) / 86400.0;
     database::db_GetStats(report.patientFile().path, 0, params.datefrom, params.DateUntil, start, end,
-                          params.Criteria, params.Days, hours[h], QString());
+                          params.Criteria, params.Days, hours[h], QString(), report.patientSettings());
   }
   return hours;
 }

@@ -170,7 +170,7 @@ void print_month_charts(Report& report, ReportParams& params) {
   database::PeriodStats month;
   database::db_GetStats(report.patientFile().path, qint16(params.PatientID), params.datefrom,
                         params.DateUntil, params.TimeFrom, params.TimeUntil, params.Criteria, params.Days,
-                        month, QString());
+                        month, QString(), report.patientSettings());
   const uchar unit = report.bgUnit();
   const auto countLine = [&](double top, qint32 count) {
     if (const auto label = common::loadres(1095)) textAt(vsp, 140, top, *label + QString::number(count));
@@ -287,7 +287,8 @@ void print_week(Report& report, ReportParams& params, qint16 layout, bool insuli
     } else if (layout == 2) {
       database::PeriodStats dayStats;
       database::db_GetStats(report.patientFile().path, qint16(page.PatientID), day, day, page.TimeFrom,
-                            page.TimeUntil, page.Criteria, QString(), dayStats, QString());
+                            page.TimeUntil, page.Criteria, QString(), dayStats, QString(),
+                            report.patientSettings());
       if (!report.PrintOnlyDaysWithData() || dayStats.nBP > 0) {
         if (const auto pressure = common::loadres(1043))
           rowLabel(vsp, top, 9, *pressure + QStringLiteral(" (") + dayLabel + QStringLiteral(")"));

@@ -147,7 +147,7 @@ database::PeriodStats periodStats(Report& report, const ReportParams& params) {
   database::PeriodStats stats;
   database::db_GetStats(report.patientFile().path, qint16(report.patientNumber()), params.datefrom,
                         params.DateUntil, params.TimeFrom, params.TimeUntil, report.Criteria(), report.Days(),
-                        stats, QString());
+                        stats, QString(), report.patientSettings());
   return stats;
 }
 

@@ -60,7 +60,7 @@ database::PeriodStats periodStats(Report& report, const ReportParams& params) {
   database::PeriodStats work;
   database::db_GetStats(report.patientFile().path, qint16(params.PatientID), params.datefrom,
                         params.DateUntil, params.TimeFrom, params.TimeUntil, params.Criteria, params.Days,
-                        work, QString());
+                        work, QString(), report.patientSettings());
   return work;
 }
 

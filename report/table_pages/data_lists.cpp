@@ -92,11 +92,10 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
     vsp.AddTable(format, headings, row, kHeaderShade, shade, true);
   };
 
-  auto& engine = database::objDBEngine();
-  auto& db = database::objDatabase();
-  auto& rs = database::objRecordset();
-  rs.reset();
-  database::db_init(engine, db, report.patientFile().path, true);
+  // The rows are read through a connection of the list's own: the host may
+  // redraw its charts in the events that each row lets run.
+  database::OwnConnection connection(report.patientFile().path);
+  database::RecordsetSlot& rs = connection.recordset();
   // The weekday list and the value condition enter the query in their
   // validated forms only.
   const QString sql = pressure
@@ -104,8 +103,7 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
                                                    params.TimeUntil, params.Criteria, params.Days)
                           : database::SQL_Glucose(0, params.datefrom, params.DateUntil, params.TimeFrom,
                                                   params.TimeUntil, params.Criteria, params.Days, QString());
-  if (db) database::db_OpenRecordset(db, rs, sql, 2);
-  if (rs && rs->isOpen() && !rs->isEOF()) rs->MoveFirst();
+  connection.open(sql);
 
   std::optional<double> lastDay;
   report.PageStarted = false;
@@ -119,8 +117,8 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
       cells += u'|' + value_marks::bg_mark(report, rs->Fields("value"));
     }
     const QVariant comment = rs->Fields("comment");
-    cells += u'|' + pages::cellText(vsp, common::GetEvent(rs->Fields("event"), report.DatabaseName())) +
-             u'|' + (comment.isNull() ? QString() : pages::cellTextKeepingLines(vsp, comment.toString()));
+    cells += u'|' + pages::cellText(vsp, report.eventName(rs->Fields("event"))) + u'|' +
+             (comment.isNull() ? QString() : pages::cellTextKeepingLines(vsp, comment.toString()));
     const QString date = u'|' + shortDate(vdate);
     if (!lastDay || *lastDay != day) {
       // A day row stands on the page of its first entry: both begin the next
@@ -144,7 +142,6 @@ void print_datalist(Report& report, common::ReportParams& params, qint16 listKin
     addRow((named ? date : QStringLiteral("|")) + cells, kWhite);
     if (!rs->MoveNext()) break;
   }
-  database::db_cleanup(engine, db, rs);
   automation::errorState().clear();
 }
 

@@ -53,17 +53,11 @@ void print_doctor(Report& report, common::ReportParams& params, qint16 typeFilte
   // An unreadable record counts as gender 0.
   if (database::db_GetPatient(report.patientFile().path, patient) != 0) patient.gender = 0;
 
-  auto& engine = database::objDBEngine();
-  auto& db = database::objDatabase();
-  auto& rs = database::objRecordset();
-  rs.reset();
-  database::db_init(engine, db, report.patientFile().path, true);
-  if (db) {
-    database::db_OpenRecordset(
-        db, rs, database::SQL_Doctor(0, params.datefrom, params.DateUntil, 0, QString::number(typeFilter)),
-        2);
-  }
-  if (rs && rs->isOpen() && !rs->isEOF()) rs->MoveFirst();
+  // A connection of the page's own: the host may redraw its charts in the
+  // events that each visit lets run.
+  database::OwnConnection connection(report.patientFile().path);
+  database::RecordsetSlot& rs = connection.recordset();
+  connection.open(database::SQL_Doctor(0, params.datefrom, params.DateUntil, 0, QString::number(typeFilter)));
   const QString separators = vsp.TableSep();
   while (rs && rs->isOpen() && !rs->isEOF() &&
          automation::errorState().number() != jet::error::kNoCurrentRecord) {
@@ -80,7 +74,6 @@ void print_doctor(Report& report, common::ReportParams& params, qint16 typeFilte
         QVariant(), QVariant(), true);
     if (!rs->MoveNext()) break;
   }
-  database::db_cleanup(engine, db, rs);
 }
 
 }  // namespace zevaro::report::record_sections

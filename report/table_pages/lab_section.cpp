@@ -36,13 +36,10 @@ std::vector<PageDefinition> readDefinitions(const QString& path, const QString& 
                                             const QString& tableSwitch) {
   std::vector<PageDefinition> definitions;
   if (path.isEmpty()) return definitions;
-  auto& engine = database::objDBEngine();
-  auto& db = database::objDatabase();
-  auto& rs = database::objRecordset();
-  rs.reset();
-  database::db_init(engine, db, path, true);
-  if (db) database::db_OpenRecordset(db, rs, QStringLiteral("SELECT * FROM ") + table, 2);
-  if (rs && rs->isOpen() && !rs->isEOF()) rs->MoveFirst();
+  database::OwnConnection connection(path);
+  database::DatabaseSlot& db = connection.database();
+  database::RecordsetSlot& rs = connection.recordset();
+  connection.open(QStringLiteral("SELECT * FROM ") + table);
   while (rowsLeft(rs)) {
     PageDefinition entry;
     const QVariant field = rs->Fields("field");
@@ -55,7 +52,6 @@ std::vector<PageDefinition> readDefinitions(const QString& path, const QString& 
     if (db) entry = lookUpDefinition(db, entry.definition.field, tableSwitch);
     automation::errorState().clear();
   }
-  database::db_cleanup(engine, db, rs);
   return definitions;
 }
 
@@ -158,13 +154,11 @@ void print_labs(Report& report, common::ReportParams& params) {
   if (const auto headings = common::loadres(3093)) vsp.AddTable(kFormat, *headings, QString(), kHeadingShade);
   setArial(vsp, 8, false);
 
-  auto& engine = database::objDBEngine();
-  auto& db = database::objDatabase();
-  auto& rs = database::objRecordset();
-  rs.reset();
-  database::db_init(engine, db, report.patientFile().path, true);
-  if (db) database::db_OpenRecordset(db, rs, database::SQL_Labor(0, params.datefrom, params.DateUntil), 2);
-  if (rs && rs->isOpen() && !rs->isEOF()) rs->MoveFirst();
+  // A connection of the page's own: the host may redraw its charts in the
+  // events that each value lets run.
+  database::OwnConnection connection(report.patientFile().path);
+  database::RecordsetSlot& rs = connection.recordset();
+  connection.open(database::SQL_Labor(0, params.datefrom, params.DateUntil));
   const QString labelText = common::loadres(4764).value_or(QString());
   const QString byHand = common::loadres(4782).value_or(QString());
   const QString imported = common::loadres(4783).value_or(QString());
@@ -194,7 +188,6 @@ void print_labs(Report& report, common::ReportParams& params) {
     vsp.AddTable(kFormat, QString(), QStringLiteral("\r\n"));
     if (!rs->MoveNext()) break;
   }
-  database::db_cleanup(engine, db, rs);
 }
 
 }  // namespace zevaro::report::record_sections

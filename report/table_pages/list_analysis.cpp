@@ -172,20 +172,16 @@ void print_list_analysis(Report& report, common::ReportParams& params, qint16 li
     vsp.AddTable(format, headings, row, kGroupShade, kWhite, true);
   };
 
-  auto& engine = database::objDBEngine();
-  auto& db = database::objDatabase();
-  auto& rs = database::objRecordset();
-  rs.reset();
-  database::db_init(engine, db, report.patientFile().path, true);
+  // A connection of the page's own: the host may redraw its charts in the
+  // events that each row lets run.
+  database::OwnConnection connection(report.patientFile().path);
+  const database::DatabaseSlot& db = connection.database();
+  database::RecordsetSlot& rs = connection.recordset();
   const qint16 interval = report.StatInterval();
   if (db && interval == 0) {
-    database::db_OpenRecordset(db, rs,
-                               QStringLiteral("SELECT vdate, ") + aggregates(bloodPressure) +
-                                   QStringLiteral(" WHERE ") +
-                                   conditions(params, params.datefrom, params.DateUntil, bloodPressure) +
-                                   QStringLiteral(" GROUP BY vdate ORDER BY vdate"),
-                               2);
-    if (rs && rs->isOpen() && !rs->isEOF()) rs->MoveFirst();
+    connection.open(QStringLiteral("SELECT vdate, ") + aggregates(bloodPressure) + QStringLiteral(" WHERE ") +
+                    conditions(params, params.datefrom, params.DateUntil, bloodPressure) +
+                    QStringLiteral(" GROUP BY vdate ORDER BY vdate"));
     while (rowsLeft(rs)) {
       addRow(rowText(report, rs, automation::oleFormat(rs->Fields("vdate"), QStringLiteral("Short Date")),
                      bloodPressure));
@@ -193,18 +189,15 @@ void print_list_analysis(Report& report, common::ReportParams& params, qint16 li
     }
   } else if (db) {
     for (const Interval& part : intervals(interval, params.datefrom, params.DateUntil, bloodPressure)) {
-      database::db_OpenRecordset(db, rs,
-                                 QStringLiteral("SELECT ") + aggregates(bloodPressure) +
-                                     QStringLiteral(" WHERE ") +
-                                     conditions(params, part.first, part.last, bloodPressure),
-                                 2);
-      if (rs && rs->isOpen() && !rs->isEOF() && rs->MoveFirst())
-        addRow(rowText(report, rs, part.label, bloodPressure));
+      // A refused query adds no row (its failure fails the run): never the
+      // row of the interval before it.
+      connection.open(QStringLiteral("SELECT ") + aggregates(bloodPressure) + QStringLiteral(" WHERE ") +
+                      conditions(params, part.first, part.last, bloodPressure));
+      if (rs && rs->isOpen() && !rs->isEOF()) addRow(rowText(report, rs, part.label, bloodPressure));
       automation::errorState().clear();
       if (report.CancelPreview()) break;
     }
   }
-  database::db_cleanup(engine, db, rs);
 }
 
 namespace {

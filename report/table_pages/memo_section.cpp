@@ -50,15 +50,12 @@ void print_memos(Report& report, common::ReportParams& params) {
   vsp.setText(QStringLiteral("\r\n\r\n\r\n"));
 
   MemoSeparators separators(vsp);
-  auto& engine = database::objDBEngine();
-  auto& db = database::objDatabase();
-  auto& rs = database::objRecordset();
-  rs.reset();
-  database::db_init(engine, db, report.patientFile().path, true);
-  const QString sql = QStringLiteral("select * FROM memos order by vdate ") +
-                      (report.SortOrder() == 0 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-  if (db) database::db_OpenRecordset(db, rs, sql, 2);
-  if (rs && rs->isOpen() && !rs->isEOF()) rs->MoveFirst();
+  // A connection of the page's own: the host may redraw its charts in the
+  // events that each memo lets run.
+  database::OwnConnection connection(report.patientFile().path);
+  database::RecordsetSlot& rs = connection.recordset();
+  connection.open(QStringLiteral("select * FROM memos order by vdate ") +
+                  (report.SortOrder() == 0 ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
   while (rs && rs->isOpen() && !rs->isEOF() &&
          automation::errorState().number() != jet::error::kNoCurrentRecord) {
     vsp.setTableBorder(7);
@@ -85,7 +82,6 @@ void print_memos(Report& report, common::ReportParams& params) {
     vsp.AddTable(QStringLiteral("<_170mm"), QStringLiteral("\r\n\r\n"), QString());
     if (!rs->MoveNext()) break;
   }
-  database::db_cleanup(engine, db, rs);
 }
 
 }  // namespace zevaro::report::record_sections

@@ -71,7 +71,7 @@ Reads readAll(const QString& path) {
 
   PeriodStats stats;
   automation::errorState().clear();
-  db_GetStats(path, 0, kMarch1, kMarch1 + 29, 0, 0.99999, "", "", stats, "");
+  db_GetStats(path, 0, kMarch1, kMarch1 + 29, 0, 0.99999, "", "", stats, "", udtPatientSettings());
   r.readings = stats.nBG;
   r.statsError = automation::errorState().number();
 

@@ -124,7 +124,8 @@ TEST_F(DamagedTable, ReadersGiveNoFiguresOfAPart) {
   for (const Case& c : cases()) {
     automation::errorState().clear();
     PeriodStats stats;
-    const int16_t result = db_GetStats(c.path, 0, march1, march1 + 6, 0, 0.99999, "", "", stats, "");
+    const int16_t result =
+        db_GetStats(c.path, 0, march1, march1 + 6, 0, 0.99999, "", "", stats, "", udtPatientSettings());
     EXPECT_EQ(result, c.error) << c.what;
     EXPECT_EQ(stats.nBG, c.error == 0 ? kReadings : 0) << c.what;
     EXPECT_EQ(stats.nDays, 7) << c.what;

@@ -42,7 +42,8 @@ PatientSettings usualLimits() {
 PeriodStats stats(const QString& path, OleDate from, OleDate until, const QString& criteria = "",
                   const QString& days = "") {
   PeriodStats result;
-  db_GetStats(path, 0, from, until, at(0, 0), at(23, 59, 59), criteria, days, result, "");
+  db_GetStats(path, 0, from, until, at(0, 0), at(23, 59, 59), criteria, days, result, "",
+              udtPatientSettings());
   return result;
 }
 
@@ -254,7 +255,8 @@ TEST(PeriodStatistics, MidnightWindow) {
   db.glucose("3/7/2024", "21:59", 90).glucose("3/7/2024", "22:00", 100).glucose("3/7/2024", "23:59:30", 110);
   db.glucose("3/8/2024", "00:00", 120).glucose("3/8/2024", "06:00", 130).glucose("3/8/2024", "06:01", 140);
   PeriodStats s;
-  db_GetStats(db.path(), 0, day(2024, 3, 7), day(2024, 3, 8), at(22, 0), at(6, 0), "", "", s, "");
+  db_GetStats(db.path(), 0, day(2024, 3, 7), day(2024, 3, 8), at(22, 0), at(6, 0), "", "", s, "",
+              udtPatientSettings());
   EXPECT_EQ(s.nBG, 4);  // 22:00, 23:59:30 (the window keeps its last minute), 00:00 and 06:00
   EXPECT_EQ(s.nBGDays, 2);
   EXPECT_EQ(s.iBGAvg, 115);
@@ -300,7 +302,7 @@ TEST(PeriodStatistics, WithoutADatabaseOnlyTheDaysAreCounted) {
   s.iMValue80 = 7;
   s.sBUTotal = 3;
   db_GetStats("/nonexistent/patient.mdb", 0, day(2024, 3, 1), day(2024, 3, 7), at(0, 0), at(23, 59), "", "",
-              s, "");
+              s, "", udtPatientSettings());
   PeriodStats expected;
   expected.nDays = 7;
   EXPECT_EQ(s, expected);

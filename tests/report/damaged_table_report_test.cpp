@@ -117,13 +117,38 @@ TEST_F(DamagedTableReportTest, DiaryGridOnTheHostsObjectPrintsNothingOfAPart) {
   }
 }
 
+// The names of the patient's own events are read from the run's file at its
+// start: a table of names with damaged pages fails the run, whatever the
+// sections read.
+TEST_F(DamagedTableReportTest, OwnEventNamesThatCannotBeReadFailTheRun) {
+  zevaro::testing::PageRange pages;
+  pages.first = int(QFile(db.path()).size() / 1024);
+  db.execute(
+      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+                     "INSERT INTO customevents (evno, Event) SELECT i, 'Ereignis ' || i || "
+                     "' des Patienten, eigens benannt, mit einem langen Namen, der viel Platz braucht' "
+                     "FROM n"));
+  pages.end = int(QFile(db.path()).size() / 1024);
+  const QString names = dir.filePath("names.pxd");
+  zevaro::testing::writeDamagedCopy(db.path(), pages, names);
+  QSignalSpy ready(report.get(), &Report::OutputReady);
+  for (const int type : {32, 40}) {
+    ASSERT_TRUE(run(db.path(), entry(type) + "|")) << type << ": " << report->status().toStdString();
+    EXPECT_FALSE(run(names, entry(type) + "|")) << type;
+    EXPECT_TRUE(report->status().startsWith("Die Daten können nicht gelesen werden: " + names))
+        << report->status().toStdString();
+    EXPECT_EQ(report->vsp().pageCount(), 0) << type;
+  }
+  EXPECT_EQ(ready.size(), 2);
+}
+
 TEST_F(DamagedTableReportTest, SectionsOfOtherTablesFailWhenTheirTableIsMissing) {
   const struct {
     int type;
     const char* table;
   } cases[] = {
       {30, "patdat_doctor"}, {31, "labdefs"}, {32, "memos"},   {25, "day_info"},
-      {16, "pressure"},      {16, "intakes"}, {15, "insulin"},
+      {16, "pressure"},      {16, "intakes"}, {15, "insulin"}, {32, "customevents"},
   };
   for (const auto& c : cases) {
     const QString path = dir.filePath(QStringLiteral("without-%1.pxd").arg(c.table));

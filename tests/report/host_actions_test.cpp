@@ -1,0 +1,427 @@
+// A report run prints what it prints alone, whatever the host does in the
+// events the run lets through (after every table row and page): the host
+// redraws its charts, loads its grids, calendar, protocol, nutrition analysis
+// or a meal dialog on another patient file, prints that file with a second
+// report control, names another file, password, period or unit, or resizes
+// its window. The other file stays as it was, byte for byte.
+//
+// The suite does each action at one row and at one page boundary of every
+// section of a report of every kind of section. The whole product (every
+// action at every event of every report type) runs from
+// scripts/host-actions.sh, which sets ZEVARO4_HOST_ACTIONS.
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "common/edit_dispatcher.h"
+#include "common/library_state.h"
+#include "dialogs/register_dialogs.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/error_state.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/jet/sqlite_connection.h"
+#include "platform/ui/scripted_ui_service.h"
+#include "report_fixture.h"
+
+namespace report_test {
+namespace {
+
+using zevaro::testing::PatientDb;
+namespace automation = zevaro::automation;
+
+constexpr const char* kPasswordA = "password-of-file-a";
+constexpr const char* kPasswordB = "password-of-file-b";
+constexpr const char* kPeriod = "0103202414032024000023591234567";
+
+// A stand-in for the user whose pending-event runs are the host's turns: the
+// host's hook runs in each (not again in the turns its own action opens).
+class HostUi : public zevaro::ui::ScriptedUiService {
+ public:
+  std::function<void()> hook;
+  void processPendingEvents() override {
+    ScriptedUiService::processPendingEvents();
+    if (!hook || inside_) return;
+    inside_ = true;
+    hook();
+    inside_ = false;
+  }
+
+ private:
+  bool inside_ = false;
+};
+
+// Patient 1 of a file, with the same record ids in A and B but other values,
+// limits, targets, weight target and names of the patient's own events.
+void fillPatient(PatientDb& db, bool a) {
+  db.row("patdat", {{"pat_id", 1},
+                    {"name", a ? "Muster" : "Beispiel"},
+                    {"firstname", a ? "Erika" : "Max"},
+                    {"gender", a ? 1 : 0}});
+  db.row("patdat_setup", {{"pat_id", 1},
+                          {"BGHyper", a ? 250 : 150},
+                          {"BGHypo", a ? 50 : 70},
+                          {"BGTargetMax", a ? 180 : 140},
+                          {"BGTargetMin", a ? 70 : 90},
+                          {"BPTargetSysMin", a ? 100 : 90},
+                          {"BPTargetSysMax", a ? 140 : 120},
+                          {"BPTargetDiaMin", a ? 60 : 50},
+                          {"BPTargetDiaMax", a ? 90 : 75},
+                          {"TargetWeight", a ? 65 : 95},
+                          {"BUPerDayMax", a ? 25.0 : 12.0}});
+  const char* own[] = {"Radtour", "Sauna", "Dienstreise"};
+  for (int n = 0; n < 3; ++n)
+    db.row("customevents", {{"evno", n}, {"Event", QString::fromLatin1(own[n]) + (a ? " (A)" : " (B)")}});
+  db.row("labdefs", {{"field", "dhba"},
+                     {"LongDesc", "HbA1c"},
+                     {"unit", 2},
+                     {"displayunit", 2},
+                     {"rangefrom", a ? 4.0 : 5.0},
+                     {"rangeuntil", a ? 6.0 : 7.5}});
+  for (int day = 1; day <= 14; ++day) {
+    const QString date = QStringLiteral("3/%1/2024").arg(day);
+    for (int reading = 0; reading < 6; ++reading) {
+      const QString time = QStringLiteral("%1:15").arg(6 + reading * 3, 2, 10, QLatin1Char('0'));
+      const int value = a ? 55 + (day * 37 + reading * 53) % 240 : 75 + (day * 29 + reading * 41) % 160;
+      db.glucose(date, time, value, 0,
+                 reading % 4 == 1   ? 30 + day % 3
+                 : reading % 4 == 3 ? 2
+                                    : 0,
+                 reading == 2 ? QStringLiteral("nach dem Sport, Tag %1").arg(day) : QString());
+    }
+    db.pressure(date, "08:00", a ? 120 + day : 150 - day, a ? 80 : 95, 70, day % 2 ? 31 : 0);
+    db.pressure(date, "20:00", a ? 135 + day % 9 : 118, a ? 88 : 70, 64);
+    db.insulin(date, "07:30", a ? 6 : 9, 0).insulin(date, "22:00", 0, a ? 12 : 16);
+    db.meal(date, "12:00", a ? 4 : 6, a ? "Mittag" : "Mittagessen", a ? 0 : 3);
+    db.dayInfo(date, a ? 70.0 + day * 0.2 : 98.0 - day * 0.3);
+    db.doctor(date, "10:00", 1 + day % 5, day % 2 == 0, QStringLiteral("Kontrolle %1").arg(day));
+    db.row("memos", {{"vdate", PatientDb::date(date)},
+                     {"vtime", PatientDb::time("19:00")},
+                     {"mmemo", QStringLiteral("Notiz %1\r\nzweite Zeile\r\ndritte Zeile").arg(day)}});
+    db.row("patdat_labs", {{"vdate", PatientDb::date(date)},
+                           {"labor_desc", a ? "Praxis" : "Klinik"},
+                           {"method", 0},
+                           {"dhba", a ? 5.0 + day * 0.1 : 8.0 - day * 0.1}});
+  }
+}
+
+QByteArray fileHash(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Every page of the document as text: each operation with its place, pen,
+// brush, font, text and the bytes of its picture.
+QStringList pagesOf(const zevaro::printer::Printer& vsp) {
+  QStringList pages;
+  for (int page = 0; page < vsp.pageCount(); ++page) {
+    QString text;
+    for (const PageOp& op : vsp.pageOps(page)) {
+      text += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9|")
+                  .arg(int(op.kind))
+                  .arg(op.x1, 0, 'f', 1)
+                  .arg(op.y1, 0, 'f', 1)
+                  .arg(op.x2, 0, 'f', 1)
+                  .arg(op.y2, 0, 'f', 1)
+                  .arg(op.penColor)
+                  .arg(op.brushColor)
+                  .arg(op.text)
+                  .arg(op.font.name + QString::number(op.font.size));
+      if (!op.picture.isNull()) {
+        const QImage image = op.picture.convertToFormat(QImage::Format_ARGB32);
+        text += QString::fromLatin1(
+            QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                     QCryptographicHash::Md5)
+                .toHex());
+      }
+      text += u'\n';
+    }
+    pages.append(text);
+  }
+  return pages;
+}
+
+// The first operation in which two pages differ: empty when they do not.
+std::string difference(const QString& page, const QString& alone) {
+  if (page == alone) return {};
+  const QStringList ops = page.split(u'\n'), aloneOps = alone.split(u'\n');
+  for (qsizetype i = 0; i < std::max(ops.size(), aloneOps.size()); ++i) {
+    const QString op = ops.value(i), aloneOp = aloneOps.value(i);
+    if (op != aloneOp)
+      return QStringLiteral("operation %1: \"%2\", alone \"%3\"")
+          .arg(i)
+          .arg(op.left(200), aloneOp.left(200))
+          .toStdString();
+  }
+  return "?";
+}
+
+// A report entry of the type over the two weeks of the fixture.
+QString entry(int type) {
+  return QStringLiteral("%1").arg(type, 3, 10, QLatin1Char('0')) + kPeriod;
+}
+
+class HostActionsTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    zevaro::common::library().objLanguage = zevaro::language::LanguageDLL::create("de");
+    ASSERT_TRUE(zevaro::common::library().objLanguage);
+    zevaro::report::pages::registerChartPages();
+    zevaro::dialogs::registerRecordEditDialogs();
+    fillPatient(a, true);
+    fillPatient(b, false);
+    host.resize(900, 700);
+    report->setParent(&host);
+    report->setShowDateOfPrint("");
+    report->setShowInsulinRapid(false);
+    prepare();
+  }
+  void TearDown() override {
+    ui.hook = {};
+    for (auto& [name, control] : controls) delete control;
+    controls.clear();
+    report->setParent(nullptr);
+    zevaro::jet::dropUnusedConnections();
+    ReportTest::TearDown();
+  }
+
+  // The report as the host sets it up before each run: file A, its
+  // password, patient 1, the fixture's period, mg/dl.
+  void prepare() {
+    zevaro::common::library().sDBPassword = kPasswordA;
+    report->setDatabaseName(a.path());
+    report->setPatientID(1);
+    report->setdatefrom(PatientDb::date("3/1/2024"));
+    report->setDateUntil(PatientDb::date("3/14/2024"));
+    report->setbgUnit(0);
+    report->resize(640, 480);
+    report->setstatus("");
+  }
+
+  // A control of the host, made once by its name and kept on the host's window.
+  QWidget* control(const QString& name) {
+    QWidget*& widget = controls[name];
+    if (!widget) {
+      widget = automation::ControlFactory::instance().create(automation::ControlFactory::progId(name), &host);
+      if (auto* made = qobject_cast<automation::Control*>(widget)) made->initProperties();
+      if (widget) widget->resize(400, 300);
+    }
+    return widget;
+  }
+
+  // The host shows one of its controls on a file: it names the file, its
+  // password, the patient and the period, and has the control read and paint.
+  void show(const QString& name, bool onB, const char* refresh = "RefreshData") {
+    QWidget* widget = control(name);
+    ASSERT_NE(widget, nullptr) << name.toStdString();
+    const PatientDb& file = onB ? b : a;
+    zevaro::common::library().sDBPassword = file.password();
+    automation::setByName(widget, "DatabaseName", file.path());
+    for (const char* member : {"PatientID", "patid"}) automation::setByName(widget, member, 1);
+    for (const char* member : {"datefrom", "DateFrom"})
+      automation::setByName(widget, member, PatientDb::date("3/1/2024"));
+    automation::setByName(widget, "DateUntil", PatientDb::date("3/14/2024"));
+    automation::callByName(widget, QString::fromLatin1(refresh));
+    widget->grab();
+    automation::errorState().clear();
+  }
+
+  // The meal dialog on B's first meal, closed by the user.
+  void mealDialogOnB() {
+    QWidget* caller = control("bgChart");
+    zevaro::common::library().sDBPassword = kPasswordB;
+    automation::setByName(caller, "DatabaseName", b.path());
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    const double day = PatientDb::date("3/1/2024");
+    zevaro::common::EditEntry(caller, zevaro::common::kEntryMeal, 0, 1, day, day, 0,
+                              automation::toOleTime(QTime(23, 59)), 0, 0, false, false);
+  }
+
+  // A second report control of the host printing B.
+  void secondReportOnB() {
+    Report second;
+    zevaro::common::library().sDBPassword = kPasswordB;
+    second.setDatabaseName(b.path());
+    second.setPatientID(1);
+    second.setShowDateOfPrint("");
+    second.setReportDef(entry(16) + "|" + entry(40) + "|");
+    EXPECT_TRUE(second.CreateReport()) << second.status().toStdString();
+  }
+
+  // The diary grid on the host's own printing object, asked of the running
+  // report: refused, and nothing printed onto the host's object.
+  void diaryGridDuringTheRun() {
+    zevaro::printer::Printer target;
+    const QString text =
+        report->CreateRTFReport(QVariant::fromValue<QObject*>(&target), PatientDb::date("3/1/2024"),
+                                PatientDb::date("3/7/2024"), 0.0, 0.0, "", "", "", true);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_LE(target.table().bodyRowCount(), 0) << "nothing of the run's file on the host's object";
+    EXPECT_EQ(report->status(), "Es wird bereits ein Bericht erstellt.");
+  }
+
+  struct Action {
+    std::string name;
+    std::function<void()> act;
+  };
+  std::vector<Action> actions() {
+    std::vector<Action> list;
+    for (const char* chart : {"bgChart", "bpChart", "IGGraph", "bgAnalyzingChart", "LabChart"}) {
+      for (const bool onB : {false, true}) {
+        list.push_back(
+            {std::string(chart) + (onB ? " on B" : " on A"), [this, chart, onB] { show(chart, onB); }});
+      }
+    }
+    for (const char* grid :
+         {"BGDataEntry", "BPDataEntry", "IGDataEntry", "MZDataEntry", "SPDataEntry", "MedDataEntry"}) {
+      list.push_back({grid, [this, grid] { show(grid, true); }});
+    }
+    list.push_back({"Calendar on B", [this] { show("Calendar", true, "Refresh"); }});
+    list.push_back({"ChronoProt on B", [this] { show("ChronoProt", true); }});
+    list.push_back({"NutritionAnalysis on B", [this] { show("NutritionAnalysis", true); }});
+    list.push_back({"meal dialog on B", [this] { mealDialogOnB(); }});
+    list.push_back({"second report on B", [this] { secondReportOnB(); }});
+    list.push_back({"diary grid of the running report", [this] { diaryGridDuringTheRun(); }});
+    list.push_back({"file B", [this] { report->setDatabaseName(b.path()); }});
+    list.push_back({"password B", [this] {
+                      zevaro::common::library().sDBPassword = kPasswordB;
+                      automation::setByName(report.get(), "DBPW", kPasswordB);
+                    }});
+    list.push_back({"period", [this] {
+                      report->setdatefrom(PatientDb::date("3/10/2024"));
+                      report->setDateUntil(PatientDb::date("3/11/2024"));
+                    }});
+    list.push_back({"unit", [this] { report->setbgUnit(1); }});
+    list.push_back({"patient", [this] { report->setPatientID(2); }});
+    list.push_back({"limits", [this] {
+                      report->setbgHyper(120);
+                      report->setbgHypo(QVariant::fromValue<qint16>(90));
+                    }});
+    list.push_back({"resize", [this] {
+                      host.resize(host.width() + 31, host.height() + 17);
+                      report->resize(report->width() + 23, report->height() + 11);
+                    }});
+    return list;
+  }
+
+  // When the host acts in a run: at which events of which sections.
+  enum class When { RowAndPageOfEachSection, EveryEvent };
+
+  // The events a run let through in each section: table rows and pages.
+  struct Events {
+    std::map<int, int> rows, pages;
+  };
+
+  // Runs the definition with the action done at the events `when` names (a
+  // row and a page of each section: the middle row and the last page that
+  // the run alone, `alone`, let through there); the pages printed, or none
+  // when the run failed. `seen` counts the events of the run.
+  std::optional<QStringList> runWith(const QString& definition, const std::function<void()>& act, When when,
+                                     const Events& alone = {}, Events* seen = nullptr) {
+    prepare();
+    report->setReportDef(definition);
+    int section = 0;
+    bool pageDue = false;
+    Events events;
+    const QMetaObject::Connection progress =
+        QObject::connect(report.get(), &Report::progress, [&](short&, short&) { ++section; });
+    const QMetaObject::Connection page =
+        QObject::connect(&report->vsp(), &zevaro::printer::Printer::NewPageEvent, [&] { pageDue = true; });
+    ui.hook = [&] {
+      if (!report->running()) return;
+      const bool atPage = std::exchange(pageDue, false);
+      const int count = ++(atPage ? events.pages : events.rows)[section];
+      bool due = when == When::EveryEvent;
+      if (atPage && alone.pages.count(section)) due = due || count == alone.pages.at(section);
+      if (!atPage && alone.rows.count(section)) due = due || count == std::max(1, alone.rows.at(section) / 2);
+      if (due && act) act();
+    };
+    const bool done = report->CreateReport();
+    ui.hook = {};
+    QObject::disconnect(progress);
+    QObject::disconnect(page);
+    if (seen) *seen = events;
+    if (!done) return std::nullopt;
+    return pagesOf(report->vsp());
+  }
+
+  // Each action, in runs of the definition, prints the pages of the run
+  // alone and leaves B as it was.
+  void expectEveryActionLeavesThePages(const QString& definition, When when) {
+    Events events;
+    const auto alone = runWith(definition, {}, when, {}, &events);
+    ASSERT_TRUE(alone) << definition.toStdString() << ": " << report->status().toStdString();
+    const QByteArray bBefore = fileHash(b.path());
+    for (const Action& action : actions()) {
+      const auto pages = runWith(definition, action.act, when, events);
+      EXPECT_TRUE(pages) << action.name << " in " << definition.toStdString() << ": "
+                         << report->status().toStdString();
+      if (!pages) continue;
+      EXPECT_EQ(pages->size(), alone->size()) << action.name << " in " << definition.toStdString();
+      for (qsizetype i = 0; i < std::min(alone->size(), pages->size()); ++i) {
+        const std::string different = difference((*pages)[i], (*alone)[i]);
+        EXPECT_EQ(different, "") << action.name << " in " << definition.toStdString() << ", page " << i + 1;
+        if (!different.empty()) break;
+      }
+      EXPECT_EQ(fileHash(b.path()), bBefore) << action.name << " changed B";
+    }
+  }
+
+  HostUi ui;
+  QWidget host;
+  PatientDb a{kPasswordA};
+  PatientDb b{kPasswordB};
+  std::map<QString, QWidget*> controls;
+};
+
+// Every kind of section: data lists and list analyses, doctor visits,
+// laboratory values and memos, the protocol, statistics, the weight page
+// and day pages, in one report.
+TEST_F(HostActionsTest, EachActionAtARowAndAPageOfEverySectionLeavesThePages) {
+  QString definition;
+  for (const int type : {40, 41, 42, 43, 30, 31, 32, 15, 16, 25}) definition += entry(type) + "|";
+  definition += "010" + QStringLiteral("0103202402032024000023591234567") + "|";
+  expectEveryActionLeavesThePages(definition, When::RowAndPageOfEachSection);
+}
+
+// What the run counts and draws comes from its own patient, file and names.
+TEST_F(HostActionsTest, RunPrintsItsOwnLimitsTargetsAndEventNames) {
+  const auto alone = runWith(entry(40) + "|" + entry(16) + "|", {}, When::RowAndPageOfEachSection);
+  ASSERT_TRUE(alone);
+  const QString all = alone->join('\n');
+  EXPECT_TRUE(all.contains("Radtour (A)")) << "A's own events by A's names";
+  EXPECT_FALSE(all.contains("(B)"));
+}
+
+// The whole product: every action at every event of every report type. Set
+// ZEVARO4_HOST_ACTIONS to "all" (or to a list of types, "40,16").
+TEST_F(HostActionsTest, WholeProduct) {
+  const QString types = qEnvironmentVariable("ZEVARO4_HOST_ACTIONS");
+  if (types.isEmpty()) GTEST_SKIP() << "runs from scripts/host-actions.sh";
+  QList<int> list;
+  if (types == "all") {
+    for (const int type : {5,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                           26, 27, 28, 29, 30, 31, 32, 35, 37, 40, 41, 42, 43, 44, 45, 46, 50, 51})
+      list.append(type);
+  } else {
+    for (const QString& type : types.split(',')) list.append(type.toInt());
+  }
+  for (const int type : list) {
+    SCOPED_TRACE(type);
+    const QString definition =
+        type == 10 ? "010" + QStringLiteral("0103202403032024000023591234567") + "|" : entry(type) + "|";
+    expectEveryActionLeavesThePages(definition, When::EveryEvent);
+  }
+}
+
+}  // namespace
+}  // namespace report_test
