@@ -589,13 +589,9 @@ void print_rtf_report(Report& report, common::ReportParams& params) {
   arguments.TimeFrom = params.TimeFrom;
   arguments.TimeUntil = params.TimeUntil;
   arguments.Days = params.Days;
-  if (report.ReportType() == 8)
-    report.CreateRTFReport_Compact(arguments.target, arguments.datefrom, arguments.DateUntil,
-                                   arguments.TimeFrom, arguments.TimeUntil, arguments.Days, QString(),
-                                   QString(), false);
-  else
-    report.CreateRTFReport(arguments.target, arguments.datefrom, arguments.DateUntil, arguments.TimeFrom,
-                           arguments.TimeUntil, arguments.Days, QString(), QString(), false);
+  // The run's own grid, onto the run's surface: the work behind
+  // CreateRTFReport, whose calls by the host are refused while a run prints.
+  createGrid(report, report.ReportType() == 8, arguments);
 }
 
 namespace {
