@@ -167,6 +167,13 @@ QString entry(int type) {
   return QStringLiteral("%1").arg(type, 3, 10, QLatin1Char('0')) + kPeriod;
 }
 
+// The events a run let through in each section (table rows and pages), and
+// how often the host acted in them.
+struct Events {
+  std::map<int, int> rows, pages;
+  int actions = 0;
+};
+
 class HostActionsTest : public ReportTest {
  protected:
   void SetUp() override {
@@ -316,10 +323,6 @@ class HostActionsTest : public ReportTest {
   // When the host acts in a run: at which events of which sections.
   enum class When { RowAndPageOfEachSection, EveryEvent };
 
-  // The events a run let through in each section: table rows and pages.
-  struct Events {
-    std::map<int, int> rows, pages;
-  };
 
   // Runs the definition with the action done at the events `when` names (a
   // row and a page of each section: the middle row and the last page that
@@ -343,7 +346,10 @@ class HostActionsTest : public ReportTest {
       bool due = when == When::EveryEvent;
       if (atPage && alone.pages.count(section)) due = due || count == alone.pages.at(section);
       if (!atPage && alone.rows.count(section)) due = due || count == std::max(1, alone.rows.at(section) / 2);
-      if (due && act) act();
+      if (due && act) {
+        act();
+        ++events.actions;
+      }
     };
     const bool done = report->CreateReport();
     ui.hook = {};
@@ -362,7 +368,11 @@ class HostActionsTest : public ReportTest {
     ASSERT_TRUE(alone) << definition.toStdString() << ": " << report->status().toStdString();
     const QByteArray bBefore = fileHash(b.path());
     for (const Action& action : actions()) {
-      const auto pages = runWith(definition, action.act, when, events);
+      Events acted;
+      const auto pages = runWith(definition, action.act, when, events, &acted);
+      // Once at a row and once at a page of each section, or at every event.
+      EXPECT_GE(acted.actions, when == When::EveryEvent ? 2 : 2 * int(events.pages.size()))
+          << action.name << " in " << definition.toStdString();
       EXPECT_TRUE(pages) << action.name << " in " << definition.toStdString() << ": "
                          << report->status().toStdString();
       if (!pages) continue;
