@@ -191,6 +191,17 @@ void limits(ChartControl* chart) {
   }
 }
 
+// A chart of the file at `path` over 1 to 14 March 2004.
+std::unique_ptr<ChartControl> chartOfMarch(const char* progId, const QString& path) {
+  auto chart = newControl<ChartControl>(QLatin1String(progId));
+  if (!chart) return chart;
+  chart->resize(700, 400);
+  set(chart.get(), "DatabaseName", path);
+  set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+  set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
+  return chart;
+}
+
 const StatsCase kStats[] = {
     {"ZEVARO4OCX.bgChart", "nBG"},
     {"ZEVARO4OCX.bpChart", "nBGTarget"},
@@ -212,11 +223,8 @@ TEST(ChartReadFailures, StatisticsOfAFileThatCannotBeReadAreNoneAndSaid) {
       PatientDb db;
       db.glucose("3/2/2004", "08:00", 120);
       zevaro::common::library().sDBPassword = db.password();
-      auto chart = newControl<ChartControl>(QLatin1String(c.progId));
+      auto chart = chartOfMarch(c.progId, db.path());
       ASSERT_TRUE(chart);
-      set(chart.get(), "DatabaseName", db.path());
-      set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
-      set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
       limits(chart.get());
       const auto failure = zevaro::testing::readFailureCases(
           db, [&](const QString& path) { set(chart.get(), "DatabaseName", path); },
@@ -303,11 +311,8 @@ TEST(ChartReadFailures, AnActionSaysWhetherItsOwnReadsFailed) {
       action.entry(db);
       action.entry(sound);
       zevaro::common::library().sDBPassword = db.password();
-      auto chart = newControl<ChartControl>(QLatin1String(action.progId));
+      auto chart = chartOfMarch(action.progId, db.path());
       ASSERT_TRUE(chart);
-      set(chart.get(), "DatabaseName", db.path());
-      set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
-      set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
       set(chart.get(), "PatientID", 0);
       limits(chart.get());
       const auto failure = zevaro::testing::readFailureCases(
@@ -605,12 +610,8 @@ TEST(ChartReadFailures, APumpMarkerSwitchKeepsTheNoticeOfTheDrawingShown) {
     PatientDb db;
     db.insulin("3/2/2004", "08:00", 6, 0).insulin("3/3/2004", "09:00", 4, 0, false, QString(), 70);
     zevaro::common::library().sDBPassword = db.password();
-    auto chart = newControl<ChartControl>(QStringLiteral("ZEVARO4OCX.IGGraph"));
+    auto chart = chartOfMarch("ZEVARO4OCX.IGGraph", db.path());
     ASSERT_TRUE(chart);
-    chart->resize(700, 400);
-    set(chart.get(), "DatabaseName", db.path());
-    set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
-    set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
     set(chart.get(), "ChartTypeIG", 0);
     set(chart.get(), "ShowInsulin1", true);
     const auto failure = zevaro::testing::readFailureCases(

@@ -489,7 +489,9 @@ TEST_F(TamrelprintTest, AResultFileThatCannotBeWrittenFailsTheRunOnStandardError
     EXPECT_NE(outcome.exitCode, -1) << c.what << ": the program ended";
     EXPECT_TRUE(outcome.output.contains("Ergebnisdatei kann nicht geschrieben werden: " + c.file))
         << c.what << ": " << outcome.output.toStdString();
-    EXPECT_TRUE(outcome.output.contains("(Status: OK)")) << c.what;
+    // The report action's patient was not written either: its status says so.
+    EXPECT_TRUE(outcome.output.contains("(Status: Ergebnisdatei nicht geschrieben: NAME)"))
+        << c.what << ": " << outcome.output.toStdString();
   }
   EXPECT_TRUE(QFileInfo(dir.filePath("ordner")).isDir());
   EXPECT_TRUE(QFileInfo(dir.filePath("berichte.rpt")).isFile());
