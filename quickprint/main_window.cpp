@@ -41,6 +41,8 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 // The exit code of a run whose result file could not be written.
 constexpr int kExitResultFileNotWritten = 2;
+// The status of a run whose outcome the result file could not take.
+const QString kResultNotWritten = QStringLiteral("Ergebnisdatei nicht geschrieben");
 
 QRect twips(int left, int top, int width, int height) {
   return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
@@ -163,7 +165,11 @@ int MainWindow::finish(const QString& status) {
   // cannot be written the caller would find nothing, or an old file: the
   // outcome goes to standard error and the run fails.
   trace(QStringLiteral("Status=") + status);
-  if (!WriteStatus(resultFile_, status)) {
+  // An earlier run's status, patient or figures that could not be removed
+  // would stand in the file as this run's outcome: the file says it was not
+  // written, if it can, and the run fails as below.
+  if (!resultCleared_) WriteStatus(resultFile_, kResultNotWritten);
+  if (!resultCleared_ || !WriteStatus(resultFile_, status)) {
     const QString message = QStringLiteral("Ergebnisdatei kann nicht geschrieben werden: ") + resultFile_ +
                             QStringLiteral(" (Status: ") + status + QStringLiteral(")");
     trace(message);
@@ -182,8 +188,8 @@ std::optional<int> MainWindow::start() {
   resultFile_ =
       request_.resultFile.isEmpty() ? stateFolder() + QStringLiteral("result.txt") : request_.resultFile;
   QDir().mkpath(QFileInfo(resultFile_).absolutePath());
-  ClearResult(resultFile_, {QStringLiteral("STATUS"), QStringLiteral("PATIENT"), QStringLiteral("DATA")},
-              true);
+  resultCleared_ = ClearResult(
+      resultFile_, {QStringLiteral("STATUS"), QStringLiteral("PATIENT"), QStringLiteral("DATA")}, true);
   if (!request_.log.isEmpty()) {
     common::library().bTraceOn = true;
     common::WriteTrace(QStringLiteral("init"));
@@ -450,18 +456,30 @@ QString MainWindow::DoReport(const QString& databasePath, const QString& reportF
   automation::errorState().clear();
   if (request_.statusOnly) {
     if (!WriteStatusLine(resultFile_, readings > 0 ? QStringLiteral("JA") : QStringLiteral("NEIN")))
-      return QStringLiteral("Ergebnisdatei nicht geschrieben");
-  } else {
-    const auto write = [&](const char* section, const char* key, const QString& value) {
-      ini::writeProfileString(QString::fromLatin1(section), QString::fromLatin1(key), value, resultFile_);
-    };
-    // Dates with four-digit years: the period may lie in any century.
-    const QString shortDate = QStringLiteral("Short Date");
-    write("PATIENT", "NAME", patient.name);
-    write("PATIENT", "FIRST NAME", patient.firstname);
-    write("DATA", "RANGE FROM", automation::oleFormat(first, shortDate));
-    write("DATA", "RANGE UNTIL", automation::oleFormat(last, shortDate));
-    write("DATA", "GLUCOSE", QString::number(readings));
+      return kResultNotWritten;
+    return QStringLiteral("OK");
+  }
+  // Dates with four-digit years: the period may lie in any century.
+  const QString shortDate = QStringLiteral("Short Date");
+  const struct {
+    const char* section;
+    const char* key;
+    QString value;
+  } values[] = {
+      {"PATIENT", "NAME", patient.name},
+      {"PATIENT", "FIRST NAME", patient.firstname},
+      {"DATA", "RANGE FROM", automation::oleFormat(first, shortDate)},
+      {"DATA", "RANGE UNTIL", automation::oleFormat(last, shortDate)},
+      {"DATA", "GLUCOSE", QString::number(readings)},
+  };
+  for (const auto& [section, key, value] : values) {
+    if (ini::writeProfileString(QString::fromLatin1(section), QString::fromLatin1(key), value, resultFile_))
+      continue;
+    // A value the file refuses (a letter its one-byte encoding lacks) is not
+    // left out of a result reported as read: the run fails, and none of the
+    // patient and figures it wrote stays beside the failure.
+    ClearResult(resultFile_, {QStringLiteral("PATIENT"), QStringLiteral("DATA")}, false);
+    return kResultNotWritten + QStringLiteral(": ") + QString::fromLatin1(key);
   }
   return QStringLiteral("OK");
 }

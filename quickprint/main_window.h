@@ -58,6 +58,8 @@ class MainWindow : public QWidget {
   bool configured_ = false;
   QString reportFolder_;
   QString resultFile_;
+  // Whether what an earlier run left in the result file was removed.
+  bool resultCleared_ = true;
   QString language_;
   // Why the patient lookup found no file when the index could not be read.
   QString lookupFailure_;

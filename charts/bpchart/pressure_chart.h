@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,7 @@ class BarSurface;
 class ChartLabel;
 class IconSet;
 class PressureMenu;
+class SeriesQuery;
 struct IconPeriod;
 struct ChartPeriod;
 class ChartLine;
@@ -393,6 +395,10 @@ class PressureChart : public ChartControl {
   void drawIntakeBars(BarSurface& bars);
   void DrawIntakes(canvas::Canvas& target);
   void PrintIntakes(printer::Printer& vsp);
+
+  // A detail print: the entries of `sql` drawn by `print` over the chart
+  // last printed, said as the chart's print says them.
+  void printDetails(const QString& sql, const std::function<void(SeriesQuery&)>& print);
 
   // The sport and medication icons along the bottom of the chart.
   IconPeriod iconPeriod(bool medication) const;

@@ -30,24 +30,25 @@ void PressureChart::print_details_glucose(QObject* vsp) {
   const QString sql = lineChart ? database::SQL_Glucose(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
                                                         Criteria_, Days_, QString())
                                 : QString();
-  SeriesQuery query(*this, DatabaseName_, sql);
-  page->setPenWidth(calendarDays(datefrom_, DateUntil_) < kThickPenDays ? kThickPen : 1);
-  nDays_ = periodDayCount(datefrom_, DateUntil_);
-  page->setBrushStyle(printer::kBrushTransparent);
-  page->setPenColor(0);
-  if (!query.isOpen()) return;
-  const int day = query.column(QStringLiteral("vdate"));
-  const int time = query.column(QStringLiteral("vtime"));
-  const int value = query.column(QStringLiteral("value"));
-  // Every dot in black: the chart holds no glucose limits to colour them by.
-  for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
-    const double x = chartMinutes(datefrom_, query.number(day), query.number(time));
-    page->setBrushColor(0);
+  printDetails(sql, [&](SeriesQuery& query) {
+    page->setPenWidth(calendarDays(datefrom_, DateUntil_) < kThickPenDays ? kThickPen : 1);
+    nDays_ = periodDayCount(datefrom_, DateUntil_);
+    page->setBrushStyle(printer::kBrushTransparent);
     page->setPenColor(0);
-    page->setBrushStyle(printer::kBrushSolid);
-    page->DrawCircle(drawing::tx(x), drawing::tyValue(query.number(value)), kGlucoseDotRadius);
-    page->setPenColor(0);
-  }
+    if (!query.isOpen()) return;
+    const int day = query.column(QStringLiteral("vdate"));
+    const int time = query.column(QStringLiteral("vtime"));
+    const int value = query.column(QStringLiteral("value"));
+    // Every dot in black: the chart holds no glucose limits to colour them by.
+    for (jet::Recordset& rows = query.rows(); !rows.isEOF(); rows.MoveNext()) {
+      const double x = chartMinutes(datefrom_, query.number(day), query.number(time));
+      page->setBrushColor(0);
+      page->setPenColor(0);
+      page->setBrushStyle(printer::kBrushSolid);
+      page->DrawCircle(drawing::tx(x), drawing::tyValue(query.number(value)), kGlucoseDotRadius);
+      page->setPenColor(0);
+    }
+  });
 }
 
 void PressureChart::print_details_insulin(QObject* vsp, short typ, int col) {
@@ -60,22 +61,23 @@ void PressureChart::print_details_insulin(QObject* vsp, short typ, int col) {
       typ >= kInsulinAllParts && typ <= kInsulinLastPart
           ? insulinEntriesQuery(typ, PatientID_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString())
           : QString();
-  SeriesQuery query(*this, DatabaseName_, sql);
-  page->setPenColor(quint32(col));
-  page->setBrushColor(quint32(col));
-  page->setBrushStyle(printer::kBrushSolid);
-  if (query.isOpen()) {
-    PaperBars bars(*page, false);
-    InsulinBarStyle style;
-    style.bar = {0, 10};
-    style.separators = nDays_ < kSeparatorDayLimit;
-    style.cap = 1e6;
-    style.bolus = quint32(col);
-    style.basal = quint32(col);
-    charts::drawInsulinBars(query, bars, style, datefrom_, BarPlacement::Moment);
-  }
-  page->setBrushStyle(printer::kBrushTransparent);
-  page->setPenColor(quint32(col));
+  printDetails(sql, [&](SeriesQuery& query) {
+    page->setPenColor(quint32(col));
+    page->setBrushColor(quint32(col));
+    page->setBrushStyle(printer::kBrushSolid);
+    if (query.isOpen()) {
+      PaperBars bars(*page, false);
+      InsulinBarStyle style;
+      style.bar = {0, 10};
+      style.separators = nDays_ < kSeparatorDayLimit;
+      style.cap = 1e6;
+      style.bolus = quint32(col);
+      style.basal = quint32(col);
+      charts::drawInsulinBars(query, bars, style, datefrom_, BarPlacement::Moment);
+    }
+    page->setBrushStyle(printer::kBrushTransparent);
+    page->setPenColor(quint32(col));
+  });
 }
 
 void PressureChart::print_details_intakes(QObject* vsp) {
@@ -89,16 +91,29 @@ void PressureChart::print_details_intakes(QObject* vsp) {
     sql += database::fragments::period(datefrom_, DateUntil_) + QStringLiteral(" AND ") +
            database::fragments::timeWindow(TimeFrom_, TimeUntil_) + QStringLiteral(" ORDER BY vdate, vtime");
   }
-  SeriesQuery query(*this, DatabaseName_, sql);
-  page->setPenColor(colorIntakes_);
-  page->setBrushColor(colorIntakes_);
-  page->setBrushStyle(printer::kBrushSolid);
-  if (query.isOpen()) {
-    PaperBars bars(*page, false);
-    charts::drawIntakeBars(query, bars, colorIntakes_, nDays_ < kSeparatorDayLimit, datefrom_);
+  printDetails(sql, [&](SeriesQuery& query) {
+    page->setPenColor(colorIntakes_);
+    page->setBrushColor(colorIntakes_);
+    page->setBrushStyle(printer::kBrushSolid);
+    if (query.isOpen()) {
+      PaperBars bars(*page, false);
+      charts::drawIntakeBars(query, bars, colorIntakes_, nDays_ < kSeparatorDayLimit, datefrom_);
+    }
+    page->setBrushStyle(printer::kBrushTransparent);
+    page->setPenColor(colorIntakes_);
+  });
+}
+
+void PressureChart::printDetails(const QString& sql, const std::function<void(SeriesQuery&)>& print) {
+  // A print of no entries (no condition to select them by) reads nothing and
+  // leaves the chart's notice as it is.
+  const bool reads = !sql.isEmpty();
+  if (reads) beginReads(DatabaseName_);
+  {
+    SeriesQuery query(*this, DatabaseName_, sql);
+    print(query);
   }
-  page->setBrushStyle(printer::kBrushTransparent);
-  page->setPenColor(colorIntakes_);
+  if (reads) sayReadResult();
 }
 
 }  // namespace zevaro::charts

@@ -1,6 +1,7 @@
 #include "charts/framework/chart_control.h"
 
 #include <QResizeEvent>
+#include <QScopeGuard>
 
 #include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
@@ -100,6 +101,7 @@ void ChartControl::setStatusText(const QString& text) {
 }
 
 void ChartControl::setProgressText(int what) {
+  if (progressQuiet_) return;
   const std::optional<QString> inserted = common::loadres(what);
   if (!inserted) return;
   if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
@@ -126,8 +128,16 @@ void ChartControl::sayReadResult() {
   setStatusText(readsFailed() ? common::entriesNotRead() : QString());
 }
 
-void ChartControl::sayFailedReads() {
+void ChartControl::readIntoDrawing(const QString& file, const std::function<void()>& reads) {
+  const bool drawingFailed = readFailed_;
+  beginReads(file);
+  {
+    progressQuiet_ = true;
+    const auto speak = qScopeGuard([this] { progressQuiet_ = false; });
+    reads();
+  }
   if (readsFailed()) setStatusText(common::entriesNotRead());
+  readFailed_ = readFailed_ || drawingFailed;
 }
 
 void ChartControl::setBusy(bool busy) {

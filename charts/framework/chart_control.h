@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include "charts/framework/drawn_marks.h"
 #include "drawing/grid_params.h"
@@ -113,10 +114,10 @@ class ChartControl : public automation::Control {
   // this chart's.
   void beginReads(const QString& file);
   void sayReadResult();
-  // The end of reads that add to the shown drawing or stand beside it (a
-  // display switch, the statistics): a failure is said; reads that succeed
-  // leave the drawing's notice as it is.
-  void sayFailedReads();
+  // Reads of the file `file` that add to the drawing shown (a display
+  // switch): they say no progress, a failure is said, and reads that succeed
+  // leave the drawing's notice (and its failed flag) as they are.
+  void readIntoDrawing(const QString& file, const std::function<void()>& reads);
   // Whether a read of the file failed since beginReads.
   bool readsFailed();
 
@@ -156,6 +157,8 @@ class ChartControl : public automation::Control {
   bool userMode_ = true;
   // Noted by the readers of a drawing, const ones included.
   mutable bool readFailed_ = false;
+  // While reads add to the drawing shown, no progress text is said.
+  bool progressQuiet_ = false;
   // The file the reads read, and the engine's count of its failed reads when
   // they began.
   QString readsOf_;

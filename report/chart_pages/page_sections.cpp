@@ -121,8 +121,17 @@ void print_histogram(Report& report, ReportParams& params, qint16 layout) {
 
 void print_day_charts(Report& report, ReportParams& params) {
   printer::Printer& vsp = report.vsp();
-  vsp.setPaperSize(printer::kPaperA4);
-  vsp.setOrientation(printer::kPortrait);
+  // The day is laid out on the paper its page began on (the host's A4 or
+  // Letter): a paper size set now would reach the next page only, and the
+  // page's blocks would be measured for paper they are not printed on.
+  if (vsp.inDocument() && vsp.pageCount() > 0) {
+    const printer::Page& page = vsp.document().pages.last();
+    vsp.setPaperSize(page.paperSize);
+    vsp.setOrientation(page.orientation);
+  } else {
+    vsp.setPaperSize(printer::kPaperA4);
+    vsp.setOrientation(printer::kPortrait);
+  }
   params.DateUntil = params.datefrom;
   header(report, 1091, params, {weekdayName(params.datefrom), shortDate(params.datefrom)});
   double top = 25;

@@ -191,6 +191,17 @@ void limits(ChartControl* chart) {
   }
 }
 
+// A chart of the file at `path` over 1 to 14 March 2004.
+std::unique_ptr<ChartControl> chartOfMarch(const char* progId, const QString& path) {
+  auto chart = newControl<ChartControl>(QLatin1String(progId));
+  if (!chart) return chart;
+  chart->resize(700, 400);
+  set(chart.get(), "DatabaseName", path);
+  set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+  set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
+  return chart;
+}
+
 const StatsCase kStats[] = {
     {"ZEVARO4OCX.bgChart", "nBG"},
     {"ZEVARO4OCX.bpChart", "nBGTarget"},
@@ -212,11 +223,8 @@ TEST(ChartReadFailures, StatisticsOfAFileThatCannotBeReadAreNoneAndSaid) {
       PatientDb db;
       db.glucose("3/2/2004", "08:00", 120);
       zevaro::common::library().sDBPassword = db.password();
-      auto chart = newControl<ChartControl>(QLatin1String(c.progId));
+      auto chart = chartOfMarch(c.progId, db.path());
       ASSERT_TRUE(chart);
-      set(chart.get(), "DatabaseName", db.path());
-      set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
-      set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
       limits(chart.get());
       const auto failure = zevaro::testing::readFailureCases(
           db, [&](const QString& path) { set(chart.get(), "DatabaseName", path); },
@@ -254,6 +262,89 @@ TEST(ChartReadFailures, StatisticsOfAFileThatCannotBeReadAreNoneAndSaid) {
     EXPECT_EQ(chart->property(c.count).toInt(), 0);
     EXPECT_TRUE(chart->property(c.count).isValid() && !chart->property(c.count).isNull());
     EXPECT_NE(chart->statusText(), kNotRead);
+  }
+  zevaro::database::udtPatientSettings() = {};
+  zevaro::common::library().sDBPassword.clear();
+}
+
+// An action of the host that reads on its own (the statistics, a detail
+// print over the pressure chart printed last) says whether its reads failed,
+// whatever an earlier action said: a failed read is said, and the next sound
+// action takes the notice away.
+TEST(ChartReadFailures, AnActionSaysWhetherItsOwnReadsFailed) {
+  zevaro::ui::ScriptedUiService ui;
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  zevaro::database::udtPatientSettings().BGHypo = 70;
+  zevaro::database::udtPatientSettings().BGHyper = 180;
+  struct Action {
+    const char* name;
+    const char* progId;
+    const char* table;
+    std::function<void(PatientDb&)> entry;
+    QString member;
+    QVariantList more;  // the arguments after the page of a detail print
+  };
+  const auto glucose = [](PatientDb& db) { db.glucose("3/2/2004", "08:00", 120); };
+  const Action actions[] = {
+      {"glucose statistics", "ZEVARO4OCX.bgChart", "glucose", glucose, "GetStats", {}},
+      {"pressure chart's statistics", "ZEVARO4OCX.bpChart", "glucose", glucose, "GetStats", {}},
+      {"insulin chart's statistics", "ZEVARO4OCX.IGGraph", "glucose", glucose, "GetStats", {}},
+      {"analysis statistics", "ZEVARO4OCX.bgAnalyzingChart", "glucose", glucose, "GetStats", {}},
+      {"glucose over pressure", "ZEVARO4OCX.bpChart", "glucose", glucose, "print_details_glucose", {}},
+      {"insulin over pressure",
+       "ZEVARO4OCX.bpChart",
+       "insulin",
+       [](PatientDb& db) { db.insulin("3/2/2004", "08:00", 6, 0); },
+       "print_details_insulin",
+       {0, 0x8000}},
+      {"meals over pressure",
+       "ZEVARO4OCX.bpChart",
+       "intakes",
+       [](PatientDb& db) { db.meal("3/2/2004", "12:00", 3); },
+       "print_details_intakes",
+       {}},
+  };
+  for (const Action& action : actions) {
+    for (size_t way = 0; way < 4; ++way) {
+      PatientDb db;
+      PatientDb sound;
+      action.entry(db);
+      action.entry(sound);
+      zevaro::common::library().sDBPassword = db.password();
+      auto chart = chartOfMarch(action.progId, db.path());
+      ASSERT_TRUE(chart);
+      set(chart.get(), "PatientID", 0);
+      limits(chart.get());
+      const auto failure = zevaro::testing::readFailureCases(
+          db, [&](const QString& path) { set(chart.get(), "DatabaseName", path); },
+          QLatin1String(action.table))[way];
+      SCOPED_TRACE(std::string(action.name) + ", " + failure.name);
+      QStringList said;
+      QObject::connect(chart.get(), &ChartControl::StatusChanged, [&](const QString& s) { said << s; });
+      const auto act = [&] {
+        zevaro::printer::Printer vsp;
+        vsp.StartDoc();
+        QVariantList arguments;
+        if (action.member != QLatin1String("GetStats")) arguments << QVariant::fromValue<QObject*>(&vsp);
+        ASSERT_TRUE(zevaro::automation::callByName(chart.get(), action.member, arguments + action.more).ok());
+      };
+
+      act();
+      EXPECT_EQ(chart->statusText(), QString());
+      failure.fail();
+      act();
+      EXPECT_EQ(chart->statusText(), kNotRead);
+      ASSERT_FALSE(said.isEmpty());
+      EXPECT_EQ(said.last(), kNotRead);
+      // The file put right, or a sound file named for a table that is gone.
+      if (failure.mend)
+        failure.mend();
+      else
+        set(chart.get(), "DatabaseName", sound.path());
+      act();
+      EXPECT_EQ(chart->statusText(), QString());
+      EXPECT_EQ(said.last(), QString());
+    }
   }
   zevaro::database::udtPatientSettings() = {};
   zevaro::common::library().sDBPassword.clear();
@@ -505,6 +596,55 @@ TEST(ChartReadFailures, EveryReaderOfADamagedTableSaysItAndDrawsNothingOfIt) {
     EXPECT_EQ(mendedSaid, QString());
     EXPECT_EQ(mendedPrintSaid, QString());
     EXPECT_EQ(mendedScreen, wholeScreen);
+  }
+  zevaro::common::library().sDBPassword.clear();
+}
+
+// A pump-marker switch adds markers to the drawing shown: it says no progress
+// of its own, and its sound read leaves the drawing's notice as it is, after a
+// drawing that failed as after a sound one.
+TEST(ChartReadFailures, APumpMarkerSwitchKeepsTheNoticeOfTheDrawingShown) {
+  zevaro::ui::ScriptedUiService ui;
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  for (size_t way = 0; way < 4; ++way) {
+    PatientDb db;
+    db.insulin("3/2/2004", "08:00", 6, 0).insulin("3/3/2004", "09:00", 4, 0, false, QString(), 70);
+    zevaro::common::library().sDBPassword = db.password();
+    auto chart = chartOfMarch("ZEVARO4OCX.IGGraph", db.path());
+    ASSERT_TRUE(chart);
+    set(chart.get(), "ChartTypeIG", 0);
+    set(chart.get(), "ShowInsulin1", true);
+    const auto failure = zevaro::testing::readFailureCases(
+        db, [&](const QString& path) { set(chart.get(), "DatabaseName", path); },
+        QStringLiteral("insulin"))[way];
+    SCOPED_TRACE(failure.name);
+    QStringList said;
+    QObject::connect(chart.get(), &ChartControl::StatusChanged, [&](const QString& s) { said << s; });
+    const auto switchMarkers = [&] {
+      said.clear();
+      for (const char* name : {"ShowBattery", "ShowCartridge"}) set(chart.get(), name, true);
+      const auto markers = drawnOnScreen(*chart);
+      for (const char* name : {"ShowBattery", "ShowCartridge"}) set(chart.get(), name, false);
+      return markers.contains(-1) ? markers.at(-1) : 0;
+    };
+
+    chart->draw(0);
+    ASSERT_EQ(chart->statusText(), QString());
+    EXPECT_EQ(switchMarkers(), 1) << "the battery change";
+    EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(chart->statusText(), QString());
+
+    failure.fail();
+    chart->draw(0);
+    ASSERT_EQ(chart->statusText(), kNotRead);
+    if (failure.mend) failure.mend();
+    switchMarkers();
+    EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(chart->statusText(), kNotRead);
+    EXPECT_TRUE(chart->readFailed());
+    if (!failure.mend) continue;
+    chart->draw(0);
+    EXPECT_EQ(chart->statusText(), QString());
   }
   zevaro::common::library().sDBPassword.clear();
 }

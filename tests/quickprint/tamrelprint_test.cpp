@@ -298,6 +298,51 @@ TEST_F(TamrelprintTest, ReportActionDatesHaveFourDigitYearsAndAQuotedPathKeepsIt
   EXPECT_TRUE(outcome.result.contains("Status=OK"));
 }
 
+// The report action writes every value or fails: a caller's result file in a
+// one-byte encoding takes the names it can hold, and a name with a letter it
+// lacks fails the run, leaving no patient or figures beside the failure and
+// the caller's content as it was; a UTF-8 file takes every name.
+TEST_F(TamrelprintTest, ReportActionWritesEveryNameOrFails) {
+  const QByteArray latin1 = "[AUFTRAG]\r\nKunde=M\xFCller\r\n";
+  const QByteArray utf8 = "[AUFTRAG]\r\nKunde=M\xC3\xBCller\r\n";
+  const struct {
+    const char* what;
+    QByteArray before;
+    QString firstName;
+    bool written;
+  } cases[] = {
+      {"a one-byte file, a name it holds", latin1, QStringLiteral("Jürgen"), true},
+      {"a one-byte file, a name with a letter it lacks", latin1, QStringLiteral("Łukasz"), false},
+      {"a UTF-8 file", utf8, QStringLiteral("Łukasz"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PatientDb patient;
+    patient.glucose("12/29/2026", "07:30", 120)
+        .row("patdat", {{"pat_id", 1}, {"name", "Müller"}, {"firstname", c.firstName}});
+    {
+      QFile file(resultFile);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(c.before);
+    }
+    const Outcome outcome = run(reportArguments(patient.path()));
+    QFile file(resultFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString text = c.before == latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    EXPECT_TRUE(bytes.startsWith(c.before)) << text.toStdString();
+    if (c.written) {
+      EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+      EXPECT_TRUE(text.contains("NAME=Müller\r\nFIRST NAME=" + c.firstName + "\r\n")) << text.toStdString();
+      EXPECT_TRUE(text.endsWith("[STATUS]\r\nStatus=OK\r\n"));
+    } else {
+      EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+      EXPECT_EQ(text, QString::fromLatin1(c.before) +
+                          "[STATUS]\r\nStatus=Ergebnisdatei nicht geschrieben: FIRST NAME\r\n");
+    }
+  }
+}
+
 TEST_F(TamrelprintTest, ReportActionOnADatabaseThatDoesNotOpenWritesTheFailureOnly) {
   const QString missing = dir.filePath("fehlt.pxd");
   for (const QStringList& extra : {QStringList{}, QStringList{"/statusonly=1"}}) {
@@ -444,7 +489,9 @@ TEST_F(TamrelprintTest, AResultFileThatCannotBeWrittenFailsTheRunOnStandardError
     EXPECT_NE(outcome.exitCode, -1) << c.what << ": the program ended";
     EXPECT_TRUE(outcome.output.contains("Ergebnisdatei kann nicht geschrieben werden: " + c.file))
         << c.what << ": " << outcome.output.toStdString();
-    EXPECT_TRUE(outcome.output.contains("(Status: OK)")) << c.what;
+    // The report action's patient was not written either: its status says so.
+    EXPECT_TRUE(outcome.output.contains("(Status: Ergebnisdatei nicht geschrieben: NAME)"))
+        << c.what << ": " << outcome.output.toStdString();
   }
   EXPECT_TRUE(QFileInfo(dir.filePath("ordner")).isDir());
   EXPECT_TRUE(QFileInfo(dir.filePath("berichte.rpt")).isFile());

@@ -207,7 +207,7 @@ TEST_F(EntryOrderTest, LegendsNameOnlyWhatTheChartDrew) {
 
 // A run prints, page for page, what each of its entries prints alone on a
 // new control, also as the next run of a control whose run before left
-// settings of its own: a day page's A4 on a host's Letter paper, the interval
+// settings of its own: day pages on a host's Letter paper, the interval
 // a glucose list analysis read from its parameters, a footer of an entry
 // that follows a page without a page builder.
 TEST_F(EntryOrderTest, ARunPrintsEachEntryAsAloneWhateverRanOrPrintedBefore) {
@@ -270,6 +270,25 @@ TEST_F(EntryOrderTest, ARunPrintsEachEntryAsAloneWhateverRanOrPrintedBefore) {
       ADD_FAILURE() << "page " << page + 1 << " (type " << owners[page]
                     << "): " << together[page].value(op, QStringLiteral("nothing")).toStdString()
                     << " instead of " << alone[page].value(op, QStringLiteral("nothing")).toStdString();
+    }
+  }
+}
+
+// A page is laid out on the paper it prints on: on the host's Letter paper
+// the day pages, whose blocks reach down to the foot of the page, and the
+// pages their blocks break onto are Letter, each printed within its paper.
+TEST_F(EntryOrderTest, DayPagesAreLaidOutOnThePaperTheyPrintOn) {
+  report->vsp().setPaperSize(zevaro::printer::kPaperLetter);
+  for (const int type : {10, 29}) {
+    SCOPED_TRACE(type);
+    printed(entry(type));
+    const auto& pages = report->vsp().document().pages;
+    ASSERT_FALSE(pages.isEmpty());
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+      EXPECT_EQ(pages[page].paperSize, zevaro::printer::kPaperLetter) << "page " << page + 1;
+      for (const PageOp& op : pages[page].ops)
+        EXPECT_LT(std::max(op.y1, op.y2), pages[page].height)
+            << "page " << page + 1 << ": " << opLine(op).toStdString();
     }
   }
 }
