@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/trace_log.h"
+#include "drawing/label_formats.h"
 #include "drawing/text_routines.h"
 #include "platform/canvas/canvas.h"
 
@@ -26,10 +27,10 @@ struct Wedge {
 // Angles of the slices in turn; an undrawn slice hands on its unadjusted end.
 class WedgeWalker {
  public:
-  WedgeWalker(const QList<qint32>& values, qint64 total) : values_(values), total_(total) {}
+  WedgeWalker(const QList<double>& values, double total) : values_(values), total_(total) {}
 
   Wedge next(int index) {
-    double f = double(values_.value(index)) / double(total_);
+    double f = values_.value(index) / total_;
     if (f == 1.0) f = 0.999;  // a single slice leaves a thin gap
     const double span = f * kPieTurn;
     Wedge wedge;
@@ -50,14 +51,19 @@ class WedgeWalker {
   }
 
  private:
-  const QList<qint32>& values_;
-  qint64 total_;
+  const QList<double>& values_;
+  double total_;
   float previousEnd_ = 0;
 };
 
-QString percentText(qint32 value, qint64 total) {
-  return QString::number(std::floor(double(value) / double(total) * 100.0 + 0.5), 'f', 0);
+QString percentText(double value, double total) {
+  return QString::number(std::floor(value / total * 100.0 + 0.5), 'f', 0);
 }
+
+// The pie of the values, with the legend's value texts.
+void drawPie(canvas::Canvas& picture, qint16 lastIndex, const QList<double>& values,
+             const QStringList& valueTexts, const QStringList& labels, const QList<quint32>& colors,
+             qint16 legendSwitch);
 
 }  // namespace
 
@@ -71,6 +77,27 @@ float Adjust_Radians(float& angle) {
 
 void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& values,
               const QStringList& labels, const QList<quint32>& colors, qint16 legendSwitch) {
+  QList<double> shares;
+  QStringList texts;
+  for (const qint32 value : values) {
+    shares << double(value);
+    texts << QString::number(value);
+  }
+  drawPie(picture, lastIndex, shares, texts, labels, colors, legendSwitch);
+}
+
+void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<double>& values,
+              const QStringList& labels, const QList<quint32>& colors, qint16 legendSwitch) {
+  QStringList texts;
+  for (const double value : values) texts << labels::format0_0(value);
+  drawPie(picture, lastIndex, values, texts, labels, colors, legendSwitch);
+}
+
+namespace {
+
+void drawPie(canvas::Canvas& picture, qint16 lastIndex, const QList<double>& values,
+             const QStringList& valueTexts, const QStringList& labels, const QList<quint32>& colors,
+             qint16 legendSwitch) {
   common::enterProcedure(QStringLiteral("graph!draw_pie"));
   picture.Scale(0, 0, 400, 120);
   picture.Cls();
@@ -78,7 +105,7 @@ void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& va
   picture.setFillStyle(canvas::kFillSolid);
 
   const int slices = std::min<int>(lastIndex + 1, int(values.size()));
-  qint64 total = 0;
+  double total = 0;
   for (int i = 0; i < slices; ++i) total += values[i];
 
   const double centreX = legendSwitch == 0 ? 85 : 120;
@@ -122,12 +149,14 @@ void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& va
         picture.setCurrentX(227);
         picture.setCurrentY(y);
         picture.Print(percentText(values[k], total) + QStringLiteral(" %  ") + labels.value(k) +
-                      QStringLiteral(" (") + QString::number(values[k]) + QStringLiteral(") "));
+                      QStringLiteral(" (") + valueTexts.value(k) + QStringLiteral(") "));
       }
     }
   }
   picture.setFillColor(0);
   picture.setFillStyle(canvas::kFillTransparent);
 }
+
+}  // namespace
 
 }  // namespace zevaro::drawing
