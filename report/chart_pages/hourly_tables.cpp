@@ -153,9 +153,9 @@ void print_bp_statistics(Report& report, const ReportParams& params) {
   const Row rows[] = {
       // An hour without a measured systolic and diastolic mean has no mean
       // pressure: 0, as every figure of an hour without readings.
-      {5864, {}, [](const auto& s) {
-         return plainNumber(database::meanPressure(s.iSysAvg, s.iDiaAvg).value_or(0));
-       }},
+      {5864,
+       {},
+       [](const auto& s) { return plainNumber(database::meanPressure(s.iSysAvg, s.iDiaAvg).value_or(0)); }},
       {5865, kRowShade, [](const auto& s) { return QString::number(s.iSysMin); }},
       {5866, {}, [](const auto& s) { return QString::number(s.iSysAvg); }},
       {5867, kRowShade, [](const auto& s) { return QString::number(s.iSysMax); }},

@@ -200,8 +200,7 @@ TEST_F(AnalysisTest, ReadingsBeyondSixteenBitsAndHugeDosesKeepTheirClassAndShare
   redraw();
   // The huge basal dose holds the largest slice value; the bolus is 48 over
   // the period's 2 days.
-  EXPECT_EQ(texts(chart->graph()),
-            (QStringList{"0 %  Insulin1 (24,0) ", "100 %  Insulin2 (2147483647,0) "}));
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"0 %  Insulin1 (24,0) ", "100 %  Insulin2 (2147483647,0) "}));
 }
 
 // The pie's shares are those of the units given, a day of the days counted:
@@ -230,7 +229,8 @@ TEST_F(AnalysisTest, TheInsulinPieSharesTheUnitsGivenADayOfTheDaysCounted) {
       {"3/1/2004", "3/14/2004", "00:00", "23:59:59", "3", {"9 %  Insulin1 (0,4) ", "91 %  Insulin2 (4,1) "}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.from << "-" << c.until << " " << c.timeFrom << " [" << c.days << "]");
+    SCOPED_TRACE(::testing::Message()
+                 << c.from << "-" << c.until << " " << c.timeFrom << " [" << c.days << "]");
     set(chart.get(), "datefrom", PatientDb::date(c.from));
     set(chart.get(), "DateUntil", PatientDb::date(c.until));
     set(chart.get(), "TimeFrom", PatientDb::time(c.timeFrom));

@@ -61,8 +61,8 @@ TEST_F(IGGraphMouseTest, TheDayTipShowsEveryUnitOfTheDayInOneLine) {
     const QDate date = QDate(2004, 3, 1).addDays(qint64(days.size()));
     for (int k = 0; k < 8; ++k) {  // neither, bolus, basal, both; without and with the rapid mark
       const int columns = k / 2;
-      const InsulinCase c{event, columns & 1 ? 2 + 0.5 * k : 0, columns & 2 ? 1 + 0.5 * k : 0, k % 2 == 1,
-                          date, 8 + k};
+      const InsulinCase c{
+          event, columns & 1 ? 2 + 0.5 * k : 0, columns & 2 ? 1 + 0.5 * k : 0, k % 2 == 1, date, 8 + k};
       day.bolus += c.bolusUnits(), day.basal += c.basalUnits(), day.rapid += c.rapidUnits();
       day.stored += c.bolusColumn + c.basalColumn;
       entries.push_back(c);
