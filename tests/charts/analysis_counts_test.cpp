@@ -259,7 +259,7 @@ TEST_F(AnalysisTest, TheInsulinPieAgreesWithThePeriodStatisticsOverEveryKindOfEn
                              {"desc", "Basal"}});
   double bolus = 0, basal = 0;
   for (const InsulinCase& c : cases) bolus += c.bolusUnits() + c.rapidUnits(), basal += c.basalUnits();
-  const OleDate from = PatientDb::date(cases.front().date()), until = PatientDb::date(cases.back().date());
+  const double from = PatientDb::date(cases.front().date()), until = PatientDb::date(cases.back().date());
   zevaro::database::PeriodStats stats;
   zevaro::database::db_GetIGStats(db.path(), 0, from, until, 0, PatientDb::time("23:59:59"), "", "", stats);
   EXPECT_NEAR(stats.sBolusTotal + stats.sRapidTotal, bolus, 1e-3);
