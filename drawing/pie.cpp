@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "common/trace_log.h"
-#include "drawing/label_formats.h"
 #include "drawing/text_routines.h"
 #include "platform/canvas/canvas.h"
 
@@ -60,11 +59,6 @@ QString percentText(double value, double total) {
   return QString::number(std::floor(value / total * 100.0 + 0.5), 'f', 0);
 }
 
-// The pie of the values, with the legend's value texts.
-void drawPie(canvas::Canvas& picture, qint16 lastIndex, const QList<double>& values,
-             const QStringList& valueTexts, const QStringList& labels, const QList<quint32>& colors,
-             qint16 legendSwitch);
-
 }  // namespace
 
 float Adjust_Radians(float& angle) {
@@ -83,21 +77,12 @@ void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& va
     shares << double(value);
     texts << QString::number(value);
   }
-  drawPie(picture, lastIndex, shares, texts, labels, colors, legendSwitch);
+  draw_pie(picture, lastIndex, shares, texts, labels, colors, legendSwitch);
 }
 
 void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<double>& values,
-              const QStringList& labels, const QList<quint32>& colors, qint16 legendSwitch) {
-  QStringList texts;
-  for (const double value : values) texts << labels::format0_0(value);
-  drawPie(picture, lastIndex, values, texts, labels, colors, legendSwitch);
-}
-
-namespace {
-
-void drawPie(canvas::Canvas& picture, qint16 lastIndex, const QList<double>& values,
-             const QStringList& valueTexts, const QStringList& labels, const QList<quint32>& colors,
-             qint16 legendSwitch) {
+              const QStringList& valueTexts, const QStringList& labels, const QList<quint32>& colors,
+              qint16 legendSwitch) {
   common::enterProcedure(QStringLiteral("graph!draw_pie"));
   picture.Scale(0, 0, 400, 120);
   picture.Cls();
@@ -156,7 +141,5 @@ void drawPie(canvas::Canvas& picture, qint16 lastIndex, const QList<double>& val
   picture.setFillColor(0);
   picture.setFillStyle(canvas::kFillTransparent);
 }
-
-}  // namespace
 
 }  // namespace zevaro::drawing

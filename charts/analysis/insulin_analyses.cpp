@@ -10,6 +10,7 @@
 #include "common/language_text.h"
 #include "database/connection.h"
 #include "database/sql_statistics.h"
+#include "drawing/label_formats.h"
 #include "drawing/pie.h"
 #include "drawing/print_grid.h"
 #include "platform/canvas/canvas.h"
@@ -181,7 +182,10 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
     values.clear();
     noteReadFailed();
   }
-  drawing::draw_pie(pic, qint16(values.size() - 1), values, labels, colors, 0);
+  // The legend shows the units a day with one decimal.
+  QStringList amounts;
+  for (const double value : values) amounts << drawing::labels::format0_0(value);
+  drawing::draw_pie(pic, qint16(values.size() - 1), values, amounts, labels, colors, 0);
   pic.setDrawWidth(1);
   database::objRecordset().reset();
   setBusy(false);

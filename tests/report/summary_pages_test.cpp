@@ -170,6 +170,32 @@ TEST_F(SummaryPagesTest, InsulinPiesShareTheUnitsGiven) {
   }
 }
 
+// The printed nutrient pie shares the grams given: 0,4 g carbohydrates to
+// 0,2 g protein and 0,2 g fat is a half and two quarters, where rounded grams
+// would have drawn no pie.
+TEST_F(SummaryPagesTest, NutrientPieSharesTheGramsGiven) {
+  db.meal("3/1/2024", "12:00", 0.1);
+  db.row("detailed_intakes",
+         {{"lID", db.lastId()}, {"desc", "item"}, {"be", 0.1}, {"kh", 0.4}, {"protein", 0.2}, {"fett", 0.2}});
+  report->vsp().StartDoc();
+  ReportParams params;
+  params.PatientID = 1;
+  params.datefrom = params.DateUntil = PatientDb::date("3/1/2024");
+  params.TimeUntil = PatientDb::time("23:59");
+  double y = 150;
+  pages::print_nutrition_pies(*report, 15, y, params, false);
+  const struct {
+    quint32 colour;
+    double share;
+  } slices[] = {{report->colorCarbs(), 0.5}, {report->colorProtein(), 0.25}, {report->colorFat(), 0.25}};
+  for (const auto& slice : slices) {
+    double swept = 0;
+    for (const PageOp& op : sectors(0))
+      if (op.brushColor == slice.colour && op.penColor == slice.colour) swept += sweep(op);
+    EXPECT_NEAR(swept, 2 * std::numbers::pi * slice.share, 0.01) << slice.colour;
+  }
+}
+
 TEST_F(SummaryPagesTest, StatisticsPageMealRowsFollowTheDaySpan) {
   db.glucose("3/1/2024", "07:30", 120).glucose("3/1/2024", "12:00", 40).glucose("3/2/2024", "08:00", 210);
   db.glucose("3/2/2024", "09:00", 100);
