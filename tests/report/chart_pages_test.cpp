@@ -470,7 +470,7 @@ TEST_F(ChartPagesTest, PressureMeansTakeOnlyMeasuredValues) {
   for (int k = 0; k < 8; ++k) {
     const Reading& r = readings[k];
     SCOPED_TRACE(::testing::Message() << r.sys << "/" << r.dia << " " << r.pulse);
-    const QString date = QStringLiteral("%1032024").arg(k + 1, 2, 10, QLatin1Char('0'));
+    const QString date = QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("032024");
     ASSERT_TRUE(run(QStringLiteral("016") + date + date + QStringLiteral("00002359|")));
     const QStringList statistics = texts(0);
     // The block counts the readings with a measured systolic pressure.

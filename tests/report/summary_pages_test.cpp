@@ -177,6 +177,10 @@ TEST_F(SummaryPagesTest, NutrientPieSharesTheGramsGiven) {
   db.meal("3/1/2024", "12:00", 0.1);
   db.row("detailed_intakes",
          {{"lID", db.lastId()}, {"desc", "item"}, {"be", 0.1}, {"kh", 0.4}, {"protein", 0.2}, {"fett", 0.2}});
+  // The report run hands its file to the hidden analysis; here the test does.
+  QObject* nutrition = report->hiddenControl("NutritionAnalysis1");
+  ASSERT_TRUE(nutrition);
+  zevaro::automation::setByName(nutrition, "DatabaseName", db.path());
   report->vsp().StartDoc();
   ReportParams params;
   params.PatientID = 1;
