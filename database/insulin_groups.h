@@ -8,7 +8,8 @@
 //    rate (event 77 or 114 and above: the pump's basal rates hold their units
 //    there) and bolus otherwise.
 // An amount of 0 or less, or none, is no dose: it adds nothing to its group
-// and is not counted among the group's doses.
+// and is not counted among the group's doses. The pump table's log is in no
+// group (see below).
 //
 // The SQL expressions below and insulinUnits() are the same rule, the one for
 // queries over the insulin table and the other for rows already read; every
@@ -50,15 +51,11 @@ inline constexpr const char* kRapid = "IIf(insulin.rapid<>0, IIf(insulin.bolusie
 inline constexpr const char* kBolusAndRapid =
     "IIf(insulin.rapid<>0, IIf(insulin.bolusie>0, insulin.bolusie, 0), IIf(insulin.event=77 OR "
     "insulin.event>=114, 0, IIf(insulin.bolusie>0, insulin.bolusie, 0)))";
-// The pump table's amounts (insulinpump.amount, insulinpump.event) follow the
-// rule of the bolus column of an entry not marked rapid: a pump rate's amount
-// is basal, any other amount bolus.
-inline constexpr const char* kPumpBolus =
-    "IIf(insulinpump.event=77 OR insulinpump.event>=114, 0, IIf(insulinpump.amount>0, insulinpump.amount, "
-    "0))";
-inline constexpr const char* kPumpBasal =
-    "IIf(insulinpump.event=77 OR insulinpump.event>=114, IIf(insulinpump.amount>0, insulinpump.amount, 0), "
-    "0)";
+// The pump table (insulinpump) is in no group. It is the pump's own log of
+// what it delivered: the rates and boluses it logs are the ones the insulin
+// table holds as pump rates (77, 114 and above) and pump boluses (110 to 113),
+// so its amounts would count those units a second time; and no statistic of
+// the period reads it. No figure of units reads the pump table.
 // Every unit of the row.
 inline constexpr const char* kAll =
     "(IIf(insulin.bolusie>0, insulin.bolusie, 0) + IIf(insulin.basalie>0, insulin.basalie, 0))";

@@ -6,11 +6,20 @@
 // figure of the pressure table, in SQL and in code, leaves such a value out.
 
 #include <QString>
+#include <optional>
 
 namespace zevaro::database {
 
 inline bool pressureMeasured(double value) {
   return value > 0;
+}
+
+// The mean pressure of a systolic and a diastolic mean (whole mmHg, as the
+// statistics hold them): half their sum where both were measured; none when
+// either was not, as a mean pressure of a systolic value alone is no figure.
+inline std::optional<double> meanPressure(int systolic, int diastolic) {
+  if (!pressureMeasured(systolic) || !pressureMeasured(diastolic)) return std::nullopt;
+  return (systolic + diastolic) / 2.0;
 }
 
 // The condition that the column holds a measured value: "BPSYS>0".

@@ -26,10 +26,10 @@ struct Wedge {
 // Angles of the slices in turn; an undrawn slice hands on its unadjusted end.
 class WedgeWalker {
  public:
-  WedgeWalker(const QList<qint32>& values, qint64 total) : values_(values), total_(total) {}
+  WedgeWalker(const QList<double>& values, double total) : values_(values), total_(total) {}
 
   Wedge next(int index) {
-    double f = double(values_.value(index)) / double(total_);
+    double f = values_.value(index) / total_;
     if (f == 1.0) f = 0.999;  // a single slice leaves a thin gap
     const double span = f * kPieTurn;
     Wedge wedge;
@@ -50,13 +50,13 @@ class WedgeWalker {
   }
 
  private:
-  const QList<qint32>& values_;
-  qint64 total_;
+  const QList<double>& values_;
+  double total_;
   float previousEnd_ = 0;
 };
 
-QString percentText(qint32 value, qint64 total) {
-  return QString::number(std::floor(double(value) / double(total) * 100.0 + 0.5), 'f', 0);
+QString percentText(double value, double total) {
+  return QString::number(std::floor(value / total * 100.0 + 0.5), 'f', 0);
 }
 
 }  // namespace
@@ -71,6 +71,18 @@ float Adjust_Radians(float& angle) {
 
 void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& values,
               const QStringList& labels, const QList<quint32>& colors, qint16 legendSwitch) {
+  QList<double> shares;
+  QStringList texts;
+  for (const qint32 value : values) {
+    shares << double(value);
+    texts << QString::number(value);
+  }
+  draw_pie(picture, lastIndex, shares, texts, labels, colors, legendSwitch);
+}
+
+void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<double>& values,
+              const QStringList& valueTexts, const QStringList& labels, const QList<quint32>& colors,
+              qint16 legendSwitch) {
   common::enterProcedure(QStringLiteral("graph!draw_pie"));
   picture.Scale(0, 0, 400, 120);
   picture.Cls();
@@ -78,7 +90,7 @@ void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& va
   picture.setFillStyle(canvas::kFillSolid);
 
   const int slices = std::min<int>(lastIndex + 1, int(values.size()));
-  qint64 total = 0;
+  double total = 0;
   for (int i = 0; i < slices; ++i) total += values[i];
 
   const double centreX = legendSwitch == 0 ? 85 : 120;
@@ -122,7 +134,7 @@ void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& va
         picture.setCurrentX(227);
         picture.setCurrentY(y);
         picture.Print(percentText(values[k], total) + QStringLiteral(" %  ") + labels.value(k) +
-                      QStringLiteral(" (") + QString::number(values[k]) + QStringLiteral(") "));
+                      QStringLiteral(" (") + valueTexts.value(k) + QStringLiteral(") "));
       }
     }
   }

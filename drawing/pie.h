@@ -18,6 +18,12 @@ namespace zevaro::drawing {
 // percentage, label, value) stands right of a smaller pie.
 void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<qint32>& values,
               const QStringList& labels, const QList<quint32>& colors, qint16 legendSwitch = 0);
+// The same for amounts with decimals: the slices are the shares of the
+// amounts as given, and the legend shows each amount as its text in
+// `valueTexts` (an amount rounded for the legend keeps its share).
+void draw_pie(canvas::Canvas& picture, qint16 lastIndex, const QList<double>& values,
+              const QStringList& valueTexts, const QStringList& labels, const QList<quint32>& colors,
+              qint16 legendSwitch = 0);
 
 // Brings a wedge angle (radians, single precision) into [0.001, one turn): one
 // turn is taken off an angle of a turn or more, one added to a negative angle,

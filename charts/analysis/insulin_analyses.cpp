@@ -10,11 +10,10 @@
 #include "common/language_text.h"
 #include "database/connection.h"
 #include "database/sql_statistics.h"
+#include "drawing/label_formats.h"
 #include "drawing/pie.h"
 #include "drawing/print_grid.h"
-#include "platform/automation/ole_conversions.h"
 #include "platform/canvas/canvas.h"
-#include "platform/canvas/int_range.h"
 #include "platform/jet/recordset.h"
 #include "platform/printer/printer.h"
 
@@ -123,19 +122,20 @@ void AnalyzingChart::PrintHourInsulinStats(printer::Printer& vsp) {
 
 void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
   setBusy(true);
-  // Each slice is its series' units (or bread units) a day of the period
-  // within the time window, so that the insulin slices hold every unit given
-  // once and their shares are the shares of the units.
-  const double days = std::max<qint16>(periodDayCount(datefrom_, DateUntil_), 1);
+  // Each slice is its series' units (or bread units) a day of the days
+  // counted (the days of the period the weekday list lets through) within the
+  // time window, so that the insulin slices hold every unit given once. The
+  // shares are those of the units given, not of rounded figures.
+  const double days = std::max<qint32>(daysOfWeekdays(datefrom_, DateUntil_, Days_), 1);
   const std::optional<qint16> who = patient();
-  QList<qint32> values;
+  QList<double> values;
   QStringList labels;
   QList<quint32> colors;
   bool failed = false;
   // The sum of a query's hourly sums a day; 0 when a sum is empty. A query
   // that does not open fails the whole pie: the shares of the other series
   // alone would misstate every slice.
-  const auto perDay = [&](const QString& sql) -> qint32 {
+  const auto perDay = [&](const QString& sql) -> double {
     if (sql.isEmpty()) return 0;
     jet::Recordset* rows = analysis::openRows(sql);
     if (!rows) {
@@ -151,9 +151,9 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
       sum += v.value_or(0);
     }
     database::objRecordset().reset();
-    if (empty) return 0;
-    // Sums beyond any dose (a damaged file) stay within the slice values.
-    return canvas::clampedInt(automation::roundHalfEven(sum / days), INT_MIN, INT_MAX, 0);
+    if (empty || !std::isfinite(sum)) return 0;
+    // Sums beyond any dose (a damaged file) stay within the range of a count.
+    return std::clamp(sum / days, double(INT_MIN), double(INT_MAX));
   };
   const auto add = [&](const QString& sql, const QString& label, quint32 color) {
     values << perDay(sql);
@@ -166,8 +166,8 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
                : QString();
   };
   // The bolus colour's slice holds the bolus column given as bolus, rapid
-  // boluses and the pump's boluses included; the basal colour's slice the
-  // basal group with the pump's rates.
+  // boluses included; the basal colour's slice the basal group. The pump
+  // table's log is in neither.
   if (ShowInsulin1_) add(insulin(11), QStringLiteral("Insulin1"), colorInsulin1_);
   if (ShowInsulin2_) add(insulin(12), QStringLiteral("Insulin2"), colorInsulin2_);
   if (ShowIntakes_) {
@@ -182,7 +182,10 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
     values.clear();
     noteReadFailed();
   }
-  drawing::draw_pie(pic, qint16(values.size() - 1), values, labels, colors, 0);
+  // The legend shows the units a day with one decimal.
+  QStringList amounts;
+  for (const double value : values) amounts << drawing::labels::format0_0(value);
+  drawing::draw_pie(pic, qint16(values.size() - 1), values, amounts, labels, colors, 0);
   pic.setDrawWidth(1);
   database::objRecordset().reset();
   setBusy(false);

@@ -35,6 +35,10 @@ quint32 targetBandColor(quint32 stored);
 qint16 calendarDays(automation::OleDate from, automation::OleDate until);
 // The days of the period with both ends counted, held to the 16-bit range.
 qint16 periodDayCount(automation::OleDate from, automation::OleDate until);
+// The days of the period a weekday list lets through (the list as the
+// queries take it: empty or "0" every day, else weekday numbers 1 Sunday to 7
+// Saturday); 0 for a list the queries refuse.
+qint32 daysOfWeekdays(automation::OleDate from, automation::OleDate until, const QString& days);
 
 // The top of an automatic value scale: the highest value plus 10, at least
 // `floor`, rounded up to a multiple of 10. Without a highest value (no reading,

@@ -247,7 +247,8 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   const std::optional<qint16> type = chartType();
   const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
   if (!barChart) return;
-  const auto daySum = [&](const QString& sql, const char* column, int text) {
+  // The line of a language text with the day's sum of the columns.
+  const auto daySum = [&](const QString& sql, std::initializer_list<const char*> columns, int text) {
     QString line;
     // The sums of the day the bar was drawn from.
     const database::EntryFile file = drawnFile(DatabaseName_);
@@ -256,9 +257,11 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
     database::db_OpenRecordset(database::objDatabase(), database::objRecordset(), sql, 2);
     if (!automation::errorState().failed() && database::objRecordset() &&
         !database::objRecordset()->isEOF()) {
-      const QVariant sum = database::objRecordset()->Fields(QLatin1String(column));
-      if (const auto value = automation::cDbl(sum))
-        line = common::loadres(text).value_or(QString()) + drawing::labels::format0_0(value.value());
+      std::optional<double> sum;
+      for (const char* column : columns)
+        if (const auto value = automation::cDbl(database::objRecordset()->Fields(QLatin1String(column))))
+          sum = sum.value_or(0) + value.value();
+      if (sum) line = common::loadres(text).value_or(QString()) + drawing::labels::format0_0(*sum);
     }
     automation::errorState().clear();
     database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
@@ -280,15 +283,20 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
     graphView()->setCursor(Qt::PointingHandCursor);
     QString text = dayToolTipLine(day);
     const QString sql = database::SQL_Insulin_Sum(0, 0, day, day, from, until, QString(), QString());
-    if (mark->series == kSeriesBolus)
-      text += daySum(sql, "bolusie", 786);
+    // Every unit of the day in one line: the bolus line holds the bolus
+    // column given as bolus, rapid boluses included, and is the line of the
+    // rapid part too (a day of rapid boluses alone has no other part that
+    // could show them); the basal line the basal group, the pump rates
+    // included.
+    if (mark->series == kSeriesBolus || mark->series == kSeriesRapid)
+      text += daySum(sql, {"bolusie", "rapidie"}, 786);
     else if (mark->series == kSeriesBasal)
-      text += daySum(sql, "basalie", 787);
+      text += daySum(sql, {"basalie"}, 787);
     showBelowPointer(text);
   } else if (mark->series == kSeriesMeal) {
     graphView()->setCursor(Qt::PointingHandCursor);
     const QString sql = database::SQL_Intakes_Sum(0, 0, day, day, from, until, QString(), QString());
-    showBelowPointer(dayToolTipLine(day) + daySum(sql, "bu", 788));
+    showBelowPointer(dayToolTipLine(day) + daySum(sql, {"bu"}, 788));
   }
 }
 

@@ -13,16 +13,17 @@ namespace zevaro::charts {
 
 namespace {
 
-// A total as a pie value: rounded, halves to even; 0 outside 16 bits.
-qint16 pieValue(float total) {
-  const double r = automation::roundHalfEven(double(total));
-  return std::isfinite(r) && r >= -32768 && r <= 32767 ? qint16(r) : qint16(0);
+// A total as a slice: the grams as given (0 for no number), so that the
+// slices are the shares of the grams, whatever the length of the period.
+double pieValue(float total) {
+  return std::isfinite(total) ? double(total) : 0.0;
 }
 
 }  // namespace
 
 void NutritionAnalysis::DrawPie() {
-  QList<qint32> values;
+  QList<double> values;
+  QStringList amounts;  // the legend's grams, rounded, halves to even
   QStringList labels;
   QList<quint32> colours;
   const struct {
@@ -38,16 +39,18 @@ void NutritionAnalysis::DrawPie() {
   for (const auto& item : items) {
     if (!item.shown) continue;
     values.append(pieValue(item.total));
+    amounts.append(QString::number(automation::roundHalfEven(values.last()) + 0.0, 'f', 0));
     labels.append(common::loadres(item.label).value_or(QString()));
     colours.append(item.colour);
   }
   const qint16 lastIndex = qint16(values.size() - 1);
   if (values.isEmpty()) {
     values.append(0);
+    amounts.append(QString());
     labels.append(QString());
     colours.append(0);
   }
-  drawing::draw_pie(pie(), lastIndex, values, labels, colours, 0);
+  drawing::draw_pie(pie(), lastIndex, values, amounts, labels, colours, 0);
   if (readFailed_) {
     // The meals could not be read: said on the pie, not shown as none.
     pie().setCurrentX(pie().ScaleLeft());

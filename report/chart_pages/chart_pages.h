@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
+#include <utility>
 
 #include "common/language_text.h"
 #include "common/parameter_text.h"
@@ -53,6 +55,12 @@ QString oneDecimal(const QVariant& value);
 // A number as a plain text with the decimals it has (a single-precision
 // figure, "12,5" or "12"), in the locale's decimal sign.
 QString plainNumber(double value);
+// The pressure means of the statistics with the language texts of their rows
+// (3006 systolic, 3007 diastolic, 3008 pulse); a mean is 0 when no value of
+// its kind was measured.
+inline std::array<std::pair<int, int>, 3> pressureMeans(const database::PeriodStats& s) {
+  return {{{3006, s.iSysAvg}, {3007, s.iDiaAvg}, {3008, s.iPulseAvg}}};
+}
 
 // ---- Hosted chart blocks ----
 

@@ -7,6 +7,7 @@
 
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/pressure_measured.h"
 #include "database/sql_statistics.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_format.h"
@@ -150,7 +151,11 @@ void print_bp_statistics(Report& report, const ReportParams& params) {
     std::function<QString(const database::PeriodStats&)> cell;
   };
   const Row rows[] = {
-      {5864, {}, [](const auto& s) { return plainNumber((int(s.iSysAvg) + int(s.iDiaAvg)) / 2.0); }},
+      // An hour without a measured systolic and diastolic mean has no mean
+      // pressure: 0, as every figure of an hour without readings.
+      {5864,
+       {},
+       [](const auto& s) { return plainNumber(database::meanPressure(s.iSysAvg, s.iDiaAvg).value_or(0)); }},
       {5865, kRowShade, [](const auto& s) { return QString::number(s.iSysMin); }},
       {5866, {}, [](const auto& s) { return QString::number(s.iSysAvg); }},
       {5867, kRowShade, [](const auto& s) { return QString::number(s.iSysMax); }},

@@ -8,6 +8,7 @@
 
 #include "common/units.h"
 #include "database/period_stats.h"
+#include "database/pressure_measured.h"
 #include "drawing/pie.h"
 #include "drawing/text_routines.h"
 #include "platform/automation/error_state.h"
@@ -151,10 +152,11 @@ database::PeriodStats periodStats(Report& report, const ReportParams& params) {
   return stats;
 }
 
+// The slices are the units (and bread units) given, unrounded: rounded first,
+// small totals would take shares not theirs or vanish from the pie.
 PieData insulinPie(Report& report, const database::PeriodStats& s) {
-  const auto rounded = [](float v) { return automation::roundHalfEven(v); };
   return {
-      {rounded(s.sBolusTotal), rounded(s.sRapidTotal), rounded(s.sBasalTotal), rounded(s.sBUTotal)},
+      {s.sBolusTotal, s.sRapidTotal, s.sBasalTotal, s.sBUTotal},
       {text(3016, {plain(s.sBolusTotal)}), text(3017, {plain(s.sRapidTotal)}),
        text(3018, {plain(s.sBasalTotal)}), text(3019, {plain(s.sBUTotal)})},
       {report.colorInsulin1(), report.colorInsulinRapid(), report.colorInsulin2(), report.colorIntakes()}};
@@ -244,9 +246,9 @@ void print_statistics_pies(Report& report, double& x, double& y, const ReportPar
   addRow(rows, 3005, plain(s.nBP));
   if (span > 0) addRow(rows, 3009, plain(s.nBPDays));
   addRow(rows, 3010, oneDecimal(s.sBPPerDay));
-  addRow(rows, 3006, plain(s.iSysAvg));
-  addRow(rows, 3007, plain(s.iDiaAvg));
-  addRow(rows, 3008, plain(s.iPulseAvg));
+  // A mean of values never measured is no figure: its row is left out.
+  for (const auto& [label, mean] : pressureMeans(s))
+    if (database::pressureMeasured(mean)) addRow(rows, label, plain(mean));
   statisticsTable(vsp, 3004, rows);
   vsp.setMarginLeft(QStringLiteral("20mm"));
 }

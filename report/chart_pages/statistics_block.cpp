@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "database/day_info.h"
 #include "database/patient_reads.h"
+#include "database/pressure_measured.h"
 #include "database/sql_diary.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
@@ -126,9 +127,10 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
         block.row(3010, {oneDecimal(work.sBPPerDay)});
       }
       // The averages are whole numbers: printed as such, without a decimal.
-      block.row(3006, {whole(work.iSysAvg)});
-      block.row(3007, {whole(work.iDiaAvg)});
-      block.row(3008, {whole(work.iPulseAvg)});
+      // A mean of values never measured (systolic readings alone, no pulse)
+      // is no figure: its row is left out.
+      for (const auto& [label, mean] : pressureMeans(work))
+        if (database::pressureMeasured(mean)) block.row(label, {whole(mean)});
       break;
     }
     case 2: {

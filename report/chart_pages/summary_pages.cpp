@@ -107,9 +107,11 @@ void print_nutrition_pies(Report& report, double x, double& y, const ReportParam
     if (r.swatch) vsp.setTableCell(29, row, 1, squareSymbol(r.color, r.color));
   }
   vsp.EndTable();
-  // The pie of carbohydrates, protein and fat; no amount is too large for it.
+  // The pie of carbohydrates, protein and fat, the shares of the grams as
+  // given; no amount is too large for it.
   const auto amount = [&](const char* member) {
-    return std::max(0.0, automation::roundHalfEven(value(member)));
+    const double grams = value(member);
+    return std::isfinite(grams) ? std::max(0.0, grams) : 0.0;
   };
   const PieData pie{{amount("nCarbs"), amount("nProt"), amount("nFat")},
                     {text(317), text(323), text(325)},

@@ -11,6 +11,8 @@
 #include "analysis_fixture.h"
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
+#include "database/period_stats.h"
+#include "fixtures/insulin_cases.h"
 #include "fixtures/render_output.h"
 
 namespace analysis_test {
@@ -34,7 +36,7 @@ void onlySeries(AnalyzingChart* chart, std::initializer_list<const char*> shown)
   for (const char* name : shown) set(chart, name, true);
 }
 
-TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsAndThePumpAndAFailedQuerySaysSo) {
+TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsNotThePumpLogAndAFailedQuerySaysSo) {
   const auto injection = [&](int patient, const char* date, const char* time, double bolus, double basal,
                              bool rapid = false) {
     db.row("insulin", {{"pat_id", patient},
@@ -48,8 +50,8 @@ TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsAndThePumpAndAFai
   injection(1, "3/2/2004", "08:30", 4, 2);
   injection(1, "3/2/2004", "09:40", 2, 0, true);
   injection(2, "3/2/2004", "09:00", 10, 0);  // another patient's
-  // The pump table has no patient column: its entries belong to the file. A
-  // pump bolus counts with the boluses, a profile rate with the basal units.
+  // The pump table's log repeats what the insulin table holds: it is in no
+  // slice, whatever its event.
   const struct {
     const char* time;
     double amount;
@@ -70,9 +72,9 @@ TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsAndThePumpAndAFai
   set(chart.get(), "TimeUntil", PatientDb::time("09:59"));
   redraw();
   // Every unit given in one slice, a day of the period's two days: the bolus
-  // colour holds 6 + 4, the rapid 2 and the pump bolus 6 (9 a day), the basal
-  // colour the 2 basal units and the profile rate's 4 (3 a day).
-  EXPECT_EQ(texts(chart->graph()), (QStringList{"75 %  Insulin1 (9) ", "25 %  Insulin2 (3) "}));
+  // colour holds 6 + 4 and the rapid 2 (6 a day), the basal colour the 2
+  // basal units (1 a day).
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"86 %  Insulin1 (6,0) ", "14 %  Insulin2 (1,0) "}));
   EXPECT_EQ(chart->statusText(), QString());
 
   // A series whose entries cannot be read leaves no pie behind, and the
@@ -198,7 +200,86 @@ TEST_F(AnalysisTest, ReadingsBeyondSixteenBitsAndHugeDosesKeepTheirClassAndShare
   redraw();
   // The huge basal dose holds the largest slice value; the bolus is 48 over
   // the period's 2 days.
-  EXPECT_EQ(texts(chart->graph()), (QStringList{"0 %  Insulin1 (24) ", "100 %  Insulin2 (2147483647) "}));
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"0 %  Insulin1 (24,0) ", "100 %  Insulin2 (2147483647,0) "}));
+}
+
+// The pie's shares are those of the units given, a day of the days counted:
+// the days of the period on the weekdays of the list (1, 8 March 2004 are
+// Mondays, 2 and 9 March Tuesdays).
+TEST_F(AnalysisTest, TheInsulinPieSharesTheUnitsGivenADayOfTheDaysCounted) {
+  db.insulin("3/1/2004", "08:00", 1.6, 0)
+      .insulin("3/2/2004", "23:58", 0.8, 0)
+      .insulin("3/2/2004", "22:00", 0, 1.2)
+      .insulin("3/8/2004", "08:00", 7, 0)
+      .insulin("3/9/2004", "08:00", 0, 7);
+  set(chart.get(), "graphtype", 12);
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
+  const struct {
+    const char *from, *until, *timeFrom, *timeUntil, *days;
+    QStringList legend;
+  } cases[] = {
+      // 2,4 bolus and 1,2 basal over two days: 1,2 and 0,6 a day.
+      {"3/1/2004", "3/2/2004", "00:00", "23:59:59", "", {"67 %  Insulin1 (1,2) ", "33 %  Insulin2 (0,6) "}},
+      // The last minutes of the day: 0,8 over two days, no basal.
+      {"3/1/2004", "3/2/2004", "23:55", "23:59:59", "", {"100 %  Insulin1 (0,4) ", "0 %  Insulin2 (0,0) "}},
+      // 7 units on the one Monday of the week: 7 a Monday, 1 a day of the week.
+      {"3/8/2004", "3/14/2004", "00:00", "23:59:59", "2", {"100 %  Insulin1 (7,0) ", "0 %  Insulin2 (0,0) "}},
+      {"3/8/2004", "3/14/2004", "00:00", "23:59:59", "", {"50 %  Insulin1 (1,0) ", "50 %  Insulin2 (1,0) "}},
+      // The Tuesdays of two weeks: 0,8 bolus and 8,2 basal over two days.
+      {"3/1/2004", "3/14/2004", "00:00", "23:59:59", "3", {"9 %  Insulin1 (0,4) ", "91 %  Insulin2 (4,1) "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.from << "-" << c.until << " " << c.timeFrom << " [" << c.days << "]");
+    set(chart.get(), "datefrom", PatientDb::date(c.from));
+    set(chart.get(), "DateUntil", PatientDb::date(c.until));
+    set(chart.get(), "TimeFrom", PatientDb::time(c.timeFrom));
+    set(chart.get(), "TimeUntil", PatientDb::time(c.timeUntil));
+    set(chart.get(), "Days", c.days);
+    redraw();
+    EXPECT_EQ(texts(chart->graph()), c.legend);
+    EXPECT_FALSE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty()) << "units given draw their pie";
+  }
+}
+
+// Every kind of insulin entry (event x column x rapid mark) and a pump log of
+// every type and event: the two slices are the insulin groups a day, as the
+// period statistics count them, and the pump log is in neither.
+TEST_F(AnalysisTest, TheInsulinPieAgreesWithThePeriodStatisticsOverEveryKindOfEntry) {
+  using zevaro::testing::InsulinCase;
+  const std::vector<InsulinCase> cases = zevaro::testing::everyInsulinCase();
+  zevaro::testing::writeInsulinCases(db, cases);
+  for (int type : {1, 2, 3})
+    for (const QVariant& event : {QVariant(), QVariant(0), QVariant(77), QVariant(110), QVariant(114)})
+      db.row("insulinpump", {{"vdate", PatientDb::date(cases.front().date())},
+                             {"vtime", PatientDb::time("10:00")},
+                             {"amount", 1.5},
+                             {"type", type},
+                             {"event", event},
+                             {"desc", "Basal"}});
+  double bolus = 0, basal = 0;
+  for (const InsulinCase& c : cases) bolus += c.bolusUnits() + c.rapidUnits(), basal += c.basalUnits();
+  const double from = PatientDb::date(cases.front().date()), until = PatientDb::date(cases.back().date());
+  zevaro::database::PeriodStats stats;
+  zevaro::database::db_GetIGStats(db.path(), 0, from, until, 0, PatientDb::time("23:59:59"), "", "", stats);
+  EXPECT_NEAR(stats.sBolusTotal + stats.sRapidTotal, bolus, 1e-3);
+  EXPECT_NEAR(stats.sBasalTotal, basal, 1e-3);
+
+  set(chart.get(), "graphtype", 12);
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
+  set(chart.get(), "PatientID", 0);
+  set(chart.get(), "datefrom", from);
+  set(chart.get(), "DateUntil", until);
+  redraw();
+  const double days = double(cases.size());
+  const auto legend = [&](double units, double share, const char* label) {
+    return QStringLiteral("%1 %  %2 (%3) ")
+        .arg(std::floor(share * 100 + 0.5))
+        .arg(QLatin1String(label))
+        .arg(QString::number(units / days, 'f', 1).replace('.', ','));
+  };
+  EXPECT_EQ(texts(chart->graph()), (QStringList{legend(bolus, bolus / (bolus + basal), "Insulin1"),
+                                                legend(basal, basal / (bolus + basal), "Insulin2")}));
 }
 
 TEST_F(AnalysisTest, TheTargetBandOfANewChartShowsPaleAndTheStoredColourStays) {

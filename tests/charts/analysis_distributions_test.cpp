@@ -150,7 +150,7 @@ TEST_F(AnalysisTest, TheInsulinPieShowsBreadUnitsADayOfTheWindowAlsoOverMidnight
   set(chart.get(), "TimeUntil", PatientDb::time("01:59"));
   redraw();
   // The patient's 8 bread units in the window over the period's 2 days.
-  EXPECT_EQ(texts(chart->graph()), QStringList{"100 %  BE (4) "});
+  EXPECT_EQ(texts(chart->graph()), QStringList{"100 %  BE (4,0) "});
 }
 
 TEST_F(AnalysisMouseTest, TheReadingUnderThePointerIsReportedShownInATipAndEditedOnAClick) {

@@ -110,6 +110,25 @@ TEST(ChartUnits, DayCountsOfAPeriodStayInSixteenBits) {
   }
 }
 
+// The days a weekday list lets through (1 Sunday to 7 Saturday, as the
+// queries count): 1 March 2004 is a Monday.
+TEST(ChartUnits, DaysOfAWeekdayListCountTheDaysOfThePeriodOnThoseWeekdays) {
+  const struct {
+    const char *from, *until, *days;
+    int counted;
+  } cases[] = {
+      {"3/1/2004", "3/14/2004", "", 14},   {"3/1/2004", "3/14/2004", "0", 14},
+      {"3/1/2004", "3/7/2004", "2", 1},    {"3/1/2004", "3/17/2004", "2, 4", 6},
+      {"3/1/2004", "3/17/2004", "1,7", 4}, {"3/2/2004", "3/2/2004", "2", 0},
+      {"3/1/2004", "3/14/2004", "8", 0},   {"3/1/2004", "3/14/2004", "2,x", 0},
+      {"3/14/2004", "3/1/2004", "2", 0},   {"1/1/1900", "12/31/2099", "1,2,3,4,5,6,7", 73049},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(zevaro::charts::daysOfWeekdays(PatientDb::date(c.from), PatientDb::date(c.until), c.days),
+              c.counted)
+        << c.from << "-" << c.until << " [" << c.days << "]";
+}
+
 // The dots and circles of a drawing at a chart x and a value (in the chart's
 // value units).
 QList<DrawOp> opsAt(const zevaro::charts::ChartControl& chart, double x, double value) {

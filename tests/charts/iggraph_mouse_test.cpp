@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "charts/framework/hit_test.h"
+#include "fixtures/insulin_cases.h"
 #include "iggraph_mouse_fixture.h"
 
 namespace iggraph_test {
@@ -40,6 +41,60 @@ TEST_F(IGGraphMouseTest, HoveringADayBarShowsTheDayAndItsSum) {
   EXPECT_FALSE(graph->toolTip()->isVisible());
   EXPECT_EQ(graph->CurrentDataType(), -1);
   EXPECT_EQ(graph->CurrentID(), 0);
+}
+
+// The day tip of each part of a day's bar, on a day for each event an entry
+// can carry, with an entry of every column and rapid mark on each: the bolus
+// and the rapid part show the bolus column given as bolus, rapid included; the
+// basal part the basal group, pump rates included. Every unit of the day is in
+// one of the two lines.
+TEST_F(IGGraphMouseTest, TheDayTipShowsEveryUnitOfTheDayInOneLine) {
+  using zevaro::testing::InsulinCase;
+  const QVariant events[] = {QVariant(), 0, 70, 73, 75, 77, 110, 111, 112, 113, 114, 115, 116};
+  struct Day {
+    double bolus = 0, basal = 0, rapid = 0, stored = 0;
+  };
+  std::vector<Day> days;
+  std::vector<InsulinCase> entries;
+  for (const QVariant& event : events) {
+    Day day;
+    const QDate date = QDate(2004, 3, 1).addDays(qint64(days.size()));
+    for (int k = 0; k < 8; ++k) {  // neither, bolus, basal, both; without and with the rapid mark
+      const int columns = k / 2;
+      const InsulinCase c{
+          event, columns & 1 ? 2 + 0.5 * k : 0, columns & 2 ? 1 + 0.5 * k : 0, k % 2 == 1, date, 8 + k};
+      day.bolus += c.bolusUnits(), day.basal += c.basalUnits(), day.rapid += c.rapidUnits();
+      day.stored += c.bolusColumn + c.basalColumn;
+      entries.push_back(c);
+    }
+    days.push_back(day);
+  }
+  zevaro::testing::writeInsulinCases(db, entries);
+  set(graph.get(), "DateUntil", PatientDb::date("3/13/2004"));
+  redraw();
+  const double yf = graph->gridParams().yfactor;
+  const auto line = [](const char* label, double units) {
+    return QStringLiteral("\r") + QLatin1String(label) + QString::number(units, 'f', 1).replace('.', ',');
+  };
+  for (size_t d = 0; d < days.size(); ++d) {
+    const Day& day = days[d];
+    SCOPED_TRACE(events[d].toString().toStdString());
+    EXPECT_NEAR(day.bolus + day.rapid + day.basal, day.stored, 1e-9) << "the lines hold every unit once";
+    const double x = minuteOf(int(d) + 1, 12, 0);
+    const struct {
+      double units, below;
+      QString tip;
+    } parts[] = {{day.basal, 0, line("Basal: ", day.basal)},
+                 {day.bolus, day.basal, line("Bolus: ", day.bolus + day.rapid)},
+                 {day.rapid, day.basal + day.bolus, line("Bolus: ", day.bolus + day.rapid)}};
+    for (const auto& part : parts) {
+      if (part.units <= 0) continue;
+      hover(pixel(x, (part.below + part.units / 2) * yf));
+      ASSERT_TRUE(graph->toolTip()->isVisible()) << part.tip.toStdString();
+      EXPECT_TRUE(graph->toolTip()->text().endsWith(part.tip))
+          << graph->toolTip()->text().toStdString() << " / " << part.tip.toStdString();
+    }
+  }
 }
 
 TEST_F(IGGraphMouseTest, APressOnABarReportsItsEntryAndOpensItsDialog) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QResizeEvent>
+#include <cmath>
 #include <functional>
 
 #include "charts/framework/chart_overlays.h"
@@ -293,6 +294,35 @@ TEST_F(NutritionTest, PieSlicesLegendAndTooltip) {
   EXPECT_EQ(control->tooltip()->text(), QStringLiteral("Kohlenhydrate: 45,6 g"));
   control->pieMouseMove(399, 119);
   EXPECT_TRUE(control->tooltip()->isHidden());
+}
+
+// The slices are the shares of the grams given, beyond 16 bits too: a year's
+// carbohydrates keep their slice; the legend shows the grams rounded.
+TEST_F(NutritionTest, PieSharesTheGramsGivenBeyondSixteenBits) {
+  set(control.get(), "DatabaseName", QString());
+  const struct {
+    float fat, prot, carbs;
+    QStringList starts;
+  } cases[] = {
+      {30000, 20000, 91250, {"21 %", "14 %", "65 %"}},
+      {0.2f, 0.2f, 0.4f, {"25 %", "25 %", "50 %"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.carbs);
+    set(control.get(), "nFat", c.fat);
+    set(control.get(), "nProt", c.prot);
+    set(control.get(), "nCarbs", c.carbs);
+    control->pie().setRecording(true);
+    control->pie().clearRecorded();
+    control->RefreshData();
+    QStringList legend;
+    for (const DrawOp& op : control->pie().recorded())
+      if (op.kind == DrawOp::Kind::Text) legend << op.text;
+    ASSERT_EQ(legend.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(legend[i].startsWith(c.starts[i])) << legend[i].toStdString();
+    EXPECT_TRUE(legend[2].endsWith(QStringLiteral("(%1) ").arg(std::lround(c.carbs))))
+        << legend[2].toStdString();
+  }
 }
 
 TEST_F(NutritionTest, MaximaOfTheControlsOwnPatientAndNoneWithoutASettingsRow) {

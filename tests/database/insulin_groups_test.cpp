@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "database/connection.h"
@@ -213,27 +214,24 @@ TEST_F(InsulinGroupsTest, DailySumsHoldTheDaysUnitsByGroup) {
 }
 
 // The two halves of the units given (the analysis chart's insulin pie): the
-// bolus column given as bolus with the rapid boluses and the pump's boluses,
-// and the basal group with the pump's rates; together every unit once.
-TEST_F(InsulinGroupsTest, TheTwoHalvesOfTheUnitsGivenHoldEveryUnitOnce) {
-  const struct {
-    QVariant event;
-    double amount;
-    bool rate;
-  } pump[] = {{QVariant(), 4, false}, {110, 2.5, false}, {113, 1, false}, {77, 0.8, true},
-              {114, 1.2, true},       {116, 0.6, true},  {75, 0, false},  {115, -1, true}};
-  double pumpBolus = 0, pumpBasal = 0;
-  for (const auto& p : pump) {
-    db.row(QStringLiteral("insulinpump"), {{"vdate", PatientDb::date("1/5/2024")},
-                                           {"vtime", PatientDb::time("10:00")},
-                                           {"amount", p.amount},
-                                           {"type", 1},
-                                           {"event", p.event}});
-    (p.rate ? pumpBasal : pumpBolus) += std::max(p.amount, 0.0);
-  }
-  double halves = 0;
-  for (const auto& [mode, units] : {std::pair{11, expected(1).units + expected(3).units + pumpBolus},
-                                    std::pair{12, expected(2).units + pumpBasal}}) {
+// bolus column given as bolus with the rapid boluses, and the basal group;
+// together every unit of the insulin table once, as the period statistics
+// count them. The pump table's log, of every type and event, is in neither.
+TEST_F(InsulinGroupsTest, TheTwoHalvesHoldEveryUnitOnceAndNoneOfThePumpLog) {
+  for (int type : {1, 2, 3})
+    for (const QVariant& event : {QVariant(), QVariant(0), QVariant(75), QVariant(77), QVariant(110),
+                                  QVariant(113), QVariant(114), QVariant(116)})
+      db.row(QStringLiteral("insulinpump"), {{"vdate", PatientDb::date("1/5/2024")},
+                                             {"vtime", PatientDb::time("10:00")},
+                                             {"amount", 2.5},
+                                             {"type", type},
+                                             {"event", event},
+                                             {"desc", "Basal"}});
+  PeriodStats s;
+  db_GetIGStats(db.path(), 0, from(), until(), at(0, 0), at(23, 59, 59), "", "", s);
+  for (const auto& [mode, units, counted] :
+       {std::tuple{11, expected(1).units + expected(3).units, double(s.sBolusTotal) + s.sRapidTotal},
+        std::tuple{12, expected(2).units, double(s.sBasalTotal)}}) {
     double sum = 0;
     for (const auto& row :
          rowsOf(db.path(),
@@ -243,10 +241,8 @@ TEST_F(InsulinGroupsTest, TheTwoHalvesOfTheUnitsGivenHoldEveryUnitOnce) {
       EXPECT_GT(row["iAVGValue"].toDouble(), 0) << mode;
     }
     EXPECT_NEAR(sum, units, kTolerance) << mode;
-    halves += sum;
+    EXPECT_NEAR(sum, counted, kTolerance) << mode;
   }
-  EXPECT_NEAR(halves, expected(1).units + expected(2).units + expected(3).units + pumpBolus + pumpBasal,
-              kTolerance);
 }
 
 // The diary's insulin columns: a basal dose (pump rates included) in the basal

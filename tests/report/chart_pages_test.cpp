@@ -440,6 +440,66 @@ TEST_F(ChartPagesTest, BloodPressureHourlyTableCountsMeasuredValuesOnly) {
   }
 }
 
+// Each of systolic, diastolic and pulse measured or not (0 stored), one
+// reading of each kind, on a day and at an hour of its own: the hourly table,
+// the pressure block and the statistics page form each mean of the measured
+// values only, and the mean pressure of a measured pair only.
+TEST_F(ChartPagesTest, PressureMeansTakeOnlyMeasuredValues) {
+  struct Reading {
+    int sys, dia, pulse;
+  };
+  std::vector<Reading> readings;
+  for (int k = 0; k < 8; ++k) readings.push_back({k & 1 ? 130 : 0, k & 2 ? 85 : 0, k & 4 ? 70 : 0});
+  const auto day = [](int k) { return QStringLiteral("3/%1/2024").arg(k + 1); };
+  for (int k = 0; k < 8; ++k)
+    db.pressure(day(k), QStringLiteral("%1:00").arg(8 + k, 2, 10, QLatin1Char('0')), readings[k].sys,
+                readings[k].dia, readings[k].pulse);
+  const auto shown = [](int value) { return QString::number(value); };
+
+  startPage(1);
+  pages::print_bp_statistics(*report, entry("3/1/2024", "3/8/2024"));
+  const auto page = report->vsp().pageOps(0);
+  for (int k = 0; k < 8; ++k) {
+    const Reading& r = readings[k];
+    SCOPED_TRACE(::testing::Message() << r.sys << "/" << r.dia << " " << r.pulse);
+    EXPECT_EQ(hourCell(rowOf(page, "Systole Mittel"), 35, 9, 8 + k), shown(r.sys));
+    EXPECT_EQ(hourCell(rowOf(page, "Diastole Mittel"), 35, 9, 8 + k), shown(r.dia));
+    EXPECT_EQ(hourCell(rowOf(page, "Mitteldruck"), 35, 9, 8 + k), r.sys && r.dia ? "107.5" : "0");
+  }
+
+  for (int k = 0; k < 8; ++k) {
+    const Reading& r = readings[k];
+    SCOPED_TRACE(::testing::Message() << r.sys << "/" << r.dia << " " << r.pulse);
+    const QString date = QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("032024");
+    ASSERT_TRUE(run(QStringLiteral("016") + date + date + QStringLiteral("00002359|")));
+    const QStringList statistics = texts(0);
+    // The block counts the readings with a measured systolic pressure.
+    startPage(0);
+    zevaro::database::PeriodStats stats;
+    qint16 size = 0;
+    EXPECT_EQ(pages::print_statistics_block(*report, 30, 40, 1, entry(day(k), day(k)), stats, false, size),
+              r.sys ? -1 : 0);
+    const QStringList block = texts(0);
+    const struct {
+      const char* row;
+      int mean;
+      QString value;
+    } means[] = {{"Systole (Mittelwert):", r.sys, shown(r.sys) + " mmHg"},
+                 {"Diastole (Mittelwert):", r.dia, shown(r.dia) + " mmHg"},
+                 {"Puls (Mittelwert):", r.pulse, shown(r.pulse) + " /min"}};
+    for (const auto& m : means) {
+      for (const QStringList* printed : {&statistics, &block}) {
+        const bool blockPrinted = printed == &statistics || r.sys > 0;
+        const qsizetype at = printed->indexOf(m.row);
+        EXPECT_EQ(at >= 0, blockPrinted && m.mean > 0) << m.row << ": " << printed->join(" / ").toStdString();
+        if (at >= 0) {
+          EXPECT_EQ(printed->value(at + 1), m.value) << m.row;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ChartPagesTest, MonthPageCoversTheMonthOfTheLastDay) {
   db.glucose("2/10/2024", "07:00", 50).glucose("2/29/2024", "07:00", 45).glucose("2/29/2024", "09:00", 55);
   db.glucose("1/15/2024", "07:00", 30);

@@ -136,6 +136,70 @@ TEST_F(SummaryPagesTest, PieOfNothingDrawsNothing) {
   EXPECT_EQ(y, 65);
 }
 
+// The insulin pies of the statistics and the time-zone page share the units
+// given: 2,4 bolus to 1,2 basal units is two thirds to one third, and so is
+// 0,4 to 0,2, which rounded would have been no pie at all.
+TEST_F(SummaryPagesTest, InsulinPiesShareTheUnitsGiven) {
+  const auto faceSweep = [&](quint32 colour) {
+    double sweepSum = 0;
+    for (const PageOp& op : sectors(0))
+      if (op.brushColor == colour && op.penColor == colour) sweepSum += sweep(op);
+    return sweepSum;
+  };
+  for (const double bolus : {2.4, 0.4}) {
+    SCOPED_TRACE(bolus);
+    PatientDb patient;
+    patient.insulin("3/1/2024", "07:30", bolus, 0).insulin("3/2/2024", "22:00", 0, bolus / 2);
+    report->setDatabaseName(patient.path());
+    ReportParams params;
+    params.PatientID = 1;
+    params.datefrom = PatientDb::date("3/1/2024");
+    params.DateUntil = PatientDb::date("3/2/2024");
+    params.TimeUntil = PatientDb::time("23:59");
+    for (int page : {16, 26}) {
+      SCOPED_TRACE(page);
+      report->vsp().StartDoc();
+      double x = 15, y = 30;
+      if (page == 16)
+        pages::print_statistics_pies(*report, x, y, params);
+      else
+        pages::print_timezone_pies(*report, x, y, params, QString());
+      EXPECT_NEAR(faceSweep(report->colorInsulin1()), 2 * std::numbers::pi * 2 / 3, 0.01);
+      EXPECT_NEAR(faceSweep(report->colorInsulin2()), 2 * std::numbers::pi / 3, 0.01);
+    }
+  }
+}
+
+// The printed nutrient pie shares the grams given: 0,4 g carbohydrates to
+// 0,2 g protein and 0,2 g fat is a half and two quarters, where rounded grams
+// would have drawn no pie.
+TEST_F(SummaryPagesTest, NutrientPieSharesTheGramsGiven) {
+  db.meal("3/1/2024", "12:00", 0.1);
+  db.row("detailed_intakes",
+         {{"lID", db.lastId()}, {"desc", "item"}, {"be", 0.1}, {"kh", 0.4}, {"protein", 0.2}, {"fett", 0.2}});
+  // The report run hands its file to the hidden analysis; here the test does.
+  QObject* nutrition = report->hiddenControl("NutritionAnalysis1");
+  ASSERT_TRUE(nutrition);
+  zevaro::automation::setByName(nutrition, "DatabaseName", db.path());
+  report->vsp().StartDoc();
+  ReportParams params;
+  params.PatientID = 1;
+  params.datefrom = params.DateUntil = PatientDb::date("3/1/2024");
+  params.TimeUntil = PatientDb::time("23:59");
+  double y = 150;
+  pages::print_nutrition_pies(*report, 15, y, params, false);
+  const struct {
+    quint32 colour;
+    double share;
+  } slices[] = {{report->colorCarbs(), 0.5}, {report->colorProtein(), 0.25}, {report->colorFat(), 0.25}};
+  for (const auto& slice : slices) {
+    double swept = 0;
+    for (const PageOp& op : sectors(0))
+      if (op.brushColor == slice.colour && op.penColor == slice.colour) swept += sweep(op);
+    EXPECT_NEAR(swept, 2 * std::numbers::pi * slice.share, 0.01) << slice.colour;
+  }
+}
+
 TEST_F(SummaryPagesTest, StatisticsPageMealRowsFollowTheDaySpan) {
   db.glucose("3/1/2024", "07:30", 120).glucose("3/1/2024", "12:00", 40).glucose("3/2/2024", "08:00", 210);
   db.glucose("3/2/2024", "09:00", 100);
