@@ -22,6 +22,11 @@ qint16 pieValue(float total) {
 }  // namespace
 
 void NutritionAnalysis::DrawPie() {
+  shownCarbs_ = nCarbs_;
+  shownProt_ = nProt_;
+  shownFat_ = nFat_;
+  // A tip of the pie before would name its figures.
+  tooltip_->hide();
   QList<qint32> values;
   QStringList labels;
   QList<quint32> colours;
@@ -63,9 +68,9 @@ void NutritionAnalysis::pieMouseMove(double x, double y) {
     int text;
     float total;
   } tips[] = {
-      {colorCarbs_, 5811, nCarbs_},
-      {colorProtein_, 5812, nProt_},
-      {colorFat_, 5813, nFat_},
+      {colorCarbs_, 5811, shownCarbs_},
+      {colorProtein_, 5812, shownProt_},
+      {colorFat_, 5813, shownFat_},
   };
   bool shown = false;
   for (const auto& tip : tips) {
