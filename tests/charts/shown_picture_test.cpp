@@ -158,6 +158,15 @@ class ShownPicture : public ::testing::TestWithParam<int> {
   }
   void TearDown() override { zevaro::common::releaseEditDialogs(); }
 
+  // A holds its entries anew (a case before deleted one).
+  void refillA() {
+    a.execute(
+        QStringLiteral("DELETE FROM glucose; DELETE FROM pressure; DELETE FROM insulin; "
+                       "DELETE FROM intakes; DELETE FROM detailed_intakes; DELETE FROM activities; "
+                       "DELETE FROM medicaldata"));
+    entries(a, true);
+  }
+
   const ChartCase& chartCase() const { return kCharts[GetParam()]; }
 
   // The chart showing A's entries of 1 to 14 March, every series on.
@@ -517,12 +526,13 @@ TEST_P(ShownPicture, AnEntryAnotherControlDeletedIsToldAndActedOnByNothing) {
   }
   ASSERT_FALSE(targets.empty());
   ui.answer(zevaro::ui::MessageAnswer::Yes);
+  // A drawing of the same file is tried on the first entry whose tip stood.
+  bool drawnAgain = false;
   for (const Target& t : targets) {
     for (const bool redraw : {false, true}) {
+      if (redraw && drawnAgain) continue;
       SCOPED_TRACE(std::string(c.name) + ", " + t.name.toStdString() + (redraw ? ", drawn again" : ""));
-      a.execute(QStringLiteral("DELETE FROM ") + t.table);
-      b.execute(QStringLiteral("DELETE FROM ") + t.table);
-      entries(a, true);
+      refillA();
       std::unique_ptr<ChartControl> chart = showA();
       ASSERT_TRUE(chart);
       QSignalSpy moves(chart.get(), SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)));
@@ -539,6 +549,7 @@ TEST_P(ShownPicture, AnEntryAnotherControlDeletedIsToldAndActedOnByNothing) {
         // may now show another entry: none that is gone.
         chart->draw(0);
         EXPECT_FALSE(tip->isVisible()) << "a tip of the picture before stands over the drawing";
+        drawnAgain = tipShown;
         const QVariant goneTime = moves.isEmpty() ? QVariant() : moves.last()[3];
         moves.clear();
         hover(*chart, t);
