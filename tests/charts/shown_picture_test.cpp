@@ -7,7 +7,6 @@
 // gets no tip, no event and no dialog, and a drawing hides the tips of the
 // picture before.
 #include <QApplication>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -20,37 +19,20 @@
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/entry_commands.h"
 #include "charts/iggraph/insulin_graph.h"
+#include "entry_targets.h"
 #include "platform/automation/late_binding.h"
 #include "platform/printer/printer.h"
 
 namespace chart_test {
 namespace {
 
-using zevaro::charts::ChartControl;
-using zevaro::charts::ChartIcon;
-using zevaro::charts::ChartLabel;
-using zevaro::charts::DrawnMark;
-
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const double kDayOfA = PatientDb::date(QStringLiteral("3/2/2004"));
 
-// One entry of every kind, A's on 2 March, B's (the same record ids) on
-// 9 March with other values; the first two insulin entries carry a battery
-// and a cartridge change of the pump. The icons stand hours apart.
+// One entry of every kind (A's on 2 March, B's with the same record ids on
+// 9 March), and a basal rate.
 void entries(PatientDb& db, bool a) {
-  const QString day = a ? QStringLiteral("3/2/2004") : QStringLiteral("3/9/2004");
-  db.glucose(day, "08:00", a ? 120 : 45);
-  db.pressure(day, "09:00", a ? 140 : 110, a ? 90 : 60, a ? 70 : 50);
-  db.insulin(day, "02:00", a ? 4 : 9, 0, false, QString(), 70);
-  db.insulin(day, "08:00", a ? 6 : 2, 0, false, QString(), 73);
-  db.insulin(day, "10:00", 0, a ? 12 : 3);
-  db.meal(day, "12:00", a ? 2 : 5).mealItem("Brot", a ? 2 : 5, a ? 24 : 60, a ? 120 : 300);
-  db.sport(day, "14:00", a ? 30 : 90, "Lauf");
-  db.medication(day, "20:00", a ? 0.25 : 3, "Tablette");
+  everyEntry(db, a);
+  db.insulin(a ? "3/2/2004" : "3/9/2004", "10:00", 0, a ? 12 : 3);
 }
 
 // A chart control that shows entries, and its context menu (null: none).
@@ -92,27 +74,6 @@ struct Target {
   bool isIcon() const { return !iconName.isEmpty(); }
 };
 
-QString tableOfSeries(qint16 series) {
-  switch (series) {
-    case zevaro::charts::kSeriesGlucose:
-      return QStringLiteral("glucose");
-    case zevaro::charts::kSeriesBolus:
-    case zevaro::charts::kSeriesBasal:
-    case zevaro::charts::kSeriesRapid:
-      return QStringLiteral("insulin");
-    case zevaro::charts::kSeriesMeal:
-      return QStringLiteral("intakes");
-    default:
-      return QStringLiteral("pressure");
-  }
-}
-
-QString tableOfIcon(const QString& name) {
-  if (name.startsWith(QLatin1String("picSport"))) return QStringLiteral("activities");
-  if (name.startsWith(QLatin1String("picMedical"))) return QStringLiteral("medicaldata");
-  return QStringLiteral("insulin");  // the pump's changes
-}
-
 // One mark of each series and one icon of each family the chart shows.
 std::vector<Target> targetsOn(ChartControl& chart) {
   std::vector<Target> targets;
@@ -125,10 +86,9 @@ std::vector<Target> targetsOn(ChartControl& chart) {
       targets.push_back({name, tableOfSeries(mark.series), mark.area.center().toPoint(), {}, 0});
   }
   for (ChartIcon* icon : chart.graphView()->findChildren<ChartIcon*>()) {
-    QString family = icon->objectName();
-    while (!family.isEmpty() && family.back().isDigit()) family.chop(1);
+    const QString family = familyOf(*icon);
     if (icon->isVisible() && !known(family))
-      targets.push_back({family, tableOfIcon(family), {}, icon->objectName(), icon->tag().toInt()});
+      targets.push_back({family, tableOfIcons(family), {}, icon->objectName(), icon->tag().toInt()});
   }
   return targets;
 }
