@@ -545,6 +545,9 @@ QString BgChartInteraction::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void BgChartInteraction::mnuClick(int index) {
+  // An entry another control deleted since it became current is edited and
+  // deleted by nothing.
+  if (index == 1 || index == 2) currentEntryStillThere(chart_, currentFile(), point_);
   switch (index) {
     case 1:
       if (edit(qint16(number("CurrentDataType")), number("CurrentID"), date("CurrentDate"), 0, false,

@@ -169,6 +169,9 @@ QString PressureChart::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void PressureChart::mnuClick(int index) {
+  // An entry another control deleted since it became current is edited and
+  // deleted by nothing.
+  if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), point_);
   switch (index) {
     case 1:
       if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,

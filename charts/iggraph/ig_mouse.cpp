@@ -577,6 +577,9 @@ void InsulinGraph::openMenu() {
 }
 
 void InsulinGraph::mnuClick(int index) {
+  // An entry another control deleted since it became current is edited and
+  // deleted by nothing.
+  if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), CurrentPoint_);
   switch (index) {
     case 1:
       if (editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, CurrentDate_,

@@ -489,9 +489,12 @@ TEST_P(ShownPicture, AnEntryAnotherControlDeletedIsToldAndActedOnByNothing) {
   // A drawing of the same file is tried on the first entry whose tip stood.
   bool drawnAgain = false;
   for (const Target& t : targets) {
-    for (const bool redraw : {false, true}) {
+    // After the delete: a click on the tip, or the menu opened without a
+    // move, or a drawing of the same file; then a rest and a press.
+    for (const char* then : {"tip", "menu", "drawing"}) {
+      const bool redraw = then == std::string("drawing");
       if (redraw && drawnAgain) continue;
-      SCOPED_TRACE(std::string(c.name) + ", " + t.name.toStdString() + (redraw ? ", drawn again" : ""));
+      SCOPED_TRACE(std::string(c.name) + ", " + t.name.toStdString() + ", " + then);
       refillA();
       std::unique_ptr<ChartControl> chart = showA();
       ASSERT_TRUE(chart);
@@ -522,24 +525,26 @@ TEST_P(ShownPicture, AnEntryAnotherControlDeletedIsToldAndActedOnByNothing) {
       moves.clear();
       QSignalSpy clicks(chart.get(),
                         SIGNAL(ClickDataPoint(short, short, int, double, double, double, QString)));
-      if (tipShown) QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(2, 2));
+      QPoint at;
+      QWidget* on = widgetOf(*chart, t, at);
+      ASSERT_NE(on, nullptr);
+      if (then == std::string("tip") && tipShown) QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(2, 2));
+      if (then == std::string("menu") && c.mnu) {
+        for (const int item : {1, 2}) {
+          QTest::mousePress(on, Qt::RightButton, {}, at);
+          QTest::mouseRelease(on, Qt::RightButton, {}, at);
+          closePopup();
+          c.mnu(*chart, item)->trigger();
+        }
+      }
+      // Off the spot and back: a rest reads the entry anew.
+      QTest::mouseMove(chart->graphView(), QPoint(1, 1));
       hover(*chart, t);
       EXPECT_FALSE(tip->isVisible() && tip->text().contains(QLatin1String("1899")))
           << tip->text().toStdString();
       EXPECT_FALSE(tip->isVisible() && tip->text().contains(QLatin1String("02.03.2004")))
           << tip->text().toStdString();
-      QPoint at;
-      if (QWidget* on = widgetOf(*chart, t, at)) {
-        QTest::mouseClick(on, Qt::LeftButton, {}, at);
-        if (c.mnu) {
-          for (const int item : {1, 2}) {
-            QTest::mousePress(on, Qt::RightButton, {}, at);
-            QTest::mouseRelease(on, Qt::RightButton, {}, at);
-            closePopup();
-            c.mnu(*chart, item)->trigger();
-          }
-        }
-      }
+      QTest::mouseClick(on, Qt::LeftButton, {}, at);
       for (const QList<QVariant>& move : moves) EXPECT_EQ(move[1].toInt(), 0) << "a move names the entry";
       for (const QList<QVariant>& click : clicks) EXPECT_EQ(click[2].toInt(), 0) << "a click names the entry";
       for (const EditCall& call : *calls) ADD_FAILURE() << "a dialog opened: " << call.dialog.toStdString();
