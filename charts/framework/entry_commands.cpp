@@ -35,20 +35,21 @@ bool editChartEntry(QObject* chart, const database::EntryFile& file, qint16 kind
 }
 
 bool entryStillThere(const database::EntryFile& file, qint16 kind, qint32 id) {
+  if (id <= 0) return false;
   const QString table = database::tableOfEntryKind(kind);
-  if (id <= 0 || table.isEmpty() || file.empty()) return false;
+  if (table.isEmpty() || file.empty()) return true;
   const database::PasswordOfFile password(file);
-  bool found = false;
+  bool gone = false;
   if (database::db_init(database::objDBEngine(), database::objDatabase(), file.path, true) == 0) {
     database::db_OpenRecordset(
         database::objDatabase(), database::objRecordset(),
         QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ID=") + QString::number(id), 2);
-    found =
-        !automation::errorState().failed() && database::objRecordset() && !database::objRecordset()->isEOF();
+    gone =
+        !automation::errorState().failed() && database::objRecordset() && database::objRecordset()->isEOF();
   }
   automation::errorState().clear();
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
-  return found;
+  return !gone;
 }
 
 bool currentEntryStillThere(QObject* chart, const database::EntryFile& file, DataPoint& point) {

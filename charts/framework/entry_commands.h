@@ -27,8 +27,10 @@ bool editChartEntry(QObject* chart, const database::EntryFile& file, qint16 kind
                     automation::OleDate timeUntil, bool locked);
 
 // Whether the entry of `kind` (common::EntryKind) with record id `id` is
-// still in `file`. A tip or icon clicked after another control deleted its
-// entry reports and edits nothing.
+// still in `file`: false when the file was read and holds no such entry (a
+// tip or icon clicked after another control deleted its entry reports and
+// edits nothing), or for record id 0. A kind without a table, or a file that
+// cannot be read, is left to the command, which says why it fails.
 bool entryStillThere(const database::EntryFile& file, qint16 kind, qint32 id);
 // Whether the current entry of `chart` (its CurrentID and CurrentDataType)
 // is still in `file`. If another control deleted it, `point` and the chart's
