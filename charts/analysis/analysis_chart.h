@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -402,7 +403,7 @@ class AnalyzingChart : public ChartControl {
   bool FindDrawnReading(qint32 id);
   // Takes the current row of a hit-test query as the hit point.
   void takeHitRow(jet::Recordset& rows);
-  void showDataToolTip(double x, double y);
+  void showDataToolTip(double x, double y, qint16 unit);
   void placeToolTip(double left, double top);
   void toolTipMouseDown(int button);
 
@@ -580,6 +581,12 @@ class AnalyzingChart : public ChartControl {
   qint16 hitBloodType_ = 0;
   // The tool tip shows a data point (not an hour's count).
   bool toolTipShowsPoint_ = false;
+  // The readings per hour of the picture on the screen, which its hour tip
+  // names: drawings and prints elsewhere overwrite HourlyStats_.
+  std::array<int32_t, database::HourlyStats::kSlots> shownHourCounts_{};
+  // What a screen picture drawn now is drawn with (the unit as the host
+  // wrote it, -1 when it is no number).
+  DrawnFrame pictureFrameNow() const;
 };
 
 }  // namespace zevaro::charts

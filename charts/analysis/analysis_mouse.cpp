@@ -17,6 +17,7 @@
 #include "common/device_descriptions.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "common/units.h"
 #include "database/connection.h"
 #include "database/entry_file.h"
 #include "database/sql_builder_support.h"
@@ -24,6 +25,7 @@
 #include "platform/automation/automation_error.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
 #include "platform/canvas/int_range.h"
 #include "platform/jet/recordset.h"
 
@@ -114,17 +116,24 @@ bool AnalyzingChart::FindDrawnReading(qint32 id) {
   return currentUnlessNotFound(this, found);
 }
 
+DrawnFrame AnalyzingChart::pictureFrameNow() const {
+  const auto unit = automation::cInt(bgUnit_);
+  return {datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Days_, graphtype_, unit ? unit.value() : qint16(-1)};
+}
+
 void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
   graphView()->setCursor(Qt::ArrowCursor);
   toolTip_->hide();
   const qint64 pixel = graph().Point(x, y);
-  if (graphtype_ == graphHourGlucose) {
+  // The analysis shown, whatever was written or drawn elsewhere since.
+  const DrawnFrame frame = drawnFrame(pictureFrameNow());
+  if (frame.chartType == graphHourGlucose) {
     // The reading drawn under the pointer; the colour there only chooses
     // between dots drawn at one spot.
     const DrawnMark* mark = drawnMarks().at(x, y, pixel);
     if (mark == nullptr || !chartReady_) return;
     try {
-      setCurrentDate(datefrom_ + std::nearbyint(x) / kMinutesPerDay);
+      setCurrentDate(frame.from + std::nearbyint(x) / kMinutesPerDay);
     } catch (const automation::AutomationError&) {
     }
     if (!FindDrawnReading(mark->id)) return;
@@ -138,26 +147,26 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
     setCurrentDataType(0);
     emit MouseMoveDataPoint(0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
                             hitPoint_.comment);
-    if (ShowDataToolTip_ && CurrentBG_ > 0) showDataToolTip(x, y);
-  } else if (graphtype_ == graphhourglucosepercent && isClassColor(pixel)) {
+    if (ShowDataToolTip_ && CurrentBG_ > 0) showDataToolTip(x, y, frame.unit);
+  } else if (frame.chartType == graphhourglucosepercent && isClassColor(pixel)) {
     graphView()->setCursor(Qt::CrossCursor);
     if (!ShowDataToolTip_) return;
     const int h = canvas::clampedInt(std::floor(x / 60), -1, 25, -1);
     if (h >= 0 && h <= 24)
-      toolTip_->setText(QLatin1Char(' ') + QString::number(HourlyStats_.nHourCount[size_t(h)]) +
-                        QLatin1Char(' '));
+      toolTip_->setText(QLatin1Char(' ') + QString::number(shownHourCounts_[size_t(h)]) + QLatin1Char(' '));
     toolTipShowsPoint_ = false;
     placeToolTip(x + 2, y + 2);
   }
 }
 
-void AnalyzingChart::showDataToolTip(double x, double y) {
+void AnalyzingChart::showDataToolTip(double x, double y, qint16 unit) {
   const automation::LocaleConventions& locale = automation::LocaleConventions::current();
+  // The reading in the unit the picture was drawn in.
   QString caption = locale.shortDate(automation::oleToDate(hitPoint_.date)) + QStringLiteral("  ") +
                     locale.shortTime(automation::oleToTime(hitPoint_.time)) + QLatin1Char(' ') +
-                    mmol(hitPoint_.value);
-  const auto unit = automation::cInt(bgUnit_);
-  caption += unit && unit.value() == 0 ? QStringLiteral(" mg/dl") : QStringLiteral(" mmol/l");
+                    (unit == 1 ? common::mmol(hitPoint_.value)
+                               : automation::oleFormat(hitPoint_.value, QStringLiteral("0")));
+  caption += unit == 0 ? QStringLiteral(" mg/dl") : QStringLiteral(" mmol/l");
   const int markText = hitBloodType_ == 1 ? 861 : hitBloodType_ == 2 ? 866 : hitBloodType_ == 3 ? 860 : 0;
   if (markText != 0)
     caption += QStringLiteral(" (") + common::loadres(markText).value_or(QString()) + QLatin1Char(')');
@@ -183,7 +192,7 @@ void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
     if (menuShown_) mnu_->popup(QCursor::pos());
     return;
   }
-  if (graphtype_ != graphHourGlucose || !chartReady_) return;
+  if (drawnFrame(pictureFrameNow()).chartType != graphHourGlucose || !chartReady_) return;
   toolTip_->hide();
   // Only a reading drawn under the pointer is edited and reported.
   const DrawnMark* mark = drawnMarks().at(x, y, graph().Point(x, y));
@@ -196,8 +205,10 @@ void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
 
 void AnalyzingChart::toolTipMouseDown(int button) {
   toolTip_->hide();
-  // A tip that shows an hour's count stands for no entry: nothing to report or edit.
-  if (!toolTipShowsPoint_) return;
+  // A tip that shows an hour's count stands for no entry: nothing to report
+  // or edit; nor does a reading another control deleted since, which is read
+  // anew so that the event tells the reading as it is now.
+  if (!toolTipShowsPoint_ || !FindDrawnReading(hitPoint_.id)) return;
   emit ClickDataPoint(short(button), 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
                       hitPoint_.comment);
   if (EditOnClick_)

@@ -88,7 +88,8 @@ void AnalyzingChart::draw(short mode) {
   const quint32 rememberedBackColorGraph = BackColorGraph_;
   if (onScreen) {
     fitGraphToControl();
-    beginScreenPicture(database::EntryFile::named(DatabaseName_));
+    beginScreenPicture(database::EntryFile::named(DatabaseName_), pictureFrameNow());
+    shownHourCounts_ = {};
   } else {
     BackColorGraph_ = kWhite;
   }
@@ -126,7 +127,10 @@ void AnalyzingChart::draw(short mode) {
   CleanUp();
   chartReady_ = true;
   BackColorGraph_ = rememberedBackColorGraph;
-  if (onScreen) placeLimitLines();
+  if (onScreen) {
+    placeLimitLines();
+    shownHourCounts_ = HourlyStats_.nHourCount;
+  }
   // A renderer whose entries could not be read leaves that notice behind.
   sayReadResult();
   setBusy(false);

@@ -146,8 +146,20 @@ database::EntryFile BgChartInteraction::currentFile() const {
   return currentEntryFile(point_, number("CurrentID"), drawnFile());
 }
 
+DrawnFrame BgChartInteraction::frameNow() const {
+  return {date("datefrom"),        date("DateUntil"),      date("TimeFrom"),
+          date("TimeUntil"),       get("Days").toString(), qint16(number("ChartTypeBG")),
+          qint16(number("bgUnit"))};
+}
+
+DrawnFrame BgChartInteraction::drawnFrame() const {
+  if (hooks_.marks != nullptr && !hooks_.marks->file().empty()) return hooks_.marks->frame();
+  return frameNow();
+}
+
 HitTestScope BgChartInteraction::scope() const {
-  return {drawnFile(), date("TimeFrom"), date("TimeUntil"), get("Days").toString()};
+  const DrawnFrame frame = drawnFrame();
+  return {drawnFile(), frame.timeFrom, frame.timeUntil, frame.days};
 }
 
 bool BgChartInteraction::lookup(qint16 series, OleDate when, double value, HitTestExtras* extras) {
@@ -215,7 +227,9 @@ void BgChartInteraction::hideMarquee() {
 
 void BgChartInteraction::graphMouseMove(int button, int shift, double x, double y) {
   toolTip_->hide();
-  const OleDate datefrom = date("datefrom");
+  // The day and time pointed at on the picture shown, whatever period was written since.
+  const DrawnFrame frame = drawnFrame();
+  const OleDate datefrom = frame.from;
   const OleDate when = chartMoment(datefrom, roundHalfEven(x));
   set("CurrentDate", when);
   emit MouseMove(short(button), short(shift), float(x), float(y));
@@ -230,7 +244,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   const qint64 pixel = graph_->picture().Point(x, y);
   const double column = std::floor(x / kMinutesPerDay);
   const qint16 nDays =
-      qint16(canvas::clampedInt(std::floor(date("DateUntil")) - std::floor(datefrom), -32768, 32767, 0));
+      qint16(canvas::clampedInt(std::floor(frame.until) - std::floor(datefrom), -32768, 32767, 0));
   set("nDays", nDays);
 
   if (flag("ShowMarquee") && nDays > 1 && column >= 0 && column <= nDays) {
@@ -282,10 +296,8 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     }
     point_.series = kSeriesGlucose;
     raiseMoveDataPoint(kSeriesGlucose);
-    if (found && glucose > 0) {
-      const qint16 unit = qint16(number("bgUnit"));
-      showToolTipAt(x + 5, y + 5, glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, unit));
-    }
+    if (found && glucose > 0)
+      showToolTipAt(x + 5, y + 5, glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, frame.unit));
   } else if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
     // The rapid outline reads as the bolus units it frames.
     const qint16 series = mark->series == kSeriesBasal ? kSeriesBasal : kSeriesBolus;
@@ -381,7 +393,9 @@ void BgChartInteraction::graphMouseUp(int button, int, double x, double) {
   bouncing_->hide();
   set("ShowMarquee", false);
 
-  const ChartPeriod present{date("datefrom"), date("DateUntil")};
+  // The zoom takes days of the picture shown.
+  const DrawnFrame frame = drawnFrame();
+  const ChartPeriod present{frame.from, frame.until};
   history_.push(present);
   const ChartPeriod zoomed = zoomedPeriod(present.from, bouncing_->left(), x, hooks_.gridParams().xextent);
   set("datefrom", zoomed.from);
@@ -393,6 +407,10 @@ void BgChartInteraction::graphMouseUp(int button, int, double x, double) {
 
 void BgChartInteraction::toolTipMouseDown(int button, int, double, double) {
   toolTip_->hide();
+  if (!currentEntryStillThere(chart_, currentFile(), point_)) {
+    if (button == 2) openMenu();
+    return;
+  }
   raiseClickDataPoint(qint16(button), point_.series);
   if (button == 2) {
     openMenu();
@@ -411,14 +429,17 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
   ChartIcon* icon = icons.element(index);
   setCustomPointer(true);
   point_.id = icon->tag().toInt();
-  lookup(icons.series(), 0, 0);
-  set("CurrentDataType", icons.entryKind());
-  set("CurrentID", point_.id);
+  // An icon whose entry another control deleted shows and names nothing.
+  const bool found = lookup(icons.series(), 0, 0);
+  if (found) {
+    set("CurrentDataType", icons.entryKind());
+    set("CurrentID", point_.id);
+  }
   point_.series = icons.entryKind();
   raiseMoveDataPoint(icons.entryKind());
 
   toolTip_->hide();
-  if (!flag("ShowDataToolTip")) return;
+  if (!found || !flag("ShowDataToolTip")) return;
   const qint16 nDays = qint16(number("nDays"));
   const QString text = sport ? sportToolTip(point_, nDays) : medicationToolTip(point_, nDays);
   toolTip_->setFont(graph_->picture().font());
@@ -436,7 +457,7 @@ void BgChartInteraction::iconMouseDown(bool sport, int, int button) {
     openMenu();
     return;
   }
-  if (!flag("EditOnClick")) return;
+  if (!flag("EditOnClick") || !currentEntryStillThere(chart_, currentFile(), point_)) return;
   editChartEntry(chart_, currentFile(), qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0,
                  point_.locked);
   if (!sport && hooks_.redraw) hooks_.redraw();
@@ -524,6 +545,9 @@ QString BgChartInteraction::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void BgChartInteraction::mnuClick(int index) {
+  // An entry another control deleted since it became current is edited and
+  // deleted by nothing.
+  if (index == 1 || index == 2) currentEntryStillThere(chart_, currentFile(), point_);
   switch (index) {
     case 1:
       if (edit(qint16(number("CurrentDataType")), number("CurrentID"), date("CurrentDate"), 0, false,
@@ -551,7 +575,7 @@ void BgChartInteraction::deleteCurrentEntry() {
   const DeleteOutcome outcome =
       deleteChartEntry(currentFile(), qint16(number("CurrentDataType")), id, flag("ConfirmDelete"),
                        deleteQuestion(common::loadres(687).value_or(QString()), point_, id,
-                                      qint16(number("CurrentDataType")), qint16(number("bgUnit"))),
+                                      qint16(number("CurrentDataType")), drawnFrame().unit),
                        failure);
   if (outcome == DeleteOutcome::Declined) return;
   // Only a delete that took place changes the host's data.

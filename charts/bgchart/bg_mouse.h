@@ -65,6 +65,8 @@ class BgChartInteraction : public QObject {
   // Hides element 0 and removes the further elements of both icon sets (before
   // a drawing on the screen).
   void resetIcons();
+  // What a screen picture drawn now is drawn with.
+  DrawnFrame frameNow() const;
   // The sport entries of the period as icons over the picture, with a bar of
   // the activity's length drawn on the target; medication entries as icons.
   // Icons are placed only when the target is the chart's own picture.
@@ -126,6 +128,8 @@ class BgChartInteraction : public QObject {
   database::EntryFile drawnFile() const;
   // The file the context menu's and the tool tip's commands act on.
   database::EntryFile currentFile() const;
+  // What the picture was drawn with (what the properties name before any drawing).
+  DrawnFrame drawnFrame() const;
   HitTestScope scope() const;
   bool lookup(qint16 series, automation::OleDate when, double value, HitTestExtras* extras = nullptr);
   // The entry a mark of the last drawing stands for, looked up as `series`.

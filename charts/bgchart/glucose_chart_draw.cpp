@@ -2,6 +2,7 @@
 // statistics of the period.
 #include <QVariant>
 
+#include "charts/bgchart/bg_mouse.h"
 #include "charts/bgchart/glucose_chart.h"
 #include "charts/framework/chart_line.h"
 #include "charts/framework/chart_units.h"
@@ -136,7 +137,7 @@ void GlucoseChart::draw(short mode) {
   // Off screen the visible chart and the published properties stay as they are.
   if (onScreen) {
     fitGraphToControl();
-    beginScreenPicture(database::EntryFile::named(DatabaseName_));
+    beginScreenPicture(database::EntryFile::named(DatabaseName_), interaction_->frameNow());
     hideIcons();
   } else {
     fitPrintoutToControl();

@@ -430,7 +430,8 @@ class PressureChart : public ChartControl {
   // The current pressure entry was found by its pulse: its value is a pulse.
   bool pointIsPulse_ = false;
 
-  // The mouse on `graph`.
+  // The mouse on `graph`. What a screen picture drawn now is drawn with.
+  DrawnFrame frameNow() const;
   HitTestScope hitTestScope() const;
   // The file the commands on the current entry act on.
   database::EntryFile currentFile() const;

@@ -119,7 +119,7 @@ void PressureChart::draw(short mode) {
   // are; the off-screen picture has a white plot and the control's size.
   if (onScreen) {
     fitGraphToControl();
-    beginScreenPicture(database::EntryFile::named(DatabaseName_));
+    beginScreenPicture(database::EntryFile::named(DatabaseName_), frameNow());
     sport_->reset();
     medical_->reset();
   } else {

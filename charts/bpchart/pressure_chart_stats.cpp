@@ -70,8 +70,13 @@ void PressureChart::GetStats() {
   sayReadResult();
 }
 
+DrawnFrame PressureChart::frameNow() const {
+  return {datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Days_, qint16(ChartTypeBP_), 0};
+}
+
 HitTestScope PressureChart::hitTestScope() const {
-  return {drawnFile(DatabaseName_), TimeFrom_, TimeUntil_, Days_, kSumLookups};
+  const DrawnFrame frame = drawnFrame(frameNow());
+  return {drawnFile(DatabaseName_), frame.timeFrom, frame.timeUntil, frame.days, kSumLookups};
 }
 
 bool PressureChart::findDataPoint(qint16 kind, automation::OleDate when, double y) {

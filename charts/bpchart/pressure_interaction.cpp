@@ -78,22 +78,23 @@ void PressureChart::iconMouseMove(bool sport, int index) {
   ChartIcon* icon = icons.element(index);
   setCursor(Qt::PointingHandCursor);
   point_.id = icon->tag().toInt();
-  findDataPoint(icons.series(), 0, 0);
-  CurrentDataType_ = icons.entryKind();
-  CurrentID_ = point_.id;
+  // An icon whose entry another control deleted shows and names nothing.
+  const bool found = findDataPoint(icons.series(), 0, 0);
+  if (found) {
+    CurrentDataType_ = icons.entryKind();
+    CurrentID_ = point_.id;
+  }
   point_.series = icons.entryKind();
   raiseMoveDataPoint(icons.entryKind());
 
   toolTip_->hide();
-  if (!ShowDataToolTip_) return;
-  // A medication shows its amount as a whole number.
+  if (!found || !ShowDataToolTip_) return;
   const QString text =
-      sport
-          ? sportToolTip(point_, nDays_)
-          : dateText() + QStringLiteral("  ") +
-                automation::LocaleConventions::current().shortTime(automation::oleToTime(point_.time)) +
-                QStringLiteral(" ") + common::loadres(1042).value_or(QString()) +
-                QString::number(automation::roundHalfEven(point_.value)) + QStringLiteral(" ") + point_.desc;
+      sport ? sportToolTip(point_, nDays_)
+            : dateText() + QStringLiteral("  ") +
+                  automation::LocaleConventions::current().shortTime(automation::oleToTime(point_.time)) +
+                  QStringLiteral(" ") + common::loadres(1042).value_or(QString()) +
+                  medicationAmount(point_.value) + QStringLiteral(" ") + point_.desc;
   toolTip_->setFont(graph().font());
   toolTip_->setText(text);
   // Below the icon: chart y grows upwards.
@@ -111,13 +112,17 @@ void PressureChart::iconMouseDown(int button) {
     openMenu();
     return;
   }
-  if (!EditOnClick_) return;
+  if (!EditOnClick_ || !currentEntryStillThere(this, currentFile(), point_)) return;
   if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, 0, 0, 0, 0, point_.locked))
     emit DataModified();
 }
 
 void PressureChart::toolTipMouseDown(int button) {
   toolTip_->hide();
+  if (!currentEntryStillThere(this, currentFile(), point_)) {
+    if (button == kRightButton) openMenu();
+    return;
+  }
   emit ClickDataPoint(short(button), point_.series, point_.id, point_.date, point_.time, point_.value,
                       point_.comment);
   if (button == kRightButton) {
@@ -146,7 +151,8 @@ void PressureChart::UpdateMenus() {
                    ShowIntakes_, ShowActivities_, ShowMedicalData_, false,         bpShowTargetArea_,
                    FlipInsulin_};
   state.pressure = {ShowSystole_, ShowDiastole_, ShowPulse_, ShowMAP_};
-  state.standardDay = ChartTypeBP_ == bpChartStdDay;
+  // The menu of the picture shown.
+  state.standardDay = drawnFrame(frameNow()).chartType == bpChartStdDay;
   state.CurrentID = CurrentID_;
   state.locked = point_.locked;
   menu_->UpdateMenus(state);
@@ -163,6 +169,9 @@ QString PressureChart::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void PressureChart::mnuClick(int index) {
+  // An entry another control deleted since it became current is edited and
+  // deleted by nothing.
+  if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), point_);
   switch (index) {
     case 1:
       if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,

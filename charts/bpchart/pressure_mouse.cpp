@@ -79,10 +79,12 @@ void PressureChart::placeDayColumn(double x, bool shown) {
 }
 
 void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
-  // Only the line charts have the period along x.
-  if (ChartTypeBP_ > bpChartLineWrapper) return;
+  // The picture shown, whatever period or type was written since: only the
+  // line charts have the period along x.
+  const DrawnFrame frame = drawnFrame(frameNow());
+  if (frame.chartType > bpChartLineWrapper) return;
   toolTip_->hide();
-  CurrentDate_ = chartMoment(datefrom_, automation::roundHalfEven(x));
+  CurrentDate_ = chartMoment(frame.from, automation::roundHalfEven(x));
   emit MouseMove(short(button), short(shift), float(x), float(y));
   point_.series = kSeriesNone;
   point_.id = 0;
@@ -91,7 +93,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   if (!chartReady_) return;
 
   const quint32 color = quint32(graph().Point(x, y));
-  nDays_ = calendarDays(datefrom_, DateUntil_);
+  nDays_ = calendarDays(frame.from, frame.until);
   const double day = std::floor(x / kMinutesPerDay);
   if (ShowMarquee_ && nDays_ > 1 && day >= 0 && day <= nDays_) {
     placeDayColumn(x, true);
@@ -106,8 +108,8 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
 
   if (Zoom_ && zooming_) {
     if (x > bouncing_->left()) bouncing_->setWidth(x - bouncing_->left());
-    lblmMarquee_->setText(chartDate(chartMoment(datefrom_, std::round(bouncing_->left()))) +
-                          QStringLiteral("- ") + chartDate(chartMoment(datefrom_, std::round(x))));
+    lblmMarquee_->setText(chartDate(chartMoment(frame.from, std::round(bouncing_->left()))) +
+                          QStringLiteral("- ") + chartDate(chartMoment(frame.from, std::round(x))));
     lblmMarquee_->move(bouncing_->left(), bouncing_->top());
     lblmMarquee_->show();
   } else {
@@ -180,7 +182,7 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
     openMenu();
     return;
   }
-  if (ChartTypeBP_ > bpChartLineWrapper) return;
+  if (drawnFrame(frameNow()).chartType > bpChartLineWrapper) return;
   const quint32 color = quint32(graph().Point(x, y));
   const double when = CurrentDate_;
 
@@ -230,13 +232,15 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
 }
 
 void PressureChart::graphMouseUp(int button, int, double x, double) {
-  if (ChartTypeBP_ > bpChartLineWrapper || !chartReady_ || button != kLeftButton || !zooming_) return;
+  const DrawnFrame frame = drawnFrame(frameNow());
+  if (frame.chartType > bpChartLineWrapper || !chartReady_ || button != kLeftButton || !zooming_) return;
   zooming_ = false;
   bouncing_->hide();
   setShowMarquee(false);
-  zoomHistory_->push({datefrom_, DateUntil_});
+  // The zoom takes days of the picture shown.
+  zoomHistory_->push({frame.from, frame.until});
   menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
-  const ChartPeriod period = zoomedPeriod(datefrom_, bouncing_->left(), x, gridParams_.xextent);
+  const ChartPeriod period = zoomedPeriod(frame.from, bouncing_->left(), x, gridParams_.xextent);
   setdatefrom(period.from);
   setDateUntil(period.until);
   emit BoundingBoxChanged(datefrom_, DateUntil_);

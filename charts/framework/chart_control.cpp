@@ -107,9 +107,10 @@ void ChartControl::setProgressText(int what) {
   if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
 }
 
-void ChartControl::beginScreenPicture(const database::EntryFile& file) {
+void ChartControl::beginScreenPicture(const database::EntryFile& file, const DrawnFrame& frame) {
   const bool otherFile = !(drawnMarks_.file() == file);
-  drawnMarks_.clear(file);
+  drawnMarks_.clear(file, frame);
+  for (QWidget* tip : graphView_->findChildren<QWidget*>(QStringLiteral("ToolTip"))) tip->hide();
   if (otherFile && property("CurrentID").toInt() != 0) currentUnlessNotFound(this, false);
 }
 

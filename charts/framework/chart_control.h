@@ -67,13 +67,19 @@ class ChartControl : public automation::Control {
   database::EntryFile drawnFile(const QString& named) const {
     return drawnMarks_.file().empty() ? database::EntryFile::named(named) : drawnMarks_.file();
   }
+  // What the picture on `graph` was drawn with besides its file; before any
+  // drawing what the properties name `now`.
+  DrawnFrame drawnFrame(const DrawnFrame& now) const {
+    return drawnMarks_.file().empty() ? now : drawnMarks_.frame();
+  }
   const canvas::Canvas& printout() const { return printout_; }
-  // The start of a drawing of `graph` from `file`: the marks of the picture
-  // before go. A picture of another file (or the same file opened with
-  // another password) leaves no entry of the picture before current, so that
-  // a menu opened without a move acts on none; a redraw of the same file
-  // (after an edit, say) keeps it.
-  void beginScreenPicture(const database::EntryFile& file);
+  // The start of a drawing of `graph` from `file` over `frame`: the marks of
+  // the picture before go, and so do the tool tips that stood over it (a
+  // click on one would act on the picture before). A picture of another file
+  // (or the same file opened with another password) leaves no entry of the
+  // picture before current, so that a menu opened without a move acts on
+  // none; a redraw of the same file (after an edit, say) keeps it.
+  void beginScreenPicture(const database::EntryFile& file, const DrawnFrame& frame);
 
   // The drawing frame of the last draw or print, and the drawn flag.
   const drawing::GridParams& gridParams() const { return gridParams_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QString>
 #include <QtGlobal>
 #include <vector>
 
@@ -27,6 +28,20 @@ struct DrawnMark {
   canvas::OleColor color = 0;
 };
 
+// What a screen picture was drawn with besides its file: the period (its
+// first day is the picture's first day column), the daily time window, the
+// weekdays, the chart type and the glucose unit. Hovers, tips, clicks and
+// menus over the picture read these, never what the host has written since.
+struct DrawnFrame {
+  automation::OleDate from = 0;
+  automation::OleDate until = 0;
+  automation::OleDate timeFrom = 0;
+  automation::OleDate timeUntil = 0;
+  QString days;
+  qint16 chartType = 0;
+  qint16 unit = 0;
+};
+
 // What a chart drew where on its screen picture. The drawers add every mark
 // and bar of an entry while they draw; the mouse handlers ask which entry
 // stands under the pointer. The colour of the pixel there only chooses
@@ -37,15 +52,18 @@ class DrawnMarks {
  public:
   explicit DrawnMarks(const canvas::Canvas& picture) : picture_(picture) {}
 
-  // A new drawing of the screen picture begins, from the entries of `file`:
-  // the marks of the last one go.
-  void clear(database::EntryFile file) {
+  // A new drawing of the screen picture begins, from the entries of `file`
+  // over `frame`: the marks of the last one go.
+  void clear(database::EntryFile file, DrawnFrame frame = {}) {
     marks_.clear();
     file_ = std::move(file);
+    frame_ = std::move(frame);
   }
   // The file the entries of the marks were read from, which every look-up,
   // edit and delete of a marked entry goes to.
   const database::EntryFile& file() const { return file_; }
+  // What the picture was drawn with besides the file.
+  const DrawnFrame& frame() const { return frame_; }
   // A box between two corners in the chart units of `target`. Drawings on
   // any other picture than the screen picture add nothing.
   void addBox(const canvas::Canvas& target, double x1, double y1, double x2, double y2, DrawnMark mark);
@@ -68,6 +86,7 @@ class DrawnMarks {
   const canvas::Canvas& picture_;
   std::vector<DrawnMark> marks_;
   database::EntryFile file_;
+  DrawnFrame frame_;
 };
 
 }  // namespace zevaro::charts

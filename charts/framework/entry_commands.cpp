@@ -1,12 +1,17 @@
 #include "charts/framework/entry_commands.h"
 
+#include <QObject>
 #include <cmath>
 
+#include "charts/framework/hit_test.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "common/text_routines.h"
 #include "common/units.h"
+#include "database/connection.h"
 #include "database/delete_data.h"
+#include "database/entry_file.h"
+#include "database/sql_diary.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
@@ -27,6 +32,37 @@ bool editChartEntry(QObject* chart, const database::EntryFile& file, qint16 kind
   if (kind < 0 || id <= 0) return false;
   return common::EditEntry(chart, kind, 0, id, dateFrom, dateUntil, timeFrom, timeUntil, 0, 0, false, locked,
                            file.path, file.password);
+}
+
+bool entryStillThere(const database::EntryFile& file, qint16 kind, qint32 id) {
+  if (id <= 0) return false;
+  const QString table = database::tableOfEntryKind(kind);
+  if (table.isEmpty() || file.empty()) return true;
+  const database::PasswordOfFile password(file);
+  bool gone = false;
+  if (database::db_init(database::objDBEngine(), database::objDatabase(), file.path, true) == 0) {
+    database::db_OpenRecordset(
+        database::objDatabase(), database::objRecordset(),
+        QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ID=") + QString::number(id), 2);
+    gone =
+        !automation::errorState().failed() && database::objRecordset() && database::objRecordset()->isEOF();
+  }
+  automation::errorState().clear();
+  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+  return !gone;
+}
+
+bool currentEntryStillThere(QObject* chart, const database::EntryFile& file, DataPoint& point) {
+  const qint32 id = chart->property("CurrentID").toInt();
+  if (id <= 0 || entryStillThere(file, qint16(chart->property("CurrentDataType").toInt()), id)) return true;
+  const qint16 series = point.series;
+  point = DataPoint{};
+  point.series = series;
+  return currentUnlessNotFound(chart, false);
+}
+
+QString medicationAmount(double value) {
+  return automation::cStr(QVariant(float(value))).valueOr(QString());
 }
 
 namespace {
@@ -65,6 +101,8 @@ QString shownEntryValue(const DataPoint& point, qint16 kind, qint16 bgUnit, bool
       const auto minutes = automation::cInt(value);
       return minutes ? common::Minutes2Hour(minutes.value()) : plainValue(value);
     }
+    case common::kEntryMedication:
+      return medicationAmount(value);
     default:
       return plainValue(value);
   }

@@ -26,6 +26,22 @@ bool editChartEntry(QObject* chart, const database::EntryFile& file, qint16 kind
                     automation::OleDate dateFrom, automation::OleDate dateUntil, automation::OleDate timeFrom,
                     automation::OleDate timeUntil, bool locked);
 
+// Whether the entry of `kind` (common::EntryKind) with record id `id` is
+// still in `file`: false when the file was read and holds no such entry (a
+// tip or icon clicked after another control deleted its entry reports and
+// edits nothing), or for record id 0. A kind without a table, or a file that
+// cannot be read, is left to the command, which says why it fails.
+bool entryStillThere(const database::EntryFile& file, qint16 kind, qint32 id);
+// Whether the current entry of `chart` (its CurrentID and CurrentDataType)
+// is still in `file`. If another control deleted it, `point` and the chart's
+// current entry name none (the point keeps its series code), so that nothing
+// of it is reported, edited or deleted.
+bool currentEntryStillThere(QObject* chart, const database::EntryFile& file, DataPoint& point);
+
+// A medication's amount as the charts name it: as stored, to the digits a
+// single-precision number holds (0,25 as "0,25", 1 as "1").
+QString medicationAmount(double value);
+
 // What became of a delete from a chart's context menu.
 enum class DeleteOutcome {
   Declined,  // the user said No: nothing was deleted
@@ -37,7 +53,7 @@ enum class DeleteOutcome {
 // charts show it, with its unit: a glucose reading in the chart's unit
 // (`bgUnit` 1 mmol/l, otherwise mg/dl), a pressure in mmHg or, with `pulse`,
 // a pulse per minute, insulin and bread units with their tenth, sport as
-// hours and minutes. Empty for a value of 0.
+// hours and minutes, a medication's amount as stored. Empty for a value of 0.
 QString shownEntryValue(const DataPoint& point, qint16 kind, qint16 bgUnit, bool pulse = false);
 
 // The question before a delete: `question`, and below it the date, time and

@@ -156,8 +156,18 @@ void InsulinGraph::placeDayColumn(ChartShape* shape, double x) {
   shape->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, top, kMinutesPerDay, top);
 }
 
+DrawnFrame InsulinGraph::pictureFrameNow() const {
+  return {datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Days_, chartType().value_or(-1), 0};
+}
+
+bool InsulinGraph::pictureShowsBars() const {
+  const qint16 type = pictureFrame().chartType;
+  return type >= igBarSum && type <= igBarMinMaxAVG;
+}
+
 HitTestScope InsulinGraph::hitTestScope() const {
-  HitTestScope scope{drawnFile(DatabaseName_), TimeFrom_, TimeUntil_, Days_, kGraphLookups};
+  const DrawnFrame frame = pictureFrame();
+  HitTestScope scope{drawnFile(DatabaseName_), frame.timeFrom, frame.timeUntil, frame.days, kGraphLookups};
   // An entry without a method code may come from anywhere: it counts as imported.
   scope.emptyMethodImported = true;
   return scope;
@@ -202,8 +212,10 @@ QString InsulinGraph::dayToolTipLine(OleDate day) const {
 
 void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   ToolTip_->hide();
+  // The day pointed at on the picture shown, whatever period was written since.
+  const DrawnFrame frame = pictureFrame();
   const double column = std::floor(x / kMinutesPerDay);
-  CurrentDate_ = std::floor(datefrom_) + column;
+  CurrentDate_ = std::floor(frame.from) + column;
   emit MouseMove(short(button), short(shift), float(x), float(y));
   iCurrentSeries_ = -1;
   CurrentPoint_.id = 0;
@@ -212,7 +224,7 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   if (!chartReady_) return;
 
   const qint64 pixel = graph().Point(x, y);
-  nDays_ = calendarDays(datefrom_, DateUntil_);
+  nDays_ = calendarDays(frame.from, frame.until);
   if (ShowMarquee_ && nDays_ > 1 && column >= 0 && column <= nDays_) {
     placeDayColumn(marquee_, x);
     marquee_->show();
@@ -231,8 +243,8 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
       bouncing_->place(x, bouncing_->top(), (column + 1) * kMinutesPerDay - x, bouncing_->chartHeight());
     }
     lblmMarquee_->move(bouncing_->left(), bouncing_->top());
-    lblmMarquee_->setText(shortDate(datefrom_ + roundHalfEven(bouncing_->left()) / kMinutesPerDay) + u"- "_s +
-                          shortDate(datefrom_ + roundHalfEven(x) / kMinutesPerDay));
+    lblmMarquee_->setText(shortDate(frame.from + roundHalfEven(bouncing_->left()) / kMinutesPerDay) +
+                          u"- "_s + shortDate(frame.from + roundHalfEven(x) / kMinutesPerDay));
     lblmMarquee_->show();
     lblmMarquee_->raise();
   } else {
@@ -243,10 +255,7 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   // The bar or mark drawn under the pointer; the colour there only chooses
   // between parts drawn at one spot.
   const DrawnMark* mark = drawnMarks().at(x, y, pixel);
-  if (mark == nullptr) return;
-  const std::optional<qint16> type = chartType();
-  const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
-  if (!barChart) return;
+  if (mark == nullptr || !pictureShowsBars()) return;
   // The line of a language text with the day's sum of the columns.
   const auto daySum = [&](const QString& sql, std::initializer_list<const char*> columns, int text) {
     QString line;
@@ -360,9 +369,11 @@ void InsulinGraph::graphMouseUp(int button, int, double x, double) {
   bouncing_->hide();
   lblmMarquee_->hide();
   setShowMarquee(false);
-  const ChartPeriod present{datefrom_, DateUntil_};
+  // The zoom takes days of the picture shown.
+  const DrawnFrame frame = pictureFrame();
+  const ChartPeriod present{frame.from, frame.until};
   zoomHistory_.push(present);
-  const ChartPeriod zoomed = zoomedPeriod(datefrom_, bouncing_->left(), x, gridParams_.xextent);
+  const ChartPeriod zoomed = zoomedPeriod(frame.from, bouncing_->left(), x, gridParams_.xextent);
   setdatefrom(zoomed.from);
   setDateUntil(zoomed.until);
   mnu_[3]->setVisible(true);
@@ -373,6 +384,10 @@ void InsulinGraph::graphMouseUp(int button, int, double x, double) {
 
 void InsulinGraph::toolTipMouseDown(int button, int, double, double) {
   ToolTip_->hide();
+  if (!currentEntryStillThere(this, currentFile(), CurrentPoint_)) {
+    if (button == 2) openMenu();
+    return;
+  }
   raiseClick(short(button), iCurrentSeries_);
   if (button == 2) {
     openMenu();
@@ -391,13 +406,17 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
   const bool medical = family == kMedicalIcons;
   if (const auto id = automation::cLng(icon->tag())) CurrentPoint_.id = id.value();
   short type = 3;
+  // An icon whose entry another control deleted shows and names nothing.
+  bool found = true;
   if (sport || medical) {
     type = sport ? 4 : 5;
     const qint16 event = CurrentPoint_.event;
-    lookup(sport ? kSeriesSport : kSeriesMedication, 0, 0);
+    found = lookup(sport ? kSeriesSport : kSeriesMedication, 0, 0);
     CurrentPoint_.event = event;
-    CurrentDataType_ = sport ? common::kEntrySport : common::kEntryMedication;
-    CurrentID_ = CurrentPoint_.id;
+    if (found) {
+      CurrentDataType_ = sport ? common::kEntrySport : common::kEntryMedication;
+      CurrentID_ = CurrentPoint_.id;
+    }
   } else {
     // A pump event may stand in any diary table: an insulin entry is read as
     // such; any other row is shown from what its icon keeps, and the menu and
@@ -405,7 +424,7 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
     // no entry dialog.
     const int entryKind = icon->property("entryKind").toInt();
     if (entryKind == common::kEntryInsulin) {
-      lookup(kSeriesBasal, 0, 0);
+      found = lookup(kSeriesBasal, 0, 0);
     } else {
       CurrentPoint_.date = icon->property("vdate").toDouble();
       CurrentPoint_.time = icon->property("vtime").toDouble();
@@ -416,15 +435,15 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
       CurrentPoint_.locked = false;
       CurrentPoint_.file = drawnFile(DatabaseName_);
     }
-    const bool editable = entryKind >= common::kEntryGlucose && entryKind <= common::kEntrySport;
+    const bool editable = found && entryKind >= common::kEntryGlucose && entryKind <= common::kEntrySport;
     CurrentDataType_ = editable ? entryKind : -1;
     CurrentID_ = editable ? CurrentPoint_.id : 0;
   }
   iCurrentSeries_ = type;
   raiseMove(type);
   const bool tube = family == kTubeIcons;
-  if (!tube) ToolTip_->hide();
-  if (!ShowDataToolTip_) return;
+  if (!tube || !found) ToolTip_->hide();
+  if (!found || !ShowDataToolTip_) return;
 
   QString text;
   if (nDays_ > 0) text = u" "_s + shortDate(CurrentPoint_.date);
@@ -434,7 +453,7 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
   if (sport) {
     text += u" Sport:"_s + common::Minutes2Hour(std::int16_t(rounded(CurrentPoint_.value)));
   } else if (medical) {
-    text += u" Medikament: "_s + QString::number(rounded(CurrentPoint_.value)) + u" "_s + CurrentPoint_.desc;
+    text += u" Medikament: "_s + medicationAmount(CurrentPoint_.value) + u" "_s + CurrentPoint_.desc;
   } else {
     text += u" "_s + common::GetEvent(CurrentPoint_.event, currentFile().path);
   }
@@ -455,7 +474,9 @@ void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button)
     openMenu();
     return;
   }
-  editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0, CurrentPoint_.locked);
+  if (currentEntryStillThere(this, currentFile(), CurrentPoint_))
+    editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0,
+                   CurrentPoint_.locked);
   draw(0);
 }
 
@@ -523,8 +544,9 @@ void InsulinGraph::LoadCaptions() {
 void InsulinGraph::UpdateMenus() {
   if (!MNU1_) return;
   LoadCaptions();
-  const std::optional<qint16> type = chartType();
-  if (type && *type >= igBarSum && *type <= igBarMinMaxAVG) {
+  // The menu of the picture shown.
+  const qint16 type = pictureFrame().chartType;
+  if (pictureShowsBars()) {
     mnuDetails_[0]->setChecked(false);
     for (int i = 1; i <= 10; ++i)
       if (kDetailSwitches[i])
@@ -547,7 +569,7 @@ void InsulinGraph::UpdateMenus() {
       mnu_[1]->setVisible(false);
       mnu_[2]->setVisible(false);
     }
-  } else if (type && *type == igStdDay) {
+  } else if (type == igStdDay) {
     for (int i = 0; i <= 5; ++i) mnu_[i]->setVisible(false);
     mnuDetails_[0]->setVisible(false);
     for (int i = 5; i <= 10; ++i) mnuDetails_[i]->setVisible(false);
@@ -563,6 +585,9 @@ void InsulinGraph::openMenu() {
 }
 
 void InsulinGraph::mnuClick(int index) {
+  // An entry another control deleted since it became current is edited and
+  // deleted by nothing.
+  if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), CurrentPoint_);
   switch (index) {
     case 1:
       if (editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, CurrentDate_,

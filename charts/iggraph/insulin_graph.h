@@ -421,6 +421,12 @@ class InsulinGraph : public ChartControl {
   void showToolTip(double left, double top, const QString& text, bool keepInside);
   QString dayToolTipLine(automation::OleDate day) const;
   void placeDayColumn(ChartShape* shape, double x);
+  // What a screen picture drawn now is drawn with (the chart type -1 when
+  // it names none), and what the picture shown was drawn with.
+  DrawnFrame pictureFrameNow() const;
+  DrawnFrame pictureFrame() const { return drawnFrame(pictureFrameNow()); }
+  // Whether the picture shown holds the daily bars.
+  bool pictureShowsBars() const;
   HitTestScope hitTestScope() const;
   // The file the commands on the current entry act on.
   database::EntryFile currentFile() const;

@@ -124,7 +124,7 @@ void InsulinGraph::draw(short mode) {
 
   if (onScreen) {
     fitGraphToControl();
-    beginScreenPicture(database::EntryFile::named(DatabaseName_));
+    beginScreenPicture(database::EntryFile::named(DatabaseName_), pictureFrameNow());
     screenFrame_ = ScreenFrame{};
     resetIcons();
   } else {

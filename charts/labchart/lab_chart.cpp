@@ -253,10 +253,13 @@ double LabChart::GetValueAtDate(automation::OleDate day) const {
 }
 
 void LabChart::graphMouseMove(double x, double y) {
-  if (dXFactor_ != 0 && std::isfinite(x / dXFactor_)) {
-    const double minutes = automation::roundHalfEven(x / dXFactor_);
+  // The day pointed at on the picture shown (before any drawing, of the period named).
+  const bool drawn = !drawnFile_.empty();
+  const double xFactor = drawn ? drawnXFactor_ : dXFactor_;
+  if (xFactor != 0 && std::isfinite(x / xFactor)) {
+    const double minutes = automation::roundHalfEven(x / xFactor);
     // Beyond the last day a date can hold the pointer names no date.
-    const QVariant date(datefrom_ + minutes / 1440.0);
+    const QVariant date((drawn ? drawnFrom_ : datefrom_) + minutes / 1440.0);
     if (automation::cDate(date)) setCurrentDate(date);
   }
   tooltip_->hide();
@@ -274,7 +277,8 @@ void LabChart::graphMouseMove(double x, double y) {
     const double value = GetValueAtDate(CurrentDate_);
     if (value > 0) {
       tooltip_->setText(automation::oleFormat(CurrentDate_, QStringLiteral("Short Date")) + u' ' +
-                        automation::oleFormat(value, QStringLiteral("0.0")) + u' ' + DescUnit_);
+                        automation::oleFormat(value, QStringLiteral("0.0")) + u' ' +
+                        (drawn ? drawnDescUnit_ : DescUnit_));
       graphView_->setCursor(Qt::PointingHandCursor);
       tooltip_->move(x + 2, y + tooltip_->chartHeight());
       shown = true;

@@ -254,8 +254,12 @@ class LabChart : public automation::Control {
   short GraphStyle_ = 0;
   QString DBField_;
   QString DatabaseName_;
-  // The file the picture was drawn from (the tool tip reads it).
+  // The file the picture was drawn from, its first day, its x factor and
+  // unit text (the tool tip reads them, whatever was written or printed since).
   database::EntryFile drawnFile_;
+  automation::OleDate drawnFrom_ = 0;
+  double drawnXFactor_ = 0;
+  QString drawnDescUnit_;
   bool ShowTarget_ = true;
   double Target_ = 0;
   quint32 colorTarget_ = 65280;

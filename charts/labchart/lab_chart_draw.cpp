@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
 #include "charts/framework/series_query.h"
 #include "charts/labchart/lab_chart.h"
@@ -135,6 +136,11 @@ void LabChart::DrawGrid() {
   const ValueRange range = valueRange(all);
   const qint64 days = periodDays();
   setXFactor(days);
+  drawnFrom_ = datefrom_;
+  drawnXFactor_ = dXFactor_;
+  drawnDescUnit_ = DescUnit_;
+  // A tip of the picture before would name a day of another period.
+  tooltip_->hide();
 
   pic.Scale(-200, 1100, 1100, -100);
   pic.setDrawWidth(1);

@@ -22,6 +22,11 @@ double pieValue(float total) {
 }  // namespace
 
 void NutritionAnalysis::DrawPie() {
+  shownCarbs_ = nCarbs_;
+  shownProt_ = nProt_;
+  shownFat_ = nFat_;
+  // A tip of the pie before would name its figures.
+  tooltip_->hide();
   QList<double> values;
   QStringList amounts;  // the legend's grams, rounded, halves to even
   QStringList labels;
@@ -66,9 +71,9 @@ void NutritionAnalysis::pieMouseMove(double x, double y) {
     int text;
     float total;
   } tips[] = {
-      {colorCarbs_, 5811, nCarbs_},
-      {colorProtein_, 5812, nProt_},
-      {colorFat_, 5813, nFat_},
+      {colorCarbs_, 5811, shownCarbs_},
+      {colorProtein_, 5812, shownProt_},
+      {colorFat_, 5813, shownFat_},
   };
   bool shown = false;
   for (const auto& tip : tips) {

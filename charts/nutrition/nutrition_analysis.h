@@ -246,6 +246,11 @@ class NutritionAnalysis : public automation::Control, private grid::UnboundRowSo
   grid::UnboundGrid* grid_;
   PictureView* pieView_;
   ChartLabel* tooltip_;
+  // The totals of the slices shown, which the tip names (the published
+  // totals can be written without a redraw).
+  float shownCarbs_ = 0;
+  float shownProt_ = 0;
+  float shownFat_ = 0;
   QPixmap imgINTHIGH_;
   QPixmap imgINTOK_;
   int gridHeight_ = 2055;  // twips

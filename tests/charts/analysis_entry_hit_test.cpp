@@ -72,5 +72,39 @@ TEST_F(AnalysisEntryHitTest, AClickOnTheHourCountTipRaisesNothingAfterAReadingWa
   EXPECT_TRUE(calls->isEmpty());
 }
 
+// The hour tip counts the readings of the bar shown: a drawing off the screen
+// and a print of another file and period count their own hours, and the tip
+// still counts those of the picture; a drawing on the screen hides it.
+TEST_F(AnalysisEntryHitTest, TheHourTipCountsTheBarShownWhateverIsDrawnOrPrintedElsewhere) {
+  set(chart.get(), "graphtype", 2);
+  redraw();
+  const QPoint bar = pixel(510, 50);
+  QTest::mouseMove(chart->graphView(), bar);
+  ASSERT_EQ(chart->toolTip().text(), " 2 ");
+
+  PatientDb other(QStringLiteral("kennwort-b"));
+  for (const char* time : {"08:00", "08:10", "08:20", "08:30", "08:40"}) other.glucose("4/6/2004", time, 100);
+  zevaro::common::library().sDBPassword = other.password();
+  set(chart.get(), "DatabaseName", other.path());
+  set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("4/1/2004")));
+  set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("4/14/2004")));
+  chart->draw(1);
+  zevaro::printer::Printer page;
+  page.StartDoc();
+  chart->PrintGraph(&page, 10, 10, 180, 60);
+  page.EndDoc();
+  ASSERT_EQ(chart->hourlyStats().nHourCount[8], 5);
+  QTest::mouseMove(chart->graphView(), QPoint(0, 0));
+  QTest::mouseMove(chart->graphView(), bar);
+  ASSERT_TRUE(chart->toolTip().isVisible());
+  EXPECT_EQ(chart->toolTip().text(), " 2 ");
+
+  redraw();
+  EXPECT_FALSE(chart->toolTip().isVisible());
+  QTest::mouseMove(chart->graphView(), QPoint(0, 0));
+  QTest::mouseMove(chart->graphView(), bar);
+  EXPECT_EQ(chart->toolTip().text(), " 5 ");
+}
+
 }  // namespace
 }  // namespace analysis_test

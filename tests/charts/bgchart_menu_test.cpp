@@ -121,10 +121,19 @@ TEST_F(MenuTest, DeleteAsksFirstAndRedrawsWithoutTheEntry) {
   EXPECT_EQ(ui.messages().first().buttons, zevaro::ui::MessageButtons::YesNo);
   EXPECT_EQ(ui.beeps(), 1);
   EXPECT_EQ(modified.count(), 0);
+  // The value in the unit of the picture shown: a unit written since counts
+  // from the next drawing.
   set(chart.get(), "bgUnit", 1);
   ui.answer(MessageAnswer::No);
   menu().mnu(2)->trigger();
   ASSERT_EQ(ui.messages().size(), 2);
+  EXPECT_EQ(ui.messages().last().text.toStdString(),
+            "Wollen Sie diesen Eintrag wirklich löschen?\n\n03.03.2004  08:00  120 mg/dl");
+  redraw();
+  rightPress(readingPixel());
+  ui.answer(MessageAnswer::No);
+  menu().mnu(2)->trigger();
+  ASSERT_EQ(ui.messages().size(), 3);
   EXPECT_EQ(ui.messages().last().text.toStdString(),
             "Wollen Sie diesen Eintrag wirklich löschen?\n\n03.03.2004  08:00  6,7 mmol/l");
   EXPECT_EQ(modified.count(), 0);

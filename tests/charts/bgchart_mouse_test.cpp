@@ -36,12 +36,19 @@ TEST_F(MouseTest, HoveringAGlucoseReadingShowsItsToolTipAndReportsIt) {
   EXPECT_EQ(tip->text(),
             " 03.03.2004  08:00 180 mg/dl  (P+)\r\n" + zevaro::common::GetImportDesc(0, 3, true));
 
+  // The tool tip lies under the pointer: moving off it and back reads the
+  // point again, in the unit of the picture shown (a unit written since
+  // counts from the next drawing).
   set(chart.get(), "bgUnit", 1);
-  // The tool tip lies under the pointer: moving off it and back reads the point again.
   hover(at + QPoint(-40, 0));
   EXPECT_FALSE(tip->isVisible());
   hover(at);
   EXPECT_EQ(points.count(), 2);
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_TRUE(tip->text().startsWith(" 03.03.2004  08:00 180 mg/dl  (P+)")) << tip->text().toStdString();
+  redraw();
+  hover(at + QPoint(-40, 0));
+  hover(pixelOfColour(colour("colorBGHyper"), minuteOf(3, 8, 0), 180 * yfactor()));
   EXPECT_TRUE(tip->isVisible());
   EXPECT_TRUE(tip->text().startsWith(" 03.03.2004  08:00 10,0 mmol/l  (P+)")) << tip->text().toStdString();
 }

@@ -75,7 +75,8 @@ TEST_F(BpIconTest, RestingOnAnIconTellsItsEntryAndAClickEditsIt) {
   EXPECT_EQ(points[0].at(4).toDouble(), 3.5);
   EXPECT_EQ(get(chart.get(), "CurrentDataType").toInt(), 5);
   EXPECT_TRUE(chart->toolTip()->isVisible());
-  EXPECT_TRUE(chart->toolTip()->text().contains(QStringLiteral("Dosis: 4 Ramipril")))
+  // The amount as stored, as the delete question names it.
+  EXPECT_TRUE(chart->toolTip()->text().contains(QStringLiteral("Dosis: 3,5 Ramipril")))
       << chart->toolTip()->text().toStdString();
 
   set(chart.get(), "EditOnClick", true);

@@ -4,7 +4,6 @@
 // pressing it, the real edit dialog with OK and the context menu's Delete all
 // read and write A, and B's file keeps every byte.
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -23,6 +22,7 @@
 #include "common/form_controls.h"
 #include "common/language_text.h"
 #include "dialogs/register_dialogs.h"
+#include "entry_targets.h"
 #include "fixtures/damaged_table.h"
 #include "platform/automation/late_binding.h"
 #include "platform/jet/db_engine.h"
@@ -30,16 +30,6 @@
 
 namespace chart_test {
 namespace {
-
-using zevaro::charts::ChartControl;
-using zevaro::charts::ChartIcon;
-using zevaro::charts::ChartLabel;
-using zevaro::charts::DrawnMark;
-
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Whether `act` opens a modal dialog (which is then cancelled).
 bool opensDialog(const std::function<void()>& act) {
@@ -350,22 +340,6 @@ const ControlCase kControls[] = {
     {"lab chart", "ZEVARO4OCX.LabChart"},    {"nutrition analysis", "ZEVARO4OCX.NutritionAnalysis"},
 };
 
-// One entry of every kind in a file: A's on 2 March, B's (with the same
-// record ids) on 9 March with other values. The insulin entries carry a
-// battery and a cartridge change of the pump.
-void everyEntry(PatientDb& db, bool a) {
-  const QString day = a ? QStringLiteral("3/2/2004") : QStringLiteral("3/9/2004");
-  db.glucose(day, "08:00", a ? 120 : 45);
-  db.pressure(day, "09:00", a ? 140 : 110, a ? 90 : 60, a ? 70 : 50);
-  // The icons stand 6 hours (some 17 pixels) apart, so that none covers another.
-  db.insulin(day, "02:00", a ? 4 : 9, 0, false, QString(), 70);
-  db.insulin(day, "08:00", a ? 6 : 2, 0, false, QString(), 73);
-  db.meal(day, "12:00", a ? 2 : 5).mealItem("Brot", a ? 2 : 5, a ? 24 : 60, a ? 120 : 300);
-  db.sport(day, "14:00", a ? 30 : 90, "Lauf");
-  db.medication(day, "20:00", a ? 1 : 3, "Tablette");
-  db.dayInfo(day, a ? 80 : 60);
-}
-
 // What a host sees a control show, and where a user reaches it: the entries'
 // marks and the icons over the screen picture.
 struct Shown {
@@ -651,28 +625,6 @@ TEST_F(EveryMember, PumpMarkersSwitchedOnStandOnTheDaysOfThePictureShown) {
 
 // ---- a lookup that finds nothing ---------------------------------------------------
 
-// The table of the entries a mark's series or an icon family stands for.
-QString tableOfSeries(qint16 series) {
-  switch (series) {
-    case zevaro::charts::kSeriesGlucose:
-      return QStringLiteral("glucose");
-    case zevaro::charts::kSeriesBolus:
-    case zevaro::charts::kSeriesBasal:
-    case zevaro::charts::kSeriesRapid:
-      return QStringLiteral("insulin");
-    case zevaro::charts::kSeriesMeal:
-      return QStringLiteral("intakes");
-    default:
-      return QStringLiteral("pressure");
-  }
-}
-
-QString tableOfIcons(const QString& family) {
-  if (family == QLatin1String("picSport")) return QStringLiteral("activities");
-  if (family == QLatin1String("picMedical")) return QStringLiteral("medicaldata");
-  return QStringLiteral("insulin");  // the pump's changes
-}
-
 QString tableOfKind(int kind) {
   static const char* const kTables[] = {"glucose", "pressure",   "insulin",
                                         "intakes", "activities", "medicaldata"};
@@ -688,12 +640,6 @@ struct Reachable {
   QString iconFamily;
   bool isIcon() const { return !iconFamily.isEmpty(); }
 };
-
-QString familyOf(const ChartIcon& icon) {
-  QString name = icon.objectName();
-  while (!name.isEmpty() && name.back().isDigit()) name.chop(1);
-  return name;
-}
 
 // Every mark and icon the chart shows, or (`oneOfAKind`) one of each kind.
 std::vector<Reachable> reachableOn(ChartControl& chart, bool oneOfAKind = true) {

@@ -1,5 +1,6 @@
 // The weight chart's published members, its saved form and its tool tip.
 #include <QSignalSpy>
+#include <cmath>
 
 #include "charts/framework/chart_overlays.h"
 #include "labchart_fixture.h"
@@ -131,6 +132,32 @@ TEST_F(LabChartTest, DotShowsTheDayAndItsValueInsideThePicture) {
 
   // Off the dots and the target nothing shows.
   chart->graphMouseMove(300, 900);
+  EXPECT_TRUE(chart->tooltip()->isHidden());
+}
+
+// The tip of a dot names the day and unit of the picture shown, whatever
+// period and unit the host named since without a redraw, and after a print of
+// another period; a drawing hides the tip of the picture before.
+TEST_F(LabChartTest, TheDotsTipNamesTheDayOfThePictureShown) {
+  db.dayInfo("3/5/2004", 72.46).dayInfo("4/5/2004", 60);
+  set(chart.get(), "DescUnit", QStringLiteral("kg"));
+  redraw();
+  const QList<DrawOp> dots = ops(chart->graph(), DrawOp::Kind::Circle, 65535);
+  ASSERT_EQ(dots.size(), 1);
+  set(chart.get(), "datefrom", PatientDb::date("4/1/2004"));
+  set(chart.get(), "DateUntil", PatientDb::date("4/30/2004"));
+  set(chart.get(), "DescUnit", QStringLiteral("lb"));
+  zevaro::printer::Printer page;
+  page.StartDoc();
+  chart->PrintGraph(&page, 20, 50, 118, 60, false);
+  page.EndDoc();
+  chart->graphMouseMove(dots.first().x1, dots.first().y1);
+  ASSERT_FALSE(chart->tooltip()->isHidden());
+  EXPECT_EQ(chart->tooltip()->text(),
+            zevaro::automation::oleFormat(PatientDb::date("3/5/2004"), QStringLiteral("Short Date")) +
+                QStringLiteral(" 72,5 kg"));
+  EXPECT_EQ(std::floor(get(chart.get(), "CurrentDate").toDouble()), PatientDb::date("3/5/2004"));
+  redraw();
   EXPECT_TRUE(chart->tooltip()->isHidden());
 }
 

@@ -282,17 +282,24 @@ TEST_F(NutritionTest, PieSlicesLegendAndTooltip) {
   EXPECT_TRUE(legend[2].contains(QStringLiteral("(46)")));
 
   // The tool tip over the top of the carbohydrate slice shows the unrounded total.
-  bool found = false;
-  for (double x = 0; x < 200 && !found; x += 2)
-    for (double y = 40; y < 70 && !found; y += 2)
-      if (control->pie().Point(x, y) == qint64(control->colorCarbs())) {
-        control->pieMouseMove(x, y);
-        found = true;
-      }
-  ASSERT_TRUE(found);
+  double tipX = -1;
+  double tipY = -1;
+  for (double x = 0; x < 200 && tipX < 0; x += 2)
+    for (double y = 40; y < 70 && tipX < 0; y += 2)
+      if (control->pie().Point(x, y) == qint64(control->colorCarbs())) tipX = x, tipY = y;
+  ASSERT_GE(tipX, 0);
+  control->pieMouseMove(tipX, tipY);
   EXPECT_FALSE(control->tooltip()->isHidden());
   EXPECT_EQ(control->tooltip()->text(), QStringLiteral("Kohlenhydrate: 45,6 g"));
   control->pieMouseMove(399, 119);
+  EXPECT_TRUE(control->tooltip()->isHidden());
+
+  // A total the host writes without a redraw is no slice shown: the tip names
+  // the slice's; a drawing hides the tip of the pie before.
+  set(control.get(), "nCarbs", 99.0f);
+  control->pieMouseMove(tipX, tipY);
+  EXPECT_EQ(control->tooltip()->text(), QStringLiteral("Kohlenhydrate: 45,6 g"));
+  control->RefreshData();
   EXPECT_TRUE(control->tooltip()->isHidden());
 }
 
