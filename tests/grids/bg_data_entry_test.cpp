@@ -3,6 +3,7 @@
 #include "grids/bg_data_entry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 
 #include "common/units.h"
@@ -220,6 +221,74 @@ TEST_F(GlucoseGrid, EveryTypedTenthOfMmolIsShownAgainAsTyped) {
     ASSERT_NE(editor, nullptr) << typed.toStdString();
     EXPECT_EQ(ui.messages().last().text, "Wert in mmol/l ungültig");
     QTest::keyClick(editor, Qt::Key_Escape);
+  }
+}
+
+// A glucose typed while the grid shows one unit keeps that unit. Before the
+// row is left (Enter pressed on the cell, or its editor still open) the host
+// writes, through the control's meta-object, the other unit, or any other
+// member (a switch turned over, patient B and its password named); the save
+// gives A the value as typed and leaves B, whose reading has the same record
+// id, byte for byte as it was.
+TEST_F(GlucoseGrid, ATypedGlucoseIsSavedInTheUnitItWasTypedIn) {
+  zevaro::testing::PatientDb b{QStringLiteral("kennwort-b")};
+  b.glucose("3/6/2004", "07:00", 45).glucose("3/7/2004", "07:30", 46);
+  const auto bytesOfB = [&b] {
+    QFile in(b.path());
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("not readable");
+  };
+  const QByteArray bBefore = bytesOfB();
+  const QString passwordOfA = db.password();
+
+  struct Case {
+    QString member;  // written after the typing; the unit written is the other one
+    short shown;     // unit while typing: 0 mg/dl, 1 mmol/l
+    const char* typed;
+    const char* saved;  // mg/dl
+  };
+  std::vector<Case> cases{
+      {"bgUnit", 1, "6,7", "121"}, {"bgUnit", 1, "2,8", "50"}, {"bgUnit", 1, "33,3", "600"},
+      {"bgUnit", 0, "121", "121"}, {"bgUnit", 0, "6,7", "7"},
+  };
+  const QMetaObject& meta = *control.metaObject();
+  const QStringList unused{"LanguageDLL", "REGROOT", "bgUnit"};
+  for (int i = QWidget::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i) {
+    const QMetaProperty property = meta.property(i);
+    if (property.isWritable() && !unused.contains(QLatin1String(property.name())))
+      cases.push_back({QLatin1String(property.name()), 1, "6,7", "121"});
+  }
+  for (const Case& c : cases) {
+    for (const bool enter : {true, false}) {
+      SCOPED_TRACE(QStringLiteral("%1 written after %2 typed in unit %3, %4")
+                       .arg(c.member, QLatin1String(c.typed))
+                       .arg(c.shown)
+                       .arg(enter ? "Enter pressed" : "editor open")
+                       .toStdString());
+      control.setDBPW(passwordOfA);
+      control.setDatabaseName(db.path());
+      control.setbgUnit(QVariant::fromValue(c.shown));
+      control.RefreshData();
+      type(control, 0, 2, QLatin1String(c.typed), enter);
+
+      const QMetaProperty property = meta.property(meta.indexOfProperty(c.member.toLatin1().constData()));
+      QVariant value = property.read(&control);
+      if (c.member == QLatin1String("bgUnit")) value = QVariant::fromValue<short>(1 - c.shown);
+      if (c.member == QLatin1String("DatabaseName")) value = b.path();
+      if (c.member == QLatin1String("DBPW")) value = b.password();
+      if (value.typeId() == QMetaType::Bool) value = !value.toBool();
+      property.write(&control, value);
+
+      EXPECT_TRUE(control.Action(1));
+      EXPECT_EQ(stored("glucose", {"value"}),
+                (QStringList{"101", QLatin1String(c.saved), "95", "180", "140"}));
+      EXPECT_TRUE(bytesOfB() == bBefore) << "patient B's file was written";
+      db.execute(QStringLiteral("UPDATE glucose SET value = 120 WHERE ID = 2"));
+      control.initProperties();
+      control.setdatefrom(toOleDate(QDate(2004, 3, 7)));
+      control.setDateUntil(toOleDate(QDate(2004, 3, 7)));
+      control.setTimeUntil(toOleTime(QTime(23, 59)));
+      control.setEditMode(0);
+    }
   }
 }
 
