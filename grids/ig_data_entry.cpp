@@ -175,8 +175,9 @@ bool IGDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
   // still counts as done.
   switch (column) {
     case kDate:
+      // An emptied date takes the last day of the period shown.
       if (cStr(value).valueOr(QString()).trimmed().isEmpty()) {
-        row->vdate = dateUntil_;
+        row->vdate = shownUntil();
       } else if (const auto date = cDate(value); date.ok()) {
         row->vdate = date.value();
       }

@@ -235,8 +235,9 @@ TEST_F(QuickEntryFiles, AGlucoseIsStoredInTheUnitItWasTypedIn) {
           EXPECT_EQ(glucoseOf(files.a), QStringList{"45"});
           ASSERT_GT(ui.messages().size(), messagesBefore);
           for (qsizetype i = messagesBefore; i < ui.messages().size(); ++i) {
-            if (ui.messages().at(i).text != text(5796))
+            if (ui.messages().at(i).text != text(5796)) {
               EXPECT_EQ(ui.messages().at(i).text, text(689, {unitTyped}));
+            }
           }
         }
         EXPECT_TRUE(bytesOf(files.b) == files.bBefore) << "patient B's file was written";
