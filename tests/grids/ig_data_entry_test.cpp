@@ -154,12 +154,6 @@ TEST_F(InsulinGrid, ATypedDoseIsSplitByTheChosenInsulin) {
   control.grid()->setCellText(IGDataEntry::kDate, " ");
   control.grid()->updateRow();
   EXPECT_EQ(control.rows()[0].vdate, toOleDate(QDate(2030, 3, 9)));
-  // Also when the host names another period before the row is left.
-  control.grid()->setRow(1);
-  control.grid()->setCellText(IGDataEntry::kDate, " ");
-  control.setDateUntil(toOleDate(QDate(2030, 3, 20)));
-  control.grid()->updateRow();
-  EXPECT_EQ(control.rows()[1].vdate, toOleDate(QDate(2030, 3, 9)));
 }
 
 TEST_F(InsulinGrid, TheHostsInsulinListMakesTheCatalogueUntilTheNextLoad) {

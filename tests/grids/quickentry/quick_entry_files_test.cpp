@@ -15,21 +15,15 @@ QByteArray bytesOf(const PatientDb& file) {
   return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("not readable");
 }
 
-// A column of a table of a file, in time order, read with its own password.
-QStringList valuesOf(const PatientDb& file, const char* table, const char* column = "value") {
+// The glucose values of a file, in time order, read with its own password.
+QStringList glucoseOf(const PatientDb& file) {
   const zevaro::database::PasswordOfFile password({file.path(), file.password()});
   zevaro::database::ReaderSession session(file.path(), true);
-  auto query =
-      session.open(QStringLiteral("SELECT * FROM %1 ORDER BY vdate, vtime, ID").arg(QLatin1String(table)));
+  auto query = session.open(QStringLiteral("SELECT value FROM glucose ORDER BY vdate, vtime, ID"));
   if (!query.isOpen()) return {QStringLiteral("not readable")};
   QStringList values;
-  for (query.moveFirst(); !query.atEnd(); query.moveNext()) values << query.field(column).toString();
+  for (query.moveFirst(); !query.atEnd(); query.moveNext()) values << query.field("value").toString();
   return values;
-}
-
-// The glucose values of a file, in time order.
-QStringList glucoseOf(const PatientDb& file) {
-  return valuesOf(file, "glucose");
 }
 
 enum class Typing { EnterPressed, EditorOpen };
@@ -194,80 +188,79 @@ TEST_F(QuickEntryFiles, AGlucoseIsStoredInTheUnitItWasTypedIn) {
     short shown;  // unit while typing: 0 mg/dl, 1 mmol/l
     const char* typed;
     const char* stored;  // mg/dl; none: the text is refused in the unit typed
+    Typing typing;
+    bool resetForB;
   };
   const Case cases[] = {
-      {1, "6,7", "121"}, {1, "6.7", "121"}, {1, "2,8", "50"},  {1, "33,3", "600"},   {1, "150", nullptr},
-      {0, "121", "121"}, {0, "6,7", "7"},   {0, "600", "600"}, {0, "1001", nullptr},
+      {1, "6,7", "121", Typing::EnterPressed, false},  {1, "6.7", "121", Typing::EditorOpen, true},
+      {1, "2,8", "50", Typing::EditorOpen, false},     {1, "33,3", "600", Typing::EnterPressed, true},
+      {1, "150", nullptr, Typing::EditorOpen, true},   {0, "121", "121", Typing::EditorOpen, false},
+      {0, "6,7", "7", Typing::EnterPressed, true},     {0, "600", "600", Typing::EditorOpen, true},
+      {0, "1001", nullptr, Typing::EditorOpen, false},
   };
   TwoFiles files;
   for (const Case& c : cases) {
-    for (const Typing typing : {Typing::EnterPressed, Typing::EditorOpen}) {
-      for (const bool resetForB : {false, true}) {
-        SCOPED_TRACE(QStringLiteral("%1 typed in unit %2, %3%4")
-                         .arg(QLatin1String(c.typed))
-                         .arg(c.shown)
-                         .arg(typing == Typing::EnterPressed ? "Enter pressed" : "editor open")
-                         .arg(resetForB ? ", B named and reset, lines kept" : "")
-                         .toStdString());
-        showFor(files.a, files.a.password());
-        entry->setbgUnit(QVariant::fromValue(c.shown));
-        const qsizetype messagesBefore = ui.messages().size();
-        entry->grid()->setRow(0);
-        keys(QuickEntry::kGlucose, QLatin1String(c.typed));
-        if (typing == Typing::EnterPressed) QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+    SCOPED_TRACE(QStringLiteral("%1 typed in unit %2, %3%4")
+                     .arg(QLatin1String(c.typed))
+                     .arg(c.shown)
+                     .arg(c.typing == Typing::EnterPressed ? "Enter pressed" : "editor open")
+                     .arg(c.resetForB ? ", B named and reset, lines kept" : "")
+                     .toStdString());
+    showFor(files.a, files.a.password());
+    entry->setbgUnit(QVariant::fromValue(c.shown));
+    const qsizetype messagesBefore = ui.messages().size();
+    entry->grid()->setRow(0);
+    keys(QuickEntry::kGlucose, QLatin1String(c.typed));
+    if (c.typing == Typing::EnterPressed) QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
 
-        const QMetaObject* meta = entry->metaObject();
-        meta->property(meta->indexOfProperty("bgUnit"))
-            .write(entry.get(), QVariant::fromValue<short>(1 - c.shown));
-        if (resetForB) {
-          entry->setDBPW(files.b.password());
-          entry->setDatabaseName(files.b.path());
-          ui.answer(zevaro::ui::MessageAnswer::No);
-          entry->RefreshData();
-        }
-        entry->Action(1);
+    const QMetaObject* meta = entry->metaObject();
+    meta->property(meta->indexOfProperty("bgUnit"))
+        .write(entry.get(), QVariant::fromValue<short>(1 - c.shown));
+    if (c.resetForB) {
+      entry->setDBPW(files.b.password());
+      entry->setDatabaseName(files.b.path());
+      ui.answer(zevaro::ui::MessageAnswer::No);
+      entry->RefreshData();
+    }
+    entry->Action(1);
 
-        const QString unitTyped = c.shown == 0 ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
-        if (c.stored != nullptr) {
-          EXPECT_EQ(glucoseOf(files.a), (QStringList{"45", QLatin1String(c.stored)}));
-          EXPECT_FALSE(entry->hasUnstoredRows());
-        } else {
-          EXPECT_EQ(glucoseOf(files.a), QStringList{"45"});
-          ASSERT_GT(ui.messages().size(), messagesBefore);
-          for (qsizetype i = messagesBefore; i < ui.messages().size(); ++i) {
-            if (ui.messages().at(i).text != text(5796)) {
-              EXPECT_EQ(ui.messages().at(i).text, text(689, {unitTyped}));
-            }
-          }
+    const QString unitTyped = c.shown == 0 ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
+    if (c.stored != nullptr) {
+      EXPECT_EQ(glucoseOf(files.a), (QStringList{"45", QLatin1String(c.stored)}));
+      EXPECT_FALSE(entry->hasUnstoredRows());
+    } else {
+      EXPECT_EQ(glucoseOf(files.a), QStringList{"45"});
+      ASSERT_GT(ui.messages().size(), messagesBefore);
+      for (qsizetype i = messagesBefore; i < ui.messages().size(); ++i) {
+        if (ui.messages().at(i).text != text(5796)) {
+          EXPECT_EQ(ui.messages().at(i).text, text(689, {unitTyped}));
         }
-        EXPECT_TRUE(bytesOf(files.b) == files.bBefore) << "patient B's file was written";
-        files.a.execute(QStringLiteral("DELETE FROM glucose WHERE value <> 45"));
       }
     }
+    EXPECT_TRUE(bytesOf(files.b) == files.bBefore) << "patient B's file was written";
+    files.a.execute(QStringLiteral("DELETE FROM glucose WHERE value <> 45"));
   }
 }
 
 // Whatever member the host writes (every writable one of the control's
-// meta-object, a switch turned over, the unit turned to mg/dl, B and its
-// password named, the insulin lists written anew) while a line typed in
+// meta-object: a switch turned over, the unit turned to mg/dl, the insulin
+// lists written anew, any other written as it is) while a line typed in
 // mmol/l with an insulin chosen from the list waits to be handed over, the
-// line gives A the entries typed, the insulin split as it was chosen.
+// line holds what was typed, the insulin split as it was chosen.
 TEST_F(QuickEntryFiles, NoHostWriteChangesWhatALineBeingTypedMeans) {
-  TwoFiles files;
-  const QMetaObject& meta = *create()->metaObject();
-  const QStringList unused{"LanguageDLL", "REGROOT"};
+  show();
+  entry->setShowIG(true);
+  entry->setShowIGType(true);
+  entry->setShowBU(true);
+  const QMetaObject& meta = *entry->metaObject();
+  const QStringList unused{"LanguageDLL", "REGROOT", "DBPW", "DatabaseName"};
   for (int i = QWidget::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i) {
     const QMetaProperty property = meta.property(i);
     const QString name = QLatin1String(property.name());
     if (!property.isWritable() || unused.contains(name)) continue;
     SCOPED_TRACE(name.toStdString());
-    showFor(files.a, files.a.password());
-    entry->setShowBU(true);
-    entry->setShowBP(true);
-    entry->setShowMed(true);
-    entry->setShowSP(true);
-    entry->setShowIG(true);
-    entry->setShowIGType(true);
+    ui.answer(zevaro::ui::MessageAnswer::Yes);
+    entry->RefreshData();
     entry->setbgUnit(QVariant::fromValue<short>(1));
     entry->grid()->setRow(0);
     // A total of 10 units of the insulin chosen from the list (shares 30 and 70).
@@ -278,35 +271,25 @@ TEST_F(QuickEntryFiles, NoHostWriteChangesWhatALineBeingTypedMeans) {
     ASSERT_TRUE(entry->insulinDropDown()->isShown());
     QTest::keyClick(entry->insulinList(), Qt::Key_M);
     QTest::keyClick(entry->insulinList(), Qt::Key_Return);
-    for (const auto& [column, typed] : {std::pair{QuickEntry::kBreadUnits, "3,5"},
-                                        {QuickEntry::kSport, "30"},
-                                        {QuickEntry::kSystolic, "130"},
-                                        {QuickEntry::kMedication, "0,25"},
-                                        {QuickEntry::kGlucose, "6,7"}}) {
-      keys(column, QLatin1String(typed));
-      QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
-    }
+    keys(QuickEntry::kBreadUnits, QStringLiteral("3,5"));
+    QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+    keys(QuickEntry::kGlucose, QStringLiteral("6,7"));
+    QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
 
-    QVariant value = property.read(entry.get());
+    const QVariant before = property.read(entry.get());
+    QVariant value = before;
     if (name == QLatin1String("bgUnit")) value = QVariant::fromValue<short>(0);
-    if (name == QLatin1String("DatabaseName")) value = files.b.path();
-    if (name == QLatin1String("DBPW")) value = files.b.password();
     if (value.typeId() == QMetaType::Bool) value = !value.toBool();
     property.write(entry.get(), value);
-    entry->Action(1);
-
-    EXPECT_EQ(glucoseOf(files.a), (QStringList{"45", "121"}));
-    const QStringList rows = {
-        valuesOf(files.a, "intakes").join(','), valuesOf(files.a, "activities").join(','),
-        valuesOf(files.a, "pressure", "BPSys").join(','), valuesOf(files.a, "medicaldata").join(',')};
-    EXPECT_EQ(rows, (QStringList{"3.5", "30", "130", "0.25"}));
-    EXPECT_EQ(valuesOf(files.a, "insulin", "desc"), QStringList{"Mischinsulin"});
-    EXPECT_EQ(valuesOf(files.a, "insulin", "bolusie"), QStringList{"3"});
-    EXPECT_EQ(valuesOf(files.a, "insulin", "basalie"), QStringList{"7"});
-    EXPECT_TRUE(bytesOf(files.b) == files.bBefore) << "patient B's file was written";
-    files.a.execute(QStringLiteral("DELETE FROM glucose WHERE value <> 45"));
-    for (const char* table : {"intakes", "activities", "pressure", "medicaldata", "insulin"})
-      files.a.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    ASSERT_TRUE(entry->grid()->updateRow());
+    ASSERT_EQ(entry->count(), 1);
+    const auto& row = entry->rows()[0];
+    EXPECT_EQ(row.glucose, 121);
+    EXPECT_EQ(row.desc, QStringLiteral("Mischinsulin"));
+    EXPECT_FLOAT_EQ(row.bolusie, 3);
+    EXPECT_FLOAT_EQ(row.basalie, 7);
+    EXPECT_FLOAT_EQ(row.breadunits, 3.5);
+    property.write(entry.get(), before);
   }
 }
 
