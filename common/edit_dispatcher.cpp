@@ -214,11 +214,15 @@ QString editDialogName(qint16 kind) {
 bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId, OleDate dateFrom,
                OleDate dateUntil, OleDate timeFrom, OleDate timeUntil, qint16 currentField, qint16 lastKey,
                bool addNew, bool locked, const QString& databaseName, const QString& password) {
-  library().bEditCancelled = false;
   const auto target = editTarget(kind, templateId, recordId, dateFrom, dateUntil, timeFrom, timeUntil);
   QObject* dialog = target ? editDialog(QLatin1String(target->dialog)) : nullptr;
   // Without a dialog nothing was edited: the caller is not refreshed.
   if (dialog == nullptr) return false;
+  // Each dialog exists once. While it is shown (a host's call in an event
+  // that runs meanwhile) it is not bound to another entry: the user's entry
+  // and what its store writes stay the one it was opened for.
+  if (auto* shown = qobject_cast<QWidget*>(dialog); shown != nullptr && shown->isVisible()) return false;
+  library().bEditCancelled = false;
 
   if (kind == kEntryGlucose || kind == kEntryGlucoseAlias) {
     if (const auto unit = automation::getByName(caller, QStringLiteral("bgUnit")))

@@ -168,7 +168,7 @@ void MealEditDialog::setTotalFooter(int column) {
     grid->setColumnFooterText(column, QString());
     return;
   }
-  const MealItems::Total total = items.columnTotal(column, database::udtPatientSettings());
+  const MealItems::Total total = items.columnTotal(column, patientSettings_);
   setFooter(column, total.text, total.exceeded ? QColor(kRed) : QColor(Qt::black));
 }
 
@@ -342,6 +342,7 @@ void MealEditDialog::formLoad() {
 void MealEditDialog::loadRecord() {
   const QString path = Data1->DatabaseName();
   database::db_GetSettings(path, 0, database::udtPatientSettings());
+  patientSettings_ = database::udtPatientSettings();
   items.nItems = 0;
   reopenBinding();
   items.Items.assign(1, NutrientRow());

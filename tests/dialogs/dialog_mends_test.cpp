@@ -3,12 +3,15 @@
 // opening, stored codes the lists do not offer, meal items and passwords.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QTime>
 #include <QTimer>
 
 #include "common/edit_dispatcher.h"
 #include "common/form_controls.h"
 #include "dialog_fixture.h"
 #include "dialogs/register_dialogs.h"
+#include "platform/automation/ole_conversions.h"
 #include "platform/grid/unbound_grid.h"
 
 // Texts in failure messages as text.
@@ -95,6 +98,37 @@ TEST_F(DialogMends, AWriteTheFileRefusesKeepsTheDialogOpenAndReportsNoChange) {
   EXPECT_FALSE(outcome.changed);
   EXPECT_EQ(messages(), QStringList{"Die Daten können nicht gespeichert werden."});
   EXPECT_EQ(count("glucose"), 0);
+}
+
+// Each dialog exists once. A host that, in an event running while the dialog
+// is shown, asks for it for an entry of another file is refused: the dialog
+// stays on its entry and stores into it, and the other file is not touched.
+TEST_F(DialogMends, ADialogShownIsNotTakenForAnotherEntry) {
+  db.glucose("3/7/2004", "08:00", 100);
+  const auto id = qint32(db.lastId());
+  PatientDb other(QStringLiteral("other-pw"));
+  other.glucose("3/7/2004", "09:00", 200);
+  QFile otherFile(other.path());
+  ASSERT_TRUE(otherFile.open(QIODevice::ReadOnly));
+  const QByteArray otherBefore = otherFile.readAll();
+  otherFile.close();
+  Caller host;
+  host.DatabaseName = other.path();
+  const Outcome outcome = open(opening(kEntryGlucose, id), [&](QDialog& dialog) {
+    const double day = PatientDb::date(QStringLiteral("3/7/2004"));
+    EXPECT_FALSE(zevaro::common::EditEntry(&host, kEntryGlucose, 0, qint32(other.lastId()), day, day, 0,
+                                           zevaro::automation::toOleTime(QTime(23, 59)), 0, 0, false, false,
+                                           other.path(), other.password()));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(child<QLineEdit>(dialog, "txtValue")->text(), "100");
+    type(child<QLineEdit>(dialog, "txtValue"), "110");
+    clickOk(dialog);
+  });
+  EXPECT_TRUE(outcome.changed);
+  EXPECT_EQ(value(QStringLiteral("SELECT * FROM glucose WHERE ID=%1").arg(id), "value").toInt(), 110);
+  EXPECT_EQ(host.refreshes, 0);
+  ASSERT_TRUE(otherFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(otherFile.readAll(), otherBefore);
 }
 
 TEST_F(DialogMends, AMealTheFileRefusesLosesNothing) {
