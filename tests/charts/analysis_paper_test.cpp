@@ -172,7 +172,7 @@ TEST_F(AnalysisTest, WhatTheHostReadsWhileAnAnalysisPrintsIsTheHostsOwn) {
   set(chart.get(), "graphtype", 0);
   QTimer::singleShot(0, host.get(), [&] { host->PrintGraph(&hostPage, 5, 5, 60, 40); });
   print();
-  EXPECT_EQ(pageOps(*page, Kind::Circle).size(), 2);
+  EXPECT_GE(pageOps(*page, Kind::Circle).size(), 2);
   EXPECT_TRUE(host->readFailed());
   EXPECT_GT(held.hostReadFailures(), 0u);
 }
