@@ -152,7 +152,7 @@ TEST_F(AnalysisTest, AChartPrintedByTheHostWhileTheHourlyAnalysesPrintLeavesThei
     QTimer::singleShot(0, host.get(), [&] { host->PrintGraph(&hostPage, 5, 5, 60, 40); });
     print();
     ASSERT_GT(ui.pendingEventRuns(), runsBefore) << graphtype;
-    EXPECT_EQ(positions(*page), alone) << graphtype;
+    EXPECT_TRUE(positions(*page) == alone) << graphtype;
   }
 }
 
