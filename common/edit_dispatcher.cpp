@@ -233,9 +233,12 @@ bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId,
   const QString file = databaseName.isEmpty() ? callerText(caller, "DatabaseName") : databaseName;
   bool cancelled = true;
   {
-    // The dialog opens the file with its own password; the caller's refresh
-    // below reads the file named now, with the library's password again.
-    const database::PasswordOfFile filePassword(database::EntryFile(file, password));
+    // While the dialog is shown the entry's file opens with its own password
+    // (that of the moment when none is given), whatever password the host
+    // names meanwhile; other files open with the host's. The caller's
+    // refresh below reads the file named now, with the library's password.
+    const database::HeldFile held(password.isEmpty() ? database::EntryFile::named(file)
+                                                     : database::EntryFile(file, password));
     bindDialog(dialog, caller, databaseName);
     handOverContext(dialog, templateId, recordId, dateFrom, currentField, lastKey, addNew);
     applyLockAndCaption(dialog, locked, kindText);

@@ -21,6 +21,7 @@
 #include "common/registry_access.h"
 #include "common/text_routines.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/day_info.h"
 #include "database/meal_writer.h"
 #include "database/patient_settings.h"
@@ -117,8 +118,9 @@ MealEditDialog::MealEditDialog(QWidget* parent)
   Data2 = new jet::DataBinding(this);
   Data2->setObjectName(QStringLiteral("Data2"));
   Data2->setRecordSource(QStringLiteral("detailed_intakes"));
-  Data2->setPasswordRule(
-      [](const QString&) { return database::passwordForOpen(common::library().sDBPassword); });
+  Data2->setPasswordRule([this](const QString&) {
+    return database::passwordForOpen(database::passwordToOpen(Data2->DatabaseName()));
+  });
 
   mnu1 = new QMenu(this);
   mnu1->setObjectName(QStringLiteral("mnu1"));
@@ -283,7 +285,7 @@ void MealEditDialog::InitGrid() {
 }
 
 void MealEditDialog::RefreshData() {
-  Data2->setConnect(QStringLiteral(";PWD=") + common::library().sDBPassword);
+  Data2->setConnect(QStringLiteral(";PWD=") + database::passwordToOpen(Data1->DatabaseName()));
   Data2->setDatabaseName(Data1->DatabaseName());
   Data2->setRecordSource(QStringLiteral("SELECT * from ") + itemTable() + QStringLiteral(" WHERE lID=") +
                          QString::number(id));
