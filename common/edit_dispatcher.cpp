@@ -214,11 +214,15 @@ QString editDialogName(qint16 kind) {
 bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId, OleDate dateFrom,
                OleDate dateUntil, OleDate timeFrom, OleDate timeUntil, qint16 currentField, qint16 lastKey,
                bool addNew, bool locked, const QString& databaseName, const QString& password) {
-  library().bEditCancelled = false;
   const auto target = editTarget(kind, templateId, recordId, dateFrom, dateUntil, timeFrom, timeUntil);
   QObject* dialog = target ? editDialog(QLatin1String(target->dialog)) : nullptr;
   // Without a dialog nothing was edited: the caller is not refreshed.
   if (dialog == nullptr) return false;
+  // Each dialog exists once. While it is shown (a host's call in an event
+  // that runs meanwhile) it is not bound to another entry: the user's entry
+  // and what its store writes stay the one it was opened for.
+  if (auto* shown = qobject_cast<QWidget*>(dialog); shown != nullptr && shown->isVisible()) return false;
+  library().bEditCancelled = false;
 
   if (kind == kEntryGlucose || kind == kEntryGlucoseAlias) {
     if (const auto unit = automation::getByName(caller, QStringLiteral("bgUnit")))
@@ -229,9 +233,12 @@ bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId,
   const QString file = databaseName.isEmpty() ? callerText(caller, "DatabaseName") : databaseName;
   bool cancelled = true;
   {
-    // The dialog opens the file with its own password; the caller's refresh
-    // below reads the file named now, with the library's password again.
-    const database::PasswordOfFile filePassword(database::EntryFile(file, password));
+    // While the dialog is shown the entry's file opens with its own password
+    // (that of the moment when none is given), whatever password the host
+    // names meanwhile; other files open with the host's. The caller's
+    // refresh below reads the file named now, with the library's password.
+    const database::HeldFile held(password.isEmpty() ? database::EntryFile::named(file)
+                                                     : database::EntryFile(file, password));
     bindDialog(dialog, caller, databaseName);
     handOverContext(dialog, templateId, recordId, dateFrom, currentField, lastKey, addNew);
     applyLockAndCaption(dialog, locked, kindText);

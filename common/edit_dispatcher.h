@@ -62,10 +62,12 @@ QString editDialogName(qint16 kind);
 // DatabaseName, UserEventList and bgUnit and, when the dialog was closed
 // without cancel, calls its RefreshData. Returns true when the entry may have
 // changed (the dialog was closed without cancel), false when the user
-// cancelled or the kind has no dialog. A caller whose rows came from another
-// file than the one it names now (a grid the host switched before reloading)
-// gives that file as `databaseName`, so that the dialog edits the entry shown,
-// and with it the `password` that file was read with (empty: the library's).
+// cancelled, the kind has no dialog or its dialog is already shown (for
+// another entry, in an event that runs while it is open). A caller whose rows
+// came from another file than the one it names now (a grid the host switched
+// before reloading) gives that file as `databaseName`, so that the dialog
+// edits the entry shown, and with it the `password` that file was read with
+// (empty: the library's).
 bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId, automation::OleDate dateFrom,
                automation::OleDate dateUntil, automation::OleDate timeFrom, automation::OleDate timeUntil,
                qint16 currentField, qint16 lastKey, bool addNew, bool locked,

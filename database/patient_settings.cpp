@@ -113,6 +113,10 @@ PatientSettings& udtPatientSettings() {
   return shared;
 }
 
+bool sharedSettingsMayStandFor(const QString& path) {
+  return sharedRecordSource().isNull() || sharedRecordSource() == sourceKey(path);
+}
+
 bool db_GetSettings(const QString& DatabaseName, qint32 PatientID, PatientSettings& settings) {
   common::enterProcedure("sql!db_GetSettings");
   if (&settings == &udtPatientSettings()) {

@@ -36,6 +36,10 @@ struct PatientSettings {
 // statistics and the laboratory definitions read it).
 PatientSettings& udtPatientSettings();
 
+// Whether the shared record may stand for the file at `path`: it was last
+// filled from that file, or from none (it holds only what a host wrote).
+bool sharedSettingsMayStandFor(const QString& path);
+
 // Reads the patient's settings row into settings; fields the read does not set
 // keep their values. When settings is the shared record and the database
 // differs from the one it was last filled from, it is cleared first so that one

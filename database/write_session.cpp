@@ -283,6 +283,12 @@ bool ReplaceTransaction::commit() {
   return session_->finish();
 }
 
+void ReplaceTransaction::rollback() {
+  if (done_) return;
+  session_->fail();
+  commit();
+}
+
 bool ReplaceTransaction::failed() const {
   return session_->failed();
 }

@@ -115,6 +115,8 @@ class ReplaceTransaction {
   // Commits when no joined operation failed, else rolls back; true when the
   // writes are kept.
   bool commit();
+  // Ends the transaction without keeping its writes.
+  void rollback();
   bool failed() const;
 
  private:

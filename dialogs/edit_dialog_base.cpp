@@ -17,6 +17,7 @@
 #include "common/localized_forms.h"
 #include "common/text_routines.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/writer_support.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
@@ -109,10 +110,11 @@ EditDialogBase::EditDialogBase(int widthTwips, int heightTwips, int captionNumbe
   Data1 = new jet::DataBinding(this);
   Data1->setObjectName(QStringLiteral("Data1"));
   Data1->setConnect(QStringLiteral("Access"));
-  // The password of the library as it is, not as the Connect text gives it
-  // back: a password holding ";" or quotes opens the file as db_init does.
-  Data1->setPasswordRule(
-      [](const QString&) { return database::passwordForOpen(common::library().sDBPassword); });
+  // The password the library opens the bound file with, not as the Connect text
+  // gives it back: a password holding ";" or quotes opens the file as db_init does.
+  Data1->setPasswordRule([this](const QString&) {
+    return database::passwordForOpen(database::passwordToOpen(Data1->DatabaseName()));
+  });
 }
 
 EditDialogBase::~EditDialogBase() = default;

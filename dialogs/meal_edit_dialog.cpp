@@ -21,6 +21,7 @@
 #include "common/registry_access.h"
 #include "common/text_routines.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/day_info.h"
 #include "database/meal_writer.h"
 #include "database/patient_settings.h"
@@ -117,8 +118,9 @@ MealEditDialog::MealEditDialog(QWidget* parent)
   Data2 = new jet::DataBinding(this);
   Data2->setObjectName(QStringLiteral("Data2"));
   Data2->setRecordSource(QStringLiteral("detailed_intakes"));
-  Data2->setPasswordRule(
-      [](const QString&) { return database::passwordForOpen(common::library().sDBPassword); });
+  Data2->setPasswordRule([this](const QString&) {
+    return database::passwordForOpen(database::passwordToOpen(Data2->DatabaseName()));
+  });
 
   mnu1 = new QMenu(this);
   mnu1->setObjectName(QStringLiteral("mnu1"));
@@ -168,7 +170,7 @@ void MealEditDialog::setTotalFooter(int column) {
     grid->setColumnFooterText(column, QString());
     return;
   }
-  const MealItems::Total total = items.columnTotal(column, database::udtPatientSettings());
+  const MealItems::Total total = items.columnTotal(column, patientSettings_);
   setFooter(column, total.text, total.exceeded ? QColor(kRed) : QColor(Qt::black));
 }
 
@@ -283,7 +285,7 @@ void MealEditDialog::InitGrid() {
 }
 
 void MealEditDialog::RefreshData() {
-  Data2->setConnect(QStringLiteral(";PWD=") + common::library().sDBPassword);
+  Data2->setConnect(QStringLiteral(";PWD=") + database::passwordToOpen(Data1->DatabaseName()));
   Data2->setDatabaseName(Data1->DatabaseName());
   Data2->setRecordSource(QStringLiteral("SELECT * from ") + itemTable() + QStringLiteral(" WHERE lID=") +
                          QString::number(id));
@@ -342,6 +344,7 @@ void MealEditDialog::formLoad() {
 void MealEditDialog::loadRecord() {
   const QString path = Data1->DatabaseName();
   database::db_GetSettings(path, 0, database::udtPatientSettings());
+  patientSettings_ = database::udtPatientSettings();
   items.nItems = 0;
   reopenBinding();
   items.Items.assign(1, NutrientRow());

@@ -87,6 +87,11 @@ class MealEditDialog : public TemplateEditDialog, public grid::UnboundRowSource 
   // Whether the meal's own items were read whole: a store replaces every
   // item of the meal, so a meal read short is not stored.
   bool itemsRead_ = true;
+  // The daily maxima of the meal's patient, read when the meal is loaded.
+  // The footers compare against these: the library's shared settings record
+  // is refilled by any control that reads another file while the dialog is
+  // shown.
+  database::PatientSettings patientSettings_;
 };
 
 }  // namespace zevaro::dialogs

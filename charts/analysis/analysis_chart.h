@@ -431,6 +431,12 @@ class AnalyzingChart : public ChartControl {
   // text is empty or the query does not open, the latter noted as a failed
   // read of the drawing.
   jet::Recordset* drawingRows(const QString& sql) const;
+  // Lets the host's pending events run while an hourly analysis prints. They
+  // are the host's turn: what the host opens then takes the passwords it
+  // names, not those of a file a report run holds; and the record of the
+  // printed frame that tx and ty map through is this chart's again afterwards,
+  // whatever the host drew or printed meanwhile.
+  static void letHostEventsRun();
   // The hourly glucose statistics of the period with a value condition; with
   // `andLimit` the readings must also meet that limit condition.
   database::HourlyStats glucoseHours(const QString& criteria, const QString& andLimit,

@@ -9,10 +9,12 @@
 #include "database/connection.h"
 #include "database/entry_file.h"
 #include "database/sql_diary.h"
+#include "drawing/grid_params.h"
 #include "drawing/screen_grid.h"
 #include "drawing/text_routines.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/ui/ui_service.h"
 
 namespace zevaro::charts {
 
@@ -41,6 +43,15 @@ jet::Recordset* AnalyzingChart::drawingRows(const QString& sql) const {
   jet::Recordset* rows = analysis::openRows(sql);
   if (!rows && !sql.isEmpty()) noteReadFailed();
   return rows;
+}
+
+void AnalyzingChart::letHostEventsRun() {
+  const drawing::GridParams printing = drawing::CurrentGridParams();
+  {
+    const database::HostTurn host;
+    ui::ui().processPendingEvents();
+  }
+  drawing::CurrentGridParams() = printing;
 }
 
 std::optional<qint16> AnalyzingChart::patient() const {

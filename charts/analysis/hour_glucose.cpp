@@ -20,7 +20,6 @@
 #include "platform/canvas/ole_color.h"
 #include "platform/jet/recordset.h"
 #include "platform/printer/printer.h"
-#include "platform/ui/ui_service.h"
 
 namespace zevaro::charts {
 
@@ -288,7 +287,7 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
   std::vector<Reading> readings;
   if (jet::Recordset* rows = drawingRows(readingsQuery(smode))) readings = readReadings(*rows, datefrom_);
   nDays_ = periodDayCount(datefrom_, DateUntil_);
-  const auto pump = [] { ui::ui().processPendingEvents(); };
+  const auto pump = [] { letHostEventsRun(); };
 
   const bool anyLine = ShowGlucoseAVGLine_ || ShowGlucoseMinLine_ || ShowGlucoseMaxLine_;
   std::vector<HourRow> hours;

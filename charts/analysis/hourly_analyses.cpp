@@ -14,7 +14,6 @@
 #include "drawing/text_routines.h"
 #include "platform/canvas/canvas.h"
 #include "platform/printer/printer.h"
-#include "platform/ui/ui_service.h"
 
 namespace zevaro::charts {
 
@@ -45,10 +44,6 @@ void shareBar(canvas::Canvas& pic, double x, double width, double share, quint32
   pic.Line(x, 0, x + width, share, color, canvas::LineShape::FilledBox);
   pic.Line(x, share, x + width, share, kWhite);
   pic.Line(x + width, 0, x + width, share, kSilver);
-}
-
-void pumpEvents() {
-  ui::ui().processPendingEvents();
 }
 
 }  // namespace
@@ -286,7 +281,7 @@ void AnalyzingChart::PrintHourGlucoseHiLoAvg(printer::Printer& vsp, const QStrin
         vsp.DrawLine(tx(x + 0.5 * w), ty(average), tx(x + 1.5 * w), ty(next));
       }
     }
-    pumpEvents();
+    letHostEventsRun();
   }
 }
 
@@ -309,7 +304,7 @@ void AnalyzingChart::PrintHourGlucosePercent(printer::Printer& vsp, const QStrin
       vsp.setBrushColor(quint32(getBGColor(HourlyStats_.iHourAvg[h])));
       vsp.DrawRectangle(tx(x1), ty(0), tx(x1 + 0.5 * w), ty(p));
     }
-    pumpEvents();
+    letHostEventsRun();
   }
 }
 
@@ -343,7 +338,7 @@ void AnalyzingChart::PrintHourGlucoseTherapyPercent(printer::Printer& vsp, const
         vsp.DrawRectangle(tx(x1), ty(100 - high), tx(x1 + 0.5 * w), ty(100));
       }
     }
-    pumpEvents();
+    letHostEventsRun();
   }
 }
 
@@ -369,7 +364,7 @@ void AnalyzingChart::PrintHourGlucoseLimitPercent(printer::Printer& vsp, bool hy
       const double x = h * hw + 0.25 * hw;
       vsp.DrawRectangle(tx(x), ty(0), tx(x + 0.5 * hw), ty(p));
     }
-    pumpEvents();
+    letHostEventsRun();
   }
   if (hyper) vsp.setBrushStyle(1);
 }

@@ -30,6 +30,13 @@ void PressureChart::GetStats() {
   if (!patient) return;
   beginReads(DatabaseName_);
   using namespace database;
+  // The counts take the shared glucose limits (which the protocol's limits
+  // write) while they are this file's; once another file filled them, the
+  // chart reads its own file's, with the password it reads the readings with.
+  PatientSettings ownSettings;
+  const bool shared = sharedSettingsMayStandFor(DatabaseName_);
+  if (!shared) db_GetSettings(DatabaseName_, patient.value(), ownSettings);
+  const PatientSettings& settings = shared ? udtPatientSettings() : ownSettings;
   const auto firstRow = [&](const QString& criteria, const QString& column) -> std::optional<QVariant> {
     db_OpenRecordset(objDatabase(), objRecordset(),
                      SQL_GlucoseStats(patient.value(), datefrom_, DateUntil_, 0, kEndOfDay, criteria,
@@ -45,9 +52,8 @@ void PressureChart::GetStats() {
     return value;
   };
   if (db_init(objDBEngine(), objDatabase(), DatabaseName_, true) == 0) {
-    // The counts need the shared glucose limits; without them there is
-    // nothing to count against and the counts are not published.
-    const database::PatientSettings& settings = database::udtPatientSettings();
+    // Without limits there is nothing to count against and the counts are
+    // not published.
     const bool limits = settings.BGHypo > 0 && settings.BGHyper >= settings.BGHypo;
     const QString hypo = QString::number(settings.BGHypo);
     const QString hyper = QString::number(settings.BGHyper);

@@ -421,6 +421,7 @@ bool QuickEntry::storeRows() {
       storeKind(lines, rows_, &DiaryEntries::activities, therapy(database::db_SaveActivityRows)) &&
       storeKind(lines, rows_, &DiaryEntries::medication, therapy(database::db_SaveMedicationRows));
   if (!saved) {
+    transaction.rollback();  // before the warning lets the host's events run
     database::warnCannotStore();
     return false;
   }

@@ -1,6 +1,9 @@
 // The glucose analysis chart on a printed page, its period statistics and its
 // saved form.
+#include <QTimer>
+
 #include "analysis_fixture.h"
+#include "database/entry_file.h"
 #include "drawing/grid_params.h"
 #include "platform/automation/memory_property_bag.h"
 
@@ -112,6 +115,66 @@ TEST_F(AnalysisTest, PrintedAnalysesOnePerBranchAndNothingForTheOthers) {
     }
     EXPECT_EQ(page->BrushStyle(), 1);
   }
+}
+
+// The hourly analyses let the host's events run while they print. A host that
+// prints another chart in one of them (into a box of its own) changes nothing
+// on this chart's page.
+TEST_F(AnalysisTest, AChartPrintedByTheHostWhileTheHourlyAnalysesPrintLeavesTheirPageAsAlone) {
+  db.glucose("3/2/2004", "07:00", 40).glucose("3/2/2004", "07:30", 120).glucose("3/2/2004", "09:00", 250);
+  db.glucose("3/3/2004", "13:00", 190).glucose("3/4/2004", "22:00", 90);
+  set(chart.get(), "ShowBars", true);
+  set(chart.get(), "ShowGlucoseAVGLine", true);
+  const auto positions = [](const zevaro::printer::Printer& vsp) {
+    QStringList out;
+    for (int n = 0; n < vsp.pageCount(); ++n)
+      for (const PageOp& op : vsp.pageOps(n))
+        if (op.kind != Kind::Text)
+          out << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(int(op.kind))
+                     .arg(op.x1)
+                     .arg(op.y1)
+                     .arg(op.x2)
+                     .arg(op.y2);
+    return out;
+  };
+  auto host = chart_test::newControl<AnalyzingChart>(QStringLiteral("ZEVARO4OCX.bgAnalyzingChart"));
+  ASSERT_TRUE(host);
+  set(host.get(), "DatabaseName", db.path());
+  zevaro::printer::Printer hostPage;
+  hostPage.StartDoc();
+  for (short graphtype : {0, 1, 2, 3, 4, 5}) {
+    set(chart.get(), "graphtype", graphtype);
+    print();
+    const QStringList alone = positions(*page);
+    ASSERT_FALSE(alone.isEmpty()) << graphtype;
+    const int runsBefore = ui.pendingEventRuns();
+    QTimer::singleShot(0, host.get(), [&] { host->PrintGraph(&hostPage, 5, 5, 60, 40); });
+    print();
+    ASSERT_GT(ui.pendingEventRuns(), runsBefore) << graphtype;
+    EXPECT_TRUE(positions(*page) == alone) << graphtype;
+  }
+}
+
+// A report run holds its file while its hidden analysis chart prints. The
+// events the print lets run are the host's turn: the host's reads take the
+// password the host names, and a read of the host that fails is the host's,
+// not the run's.
+TEST_F(AnalysisTest, WhatTheHostReadsWhileAnAnalysisPrintsIsTheHostsOwn) {
+  db.glucose("3/2/2004", "07:00", 40).glucose("3/2/2004", "09:00", 250);
+  const zevaro::database::HeldFile held(zevaro::database::EntryFile(db.path(), db.password()));
+  zevaro::common::library().sDBPassword = QStringLiteral("not-the-password");
+  auto host = chart_test::newControl<AnalyzingChart>(QStringLiteral("ZEVARO4OCX.bgAnalyzingChart"));
+  ASSERT_TRUE(host);
+  set(host.get(), "DatabaseName", db.path());
+  zevaro::printer::Printer hostPage;
+  hostPage.StartDoc();
+  set(chart.get(), "graphtype", 0);
+  QTimer::singleShot(0, host.get(), [&] { host->PrintGraph(&hostPage, 5, 5, 60, 40); });
+  print();
+  EXPECT_GE(pageOps(*page, Kind::Circle).size(), 2);
+  EXPECT_TRUE(host->readFailed());
+  EXPECT_GT(held.hostReadFailures(), 0u);
 }
 
 TEST_F(AnalysisTest, PeriodStatisticsCountByTheLimitsAndAFailedQueryPublishesNoEarlierFigures) {

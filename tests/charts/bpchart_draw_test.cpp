@@ -460,5 +460,33 @@ TEST_F(BpChartTest, StatisticsOfAFailedReadShowNoEarlierFigures) {
   zevaro::database::udtPatientSettings().BGHyper = 0;
 }
 
+// The counts take the limits of the chart's own file: the shared settings
+// filled from another patient's file (another password, the same entry ids)
+// do not count, the limits a host writes over its own file's settings do.
+TEST_F(BpChartTest, StatisticsCountAgainstTheLimitsOfTheChartsOwnFile) {
+  db.glucose("3/2/2004", "08:00", 60).glucose("3/3/2004", "12:00", 120).glucose("3/4/2004", "12:00", 200);
+  db.row("patdat_setup", {{"pat_id", 1}, {"BGHypo", 70}, {"BGHyper", 180}});
+  PatientDb other(QStringLiteral("other-pw"));
+  other.glucose("3/2/2004", "08:00", 60);
+  other.row("patdat_setup", {{"pat_id", 1}, {"BGHypo", 130}, {"BGHyper", 150}});
+  zevaro::database::PatientSettings& shared = zevaro::database::udtPatientSettings();
+  const auto counts = [&] {
+    chart->GetStats();
+    return std::vector<int>{get(chart.get(), "nBGHypo").toInt(), get(chart.get(), "nBGTarget").toInt(),
+                            get(chart.get(), "nBGHyper").toInt()};
+  };
+
+  zevaro::common::library().sDBPassword = other.password();
+  ASSERT_TRUE(zevaro::database::db_GetSettings(other.path(), 0, shared));  // as another control does
+  zevaro::common::library().sDBPassword = db.password();
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(shared.BGHypo, 130) << "the chart leaves the shared settings alone";
+
+  ASSERT_TRUE(zevaro::database::db_GetSettings(db.path(), 0, shared));
+  shared.BGHypo = 130;  // as the protocol's bgHypo writes it
+  EXPECT_EQ(counts(), (std::vector<int>{2, 0, 1}));
+  shared = {};
+}
+
 }  // namespace
 }  // namespace bpchart_test

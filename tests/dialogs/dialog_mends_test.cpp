@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QTime>
 #include <QTimer>
 
 #include "common/edit_dispatcher.h"
 #include "common/form_controls.h"
+#include "database/reader_session.h"
 #include "dialog_fixture.h"
 #include "dialogs/register_dialogs.h"
+#include "platform/automation/ole_conversions.h"
 #include "platform/grid/unbound_grid.h"
 
 // Texts in failure messages as text.
@@ -96,6 +99,85 @@ TEST_F(DialogMends, AWriteTheFileRefusesKeepsTheDialogOpenAndReportsNoChange) {
   EXPECT_FALSE(outcome.changed);
   EXPECT_EQ(messages(), QStringList{"Die Daten können nicht gespeichert werden."});
   EXPECT_EQ(count("glucose"), 0);
+}
+
+// Each dialog exists once. A host that, in an event running while the dialog
+// is shown, asks for it for an entry of another file is refused: the dialog
+// stays on its entry and stores into it, and the other file is not touched.
+TEST_F(DialogMends, ADialogShownIsNotTakenForAnotherEntry) {
+  db.glucose("3/7/2004", "08:00", 100);
+  const auto id = qint32(db.lastId());
+  PatientDb other(QStringLiteral("other-pw"));
+  other.glucose("3/7/2004", "09:00", 200);
+  QFile otherFile(other.path());
+  ASSERT_TRUE(otherFile.open(QIODevice::ReadOnly));
+  const QByteArray otherBefore = otherFile.readAll();
+  otherFile.close();
+  Caller host;
+  host.DatabaseName = other.path();
+  const Outcome outcome = open(opening(kEntryGlucose, id), [&](QDialog& dialog) {
+    const double day = PatientDb::date(QStringLiteral("3/7/2004"));
+    EXPECT_FALSE(zevaro::common::EditEntry(&host, kEntryGlucose, 0, qint32(other.lastId()), day, day, 0,
+                                           zevaro::automation::toOleTime(QTime(23, 59)), 0, 0, false, false,
+                                           other.path(), other.password()));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(child<QLineEdit>(dialog, "txtValue")->text(), "100");
+    type(child<QLineEdit>(dialog, "txtValue"), "110");
+    clickOk(dialog);
+  });
+  EXPECT_TRUE(outcome.changed);
+  EXPECT_EQ(value(QStringLiteral("SELECT * FROM glucose WHERE ID=%1").arg(id), "value").toInt(), 110);
+  EXPECT_EQ(host.refreshes, 0);
+  ASSERT_TRUE(otherFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(otherFile.readAll(), otherBefore);
+}
+
+// While a dialog is shown for an entry of one file (its own password), the
+// host names another file with its password: the host's reads of that file
+// open, and the dialog stores into its entry's file, whatever password the
+// host writes meanwhile; that password stays the library's afterwards.
+TEST_F(DialogMends, TheEntrysFileKeepsItsPasswordWhileTheDialogIsShown) {
+  db.glucose("3/7/2004", "08:00", 100);
+  const auto glucoseId = qint32(db.lastId());
+  db.meal("3/7/2004", "12:00", 3, "Mittag").mealItem("Brot", 2, 20);
+  const auto mealId = qint32(db.lastId());
+  PatientDb other(QStringLiteral("other-pw"));
+  other.glucose("3/7/2004", "08:00", 200);
+  const double day = PatientDb::date(QStringLiteral("3/7/2004"));
+  const auto edit = [&](qint16 kind, qint32 id, const std::function<void(QDialog&)>& change) {
+    library().sDBPassword = other.password();  // the host shows the other file
+    bool hostRead = false;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(zevaro::common::editDialog(zevaro::common::editDialogName(kind)));
+      ASSERT_TRUE(dialog != nullptr && dialog->isVisible());
+      zevaro::database::ReaderSession read(other.path(), true);
+      hostRead = read.open(QStringLiteral("SELECT * FROM glucose")).isOpen();
+      library().sDBPassword = QStringLiteral("third-pw");
+      change(*dialog);
+      clickOk(*dialog);
+      stayedOpen = dialog->isVisible();
+      if (stayedOpen) dialog->reject();
+    });
+    const bool changed = zevaro::common::EditEntry(&caller, kind, 0, id, day, day, 0,
+                                                   zevaro::automation::toOleTime(QTime(23, 59)), 0, 0, false,
+                                                   false, db.path(), db.password());
+    EXPECT_TRUE(hostRead);
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(library().sDBPassword, QStringLiteral("third-pw"));
+    library().sDBPassword = db.password();
+  };
+  edit(kEntryGlucose, glucoseId, [&](QDialog& dialog) { type(child<QLineEdit>(dialog, "txtValue"), "110"); });
+  EXPECT_EQ(value(QStringLiteral("SELECT * FROM glucose WHERE ID=%1").arg(glucoseId), "value").toInt(), 110);
+  edit(kEntryMeal, mealId, [&](QDialog& dialog) {
+    auto* grid = dialog.findChild<zevaro::grid::UnboundGrid*>("grid");
+    grid->setRow(0);
+    grid->setCol(0);
+    grid->setCellText(0, "Birne");
+    grid->updateRow();
+  });
+  EXPECT_EQ(value(QStringLiteral("SELECT * FROM detailed_intakes"), "desc").toString(), "Birne");
 }
 
 TEST_F(DialogMends, AMealTheFileRefusesLosesNothing) {

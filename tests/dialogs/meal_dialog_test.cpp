@@ -232,6 +232,30 @@ TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
   }
 }
 
+// While the dialog is shown the host's other controls go on reading: one that
+// reads another patient's settings (the nutrition analysis, a report) refills
+// the library's shared settings record. The footers keep the maxima of the
+// meal's own patient.
+TEST_F(MealDialog, FootersKeepTheMaximaOfTheMealsPatientWhateverIsReadMeanwhile) {
+  db.meal("3/7/2004", "12:00", 8, "Mittag").mealItem("Brot", 8);
+  const auto id = qint32(db.lastId());
+  db.row("patdat_setup", {{"BUPerDayMax", 7.5}});
+  zevaro::testing::PatientDb other(QStringLiteral("other-pw"));
+  other.row("patdat_setup", {{"BUPerDayMax", 100}});
+  open(meal(id), [&](QDialog& dialog) {
+    EXPECT_EQ(footerColour(dialog, 1), QColor(255, 0, 0));
+    {
+      const QString own = library().sDBPassword;
+      library().sDBPassword = other.password();
+      ASSERT_TRUE(zevaro::database::db_GetSettings(other.path(), 0, zevaro::database::udtPatientSettings()));
+      library().sDBPassword = own;
+    }
+    cell(dialog, 0, 1, "9");
+    EXPECT_EQ(footer(dialog, 1), "9");
+    EXPECT_EQ(footerColour(dialog, 1), QColor(255, 0, 0));
+  });
+}
+
 // A day whose other meals cannot be read, or a meal whose own items cannot:
 // the footers say so and show no day total (it would be too small). A meal
 // read short is not stored: the store replaces all of its items and would

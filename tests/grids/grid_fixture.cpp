@@ -18,7 +18,8 @@ void DialogStandIn::Edit() {
                    .arg(bIsLocked)
                    .arg(iCurrentField));
   // The file and the password it is opened with while the dialog is shown.
-  files_->append(binding_->DatabaseName + QLatin1Char('|') + common::library().sDBPassword);
+  files_->append(binding_->DatabaseName + QLatin1Char('|') +
+                 database::passwordToOpen(binding_->DatabaseName));
   if (*cancel_) common::library().bEditCancelled = true;
 }
 

@@ -3,8 +3,10 @@
 // typing before a dialog, refused rows and cells, and every character typed.
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <optional>
 
 #include "database/reader_session.h"
+#include "database/write_session.h"
 #include "fixtures/damaged_table.h"
 #include "grid_fixture.h"
 #include "grids/bg_data_entry.h"
@@ -197,6 +199,29 @@ TEST_F(GlucoseSaves, ARowTheFileRefusesIsNamedAndNothingChanges) {
   EXPECT_TRUE(reason.startsWith("Zeile 3 (07.03.2004 ") && reason.contains("666 mg/dl"))
       << reason.toStdString();
   EXPECT_EQ(control.rows()[2].id, 0);  // no key of an entry that was not stored
+}
+
+// A write the host makes to the same file in its answer to the save's
+// progress is not taken into the save, to be undone when a later row is
+// refused: it fails and says so.
+TEST_F(GlucoseSaves, AWriteOfTheHostDuringASaveIsNotUndoneWithIt) {
+  control.RefreshData();
+  db.refuseInserts("glucose", "NEW.value = 666");
+  type(control, 0, 2, "130");
+  type(control, 2, 2, "666");
+  control.grid()->setRow(0);
+  std::optional<bool> reported;
+  QObject::connect(&control, &BGDataEntry::StatusChanged, &control, [&] {
+    if (reported) return;
+    database::DatabaseSession session(db.path(), database::DatabaseSession::Mode::Write);
+    reported = session.execute(QStringLiteral("INSERT INTO glucose (vdate, vtime, value, bloodtype) "
+                                              "VALUES (#3/9/2004#, #09:00#, 77, 0)")) &&
+               session.finish();
+  });
+  EXPECT_FALSE(control.Action(1));
+  ASSERT_TRUE(reported.has_value());
+  EXPECT_FALSE(*reported);
+  EXPECT_FALSE(stored("glucose").join(' ').contains("|77|"));
 }
 
 TEST_F(GlucoseSaves, CommentCellsTakeWhatTheColumnHolds) {

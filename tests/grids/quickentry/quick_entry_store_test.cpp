@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <functional>
+#include <utility>
 
+#include "database/write_session.h"
 #include "quick_entry_fixture.h"
 
 namespace quick_entry_test {
@@ -173,6 +176,33 @@ TEST_F(QuickEntryTest, AStoreTheFileRefusesKeepsEveryRowAndSaysSo) {
   entry->RefreshData();
   EXPECT_EQ(entry->count(), 0);
   EXPECT_EQ(everything(*this), before);
+}
+
+// The host writes to the same file while the warning of a refused store is
+// shown: its write is its own, kept as it was told.
+TEST_F(QuickEntryTest, AWriteOfTheHostWhileTheRefusalIsShownIsKept) {
+  struct HostWritesWhenAsked : zevaro::ui::ScriptedUiService {
+    std::function<void()> write;
+    zevaro::ui::MessageAnswer showMessage(const zevaro::ui::MessageBox& box) override {
+      if (write) std::exchange(write, nullptr)();
+      return ScriptedUiService::showMessage(box);
+    }
+  } host;
+  bool reported = false;
+  host.write = [&] {
+    zevaro::database::DatabaseSession session(db.path(), zevaro::database::DatabaseSession::Mode::Write);
+    reported = session.execute(QStringLiteral("INSERT INTO glucose (vdate, vtime, value, bloodtype) "
+                                              "VALUES (#3/9/2004#, #09:00#, 77, 0)")) &&
+               session.finish();
+  };
+  db.refuseInserts("insulin", "NEW.bolusie > 50");
+  show();
+  type(0, QuickEntry::kGlucose, "95");
+  type(0, QuickEntry::kBolus, "60");
+  entry->Action(1);
+  ASSERT_EQ(host.messages().size(), 1);
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(stored("glucose", {"value"}), QStringList{"77"});
 }
 
 TEST_F(QuickEntryTest, AStoreWithoutADatabaseSaysSoAndKeepsTheRows) {
