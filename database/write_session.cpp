@@ -93,6 +93,17 @@ DatabaseSession::DatabaseSession(const QString& path, Mode mode) : impl_(std::ma
     impl_->database.reset();
     return;
   }
+  if (mode == Mode::Write && impl_->database->connection().transactionDepth > 0) {
+    // Another operation's transaction is open on the file's connection (a
+    // host writing in its answer to a save's progress): this write would go
+    // into it and be kept or undone with it, whatever it was told. It is
+    // refused instead, as for a file locked by another writer.
+    openResult_ = jet::error::kLocked;
+    automation::errorState().set(openResult_, QStringLiteral("The file '%1' is locked.").arg(path));
+    impl_->database->Close();
+    impl_->database.reset();
+    return;
+  }
   if (mode == Mode::Write) {
     impl_->transaction = impl_->database->BeginTrans();
     if (!impl_->transaction) {
