@@ -8,6 +8,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/sqlite_connection.h"
 
 namespace zevaro::database {
 
