@@ -8,6 +8,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/sqlite_connection.h"
 
 namespace zevaro::database {
 
@@ -90,6 +91,17 @@ DatabaseSession::DatabaseSession(const QString& path, Mode mode) : impl_(std::ma
   openResult_ = db_init(impl_->engine, impl_->database, path, mode == Mode::Read, false);
   if (openResult_ != 0 || !impl_->database) {
     if (openResult_ == 0) openResult_ = automation::errorState().number();
+    impl_->database.reset();
+    return;
+  }
+  if (mode == Mode::Write && impl_->database->connection().transactionDepth > 0) {
+    // Another operation's transaction is open on the file's connection (a
+    // host writing in its answer to a save's progress): this write would go
+    // into it and be kept or undone with it, whatever it was told. It is
+    // refused instead, as for a file locked by another writer.
+    openResult_ = jet::error::kLocked;
+    automation::errorState().set(openResult_, QStringLiteral("The file '%1' is locked.").arg(path));
+    impl_->database->Close();
     impl_->database.reset();
     return;
   }

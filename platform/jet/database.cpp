@@ -35,15 +35,8 @@ bool Database::checkOpen() const {
 
 bool Database::checkWritable() const {
   if (!checkOpen()) return false;
-  if (readOnly_)
-    return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
-  // The file's connection is shared: a write while another database object's
-  // transaction is open on it would go into that transaction and be kept or
-  // undone with it, whatever this write was told. It is refused instead, as
-  // for a file locked by another writer.
-  if (connection_->transactionDepth > ownTransactions_)
-    return fail(error::kLocked, QStringLiteral("The file '%1' is locked.").arg(name_));
-  return true;
+  if (!readOnly_) return true;
+  return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
 }
 
 bool Database::run(const QString& sqliteText, qint64* changes) {
