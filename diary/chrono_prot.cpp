@@ -147,19 +147,31 @@ void ChronoProt::RefreshData() {
   const QString what = common::loadres(3101).value_or(QString());
   setStatusText(common::loadres(2003, {what}).value_or(QString()));
 
-  common::readCustomEventNames(DatabaseName_);
+  // The host's selection, or the one listed while the user acts on the rows.
+  const bool again = actingOnListed_ && !listedFrom_.empty();
+  const database::EntryFile file = again ? listedFrom_ : database::EntryFile::named(DatabaseName_);
+  const automation::OleDate from = again ? listedDateFrom_ : datefrom_;
+  const automation::OleDate until = again ? listedDateUntil_ : DateUntil_;
+  const automation::OleDate timeFrom = again ? listedTimeFrom_ : TimeFrom_;
+  const automation::OleDate timeUntil = again ? listedTimeUntil_ : TimeUntil_;
+  const database::PasswordOfFile password(file);
+  common::readCustomEventNames(file.path);
   const qint16 kindMask =
       common::SetBit(ShowGlucose_, ShowInsulin1_, ShowInsulin2_, ShowInsulinRapid_, ShowIntakes_,
                      ShowActivities_, ShowDoctor_, ShowPressure_, ShowMedicalData_);
   const qint16 secondMask = common::SetBit(ShowGlucoseCont_, true, true, true, true, true, true, true, true);
   const QString days = automation::cStr(Days_).valueOr(QString());
-  const qint32 read = database::db_GetProtocol(DatabaseName_, bgUnit_, datefrom_, DateUntil_, TimeFrom_,
-                                               TimeUntil_, rows_, days, kindMask, secondMask);
+  const qint32 read = database::db_GetProtocol(file.path, bgUnit_, from, until, timeFrom, timeUntil, rows_,
+                                               days, kindMask, secondMask);
   // -1: the file could not be read (it does not open, a refused query, a
   // damaged page).
   const bool readFailed = read < 0;
-  listedFrom_ = database::EntryFile::afterRead(DatabaseName_, !readFailed);
-  listedSeveralDays_ = datefrom_ != DateUntil_;
+  listedFrom_ = database::EntryFile::afterRead(file.path, !readFailed);
+  listedDateFrom_ = from;
+  listedDateUntil_ = until;
+  listedTimeFrom_ = timeFrom;
+  listedTimeUntil_ = timeUntil;
+  listedSeveralDays_ = from != until;
   rowCount_ = std::clamp<qint32>(read, 0, static_cast<qint32>(rows_.size()));
   // The read ends with closing rows that carry no date (an empty heading and
   // an empty entry): they are no entries of the patient and are not listed.
@@ -177,7 +189,7 @@ void ChronoProt::RefreshData() {
     grid_->setRow(0);
     grid_->scrollToTop();
   }
-  CurrentDate_ = datefrom_;
+  CurrentDate_ = from;
   unsetCursor();
   grid_->setFocus(Qt::OtherFocusReason);
 }

@@ -318,6 +318,20 @@ class ChronoProt : public automation::Control, public grid::UnboundRowSource {
   // and deletes go there, also after the host named another file and before
   // the next RefreshData. Empty before the first read (the file named then).
   database::EntryFile listedFrom_;
+  // The period and time window the rows listed were read for (meaningful
+  // once listedFrom_ is set).
+  automation::OleDate listedDateFrom_ = 0, listedDateUntil_ = 0, listedTimeFrom_ = 0, listedTimeUntil_ = 0;
+  // While the user acts on the rows listed (a menu command, a double click),
+  // a read lists the file, period and time window listed again, not those
+  // the host names now.
+  bool actingOnListed_ = false;
+  template <typename Action>
+  void actOnListed(Action&& action) {
+    const bool before = actingOnListed_;
+    actingOnListed_ = true;
+    action();
+    actingOnListed_ = before;
+  }
   // Whether the rows listed were read for a period of several days; before
   // the first read the period named decides.
   std::optional<bool> listedSeveralDays_;

@@ -148,6 +148,8 @@ void ChronoProt::UpdateMenus() {
 }
 
 void ChronoProt::mnu_Click(int index) {
+  // Every command acts on the rows listed and lists them again as listed.
+  if (!actingOnListed_) return actOnListed([&] { mnu_Click(index); });
   switch (index) {
     case kGoTo:
       goToDate();
@@ -164,6 +166,7 @@ void ChronoProt::mnu_Click(int index) {
 }
 
 void ChronoProt::mnu_action_Click(int index) {
+  if (!actingOnListed_) return actOnListed([&] { mnu_action_Click(index); });
   qint32 remembered = grid_->row();
   if (const database::ProtocolRow* row = currentRow(&remembered)) {
     const auto day = automation::cDate(row->sDate);
@@ -177,13 +180,15 @@ void ChronoProt::mnu_action_Click(int index) {
   } else {
     return;
   }
-  const bool changed =
-      common::EditEntry(this, kind, 0, 0, CurrentDate_, CurrentDate_, 0.0, 0.0, 1, 0, true, false);
+  // The new entry goes into the file listed, on the day pointed at in the list.
+  const bool changed = common::EditEntry(this, kind, 0, 0, CurrentDate_, CurrentDate_, 0.0, 0.0, 1, 0, true,
+                                         false, listedFrom_.path, listedFrom_.password);
   if (changed) emit DataModified();
   grid_->setRow(remembered);
 }
 
 void ChronoProt::editCurrent(bool fromDoubleClick) {
+  if (!actingOnListed_) return actOnListed([&] { editCurrent(fromDoubleClick); });
   if (fromDoubleClick && !AllowEdit_) return;
   qint32 index = grid_->row();
   const database::ProtocolRow* current = currentRow(&index);
@@ -263,6 +268,7 @@ void ChronoProt::goToDate() {
 }
 
 void ChronoProt::mnu_details_Click(int index) {
+  if (!actingOnListed_) return actOnListed([&] { mnu_details_Click(index); });
   if (index < 0 || index >= mnuDetails_.size() || index == 8) return;
   // A checkable entry has already turned its mark over when it was triggered.
   const bool marked = mnuDetails_[index]->isChecked();

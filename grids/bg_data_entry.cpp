@@ -192,8 +192,10 @@ int BGDataEntry::glucoseClass(std::int16_t value) const {
 // --- load and save
 
 void BGDataEntry::RefreshData() {
-  const QString path = databasePath();
+  const Selection selection = selectionToLoad();
+  const QString path = selection.file.path;
   if (path.isEmpty()) return;
+  const database::PasswordOfFile password(selection.file);
   common::readCustomEventNames(path);
   bool read = false;
   {
@@ -202,12 +204,12 @@ void BGDataEntry::RefreshData() {
     ui::ui().setBusyPointer(nullptr, true);
     store_.clear();
     if (session.isOpen()) {
-      const QString sql =
-          database::SQL_Glucose(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, criteria_, days_, QString());
+      const QString sql = database::SQL_Glucose(0, selection.from, selection.until, selection.timeFrom,
+                                                selection.timeUntil, criteria_, days_, QString());
       read = loadRows(session.open(sql, database::RecordsetType::Dynaset));
     }
   }
-  loadedFrom(path, 0, read);
+  loadedFrom(selection, read);
   showLoadedRows();
   CleanUp();
   grid_->setRow(0);
@@ -360,8 +362,9 @@ void BGDataEntry::commentTaken() {
 
 void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
   if (addNew) {
-    common::EditEntry(this, kLayout.entryKind, 0, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_,
-                      qint16(column), qint16(key), true, false);
+    const Selection shown = shownSelection();
+    common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
+                      qint16(column), qint16(key), true, false, shown.file.path, shown.file.password);
   } else {
     const bool locked = rowLockedForDialog(row);
     common::library().bLockImported = lockImported_;
@@ -384,8 +387,10 @@ void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
 // --- context menu
 
 void BGDataEntry::newEntryFromMenu() {
-  common::EditEntry(this, kLayout.entryKind, 0, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_, 0, 0, true,
-                    false);
+  // A new entry is proposed in the period shown and stored in the file shown.
+  const Selection shown = shownSelection();
+  common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
+                    0, 0, true, false, shown.file.path, shown.file.password);
   RefreshData();
 }
 
@@ -394,8 +399,9 @@ void BGDataEntry::editEntryFromMenu(std::int32_t row) {
   if (!key) return;
   const bool locked = rowLockedForDialog(row);
   common::library().bLockImported = lockImported_;
-  common::EditEntry(this, kLayout.entryKind, 0, key->first, datefrom_, dateUntil_, timeFrom_, timeUntil_, 0,
-                    0, false, locked, saveFile().path, saveFile().password);
+  const Selection shown = shownSelection();
+  common::EditEntry(this, kLayout.entryKind, 0, key->first, shown.from, shown.until, shown.timeFrom,
+                    shown.timeUntil, 0, 0, false, locked, shown.file.path, shown.file.password);
   RefreshData();
   grid_->setRow(row);
 }

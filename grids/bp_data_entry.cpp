@@ -134,10 +134,12 @@ QString BPDataEntry::deleteDescription(std::int32_t row) const {
 // --- load and save
 
 void BPDataEntry::RefreshData() {
-  const QString path = databasePath();
+  if (timeUntil_ == 0 && !actingOnShown_) setTimeUntil(kEndOfDay);
+  const Selection selection = selectionToLoad();
+  const QString path = selection.file.path;
   if (path.isEmpty()) return;
+  const database::PasswordOfFile password(selection.file);
   common::readCustomEventNames(path);
-  if (timeUntil_ == 0) setTimeUntil(kEndOfDay);
   bool read = false;
   {
     database::ReaderSession session(path, true);
@@ -145,12 +147,12 @@ void BPDataEntry::RefreshData() {
     ui::ui().setBusyPointer(nullptr, true);
     store_.clear();
     if (session.isOpen()) {
-      const QString sql = database::SQL_Pressure(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
-                                                 QStringLiteral("0"));
+      const QString sql = database::SQL_Pressure(0, selection.from, selection.until, selection.timeFrom,
+                                                 selection.timeUntil, QString(), QStringLiteral("0"));
       read = loadRows(session.open(sql, database::RecordsetType::Dynaset));
     }
   }
-  loadedFrom(path, 0, read);
+  loadedFrom(selection, read);
   showLoadedRows();
   CleanUp();
   grid_->setRow(0);
@@ -304,8 +306,9 @@ void BPDataEntry::commentTaken() {
 
 void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
   if (addNew) {
-    common::EditEntry(this, kLayout.entryKind, 0, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_,
-                      qint16(column), qint16(key), true, false);
+    const Selection shown = shownSelection();
+    common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
+                      qint16(column), qint16(key), true, false, shown.file.path, shown.file.password);
   } else {
     common::library().bLockImported = lockImported_;
     const bool locked = rowLockedForDialog(row);
@@ -326,8 +329,10 @@ void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
 // --- context menu
 
 void BPDataEntry::newEntryFromMenu() {
-  if (common::EditEntry(this, kLayout.entryKind, 0, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_, 0, 0,
-                        true, false)) {
+  // A new entry is proposed in the period shown and stored in the file shown.
+  const Selection shown = shownSelection();
+  if (common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom,
+                        shown.timeUntil, 0, 0, true, false, shown.file.path, shown.file.password)) {
     RefreshData();
     emit DataModified();
   }
@@ -338,9 +343,10 @@ void BPDataEntry::editEntryFromMenu(std::int32_t row) {
   if (!key) return;
   common::library().bLockImported = lockImported_;
   const bool locked = key->second >= 1;
+  const Selection shown = shownSelection();
   const bool changed =
-      common::EditEntry(this, kLayout.entryKind, 0, key->first, datefrom_, dateUntil_, timeFrom_, timeUntil_,
-                        0, 0, false, locked, saveFile().path, saveFile().password);
+      common::EditEntry(this, kLayout.entryKind, 0, key->first, shown.from, shown.until, shown.timeFrom,
+                        shown.timeUntil, 0, 0, false, locked, shown.file.path, shown.file.password);
   RefreshData();
   if (changed) {
     RefreshData();

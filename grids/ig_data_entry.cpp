@@ -99,10 +99,10 @@ void IGDataEntry::searchInsulin(QChar typed) {
 
 // --- load
 
-QString IGDataEntry::loadQuery() const {
-  if (templateId_ != 0) return database::SQL_Insulin_Template(0, templateId_);
-  return database::SQL_Insulin(0, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
-                               QStringLiteral("0"), QString());
+QString IGDataEntry::loadQuery(const Selection& selection) const {
+  if (selection.templateId != 0) return database::SQL_Insulin_Template(0, selection.templateId);
+  return database::SQL_Insulin(0, 0, selection.from, selection.until, selection.timeFrom, selection.timeUntil,
+                               QString(), QStringLiteral("0"), QString());
 }
 
 void IGDataEntry::fillRow(InsulinRow& row, const RowFields& f) const {

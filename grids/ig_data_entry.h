@@ -89,7 +89,7 @@ class IGDataEntry : public TherapyGrid<common::InsulinRow> {
   const automation::DispatchTable* dispatchTable() const override;
 
  protected:
-  QString loadQuery() const override;
+  QString loadQuery(const Selection& selection) const override;
   void fillRow(common::InsulinRow& row, const RowFields& fields) const override;
   void refillKindLists() override;
   bool SetCellValue(const QVariant& bookmark, int column, const QVariant& value) override;

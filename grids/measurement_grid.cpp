@@ -260,8 +260,23 @@ QString MeasurementGrid::databasePath() const {
   return automation::cStr(databaseName_).valueOr(QString());
 }
 
-void MeasurementGrid::loadedFrom(const QString& path, std::int32_t templateId, bool read) {
-  source_ = Source{true, read, database::EntryFile::afterRead(path, read), templateId, datefrom_, dateUntil_};
+MeasurementGrid::Selection MeasurementGrid::namedSelection() const {
+  return {database::EntryFile::named(databasePath()),
+          namedTemplateId(),
+          datefrom_,
+          dateUntil_,
+          timeFrom_,
+          timeUntil_};
+}
+
+MeasurementGrid::Selection MeasurementGrid::shownSelection() const {
+  return source_.loaded ? source_.selection : namedSelection();
+}
+
+void MeasurementGrid::loadedFrom(const Selection& selection, bool read) {
+  Selection shown = selection;
+  shown.file = database::EntryFile::afterRead(selection.file.path, read);
+  source_ = Source{true, read, shown};
 }
 
 void MeasurementGrid::sayLoadResult() {
@@ -351,7 +366,7 @@ void MeasurementGrid::beforeColumnEdit(int column, int key, bool* cancel) {
     // The rows are read again after the dialog: what the grid holds unsaved
     // is stored first, so that nothing typed is lost.
     if (!saveBeforeDialog()) return;
-    editInDialog(column, key, grid_->addNewMode(), row);
+    actOnShown([&] { editInDialog(column, key, grid_->addNewMode(), row); });
     return;
   }
   if (column == layout_.methodColumn) {
@@ -456,26 +471,27 @@ void MeasurementGrid::ShowContextMenu() {
 void MeasurementGrid::menuChoice(int index) {
   // Each command reads the rows again afterwards: what the grid holds unsaved
   // is stored first (which also gives new rows the keys of their entries).
-  if (index >= 0 && index <= 2 && !saveBeforeDialog()) return;
+  if (index < 0 || index > 2 || !saveBeforeDialog()) return;
   const std::int32_t row = currentRow();
   const auto key = rowKey(row);
-  switch (index) {
-    case 0:
-      newEntryFromMenu();
-      return;
-    case 1:
-      editEntryFromMenu(row);
-      return;
-    case 2: {
-      if (!key) return;
-      const QString description = deleteDescription(row);
-      if (!confirmDelete(description)) return;
-      deleteAndReload(key->first, true);
-      return;
+  // The commands act on the rows shown, and the rows are read again as shown.
+  actOnShown([&] {
+    switch (index) {
+      case 0:
+        newEntryFromMenu();
+        return;
+      case 1:
+        editEntryFromMenu(row);
+        return;
+      default: {
+        if (!key) return;
+        const QString description = deleteDescription(row);
+        if (!confirmDelete(description)) return;
+        deleteAndReload(key->first, true);
+        return;
+      }
     }
-    default:
-      return;
-  }
+  });
 }
 
 bool MeasurementGrid::deleteEntry(std::int32_t id) {

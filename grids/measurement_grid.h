@@ -303,9 +303,37 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   // could not be saved; the dialog must not open then.
   bool saveBeforeDialog();
   QString databasePath() const;
-  // A load read its rows from a file (and template: 0 the diary); `read`
-  // false when it could not read the whole selection.
-  void loadedFrom(const QString& path, std::int32_t templateId, bool read);
+  // What a load reads: a file with its password, a day template (0 the
+  // diary), a period and a time window.
+  struct Selection {
+    database::EntryFile file;
+    std::int32_t templateId = 0;
+    OleDate from = 0, until = 0, timeFrom = 0, timeUntil = 0;
+  };
+  // The selection the host names now.
+  Selection namedSelection() const;
+  // The selection of the rows shown: the one they were read with, the one
+  // named now before any load.
+  Selection shownSelection() const;
+  // The selection the next load reads: the rows shown while the user acts on
+  // them from the grid (its menu, a record dialog, a day template), so that
+  // the grid shows the entry acted on afterwards; else the one named now.
+  Selection selectionToLoad() const { return actingOnShown_ ? shownSelection() : namedSelection(); }
+  // Runs a user's action on the rows shown: the loads it runs (its own and
+  // the dispatcher's after a dialog) read the rows shown again.
+  template <typename Action>
+  void actOnShown(Action&& action) {
+    const bool before = actingOnShown_;
+    actingOnShown_ = true;
+    action();
+    actingOnShown_ = before;
+  }
+  // The template id the host names now (0 the diary; only the therapy grids
+  // have one).
+  virtual std::int32_t namedTemplateId() const { return 0; }
+  // A load read its rows with a selection; `read` false when it could not
+  // read the whole selection.
+  void loadedFrom(const Selection& selection, bool read);
   // The end of a load: the status text empty, or saying that the selection
   // could not be read, so that an empty or short grid is not taken for the
   // patient's entries.
@@ -313,14 +341,12 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   // The file the rows shown belong to, with its password: the one they were
   // loaded from, the file named now before any load. Their saves, edits and
   // deletes open it with that password (PasswordOfFile).
-  database::EntryFile saveFile() const {
-    return source_.loaded ? source_.file : database::EntryFile::named(databasePath());
-  }
+  database::EntryFile saveFile() const { return shownSelection().file; }
   // The period of the rows shown: the one they were loaded for, the period
   // named now before any load. A date typed into a row and a day template
   // inserted from the menu belong to it, whatever period the host names now.
-  OleDate shownFrom() const { return source_.loaded ? source_.from : datefrom_; }
-  OleDate shownUntil() const { return source_.loaded ? source_.until : dateUntil_; }
+  OleDate shownFrom() const { return shownSelection().from; }
+  OleDate shownUntil() const { return shownSelection().until; }
   OleDate dateFrom() const { return datefrom_; }
   OleDate dateUntil() const { return dateUntil_; }
   OleDate timeFrom() const { return timeFrom_; }
@@ -405,10 +431,9 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   struct Source {
     bool loaded = false;  // a load ran
     bool read = true;     // it read the whole selection
-    database::EntryFile file;
-    std::int32_t templateId = 0;
-    OleDate from = 0, until = 0;  // the period read
+    Selection selection;  // its password: the one a read that succeeded took
   } source_;
+  bool actingOnShown_ = false;
 
   // The REGROOT get: the property is written only.
   QString regRootUnreadable() const;

@@ -47,10 +47,10 @@ MedDataEntry::MedDataEntry(QWidget* parent)
 
 // --- load
 
-QString MedDataEntry::loadQuery() const {
-  if (templateId_ != 0) return database::SQL_medicaldata_Template(0, templateId_);
-  return database::SQL_medicaldata(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
-                                   QStringLiteral("0"));
+QString MedDataEntry::loadQuery(const Selection& selection) const {
+  if (selection.templateId != 0) return database::SQL_medicaldata_Template(0, selection.templateId);
+  return database::SQL_medicaldata(0, selection.from, selection.until, selection.timeFrom,
+                                   selection.timeUntil, QString(), QStringLiteral("0"));
 }
 
 void MedDataEntry::fillRow(MedicationRow& row, const RowFields& f) const {

@@ -34,7 +34,7 @@ class MedDataEntry : public TherapyGrid<common::MedicationRow> {
   const automation::DispatchTable* dispatchTable() const override;
 
  protected:
-  QString loadQuery() const override;
+  QString loadQuery(const Selection& selection) const override;
   void fillRow(common::MedicationRow& row, const RowFields& fields) const override;
   void refillKindLists() override;
   // Throws an AutomationError when the value does not convert.

@@ -38,10 +38,10 @@ MZDataEntry::MZDataEntry(QWidget* parent)
 
 // --- load
 
-QString MZDataEntry::loadQuery() const {
-  if (templateId_ != 0) return database::SQL_Intakes_Template(0, templateId_);
-  return database::SQL_intakes(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
-                               QStringLiteral("0"), QString());
+QString MZDataEntry::loadQuery(const Selection& selection) const {
+  if (selection.templateId != 0) return database::SQL_Intakes_Template(0, selection.templateId);
+  return database::SQL_intakes(0, selection.from, selection.until, selection.timeFrom, selection.timeUntil,
+                               QString(), QStringLiteral("0"), QString());
 }
 
 void MZDataEntry::fillRow(IntakeRow& row, const RowFields& f) const {

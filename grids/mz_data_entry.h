@@ -39,7 +39,7 @@ class MZDataEntry : public TherapyGrid<common::IntakeRow> {
   const automation::DispatchTable* dispatchTable() const override;
 
  protected:
-  QString loadQuery() const override;
+  QString loadQuery(const Selection& selection) const override;
   void fillRow(common::IntakeRow& row, const RowFields& fields) const override;
   bool SetCellValue(const QVariant& bookmark, int column, const QVariant& value) override;
   QVariant GetCellText(const QVariant& bookmark, int column) const override;

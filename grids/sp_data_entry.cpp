@@ -39,10 +39,10 @@ SPDataEntry::SPDataEntry(QWidget* parent)
 
 // --- load
 
-QString SPDataEntry::loadQuery() const {
-  if (templateId_ != 0) return database::SQL_Activities_Template(0, templateId_);
-  return database::SQL_activities(0, datefrom_, dateUntil_, timeFrom_, timeUntil_, QString(),
-                                  QStringLiteral("0"));
+QString SPDataEntry::loadQuery(const Selection& selection) const {
+  if (selection.templateId != 0) return database::SQL_Activities_Template(0, selection.templateId);
+  return database::SQL_activities(0, selection.from, selection.until, selection.timeFrom, selection.timeUntil,
+                                  QString(), QStringLiteral("0"));
 }
 
 void SPDataEntry::fillRow(ActivityRow& row, const RowFields& f) const {

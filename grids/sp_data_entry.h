@@ -41,7 +41,7 @@ class SPDataEntry : public TherapyGrid<common::ActivityRow> {
   const automation::DispatchTable* dispatchTable() const override;
 
  protected:
-  QString loadQuery() const override;
+  QString loadQuery(const Selection& selection) const override;
   void fillRow(common::ActivityRow& row, const RowFields& fields) const override;
   bool SetCellValue(const QVariant& bookmark, int column, const QVariant& value) override;
   QVariant GetCellText(const QVariant& bookmark, int column) const override;

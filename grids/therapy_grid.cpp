@@ -42,8 +42,10 @@ TherapyGridBase::TherapyGridBase(const Layout& layout, const char* gridName, QWi
 // --- load and save
 
 void TherapyGridBase::RefreshData() {
-  const QString path = databasePath();
+  const Selection selection = selectionToLoad();
+  const QString path = selection.file.path;
   if (path.isEmpty()) return;
+  const database::PasswordOfFile password(selection.file);
   common::readCustomEventNames(path);
   bool read = false;
   {
@@ -52,11 +54,11 @@ void TherapyGridBase::RefreshData() {
     ui::ui().setBusyPointer(nullptr, true);
     clearRows();
     if (session.isOpen()) {
-      database::ReaderQuery query = session.open(loadQuery(), database::RecordsetType::Dynaset);
+      database::ReaderQuery query = session.open(loadQuery(selection), database::RecordsetType::Dynaset);
       read = readQueryRows(query);
     }
   }
-  loadedFrom(path, templateId_, read);
+  loadedFrom(selection, read);
   showLoadedRows();
   refillKindLists();
   CleanUp();

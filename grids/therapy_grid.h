@@ -94,9 +94,9 @@ class TherapyGridBase : public MeasurementGrid {
   TherapyGridBase(const Layout& layout, const char* gridName, QWidget* parent);
 
   // --- the kind's load and save (TherapyGrid<Row> gives the row parts)
-  // The load query of the kind: the template query when `templateId_` is not
-  // 0, else the diary query of the period and time window.
-  virtual QString loadQuery() const = 0;
+  // The load query of the kind: the template query when the selection names
+  // a template, else the diary query of its period and time window.
+  virtual QString loadQuery(const Selection& selection) const = 0;
   // Empties the row store (one blank element, nothing loaded).
   virtual void clearRows() = 0;
   // Reads the query's rows into the store; false when the query failed.
@@ -158,6 +158,8 @@ class TherapyGridBase : public MeasurementGrid {
   // saved are saved, discarded or kept as the user answers; false when the
   // user kept them (the reload must not run) or the save failed.
   bool settleUnsavedRows();
+  // The pop-up menu's command of that index (menuChoice).
+  void runMenuChoice(int index);
   // Builds the day-template submenu of the pop-up menu (the constructor).
   void setUpEditing();
   // Copies the templates of the submenu's item into the diary and reloads.
@@ -167,7 +169,8 @@ class TherapyGridBase : public MeasurementGrid {
   // The template the rows shown belong to (0 the diary): the one they were
   // loaded from, the one named now before any load. Saves, deletes and the
   // record dialogs of a row go there, also after the host named another.
-  std::int32_t shownTemplateId() const { return source_.loaded ? source_.templateId : templateId_; }
+  std::int32_t shownTemplateId() const { return shownSelection().templateId; }
+  std::int32_t namedTemplateId() const override { return templateId_; }
 
   // --- columns
   // The date column is shown by ShowDate, and never for a day template.

@@ -204,7 +204,7 @@ void TherapyGridBase::beforeColumnEdit(int column, int key, bool* cancel) {
     *cancel = true;
     // A saved dialog reloads the rows: rows not saved are settled first.
     if (!settleUnsavedRows()) return;
-    editInDialog(column, key, grid_->addNewMode(), currentRow());
+    actOnShown([&] { editInDialog(column, key, grid_->addNewMode(), currentRow()); });
     return;
   }
   if (rules.lockInGrid && rowLockedInGrid()) {
@@ -257,8 +257,10 @@ void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_
   const int position = grid_->row();
   bool saved = false;
   if (addNew) {
-    saved = common::EditEntry(this, layout_.entryKind, templateId_, 0, datefrom_, dateUntil_, timeFrom_,
-                              timeUntil_, qint16(column), qint16(key), true, false);
+    const Selection shown = shownSelection();
+    saved = common::EditEntry(this, layout_.entryKind, shown.templateId, 0, shown.from, shown.until,
+                              shown.timeFrom, shown.timeUntil, qint16(column), qint16(key), true, false,
+                              shown.file.path, shown.file.password);
   } else if (const auto entry = rowKey(row)) {
     bool locked = false;
     if (rules.lockInGrid) {
@@ -288,17 +290,21 @@ void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_
 }
 
 void TherapyGridBase::newEntryFromMenu() {
-  common::EditEntry(this, layout_.entryKind, templateId_, 0, datefrom_, dateUntil_, timeFrom_, timeUntil_, 0,
-                    0, true, false);
+  // A new entry is proposed in the period shown and stored in the file and
+  // template (or the diary) shown.
+  const Selection shown = shownSelection();
+  common::EditEntry(this, layout_.entryKind, shown.templateId, 0, shown.from, shown.until, shown.timeFrom,
+                    shown.timeUntil, 0, 0, true, false, shown.file.path, shown.file.password);
   RefreshData();
 }
 
 void TherapyGridBase::editEntryFromMenu(std::int32_t row) {
   const auto entry = rowKey(row);
   if (!entry) return;
-  common::EditEntry(this, layout_.entryKind, shownTemplateId(), entry->first, datefrom_, dateUntil_,
-                    timeFrom_, timeUntil_, 0, 0, false, entry->second >= 1, saveFile().path,
-                    saveFile().password);
+  const Selection shown = shownSelection();
+  common::EditEntry(this, layout_.entryKind, shown.templateId, entry->first, shown.from, shown.until,
+                    shown.timeFrom, shown.timeUntil, 0, 0, false, entry->second >= 1, shown.file.path,
+                    shown.file.password);
   RefreshData();
   grid_->setRow(row);
 }
@@ -352,6 +358,11 @@ void TherapyGridBase::ShowContextMenu() {
 }
 
 void TherapyGridBase::menuChoice(int index) {
+  // The commands act on the rows shown, and the rows are read again as shown.
+  actOnShown([&] { runMenuChoice(index); });
+}
+
+void TherapyGridBase::runMenuChoice(int index) {
   const std::int32_t row = currentRow();
   switch (index) {
     case 0:
@@ -374,15 +385,18 @@ void TherapyGridBase::menuChoice(int index) {
 }
 
 void TherapyGridBase::insertTemplates(int index) {
-  if (index == 1 || !settleUnsavedRows()) return;
-  {
-    // The template goes into the day shown of the patient whose rows are
-    // shown, whatever file and period the host names now.
-    const database::EntryFile file = saveFile();
-    const database::PasswordOfFile password(file);
-    templates_->insert(index, file.path, shownFrom());
-  }
-  RefreshData();
+  if (index == 1) return;
+  actOnShown([&] {
+    if (!settleUnsavedRows()) return;
+    {
+      // The template goes into the day shown of the patient whose rows are
+      // shown, whatever file and period the host names now.
+      const database::EntryFile file = saveFile();
+      const database::PasswordOfFile password(file);
+      templates_->insert(index, file.path, shownFrom());
+    }
+    RefreshData();
+  });
 }
 
 }  // namespace zevaro::grids

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "common/edit_dispatcher.h"
 #include "common/library_state.h"
@@ -67,6 +68,45 @@ class DialogStandIn : public QObject {
   std::shared_ptr<QStringList> log_;
   bool* cancel_;
   std::shared_ptr<QStringList> files_;
+  BindingStandIn* binding_;
+};
+
+// What the dispatcher handed an edit dialog: the file and connection its
+// data binding was given, the template, record and day, and whether it adds.
+struct DialogOpening {
+  QString file;
+  QString connect;
+  int templateId = 0;
+  int id = 0;
+  bool addNew = false;
+  QVariant day;
+};
+
+// An edit dialog that keeps what it was handed and closes with OK, storing
+// nothing itself.
+class RecordingDialog : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int templateid MEMBER templateid)
+  Q_PROPERTY(int id MEMBER id)
+  Q_PROPERTY(bool bAddnew MEMBER bAddnew)
+  Q_PROPERTY(QVariant vDatefrom MEMBER vDatefrom)
+
+ public:
+  explicit RecordingDialog(std::shared_ptr<std::vector<DialogOpening>> openings)
+      : openings_(std::move(openings)), binding_(new BindingStandIn(this)) {
+    binding_->setObjectName(QStringLiteral("Data1"));
+  }
+  Q_INVOKABLE void Edit() {
+    openings_->push_back({binding_->DatabaseName, binding_->Connect, templateid, id, bAddnew, vDatefrom});
+  }
+
+  int templateid = 0;
+  int id = 0;
+  bool bAddnew = false;
+  QVariant vDatefrom;
+
+ private:
+  std::shared_ptr<std::vector<DialogOpening>> openings_;
   BindingStandIn* binding_;
 };
 

@@ -411,7 +411,7 @@ TEST_F(GlucoseSaves, TheSaveGoesIntoTheFileTheRowsCameFrom) {
 
 // The edit dialog of a row shown edits that row in the file it came from,
 // with its password, also after the host named another file; a new entry
-// goes to the file named.
+// begun in the grid goes to that file too, among the rows shown.
 TEST_F(GlucoseSaves, TheDialogOfARowShownEditsTheFileTheRowCameFrom) {
   PatientDb other{QStringLiteral("kennwort-b")};
   other.glucose("3/7/2004", "06:00", 200, 0, 0, "B1 ");
@@ -428,7 +428,7 @@ TEST_F(GlucoseSaves, TheDialogOfARowShownEditsTheFileTheRowCameFrom) {
   control.setEditMode(1);
   type(control, control.count(), 0, "1");
   ASSERT_EQ(dialogFiles->size(), 2);
-  EXPECT_EQ(dialogFiles->at(1), other.path() + "|" + other.password());
+  EXPECT_EQ(dialogFiles->at(1), db.path() + "|" + db.password());
   // The host's password stays after the dialogs.
   EXPECT_EQ(control.DBPW(), other.password());
 }
