@@ -63,7 +63,7 @@ void AnalyzingChart::GetStats() {
   setsd(publish(all.deviation));
   setBGAVG(publish(all.average));
   setnBG(publish(all.count));
-  sayReadResult();
+  sayStatisticsResult();
 }
 
 }  // namespace zevaro::charts

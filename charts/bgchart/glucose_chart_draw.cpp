@@ -263,7 +263,7 @@ void GlucoseChart::GetStats() {
   setsd(publish(deviation));
   setBGAVG(publish(average));
   setnBG(publish(count));
-  sayReadResult();
+  sayStatisticsResult();
 }
 
 void GlucoseChart::draw_graph_alt() {

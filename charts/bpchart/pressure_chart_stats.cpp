@@ -73,7 +73,7 @@ void PressureChart::GetStats() {
   // A file that could not be read (missing, a wrong password, damaged) has
   // no figures, and says so.
   if (readsFailed()) publishNone();
-  sayReadResult();
+  sayStatisticsResult();
 }
 
 DrawnFrame PressureChart::frameNow() const {

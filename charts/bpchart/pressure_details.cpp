@@ -107,13 +107,18 @@ void PressureChart::print_details_intakes(QObject* vsp) {
 void PressureChart::printDetails(const QString& sql, const std::function<void(SeriesQuery&)>& print) {
   // A print of no entries (no condition to select them by) reads nothing and
   // leaves the chart's notice as it is.
-  const bool reads = !sql.isEmpty();
-  if (reads) beginReads(DatabaseName_);
-  {
+  const auto printEntries = [&] {
     SeriesQuery query(*this, DatabaseName_, sql);
     print(query);
+  };
+  if (sql.isEmpty()) {
+    printEntries();
+    return;
   }
-  if (reads) sayReadResult();
+  // The entries go onto the chart printed last: the notice is that print's
+  // with them (a chart printed without its pressure is not put right by the
+  // dots over it, nor is a page's failed print by the statistics meanwhile).
+  readIntoDrawing(DatabaseName_, printEntries);
 }
 
 }  // namespace zevaro::charts

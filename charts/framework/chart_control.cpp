@@ -126,19 +126,24 @@ bool ChartControl::readsFailed() {
 }
 
 void ChartControl::sayReadResult() {
+  drawingFailed_ = readsFailed();
+  setStatusText(drawingFailed_ ? common::entriesNotRead() : QString());
+}
+
+void ChartControl::sayStatisticsResult() {
   setStatusText(readsFailed() ? common::entriesNotRead() : QString());
 }
 
 void ChartControl::readIntoDrawing(const QString& file, const std::function<void()>& reads) {
-  const bool drawingFailed = readFailed_;
   beginReads(file);
   {
     progressQuiet_ = true;
     const auto speak = qScopeGuard([this] { progressQuiet_ = false; });
     reads();
   }
-  if (readsFailed()) setStatusText(common::entriesNotRead());
-  readFailed_ = readFailed_ || drawingFailed;
+  drawingFailed_ = readsFailed() || drawingFailed_;
+  readFailed_ = drawingFailed_;
+  setStatusText(drawingFailed_ ? common::entriesNotRead() : QString());
 }
 
 void ChartControl::setBusy(bool busy) {

@@ -120,9 +120,14 @@ class ChartControl : public automation::Control {
   // this chart's.
   void beginReads(const QString& file);
   void sayReadResult();
-  // Reads of the file `file` that add to the drawing shown (a display
-  // switch): they say no progress, a failure is said, and reads that succeed
-  // leave the drawing's notice (and its failed flag) as they are.
+  // The end of reads that stand beside the drawing (the statistics): said as
+  // a drawing's reads are, while what is added to the drawing later still
+  // finds the drawing's own outcome.
+  void sayStatisticsResult();
+  // Reads of the file `file` that add to the drawing shown or printed last (a
+  // display switch, entries printed over a chart): they say no progress, and
+  // the notice becomes the drawing's with them: a failure of theirs or of the
+  // drawing is said, whatever was said between.
   void readIntoDrawing(const QString& file, const std::function<void()>& reads);
   // Whether a read of the file failed since beginReads.
   bool readsFailed();
@@ -163,6 +168,9 @@ class ChartControl : public automation::Control {
   bool userMode_ = true;
   // Noted by the readers of a drawing, const ones included.
   mutable bool readFailed_ = false;
+  // Whether the reads of the drawing shown or printed last, or of what was
+  // added to it, failed.
+  bool drawingFailed_ = false;
   // While reads add to the drawing shown, no progress text is said.
   bool progressQuiet_ = false;
   // The file the reads read, and the engine's count of its failed reads when

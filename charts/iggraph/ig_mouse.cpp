@@ -687,7 +687,7 @@ void InsulinGraph::GetStats() {
     // A file that could not be read (missing, a wrong password, damaged) has
     // no figures, and says so.
     if (readsFailed()) sd = average = count = QVariant();
-    sayReadResult();
+    sayStatisticsResult();
   }
   setsd(sd);
   setIGAVG(average);

@@ -325,7 +325,11 @@ TEST(ChartReadFailures, AnActionSaysWhetherItsOwnReadsFailed) {
         zevaro::printer::Printer vsp;
         vsp.StartDoc();
         QVariantList arguments;
-        if (action.member != QLatin1String("GetStats")) arguments << QVariant::fromValue<QObject*>(&vsp);
+        if (action.member != QLatin1String("GetStats")) {
+          // A detail print goes over the chart printed before it on the page.
+          qobject_cast<PressureChart*>(chart.get())->PrintGraph(&vsp, 20, 50, 180, 80);
+          arguments << QVariant::fromValue<QObject*>(&vsp);
+        }
         ASSERT_TRUE(zevaro::automation::callByName(chart.get(), action.member, arguments + action.more).ok());
       };
 
@@ -345,6 +349,72 @@ TEST(ChartReadFailures, AnActionSaysWhetherItsOwnReadsFailed) {
       EXPECT_EQ(chart->statusText(), QString());
       EXPECT_EQ(said.last(), QString());
     }
+  }
+  zevaro::database::udtPatientSettings() = {};
+  zevaro::common::library().sDBPassword.clear();
+}
+
+// A detail print adds to the pressure chart printed before it on the page:
+// its notice is that print's with the details, whatever the statistics said
+// in between; a chart printed without its pressure is not put right by the
+// details over it.
+TEST(ChartReadFailures, ADetailPrintSaysThePrintItAddsTo) {
+  zevaro::ui::ScriptedUiService ui;
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  zevaro::database::udtPatientSettings().BGHypo = 70;
+  zevaro::database::udtPatientSettings().BGHyper = 180;
+  const std::pair<const char*, QVariantList> details[] = {
+      {"print_details_glucose", {}},
+      {"print_details_insulin", {0, 0x8000}},
+      {"print_details_intakes", {}},
+  };
+  for (const auto& [member, more] : details) {
+    SCOPED_TRACE(member);
+    PatientDb db;
+    PatientDb sound;
+    for (PatientDb* file : {&db, &sound}) {
+      file->pressure("3/2/2004", "08:00", 130, 80, 70).glucose("3/2/2004", "08:00", 120);
+      file->insulin("3/2/2004", "08:00", 6, 0).meal("3/2/2004", "12:00", 3);
+    }
+    db.execute(QStringLiteral("DROP TABLE pressure"));
+    zevaro::common::library().sDBPassword = db.password();
+    auto chart = chartOfMarch("ZEVARO4OCX.bpChart", db.path());
+    ASSERT_TRUE(chart);
+    set(chart.get(), "PatientID", 0);
+    set(chart.get(), "ShowPressure", true);
+    QStringList said;
+    QObject::connect(chart.get(), &ChartControl::StatusChanged, [&](const QString& s) { said << s; });
+    // The chart printed on a page, then what `between` does, then the details
+    // over the chart.
+    const auto printPage = [&](const std::function<void()>& between) {
+      zevaro::printer::Printer vsp;
+      vsp.StartDoc();
+      qobject_cast<PressureChart*>(chart.get())->PrintGraph(&vsp, 20, 50, 180, 80);
+      const QString afterChart = chart->statusText();
+      between();
+      said.clear();
+      ASSERT_TRUE(zevaro::automation::callByName(chart.get(), QLatin1String(member),
+                                                 QVariantList{QVariant::fromValue<QObject*>(&vsp)} + more)
+                      .ok());
+      EXPECT_EQ(chart->statusText(), afterChart);
+      if (!said.isEmpty()) EXPECT_EQ(said.last(), afterChart);
+    };
+
+    printPage([] {});
+    EXPECT_EQ(chart->statusText(), kNotRead);
+    EXPECT_TRUE(chart->readFailed());
+    set(chart.get(), "DatabaseName", sound.path());
+    printPage([] {});
+    EXPECT_EQ(chart->statusText(), QString());
+    // The statistics of a file that is not there, asked for between.
+    printPage([&] {
+      set(chart.get(), "DatabaseName", db.folder() + QStringLiteral("/missing.mdb"));
+      QMetaObject::invokeMethod(chart.get(), "GetStats");
+      ASSERT_EQ(chart->statusText(), kNotRead);
+      set(chart.get(), "DatabaseName", sound.path());
+    });
+    EXPECT_EQ(chart->statusText(), QString());
+    EXPECT_EQ(said.last(), QString());
   }
   zevaro::database::udtPatientSettings() = {};
   zevaro::common::library().sDBPassword.clear();
@@ -601,8 +671,9 @@ TEST(ChartReadFailures, EveryReaderOfADamagedTableSaysItAndDrawsNothingOfIt) {
 }
 
 // A pump-marker switch adds markers to the drawing shown: it says no progress
-// of its own, and its sound read leaves the drawing's notice as it is, after a
-// drawing that failed as after a sound one.
+// of its own, and after its sound read the notice is the drawing's, after a
+// drawing that failed as after a sound one, whatever the statistics said in
+// between.
 TEST(ChartReadFailures, APumpMarkerSwitchKeepsTheNoticeOfTheDrawingShown) {
   zevaro::ui::ScriptedUiService ui;
   zevaro::common::createLanguageComponent(QStringLiteral("de"));
@@ -633,6 +704,16 @@ TEST(ChartReadFailures, APumpMarkerSwitchKeepsTheNoticeOfTheDrawingShown) {
     EXPECT_EQ(switchMarkers(), 1) << "the battery change";
     EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(chart->statusText(), QString());
+    // The statistics of a file that is not there said in between: the
+    // markers' notice is the sound drawing's.
+    set(chart.get(), "PatientID", 0);
+    set(chart.get(), "DatabaseName", db.folder() + QStringLiteral("/missing.mdb"));
+    QMetaObject::invokeMethod(chart.get(), "GetStats");
+    ASSERT_EQ(chart->statusText(), kNotRead);
+    set(chart.get(), "DatabaseName", db.path());
+    switchMarkers();
+    EXPECT_EQ(chart->statusText(), QString());
+    EXPECT_FALSE(chart->readFailed());
 
     failure.fail();
     chart->draw(0);
