@@ -14,6 +14,7 @@
 #include "database/sql_literals.h"
 #include "database/sql_statistics.h"
 #include "database/stat_figures.h"
+#include "database/weekday_days.h"
 #include "platform/jet/jet_errors.h"
 
 namespace zevaro::database {
@@ -254,7 +255,10 @@ int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate 
                     PeriodStats& Stats, const QString& BloodTypes, const PatientSettings& Limits) {
   common::enterProcedure("sql!db_GetStats");
   Stats = PeriodStats{};
-  const int period = periodDays(DateFrom, DateUntil);
+  // The day count and the divisor of the insulin a day are the days the
+  // weekday list lets through: units given on Mondays only are units a
+  // Monday, not a day of every weekday.
+  const int period = daysOfWeekdays(DateFrom, DateUntil, Days);
   const Selection selection{DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, BloodTypes};
   long failed = 0;
   {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "database/sql_criteria.h"
+#include "database/weekday_days.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 
@@ -71,20 +71,7 @@ qint16 periodDayCount(automation::OleDate from, automation::OleDate until) {
 }
 
 qint32 daysOfWeekdays(automation::OleDate from, automation::OleDate until, const QString& days) {
-  const std::optional<QString> list = database::normalizeWeekdays(days);
-  if (!list) return 0;
-  bool counted[8] = {};
-  for (const QString& number : list->split(u',', Qt::SkipEmptyParts)) counted[number.toInt()] = true;
-  const QDate first = automation::oleToDate(from);
-  const qint64 period = std::max<qint64>(first.daysTo(automation::oleToDate(until)) + 1, 0);
-  if (list->isEmpty()) return qint32(std::min<qint64>(period, std::numeric_limits<qint32>::max()));
-  // Every whole week holds each weekday once; the days after the last whole
-  // week are counted one by one. Weekday 1 is Sunday, as the queries count.
-  const qint64 listed = std::count(std::begin(counted), std::end(counted), true);
-  qint64 count = period / 7 * listed;
-  for (qint64 d = period / 7 * 7; d < period; ++d)
-    if (counted[first.addDays(d).dayOfWeek() % 7 + 1]) ++count;
-  return qint32(std::min<qint64>(count, std::numeric_limits<qint32>::max()));
+  return database::daysOfWeekdays(from, until, days);
 }
 
 qint32 autoScaleTop(std::optional<double> highest, qint32 previous, qint32 floor) {

@@ -144,7 +144,6 @@ void print_hourly_stats(Report& report, const ReportParams& params) {
 
 void print_bp_statistics(Report& report, const ReportParams& params) {
   const HourStats hours = statsPerHour(report, params);
-  const double days = std::floor(params.DateUntil) - std::floor(params.datefrom) + 1;
   struct Row {
     int label;
     QVariant shade;
@@ -162,7 +161,9 @@ void print_bp_statistics(Report& report, const ReportParams& params) {
       {5868, {}, [](const auto& s) { return QString::number(s.iDiaMin); }},
       {5869, kRowShade, [](const auto& s) { return QString::number(s.iDiaAvg); }},
       {5870, {}, [](const auto& s) { return QString::number(s.iDiaMax); }},
-      {5871, kRowShade, [&](const auto& s) { return oneDecimal(days > 0 ? s.nBP / days : 0.0); }},
+      // Readings a day of the days counted (those of the weekday list).
+      {5871, kRowShade,
+       [](const auto& s) { return oneDecimal(s.nDays > 0 ? double(s.nBP) / s.nDays : 0.0); }},
       {5872, {}, [](const auto& s) { return QString::number(s.nBP); }},
   };
   QString header = text(1014);

@@ -500,6 +500,44 @@ TEST_F(ChartPagesTest, PressureMeansTakeOnlyMeasuredValues) {
   }
 }
 
+// An entry with a weekday list: every figure "a day" is one of the days the
+// list lets through. 4 and 11 March 2024 are Mondays (weekday 2); the
+// Tuesday's entries are not counted. 14 bolus units, two glucose readings and
+// two pressure readings on two Mondays: 7 units and one reading a Monday.
+TEST_F(ChartPagesTest, FiguresADayOfAWeekdayListAreFiguresADayOfItsDays) {
+  for (const char* monday : {"3/4/2024", "3/11/2024"})
+    db.insulin(monday, "08:30", 7, 0).glucose(monday, "07:30", 120).pressure(monday, "07:00", 130, 85, 70);
+  db.insulin("3/5/2024", "08:30", 0, 7).glucose("3/5/2024", "07:30", 140);
+  const QString period = QStringLiteral("040320241703202400002359") + QStringLiteral("2|");
+  const auto valueOf = [](const QStringList& printed, const char* label) {
+    return printed.value(printed.indexOf(QLatin1String(label)) + 1);
+  };
+
+  ASSERT_TRUE(run(QStringLiteral("016") + period));
+  EXPECT_EQ(valueOf(numbersAsPoint(texts(0)), "Bolus pro Tag:"), "7.0 IE") << "statistics page";
+  ASSERT_TRUE(run(QStringLiteral("012") + period));
+  EXPECT_EQ(hourCell(rowOf(report->vsp().pageOps(0), "Bolus"), 32, 8.7, 8), "7.0") << "hourly table";
+
+  ReportParams params = entry("3/4/2024", "3/17/2024");
+  params.Days = QStringLiteral("2");
+  const struct {
+    qint16 kind;
+    const char* row;
+    QString value;
+  } blocks[] = {{2, "Bolus pro Tag:", "7.0 IE"}, {0, "Messungen pro Tag:", "1.0 ( 1.0)"}};
+  for (const auto& b : blocks) {
+    startPage(0);
+    zevaro::database::PeriodStats stats;
+    qint16 size = 0;
+    ASSERT_EQ(pages::print_statistics_block(*report, 30, 40, b.kind, params, stats, false, size), -1);
+    EXPECT_EQ(valueOf(numbersAsPoint(texts(0)), b.row), b.value) << "statistics block " << b.kind;
+  }
+  startPage(1);
+  pages::print_bp_statistics(*report, params);
+  EXPECT_EQ(hourCell(rowOf(report->vsp().pageOps(0), "Messungen pro Tag"), 35, 9, 7), "1.0")
+      << "pressure table";
+}
+
 TEST_F(ChartPagesTest, MonthPageCoversTheMonthOfTheLastDay) {
   db.glucose("2/10/2024", "07:00", 50).glucose("2/29/2024", "07:00", 45).glucose("2/29/2024", "09:00", 55);
   db.glucose("1/15/2024", "07:00", 30);
