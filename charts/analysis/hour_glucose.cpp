@@ -10,6 +10,7 @@
 #include "charts/framework/chart_units.h"
 #include "common/language_text.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_diary.h"
 #include "database/sql_statistics.h"
 #include "drawing/print_grid.h"
@@ -288,7 +289,11 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
   std::vector<Reading> readings;
   if (jet::Recordset* rows = drawingRows(readingsQuery(smode))) readings = readReadings(*rows, datefrom_);
   nDays_ = periodDayCount(datefrom_, DateUntil_);
-  const auto pump = [] { ui::ui().processPendingEvents(); };
+  const auto pump = [] {
+    // The host's code runs as the host has its files and state.
+    const database::HostTurn host;
+    ui::ui().processPendingEvents();
+  };
 
   const bool anyLine = ShowGlucoseAVGLine_ || ShowGlucoseMinLine_ || ShowGlucoseMaxLine_;
   std::vector<HourRow> hours;

@@ -8,6 +8,7 @@
 #include "charts/analysis/analysis_queries.h"
 #include "common/language_text.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_statistics.h"
 #include "drawing/print_grid.h"
 #include "drawing/screen_grid.h"
@@ -47,7 +48,10 @@ void shareBar(canvas::Canvas& pic, double x, double width, double share, quint32
   pic.Line(x + width, 0, x + width, share, kSilver);
 }
 
+// The host's code that runs here opens files and reads the library's state as
+// the host has them, not as an operation drawing this chart holds them.
 void pumpEvents() {
+  const database::HostTurn host;
   ui::ui().processPendingEvents();
 }
 
