@@ -762,6 +762,8 @@ QVariant Report::SetQualityMode(short iQMode) {
       {-4, 2, 1},
   };
   if (iQMode < 0 || iQMode >= qint16(std::size(kPresets))) return {};
+  // The printing surface's quality and colours of a run are those of its start.
+  if (deferredToRunEnd([this, iQMode] { SetQualityMode(iQMode); })) return {};
   const Preset& preset = kPresets[iQMode];
   vspSet(vsp_, kVspPrintQuality, qint32(preset.quality == kDefault ? defaultQuality_ : preset.quality));
   vspSet(vsp_, kVspOutputSetting, qint32(preset.output == kDefault ? defaultOutputSetting_ : preset.output));

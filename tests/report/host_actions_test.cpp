@@ -419,6 +419,14 @@ class HostActionsTest : public ReportTest {
                       for (const UserSwitch& entry : kUserSwitches) userSwitch(entry, entry.during);
                     }});
     list.push_back({"every published property of the report", [this] { writeEveryProperty(); }});
+    list.push_back({"methods of the report", [this] {
+                      report->CleanUp();
+                      report->ProcessReport(QStringLiteral("0410103202402032024000023591234567"));
+                      report->SetCustomerData("Praxis B", "Weg 2", "Stadt B", "0123", "");
+                      report->SetQualityMode(3);
+                      report->GetDefaultQualityMode();
+                      report->Refresh();
+                    }});
     list.push_back({"resize", [this] {
                       host.resize(host.width() + 31, host.height() + 17);
                       report->resize(report->width() + 23, report->height() + 11);
