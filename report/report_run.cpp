@@ -197,8 +197,8 @@ bool Report::CreateReport() {
     // read are those of the run's start, whatever the host writes meanwhile
     // on this or any other control. Held here, not by the control: the
     // host may destroy the control during the run.
-    const common::HeldLibraryState library;
-    runLibrary_ = &library;
+    const common::HeldLibraryState heldState;
+    runLibrary_ = &heldState;
     BusyPointer busy;
     done = runReport(alive);
     if (!*alive) return done;

@@ -257,7 +257,7 @@ class HostActionsTest : public ReportTest {
     report->setShowDateOfPrint("");
     report->setShowInsulinRapid(false);
     const QMetaObject* meta = report->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
       const QMetaProperty property = meta->property(i);
       if (property.isWritable() && writtenWithTheOthers(property.name()))
         published_.emplace_back(property.name(), property.read(report.get()));
