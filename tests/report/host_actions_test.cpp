@@ -563,7 +563,9 @@ TEST_F(HostActionsTest, ChangesOfTheRunsOwnFileFailTheRunOrPrintWhatWasRead) {
     }
     if (change.outcome == Outcome::SamePages) {
       EXPECT_TRUE(pages) << change.name << ": " << report->status().toStdString();
-      if (pages) EXPECT_EQ(pages->join('\n'), alone->join('\n')) << change.name;
+      if (pages) {
+        EXPECT_EQ(pages->join('\n'), alone->join('\n')) << change.name;
+      }
     }
     zevaro::jet::dropUnusedConnections();
     QFile restored(a.path());
