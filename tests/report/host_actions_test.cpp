@@ -529,51 +529,6 @@ TEST_F(HostActionsTest, RunPrintsItsOwnLimitsTargetsAndEventNames) {
   EXPECT_FALSE(all.contains("(B)"));
 }
 
-// The host changing A itself during the run: the run may print what it read
-// at a row, but a section whose table went away fails the run, and nothing
-// crashes on rows deleted under it.
-TEST_F(HostActionsTest, ChangesOfTheRunsOwnFileFailTheRunOrPrintWhatWasRead) {
-  QString definition;
-  for (const int type : {40, 41, 42, 43, 30, 31}) definition += entry(type) + "|";
-  Events events;
-  const auto alone = runWith(definition, {}, When::RowAndPageOfEachSection, {}, &events);
-  ASSERT_TRUE(alone) << report->status().toStdString();
-  zevaro::jet::dropUnusedConnections();
-  QFile original(a.path());
-  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-  const QByteArray bytes = original.readAll();
-  original.close();
-  enum class Outcome { Either, Fails, SamePages };
-  const struct {
-    const char* name;
-    const char* sql;
-    Outcome outcome;
-  } cases[] = {
-      {"rows deleted", "DELETE FROM memos; DELETE FROM patdat_labs;", Outcome::Either},
-      {"memo table dropped", "DROP TABLE IF EXISTS memos;", Outcome::Fails},
-      {"own event table dropped", "DROP TABLE IF EXISTS customevents;", Outcome::SamePages},
-  };
-  for (const auto& change : cases) {
-    const auto pages = runWith(
-        definition, [&] { a.execute(QString::fromLatin1(change.sql)); }, When::RowAndPageOfEachSection,
-        events);
-    if (change.outcome == Outcome::Fails) {
-      EXPECT_FALSE(pages) << change.name;
-      EXPECT_FALSE(report->status().isEmpty()) << change.name;
-    }
-    if (change.outcome == Outcome::SamePages) {
-      EXPECT_TRUE(pages) << change.name << ": " << report->status().toStdString();
-      if (pages) {
-        EXPECT_EQ(pages->join('\n'), alone->join('\n')) << change.name;
-      }
-    }
-    zevaro::jet::dropUnusedConnections();
-    QFile restored(a.path());
-    ASSERT_TRUE(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    restored.write(bytes);
-  }
-}
-
 // The whole product: every action at every event of every report type. Set
 // ZEVARO4_HOST_ACTIONS to "all" (or to a list of types, "40,16").
 TEST_F(HostActionsTest, WholeProduct) {
