@@ -1,12 +1,47 @@
 #include "common/library_state.h"
 
 #include "platform/language/language_dll.h"
+#include "platform/registry/registry_store.h"
 
 namespace zevaro::common {
 
-LibraryState& library() {
+namespace {
+
+LibraryState& processState() {
   static LibraryState state;
   return state;
+}
+
+LibraryState*& currentState() {
+  static LibraryState* current = &processState();
+  return current;
+}
+
+}  // namespace
+
+LibraryState& library() {
+  return *currentState();
+}
+
+HeldLibraryState::HeldLibraryState() : own_(library()), before_(currentState()) {
+  own_.registry = registry::RegistrySnapshot::take();
+  currentState() = &own_;
+}
+
+HeldLibraryState::~HeldLibraryState() {
+  currentState() = before_;
+}
+
+bool HeldLibraryState::current() const {
+  return currentState() == &own_;
+}
+
+HostLibraryTurn::HostLibraryTurn() : before_(currentState()) {
+  currentState() = &processState();
+}
+
+HostLibraryTurn::~HostLibraryTurn() {
+  currentState() = before_;
 }
 
 void setGridPasswordPlaceholder() {

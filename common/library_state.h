@@ -9,6 +9,10 @@ namespace zevaro::language {
 class LanguageDLL;
 }
 
+namespace zevaro::registry {
+class RegistrySnapshot;
+}
+
 namespace zevaro::common {
 
 // The settings the library keeps once for the whole process instead of once
@@ -36,6 +40,9 @@ struct LibraryState {
   // Each file keeps its own: rows read from one file name their events with
   // that file's names, whatever file another control read since.
   QHash<QString, QStringList> customEventNames;
+  // The registry as an operation holding this state took it (HeldLibraryState);
+  // empty for the process's own state, whose reads go to the registry store.
+  std::shared_ptr<const registry::RegistrySnapshot> registry;
 
   // Trace log: location of the shared procedure entered last, the switch and
   // the file (fixed by the first traced line).
@@ -44,8 +51,44 @@ struct LibraryState {
   QString sTraceFile;
 };
 
-// The one copy in the process.
+// The state the library's code reads and writes: the process's own, or, in an
+// operation that holds its own (HeldLibraryState), that operation's.
 LibraryState& library();
+
+// While it lives, library() gives a copy of the state of the moment, with the
+// registry as it stands then: an operation that lets the host's code run
+// between its steps (a report run) reads the language, the registry root and
+// the registry values of its start to its end, whatever the host or another
+// control writes meanwhile. The host's code itself reads and writes the
+// process's state (HostLibraryTurn). Made and ended in nested order.
+class HeldLibraryState {
+ public:
+  HeldLibraryState();
+  ~HeldLibraryState();
+  HeldLibraryState(const HeldLibraryState&) = delete;
+  HeldLibraryState& operator=(const HeldLibraryState&) = delete;
+
+  // library() gives this state now: the holder's own code runs, not the host's.
+  bool current() const;
+
+ private:
+  LibraryState own_;
+  LibraryState* before_;
+};
+
+// While it lives, library() gives the process's own state: the host's code
+// that a holding operation lets run changes what the host's controls read,
+// not what the operation prints.
+class HostLibraryTurn {
+ public:
+  HostLibraryTurn();
+  ~HostLibraryTurn();
+  HostLibraryTurn(const HostLibraryTurn&) = delete;
+  HostLibraryTurn& operator=(const HostLibraryTurn&) = delete;
+
+ private:
+  LibraryState* before_;
+};
 
 // A password the database layer can use as it stands: three characters or more;
 // for a shorter one it opens with the configured default password.

@@ -1,5 +1,6 @@
 #include "common/registry_access.h"
 
+#include "common/library_state.h"
 #include "common/text_routines.h"
 #include "common/trace_log.h"
 #include "platform/automation/ole_conversions.h"
@@ -11,12 +12,15 @@ using registry::RegistryValue;
 using registry::ValueType;
 
 bool RegKeyExists(Hive hive, const QString& keyPath) {
+  if (const auto& held = library().registry) return held->keyExists(hive, keyPath);
   return RegistryStore::keyExists(hive, keyPath);
 }
 
 bool RegReadValue(Hive hive, const QString& keyPath, const QString& valueName, QVariant& value) {
-  if (!RegistryStore::keyExists(hive, keyPath)) return false;
-  const auto stored = RegistryStore::queryValue(hive, keyPath, valueName);
+  if (!RegKeyExists(hive, keyPath)) return false;
+  const auto& held = library().registry;
+  const auto stored =
+      held ? held->queryValue(hive, keyPath, valueName) : RegistryStore::queryValue(hive, keyPath, valueName);
   if (!stored) return false;
 
   QString text;
@@ -45,8 +49,10 @@ bool RegCreateKey(Hive hive, const QString& keyPath, const QString& className) {
 
 bool RegWriteString(Hive hive, const QString& keyPath, const QString& valueName, const QVariant& value) {
   traceCurrentLocation();
-  if (!RegKeyExists(hive, keyPath)) RegCreateKey(hive, keyPath, QStringLiteral("string"));
-  if (!RegKeyExists(hive, keyPath)) return false;
+  // Writes go to the store, also while an operation reads the registry as it
+  // held it.
+  if (!RegistryStore::keyExists(hive, keyPath)) RegCreateKey(hive, keyPath, QStringLiteral("string"));
+  if (!RegistryStore::keyExists(hive, keyPath)) return false;
   // A value without a text form is written like an empty one.
   QString text = automation::cStr(value).valueOr({});
   if (text.isEmpty()) text = QStringLiteral(" ");

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "common/library_state.h"
+
 namespace zevaro::database {
 
 // The patient file a control read the entries it shows from: its path and
@@ -82,6 +84,8 @@ class HostTurn {
   HostTurn& operator=(const HostTurn&) = delete;
 
  private:
+  // The host's code reads and writes the library's state of the process.
+  common::HostLibraryTurn library_;
   qsizetype floorBefore_;
   // The failed reads of each file the turn sets aside, when it began.
   QList<quint64> failuresBefore_;

@@ -418,6 +418,7 @@ void Report::initProperties() {
 // ---- property writes with more than a store ---------------------------------
 
 void Report::setFont(const QFont& font) {
+  if (deferredToRunEnd([this, font] { setFont(font); })) return;
   Font_ = font;
   markPropertyChanged(QStringLiteral("Font"));
 }
@@ -573,6 +574,7 @@ void Report::setbgTargetmax(const QVariant& value) {
 }
 
 void Report::setbgAutoScale(const QVariant& value) {
+  if (deferredToRunEnd([this, value] { setbgAutoScale(value); })) return;
   bgAutoScale_ = automation::cBool(value).orThrow();
 }
 
@@ -596,18 +598,21 @@ void Report::setstatus(const QString& text) {
 }
 
 void Report::setHTMLOutputPath(const QString& path) {
+  if (deferredToRunEnd([this, path] { setHTMLOutputPath(path); })) return;
   HTMLOutputPath_ = path;
   markPropertyChanged(QStringLiteral("HTMLOutputPath"));
   if (!path.endsWith(QLatin1Char('\\'))) setHTMLOutputPath(path + QLatin1Char('\\'));
 }
 
 void Report::setLogoPicture(const QImage& picture) {
+  if (deferredToRunEnd([this, picture] { setLogoPicture(picture); })) return;
   LogoPicture_ = picture;
   picLogo_ = picture;
   markPropertyChanged(QStringLiteral("LogoPicture"));
 }
 
 void Report::setsCustomerLogo(const QString& path) {
+  if (deferredToRunEnd([this, path] { setsCustomerLogo(path); })) return;
   sCustomerLogo_ = path;
   markPropertyChanged(QStringLiteral("sCustomerLogo"));
   if (path.isEmpty()) return;
@@ -715,6 +720,7 @@ void Report::setZoom(short zoom) {
 }
 
 void Report::setDevice(const QString& name) {
+  if (deferredToRunEnd([this, name] { setDevice(name); })) return;
   Device_ = name;
   markPropertyChanged(QStringLiteral("Device"));
   vspSet(vsp_, kVspDevice, name);
@@ -728,6 +734,7 @@ int Report::ColorMode() const {
 }
 
 void Report::setColorMode(int mode) {
+  if (deferredToRunEnd([this, mode] { setColorMode(mode); })) return;
   markPropertyChanged(QStringLiteral("ColorMode"));
   vspSet(vsp_, kVspColorMode, mode);
   automation::errorState().clear();
@@ -755,6 +762,8 @@ QVariant Report::SetQualityMode(short iQMode) {
       {-4, 2, 1},
   };
   if (iQMode < 0 || iQMode >= qint16(std::size(kPresets))) return {};
+  // The printing surface's quality and colours of a run are those of its start.
+  if (deferredToRunEnd([this, iQMode] { SetQualityMode(iQMode); })) return {};
   const Preset& preset = kPresets[iQMode];
   vspSet(vsp_, kVspPrintQuality, qint32(preset.quality == kDefault ? defaultQuality_ : preset.quality));
   vspSet(vsp_, kVspOutputSetting, qint32(preset.output == kDefault ? defaultOutputSetting_ : preset.output));

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "common/library_state.h"
 #include "common/parameter_text.h"
 #include "database/connection.h"
 #include "database/entry_file.h"
@@ -57,17 +60,37 @@ QString unreadableDataText(const QString& path, const QString& section, const QS
 
 // Defines a published property that stores its value and marks it changed
 // under `key` (nullptr: marks nothing).
-#define ZEVARO_REPORT_PROPERTY(Type, Name, key) \
- public:                                        \
-  Type Name() const {                           \
-    return Name##_;                             \
-  }                                             \
-  void set##Name(const Type& value) {           \
-    Name##_ = value;                            \
-    markNamed(key);                             \
-  }                                             \
-                                                \
- private:                                       \
+//
+// A write of the host's code during a run (in an event the run lets through)
+// takes effect when the run ends: the run prints from the values it started
+// with and its entries set, and until it ends the property reads as the run
+// prints it.
+#define ZEVARO_REPORT_PROPERTY(Type, Name, key)                        \
+ public:                                                               \
+  Type Name() const {                                                  \
+    return Name##_;                                                    \
+  }                                                                    \
+  void set##Name(const Type& value) {                                  \
+    if (deferredToRunEnd([this, value] { set##Name(value); })) return; \
+    Name##_ = value;                                                   \
+    markNamed(key);                                                    \
+  }                                                                    \
+                                                                       \
+ private:                                                              \
+  Type Name##_{};
+
+// The same for a property whose write counts at once, also during a run.
+#define ZEVARO_REPORT_LIVE_PROPERTY(Type, Name, key) \
+ public:                                             \
+  Type Name() const {                                \
+    return Name##_;                                  \
+  }                                                  \
+  void set##Name(const Type& value) {                \
+    Name##_ = value;                                 \
+    markNamed(key);                                  \
+  }                                                  \
+                                                     \
+ private:                                            \
   Type Name##_{};
 
 // The report control (ProgID "ZEVARO4OCX.report"): composes a printed report
@@ -382,7 +405,10 @@ class Report : public automation::Control {
   // the host's value, not from one an earlier entry read from its parameters.
  public:
   short StatInterval() const { return StatInterval_; }
-  void setStatInterval(short value) { StatInterval_ = hostStatInterval_ = value; }
+  void setStatInterval(short value) {
+    if (deferredToRunEnd([this, value] { setStatInterval(value); })) return;
+    StatInterval_ = hostStatInterval_ = value;
+  }
 
  private:
   short StatInterval_ = 0;
@@ -396,7 +422,8 @@ class Report : public automation::Control {
   ZEVARO_REPORT_PROPERTY(QString, CommonDatabaseName, nullptr)
   ZEVARO_REPORT_PROPERTY(short, PreviewPages, "PreviewPages")
   ZEVARO_REPORT_PROPERTY(QString, HTMLFilename, "HTMLFilename")
-  ZEVARO_REPORT_PROPERTY(bool, CancelPreview, nullptr)
+  // The host cancels a run in progress with it.
+  ZEVARO_REPORT_LIVE_PROPERTY(bool, CancelPreview, nullptr)
   ZEVARO_REPORT_PROPERTY(QString, sCustomerName, "sCustomerName")
   ZEVARO_REPORT_PROPERTY(QString, sCustomerStreet, "sCustomerStreet")
   ZEVARO_REPORT_PROPERTY(QString, sCustomerCity, "sCustomerCity")
@@ -489,6 +516,15 @@ class Report : public automation::Control {
     QVariant hypo, targetMin, targetMax;
   } runLimits_;
   QStringList runEventNames_;
+  // The library's state the run in progress holds (language, registry root
+  // and values): its own code reads it, the host's code the process's.
+  const common::HeldLibraryState* runLibrary_ = nullptr;
+  // The host's writes of published properties during the run, done in their
+  // order when it ends.
+  std::vector<std::function<void()>> hostWrites_;
+  // During a run, called from the host's code: keeps the write for the run's
+  // end and says so; otherwise false (the caller writes at once).
+  bool deferredToRunEnd(std::function<void()> write);
   // Refuses a call that would print onto the surface during a run, saying
   // so in the status as a second run is refused; true when refused.
   bool refusedDuringRun();

@@ -176,6 +176,12 @@ bool Report::pumpEvents(const QPointer<Report>& report) {
   return !report.isNull() && (!report->running_ || *report->running_);
 }
 
+bool Report::deferredToRunEnd(std::function<void()> write) {
+  if (!running() || !runLibrary_ || runLibrary_->current()) return false;
+  hostWrites_.push_back(std::move(write));
+  return true;
+}
+
 bool Report::CreateReport() {
   // A second run would reset the document under the first. The text is the
   // control's own: no number of the language component stands for it. It
@@ -187,11 +193,20 @@ bool Report::CreateReport() {
   statusBeforeRefusal_.reset();
   bool done = false;
   {
+    // The language, the registry root and the registry values the pages
+    // read are those of the run's start, whatever the host writes meanwhile
+    // on this or any other control. Held here, not by the control: the
+    // host may destroy the control during the run.
+    const common::HeldLibraryState heldState;
+    runLibrary_ = &heldState;
     BusyPointer busy;
     done = runReport(alive);
+    if (!*alive) return done;
+    runLibrary_ = nullptr;
   }
-  if (!*alive) return done;
   running_.reset();
+  // What the host wrote during the run counts from now on.
+  for (const auto& write : std::exchange(hostWrites_, {})) write();
   if (statusBeforeRefusal_) {
     // Nothing of the run said anything after the refusal: the status is the
     // one the run had before it.

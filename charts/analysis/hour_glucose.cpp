@@ -10,6 +10,7 @@
 #include "charts/framework/chart_units.h"
 #include "common/language_text.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_diary.h"
 #include "database/sql_statistics.h"
 #include "drawing/print_grid.h"

@@ -8,6 +8,7 @@
 #include "charts/analysis/analysis_queries.h"
 #include "common/language_text.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_statistics.h"
 #include "drawing/print_grid.h"
 #include "drawing/screen_grid.h"

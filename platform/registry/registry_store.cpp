@@ -243,24 +243,65 @@ QString RegistryStore::hiveFile(Hive hive) {
   return QDir(folder).filePath(hiveFileName(hive));
 }
 
-bool RegistryStore::keyExists(Hive hive, const QString& keyPath) {
+namespace {
+
+bool keyIn(const HiveData& data, const QString& keyPath) {
   const auto steps = keySteps(keyPath);
   if (!steps) return false;
   if (steps->isEmpty()) return true;
-  return findKey(loadHive(hiveFile(hive)), *steps) != nullptr;
+  return findKey(data, *steps) != nullptr;
 }
 
-std::optional<RegistryValue> RegistryStore::queryValue(Hive hive, const QString& keyPath,
-                                                       const QString& name) {
+std::optional<RegistryValue> valueIn(const HiveData& data, const QString& keyPath, const QString& name) {
   const auto steps = keySteps(keyPath);
   if (!steps) return std::nullopt;
-  const HiveData data = loadHive(hiveFile(hive));
   const Key* key = findKey(data, *steps);
   if (!key) return std::nullopt;
   const QString wanted = folded(name);
   for (const auto& [valueName, value] : key->values)
     if (folded(valueName) == wanted) return value;
   return std::nullopt;
+}
+
+}  // namespace
+
+bool RegistryStore::keyExists(Hive hive, const QString& keyPath) {
+  // The root key exists without reading the hive.
+  const auto steps = keySteps(keyPath);
+  if (!steps) return false;
+  if (steps->isEmpty()) return true;
+  return keyIn(loadHive(hiveFile(hive)), keyPath);
+}
+
+std::optional<RegistryValue> RegistryStore::queryValue(Hive hive, const QString& keyPath,
+                                                       const QString& name) {
+  if (!keySteps(keyPath)) return std::nullopt;
+  return valueIn(loadHive(hiveFile(hive)), keyPath, name);
+}
+
+struct RegistrySnapshot::Hives {
+  HiveData currentUser;
+  HiveData localMachine;
+  const HiveData& of(Hive hive) const { return hive == Hive::CurrentUser ? currentUser : localMachine; }
+};
+
+RegistrySnapshot::RegistrySnapshot(std::unique_ptr<Hives> hives) : hives_(std::move(hives)) {}
+RegistrySnapshot::~RegistrySnapshot() = default;
+
+std::shared_ptr<const RegistrySnapshot> RegistrySnapshot::take() {
+  auto hives = std::make_unique<Hives>();
+  hives->currentUser = loadHive(RegistryStore::hiveFile(Hive::CurrentUser));
+  hives->localMachine = loadHive(RegistryStore::hiveFile(Hive::LocalMachine));
+  return std::shared_ptr<const RegistrySnapshot>(new RegistrySnapshot(std::move(hives)));
+}
+
+bool RegistrySnapshot::keyExists(Hive hive, const QString& keyPath) const {
+  return keyIn(hives_->of(hive), keyPath);
+}
+
+std::optional<RegistryValue> RegistrySnapshot::queryValue(Hive hive, const QString& keyPath,
+                                                          const QString& name) const {
+  return valueIn(hives_->of(hive), keyPath, name);
 }
 
 RegistryStore::CreateResult RegistryStore::createKey(Hive hive, const QString& keyPath,

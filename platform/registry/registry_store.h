@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace zevaro::registry {
@@ -65,6 +66,22 @@ class RegistryStore {
   // Sets a value of an existing key (created or replaced); false when the key
   // is missing or the hive cannot be written.
   static bool setValue(Hive hive, const QString& keyPath, const QString& name, const RegistryValue& value);
+};
+
+// Both hives as they stood when the snapshot was taken: its reads answer as
+// the store's did then, whatever is written into the store since.
+class RegistrySnapshot {
+ public:
+  static std::shared_ptr<const RegistrySnapshot> take();
+  ~RegistrySnapshot();
+
+  bool keyExists(Hive hive, const QString& keyPath) const;
+  std::optional<RegistryValue> queryValue(Hive hive, const QString& keyPath, const QString& name) const;
+
+ private:
+  struct Hives;
+  explicit RegistrySnapshot(std::unique_ptr<Hives> hives);
+  std::unique_ptr<Hives> hives_;
 };
 
 }  // namespace zevaro::registry

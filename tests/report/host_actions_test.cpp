@@ -2,8 +2,10 @@
 // events the run lets through (after every table row and page): the host
 // redraws its charts, loads its grids, calendar, protocol, nutrition analysis
 // or a meal dialog on another patient file, prints that file with a second
-// report control, names another file, password, period or unit, or resizes
-// its window. The other file stays as it was, byte for byte.
+// report control, names another file, password, period or unit, resizes its
+// window, names another language or registry root (on the report or on another
+// control), changes the user's registry switches, or writes every published
+// property of the report. The other file stays as it was, byte for byte.
 //
 // The suite does each action at one row and at one page boundary of every
 // section of a report of every kind of section. The whole product (every
@@ -13,6 +15,8 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
+#include <QMetaProperty>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -20,6 +24,7 @@
 
 #include "common/edit_dispatcher.h"
 #include "common/library_state.h"
+#include "common/registry_access.h"
 #include "dialogs/register_dialogs.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/error_state.h"
@@ -38,6 +43,67 @@ namespace automation = zevaro::automation;
 constexpr const char* kPasswordA = "password-of-file-a";
 constexpr const char* kPasswordB = "password-of-file-b";
 constexpr const char* kPeriod = "0103202414032024000023591234567";
+constexpr const char* kRegistryRoot = "Software\\Zevaro";
+
+// Switches of the user's configuration that the pages read, with the value
+// the host starts with (not the default, which another root gives) and the
+// one it writes during a run.
+struct UserSwitch {
+  const char* section;
+  const char* name;
+  const char* before;
+  const char* during;
+};
+constexpr UserSwitch kUserSwitches[] = {
+    {"StdDay", "ShowDots", "0", "-1"},           {"StdDay", "ShowBGHypoLine", "0", "-1"},
+    {"StdDay", "ShowGlucoseMaxLine", "-1", "0"}, {"Analysis", "BG_ShowTargetarea", "0", "-1"},
+    {"Analysis", "Prot_ShowGlucose", "0", "-1"}, {"BGDiary", "cShowAvg", "-1", "0"},
+    {"BGDiary", "cShowTZ1", "0", "-1"},          {"DiaryEntry", "ShowBGEntry", "0", "-1"},
+    {"DiaryEntry", "ShowBolusEntry", "0", "-1"},
+};
+
+// Published properties of the report that the host writes in the action that
+// writes them all, in the action of their own or not at all: those that name
+// the file, patient, period, unit and limits (actions of their own), the
+// library-wide ones (idem), and those that act rather than set (the printing
+// surface's action, the status, cancelling the run).
+bool writtenWithTheOthers(const char* name) {
+  for (const char* own : {"Action", "status", "CancelPreview", "REGROOT", "DBPW", "LanguageDLL",
+                          "DatabaseName", "PatientID", "datefrom", "DateUntil", "TimeFrom", "TimeUntil",
+                          "bgUnit", "bgHyper", "bgHypo", "bgTargetmin", "bgTargetmax"})
+    if (qstrcmp(name, own) == 0) return false;
+  return true;
+}
+
+// Another value of the property's type.
+QVariant otherValue(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return !value.toBool();
+    case QMetaType::Short:
+      return QVariant::fromValue<short>(short(value.toInt() + 1));
+    case QMetaType::UChar:
+      return QVariant::fromValue<uchar>(uchar(value.toUInt() ^ 1));
+    case QMetaType::Int:
+      return value.toInt() + 1;
+    case QMetaType::UInt:
+      return QVariant::fromValue<quint32>(value.toUInt() ^ 0x00A5A5A5u);
+    case QMetaType::QString:
+      return value.toString() + QStringLiteral("1");
+    case QMetaType::QFont: {
+      QFont font = value.value<QFont>();
+      font.setPointSize(font.pointSize() + 5);
+      return font;
+    }
+    case QMetaType::QImage: {
+      QImage image(8, 8, QImage::Format_RGB32);
+      image.fill(Qt::red);
+      return image;
+    }
+    default:
+      return !value.toBool();  // the variants of a switch (bgAutoScale)
+  }
+}
 
 // A stand-in for the user whose pending-event runs are the host's turns: the
 // host's hook runs in each (not again in the turns its own action opens).
@@ -182,12 +248,20 @@ class HostActionsTest : public ReportTest {
     ASSERT_TRUE(zevaro::common::library().objLanguage);
     zevaro::report::pages::registerChartPages();
     zevaro::dialogs::registerRecordEditDialogs();
+    savedRegistryDir_ = qgetenv("ZEVARO4_REGISTRY_DIR");
+    qputenv("ZEVARO4_REGISTRY_DIR", registryDir_.filePath("registry").toUtf8());
     fillPatient(a, true);
     fillPatient(b, false);
     host.resize(900, 700);
     report->setParent(&host);
     report->setShowDateOfPrint("");
     report->setShowInsulinRapid(false);
+    const QMetaObject* meta = report->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+      const QMetaProperty property = meta->property(i);
+      if (property.isWritable() && writtenWithTheOthers(property.name()))
+        published_.emplace_back(property.name(), property.read(report.get()));
+    }
     prepare();
   }
   void TearDown() override {
@@ -195,13 +269,21 @@ class HostActionsTest : public ReportTest {
     for (auto& [name, control] : controls) delete control;
     controls.clear();
     report->setParent(nullptr);
+    zevaro::common::library().sRegRoot.clear();
+    qputenv("ZEVARO4_REGISTRY_DIR", savedRegistryDir_);
     zevaro::jet::dropUnusedConnections();
     ReportTest::TearDown();
   }
 
   // The report as the host sets it up before each run: file A, its
-  // password, patient 1, the fixture's period, mg/dl.
+  // password, patient 1, the fixture's period, mg/dl, the German language,
+  // the test's registry root with its switches, every other published
+  // property as the fixture set it.
   void prepare() {
+    zevaro::common::library().objLanguage = zevaro::language::LanguageDLL::create("de");
+    zevaro::common::library().sRegRoot = kRegistryRoot;
+    for (const UserSwitch& entry : kUserSwitches) userSwitch(entry, entry.before);
+    for (const auto& [name, value] : published_) report->setProperty(name.c_str(), value);
     zevaro::common::library().sDBPassword = kPasswordA;
     report->setDatabaseName(a.path());
     report->setPatientID(1);
@@ -210,6 +292,20 @@ class HostActionsTest : public ReportTest {
     report->setbgUnit(0);
     report->resize(640, 480);
     report->setstatus("");
+  }
+
+  void userSwitch(const UserSwitch& entry, const char* value) {
+    zevaro::common::RegWriteString(zevaro::common::HKEY_CURRENT_USER,
+                                   QStringLiteral("%1\\Profiles\\Default\\User Configuration\\%2")
+                                       .arg(kRegistryRoot, QString::fromLatin1(entry.section)),
+                                   QString::fromLatin1(entry.name), value);
+  }
+
+  // The host writes every published property of the report (but those of
+  // actions of their own) with another value.
+  void writeEveryProperty() {
+    for (const auto& [name, value] : published_)
+      report->setProperty(name.c_str(), otherValue(report->property(name.c_str())));
   }
 
   // A control of the host, made once by its name and kept on the host's window.
@@ -313,6 +409,24 @@ class HostActionsTest : public ReportTest {
                       report->setbgHyper(120);
                       report->setbgHypo(QVariant::fromValue<qint16>(90));
                     }});
+    list.push_back({"language on the report", [this] { report->setLanguageDLL("xx"); }});
+    list.push_back({"language through a chart",
+                    [this] { automation::setByName(control("bgChart"), "LanguageDLL", "xx"); }});
+    list.push_back({"registry root on the report", [this] { report->setREGROOT("Software\\Other"); }});
+    list.push_back({"registry root through a chart",
+                    [this] { automation::setByName(control("bgChart"), "REGROOT", "Software\\Other"); }});
+    list.push_back({"registry switches", [this] {
+                      for (const UserSwitch& entry : kUserSwitches) userSwitch(entry, entry.during);
+                    }});
+    list.push_back({"every published property of the report", [this] { writeEveryProperty(); }});
+    list.push_back({"methods of the report", [this] {
+                      report->CleanUp();
+                      report->ProcessReport(QStringLiteral("0410103202402032024000023591234567"));
+                      report->SetCustomerData("Praxis B", "Weg 2", "Stadt B", "0123", "");
+                      report->SetQualityMode(3);
+                      report->GetDefaultQualityMode();
+                      report->Refresh();
+                    }});
     list.push_back({"resize", [this] {
                       host.resize(host.width() + 31, host.height() + 17);
                       report->resize(report->width() + 23, report->height() + 11);
@@ -322,7 +436,6 @@ class HostActionsTest : public ReportTest {
 
   // When the host acts in a run: at which events of which sections.
   enum class When { RowAndPageOfEachSection, EveryEvent };
-
 
   // Runs the definition with the action done at the events `when` names (a
   // row and a page of each section: the middle row and the last page that
@@ -391,6 +504,10 @@ class HostActionsTest : public ReportTest {
   PatientDb a{kPasswordA};
   PatientDb b{kPasswordB};
   std::map<QString, QWidget*> controls;
+  QTemporaryDir registryDir_;
+  QByteArray savedRegistryDir_;
+  // The published properties the host writes all at once, as the fixture set them.
+  std::vector<std::pair<std::string, QVariant>> published_;
 };
 
 // Every kind of section: data lists and list analyses, doctor visits,
