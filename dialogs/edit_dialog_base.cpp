@@ -178,11 +178,18 @@ void EditDialogBase::addButtons(QRect okPlace, QRect cancelPlace, const QString&
 void EditDialogBase::Edit() {
   installKeyPreview();
   formLoad();
-  // A record that is not there (deleted meanwhile, or an id never stored) is
-  // entered as a new one, so that what the user types is stored.
+  // A record that cannot be read (deleted since the caller showed it, an id
+  // never stored, or a file that refuses the read) is not edited: the user is
+  // told, no dialog opens and nothing is stored. Entering it as a new record
+  // would store what the user types as another entry, dated by a period the
+  // caller may not have.
   if (!bAddnew) {
     reopenBinding();
-    if (recordset() != nullptr && recordset()->isEOF()) bAddnew = true;
+    if (recordset() == nullptr || recordset()->isEOF()) {
+      Data1->Close();
+      ui::messageBox(common::entriesNotRead(), ui::MessageButtons::Ok, ui::MessageIcon::Exclamation);
+      return;
+    }
   }
   loadRecord();
   exec();
@@ -348,7 +355,9 @@ QString EditDialogBase::shortTime(const QVariant& oleTime) {
 }
 
 QString EditDialogBase::proposedDate() const {
-  if (!vDatefrom.isValid()) return {};
+  // Day 0 (30.12.1899) is the date of a caller that has no period: no day is
+  // proposed then, and the date check asks the user for one.
+  if (!vDatefrom.isValid() || automation::toOleDate(vDatefrom.date()) == 0) return {};
   return automation::LocaleConventions::current().shortDate(vDatefrom.date());
 }
 

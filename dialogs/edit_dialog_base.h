@@ -47,6 +47,8 @@ class EditDialogBase : public QDialog {
   ~EditDialogBase() override;
 
   // Loads the record and shows the dialog modally; returns when it has closed.
+  // A record to edit that cannot be read is not shown: the user is told and
+  // the dialog stays closed (rejected).
   Q_INVOKABLE void Edit();
   // Checks the inputs and writes the record: false when a check refused an
   // input (its message shown, the focus on it), true once the checks passed.
@@ -145,7 +147,7 @@ class EditDialogBase : public QDialog {
   // ---- texts of the inputs --------------------------------------------------
   static QString shortDate(const QVariant& oleDate);
   static QString shortTime(const QVariant& oleTime);
-  // The design date for a new record.
+  // The design date for a new record: vDatefrom, none for day 0.
   QString proposedDate() const;
   // The date text read as a date; none when it does not read.
   static std::optional<automation::OleDate> readDate(const QString& text);

@@ -75,12 +75,16 @@ QPixmap classPicture(int glucoseClass) {
 
 }  // namespace
 
-BGDataEntry::BGDataEntry(QWidget* parent) : DiaryGrid(kLayout, "dbglucosegrid", parent) {
+BGDataEntry::BGDataEntry(QWidget* parent)
+    : DiaryGrid(kLayout, "dbglucosegrid", parent), typedGlucose_(kValue) {
   databaseName_ = QVariant::fromValue<short>(0);
   imgHypo_ = classPicture(-1);
   imgBGOK_ = classPicture(0);
   imgHyper_ = classPicture(1);
   store_.clear();
+  connect(grid_, &grid::UnboundGrid::editorOpened, this, [this](int column, bool typedBefore) {
+    typedGlucose_.editorOpened(column, typedBefore, unitIsMgdl());
+  });
 }
 
 // --- rows and cells
@@ -162,7 +166,7 @@ std::optional<std::int16_t> BGDataEntry::typedValue(const QString& typed, std::i
     return std::nullopt;
   }
   double mgdl = 0;
-  if (unitIsMgdl()) {
+  if (typedUnitIsMgdl()) {
     const auto number = cDbl(text);
     if (!number.ok()) return std::nullopt;
     mgdl = automation::roundHalfEven(number.value());
@@ -313,7 +317,7 @@ void BGDataEntry::checkCell(int column, bool* cancel) {
     case kValue: {
       const GlucoseRow* row = store_.at(grid_->bookmark());
       if (!typedValue(typed, row != nullptr ? row->value : std::int16_t(0))) {
-        showMessage(689, {common::cvUnit(-1, unitCode(), true, -1)}, int(ui::MessageButtons::Ok),
+        showMessage(689, {common::cvUnit(-1, typedUnitCode(), true, -1)}, int(ui::MessageButtons::Ok),
                     int(ui::MessageIcon::Exclamation), appTitle_);
         *cancel = true;
       }
@@ -328,12 +332,12 @@ void BGDataEntry::checkRow(bool* cancel) {
   completeDateAndTime(grid_, kDate, kTime, shownUntil());
   const QString value = grid_->cellText(kValue);
   bool missing = value.trimmed().isEmpty();
-  if (!missing && unitIsMgdl()) {
+  if (!missing && typedUnitIsMgdl()) {
     const auto number = cInt(common::replacedecimal(value));
     missing = !number.ok() || number.value() == 0;
   }
   if (!missing) return;
-  showMessage(689, {common::cvUnit(-1, unitCode(), true, -1)}, int(ui::MessageButtons::Ok),
+  showMessage(689, {common::cvUnit(-1, typedUnitCode(), true, -1)}, int(ui::MessageButtons::Ok),
               int(ui::MessageIcon::None), QString());
   grid_->setCol(kValue);
   grid_->setEditActive(true);

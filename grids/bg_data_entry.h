@@ -5,6 +5,7 @@
 #include "common/row_records.h"
 #include "grids/diary_grid.h"
 #include "grids/reading_grid.h"
+#include "grids/typed_values.h"
 #include "platform/automation/dispatch_table.h"
 
 namespace zevaro::database {
@@ -47,8 +48,9 @@ class BGDataEntry : public DiaryGrid<common::GlucoseRow, ReadingGrid> {
   void writeProperties(automation::PropertyBag& bag) const override;
 
   // The mg/dl value of a text typed into the glucose cell, read the same way
-  // by the cell check and by the store: nothing unless it is a glucose value
-  // of 1 to 1000 mg/dl. In mmol/l the text of the stored value keeps it.
+  // by the cell check and by the store, in the unit the text was typed in:
+  // nothing unless it is a glucose value of 1 to 1000 mg/dl. In mmol/l the
+  // text of the stored value keeps it.
   std::optional<std::int16_t> typedValue(const QString& typed, std::int16_t stored) const;
 
   // Glucose class of a stored value against the limits: -1 hypo, 0 target, 1 hyper.
@@ -75,9 +77,14 @@ class BGDataEntry : public DiaryGrid<common::GlucoseRow, ReadingGrid> {
   // bgUnit reads as mg/dl: 0, Empty, "0" or a text that is no number.
   bool unitIsMgdl() const;
   std::int16_t unitCode() const { return unitIsMgdl() ? 0 : 1; }
+  // The unit of the glucose text the grid holds typed (the unit shown when
+  // it was begun); the unit shown when it holds none.
+  bool typedUnitIsMgdl() const { return typedGlucose_.inMgdl(*grid_, unitIsMgdl()); }
+  std::int16_t typedUnitCode() const { return typedUnitIsMgdl() ? 0 : 1; }
   // False when the query was refused or ended at a failed step.
   bool loadRows(database::ReaderQuery&& query);
 
+  TypedGlucoseUnit typedGlucose_;
   bool showGlucose_ = true;
   QString criteria_;
   QString days_;

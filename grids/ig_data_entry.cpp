@@ -63,6 +63,10 @@ IGDataEntry::IGDataEntry(QWidget* parent)
   grid_->setOvertype(true);
   attachNameList(insulinDropDown_);
   cbInsulinDesc_->installEventFilter(this);
+  connect(grid_, &grid::UnboundGrid::editorOpened, this, [this](int column, bool typedBefore) {
+    const QString insulin = grid_->cellText(kInsulin);
+    typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, catalogueEntryNamed(insulin));
+  });
 }
 
 bool IGDataEntry::eventFilter(QObject* watched, QEvent* event) {
@@ -171,8 +175,9 @@ bool IGDataEntry::SetCellValue(const QVariant& bookmark, int column, const QVari
   // still counts as done.
   switch (column) {
     case kDate:
+      // An emptied date takes the last day of the period shown.
       if (cStr(value).valueOr(QString()).trimmed().isEmpty()) {
-        row->vdate = dateUntil_;
+        row->vdate = shownUntil();
       } else if (const auto date = cDate(value); date.ok()) {
         row->vdate = date.value();
       }
@@ -211,8 +216,10 @@ void IGDataEntry::splitDose(InsulinRow& row, const QVariant& typed) const {
     return;
   }
   const int k = common::MatchList(cbInsulinDesc_, row.desc, false);
-  const database::PreferredInsulin* insulin =
-      k >= 0 && k < static_cast<int>(catalogue_.size()) ? &catalogue_[static_cast<size_t>(k)] : nullptr;
+  // The insulin of a line being typed splits as it did when it was typed.
+  const database::PreferredInsulin* insulin = typedInsulin_.choice(
+      *grid_, row.desc,
+      k >= 0 && k < static_cast<int>(catalogue_.size()) ? &catalogue_[static_cast<size_t>(k)] : nullptr);
   double bolus = amount;
   double basal = 0;
   bool rapid = false;
@@ -224,6 +231,11 @@ void IGDataEntry::splitDose(InsulinRow& row, const QVariant& typed) const {
   row.bolusie = toTenth(bolus);
   row.basalie = toTenth(basal);
   row.rapid = rapid;
+}
+
+const database::PreferredInsulin* IGDataEntry::catalogueEntryNamed(const QString& name) const {
+  const int k = cbInsulinDesc_->findText(common::trim(name), Qt::MatchExactly);
+  return k >= 0 && k < static_cast<int>(catalogue_.size()) ? &catalogue_[static_cast<size_t>(k)] : nullptr;
 }
 
 // --- columns

@@ -6,6 +6,7 @@
 #include "common/row_records.h"
 #include "database/patient_reads.h"
 #include "grids/therapy_grid.h"
+#include "grids/typed_values.h"
 
 namespace zevaro::grids {
 
@@ -113,6 +114,8 @@ class IGDataEntry : public TherapyGrid<common::InsulinRow> {
   void searchInsulin(QChar typed);
   // Splits a total dose typed into the total column by the row's insulin.
   void splitDose(common::InsulinRow& row, const QVariant& typed) const;
+  // The catalogue's insulin of that name; null for none.
+  const database::PreferredInsulin* catalogueEntryNamed(const QString& name) const;
   // The catalogue and the insulin list from the patient's selectable insulins.
   void readCatalogue();
 
@@ -128,6 +131,7 @@ class IGDataEntry : public TherapyGrid<common::InsulinRow> {
   QString lstInsulinBolus_;
   QString lstInsulinBasal_;
   std::vector<database::PreferredInsulin> catalogue_{1};
+  TypedInsulinChoice typedInsulin_{kInsulin, kTotal};
   QComboBox* cbInsulinDesc_;
   grid::GridDropDown* insulinDropDown_;
 };

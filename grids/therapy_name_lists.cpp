@@ -20,6 +20,7 @@ void IGDataEntry::nameTaken() {
     return;
   }
   const database::PreferredInsulin& insulin = catalogue_[static_cast<size_t>(chosen)];
+  typedInsulin_.named(cbInsulinDesc_->itemText(chosen), &insulin);
   const auto total = static_cast<float>(typedNumber(grid_->cellText(kTotal)).value_or(0));
   double bolus = total;
   double basal = 0;

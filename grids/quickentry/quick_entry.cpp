@@ -287,10 +287,18 @@ bool QuickEntry::glucoseInMgDl() const {
   return unitReadsAsZero(bgUnit_);
 }
 
+bool QuickEntry::typedGlucoseInMgDl() const {
+  return typedGlucose_.inMgdl(*grid_, glucoseInMgDl());
+}
+
 const database::PreferredInsulin* QuickEntry::choiceNamed(const QString& name) const {
   const int index = cbInsulinDesc_->findText(common::trimText(name), Qt::MatchExactly);
   if (index < 0 || index >= static_cast<int>(choices_.size())) return nullptr;
   return &choices_[static_cast<size_t>(index)];
+}
+
+const database::PreferredInsulin* QuickEntry::typedInsulin(const QString& name) const {
+  return typedInsulin_.choice(*grid_, name, choiceNamed(name));
 }
 
 // --- methods
@@ -531,7 +539,7 @@ bool QuickEntry::SetCellValue(const QVariant& bookmark, int column, const QVaria
       if (!number) break;
       if (*number <= -1) {
         row->glucose = -1;
-      } else if (glucoseInMgDl()) {
+      } else if (typedGlucoseInMgDl()) {
         if (const auto whole = wholeNumber(*number)) row->glucose = *whole;
       } else if (!common::showsStoredMmol(typed, row->glucose)) {
         // A reading shown in mmol/l and written back unchanged keeps its exact mg/dl.
@@ -560,7 +568,7 @@ bool QuickEntry::SetCellValue(const QVariant& bookmark, int column, const QVaria
         if (!number) break;
         total = *number;
       }
-      const InsulinParts parts = splitInsulinTotalRounded(total, choiceNamed(row->desc));
+      const InsulinParts parts = splitInsulinTotalRounded(total, typedInsulin(row->desc));
       row->bolusie = float(parts.bolus);
       row->basalie = float(parts.basal);
       row->rapid = parts.rapid;

@@ -9,6 +9,7 @@
 #include "database/entry_file.h"
 #include "database/patient_reads.h"
 #include "grids/quickentry/quick_entry_rows.h"
+#include "grids/typed_values.h"
 #include "platform/automation/control.h"
 #include "platform/grid/grid_drop_down.h"
 #include "platform/grid/unbound_grid.h"
@@ -271,8 +272,14 @@ class QuickEntry : public automation::Control, public grid::UnboundRowSource {
   // The file the lines belong to (the file shown while none is begun).
   QString linesPath() const;
   void setStatus(const QString& text);
+  // The unit the glucose column shows now.
   bool glucoseInMgDl() const;
+  // The unit of the glucose text the grid holds typed (the unit shown when
+  // it was begun); the unit shown when it holds none.
+  bool typedGlucoseInMgDl() const;
   const database::PreferredInsulin* choiceNamed(const QString& name) const;
+  // The insulin whose shares split the total of the line being typed.
+  const database::PreferredInsulin* typedInsulin(const QString& name) const;
 
   // --- editing
   void connectGrid();
@@ -319,6 +326,8 @@ class QuickEntry : public automation::Control, public grid::UnboundRowSource {
   database::EntryFile linesFile_;
   bool linesBound_ = false;
   std::vector<database::PreferredInsulin> choices_;
+  TypedGlucoseUnit typedGlucose_{kGlucose};
+  TypedInsulinChoice typedInsulin_{kInsulinName, kInsulinTotal};
   bool gridReady_ = false;
   // Rows changed since the last store that succeeded.
   bool unstored_ = false;

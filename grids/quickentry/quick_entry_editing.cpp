@@ -60,6 +60,11 @@ void QuickEntry::connectGrid() {
     bindLines();
     emit DataModified();
   });
+  connect(grid_, &grid::UnboundGrid::editorOpened, this, [this](int column, bool typedBefore) {
+    typedGlucose_.editorOpened(column, typedBefore, glucoseInMgDl());
+    const QString insulin = grid_->cellText(kInsulinName);
+    typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, choiceNamed(insulin));
+  });
   connect(grid_, &grid::UnboundGrid::dataError, this, [](int, int* response) { *response = 0; });
   connect(grid_, &grid::UnboundGrid::buttonClick, this, &QuickEntry::OpenCellEditor);
   connect(grid_, &grid::UnboundGrid::fetchCellStyle, this,
@@ -93,9 +98,11 @@ void QuickEntry::ValidateCell(int column, bool* cancel) {
     }
     case kGlucose: {
       if (common::trimText(typed).isEmpty()) return;
+      // The text is read in the unit it was typed in.
+      const bool mgdl = typedGlucoseInMgDl();
       bool accepted = false;
       if (const auto number = numberIn(typed)) {
-        if (glucoseInMgDl()) {
+        if (mgdl) {
           const double whole = automation::roundHalfEven(*number);
           accepted = whole >= 1 && whole <= 1000;
         } else {
@@ -105,12 +112,13 @@ void QuickEntry::ValidateCell(int column, bool* cancel) {
       }
       if (accepted) return;
       const QString unit =
-          common::cvUnit(-1, glucoseInMgDl() ? common::kMgDl : common::kMmolL, true, common::kStoredUnit);
+          common::cvUnit(-1, mgdl ? common::kMgDl : common::kMmolL, true, common::kStoredUnit);
       ui::messageBox(text(689, {unit}), ui::MessageButtons::Ok, ui::MessageIcon::Exclamation, appTitle_);
       *cancel = true;
       return;
     }
     case kInsulinName:
+      typedInsulin_.named(typed, choiceNamed(typed));
       grid_->refreshColumn(kInsulinTotal);
       return;
     case kInsulinTotal:
@@ -204,6 +212,7 @@ void QuickEntry::CommitInsulinChoice() {
   const int k = cbInsulinDesc_->currentIndex();
   const database::PreferredInsulin* choice =
       k >= 0 && k < static_cast<int>(choices_.size()) ? &choices_[static_cast<size_t>(k)] : nullptr;
+  typedInsulin_.named(k >= 0 ? cbInsulinDesc_->itemText(k) : QString(), choice);
   const InsulinParts parts = splitInsulinTotal(total, choice);
   const QLocale locale;
   grid_->setCellText(kBolus, locale.toString(parts.bolus, 'g', 7));

@@ -543,6 +543,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     pendingRow_ = index.row();
     emit addNewStarted();
   }
+  const bool typedBefore = pendingRow(index.row()) && pending_.contains(column);
   editorIndex_ = index;
   editorStartText_ = displayText(index.row(), column);
   auto* editor = new QLineEdit(viewport());
@@ -561,6 +562,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   editor_ = editor;
   editor->show();
   editor->setFocus(Qt::OtherFocusReason);
+  emit editorOpened(column, typedBefore);
   return true;
 }
 
@@ -605,6 +607,11 @@ void UnboundGrid::commitData(QWidget* editor) {
 void UnboundGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   if (editor == editor_) return;
   QTableView::closeEditor(editor, hint);
+}
+
+bool UnboundGrid::cellTyped(int column) const {
+  if (editor_ && editorIndex_.isValid() && editorIndex_.column() == column) return true;
+  return !pending_.isEmpty() && pending_.contains(column);
 }
 
 bool UnboundGrid::updateRow() {

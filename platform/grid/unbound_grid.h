@@ -205,6 +205,9 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   bool updateRow();
   // Whether the current row has changes not written yet.
   bool rowChanged() const { return !pending_.isEmpty(); }
+  // Whether a cell holds a text typed and not handed to the owner yet: the
+  // open editor's text or a pending change of the row.
+  bool cellTyped(int column) const;
 
   // Where a point (grid pixels) lies: a GridArea.
   int pointAt(double x, double y) const;
@@ -221,6 +224,9 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   // The change notices: the editor's text changed; a row for adding was begun.
   void change();
   void addNewStarted();
+  // A cell editor opened on a column of the current row; `typedBefore` tells
+  // that it shows a text typed before and not handed over yet.
+  void editorOpened(int column, bool typedBefore);
   // A write, add or delete request was refused. *response 1 shows the grid's
   // own message, 0 none.
   void dataError(int error, int* response);

@@ -3,6 +3,7 @@
 // opening, stored codes the lists do not offer, meal items and passwords.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QTimer>
 
 #include "common/edit_dispatcher.h"
@@ -180,6 +181,121 @@ TEST_F(DialogMends, AnImportedReadingKeepsItsDeviceAndLock) {
     clickOk(dialog);
   });
   EXPECT_EQ(value(QStringLiteral("SELECT * FROM glucose WHERE ID=%1").arg(id), "method").toInt(), 77);
+}
+
+// Every dialog asked to edit an entry that another control deleted says so,
+// opens nothing and stores nothing: the dispatcher reports no change and
+// does not refresh the caller. Patient B holds an entry of every kind under
+// the same record ids, with another password; it is not touched. A caller
+// without a period (zero dates) is turned away the same way, and no row is
+// stored on day 0.
+TEST_F(DialogMends, AnEntryThatIsGoneIsNotEditedAndNothingIsStored) {
+  using zevaro::common::kEntryDoctorVisit;
+  using zevaro::common::kEntryGlucoseAlias;
+  using zevaro::common::kEntryInsulin;
+  using zevaro::common::kEntryPressure;
+  PatientDb b{QStringLiteral("kennwort-b")};
+  const auto sportTemplate = [](PatientDb& file) {
+    file.row("template_activities", {{"template_id", 1},
+                                     {"vtime", PatientDb::time("08:00")},
+                                     {"value", 20},
+                                     {"desc", "Gymnastik"},
+                                     {"event", 0},
+                                     {"comment", ""},
+                                     {"method", 0}});
+  };
+  struct Case {
+    const char* name;
+    qint16 kind;
+    const char* table;
+    qint32 templateId;
+    std::function<void(PatientDb&)> add;
+  };
+  const std::vector<Case> cases{
+      {"glucose", kEntryGlucose, "glucose", 0, [](PatientDb& f) { f.glucose("3/7/2004", "07:30", 120); }},
+      {"glucose, every event", kEntryGlucoseAlias, "glucose", 0,
+       [](PatientDb& f) { f.glucose("3/7/2004", "08:30", 130); }},
+      {"pressure", kEntryPressure, "pressure", 0,
+       [](PatientDb& f) { f.pressure("3/7/2004", "09:00", 140, 90, 70); }},
+      {"insulin", kEntryInsulin, "insulin", 0, [](PatientDb& f) { f.insulin("3/7/2004", "07:00", 4, 0); }},
+      {"meal", kEntryMeal, "intakes", 0, [](PatientDb& f) { f.meal("3/7/2004", "12:00", 3, "Mittag"); }},
+      {"sport", kEntrySport, "activities", 0, [](PatientDb& f) { f.sport("3/7/2004", "18:00", 30, "Rad"); }},
+      {"sport of a day template", kEntrySport, "template_activities", 1, sportTemplate},
+      {"medication", kEntryMedication, "medicaldata", 0,
+       [](PatientDb& f) { f.medication("3/7/2004", "08:00", 0.25, "Metformin"); }},
+      {"doctor visit", kEntryDoctorVisit, "patdat_doctor", 0,
+       [](PatientDb& f) { f.doctor("3/7/2004", "10:00", 1); }},
+  };
+  const auto bytesOfB = [&b] {
+    QFile in(b.path());
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("not readable");
+  };
+  for (const Case& c : cases) {
+    for (const bool withPeriod : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (withPeriod ? "" : ", caller without a period"));
+      if (withPeriod) {
+        c.add(db);
+        c.add(b);
+      }
+      const auto id = qint32(db.lastId());
+      ASSERT_EQ(id, qint32(b.lastId()));
+      execute(QStringLiteral("DELETE FROM %1 WHERE ID=%2").arg(QLatin1String(c.table)).arg(id));
+      const QByteArray bBefore = bytesOfB();
+      const int before = count(QLatin1String(c.table));
+      freshUser();
+      caller.refreshes = 0;
+      // A dialog that opens anyway is filled in and confirmed, as a user would.
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        ADD_FAILURE() << "a dialog was shown";
+        for (auto* input : dialog->findChildren<QLineEdit*>()) {
+          if (input->isEnabled() && input->text().isEmpty()) type(input, "5");
+        }
+        clickOk(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+      });
+      const double day = withPeriod ? PatientDb::date("3/7/2004") : 0;
+      const double until = withPeriod ? zevaro::automation::toOleTime(QTime(23, 59)) : 0;
+      const bool changed = zevaro::common::EditEntry(&caller, c.kind, c.templateId, id, day, day, 0, until, 0,
+                                                     0, false, false);
+      QApplication::processEvents();
+      EXPECT_FALSE(changed);
+      EXPECT_EQ(caller.refreshes, 0);
+      EXPECT_EQ(messages(), QStringList{"Die Einträge konnten nicht gelesen werden."});
+      EXPECT_EQ(count(QLatin1String(c.table)), before);
+      EXPECT_TRUE(bytesOfB() == bBefore) << "patient B's file was written";
+    }
+  }
+  for (const char* table :
+       {"glucose", "pressure", "insulin", "intakes", "activities", "medicaldata", "patdat_doctor"}) {
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE vdate = 0").arg(QLatin1String(table)), "n")
+            .toInt(),
+        0)
+        << table;
+  }
+}
+
+// A new entry asked for by a caller without a period (day 0) proposes no
+// day: OK asks for a date, and the entry is stored on the day typed.
+TEST_F(DialogMends, ANewEntryWithoutAPeriodIsStoredOnTheDayTyped) {
+  Opening noPeriod = opening(kEntryGlucose, 0, true);
+  noPeriod.day = QStringLiteral("12/30/1899");
+  QString proposed;
+  const Outcome outcome = open(noPeriod, [&](QDialog& dialog) {
+    proposed = child<QLineEdit>(dialog, "txtDate")->text();
+    type(child<QLineEdit>(dialog, "txtValue"), "140");
+    clickOk(dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    type(child<QLineEdit>(dialog, "txtDate"), "07.03.2004");
+    clickOk(dialog);
+  });
+  EXPECT_TRUE(proposed.isEmpty()) << proposed.toStdString();
+  EXPECT_FALSE(outcome.stayedOpen);
+  EXPECT_TRUE(outcome.changed);
+  EXPECT_EQ(messages(), QStringList{"Bitte geben Sie ein gültiges Datum ein, z. B. 10.12.2000."});
+  EXPECT_EQ(dateText(value(QStringLiteral("SELECT * FROM glucose"), "vdate")), "7.3.2004");
 }
 
 TEST(DialogPassword, APasswordWithSemicolonAndQuotesOpensTheFile) {

@@ -63,22 +63,6 @@ TEST_F(GlucoseDialog, NewReadingStoresTheTypedValueAtTheTypedTime) {
   EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(GlucoseDialog, ARecordThatIsNotThereIsStoredAsANewEntry) {
-  // Opened for an id no row has: the typed reading is stored, not dropped.
-  const int before = count("glucose");
-  const Outcome outcome = open(opening(0, 4711), [&](QDialog& dialog) {
-    type(child<QLineEdit>(dialog, "txtTime"), "0930");
-    type(child<QLineEdit>(dialog, "txtValue"), "140");
-    clickOk(dialog);
-  });
-  EXPECT_TRUE(outcome.changed);
-  ASSERT_EQ(count("glucose"), before + 1);
-  const QString last = QStringLiteral("SELECT * FROM glucose ORDER BY ID DESC");
-  EXPECT_EQ(value(last, "value").toInt(), 140);
-  EXPECT_EQ(timeText(value(last, "vtime")), "09:30");
-  EXPECT_EQ(dateText(value(last, "vdate")), "7.3.2004");
-}
-
 TEST_F(GlucoseDialog, RefusedValuesAndTimesKeepTheDialogOpen) {
   struct Case {
     const char* time;

@@ -3,6 +3,7 @@
 #include "grids/bg_data_entry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 
 #include "common/units.h"
@@ -220,6 +221,76 @@ TEST_F(GlucoseGrid, EveryTypedTenthOfMmolIsShownAgainAsTyped) {
     ASSERT_NE(editor, nullptr) << typed.toStdString();
     EXPECT_EQ(ui.messages().last().text, "Wert in mmol/l ungültig");
     QTest::keyClick(editor, Qt::Key_Escape);
+  }
+}
+
+// A glucose typed while the grid shows one unit keeps that unit. Before the
+// row is left (Enter pressed on the cell, or its editor still open) the host
+// writes the other unit and names patient B with its password; the save
+// gives A the value as typed and leaves B, whose readings have the same
+// record ids, byte for byte as it was. Every other member the host may write
+// meanwhile (from the control's meta-object: a switch turned over, any other
+// written as it is) leaves the typed value as typed too.
+TEST_F(GlucoseGrid, ATypedGlucoseIsSavedInTheUnitItWasTypedIn) {
+  zevaro::testing::PatientDb b{QStringLiteral("kennwort-b")};
+  b.glucose("3/6/2004", "07:00", 45).glucose("3/7/2004", "07:30", 46);
+  const auto bytesOfB = [&b] {
+    QFile in(b.path());
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("not readable");
+  };
+  const QByteArray bBefore = bytesOfB();
+  const QString passwordOfA = db.password();
+  const QMetaObject& meta = *control.metaObject();
+  const auto write = [&](const char* member, const QVariant& value) {
+    meta.property(meta.indexOfProperty(member)).write(&control, value);
+  };
+  const auto showA = [&](short unit) {
+    control.setDBPW(passwordOfA);
+    control.setDatabaseName(db.path());
+    control.setbgUnit(QVariant::fromValue(unit));
+    control.RefreshData();
+  };
+
+  struct Case {
+    short shown;  // unit while typing: 0 mg/dl, 1 mmol/l
+    const char* typed;
+    const char* saved;  // mg/dl
+    bool enter;
+  };
+  const Case cases[] = {
+      {1, "10", "180", true}, {1, "2,8", "50", false}, {0, "121", "121", true}, {0, "6,7", "7", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 typed in unit %2, %3")
+                     .arg(QLatin1String(c.typed))
+                     .arg(c.shown)
+                     .arg(c.enter ? "Enter pressed" : "editor open")
+                     .toStdString());
+    showA(c.shown);
+    type(control, 0, 2, QLatin1String(c.typed), c.enter);
+    write("bgUnit", QVariant::fromValue<short>(1 - c.shown));
+    write("DBPW", b.password());
+    write("DatabaseName", b.path());
+    EXPECT_TRUE(control.Action(1));
+    EXPECT_EQ(stored("glucose", {"value"}), (QStringList{"101", QLatin1String(c.saved), "95", "180", "140"}));
+    EXPECT_TRUE(bytesOfB() == bBefore) << "patient B's file was written";
+    db.execute(QStringLiteral("UPDATE glucose SET value = 120 WHERE ID = 2"));
+  }
+
+  const QStringList unused{"LanguageDLL", "REGROOT", "DBPW", "DatabaseName"};
+  for (int i = QWidget::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i) {
+    const QMetaProperty property = meta.property(i);
+    if (!property.isWritable() || unused.contains(QLatin1String(property.name()))) continue;
+    SCOPED_TRACE(property.name());
+    showA(1);
+    type(control, 0, 2, QStringLiteral("10"));
+    const QVariant before = property.read(&control);
+    QVariant value = before;
+    if (value.typeId() == QMetaType::Bool) value = !value.toBool();
+    if (QLatin1String(property.name()) == QLatin1String("bgUnit")) value = QVariant::fromValue<short>(0);
+    property.write(&control, value);
+    EXPECT_TRUE(control.grid()->updateRow());
+    EXPECT_EQ(control.rows()[0].value, 180);
+    property.write(&control, before);
   }
 }
 

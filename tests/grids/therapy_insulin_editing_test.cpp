@@ -94,6 +94,26 @@ TEST_F(InsulinEditing, TheInsulinListSearchesOnFromTheCurrentNameAndStaysOnEscap
   EXPECT_TRUE(control.insulinDropDown()->isShown());
 }
 
+// A dose typed for a row's insulin, or for the insulin chosen again from the
+// list, is split by the shares that insulin had then, also when the host
+// hands over other insulin lists before the row is left.
+TEST_F(InsulinEditing, ADoseBeingTypedKeepsTheSharesOfItsInsulin) {
+  for (const bool chosen : {false, true}) {
+    for (const bool enter : {true, false}) {
+      SCOPED_TRACE(std::string(chosen ? "chosen again, " : "") + (enter ? "Enter pressed" : "editor open"));
+      control.RefreshData();
+      if (chosen) enterOnName(2);
+      type(control, 2, IGDataEntry::kTotal, QStringLiteral("20"), enter);
+      control.setlstInsulinBolus(QStringLiteral("100|100"));
+      control.setlstInsulinBasal(QStringLiteral("0|0"));
+      control.setlstInsulinDesc(QStringLiteral("Mix 30/70|Kurz"));
+      ASSERT_TRUE(control.grid()->updateRow());
+      EXPECT_DOUBLE_EQ(control.rows()[2].bolusie, 6);
+      EXPECT_DOUBLE_EQ(control.rows()[2].basalie, 14);
+    }
+  }
+}
+
 TEST_F(InsulinEditing, EnterOnTheNameReappliesAListedInsulinAndKeepsAnother) {
   ASSERT_EQ(control.count(), 5);
   const QStringList before = insulin();

@@ -1,9 +1,8 @@
 // The lines of the quick entry belong to the patient file shown when their
-// typing began. Patients A and B have entries with the same record ids and
-// files with different passwords; the user is still typing A's line (Enter
-// pressed on its cell, or its cell editor still open) when the host names B.
-// Whatever the host and the user do next, B stays byte for byte as it was
-// and A holds what the user typed, or nothing when the user gave it up.
+// typing began, and their values to the unit shown when they were typed. Patients A and B have entries with
+// the same record ids and files with different passwords; the user is still typing A's line (Enter pressed on
+// its cell, or its cell editor still open) when the host names B. Whatever the host and the user do next, B
+// stays byte for byte as it was and A holds what the user typed, or nothing when the user gave it up.
 #include <QFile>
 
 #include "quick_entry_fixture.h"
@@ -176,6 +175,121 @@ TEST_F(QuickEntryFiles, LinesTypedUnderAWrongPasswordWaitForTheirFilesPassword) 
     EXPECT_FALSE(entry->hasUnstoredRows());
     EXPECT_TRUE(bytesOf(b) == before) << "patient B's file was written";
     EXPECT_EQ(glucoseOf(a), test.inA);
+  }
+}
+
+// A glucose typed while the control shows one unit keeps that unit: the host
+// writes the other unit (through the control's meta-object) while the line
+// is still being typed, with Enter pressed on the cell or its editor open,
+// and may name B and reset with the user keeping the lines. A holds the
+// value as typed; B is not written.
+TEST_F(QuickEntryFiles, AGlucoseIsStoredInTheUnitItWasTypedIn) {
+  struct Case {
+    short shown;  // unit while typing: 0 mg/dl, 1 mmol/l
+    const char* typed;
+    const char* stored;  // mg/dl; none: the text is refused in the unit typed
+    Typing typing;
+    bool resetForB;
+  };
+  const Case cases[] = {
+      {1, "6,7", "121", Typing::EnterPressed, false},  {1, "6.7", "121", Typing::EditorOpen, true},
+      {1, "2,8", "50", Typing::EditorOpen, false},     {1, "33,3", "600", Typing::EnterPressed, true},
+      {1, "150", nullptr, Typing::EditorOpen, true},   {0, "121", "121", Typing::EditorOpen, false},
+      {0, "6,7", "7", Typing::EnterPressed, true},     {0, "600", "600", Typing::EditorOpen, true},
+      {0, "1001", nullptr, Typing::EditorOpen, false},
+  };
+  TwoFiles files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 typed in unit %2, %3%4")
+                     .arg(QLatin1String(c.typed))
+                     .arg(c.shown)
+                     .arg(c.typing == Typing::EnterPressed ? "Enter pressed" : "editor open")
+                     .arg(c.resetForB ? ", B named and reset, lines kept" : "")
+                     .toStdString());
+    showFor(files.a, files.a.password());
+    entry->setbgUnit(QVariant::fromValue(c.shown));
+    const qsizetype messagesBefore = ui.messages().size();
+    entry->grid()->setRow(0);
+    keys(QuickEntry::kGlucose, QLatin1String(c.typed));
+    if (c.typing == Typing::EnterPressed) QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+
+    const QMetaObject* meta = entry->metaObject();
+    meta->property(meta->indexOfProperty("bgUnit"))
+        .write(entry.get(), QVariant::fromValue<short>(1 - c.shown));
+    if (c.resetForB) {
+      entry->setDBPW(files.b.password());
+      entry->setDatabaseName(files.b.path());
+      ui.answer(zevaro::ui::MessageAnswer::No);
+      entry->RefreshData();
+    }
+    entry->Action(1);
+
+    const QString unitTyped = c.shown == 0 ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
+    if (c.stored != nullptr) {
+      EXPECT_EQ(glucoseOf(files.a), (QStringList{"45", QLatin1String(c.stored)}));
+      EXPECT_FALSE(entry->hasUnstoredRows());
+    } else {
+      EXPECT_EQ(glucoseOf(files.a), QStringList{"45"});
+      ASSERT_GT(ui.messages().size(), messagesBefore);
+      for (qsizetype i = messagesBefore; i < ui.messages().size(); ++i) {
+        if (ui.messages().at(i).text != text(5796)) {
+          EXPECT_EQ(ui.messages().at(i).text, text(689, {unitTyped}));
+        }
+      }
+    }
+    EXPECT_TRUE(bytesOf(files.b) == files.bBefore) << "patient B's file was written";
+    files.a.execute(QStringLiteral("DELETE FROM glucose WHERE value <> 45"));
+  }
+}
+
+// Whatever member the host writes (every writable one of the control's
+// meta-object: a switch turned over, the unit turned to mg/dl, the insulin
+// lists written anew, any other written as it is) while a line typed in
+// mmol/l with an insulin chosen from the list waits to be handed over, the
+// line holds what was typed, the insulin split as it was chosen.
+TEST_F(QuickEntryFiles, NoHostWriteChangesWhatALineBeingTypedMeans) {
+  show();
+  entry->setShowIG(true);
+  entry->setShowIGType(true);
+  entry->setShowBU(true);
+  const QMetaObject& meta = *entry->metaObject();
+  const QStringList unused{"LanguageDLL", "REGROOT", "DBPW", "DatabaseName"};
+  for (int i = QWidget::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i) {
+    const QMetaProperty property = meta.property(i);
+    const QString name = QLatin1String(property.name());
+    if (!property.isWritable() || unused.contains(name)) continue;
+    SCOPED_TRACE(name.toStdString());
+    ui.answer(zevaro::ui::MessageAnswer::Yes);
+    entry->RefreshData();
+    entry->setbgUnit(QVariant::fromValue<short>(1));
+    entry->grid()->setRow(0);
+    // A total of 10 units of the insulin chosen from the list (shares 30 and 70).
+    keys(QuickEntry::kInsulinTotal, QStringLiteral("10"));
+    QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+    entry->grid()->setCol(QuickEntry::kInsulinName);
+    QTest::keyClick(entry->grid(), Qt::Key_Return);
+    ASSERT_TRUE(entry->insulinDropDown()->isShown());
+    QTest::keyClick(entry->insulinList(), Qt::Key_M);
+    QTest::keyClick(entry->insulinList(), Qt::Key_Return);
+    keys(QuickEntry::kBreadUnits, QStringLiteral("3,5"));
+    QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+    keys(QuickEntry::kGlucose, QStringLiteral("6,7"));
+    QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+
+    const QVariant before = property.read(entry.get());
+    QVariant value = before;
+    if (name == QLatin1String("bgUnit")) value = QVariant::fromValue<short>(0);
+    if (value.typeId() == QMetaType::Bool) value = !value.toBool();
+    property.write(entry.get(), value);
+    ASSERT_TRUE(entry->grid()->updateRow());
+    ASSERT_EQ(entry->count(), 1);
+    const auto& row = entry->rows()[0];
+    EXPECT_EQ(row.glucose, 121);
+    EXPECT_EQ(row.desc, QStringLiteral("Mischinsulin"));
+    EXPECT_FLOAT_EQ(row.bolusie, 3);
+    EXPECT_FLOAT_EQ(row.basalie, 7);
+    EXPECT_FLOAT_EQ(row.breadunits, 3.5);
+    property.write(entry.get(), before);
   }
 }
 
