@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cmath>
 
 #include "common/device_descriptions.h"
 #include "common/edit_dispatcher.h"
@@ -365,7 +366,9 @@ QString EditDialogBase::proposedDate() const {
 
 std::optional<OleDate> EditDialogBase::readDate(const QString& text) {
   const auto date = automation::cDate(QVariant(text));
-  if (!date) return std::nullopt;
+  // Day 0 (30.12.1899, or a time typed alone) is the date of no day: an
+  // entry stored on it would show in no period.
+  if (!date || std::floor(date.value()) == 0) return std::nullopt;
   return date.value();
 }
 

@@ -179,7 +179,7 @@ void AnalyzingChart::showDataToolTip(double x, double y, qint16 unit) {
 void AnalyzingChart::placeToolTip(double left, double top) {
   // Held inside the right edge of the chart.
   const double width = toolTip_->chartWidth();
-  if (left + width > gridParams_.xextent) left = gridParams_.xextent - width;
+  if (left + width > drawnGrid().xextent) left = drawnGrid().xextent - width;
   toolTip_->move(left, top);
   toolTip_->keepInsideVertically();
   toolTip_->show();

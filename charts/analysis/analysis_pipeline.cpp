@@ -139,6 +139,7 @@ void AnalyzingChart::draw(short mode) {
   chartReady_ = true;
   BackColorGraph_ = rememberedBackColorGraph;
   if (onScreen) {
+    keepScreenGrid();
     placeLimitLines();
     shownHourCounts_ = HourlyStats_.nHourCount;
   }

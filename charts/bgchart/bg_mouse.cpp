@@ -152,6 +152,11 @@ DrawnFrame BgChartInteraction::frameNow() const {
           qint16(number("bgUnit"))};
 }
 
+const drawing::GridParams& BgChartInteraction::drawnGrid() const {
+  if (hooks_.marks != nullptr && hooks_.marks->grid() != nullptr) return *hooks_.marks->grid();
+  return hooks_.gridParams();
+}
+
 DrawnFrame BgChartInteraction::drawnFrame() const {
   if (hooks_.marks != nullptr && !hooks_.marks->file().empty()) return hooks_.marks->frame();
   return frameNow();
@@ -209,12 +214,12 @@ void BgChartInteraction::showToolTipAt(double left, double top, const QString& t
 void BgChartInteraction::keepToolTipInPlot() {
   if (!toolTip_->isVisible()) return;
   const double width = graph_->picture().TextWidth(toolTip_->text());
-  const double xextent = hooks_.gridParams().xextent;
+  const double xextent = drawnGrid().xextent;
   if (toolTip_->left() + width > xextent) toolTip_->setLeft(xextent - width);
 }
 
 void BgChartInteraction::placeDayColumn(ChartShape* shape, double x) {
-  const drawing::GridParams& grid = hooks_.gridParams();
+  const drawing::GridParams& grid = drawnGrid();
   const double top = grid.scalemax * grid.yfactor;
   shape->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, top, kMinutesPerDay, top);
 }
@@ -239,7 +244,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   point_.comment.clear();
   if (!hooks_.chartReady()) return;
 
-  const drawing::GridParams& grid = hooks_.gridParams();
+  const drawing::GridParams& grid = drawnGrid();
   // The series under the pointer is told by the colour of the chart's own picture.
   const qint64 pixel = graph_->picture().Point(x, y);
   const double column = std::floor(x / kMinutesPerDay);
@@ -330,7 +335,7 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
     openMenu();
     return;
   }
-  const drawing::GridParams& grid = hooks_.gridParams();
+  const drawing::GridParams& grid = drawnGrid();
   const qint64 pixel = graph_->picture().Point(x, y);
   const OleDate when = date("CurrentDate");
   const bool editOnClick = flag("EditOnClick");
@@ -397,7 +402,7 @@ void BgChartInteraction::graphMouseUp(int button, int, double x, double) {
   const DrawnFrame frame = drawnFrame();
   const ChartPeriod present{frame.from, frame.until};
   history_.push(present);
-  const ChartPeriod zoomed = zoomedPeriod(present.from, bouncing_->left(), x, hooks_.gridParams().xextent);
+  const ChartPeriod zoomed = zoomedPeriod(present.from, bouncing_->left(), x, drawnGrid().xextent);
   set("datefrom", zoomed.from);
   set("DateUntil", zoomed.until);
   menu_->showZoomBack(zoomBackCaption(present));

@@ -130,6 +130,8 @@ class BgChartInteraction : public QObject {
   database::EntryFile currentFile() const;
   // What the picture was drawn with (what the properties name before any drawing).
   DrawnFrame drawnFrame() const;
+  // The grid of the picture shown (the last drawing's before one is kept).
+  const drawing::GridParams& drawnGrid() const;
   HitTestScope scope() const;
   bool lookup(qint16 series, automation::OleDate when, double value, HitTestExtras* extras = nullptr);
   // The entry a mark of the last drawing stands for, looked up as `series`.

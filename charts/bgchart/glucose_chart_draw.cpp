@@ -174,7 +174,10 @@ void GlucoseChart::draw(short mode) {
   chartReady_ = true;
   CleanUp();
   sayReadResult();
-  if (onScreen) placeLimitLines();
+  if (onScreen) {
+    keepScreenGrid();
+    placeLimitLines();
+  }
   target.Refresh();
 }
 

@@ -173,6 +173,7 @@ void PressureChart::draw(short mode) {
   }
 
   chartReady_ = true;
+  if (onScreen) keepScreenGrid();
   sayReadResult();
   setBusy(false);
   target.Refresh();

@@ -101,7 +101,7 @@ void PressureChart::iconMouseMove(bool sport, int index) {
   toolTip_->move(icon->left() - 5, icon->top() - toolTip_->chartHeight());
   toolTip_->keepInsideVertically();
   const double width = graph().TextWidth(text);
-  if (toolTip_->left() + width > gridParams_.xextent) toolTip_->setLeft(gridParams_.xextent - width);
+  if (toolTip_->left() + width > drawnGrid().xextent) toolTip_->setLeft(drawnGrid().xextent - width);
   toolTip_->show();
   toolTip_->raise();
 }

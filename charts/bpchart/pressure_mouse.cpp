@@ -73,7 +73,7 @@ bool PressureChart::edit(qint16 kind) {
 
 void PressureChart::placeDayColumn(double x, bool shown) {
   const double day = std::floor(x / kMinutesPerDay) * kMinutesPerDay;
-  marquee_->place(day, gridParams_.scalemax, kMinutesPerDay, gridParams_.scalemax);
+  marquee_->place(day, drawnGrid().scalemax, kMinutesPerDay, drawnGrid().scalemax);
   marquee_->setVisible(shown);
   if (shown) marquee_->raise();
 }
@@ -172,7 +172,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   }
   // The tool tip ends inside the plot.
   const double width = graph().TextWidth(toolTip_->text());
-  if (toolTip_->left() + width > gridParams_.xextent) toolTip_->setLeft(gridParams_.xextent - width);
+  if (toolTip_->left() + width > drawnGrid().xextent) toolTip_->setLeft(drawnGrid().xextent - width);
 }
 
 void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
@@ -217,16 +217,16 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
   }
 
   if (ShowMarquee_) {
-    if (x > 0 && x < gridParams_.xextent) placeDayColumn(x, true);
+    if (x > 0 && x < drawnGrid().xextent) placeDayColumn(x, true);
   } else {
     marquee_->hide();
   }
   // A zoom starts only inside the plot: a press beside it has no day to start from.
-  if (button == kLeftButton && shift == 1 && Zoom_ && nDays_ > 0 && zoomStartsAt(x, gridParams_.xextent)) {
+  if (button == kLeftButton && shift == 1 && Zoom_ && nDays_ > 0 && zoomStartsAt(x, drawnGrid().xextent)) {
     setShowMarquee(true);
     zooming_ = true;
-    bouncing_->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, gridParams_.scalemax, kMinutesPerDay,
-                     gridParams_.scalemax);
+    bouncing_->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, drawnGrid().scalemax, kMinutesPerDay,
+                     drawnGrid().scalemax);
     bouncing_->show();
   }
 }
@@ -240,7 +240,7 @@ void PressureChart::graphMouseUp(int button, int, double x, double) {
   // The zoom takes days of the picture shown.
   zoomHistory_->push({frame.from, frame.until});
   menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
-  const ChartPeriod period = zoomedPeriod(frame.from, bouncing_->left(), x, gridParams_.xextent);
+  const ChartPeriod period = zoomedPeriod(frame.from, bouncing_->left(), x, drawnGrid().xextent);
   setdatefrom(period.from);
   setDateUntil(period.until);
   emit BoundingBoxChanged(datefrom_, DateUntil_);

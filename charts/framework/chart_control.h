@@ -83,6 +83,14 @@ class ChartControl : public automation::Control {
 
   // The drawing frame of the last draw or print, and the drawn flag.
   const drawing::GridParams& gridParams() const { return gridParams_; }
+  // The grid of the picture on `graph` (a drawing or print elsewhere
+  // overwrites gridParams); the last drawing's before a grid is kept.
+  const drawing::GridParams& drawnGrid() const {
+    const drawing::GridParams* kept = drawnMarks_.grid();
+    return kept != nullptr ? *kept : gridParams_;
+  }
+  // A screen drawing has drawn its grid: the mouse over the picture reads it.
+  void keepScreenGrid() { drawnMarks_.keepGrid(gridParams_); }
   bool chartReady() const { return chartReady_; }
   // The current status text (the hidden status label's caption).
   const QString& statusText() const { return statusText_; }

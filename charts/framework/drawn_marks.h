@@ -3,9 +3,11 @@
 #include <QRectF>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 #include "database/entry_file.h"
+#include "drawing/grid_params.h"
 #include "platform/automation/ole_date.h"
 #include "platform/canvas/ole_color.h"
 
@@ -58,7 +60,13 @@ class DrawnMarks {
     marks_.clear();
     file_ = std::move(file);
     frame_ = std::move(frame);
+    grid_.reset();
   }
+  // The grid of the picture is drawn: its extent and scale, which place the
+  // day columns, the zoom and the tips over the picture.
+  void keepGrid(const drawing::GridParams& grid) { grid_ = grid; }
+  // The grid kept; none while the picture's grid is not drawn.
+  const drawing::GridParams* grid() const { return grid_ ? &*grid_ : nullptr; }
   // The file the entries of the marks were read from, which every look-up,
   // edit and delete of a marked entry goes to.
   const database::EntryFile& file() const { return file_; }
@@ -87,6 +95,7 @@ class DrawnMarks {
   std::vector<DrawnMark> marks_;
   database::EntryFile file_;
   DrawnFrame frame_;
+  std::optional<drawing::GridParams> grid_;
 };
 
 }  // namespace zevaro::charts

@@ -143,7 +143,7 @@ void InsulinGraph::showToolTip(double left, double top, const QString& text, boo
   ToolTip_->move(left, top);
   if (keepInside) {
     const double width = graph().TextWidth(text);
-    if (ToolTip_->left() + width > gridParams_.xextent) ToolTip_->setLeft(gridParams_.xextent - width);
+    if (ToolTip_->left() + width > drawnGrid().xextent) ToolTip_->setLeft(drawnGrid().xextent - width);
   }
   // A tip below a point near the lower edge would leave the picture.
   ToolTip_->keepInsideVertically();
@@ -152,7 +152,7 @@ void InsulinGraph::showToolTip(double left, double top, const QString& text, boo
 }
 
 void InsulinGraph::placeDayColumn(ChartShape* shape, double x) {
-  const double top = gridParams_.scalemax * gridParams_.yfactor;
+  const double top = drawnGrid().scalemax * drawnGrid().yfactor;
   shape->place(std::floor(x / kMinutesPerDay) * kMinutesPerDay, top, kMinutesPerDay, top);
 }
 
@@ -346,7 +346,7 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
       return;
     }
   }
-  if (ShowMarquee_ && x > 0 && x < gridParams_.xextent) {
+  if (ShowMarquee_ && x > 0 && x < drawnGrid().xextent) {
     placeDayColumn(marquee_, x);
     marquee_->show();
   } else if (!ShowMarquee_) {
@@ -354,7 +354,7 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
   }
   // A zoom starts with Shift alone and the left button; only a press inside the
   // plot starts one, so that its first day is a day of the chart.
-  if (button == 1 && shift == 1 && Zoom_ && nDays_ > 0 && zoomStartsAt(x, gridParams_.xextent)) {
+  if (button == 1 && shift == 1 && Zoom_ && nDays_ > 0 && zoomStartsAt(x, drawnGrid().xextent)) {
     setShowMarquee(true);
     bZoomDrag_ = true;
     placeDayColumn(bouncing_, x);
@@ -373,7 +373,7 @@ void InsulinGraph::graphMouseUp(int button, int, double x, double) {
   const DrawnFrame frame = pictureFrame();
   const ChartPeriod present{frame.from, frame.until};
   zoomHistory_.push(present);
-  const ChartPeriod zoomed = zoomedPeriod(frame.from, bouncing_->left(), x, gridParams_.xextent);
+  const ChartPeriod zoomed = zoomedPeriod(frame.from, bouncing_->left(), x, drawnGrid().xextent);
   setdatefrom(zoomed.from);
   setDateUntil(zoomed.until);
   mnu_[3]->setVisible(true);

@@ -188,6 +188,7 @@ void InsulinGraph::draw(short mode) {
 
   setBackColorGraph(rememberedBackColorGraph);
   chartReady_ = true;
+  if (onScreen) keepScreenGrid();
   setBusy(false);
   sayReadResult();
   target.Refresh();

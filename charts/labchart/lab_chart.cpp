@@ -268,12 +268,12 @@ void LabChart::graphMouseMove(double x, double y) {
   // The series under the pointer is told by the colour of the chart's own picture.
   const qint64 pixel = graph().Point(x, y);
   bool shown = false;
-  if (pixel == qint64(colorTarget_)) {
+  if (pixel == qint64(drawn ? drawnColorTarget_ : colorTarget_)) {
     graphView_->setCursor(Qt::PointingHandCursor);
     tooltip_->setText(TargetTooltipText_);
     tooltip_->move(x + 5, y + 5);
     shown = true;
-  } else if (pixel == qint64(colorLine_)) {
+  } else if (pixel == qint64(drawn ? drawnColorLine_ : colorLine_)) {
     const double value = GetValueAtDate(CurrentDate_);
     if (value > 0) {
       tooltip_->setText(automation::oleFormat(CurrentDate_, QStringLiteral("Short Date")) + u' ' +

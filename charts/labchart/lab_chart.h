@@ -254,12 +254,15 @@ class LabChart : public automation::Control {
   short GraphStyle_ = 0;
   QString DBField_;
   QString DatabaseName_;
-  // The file the picture was drawn from, its first day, its x factor and
-  // unit text (the tool tip reads them, whatever was written or printed since).
+  // The file the picture was drawn from, its first day, its x factor, unit
+  // text and the colours of its target line and dots (the tool tip reads
+  // them, whatever was written or printed since).
   database::EntryFile drawnFile_;
   automation::OleDate drawnFrom_ = 0;
   double drawnXFactor_ = 0;
   QString drawnDescUnit_;
+  quint32 drawnColorTarget_ = 0;
+  quint32 drawnColorLine_ = 0;
   bool ShowTarget_ = true;
   double Target_ = 0;
   quint32 colorTarget_ = 65280;

@@ -139,6 +139,8 @@ void LabChart::DrawGrid() {
   drawnFrom_ = datefrom_;
   drawnXFactor_ = dXFactor_;
   drawnDescUnit_ = DescUnit_;
+  drawnColorTarget_ = colorTarget_;
+  drawnColorLine_ = colorLine_;
   // A tip of the picture before would name a day of another period.
   tooltip_->hide();
 

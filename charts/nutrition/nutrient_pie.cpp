@@ -22,9 +22,10 @@ double pieValue(float total) {
 }  // namespace
 
 void NutritionAnalysis::DrawPie() {
-  shownCarbs_ = nCarbs_;
-  shownProt_ = nProt_;
-  shownFat_ = nFat_;
+  shownSlices_.clear();
+  if (ShowCarbs_) shownSlices_.push_back({colorCarbs_, 5811, nCarbs_});
+  if (ShowProt_) shownSlices_.push_back({colorProtein_, 5812, nProt_});
+  if (ShowFat_) shownSlices_.push_back({colorFat_, 5813, nFat_});
   // A tip of the pie before would name its figures.
   tooltip_->hide();
   QList<double> values;
@@ -66,17 +67,8 @@ void NutritionAnalysis::DrawPie() {
 
 void NutritionAnalysis::pieMouseMove(double x, double y) {
   const qint64 colour = pie().Point(x, y);
-  const struct {
-    quint32 colour;
-    int text;
-    float total;
-  } tips[] = {
-      {colorCarbs_, 5811, shownCarbs_},
-      {colorProtein_, 5812, shownProt_},
-      {colorFat_, 5813, shownFat_},
-  };
   bool shown = false;
-  for (const auto& tip : tips) {
+  for (const ShownSlice& tip : shownSlices_) {
     if (colour != qint64(tip.colour)) continue;
     if (const auto text =
             common::loadres(tip.text, {automation::oleFormat(tip.total, QStringLiteral("0.0"))}))

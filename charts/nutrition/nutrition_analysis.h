@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
@@ -246,11 +247,15 @@ class NutritionAnalysis : public automation::Control, private grid::UnboundRowSo
   grid::UnboundGrid* grid_;
   PictureView* pieView_;
   ChartLabel* tooltip_;
-  // The totals of the slices shown, which the tip names (the published
-  // totals can be written without a redraw).
-  float shownCarbs_ = 0;
-  float shownProt_ = 0;
-  float shownFat_ = 0;
+  // The slices shown, by the colour they were drawn in, with the text and
+  // total their tip names (the published totals and colours can be written
+  // without a redraw).
+  struct ShownSlice {
+    quint32 colour;
+    int text;
+    float total;
+  };
+  std::vector<ShownSlice> shownSlices_;
   QPixmap imgINTHIGH_;
   QPixmap imgINTOK_;
   int gridHeight_ = 2055;  // twips

@@ -136,7 +136,7 @@ TEST_F(LabChartTest, DotShowsTheDayAndItsValueInsideThePicture) {
 }
 
 // The tip of a dot names the day and unit of the picture shown, whatever
-// period and unit the host named since without a redraw, and after a print of
+// period, unit and colours the host named since without a redraw, and after a print of
 // another period; a drawing hides the tip of the picture before.
 TEST_F(LabChartTest, TheDotsTipNamesTheDayOfThePictureShown) {
   db.dayInfo("3/5/2004", 72.46).dayInfo("4/5/2004", 60);
@@ -147,6 +147,7 @@ TEST_F(LabChartTest, TheDotsTipNamesTheDayOfThePictureShown) {
   set(chart.get(), "datefrom", PatientDb::date("4/1/2004"));
   set(chart.get(), "DateUntil", PatientDb::date("4/30/2004"));
   set(chart.get(), "DescUnit", QStringLiteral("lb"));
+  set(chart.get(), "colorLine", 255);
   zevaro::printer::Printer page;
   page.StartDoc();
   chart->PrintGraph(&page, 20, 50, 118, 60, false);

@@ -299,6 +299,14 @@ TEST_F(NutritionTest, PieSlicesLegendAndTooltip) {
   set(control.get(), "nCarbs", 99.0f);
   control->pieMouseMove(tipX, tipY);
   EXPECT_EQ(control->tooltip()->text(), QStringLiteral("Kohlenhydrate: 45,6 g"));
+  // Nor is a colour written since: the slice drawn in the fat colour before
+  // is still the carbohydrates'.
+  const quint32 fatColour = control->colorFat();
+  set(control.get(), "colorFat", control->colorCarbs());
+  set(control.get(), "colorCarbs", fatColour);
+  control->pieMouseMove(tipX, tipY);
+  EXPECT_FALSE(control->tooltip()->isHidden());
+  EXPECT_EQ(control->tooltip()->text(), QStringLiteral("Kohlenhydrate: 45,6 g"));
   control->RefreshData();
   EXPECT_TRUE(control->tooltip()->isHidden());
 }

@@ -582,6 +582,52 @@ TEST_P(ShownPicture, TheDeleteQuestionNamesAMedicationsAmountAsItsTipDoes) {
   }
 }
 
+// A drag with Shift zooms to the days of the picture shown, also after a
+// drawing or print of a shorter period elsewhere, whose grid is narrower.
+TEST_P(ShownPicture, AZoomTakesTheDaysOfThePictureShownAfterADrawingOrPrintElsewhere) {
+  const ChartCase& c = chartCase();
+  const auto zoomFrom6To9March = [](ChartControl& chart) {
+    if (chart.metaObject()->indexOfProperty("Zoom") < 0) return std::pair{-1.0, -1.0};
+    set(&chart, "Zoom", true);
+    const auto at = [&](double day) {
+      const QPointF p = chart.graphView()->toPixel(day * 1440 + 600, 0);
+      return QPoint(int(p.x()), chart.graphView()->height() / 3);
+    };
+    QTest::mouseMove(chart.graphView(), at(5));
+    QTest::mousePress(chart.graphView(), Qt::LeftButton, Qt::ShiftModifier, at(5));
+    QTest::mouseMove(chart.graphView(), at(8));
+    QTest::mouseRelease(chart.graphView(), Qt::LeftButton, Qt::ShiftModifier, at(8));
+    return std::pair{get(&chart, "datefrom").toDouble(), get(&chart, "DateUntil").toDouble()};
+  };
+  std::unique_ptr<ChartControl> chart = showA();
+  ASSERT_TRUE(chart);
+  const auto shown = zoomFrom6To9March(*chart);
+  // The analysis chart does not zoom.
+  if (shown.first < 0 || shown.first == PatientDb::date(QStringLiteral("3/1/2004"))) return;
+  EXPECT_EQ(shown, std::pair(PatientDb::date(QStringLiteral("3/6/2004")),
+                             PatientDb::date(QStringLiteral("3/9/2004"))));
+  zevaro::printer::Printer page;
+  page.StartDoc();
+  for (const bool print : {false, true}) {
+    SCOPED_TRACE(std::string(c.name) + (print ? ", print" : ", off-screen drawing"));
+    chart.reset();
+    chart = showA();
+    zevaro::common::library().sDBPassword = b.password();
+    set(chart.get(), "DatabaseName", b.path());
+    set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("4/1/2004")));
+    set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("4/2/2004")));
+    if (print)
+      zevaro::automation::callByName(chart.get(), QStringLiteral("PrintGraph"),
+                                     {QVariant::fromValue<QObject*>(&page), 10.0, 10.0, 180.0, 60.0, false});
+    else
+      chart->draw(1);
+    // A print leaves the chart undrawn: no zoom then, but never to other days.
+    const auto zoomed = zoomFrom6To9March(*chart);
+    if (!print || zoomed.first != PatientDb::date(QStringLiteral("4/1/2004"))) EXPECT_EQ(zoomed, shown);
+  }
+  page.EndDoc();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChart, ShownPicture, ::testing::Range(0, 4));
 
 }  // namespace

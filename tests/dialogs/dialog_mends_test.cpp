@@ -51,6 +51,13 @@ TEST_F(DialogMends, TextsThatAreNoDateOrDoNotFitTheirFieldAreRefused) {
        "medicaldata"},
       {kEntrySport, "txtDate", "abc", "Bitte geben Sie ein gültiges Datum ein, z. B. 10.12.2000.",
        "activities"},
+      // Texts that read as day 0, which no period shows.
+      {kEntryGlucose, "txtDate", "12:00", "Bitte geben Sie ein gültiges Datum ein, z. B. 10.12.2000.",
+       "glucose"},
+      {kEntryMedication, "txtDate", "30.12.1899", "Bitte geben Sie ein gültiges Datum ein, z. B. 10.12.2000.",
+       "medicaldata"},
+      {kEntrySport, "txtDate", "0:00", "Bitte geben Sie ein gültiges Datum ein, z. B. 10.12.2000.",
+       "activities"},
   };
   for (const Case& c : cases) {
     freshUser();
