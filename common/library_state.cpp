@@ -23,13 +23,21 @@ LibraryState& library() {
   return *currentState();
 }
 
-HeldLibraryState::HeldLibraryState() : own_(library()), before_(currentState()) {
+HeldLibraryState::HeldLibraryState()
+    : own_(library()),
+      before_(currentState()),
+      startPassword_(own_.sDBPassword),
+      startRoot_(own_.sRegRoot),
+      startLanguage_(own_.objLanguage) {
   own_.registry = registry::RegistrySnapshot::take();
   currentState() = &own_;
 }
 
 HeldLibraryState::~HeldLibraryState() {
   currentState() = before_;
+  if (own_.sDBPassword != startPassword_) before_->sDBPassword = own_.sDBPassword;
+  if (own_.sRegRoot != startRoot_) before_->sRegRoot = own_.sRegRoot;
+  if (own_.objLanguage != startLanguage_) before_->objLanguage = own_.objLanguage;
 }
 
 bool HeldLibraryState::current() const {

@@ -74,6 +74,12 @@ class HeldLibraryState {
  private:
   LibraryState own_;
   LibraryState* before_;
+  // What the host names at the start: a password, root or language the host's
+  // code wrote into the held copy (an event raised outside a host turn)
+  // counts from the end of the operation, as one written in a host turn.
+  QString startPassword_;
+  QString startRoot_;
+  std::shared_ptr<language::LanguageDLL> startLanguage_;
 };
 
 // While it lives, library() gives the process's own state: the host's code

@@ -397,7 +397,9 @@ TEST(ChartReadFailures, ADetailPrintSaysThePrintItAddsTo) {
                                                  QVariantList{QVariant::fromValue<QObject*>(&vsp)} + more)
                       .ok());
       EXPECT_EQ(chart->statusText(), afterChart);
-      if (!said.isEmpty()) EXPECT_EQ(said.last(), afterChart);
+      if (!said.isEmpty()) {
+        EXPECT_EQ(said.last(), afterChart);
+      }
     };
 
     printPage([] {});

@@ -623,7 +623,9 @@ TEST_P(ShownPicture, AZoomTakesTheDaysOfThePictureShownAfterADrawingOrPrintElsew
       chart->draw(1);
     // A print leaves the chart undrawn: no zoom then, but never to other days.
     const auto zoomed = zoomFrom6To9March(*chart);
-    if (!print || zoomed.first != PatientDb::date(QStringLiteral("4/1/2004"))) EXPECT_EQ(zoomed, shown);
+    if (!print || zoomed.first != PatientDb::date(QStringLiteral("4/1/2004"))) {
+      EXPECT_EQ(zoomed, shown);
+    }
   }
   page.EndDoc();
 }

@@ -15,6 +15,7 @@
 
 #include "common/edit_dispatcher.h"
 #include "common/library_state.h"
+#include "database/entry_file.h"
 #include "fixtures/patient_db.h"
 #include "grids/measurement_grid.h"
 #include "platform/language/language_dll.h"
@@ -71,8 +72,8 @@ class DialogStandIn : public QObject {
   BindingStandIn* binding_;
 };
 
-// What the dispatcher handed an edit dialog: the file and connection its
-// data binding was given, the template, record and day, and whether it adds.
+// What the dispatcher handed an edit dialog: the file its data binding was
+// given and the password that file opens with, the template, record and day, and whether it adds.
 struct DialogOpening {
   QString file;
   QString connect;
@@ -97,7 +98,10 @@ class RecordingDialog : public QObject {
     binding_->setObjectName(QStringLiteral("Data1"));
   }
   Q_INVOKABLE void Edit() {
-    openings_->push_back({binding_->DatabaseName, binding_->Connect, templateid, id, bAddnew, vDatefrom});
+    // The password is the one the dialog's file opens with while it is shown.
+    openings_->push_back({binding_->DatabaseName,
+                          QStringLiteral(";PWD=") + database::passwordToOpen(binding_->DatabaseName), templateid,
+                          id, bAddnew, vDatefrom});
   }
 
   int templateid = 0;

@@ -308,8 +308,12 @@ TEST_F(MenuOnShownRows, EveryCommandActsOnTheFileTemplateAndDayShown) {
               EXPECT_EQ(opened.connect, aConnect);
               EXPECT_EQ(opened.templateId, shownTemplate);
               EXPECT_EQ(opened.addNew, command == New);
-              if (command == Edit) EXPECT_EQ(opened.id, 1);
-              if (shownTemplate == 0) EXPECT_EQ(opened.day.toDateTime().date(), kShownDay);
+              if (command == Edit) {
+                EXPECT_EQ(opened.id, 1);
+              }
+              if (shownTemplate == 0) {
+                EXPECT_EQ(opened.day.toDateTime().date(), kShownDay);
+              }
             } else {
               EXPECT_TRUE(openings->empty());
             }
