@@ -100,8 +100,8 @@ class RecordingDialog : public QObject {
   Q_INVOKABLE void Edit() {
     // The password is the one the dialog's file opens with while it is shown.
     openings_->push_back({binding_->DatabaseName,
-                          QStringLiteral(";PWD=") + database::passwordToOpen(binding_->DatabaseName), templateid,
-                          id, bAddnew, vDatefrom});
+                          QStringLiteral(";PWD=") + database::passwordToOpen(binding_->DatabaseName),
+                          templateid, id, bAddnew, vDatefrom});
   }
 
   int templateid = 0;
