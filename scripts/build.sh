@@ -3,6 +3,7 @@
 #   scripts/build.sh plain|asan [build folder] [extra CMake options...]
 # The build folder defaults to build/<variant>. ZEVARO_TARGETS, when set,
 # names the targets to build (separated by blanks); by default all are built.
+# ZEVARO_JOBS, when set, limits the parallel compile jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 variant="${1:-plain}"
@@ -23,4 +24,4 @@ cmake -S . -B "$folder" -G Ninja "${flags[@]}" "$@" >/dev/null
 # brings new Q_OBJECT headers would otherwise miss them.
 find "$folder" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 read -r -a targets <<<"${ZEVARO_TARGETS:-all}"
-cmake --build "$folder" --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build "$folder" --parallel "${ZEVARO_JOBS:-$(nproc)}" --target "${targets[@]}"
