@@ -99,7 +99,8 @@ bool AnalyzingChart::FindDrawnReading(qint32 id) {
   hitPoint_ = DataPoint{};
   hitPoint_.series = kSeriesGlucose;
   hitPoint_.value = -1;
-  const std::optional<qint16> who = patient();
+  // Of the patient the dots were drawn for.
+  const std::optional<qint16> who = drawnPatient();
   if (id <= 0 || !who) return currentUnlessNotFound(this, false);
   QString sql = QStringLiteral("SELECT * FROM glucose WHERE ID=") + database::fragments::number(id);
   if (*who != 0) sql += QStringLiteral(" And PAT_ID=") + database::fragments::number(*who);

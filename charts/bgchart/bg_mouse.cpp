@@ -523,6 +523,7 @@ void BgChartInteraction::printIcons(IconSet& icons, printer::Printer& vsp) {
 IconPeriod BgChartInteraction::periodNow() const {
   IconPeriod period;
   period.databaseName = get("DatabaseName").toString();
+  period.password = database::EntryFile::named(period.databaseName).password;
   period.dateFrom = date("datefrom");
   period.dateUntil = date("DateUntil");
   period.timeFrom = date("TimeFrom");

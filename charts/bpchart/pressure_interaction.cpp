@@ -37,6 +37,7 @@ constexpr int kPaperIconText = 1023;
 void PressureChart::beginDrawing() {
   drawingPeriod_ = IconPeriod{};
   drawingPeriod_.databaseName = DatabaseName_;
+  drawingPeriod_.password = database::EntryFile::named(DatabaseName_).password;
   drawingPeriod_.dateFrom = datefrom_;
   drawingPeriod_.dateUntil = DateUntil_;
   drawingPeriod_.timeFrom = TimeFrom_;

@@ -200,8 +200,15 @@ void InsulinGraph::resetIcons() {
 }
 
 void InsulinGraph::beginDrawing() {
-  drawingPeriod_ = {DatabaseName_, datefrom_, DateUntil_,           TimeFrom_,
-                    TimeUntil_,    Days_,     BarPlacement::Moment, false};
+  drawingPeriod_ = IconPeriod{};
+  drawingPeriod_.databaseName = DatabaseName_;
+  drawingPeriod_.password = database::EntryFile::named(DatabaseName_).password;
+  drawingPeriod_.dateFrom = datefrom_;
+  drawingPeriod_.dateUntil = DateUntil_;
+  drawingPeriod_.timeFrom = TimeFrom_;
+  drawingPeriod_.timeUntil = TimeUntil_;
+  drawingPeriod_.days = Days_;
+  drawingPeriod_.placement = BarPlacement::Moment;
 }
 
 IconPeriod InsulinGraph::iconPeriod(bool medication) const {
@@ -270,6 +277,7 @@ void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {
   vsp.setBrushColor(0);
   // The pump events of the file and period the print began with.
   const IconPeriod& printed = drawingPeriod_;
+  const database::PasswordOfFile password(database::EntryFile(printed.databaseName, printed.password));
   ScreenFrame frame;
   frame.from = printed.dateFrom;
   frame.until = printed.dateUntil;

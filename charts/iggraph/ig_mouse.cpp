@@ -493,7 +493,9 @@ void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button)
   // the host has named current since the pointer came to it.
   bool found = true;
   const qint16 kind = readIconEntry(family, icon, &found);
-  if (found && kind >= 0) editTipEntry(this, tipEntry(kind, CurrentPoint_, drawnFile(DatabaseName_)));
+  const TipEntry entry = tipEntry(kind, CurrentPoint_, drawnFile(DatabaseName_));
+  if (found && kind >= 0 && entryStillThere(entry.point.file, kind, entry.point.id))
+    editTipEntry(this, entry);
   draw(0);
 }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "bgchart_mouse_fixture.h"
@@ -634,6 +635,39 @@ TEST_P(ShownPicture, AZoomTakesTheDaysOfThePictureShownAfterADrawingOrPrintElsew
   page.EndDoc();
 }
 
+// A host that names another file and period in its answer to the drawing's
+// progress texts (the icon step among them) gets the icons where the same
+// drawing puts them without its writes: in the file and period the drawing
+// began with, which its pointer and tips read too.
+TEST_P(ShownPicture, IconsStandInTheFileAndPeriodTheirDrawingBeganWith) {
+  const auto iconPlaces = [&](bool hostWrites) {
+    std::map<QString, QRect> places;
+    std::unique_ptr<ChartControl> chart = showA();
+    if (!chart) return places;
+    if (hostWrites) {
+      new HostAnswer(chart.get(), SIGNAL(StatusChanged(QString)), [&] {
+        zevaro::common::library().sDBPassword = b.password();
+        writeMembers(
+            *chart, [](const QString& n) { return n == QLatin1String("DatabaseName"); },
+            [&](const QVariant&) { return b.path(); });
+        writeMembers(
+            *chart,
+            [](const QString& n) {
+              return named(n, {"datefrom", "DateUntil"});
+            },
+            [](const QVariant& v) { return v.toDouble() + 2; });
+      });
+    }
+    chart->draw(0);
+    for (ChartIcon* icon : chart->graphView()->findChildren<ChartIcon*>())
+      if (icon->isVisible()) places[icon->objectName()] = icon->geometry();
+    return places;
+  };
+  const auto plain = iconPlaces(false);
+  if (plain.empty()) return;  // the analysis chart shows no icons
+  EXPECT_EQ(iconPlaces(true), plain);
+}
+
 // The entries of a file, one line per row of each diary table: its record
 // id, day and comment, read with the file's own password.
 QStringList entriesOf(const PatientDb& db) {
@@ -671,6 +705,8 @@ const Interference kInterferences[] = {
            c, [](const QString& n) { return n == QLatin1String("DatabaseName"); },
            [&](const QVariant&) { return b.path(); });
      }},
+    {"password of B alone", false,
+     [](QWidget&, const PatientDb& b) { zevaro::common::library().sDBPassword = b.password(); }},
     {"patient", false,
      [](QWidget& c, const PatientDb&) {
        writeMembers(
@@ -706,12 +742,16 @@ const Interference kInterferences[] = {
 
 // A whole session of a user over a chart of A, whose dialogs store what the
 // user typed, and what the files hold afterwards. With `host` the host writes
-// in its answer to every move and while every dialog is shown. The session
-// rests on every mark and icon and clicks the tip, presses every mark, asks
+// in its answer to every move and while every dialog is shown. The user
+// rests on every mark and icon and clicks its tip, presses every mark, asks
 // for a new entry of every kind on the fifth day, presses every icon, and
-// with the menu edits and deletes every entry.
+// (`withMenu`) edits every entry with the menu and then deletes every entry
+// with it. An action that draws the chart anew (which then shows what
+// the host names) ends the picture: the next action begins on a picture of
+// A drawn anew.
 struct Session {
-  QStringList inA;
+  QStringList inA;  // after the edits
+  QStringList inAAfterDeletes;
   bool bUnchanged = false;
 };
 
@@ -737,10 +777,14 @@ Session storeAsUser(const ChartCase& c, const Interference* host, zevaro::ui::Sc
     zevaro::common::registerEditDialog(
         dialog, [=] { return std::make_unique<StoringDialog>(dialog, diary, hostTurn); });
   }
-  // Each pass begins on a picture of A just drawn.
-  const auto pass = [&](const std::function<void(ChartControl&)>& steps) {
-    auto chart = newControl<ChartControl>(QLatin1String(c.progId));
-    if (!chart) return;
+  std::unique_ptr<ChartControl> chart;
+  std::unique_ptr<QSignalSpy> drawings;
+  // A picture of A just drawn, unless the last one still stands.
+  const auto pictureOfA = [&]() -> ChartControl* {
+    if (chart && drawings->isEmpty()) return chart.get();
+    shown = nullptr;
+    chart = newControl<ChartControl>(QLatin1String(c.progId));
+    if (!chart) return nullptr;
     chart->resize(960, 480);
     chart->show();
     const auto setIf = [&](const char* member, const QVariant& value) {
@@ -758,70 +802,70 @@ Session storeAsUser(const ChartCase& c, const Interference* host, zevaro::ui::Sc
     setIf("ChartTypeIG", 0);
     QTest::mouseMove(chart->graphView(), QPoint(0, 0));
     chart->draw(0);
-    shown = chart.get();
+    drawings = std::make_unique<QSignalSpy>(chart.get(), SIGNAL(StatusChanged(QString)));
     new HostAnswer(chart.get(), SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)),
                    hostTurn);
-    steps(*chart);
-    shown = nullptr;
+    shown = chart.get();
+    return chart.get();
   };
-  const auto menu = [&](ChartControl& chart, const Target& t, int item) {
+  const auto act = [&](const std::function<void(ChartControl&)>& action) {
+    if (ChartControl* picture = pictureOfA()) action(*picture);
+  };
+  const auto menu = [&](ChartControl& on, const Target& t, int item) {
     QPoint at;
-    QWidget* on = widgetOf(chart, t, at);
-    if (on == nullptr || !c.mnu) return;
-    hover(chart, t);
-    QTest::mousePress(on, Qt::RightButton, {}, at);
-    QTest::mouseRelease(on, Qt::RightButton, {}, at);
+    QWidget* widget = widgetOf(on, t, at);
+    if (widget == nullptr || !c.mnu) return;
+    hover(on, t);
+    QTest::mousePress(widget, Qt::RightButton, {}, at);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, at);
     closePopup();
-    c.mnu(chart, item)->trigger();
+    c.mnu(on, item)->trigger();
   };
 
   std::vector<Target> targets;
-  pass([&](ChartControl& chart) {
-    targets = targetsOn(chart);
-    for (const Target& t : targets) {
-      hover(chart, t);
-      if (ChartLabel* tip = tipOf(chart); tip != nullptr && tip->isVisible())
-        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(2, 2));
-    }
-    for (const Target& t : targets) {
-      if (t.isIcon()) continue;
-      QTest::mouseMove(chart.graphView(), t.at);
-      QTest::mouseClick(chart.graphView(), Qt::LeftButton, {}, t.at);
-    }
-    if (!c.mnuAction) return;
-    // An empty spot of the fifth day's column.
-    const QPointF spot = chart.graphView()->toPixel(4.5 * 1440, 0);
-    const QPoint at(int(spot.x()), chart.graphView()->height() / 3);
-    for (int item = 0; item < 6; ++item) {
-      QTest::mouseMove(chart.graphView(), at);
-      QTest::mousePress(chart.graphView(), Qt::RightButton, {}, at);
-      QTest::mouseRelease(chart.graphView(), Qt::RightButton, {}, at);
-      closePopup();
-      c.mnuAction(chart, item)->trigger();
-    }
-  });
-  // A press on an icon may draw the chart anew: one pass each.
+  act([&](ChartControl& on) { targets = targetsOn(on); });
   for (const Target& t : targets) {
-    if (!t.isIcon()) continue;
-    pass([&](ChartControl& chart) {
-      hover(chart, t);
-      QPoint at;
-      if (QWidget* icon = widgetOf(chart, t, at)) QTest::mouseClick(icon, Qt::LeftButton, {}, at);
+    act([&](ChartControl& on) {
+      hover(on, t);
+      if (ChartLabel* tip = tipOf(on); tip != nullptr && tip->isVisible())
+        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(2, 2));
     });
   }
-  if (withMenu) {
-    pass([&](ChartControl& chart) {
-      for (const Target& t : targetsOn(chart)) menu(chart, t, 1);
+  for (const Target& t : targets) {
+    act([&](ChartControl& on) {
+      QPoint at;
+      QWidget* widget = widgetOf(on, t, at);
+      if (widget == nullptr) return;
+      hover(on, t);
+      QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     });
-    // A delete draws the chart anew: one pass each.
-    for (const Target& t : targets) {
-      pass([&](ChartControl& chart) {
-        ui.answer(zevaro::ui::MessageAnswer::Yes);
-        menu(chart, t, 2);
-      });
-    }
+  }
+  for (int item = 0; c.mnuAction && item < 6; ++item) {
+    act([&](ChartControl& on) {
+      // An empty spot of the fifth day's column.
+      const QPointF spot = on.graphView()->toPixel(4.5 * 1440, 0);
+      const QPoint at(int(spot.x()), on.graphView()->height() / 3);
+      QTest::mouseMove(on.graphView(), at);
+      QTest::mousePress(on.graphView(), Qt::RightButton, {}, at);
+      QTest::mouseRelease(on.graphView(), Qt::RightButton, {}, at);
+      closePopup();
+      c.mnuAction(on, item)->trigger();
+    });
+  }
+  for (const Target& t : targets) {
+    if (withMenu) act([&](ChartControl& on) { menu(on, t, 1); });
   }
   session.inA = entriesOf(a);
+  for (const Target& t : targets) {
+    if (!withMenu) break;
+    act([&](ChartControl& on) {
+      ui.answer(zevaro::ui::MessageAnswer::Yes);
+      menu(on, t, 2);
+    });
+  }
+  shown = nullptr;
+  chart.reset();
+  session.inAAfterDeletes = entriesOf(a);
   session.bUnchanged = bytesOf(b.path()) == bBefore;
   zevaro::common::releaseEditDialogs();
   return session;
@@ -830,22 +874,22 @@ Session storeAsUser(const ChartCase& c, const Interference* host, zevaro::ui::Sc
 // What the user types into a chart's dialogs, and the deletes the user
 // confirms, reach the entry and the file of the picture shown, whatever the
 // host writes in its answer to each move and while each dialog is shown
-// (another file and password, patient, period, unit, current entry): A ends
-// as after the same session without the host's writes, and B keeps every
-// byte. New entries go to A on the day pointed at, with A's password.
+// (another file and password, another password alone, patient, period, unit,
+// current entry): A ends as after the same session without the host's
+// writes, and B keeps every byte. New entries go to A on the day pointed at,
+// with A's password.
 TEST_P(ShownPicture, WhatTheUserStoresGoesToTheEntryAndFileShown) {
   const ChartCase& c = chartCase();
   SCOPED_TRACE(c.name);
   const Session alone = storeAsUser(c, nullptr, ui, true);
   ASSERT_TRUE(alone.bUnchanged);
   // The session without the host: the entries A showed were changed, and
-  // the new ones are A's on 5 March.
-  EXPECT_TRUE(alone.inA.join(u'\n').contains(QLatin1String("02.03.2004 getippt in")))
-      << alone.inA.join(u'\n').toStdString();
-  if (c.mnuAction) {
-    EXPECT_EQ(alone.inA.filter(QLatin1String("05.03.2004 getippt in")).size(), 6)
-        << alone.inA.join(u'\n').toStdString();
-  }
+  // the new ones are A's on 5 March; the deletes took A's entries.
+  const QString inA = alone.inA.join(u'\n');
+  EXPECT_TRUE(inA.contains(QLatin1String("02.03.2004 getippt in"))) << inA.toStdString();
+  if (c.mnuAction)
+    EXPECT_EQ(alone.inA.filter(QLatin1String("05.03.2004 getippt in")).size(), 6) << inA.toStdString();
+  if (c.mnu) EXPECT_LT(alone.inAAfterDeletes.size(), alone.inA.size());
   std::optional<Session> withoutMenu;
   for (const Interference& host : kInterferences) {
     SCOPED_TRACE(host.name);
@@ -857,6 +901,8 @@ TEST_P(ShownPicture, WhatTheUserStoresGoesToTheEntryAndFileShown) {
       reference = &*withoutMenu;
     }
     EXPECT_EQ(session.inA.join(u'\n').toStdString(), reference->inA.join(u'\n').toStdString());
+    EXPECT_EQ(session.inAAfterDeletes.join(u'\n').toStdString(),
+              reference->inAAfterDeletes.join(u'\n').toStdString());
   }
 }
 

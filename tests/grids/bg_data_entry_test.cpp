@@ -325,7 +325,7 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       {"mg/dl, replaced with F2 in mmol/l", 0, "120", Again::F2Replaced, "7,2", "130"},
       {"mg/dl, looked at with F2 in mmol/l", 0, "120", Again::F2Enter, "", "120"},
       {"mmol/l, looked at with F2 in mg/dl", 1, "6,7", Again::F2Enter, "", "121"},
-      {"editor open in mg/dl, typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "999"},
+      {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,7 +351,6 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
         QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
         break;
       case Again::TypedOn:
-        grid->cellEditor()->selectAll();
         QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
         break;
     }

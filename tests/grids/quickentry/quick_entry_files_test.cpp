@@ -264,7 +264,7 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       {"mmol/l, replaced in an editor opened with F2 in mg/dl", 1, "6,7", Again::F2Replaced, "45", "45"},
       {"mmol/l, looked at with F2 in mg/dl", 1, "6,7", Again::F2Enter, "", "121"},
       {"mg/dl, looked at with F2 in mmol/l", 0, "120", Again::F2Enter, "", "120"},
-      {"editor open in mg/dl, typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "999"},
+      {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "1000"},
   };
   TwoFiles files;
   for (const Case& c : cases) {
@@ -290,7 +290,6 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
         QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
         break;
       case Again::TypedOn:
-        entry->grid()->cellEditor()->selectAll();
         QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
         break;
     }
