@@ -5,6 +5,7 @@
 // and nothing is overwritten on a No. Every typed cell of each grid, crossed
 // with every kind of change elsewhere, read back from the grid's file and
 // from a second file that shares the record ids under another password.
+#include <QComboBox>
 #include <functional>
 
 #include "common/language_text.h"
@@ -124,6 +125,9 @@ const std::vector<Kind>& kinds() {
   return all;
 }
 
+// Typed into an event cell: the list over it opens and event 1 is chosen.
+constexpr const char* kChooseEvent = "<event 1>";
+
 // A cell the user types into: what the cell stores, and what another
 // control stores in the same column meanwhile.
 struct TypedCell {
@@ -156,9 +160,13 @@ std::vector<TypedCell> typedCells() {
   const Value dayBefore{"vdate", day("3/6/2004"), "06.03.2004"};
   const Value quarterPast{"vtime", time("08:15"), "08:15"};
   const Value quarterTo{"vtime", time("07:45"), "07:45"};
+  const Value event{"event", "1", "1"};
+  const Value eventElsewhere{"event", "2", "2"};
+  const Value descElsewhere{"desc", "'Dialog '", "Dialog "};
   enum { kGlucose, kPressure, kInsulin, kMeal, kMedication, kSport };
   return {
       {kGlucose, 0, "08.03.2004", {nextDay}, dayBefore},
+      {kGlucose, 4, kChooseEvent, {event}, eventElsewhere},
       {kGlucose, 1, "0815", {quarterPast}, quarterTo},
       {kGlucose, 2, "135", {{"value", "135", "135"}}, {"value", "130", "130"}},
       {kGlucose, 5, "nach Sport", {comment}, commentElsewhere},
@@ -167,6 +175,7 @@ std::vector<TypedCell> typedCells() {
       {kPressure, 2, "140", {{"BPSys", "140", "140"}}, {"BPSys", "150", "150"}},
       {kPressure, 3, "85", {{"BPDia", "85", "85"}}, {"BPDia", "90", "90"}},
       {kPressure, 4, "75", {{"BPPulse", "75", "75"}}, {"BPPulse", "72", "72"}},
+      {kPressure, 6, kChooseEvent, {event}, eventElsewhere},
       {kPressure, 7, "nach Sport", {comment}, commentElsewhere},
       {kInsulin, IGDataEntry::kDate, "08.03.2004", {nextDay}, dayBefore},
       {kInsulin, IGDataEntry::kTime, "08:15", {quarterPast}, quarterTo},
@@ -175,18 +184,27 @@ std::vector<TypedCell> typedCells() {
        "1,5",
        {{"bolusie", "1.5", "1.5"}, {"basalie", "0", "0"}},
        {"bolusie", "0.5", "0.5"}},
+      {kInsulin, IGDataEntry::kInsulin, "Fremd", {{"desc", "'Fremd '", "Fremd "}}, descElsewhere},
+      {kInsulin, IGDataEntry::kEvent, kChooseEvent, {event}, eventElsewhere},
       {kInsulin, IGDataEntry::kComment, "nach Sport", {comment}, commentElsewhere},
       {kMeal, MZDataEntry::kDate, "08.03.2004", {nextDay}, dayBefore},
       {kMeal, MZDataEntry::kTime, "08:15", {quarterPast}, quarterTo},
       {kMeal, MZDataEntry::kBreadUnits, "6,5", {{"value", "6.5", "6.5"}}, {"value", "5", "5"}},
+      {kMeal, MZDataEntry::kDesc, "Apfel", {{"desc", "'Apfel '", "Apfel "}}, descElsewhere},
+      {kMeal, MZDataEntry::kEvent, kChooseEvent, {event}, eventElsewhere},
       {kMeal, MZDataEntry::kComment, "nach Sport", {comment}, commentElsewhere},
       {kMedication, MedDataEntry::kDate, "08.03.2004", {nextDay}, dayBefore},
       {kMedication, MedDataEntry::kTime, "08:15", {quarterPast}, quarterTo},
       {kMedication, MedDataEntry::kAmount, "1,5", {{"value", "1.5", "1.5"}}, {"value", "3", "3"}},
+      {kMedication, MedDataEntry::kName, "Salbe", {{"desc", "'Salbe '", "Salbe "}}, descElsewhere},
+      {kMedication, MedDataEntry::kEvent, kChooseEvent, {event}, eventElsewhere},
       {kMedication, MedDataEntry::kComment, "nach Sport", {comment}, commentElsewhere},
       {kSport, SPDataEntry::kDate, "08.03.2004", {nextDay}, dayBefore},
       {kSport, SPDataEntry::kStart, "08:15", {quarterPast}, quarterTo},
       {kSport, SPDataEntry::kMinutes, "65", {{"value", "65", "65"}}, {"value", "45", "45"}},
+      {kSport, SPDataEntry::kEnd, "08:30", {{"value", "60", "60"}}, {"value", "45", "45"}},
+      {kSport, SPDataEntry::kDesc, "Rad", {{"desc", "'Rad '", "Rad "}}, descElsewhere},
+      {kSport, SPDataEntry::kEvent, kChooseEvent, {event}, eventElsewhere},
       {kSport, SPDataEntry::kComment, "nach Sport", {comment}, commentElsewhere},
   };
 }
@@ -203,6 +221,22 @@ class ChangedElsewhere : public GridFixture {
       if (column >= 0) cells[column] = value.shown;
     }
     return cells.join(QLatin1Char('|'));
+  }
+
+  // Enter on the first row's event cell opens the list over it; the event is
+  // chosen and the row ended.
+  static void chooseEvent(MeasurementGrid& control, int column, int code) {
+    control.grid()->setFocus();
+    control.grid()->setRow(0);
+    control.grid()->setCol(column);
+    QTest::keyClick(control.grid(), Qt::Key_Return);
+    ASSERT_TRUE(control.eventDropDown()->isShown());
+    QComboBox* list = control.eventList();
+    const int chosen = list->findData(code);
+    ASSERT_GE(chosen, 0);
+    list->setCurrentIndex(chosen);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(control.grid()->updateRow());
   }
 
   // A statement on a file as another control of the library runs it.
@@ -257,10 +291,21 @@ TEST_F(ChangedElsewhere, EveryTypedCellAgainstEveryChangeOfItsEntryElsewhere) {
         control->setTimeFrom(0.0);
         control->setTimeUntil(automation::toOleTime(QTime(23, 59)));
         control->setEditMode(0);
+        // The insulin grid shows its name column.
+        if (auto* insulin = dynamic_cast<IGDataEntry*>(control.get())) insulin->setShowIGType(true);
         show(*control);
         control->RefreshData();
         ASSERT_EQ(control->count(), 1);
-        type(*control, 0, cell.column, QLatin1String(cell.typed));
+        if (cell.typed == kChooseEvent) {
+          chooseEvent(*control, cell.column, 1);
+        } else if (cell.column == IGDataEntry::kInsulin && dynamic_cast<IGDataEntry*>(control.get())) {
+          // The name as the insulin list puts it into the cell.
+          control->grid()->setRow(0);
+          control->grid()->setCellText(cell.column, QLatin1String(cell.typed));
+          EXPECT_TRUE(control->grid()->updateRow());
+        } else {
+          type(*control, 0, cell.column, QLatin1String(cell.typed));
+        }
 
         // Between the grid's load and its save, another control stores.
         const Value& otherChange = cell.stores.front().column == QLatin1String("comment")
