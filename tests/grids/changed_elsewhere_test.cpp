@@ -357,5 +357,59 @@ TEST_F(ChangedElsewhere, EveryTypedCellAgainstEveryChangeOfItsEntryElsewhere) {
   }
 }
 
+TEST_F(ChangedElsewhere, ARowRemovedInTheGridWhoseEntryWasChangedElsewhere) {
+  PatientDb mine;
+  std::int64_t id = 500;
+  enum class Elsewhere { Nothing, Changed, Deleted };
+  for (const Kind& kind : kinds()) {
+    for (Elsewhere elsewhere : {Elsewhere::Nothing, Elsewhere::Changed, Elsewhere::Deleted}) {
+      for (ui::MessageAnswer answer : {ui::MessageAnswer::No, ui::MessageAnswer::Yes}) {
+        const bool asked = elsewhere == Elsewhere::Changed;
+        if (!asked && answer == ui::MessageAnswer::Yes) continue;
+        SCOPED_TRACE(QStringLiteral("%1, elsewhere %2, answer %3")
+                         .arg(QLatin1String(kind.name))
+                         .arg(int(elsewhere))
+                         .arg(answer == ui::MessageAnswer::Yes ? "yes" : "no")
+                         .toStdString());
+        ++id;
+        write(mine, QStringLiteral("DELETE FROM %1").arg(QLatin1String(kind.table)));
+        write(mine, kind.entry.arg(id).arg(QStringLiteral("'abc '")));
+        common::library().sDBPassword = mine.password();
+        std::unique_ptr<MeasurementGrid> control = kind.make();
+        control->initProperties();
+        control->setDatabaseName(mine.path());
+        control->setdatefrom(automation::toOleDate(QDate(2004, 3, 7)));
+        control->setDateUntil(automation::toOleDate(QDate(2004, 3, 7)));
+        control->setTimeFrom(0.0);
+        control->setTimeUntil(automation::toOleTime(QTime(23, 59)));
+        control->setEditMode(0);
+        show(*control);
+        control->RefreshData();
+        ASSERT_EQ(control->count(), 1);
+        control->grid()->setAllowDelete(true);
+        control->grid()->setRow(0);
+        control->grid()->selectRow(0);
+        QTest::keyClick(control->grid(), Qt::Key_Delete);
+        ASSERT_EQ(control->count(), 0);
+
+        if (elsewhere == Elsewhere::Changed) change(mine, kind, {"comment", "'Dialog '", "Dialog "}, id);
+        if (elsewhere == Elsewhere::Deleted)
+          write(mine, QStringLiteral("DELETE FROM %1 WHERE ID = %2").arg(QLatin1String(kind.table)).arg(id));
+        const QStringList before = stored(mine, QLatin1String(kind.table), kind.columns);
+
+        const qsizetype shownBefore = ui.messages().size();
+        if (asked) ui.answer(answer);
+        const bool removed = !asked || answer == ui::MessageAnswer::Yes;
+        EXPECT_EQ(control->Action(1), removed);
+        EXPECT_EQ(messageTexts().mid(shownBefore),
+                  asked ? QStringList{common::loadres(common::kChangedElsewhereText).value_or(QString())}
+                        : QStringList{});
+        EXPECT_EQ(stored(mine, QLatin1String(kind.table), kind.columns), removed ? QStringList{} : before);
+        EXPECT_EQ(ui.pendingAnswers(), 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zevaro::grids::testing
