@@ -7,6 +7,7 @@
 // from a second file that shares the record ids under another password.
 #include <QComboBox>
 #include <functional>
+#include <utility>
 
 #include "common/language_text.h"
 #include "database/write_session.h"
@@ -18,6 +19,7 @@
 #include "grids/mz_data_entry.h"
 #include "grids/sp_data_entry.h"
 #include "platform/automation/ole_date.h"
+#include "platform/ui/scripted_ui_service.h"
 
 namespace zevaro::grids::testing {
 namespace {
@@ -408,6 +410,72 @@ TEST_F(ChangedElsewhere, ARowRemovedInTheGridWhoseEntryWasChangedElsewhere) {
         EXPECT_EQ(ui.pendingAnswers(), 0);
       }
     }
+  }
+}
+
+// The user's answer, given while the host's events run: the steps of the
+// host at the question, then the answer.
+class AnswerAfter : public ui::ScriptedUiService {
+ public:
+  explicit AnswerAfter(std::function<void()> host) : host_(std::move(host)) {}
+  ui::MessageAnswer showMessage(const ui::MessageBox& box) override {
+    ScriptedUiService::showMessage(box);
+    if (host_) std::exchange(host_, nullptr)();
+    return ui::MessageAnswer::Yes;
+  }
+
+ private:
+  std::function<void()> host_;
+};
+
+TEST_F(ChangedElsewhere, AtTheQuestionTheHostClosesOrReloadsTheGrid) {
+  // The glucose grid's comment typed, the same comment changed by another
+  // control; at the question the host closes the grid, reloads it or names
+  // another file and reloads; the user says Yes: nothing goes over the entry.
+  PatientDb mine;
+  PatientDb other(QStringLiteral("other-pw"));
+  const Kind& glucose = kinds().front();
+  enum class Host { Closes, Reloads, OtherFile };
+  for (Host host : {Host::Closes, Host::Reloads, Host::OtherFile}) {
+    SCOPED_TRACE(int(host));
+    for (const PatientDb* file : {&mine, &other}) {
+      write(*file, QStringLiteral("DELETE FROM glucose"));
+      write(*file, glucose.entry.arg(7).arg(QStringLiteral("'abc '")));
+    }
+    common::library().sDBPassword = mine.password();
+    std::unique_ptr<MeasurementGrid> control = glucose.make();
+    control->initProperties();
+    control->setDatabaseName(mine.path());
+    control->setdatefrom(automation::toOleDate(QDate(2004, 3, 7)));
+    control->setDateUntil(automation::toOleDate(QDate(2004, 3, 7)));
+    control->setTimeFrom(0.0);
+    control->setTimeUntil(automation::toOleTime(QTime(23, 59)));
+    control->setEditMode(0);
+    show(*control);
+    control->RefreshData();
+    ASSERT_EQ(control->count(), 1);
+    type(*control, 0, 5, "nach Sport");
+    change(mine, glucose, {"comment", "'Dialog '", "Dialog "}, 7);
+    const QStringList changed = stored(mine, QStringLiteral("glucose"), glucose.columns);
+    const QStringList otherFile = stored(other, QStringLiteral("glucose"), glucose.columns);
+
+    AnswerAfter user([&] {
+      if (host == Host::Closes) {
+        control.reset();
+        return;
+      }
+      if (host == Host::OtherFile) {
+        control->setDatabaseName(other.path());
+        common::library().sDBPassword = other.password();
+      }
+      control->RefreshData();
+    });
+    MeasurementGrid* grid = control.get();
+    const bool saved = grid->Action(1);
+    EXPECT_EQ(user.messages().size(), 1);
+    if (control) EXPECT_FALSE(saved);
+    EXPECT_EQ(stored(mine, QStringLiteral("glucose"), glucose.columns), changed);
+    EXPECT_EQ(stored(other, QStringLiteral("glucose"), glucose.columns), otherFile);
   }
 }
 

@@ -193,5 +193,39 @@ TEST_F(QuickEntryTest, ACorrectedTimeOrCommentKeepsWhatAnotherControlStoredInThe
   }
 }
 
+TEST_F(QuickEntryTest, ClosedAtTheQuestionItStoresNothing) {
+  // The user's Yes comes after the host closed the quick entry.
+  class ClosedBeforeTheAnswer : public zevaro::ui::ScriptedUiService {
+   public:
+    explicit ClosedBeforeTheAnswer(std::unique_ptr<QuickEntry>& entry) : entry_(entry) {}
+    zevaro::ui::MessageAnswer showMessage(const zevaro::ui::MessageBox& box) override {
+      ScriptedUiService::showMessage(box);
+      entry_.reset();
+      return zevaro::ui::MessageAnswer::Yes;
+    }
+
+   private:
+    std::unique_ptr<QuickEntry>& entry_;
+  };
+  const QVariant mark = entry->AppendRow();
+  ASSERT_TRUE(entry->SetCellValue(mark, QuickEntry::kDate, "07.03.2004"));
+  ASSERT_TRUE(entry->SetCellValue(mark, QuickEntry::kTime, "12:15"));
+  ASSERT_TRUE(entry->SetCellValue(mark, QuickEntry::kGlucose, "120"));
+  entry->Action(1);
+  {
+    const zevaro::database::PasswordOfFile password({db.path(), db.password()});
+    zevaro::database::DatabaseSession session(db.path(), zevaro::database::DatabaseSession::Mode::Write);
+    ASSERT_TRUE(session.execute(QStringLiteral("UPDATE glucose SET value = 130")));
+    ASSERT_TRUE(session.finish());
+  }
+  ASSERT_TRUE(entry->SetCellValue(mark, QuickEntry::kGlucose, "140"));
+  ClosedBeforeTheAnswer user(entry);
+  QuickEntry* shown = entry.get();
+  shown->Action(1);
+  EXPECT_EQ(user.messages().size(), 1);
+  EXPECT_EQ(entry, nullptr);
+  EXPECT_EQ(stored("glucose", {"value"}), QStringList{"130"});
+}
+
 }  // namespace
 }  // namespace quick_entry_test
