@@ -462,9 +462,10 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   if (!plain) {
     // The derived key of this password and the file's salt, so that SQLCipher
     // does not derive it again for every file.
-    const QByteArray secret =
-        rawKeyText(cachedSqlCipherKey(password.toUtf8(), head.left(kSqlCipherSaltSize)));
-    if (sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
+    const QByteArray derived = cachedSqlCipherKey(password.toUtf8(), head.left(kSqlCipherSaltSize));
+    const QByteArray secret = rawKeyText(derived);
+    if (derived.isEmpty() ||
+        sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
       return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
     }
   }
@@ -490,8 +491,10 @@ OpenResult ConnectionCache::create(const QString& path, const QString& password,
       salt = QByteArray(kSqlCipherSaltSize, '\0');
       for (char& byte : salt) byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
     }
-    const QByteArray secret = rawKeyText(cachedSqlCipherKey(password.toUtf8(), salt), salt);
-    if (sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
+    const QByteArray derived = cachedSqlCipherKey(password.toUtf8(), salt);
+    const QByteArray secret = rawKeyText(derived, salt);
+    if (derived.isEmpty() ||
+        sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
       return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
     }
   }
