@@ -328,14 +328,15 @@ qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& 
                                         it->schemaVersion == schemaVersion) {
     return it->rows;
   }
-  Statement count(db_, countSql);
-  if (!count.ok()) return -1;
-  for (int i = 0; i < parameters.size(); ++i) count.bindVariant(i + 1, parameters[i]);
-  if (const int rc = count.step(); rc != SQLITE_ROW) {
-    count.failStep(rc);
+  // Kept for reuse: a writer's duplicate check asks the same count for each row.
+  const std::unique_ptr<Statement> count = prepare(countSql);
+  if (!count->ok()) return -1;
+  for (int i = 0; i < parameters.size(); ++i) count->bindVariant(i + 1, parameters[i]);
+  if (const int rc = count->step(); rc != SQLITE_ROW) {
+    count->failStep(rc);
     return kCountFailed;
   }
-  const qint64 rows = sqlite3_column_int64(count.get(), 0);
+  const qint64 rows = sqlite3_column_int64(count->get(), 0);
   if (counts_.size() > 64) counts_.clear();
   if (dataVersion >= 0) counts_.insert(key, {rows, dataVersion, changes, schemaVersion});
   return rows;
