@@ -19,8 +19,6 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <chrono>
-#include <utility>
 #include <vector>
 
 #include "common/installation_config.h"
@@ -162,20 +160,6 @@ void BM_DoctorsReportReads(benchmark::State& state) {
     }
   };
   for (auto _ : state) replay();
-  if (const QByteArray dump = qgetenv("DUMP"); !dump.isEmpty()) {
-    QFile f(QString::fromLocal8Bit(dump));
-    f.open(QIODevice::WriteOnly);
-    for (const Statement& s : statements) {
-      const Statement saved = s;
-      std::vector<Statement> one{saved};
-      std::swap(one, statements);
-      const auto t0 = std::chrono::steady_clock::now();
-      replay();
-      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-      std::swap(one, statements);
-      f.write((QString::number(us) + QLatin1Char('\t') + s.file + QLatin1Char('\t') + s.sql + QLatin1Char('\n')).toUtf8());
-    }
-  }
   state.counters["statements"] = double(statements.size());
 }
 BENCHMARK(BM_DoctorsReportReads)->Unit(benchmark::kMillisecond)->Iterations(5);
