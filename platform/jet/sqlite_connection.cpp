@@ -150,7 +150,7 @@ int SqliteConnection::readSchemaVersion() {
 
 void SqliteConnection::dropKeptStatements() {
   for (auto& list : kept_) {
-    for (sqlite3_stmt* stmt : list) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : list.statements) sqlite3_finalize(stmt);
   }
   kept_.clear();
   keptCount_ = 0;
@@ -164,9 +164,10 @@ std::unique_ptr<Statement> SqliteConnection::prepare(const QString& sql) {
     dropKeptStatements();
     keptSchemaVersion_ = version;
   }
-  if (auto it = kept_.find(sql); it != kept_.end() && !it->empty()) {
-    sqlite3_stmt* stmt = it->back();
-    it->pop_back();
+  if (auto it = kept_.find(sql); it != kept_.end()) {
+    sqlite3_stmt* stmt = it->statements.back();
+    it->statements.pop_back();
+    if (it->statements.empty()) kept_.erase(it);
     --keptCount_;
     return std::make_unique<Statement>(this, sql, stmt, SQLITE_OK, version);
   }
@@ -181,11 +182,25 @@ void SqliteConnection::giveBack(const QString& sql, sqlite3_stmt* stmt, int sche
   constexpr int kKeptStatements = 64;
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  if (schemaVersion != keptSchemaVersion_ || keptCount_ >= kKeptStatements) {
+  if (schemaVersion != keptSchemaVersion_) {
     sqlite3_finalize(stmt);
     return;
   }
-  kept_[sql].push_back(stmt);
+  // When all places are taken, the statement given back longest ago makes
+  // room: texts asked once (a writer's own checks, an ad-hoc query) would
+  // otherwise hold them for good and every later statement be prepared anew.
+  if (keptCount_ >= kKeptStatements) {
+    auto oldest = kept_.begin();
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+      if (it->lastUse < oldest->lastUse) oldest = it;
+    sqlite3_finalize(oldest->statements.back());
+    oldest->statements.pop_back();
+    if (oldest->statements.empty()) kept_.erase(oldest);
+    --keptCount_;
+  }
+  Kept& kept = kept_[sql];
+  kept.statements.push_back(stmt);
+  kept.lastUse = ++keptClock_;
   ++keptCount_;
 }
 
@@ -314,6 +329,19 @@ qint64 SqliteConnection::fileState(int* schemaVersion) {
   };
   *schemaVersion = static_cast<int>(ask(schemaVersionQuery_, "PRAGMA schema_version"));
   return ask(dataVersionQuery_, "PRAGMA data_version");
+}
+
+quint64 SqliteConnection::nextSerial() {
+  static quint64 last = 0;
+  return ++last;
+}
+
+SqliteConnection::Stamp SqliteConnection::stamp() {
+  Stamp stamp;
+  stamp.serial = serial_;
+  stamp.dataVersion = fileState(&stamp.schemaVersion);
+  stamp.changes = sqlite3_total_changes(db_);
+  return stamp;
 }
 
 qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& parameters) {
