@@ -413,6 +413,56 @@ TEST_F(ChangedElsewhere, ARowRemovedInTheGridWhoseEntryWasChangedElsewhere) {
   }
 }
 
+TEST_F(ChangedElsewhere, EachEntryChangedElsewhereIsAskedAboutOnItsOwn) {
+  // Two entries, the comment of both typed in the grid and changed by another
+  // control: the user is asked about each, and an entry goes over only where
+  // the user said Yes to it.
+  PatientDb mine;
+  const Kind& glucose = kinds().front();
+  const QString typed = QStringLiteral("nach Sport ");
+  const QString elsewhere = QStringLiteral("Dialog ");
+  struct Case {
+    std::vector<ui::MessageAnswer> answers;
+    // The comments stored afterwards, of the first and the second entry.
+    QStringList comments;
+    bool saved;
+  };
+  using ui::MessageAnswer;
+  const std::vector<Case> cases{
+      {{MessageAnswer::Yes, MessageAnswer::Yes}, {typed, typed}, true},
+      {{MessageAnswer::Yes, MessageAnswer::No}, {elsewhere, elsewhere}, false},
+      {{MessageAnswer::No}, {elsewhere, elsewhere}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases.data());
+    write(mine, QStringLiteral("DELETE FROM glucose"));
+    write(mine, glucose.entry.arg(11).arg(QStringLiteral("'abc '")));
+    write(mine, glucose.entry.arg(12).arg(QStringLiteral("'def '")));
+    common::library().sDBPassword = mine.password();
+    std::unique_ptr<MeasurementGrid> control = glucose.make();
+    control->initProperties();
+    control->setDatabaseName(mine.path());
+    control->setdatefrom(automation::toOleDate(QDate(2004, 3, 7)));
+    control->setDateUntil(automation::toOleDate(QDate(2004, 3, 7)));
+    control->setTimeFrom(0.0);
+    control->setTimeUntil(automation::toOleTime(QTime(23, 59)));
+    control->setEditMode(0);
+    show(*control);
+    control->RefreshData();
+    ASSERT_EQ(control->count(), 2);
+    type(*control, 0, 5, "nach Sport");
+    type(*control, 1, 5, "nach Sport");
+    write(mine, QStringLiteral("UPDATE glucose SET comment = 'Dialog '"));
+
+    const qsizetype shownBefore = ui.messages().size();
+    for (MessageAnswer answer : c.answers) ui.answer(answer);
+    EXPECT_EQ(control->Action(1), c.saved);
+    EXPECT_EQ(ui.messages().size() - shownBefore, static_cast<qsizetype>(c.answers.size()));
+    EXPECT_EQ(ui.pendingAnswers(), 0);
+    EXPECT_EQ(stored(mine, QStringLiteral("glucose"), {"comment"}), c.comments);
+  }
+}
+
 // The user's answer, given while the host's events run: the steps of the
 // host at the question, then the answer.
 class AnswerAfter : public ui::ScriptedUiService {
