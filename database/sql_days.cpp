@@ -72,7 +72,7 @@ QString SQL_DaysWithMeasuredPressure(qint16 patientId, OleDate dateFrom, OleDate
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              u"SELECT DISTINCTROW vDate , count (vdate) AS MeasuresPerDay From pressure WHERE "_s +
-                 pressureMeasuredCondition("BPSYS") + u" AND"_s,
+                 pressureReadingCondition() + u" AND"_s,
              false) +
          u"GROUP BY pressure.vDate"_s;
 }
@@ -148,6 +148,10 @@ QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, Ole
       // of doses.
       head = u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
              QString::fromLatin1(insulin_sql::forMode(mode)) + u">0 AND "_s;
+      break;
+    case 11:
+      head = u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
+             QString::fromLatin1(insulin_sql::kBolusAndRapid) + u">0 AND "_s;
       break;
     default:
       break;  // no head: the engine refuses the text and the caller gets no rows
