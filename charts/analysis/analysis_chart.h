@@ -421,8 +421,9 @@ class AnalyzingChart : public ChartControl {
   bool dispatchRenderer(canvas::Canvas& target);
   void placeLimitLines();
 
-  // The patient number the queries filter by: 0 for every patient, none when
-  // `PatientID` is no whole number (the queries then run no lookup).
+  // The patient number the queries filter by: 0 (every entry of the file)
+  // for any whole number, none when `PatientID` is no whole number (the
+  // queries then run no lookup).
   std::optional<qint16> patient() const;
   // Opens an hourly query on the open database into the library-wide
   // recordset and reads it into a record; an empty record when it fails.
