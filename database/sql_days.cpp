@@ -72,7 +72,7 @@ QString SQL_DaysWithMeasuredPressure(qint16 patientId, OleDate dateFrom, OleDate
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              u"SELECT DISTINCTROW vDate , count (vdate) AS MeasuresPerDay From pressure WHERE "_s +
-                 pressureMeasuredCondition("BPSYS") + u" AND"_s,
+                 pressureReadingCondition() + u" AND"_s,
              false) +
          u"GROUP BY pressure.vDate"_s;
 }

@@ -165,6 +165,13 @@ QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
          pressureSelection(patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days);
 }
 
+QString SQL_PressureReadings(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days) {
+  fragments::enter("SQL_PressureReadings");
+  return u"SELECT count(vdate) as iCountReadings From pressure WHERE "_s + pressureReadingCondition() +
+         u" AND "_s + pressureSelection(patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days);
+}
+
 QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_PressureAverages");

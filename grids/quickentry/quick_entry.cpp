@@ -458,10 +458,10 @@ QVariant QuickEntry::GetCellText(const QVariant& bookmark, int column) const {
       if (row->bolusie == -1 && row->basalie == -1) return QString();
       const double sum =
           (row->bolusie > 0 ? double(row->bolusie) : 0.0) + (row->basalie > 0 ? double(row->basalie) : 0.0);
-      return oleFormat(sum, QStringLiteral("0.0"));
+      return common::amountText(sum);
     }
     case kBreadUnits:
-      return row->breadunits > 0 ? oleFormat(row->breadunits, QStringLiteral("0.0")) : QString();
+      return row->breadunits > 0 ? common::amountText(row->breadunits) : QString();
     case kSport:
       return row->sport > 0 ? QString::number(row->sport) : QString();
     case kSystolic:

@@ -248,8 +248,9 @@ TEST_F(ChartPagesTest, PressureDaysOnTheStatisticsPagesAreDaysWithAReading) {
       .pressure("3/3/2024", "08:00", 0, 0, 65)
       .pressure("3/4/2024", "08:00", 140, 0, 0)
       .pressure("3/5/2024", "08:00", 0, 90, 0);
-  const QStringList expected = {"Blutdruck", "Anzahl Messungen:",      "2",       "Tage mit Messungen:",
-                                "2",         "Messungen pro Tag:",     "1.0",     "Systole (Mittelwert):",
+  // Three readings (0/90 among them) on three days.
+  const QStringList expected = {"Blutdruck", "Anzahl Messungen:",      "3",       "Tage mit Messungen:",
+                                "3",         "Messungen pro Tag:",     "1.0",     "Systole (Mittelwert):",
                                 "130 mmHg",  "Diastole (Mittelwert):", "85 mmHg", "Puls (Mittelwert):",
                                 "69 /min"};
   // The pressure table from its heading on.
@@ -401,6 +402,43 @@ TEST_F(ChartPagesTest, TwentyFourHourTableShowsTheAveragePerEntryOverSeveralDays
   EXPECT_EQ(hourCell(bolus, 25, 9.5, 7), "4.0 (3x)");
 }
 
+// Without a rapid row the bolus rows hold the rapid boluses: no unit the
+// statistics count drops out of the hourly table or the 24-hour table.
+TEST_F(ChartPagesTest, RapidBolusesStandInARowOfEveryHourlyTable) {
+  db.insulin("3/1/2024", "07:05", 4, 0).insulin("3/1/2024", "07:30", 2, 0, true);
+  db.insulin("3/2/2024", "07:40", 3, 0, true);
+  const struct {
+    bool rapidShown;
+    const char* bolusPerDay;  // hourly table, hour 7, per calendar day
+    const char* rapidPerDay;  // nullptr: no rapid row
+    const char* bolusPerEntry;  // 24-hour table, hour 7
+    const char* rapidPerEntry;
+  } cases[] = {
+      {true, "2.0", "2.5", "4.0 (1x)", "2.5 (2x)"},
+      {false, "4.5", nullptr, "3.0 (3x)", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rapidShown);
+    report->setShowInsulinRapid(c.rapidShown);
+    ASSERT_TRUE(run("012010320240203202400002359|"));
+    const auto page = report->vsp().pageOps(0);
+    EXPECT_EQ(hourCell(rowOf(page, "Bolus"), 32, 8.7, 7), c.bolusPerDay);
+    if (c.rapidPerDay)
+      EXPECT_EQ(hourCell(rowOf(page, "Schnell"), 32, 8.7, 7), c.rapidPerDay);
+    else
+      EXPECT_TRUE(rowOf(page, "Schnell").isEmpty());
+
+    startPage(1);
+    pages::print_24h_table(*report, entry("3/1/2024", "3/2/2024"));
+    const auto table = report->vsp().pageOps(0);
+    EXPECT_EQ(hourCell(rowOf(table, "Bolus (Mittel)"), 25, 9.5, 7), c.bolusPerEntry);
+    if (c.rapidPerEntry)
+      EXPECT_EQ(hourCell(rowOf(table, "Schnell (Mittel)"), 25, 9.5, 7), c.rapidPerEntry);
+    else
+      EXPECT_TRUE(rowOf(table, "Schnell (Mittel)").isEmpty());
+  }
+}
+
 TEST_F(ChartPagesTest, BloodPressureHourlyTable) {
   db.pressure("3/1/2024", "07:59", 120, 81, 70).pressure("3/1/2024", "08:00", 120, 80, 60);
   startPage(1);
@@ -415,7 +453,8 @@ TEST_F(ChartPagesTest, BloodPressureHourlyTable) {
 
 // The hourly pressure table of the same hand-counted entries: at 08:00 the
 // 0/0 pulses add nothing, 140/0 gives the systolic and 0/90 the diastolic
-// figures; at 20:00 the one reading 120/80. Ten days of the period.
+// figures, two readings; at 20:00 the one reading 120/80. Ten days of the
+// period.
 TEST_F(ChartPagesTest, BloodPressureHourlyTableCountsMeasuredValuesOnly) {
   db.pressure("3/2/2024", "08:00", 0, 0, 70)
       .pressure("3/2/2024", "20:00", 120, 80, 72)
@@ -429,7 +468,7 @@ TEST_F(ChartPagesTest, BloodPressureHourlyTableCountsMeasuredValuesOnly) {
     const char* row;
     QString at8, at20;
   } cases[] = {
-      {"Anzahl Messungen", "1", "1"},   {"Messungen pro Tag", "0.1", "0.1"}, {"Systole min.", "140", "120"},
+      {"Anzahl Messungen", "2", "1"},   {"Messungen pro Tag", "0.2", "0.1"}, {"Systole min.", "140", "120"},
       {"Systole Mittel", "140", "120"}, {"Systole max.", "140", "120"},      {"Diastole min.", "90", "80"},
       {"Diastole Mittel", "90", "80"},  {"Diastole max.", "90", "80"},       {"Mitteldruck", "115", "100"},
   };
