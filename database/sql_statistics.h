@@ -38,13 +38,13 @@ QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
                           OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                           OleDate timeUntil, const QString& criteria, const QString& days);
-// The same measurements' systolic, diastolic and pulse averages as the
-// database computes them, not cut to whole numbers (AvgSys, AvgDia, AvgPulse).
 // The number of pressure readings (column iCountReadings): the entries with a
 // measured systolic or diastolic pressure, over the selection of
 // SQL_PressureStats.
 QString SQL_PressureReadings(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days);
+// The same measurements' systolic, diastolic and pulse averages as the
+// database computes them, not cut to whole numbers (AvgSys, AvgDia, AvgPulse).
 QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days);
 
