@@ -36,6 +36,12 @@ inline QString pressureReadingCondition() {
          pressureMeasuredCondition("BPDIA") + QStringLiteral(")");
 }
 
+// 1 for a pressure reading and Null otherwise, as the argument of a count
+// beside the means of measured values: "IIf((BPSYS>0 OR BPDIA>0), 1, Null)".
+inline QString pressureReading() {
+  return QStringLiteral("IIf(") + pressureReadingCondition() + QStringLiteral(", 1, Null)");
+}
+
 // The column's value where measured and Null otherwise, as the argument of an
 // aggregate: "IIf(BPSYS>0, BPSYS, Null)".
 inline QString measuredPressure(const char* column) {

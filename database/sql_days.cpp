@@ -149,6 +149,10 @@ QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, Ole
       head = u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
              QString::fromLatin1(insulin_sql::forMode(mode)) + u">0 AND "_s;
       break;
+    case 11:
+      head = u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
+             QString::fromLatin1(insulin_sql::kBolusAndRapid) + u">0 AND "_s;
+      break;
     default:
       break;  // no head: the engine refuses the text and the caller gets no rows
   }

@@ -35,8 +35,7 @@ QString deleteDescription(const common::InsulinRow& row) {
 
 QString deleteDescription(const common::IntakeRow& row) {
   return withoutCarriageReturns(dayAndTime(row.vdate, row.vtime, QStringLiteral("   ")) +
-                                common::amountText(row.value) + QStringLiteral(" BE ") +
-                                row.desc);
+                                common::amountText(row.value) + QStringLiteral(" BE ") + row.desc);
 }
 
 QString deleteDescription(const common::MedicationRow& row) {

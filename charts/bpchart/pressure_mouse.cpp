@@ -139,7 +139,8 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
     if (found && point_.value > 0)
       showToolTip(x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
-                      common::amountText(point_.value) + QStringLiteral(" ") + text(1033) + QStringLiteral(" ") + point_.desc);
+                      common::amountText(point_.value) + QStringLiteral(" ") + text(1033) +
+                      QStringLiteral(" ") + point_.desc);
   } else if (mark->series == kSeriesMeal) {
     if (findDrawnEntry(*mark, kSeriesMeal, when, y / kUnitHeight)) {
       CurrentDataType_ = kEntryMeal;

@@ -92,8 +92,9 @@ void NutritionAnalysis::RefreshData() {
     // With a weekday list the days are those of the list, the days whose
     // meals the totals hold: four Mondays allow four days' amounts.
     const bool everyDay = database::normalizeWeekdays(Days_).value_or(QStringLiteral("0")).isEmpty();
-    const qint64 span = everyDay ? drawing::dayDifference(drawing::dateOf(datefrom_), drawing::dateOf(DateUntil_)) + 1
-                                 : database::daysOfWeekdays(datefrom_, DateUntil_, Days_);
+    const qint64 span =
+        everyDay ? drawing::dayDifference(drawing::dateOf(datefrom_), drawing::dateOf(DateUntil_)) + 1
+                 : database::daysOfWeekdays(datefrom_, DateUntil_, Days_);
     const qint64 days = span > 32767 || span < -32768 ? 0 : span;
     if (hasLimits) {
       setMaxima(limits, days);

@@ -122,10 +122,11 @@ void print_hourly_stats(Report& report, const ReportParams& params) {
   };
   // Without a row of their own, rapid boluses are boluses: the bolus row
   // holds them, so that every unit the statistics count stands in a row.
-  // Both figures are per calendar day, so they add.
+  // Both figures are per calendar day, so they add; the single is shown from
+  // its own decimal form, as every figure of the table.
   const bool rapidRow = report.ShowInsulinRapid();
   rows.append({text(5860), {}, [rapidRow](const auto& s) {
-                 const double bolus = double(s.sBolusPerDay) + (rapidRow ? 0.0 : double(s.sRapidPerDay));
+                 const float bolus = rapidRow ? s.sBolusPerDay : s.sBolusPerDay + s.sRapidPerDay;
                  return bolus > 0 ? oneDecimal(bolus) : QString();
                }});
   if (rapidRow)

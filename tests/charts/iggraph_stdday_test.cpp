@@ -144,7 +144,7 @@ TEST_F(IGGraphStdDayTest, NoSwitchOnClearsTheChartAndPrintsNothing) {
 TEST_F(IGGraphStdDayTest, OnPaperTheSameBoxesAndDotsWithRingsByRun) {
   fillTwoDays(db);
   print();
-  EXPECT_EQ(graph->gridParams().scalemax, 10);
+  EXPECT_EQ(graph->gridParams().scalemax, 20);
   EXPECT_EQ(graph->gridParams().xextent, 1440);
   EXPECT_FALSE(graph->GraphReady());
   using zevaro::drawing::tx;

@@ -199,7 +199,8 @@ TEST_F(NutritionTest, TotalsAndMaximaOfTheWeek) {
 // With a weekday list the maxima are those of the days listed: the totals
 // hold the meals of those days only. Four Mondays of February 2004, 30 BE each.
 TEST_F(NutritionTest, MaximaOfAWeekdayListAreThoseOfItsDays) {
-  for (const char* monday : {"2/2/2004", "2/9/2004", "2/16/2004", "2/23/2004"}) meal(monday, 30, 0, 0, 0, 0, 0);
+  for (const char* monday : {"2/2/2004", "2/9/2004", "2/16/2004", "2/23/2004"})
+    meal(monday, 30, 0, 0, 0, 0, 0);
   meal("2/3/2004", 9, 0, 0, 0, 0, 0);  // a Tuesday
   limits(20, 250, 1800, 70, 300, 80);
   set(control.get(), "datefrom", PatientDb::date("2/1/2004"));

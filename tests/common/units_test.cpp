@@ -72,9 +72,17 @@ TEST(Units, AmountsAsStored) {
     double value;
     const char* expected;
   } cases[] = {
-      {0.25, "0,25"}, {1.25, "1,25"}, {4, "4,0"},     {0, "0,0"},         {12.5, "12,5"},
-      {0.05, "0,05"}, {double(0.1f), "0,1"},          {double(2.3f) + double(1.1f), "3,4"},
-      {0.125, "0,125"}, {-3, "-3,0"},                 {123456.5, "123456,5"},
+      {0.25, "0,25"},
+      {1.25, "1,25"},
+      {4, "4,0"},
+      {0, "0,0"},
+      {12.5, "12,5"},
+      {0.05, "0,05"},
+      {double(0.1f), "0,1"},
+      {double(2.3f) + double(1.1f), "3,4"},
+      {0.125, "0,125"},
+      {-3, "-3,0"},
+      {123456.5, "123456,5"},
   };
   for (const auto& c : cases) EXPECT_EQ(amountText(c.value), QString::fromLatin1(c.expected)) << c.value;
 }

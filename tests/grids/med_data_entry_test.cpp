@@ -67,7 +67,8 @@ TEST_F(MedicationGrid, ColumnsAndTheListOfDefaultAntidiabetics) {
 
 // Amounts show as stored: a quarter tablet is "0,25", not "0,3".
 TEST_F(MedicationGrid, AmountsShowAsStored) {
-  db.medication("3/7/2030", "12:00", 0.25, "Ramipril ", 3).medication("3/7/2030", "13:00", 1.25, "Ramipril ", 3);
+  db.medication("3/7/2030", "12:00", 0.25, "Ramipril ", 3)
+      .medication("3/7/2030", "13:00", 1.25, "Ramipril ", 3);
   control.RefreshData();
   ASSERT_EQ(control.count(), 4);
   QStringList amounts;

@@ -403,14 +403,15 @@ TEST_F(ChartPagesTest, TwentyFourHourTableShowsTheAveragePerEntryOverSeveralDays
 }
 
 // Without a rapid row the bolus rows hold the rapid boluses: no unit the
-// statistics count drops out of the hourly table or the 24-hour table.
-TEST_F(ChartPagesTest, RapidBolusesStandInARowOfEveryHourlyTable) {
+// statistics count drops out of the hourly table, the 24-hour table or the
+// rows of the statistics block beside its total.
+TEST_F(ChartPagesTest, RapidBolusesStandInARowOfEveryTable) {
   db.insulin("3/1/2024", "07:05", 4, 0).insulin("3/1/2024", "07:30", 2, 0, true);
   db.insulin("3/2/2024", "07:40", 3, 0, true);
   const struct {
     bool rapidShown;
-    const char* bolusPerDay;  // hourly table, hour 7, per calendar day
-    const char* rapidPerDay;  // nullptr: no rapid row
+    const char* bolusPerDay;    // hourly table, hour 7, per calendar day
+    const char* rapidPerDay;    // nullptr: no rapid row
     const char* bolusPerEntry;  // 24-hour table, hour 7
     const char* rapidPerEntry;
   } cases[] = {
@@ -436,6 +437,24 @@ TEST_F(ChartPagesTest, RapidBolusesStandInARowOfEveryHourlyTable) {
       EXPECT_EQ(hourCell(rowOf(table, "Schnell (Mittel)"), 25, 9.5, 7), c.rapidPerEntry);
     else
       EXPECT_TRUE(rowOf(table, "Schnell (Mittel)").isEmpty());
+
+    // The statistics block: 4 U bolus on one day, 5 U rapid on two.
+    startPage(0);
+    zevaro::database::PeriodStats stats;
+    qint16 size = 0;
+    ASSERT_EQ(
+        pages::print_statistics_block(*report, 30, 40, 2, entry("3/1/2024", "3/2/2024"), stats, false, size),
+        -1);
+    const QStringList block = texts(0);
+    const auto figure = [&](const char* row) {
+      const qsizetype at = block.indexOf(QString::fromUtf8(row));
+      return at >= 0 ? block.value(at + 1) : QString();
+    };
+    EXPECT_EQ(figure("Insulin gesamt:"), "9,0 IE") << block.join(" / ").toStdString();
+    EXPECT_EQ(figure("Bolus gesamt:"), c.rapidShown ? "4,0 IE" : "9,0 IE");
+    EXPECT_EQ(figure("Tage mit Bolus:"), c.rapidShown ? "1" : "2");
+    EXPECT_EQ(figure("Bolus pro Tag:"), c.rapidShown ? "2,0 IE" : "4,5 IE");
+    EXPECT_EQ(figure("Schnellwirkender Bolus:"), c.rapidShown ? "5,0 IE" : "");
   }
 }
 
@@ -512,12 +531,13 @@ TEST_F(ChartPagesTest, PressureMeansTakeOnlyMeasuredValues) {
     const QString date = QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("032024");
     ASSERT_TRUE(run(QStringLiteral("016") + date + date + QStringLiteral("00002359|")));
     const QStringList statistics = texts(0);
-    // The block counts the readings with a measured systolic pressure.
+    // The block counts the readings with a measured systolic or diastolic
+    // pressure: a diastolic alone is a reading with its mean.
     startPage(0);
     zevaro::database::PeriodStats stats;
     qint16 size = 0;
     EXPECT_EQ(pages::print_statistics_block(*report, 30, 40, 1, entry(day(k), day(k)), stats, false, size),
-              r.sys ? -1 : 0);
+              r.sys || r.dia ? -1 : 0);
     const QStringList block = texts(0);
     const struct {
       const char* row;
@@ -528,7 +548,7 @@ TEST_F(ChartPagesTest, PressureMeansTakeOnlyMeasuredValues) {
                  {"Puls (Mittelwert):", r.pulse, shown(r.pulse) + " /min"}};
     for (const auto& m : means) {
       for (const QStringList* printed : {&statistics, &block}) {
-        const bool blockPrinted = printed == &statistics || r.sys > 0;
+        const bool blockPrinted = printed == &statistics || r.sys > 0 || r.dia > 0;
         const qsizetype at = printed->indexOf(m.row);
         EXPECT_EQ(at >= 0, blockPrinted && m.mean > 0) << m.row << ": " << printed->join(" / ").toStdString();
         if (at >= 0) {
