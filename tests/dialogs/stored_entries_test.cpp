@@ -24,6 +24,7 @@
 #include "database/period_stats.h"
 #include "database/protocol.h"
 #include "database/record_writers.h"
+#include "database/schema.h"
 #include "database/template_writers.h"
 #include "database/templates.h"
 #include "dialog_fixture.h"
@@ -157,6 +158,31 @@ class StoredEntries : public DialogTest {
           "activities", "EventProt", "templates", "template_insulin", "template_intakes",
           "template_detailed_intakes", "template_medicaldata", "template_activities"})
       execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+  }
+
+  // The diary and template tables as a file made before its columns had
+  // defaults holds them: a column a writer does not name stays empty.
+  void makeOlderFile() {
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\w+) \\("));
+    for (QString statement : database::patientSchema()) {
+      const auto match = table.match(statement);
+      if (!match.hasMatch() || !statement.contains(QLatin1String(" DEFAULT 0"))) continue;
+      db.execute(QStringLiteral("DROP TABLE ") + match.captured(1));
+      db.execute(statement.replace(QLatin1String(" DEFAULT 0"), QString()));
+    }
+  }
+
+  // The stored entries of the kind whose columns the views select on (the
+  // entry method, the kind of reading, the rapid mark) are empty.
+  int entriesWithEmptyColumns(Kind kind) const {
+    const char* const conditions[] = {"glucose WHERE method IS NULL OR bloodtype IS NULL",
+                                      "insulin WHERE method IS NULL OR rapid IS NULL",
+                                      "intakes WHERE method IS NULL",
+                                      "medicaldata WHERE method IS NULL",
+                                      "activities WHERE method IS NULL",
+                                      "pressure WHERE method IS NULL"};
+    if (kind == kPumpRate) return 0;  // the pump table has none of them
+    return value(QStringLiteral("SELECT count(*) AS n FROM ") + QLatin1String(conditions[kind]), "n").toInt();
   }
 
   // A day template applied to the day (type 100: a pump template, whose
@@ -609,12 +635,17 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
       },
   };
 
-  for (const auto& w : writers) {
-    SCOPED_TRACE(std::string(w.writer) + " of " + kindName(w.kind));
-    clearFile();
-    w.store();
-    useShippedTexts();
-    for (const View& view : views[w.kind]) EXPECT_NEAR(view.shown(), view.expected, 1e-4) << view.name;
+  // Each writer into a file of today's tables, then into an older file.
+  for (const bool older : {false, true}) {
+    if (older) makeOlderFile();
+    for (const auto& w : writers) {
+      SCOPED_TRACE(std::string(w.writer) + " of " + kindName(w.kind) + (older ? " into an older file" : ""));
+      clearFile();
+      w.store();
+      if (!QByteArray(w.writer).startsWith("older file")) EXPECT_EQ(entriesWithEmptyColumns(w.kind), 0);
+      useShippedTexts();
+      for (const View& view : views[w.kind]) EXPECT_NEAR(view.shown(), view.expected, 1e-4) << view.name;
+    }
   }
 }
 
