@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "charts/analysis/analysis_chart.h"
+#include "charts/bpchart/pressure_chart.h"
 #include "charts/chart_fixture.h"
 #include "charts/iggraph/insulin_graph.h"
 #include "common/edit_dispatcher.h"
@@ -269,6 +270,38 @@ class StoredEntries : public DialogTest {
     for (const canvas::DrawOp& op : ops(graph->graph(), canvas::DrawOp::Kind::FilledBox, colour))
       height += op.y2 - op.y1;
     return height / 4;
+  }
+
+  // The insulin graph's printed day bars of one colour.
+  double printedInsulinBars(quint32 colour) {
+    auto graph = chartOfTheDay<charts::InsulinGraph>("ZEVARO4OCX.IGGraph");
+    if (!graph) return -1;
+    set(graph.get(), "ShowIntakes", false);
+    printer::Printer sheet;
+    sheet.StartDoc();
+    graph->PrintGraph(&sheet, 20, 50, 180, 80);
+    double bars = 0;
+    for (const printer::PageOp& op : pageOps(sheet, printer::PageOp::Kind::Rectangle))
+      bars += op.brushColor == colour;
+    return bars;
+  }
+
+  // The pressure chart's systolic marks of one colour, on screen or paper.
+  double pressureMarks(bool paper, quint32 colour) {
+    auto chart = chartOfTheDay<charts::PressureChart>("ZEVARO4OCX.bpChart");
+    if (!chart) return -1;
+    if (!paper) {
+      chart->graph().setRecording(true);
+      chart->draw(0);
+      return ops(chart->graph(), canvas::DrawOp::Kind::Circle, colour).size();
+    }
+    printer::Printer sheet;
+    sheet.StartDoc();
+    chart->PrintGraph(&sheet, 20, 50, 180, 80);
+    double marks = 0;
+    for (const printer::PageOp& op : pageOps(sheet, printer::PageOp::Kind::Circle))
+      marks += op.brushColor == colour;
+    return marks;
   }
 
   double analysisMarks() {
@@ -561,6 +594,7 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
 
   // The views of each kind. An amount counts in units of the stored entry's.
   constexpr quint32 kBolusColour = 0x0000FF00;
+  constexpr quint32 kSystolicColour = 0x000000FF;
   const std::vector<View> views[] = {
       /* kGlucose */ {
           {"glucose chart on screen", [&] { return glucoseMarks(false); }},
@@ -583,7 +617,8 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
       {
           {"period statistics", [&] { return periodStats().sBolusTotal / 4.0; }},
           {"insulin pie", [&] { return pieSlice(QStringLiteral("Insulin1")) / 4; }},
-          {"insulin graph", [&] { return insulinBars(kBolusColour) / 4; }},
+          {"insulin graph on screen", [&] { return insulinBars(kBolusColour) / 4; }},
+          {"insulin graph on paper", [&] { return printedInsulinBars(kBolusColour); }},
           {"day diary", [&] { return diaryColumn(&database::DiaryRow::sBolus) / 4; }},
           {"protocol", [&] { return protocolLines(2); }},
           {"calendar", [&] { return calendarMark(zevaro::diary::markinsulin); }},
@@ -615,6 +650,8 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
       },
       /* kPressure */
       {
+          {"pressure chart on screen", [&] { return pressureMarks(false, kSystolicColour); }},
+          {"pressure chart on paper", [&] { return pressureMarks(true, kSystolicColour); }},
           {"period statistics", [&] { return double(periodStats().nBP); }},
           {"protocol", [&] { return protocolLines(128); }},
           {"calendar", [&] { return calendarMark(zevaro::diary::markPressure); }},
