@@ -409,12 +409,12 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
   };
   const auto gridSave = [](auto saveRows) {
     return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
-      return saveRows(path, patient, 0, rows, 1, {}, nullptr);
+      return saveRows(path, patient, 0, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse);
     };
   };
   const auto readingSave = [](auto saveRows) {
     return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
-      return saveRows(path, patient, rows, 1, {}, nullptr);
+      return saveRows(path, patient, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse);
     };
   };
   const auto batch = [](auto write) {
@@ -679,7 +679,9 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
       SCOPED_TRACE(std::string(w.writer) + " of " + kindName(w.kind) + (older ? " into an older file" : ""));
       clearFile();
       w.store();
-      if (!QByteArray(w.writer).startsWith("older file")) EXPECT_EQ(entriesWithEmptyColumns(w.kind), 0);
+      if (!QByteArray(w.writer).startsWith("older file")) {
+        EXPECT_EQ(entriesWithEmptyColumns(w.kind), 0);
+      }
       useShippedTexts();
       for (const View& view : views[w.kind]) EXPECT_NEAR(view.shown(), view.expected, 1e-4) << view.name;
     }
