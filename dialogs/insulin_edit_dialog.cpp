@@ -243,8 +243,8 @@ bool InsulinEditDialog::storeRecord() {
   const database::PreferredInsulin* entry = chosenEntry();
   if (!bAddnew && txtValue->text() == shownUnits_ && cbInsulin->currentText() == shownInsulin_) {
     // Units and insulin as they were shown: the stored units stay exactly as
-    // they are (the field shows them rounded to tenths, and an imported
-    // 0.35 + 0.4 need not match the insulin's shares).
+    // they are (the field shows their sum, and an imported 0.35 + 0.4 need
+    // not match the insulin's shares).
     bolus = storedBolus_;
     basal = storedBasal_;
   } else if (entry != nullptr && entry == ownEntry() && ownBolus_ + ownBasal_ > 0) {
