@@ -162,6 +162,10 @@ QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, Ole
 
 namespace {
 
+// Pump entries are not rapid; an entry stored without the mark is not rapid
+// either, as the insulin groups count it.
+const QString kNotRapid = QStringLiteral(" (rapid=false OR rapid IS NULL) AND ");
+
 // Condition text of the pump queries, from the patient condition to the pump
 // event.
 QString pumpCondition(qint16 patientId, qint16 mode, qint16 number, OleDate dateFrom, OleDate dateUntil,
@@ -186,7 +190,7 @@ QString SQL_PumpProfile(qint16 patientId, qint16 mode, qint16 number, OleDate da
       "SELECT hour(vtime) as iHour, Sum(insulin.value) as iSUMValue,Avg(insulin.value) as iAVGValue, "
       "Count(insulin.value) AS [Values] From insulin WHERE ");
   head.replace(u"insulin.value"_s, u"insulin.bolusie"_s, Qt::CaseInsensitive);
-  return head + u" rapid=false AND "_s +
+  return head + kNotRapid +
          pumpCondition(patientId, mode, number, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days,
                        false) +
          u" GROUP BY hour(vtime)"_s;
@@ -195,7 +199,7 @@ QString SQL_PumpProfile(qint16 patientId, qint16 mode, qint16 number, OleDate da
 QString SQL_PumpRates(qint16 patientId, qint16 mode, qint16 number, OleDate dateFrom, OleDate dateUntil,
                       OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_PumpRates");
-  return u"SELECT * From insulin WHERE  rapid=false AND "_s +
+  return u"SELECT * From insulin WHERE "_s + kNotRapid +
          pumpCondition(patientId, mode, number, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days,
                        true) +
          u" ORDER BY vdate, vtime"_s;

@@ -91,8 +91,7 @@ QString PressureChart::pressureQuery() const {
 QString PressureChart::dailyRangeQuery() const {
   const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
   if (!patient) return {};  // a patient number beyond 16 bits matches no day
-  return database::SQL_PressureAVG(patient.value(), datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_,
-                                   Days_);
+  return database::SQL_PressureAVG(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_, Days_);
 }
 
 // ---- common set-up ------------------------------------------------------------

@@ -183,6 +183,17 @@ TEST_F(DailyDiaryTest, AmountsShowAsStored) {
     EXPECT_EQ(count(0, amount), 0) << amount;
 }
 
+// A meal bolus and a correction bolus at one time, and two meals at another:
+// the day table prints each time's sum, no entry left out.
+TEST_F(DailyDiaryTest, TwoEntriesOfOneKindAtOneTimePrintTheirSum) {
+  db.insulin("3/1/2024", "07:30", 4, 0, false, "Actrapid")
+      .insulin("3/1/2024", "07:30", 2.5, 0, false, "Actrapid");
+  db.meal("3/1/2024", "12:00", 3).meal("3/1/2024", "12:00", 1.5);
+  ASSERT_TRUE(run("01032024", "01032024"));
+  for (const char* amount : {"6,5", "4,5"}) EXPECT_EQ(count(0, amount), 1) << amount;
+  for (const char* amount : {"4", "2,5", "3", "1,5"}) EXPECT_EQ(count(0, amount), 0) << amount;
+}
+
 TEST_F(DailyDiaryTest, EmptyDaySwitchedRowsMmolAndWeekdays) {
   // Friday 1 to Thursday 7 March 2024; readings on Monday and Wednesday.
   db.glucose("3/4/2024", "08:00", 49).glucose("3/6/2024", "08:00", 171).glucose("3/6/2024", "09:00", 101);
