@@ -298,7 +298,12 @@ void MeasurementGrid::setStatusFromLanguage(int number, const QStringList& inser
 
 bool MeasurementGrid::commitPendingRow() {
   const int row = grid_->row();
-  if (grid_->updateRow()) return true;
+  // The host may destroy the grid in its answer to the row's change: the
+  // save that asked for the row ends there.
+  const QPointer<MeasurementGrid> alive(this);
+  const bool committed = grid_->updateRow();
+  if (!alive) return false;
+  if (committed) return true;
   setStatusFromLanguage(9601, {QString::number(row + 1)});
   return false;
 }
