@@ -134,7 +134,10 @@ class DiaryGrid : public Base {
     const std::int32_t written = save(patient);
     if (!alive) return false;
     if (written >= 0) store_.markStored();
+    // The end of the save reloads the rows and tells the host (events the
+    // host may answer by destroying the grid).
     const bool stored = this->saveFinished(written);
+    if (!alive) return stored;
     // A grid that could not read its whole selection still says so.
     if (stored && !this->source_.read) this->sayLoadResult();
     return stored;

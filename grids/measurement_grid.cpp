@@ -321,8 +321,10 @@ bool MeasurementGrid::saveFinished(std::int32_t written) {
                                   : QStringList{};
   const int number = inserts.isEmpty() ? 627 : 9602;
   ui::ui().beep();
+  // The host may close the grid while the message is shown.
+  const QPointer<MeasurementGrid> alive(this);
   showMessage(number, inserts, int(ui::MessageButtons::Ok), int(ui::MessageIcon::Exclamation), appTitle_);
-  setStatusFromLanguage(number, inserts);
+  if (alive) setStatusFromLanguage(number, inserts);
   return false;
 }
 
