@@ -278,7 +278,7 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToASignal) {
           const qsizetype after = stored(file, db).size();
           EXPECT_TRUE(after == before.size() || after == before.size() + op.adds) << after;
         };
-        EXPECT_TRUE(inChild(one));
+        EXPECT_TRUE(inCase(one));
       }
     }
   }
@@ -350,7 +350,7 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlWhileItsQuestionIsShown) {
         const int after = int(stored(file, db).size());
         EXPECT_TRUE(after == before || after == before - c.removed) << after;
       };
-      EXPECT_TRUE(inChild(one));
+      EXPECT_TRUE(inCase(one));
     }
   }
 }

@@ -148,7 +148,18 @@ void OwnerGoneTest::SetUp() {
   common::releaseEditDialogs();
 }
 
+::testing::AssertionResult OwnerGoneTest::inCase(const std::function<void()>& body) {
+  ++cases_;
+  ::testing::AssertionResult result = inChild(body);
+  if (!result) ++failed_;
+  return result;
+}
+
 void OwnerGoneTest::TearDown() {
+  if (wholeProduct()) {
+    std::printf("owner-gone: %s: %d cases, %d failed\n",
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(), cases_, failed_);
+  }
   common::releaseEditDialogs();
   common::library() = saved_;
 }

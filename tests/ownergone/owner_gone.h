@@ -111,6 +111,10 @@ class OwnerGoneTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // One case in a child process (inChild), counted: the whole product's run
+  // prints how many cases ran and failed.
+  ::testing::AssertionResult inCase(const std::function<void()>& body);
+
   // Registers the stand-in dialog under every edit dialog's name.
   void standInDialogs();
   // Shows the edit dialog's event loop to the host: in it the host makes the
@@ -123,6 +127,8 @@ class OwnerGoneTest : public ::testing::Test {
 
  private:
   zevaro::common::LibraryState saved_;
+  int cases_ = 0;
+  int failed_ = 0;
 };
 
 }  // namespace owner_gone

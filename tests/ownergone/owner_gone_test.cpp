@@ -158,7 +158,7 @@ TEST_F(OwnerGoneTest, AnEditDialogOutlivesTheControlThatShowedIt) {
   for (const DialogCase& c : dialogCases()) {
     for (const Way way : kWays) {
       SCOPED_TRACE(std::string(c.name) + ", " + wayName(way));
-      EXPECT_TRUE(inChild([&] {
+      EXPECT_TRUE(inCase([&] {
         QWidget* control = c.make(db);
         ASSERT_NE(control, nullptr);
         Host host(control, way);
@@ -201,7 +201,7 @@ TEST_F(OwnerGoneTest, TheAnalysisChartsPrintEndsWhenTheChartGoes) {
   for (int moment = wholeProduct() ? 1 : 3; moment <= (wholeProduct() ? runs : 3); ++moment) {
     for (const Way way : kWays) {
       SCOPED_TRACE(std::string("event run ") + std::to_string(moment) + ", " + wayName(way));
-      EXPECT_TRUE(inChild([&] {
+      EXPECT_TRUE(inCase([&] {
         printer::Printer page;
         QWidget* chart = prepare();
         Host host(chart, way);
@@ -262,7 +262,7 @@ TEST_F(OwnerGoneTest, AReportDestroyedDuringItsRunStopsIt) {
       for (const Way way : kWays) {
         SCOPED_TRACE("type " + std::to_string(type) + ", event run " + std::to_string(moment) + ", " +
                      wayName(way));
-        EXPECT_TRUE(inChild([&] {
+        EXPECT_TRUE(inCase([&] {
           report::Report* report = prepare(type);
           Host host(report, way);
           int ready = 0;
