@@ -125,6 +125,22 @@ void HostUi::processPendingEvents() {
   return ::testing::AssertionFailure() << "ended with exit code " << WEXITSTATUS(status);
 }
 
+int countInChild(const std::function<int()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  int count = -1;
+  const bool sound = inChild([&] {
+    close(fds[0]);
+    const int found = body();
+    if (write(fds[1], &found, sizeof found) != sizeof found) ADD_FAILURE() << "count not handed back";
+    close(fds[1]);
+  });
+  close(fds[1]);
+  if (!sound || read(fds[0], &count, sizeof count) != sizeof count) count = -1;
+  close(fds[0]);
+  return count;
+}
+
 QString copyOf(const zevaro::testing::PatientDb& db) {
   const QString copy = db.folder() + QStringLiteral("/copy-%1.db").arg(getpid());
   QFile::remove(copy);

@@ -98,6 +98,12 @@ class StandInDialog : public QDialog {
 // hands that code back (a count it found) and counts as sound.
 ::testing::AssertionResult inChild(const std::function<void()>& body, int* code = nullptr);
 
+// Runs `body` in a child process and hands back the number it returns (-1
+// when the child failed): the counting runs of the whole product draw in a
+// child too, so that the parent starts no drawing threads a forked case
+// would lack.
+int countInChild(const std::function<int()>& body);
+
 // A copy of the patient's file for one child, so that what one case stores
 // or deletes is not seen by the next (same password).
 QString copyOf(const zevaro::testing::PatientDb& db);

@@ -190,12 +190,14 @@ TEST_F(OwnerGoneTest, TheAnalysisChartsPrintEndsWhenTheChartGoes) {
   };
   int runs = 1;
   if (wholeProduct()) {
-    printer::Printer page;
-    std::unique_ptr<QWidget> alone(prepare());
-    const int before = ui.eventRuns();
-    automation::callByName(alone.get(), QStringLiteral("PrintGraph"),
-                           {QVariant::fromValue<QObject*>(&page), 20, 30, 170, 80});
-    runs = ui.eventRuns() - before;
+    runs = countInChild([&] {
+      printer::Printer page;
+      std::unique_ptr<QWidget> alone(prepare());
+      const int before = ui.eventRuns();
+      automation::callByName(alone.get(), QStringLiteral("PrintGraph"),
+                             {QVariant::fromValue<QObject*>(&page), 20, 30, 170, 80});
+      return ui.eventRuns() - before;
+    });
     ASSERT_GT(runs, 1);
   }
   for (int moment = wholeProduct() ? 1 : 3; moment <= (wholeProduct() ? runs : 3); ++moment) {
@@ -252,11 +254,15 @@ TEST_F(OwnerGoneTest, AReportDestroyedDuringItsRunStopsIt) {
   for (const int type : {9, 10, 12, 15, 37, 40}) {
     std::vector<int> moments{3};
     if (wholeProduct()) {
-      std::unique_ptr<report::Report> alone(prepare(type));
-      const int before = ui.eventRuns();
-      ASSERT_TRUE(alone->CreateReport()) << alone->status().toStdString();
+      const int runs = countInChild([&] {
+        std::unique_ptr<report::Report> alone(prepare(type));
+        const int before = ui.eventRuns();
+        EXPECT_TRUE(alone->CreateReport()) << alone->status().toStdString();
+        return ui.eventRuns() - before;
+      });
+      ASSERT_GT(runs, 0) << "type " << type;
       moments.clear();
-      for (int n = 1; n <= ui.eventRuns() - before; ++n) moments.push_back(n);
+      for (int n = 1; n <= runs; ++n) moments.push_back(n);
     }
     for (const int moment : moments) {
       for (const Way way : kWays) {
