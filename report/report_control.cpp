@@ -276,6 +276,7 @@ Report::~Report() {
     // until the event loop deletes it.
     *running_ = false;
     vsp_->disconnect(this);
+    vsp_->setEventOwner({});
     vsp_->setParent(nullptr);
     vsp_->deleteLater();
   }
@@ -579,6 +580,10 @@ void Report::setbgAutoScale(const QVariant& value) {
 }
 
 void Report::setAction(short code) {
+  // An order to the surface while a run builds the document on it (ending,
+  // abandoning or printing the document half built) is refused, as a second
+  // run is: the run ends its document itself.
+  if (refusedDuringRun()) return;
   // The surface reports a printer that refuses through the error state; the
   // caller gets that failure, not a silent success.
   automation::errorState().clear();

@@ -491,6 +491,8 @@ class Report : public automation::Control {
   short writeOnlyNumber() const { return 0; }
   void createHiddenControls();
   void connectPageEvents();
+  // The report's own answer to a page event of its surface (20 to 30).
+  void answerPageEvent(void (printer::Printer::*event)());
   void onPageRule();
   void onBottomRule();
   // Writes a forwarded value to a hidden chart by its dispatch id.
