@@ -422,7 +422,8 @@ class AnalyzingChart : public ChartControl {
   void placeLimitLines();
 
   // The patient number the queries filter by: 0 for every patient, none when
-  // `PatientID` is no whole number (the queries then run no lookup).
+  // `PatientID` is no 16-bit whole number (the queries then run no lookup,
+  // and the reads of the drawing count as failed).
   std::optional<qint16> patient() const;
   // Opens an hourly query on the open database into the library-wide
   // recordset and reads it into a record; an empty record when it fails.

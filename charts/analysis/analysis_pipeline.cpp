@@ -57,7 +57,13 @@ void AnalyzingChart::letHostEventsRun() {
 std::optional<qint16> AnalyzingChart::patient() const {
   if (!PatientID_.isValid() || PatientID_.isNull()) return qint16(0);
   const auto number = automation::cInt(PatientID_);
-  if (!number) return std::nullopt;
+  if (!number) {
+    // No patient's entries can be read: the drawing or the statistics that
+    // asked say so, rather than show an empty picture or no readings as the
+    // patient's.
+    noteReadFailed();
+    return std::nullopt;
+  }
   return number.value();
 }
 
@@ -130,7 +136,7 @@ void AnalyzingChart::draw(short mode) {
     // whether the entries could be read.
     CleanUp();
     BackColorGraph_ = rememberedBackColorGraph;
-    sayReadResult();
+    sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
     setBusy(false);
     target.Refresh();
     return;
@@ -144,7 +150,7 @@ void AnalyzingChart::draw(short mode) {
     shownHourCounts_ = HourlyStats_.nHourCount;
   }
   // A renderer whose entries could not be read leaves that notice behind.
-  sayReadResult();
+  sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
   setBusy(false);
   target.Refresh();
 }

@@ -47,7 +47,7 @@ void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVarian
   PrintGlucose(vsp, graphtype_, QString());
   CleanUp();
   if (nested) return;
-  if (reads) sayReadResult();
+  if (reads) sayReadResult(Drawn::Paper);
   printing_ = false;
   if (screenDrawPending_) {
     screenDrawPending_ = false;
@@ -117,7 +117,7 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
   }
   chartReady_ = true;
   if (nested) return;
-  if (reads) sayReadResult();
+  if (reads) sayReadResult(Drawn::Paper);
   printing_ = false;
   if (screenDrawPending_) {
     screenDrawPending_ = false;
