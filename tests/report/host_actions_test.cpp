@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "common/edit_dispatcher.h"
 #include "common/library_state.h"
@@ -236,7 +237,7 @@ QString entry(int type) {
 // The events a run let through in each section (table rows and pages), and
 // how often the host acted in them.
 struct Events {
-  std::map<int, int> rows, pages;
+  std::map<int, int> rows, pages, surface;
   int actions = 0;
 };
 
@@ -333,7 +334,6 @@ class HostActionsTest : public ReportTest {
     automation::setByName(widget, "DateUntil", PatientDb::date("3/14/2024"));
     automation::callByName(widget, QString::fromLatin1(refresh));
     widget->grab();
-    automation::errorState().clear();
   }
 
   // The meal dialog on B's first meal, closed by the user.
@@ -372,6 +372,16 @@ class HostActionsTest : public ReportTest {
     EXPECT_EQ(report->status(), "Es wird bereits ein Bericht erstellt.");
   }
 
+  // An order to the running report's surface: refused, and said so.
+  void orderDuringTheRun(short code) {
+    try {
+      report->setAction(code);
+    } catch (const zevaro::automation::AutomationError& error) {
+      ADD_FAILURE() << "Action " << code << " reached the surface: " << error.description().toStdString();
+    }
+    EXPECT_EQ(report->status(), "Es wird bereits ein Bericht erstellt.") << "Action " << code;
+  }
+
   struct Action {
     std::string name;
     std::function<void()> act;
@@ -384,16 +394,36 @@ class HostActionsTest : public ReportTest {
             {std::string(chart) + (onB ? " on B" : " on A"), [this, chart, onB] { show(chart, onB); }});
       }
     }
-    for (const char* grid :
-         {"BGDataEntry", "BPDataEntry", "IGDataEntry", "MZDataEntry", "SPDataEntry", "MedDataEntry"}) {
-      list.push_back({grid, [this, grid] { show(grid, true); }});
-    }
+    // Every grid and the quick entry reloads on the other file, and all of
+    // them at once on the run's file.
+    constexpr const char* kGrids[] = {"BGDataEntry", "BPDataEntry",  "IGDataEntry", "MZDataEntry",
+                                      "SPDataEntry", "MedDataEntry", "QuickEntry"};
+    for (const char* grid : kGrids)
+      list.push_back({std::string(grid) + " on B", [this, grid] { show(grid, true); }});
+    list.push_back({"every grid on A", [this, kGrids] {
+                      for (const char* grid : kGrids) show(grid, false);
+                    }});
     list.push_back({"Calendar on B", [this] { show("Calendar", true, "Refresh"); }});
     list.push_back({"ChronoProt on B", [this] { show("ChronoProt", true); }});
     list.push_back({"NutritionAnalysis on B", [this] { show("NutritionAnalysis", true); }});
     list.push_back({"meal dialog on B", [this] { mealDialogOnB(); }});
     list.push_back({"second report on B", [this] { secondReportOnB(); }});
     list.push_back({"diary grid of the running report", [this] { diaryGridDuringTheRun(); }});
+    // The host's orders to the report's surface: end, abandon, print, and
+    // one that is no order.
+    list.push_back({"Action of each value", [this] {
+                      for (const short code : {6, 7, 11, 3}) orderDuringTheRun(code);
+                    }});
+    // What a host writes in a page event of the surface, all at once.
+    list.push_back({"writes of a page event", [this, kGrids] {
+                      report->setLanguageDLL("xx");
+                      writeEveryProperty();
+                      report->setREGROOT("Software\\Other");
+                      report->setDatabaseName(b.path());
+                      report->setdatefrom(PatientDb::date("3/10/2024"));
+                      for (const char* grid : kGrids) show(grid, false);
+                      orderDuringTheRun(7);
+                    }});
     list.push_back({"file B", [this] { report->setDatabaseName(b.path()); }});
     list.push_back({"password B", [this] {
                       zevaro::common::library().sDBPassword = kPasswordB;
@@ -436,13 +466,18 @@ class HostActionsTest : public ReportTest {
 
   // When the host acts in a run: at which events of which sections.
   enum class When { RowAndPageOfEachSection, EveryEvent };
+  // Where: in the events the run lets through (after table rows and pages),
+  // or in one of the page events of the report's printing surface.
+  using SurfaceEvent = void (zevaro::printer::Printer::*)();
 
   // Runs the definition with the action done at the events `when` names (a
   // row and a page of each section: the middle row and the last page that
-  // the run alone, `alone`, let through there); the pages printed, or none
-  // when the run failed. `seen` counts the events of the run.
+  // the run alone, `alone`, let through there; in a surface event, its first
+  // and last in each section); the pages printed, or none when the run
+  // failed. `seen` counts the events of the run.
   std::optional<QStringList> runWith(const QString& definition, const std::function<void()>& act, When when,
-                                     const Events& alone = {}, Events* seen = nullptr) {
+                                     const Events& alone = {}, Events* seen = nullptr,
+                                     SurfaceEvent in = nullptr) {
     prepare();
     report->setReportDef(definition);
     int section = 0;
@@ -452,22 +487,36 @@ class HostActionsTest : public ReportTest {
         QObject::connect(report.get(), &Report::progress, [&](short&, short&) { ++section; });
     const QMetaObject::Connection page =
         QObject::connect(&report->vsp(), &zevaro::printer::Printer::NewPageEvent, [&] { pageDue = true; });
+    const auto actNow = [&] {
+      if (!act) return;
+      act();
+      ++events.actions;
+    };
     ui.hook = [&] {
       if (!report->running()) return;
       const bool atPage = std::exchange(pageDue, false);
       const int count = ++(atPage ? events.pages : events.rows)[section];
+      if (in) return;
       bool due = when == When::EveryEvent;
       if (atPage && alone.pages.count(section)) due = due || count == alone.pages.at(section);
       if (!atPage && alone.rows.count(section)) due = due || count == std::max(1, alone.rows.at(section) / 2);
-      if (due && act) {
-        act();
-        ++events.actions;
-      }
+      if (due) actNow();
     };
+    QMetaObject::Connection surface;
+    if (in) {
+      surface = QObject::connect(&report->vsp(), in, [&] {
+        if (!report->running()) return;
+        const int count = ++events.surface[section];
+        const bool due = when == When::EveryEvent || count == 1 ||
+                         (alone.surface.count(section) && count == alone.surface.at(section));
+        if (due) actNow();
+      });
+    }
     const bool done = report->CreateReport();
     ui.hook = {};
     QObject::disconnect(progress);
     QObject::disconnect(page);
+    if (in) QObject::disconnect(surface);
     if (seen) *seen = events;
     if (!done) return std::nullopt;
     return pagesOf(report->vsp());
@@ -475,28 +524,45 @@ class HostActionsTest : public ReportTest {
 
   // Each action, in runs of the definition, prints the pages of the run
   // alone and leaves B as it was.
-  void expectEveryActionLeavesThePages(const QString& definition, When when) {
+  void expectEveryActionLeavesThePages(const QString& definition, When when, SurfaceEvent in = nullptr,
+                                       const char* inName = "", const std::set<std::string>& only = {}) {
     Events events;
-    const auto alone = runWith(definition, {}, when, {}, &events);
+    const auto alone = runWith(definition, {}, when, {}, &events, in);
     ASSERT_TRUE(alone) << definition.toStdString() << ": " << report->status().toStdString();
     const QByteArray bBefore = fileHash(b.path());
     for (const Action& action : actions()) {
+      if (!only.empty() && !only.count(action.name)) continue;
+      const std::string what = action.name + inName + " in " + definition.toStdString();
       Events acted;
-      const auto pages = runWith(definition, action.act, when, events, &acted);
-      // Once at a row and once at a page of each section, or at every event.
-      EXPECT_GE(acted.actions, when == When::EveryEvent ? 2 : 2 * int(events.pages.size()))
-          << action.name << " in " << definition.toStdString();
-      EXPECT_TRUE(pages) << action.name << " in " << definition.toStdString() << ": "
-                         << report->status().toStdString();
+      const auto pages = runWith(definition, action.act, when, events, &acted, in);
+      // Once at a row and once at a page of each section, or at every event;
+      // in a surface event, at least once in each section that raises it.
+      if (in)
+        EXPECT_GE(acted.actions, int(events.surface.size())) << what;
+      else
+        EXPECT_GE(acted.actions, when == When::EveryEvent ? 2 : 2 * int(events.pages.size())) << what;
+      EXPECT_TRUE(pages) << what << ": " << report->status().toStdString();
       if (!pages) continue;
-      EXPECT_EQ(pages->size(), alone->size()) << action.name << " in " << definition.toStdString();
+      EXPECT_EQ(pages->size(), alone->size()) << what;
       for (qsizetype i = 0; i < std::min(alone->size(), pages->size()); ++i) {
         const std::string different = difference((*pages)[i], (*alone)[i]);
-        EXPECT_EQ(different, "") << action.name << " in " << definition.toStdString() << ", page " << i + 1;
+        EXPECT_EQ(different, "") << what << ", page " << i + 1;
         if (!different.empty()) break;
       }
       EXPECT_EQ(fileHash(b.path()), bBefore) << action.name << " changed B";
     }
+  }
+
+  // The page events of the surface, by name.
+  struct NamedEvent {
+    const char* name;
+    SurfaceEvent event;
+  };
+  static std::vector<NamedEvent> surfaceEvents() {
+    using zevaro::printer::Printer;
+    return {{" in StartDoc", &Printer::StartDocEvent},    {" in NewPage", &Printer::NewPageEvent},
+            {" in BeforeFooter", &Printer::BeforeFooter}, {" in AfterFooter", &Printer::AfterFooter},
+            {" in AfterHeader", &Printer::AfterHeader},   {" in Working", &Printer::Working}};
   }
 
   HostUi ui;
@@ -518,6 +584,21 @@ TEST_F(HostActionsTest, EachActionAtARowAndAPageOfEverySectionLeavesThePages) {
   for (const int type : {40, 41, 42, 43, 30, 31, 32, 15, 16, 25}) definition += entry(type) + "|";
   definition += "010" + QStringLiteral("0103202402032024000023591234567") + "|";
   expectEveryActionLeavesThePages(definition, When::RowAndPageOfEachSection);
+}
+
+// The host's code in the page events of the report's surface is the host's
+// turn as in every other event the run lets through: what it writes on the
+// report (its language, date of print, every published property), on the
+// library or the surface counts from the run's end, and a grid it reloads
+// there ends no list. The whole product (every action) runs from
+// scripts/host-actions.sh.
+TEST_F(HostActionsTest, WritesInEachSurfaceEventLeaveThePages) {
+  QString definition;
+  for (const int type : {40, 42, 31, 16}) definition += entry(type) + "|";
+  definition += "010" + QStringLiteral("0103202402032024000023591234567") + "|";
+  for (const NamedEvent& event : surfaceEvents())
+    expectEveryActionLeavesThePages(definition, When::RowAndPageOfEachSection, event.event, event.name,
+                                    {"writes of a page event"});
 }
 
 // What the run counts and draws comes from its own patient, file and names.
@@ -547,6 +628,8 @@ TEST_F(HostActionsTest, WholeProduct) {
     const QString definition =
         type == 10 ? "010" + QStringLiteral("0103202403032024000023591234567") + "|" : entry(type) + "|";
     expectEveryActionLeavesThePages(definition, When::EveryEvent);
+    for (const NamedEvent& event : surfaceEvents())
+      expectEveryActionLeavesThePages(definition, When::EveryEvent, event.event, event.name);
   }
 }
 
