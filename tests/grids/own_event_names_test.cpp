@@ -264,12 +264,6 @@ TEST_F(OwnEventNames, AFailedReadKeepsNoNamesOfItsFile) {
   EXPECT_EQ(common::GetEvent(30, a.path()), QStringLiteral("Arbeit"));
 }
 
-}  // namespace
-}  // namespace zevaro::grids::testing
-
-namespace zevaro::grids::testing {
-namespace {
-
 // A grid or the quick entry that read its rows soundly, a day of entries or
 // a day of none, leaves no error behind in the library's error state: a
 // report run or another control that lets the host reload it in an event

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QMetaProperty>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +32,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/jet/db_engine.h"
 #include "platform/jet/sqlite_connection.h"
 #include "platform/ui/scripted_ui_service.h"
 #include "report_fixture.h"
@@ -232,6 +234,15 @@ std::string difference(const QString& page, const QString& alone) {
 // A report entry of the type over the two weeks of the fixture.
 QString entry(int type) {
   return QStringLiteral("%1").arg(type, 3, 10, QLatin1Char('0')) + kPeriod;
+}
+
+// A report of every kind of section: data lists and list analyses, doctor
+// visits, laboratory values and memos, the protocol, statistics, the weight
+// page and day pages.
+QString everyKindOfSection() {
+  QString definition;
+  for (const int type : {40, 41, 42, 43, 30, 31, 32, 15, 16, 25}) definition += entry(type) + "|";
+  return definition + "010" + QStringLiteral("0103202402032024000023591234567") + "|";
 }
 
 // The events a run let through in each section (table rows and pages), and
@@ -529,6 +540,7 @@ class HostActionsTest : public ReportTest {
     Events events;
     const auto alone = runWith(definition, {}, when, {}, &events, in);
     ASSERT_TRUE(alone) << definition.toStdString() << ": " << report->status().toStdString();
+    const QString statusAlone = report->status();
     const QByteArray bBefore = fileHash(b.path());
     for (const Action& action : actions()) {
       if (!only.empty() && !only.count(action.name)) continue;
@@ -543,6 +555,7 @@ class HostActionsTest : public ReportTest {
         EXPECT_GE(acted.actions, when == When::EveryEvent ? 2 : 2 * int(events.pages.size())) << what;
       EXPECT_TRUE(pages) << what << ": " << report->status().toStdString();
       if (!pages) continue;
+      EXPECT_EQ(report->status(), statusAlone) << what << ": no notice of the host's action outlives the run";
       EXPECT_EQ(pages->size(), alone->size()) << what;
       for (qsizetype i = 0; i < std::min(alone->size(), pages->size()); ++i) {
         const std::string different = difference((*pages)[i], (*alone)[i]);
@@ -576,13 +589,9 @@ class HostActionsTest : public ReportTest {
   std::vector<std::pair<std::string, QVariant>> published_;
 };
 
-// Every kind of section: data lists and list analyses, doctor visits,
-// laboratory values and memos, the protocol, statistics, the weight page
-// and day pages, in one report.
+// Each action at a row and a page of every kind of section, in one report.
 TEST_F(HostActionsTest, EachActionAtARowAndAPageOfEverySectionLeavesThePages) {
-  QString definition;
-  for (const int type : {40, 41, 42, 43, 30, 31, 32, 15, 16, 25}) definition += entry(type) + "|";
-  definition += "010" + QStringLiteral("0103202402032024000023591234567") + "|";
+  const QString definition = everyKindOfSection();
   expectEveryActionLeavesThePages(definition, When::RowAndPageOfEachSection);
 }
 
@@ -593,9 +602,7 @@ TEST_F(HostActionsTest, EachActionAtARowAndAPageOfEverySectionLeavesThePages) {
 // there ends no list. The whole product (every action) runs from
 // scripts/host-actions.sh.
 TEST_F(HostActionsTest, WritesInEachSurfaceEventLeaveThePages) {
-  QString definition;
-  for (const int type : {40, 42, 31, 16}) definition += entry(type) + "|";
-  definition += "010" + QStringLiteral("0103202402032024000023591234567") + "|";
+  const QString definition = everyKindOfSection();
   for (const NamedEvent& event : surfaceEvents())
     expectEveryActionLeavesThePages(definition, When::RowAndPageOfEachSection, event.event, event.name,
                                     {"writes of a page event"});
@@ -608,6 +615,99 @@ TEST_F(HostActionsTest, RunPrintsItsOwnLimitsTargetsAndEventNames) {
   const QString all = alone->join('\n');
   EXPECT_TRUE(all.contains("Radtour (A)")) << "A's own events by A's names";
   EXPECT_FALSE(all.contains("(B)"));
+}
+
+// The host writes the run's own file in the run's events (at a row and a
+// page of every kind of section), as its grids do, through the library: the
+// write is stored at once, the run keeps no lock that holds it back, and the
+// run prints what it read: a row outside the run's period leaves the pages
+// as the run alone; rows deleted under the run crash nothing, and the run
+// prints or fails, says so and gives no output.
+TEST_F(HostActionsTest, WritesOfTheRunsOwnFileAreStoredAtOnce) {
+  const QString definition = everyKindOfSection();
+  Events events;
+  const auto alone = runWith(definition, {}, When::RowAndPageOfEachSection, {}, &events);
+  ASSERT_TRUE(alone) << report->status().toStdString();
+  zevaro::jet::dropUnusedConnections();
+  QFile original(a.path());
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  original.close();
+  // The rows of a table of A as a reader of its own finds them, past the run.
+  const auto rowsOf = [this](const char* table) {
+    auto engine = zevaro::jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
+    auto db =
+        engine ? engine->OpenDatabase(a.path(), false, true, QStringLiteral("MS Access;pwd=") + a.password())
+               : nullptr;
+    auto rows =
+        db ? db->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table)),
+                               zevaro::jet::dbOpenSnapshot)
+           : nullptr;
+    return rows ? automation::cLng(rows->Fields(QStringLiteral("n"))).valueOr(-1) : -1;
+  };
+  // The host's write through the library, as its grids and dialogs store.
+  const auto writeA = [this](const char* sql) {
+    auto engine = zevaro::jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
+    auto db =
+        engine ? engine->OpenDatabase(a.path(), false, false, QStringLiteral("MS Access;pwd=") + a.password())
+               : nullptr;
+    EXPECT_TRUE(db && db->Execute(QString::fromLatin1(sql)))
+        << sql << ": " << automation::errorState().description().toStdString();
+  };
+  enum class Outcome { SamePages, Either };
+  int written = 0;
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    std::function<bool()> stored;
+    Outcome outcome;
+  } cases[] = {
+      {"a reading after the period",
+       [&] {
+         a.glucose("4/2/2024",
+                   QStringLiteral("%1:%2")
+                       .arg(written / 60, 2, 10, QLatin1Char('0'))
+                       .arg(written % 60, 2, 10, QLatin1Char('0')),
+                   140);
+       },
+       [&] { return rowsOf("glucose") == 14 * 6 + written; }, Outcome::SamePages},
+      {"memos and laboratory values deleted",
+       [&] {
+         writeA("DELETE FROM memos");
+         writeA("DELETE FROM patdat_labs");
+       },
+       [&] { return rowsOf("memos") == 0 && rowsOf("patdat_labs") == 0; }, Outcome::Either},
+  };
+  for (const auto& change : cases) {
+    SCOPED_TRACE(change.name);
+    written = 0;
+    int storedAtOnce = 0;
+    QSignalSpy ready(report.get(), &Report::OutputReady);
+    const auto pages = runWith(
+        definition,
+        [&] {
+          ++written;
+          change.write();
+          if (change.stored()) ++storedAtOnce;
+        },
+        When::RowAndPageOfEachSection, events);
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(storedAtOnce, written) << "each write is in the file when the host's code goes on";
+    if (change.outcome == Outcome::SamePages) EXPECT_TRUE(pages) << report->status().toStdString();
+    if (pages) {
+      EXPECT_EQ(ready.count(), 1);
+      if (change.outcome == Outcome::SamePages) {
+        EXPECT_EQ(pages->join('\n'), alone->join('\n'));
+      }
+    } else {
+      EXPECT_FALSE(report->status().isEmpty()) << "a failed run says so";
+      EXPECT_EQ(ready.count(), 0) << "a failed run gives no output";
+    }
+    zevaro::jet::dropUnusedConnections();
+    QFile restored(a.path());
+    ASSERT_TRUE(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    restored.write(bytes);
+  }
 }
 
 // The whole product: every action at every event of every report type. Set
