@@ -608,6 +608,24 @@ TEST_F(HostActionsTest, WritesInEachSurfaceEventLeaveThePages) {
                                     {"writes of a page event"});
 }
 
+// A run that says its progress in the status (the day charts name each day)
+// ends with its own last word, however often the host's orders were refused
+// meanwhile and whatever the run said between two refusals.
+TEST_F(HostActionsTest, RefusedOrdersLeaveTheRunsOwnLastStatus) {
+  const QString definition = entry(20) + "|";
+  const auto alone = runWith(definition, {}, When::EveryEvent);
+  ASSERT_TRUE(alone) << report->status().toStdString();
+  const QString said = report->status();
+  ASSERT_FALSE(said.isEmpty());
+  Events events;
+  const auto pages = runWith(
+      definition, [this] { orderDuringTheRun(7); }, When::EveryEvent, {}, &events);
+  ASSERT_TRUE(pages) << report->status().toStdString();
+  EXPECT_GE(events.actions, 2);
+  EXPECT_EQ(pages->join('\n'), alone->join('\n'));
+  EXPECT_EQ(report->status(), said);
+}
+
 // What the run counts and draws comes from its own patient, file and names.
 TEST_F(HostActionsTest, RunPrintsItsOwnLimitsTargetsAndEventNames) {
   const auto alone = runWith(entry(40) + "|" + entry(16) + "|", {}, When::RowAndPageOfEachSection);
