@@ -555,7 +555,8 @@ class HostActionsTest : public ReportTest {
         EXPECT_GE(acted.actions, when == When::EveryEvent ? 2 : 2 * int(events.pages.size())) << what;
       EXPECT_TRUE(pages) << what << ": " << report->status().toStdString();
       if (!pages) continue;
-      EXPECT_EQ(report->status(), statusAlone) << what << ": no notice of the host's action outlives the run";
+      EXPECT_EQ(report->status().toStdString(), statusAlone.toStdString())
+          << what << ": no notice of the host's action outlives the run";
       EXPECT_EQ(pages->size(), alone->size()) << what;
       for (qsizetype i = 0; i < std::min(alone->size(), pages->size()); ++i) {
         const std::string different = difference((*pages)[i], (*alone)[i]);
