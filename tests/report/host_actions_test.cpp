@@ -627,6 +627,32 @@ TEST_F(HostActionsTest, RefusedOrdersLeaveTheRunsOwnLastStatus) {
   EXPECT_EQ(report->status(), said);
 }
 
+// The host may destroy the report in any page event of its surface during a
+// run (the report's own answer to the event lets the host's events run
+// too): the run ends at its next step, fails, and nothing touches the
+// report or the surface after they went.
+TEST_F(HostActionsTest, TheHostMayDestroyTheReportInEachSurfaceEvent) {
+  for (const NamedEvent& event : surfaceEvents()) {
+    SCOPED_TRACE(event.name);
+    prepare();
+    auto doomed = std::make_unique<Report>();
+    doomed->setDatabaseName(a.path());
+    doomed->setPatientID(1);
+    doomed->setShowDateOfPrint("");
+    doomed->setReportDef(entry(40) + "|" + entry(16) + "|");
+    int raised = 0;
+    QObject::connect(&doomed->vsp(), event.event, [&] {
+      ++raised;
+      if (doomed && doomed->running()) doomed.reset();
+    });
+    Report* running = doomed.get();
+    EXPECT_FALSE(running->CreateReport());
+    EXPECT_FALSE(doomed);
+    EXPECT_GE(raised, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 // What the run counts and draws comes from its own patient, file and names.
 TEST_F(HostActionsTest, RunPrintsItsOwnLimitsTargetsAndEventNames) {
   const auto alone = runWith(entry(40) + "|" + entry(16) + "|", {}, When::RowAndPageOfEachSection);
