@@ -182,7 +182,7 @@ TEST_F(AnalysisTest, AnOffScreenDrawingInAPauseLeavesThePrintedPageAsAlone) {
     return out;
   };
   const QVariant from = get(chart.get(), "datefrom");
-  for (short graphtype : {1, 2, 3, 4, 5}) {
+  for (short graphtype : {0, 1, 2, 3, 4, 5}) {
     set(chart.get(), "graphtype", graphtype);
     print();
     const QStringList alone = shapes(*page);
