@@ -5,15 +5,20 @@
 namespace zevaro::grids {
 
 void TypedGlucoseUnit::editorOpened(int column, bool typedBefore, bool shownInMgdl) {
-  if (column != column_ || (typedBefore && bound_)) return;
-  bound_ = shownInMgdl;
+  if (column != column_) return;
+  editing_ = typedBefore && bound_ ? *bound_ : shownInMgdl;
 }
 
 void TypedGlucoseUnit::edited(int column, bool shownInMgdl) {
-  if (column == column_) bound_ = shownInMgdl;
+  if (column == column_) editing_ = shownInMgdl;
+}
+
+void TypedGlucoseUnit::kept(int column) {
+  if (column == column_ && editing_) bound_ = editing_;
 }
 
 bool TypedGlucoseUnit::inMgdl(const grid::UnboundGrid& grid, bool shownInMgdl) const {
+  if (grid.editorColumn() == column_) return editing_.value_or(shownInMgdl);
   return bound_ && grid.cellTyped(column_) ? *bound_ : shownInMgdl;
 }
 

@@ -21,19 +21,26 @@ namespace zevaro::grids {
 class TypedGlucoseUnit {
  public:
   explicit TypedGlucoseUnit(int column) : column_(column) {}
-  // An editor opened on a cell. On the glucose cell the unit shown now is
-  // bound, unless the editor shows a text typed before, which keeps its own.
+  // An editor opened on a cell. On the glucose cell the editor's text is in
+  // the unit shown now, unless it shows a text typed before, which keeps its own.
   void editorOpened(int column, bool typedBefore, bool shownInMgdl);
   // The user typed into the editor of a cell: the glucose text is typed now,
   // in the unit shown now.
   void edited(int column, bool shownInMgdl);
-  // Whether the glucose cell's text is in mg/dl: the bound unit while the
-  // grid holds a typed text of the cell, the unit shown otherwise.
+  // The editor's changed text of a cell was kept by the grid: the glucose
+  // cell's text waiting to be handed over is now the editor's, in its unit.
+  // An editor closed otherwise (Esc, its text left as it was) leaves the text
+  // typed before with the unit it was typed in.
+  void kept(int column);
+  // Whether the glucose cell's text is in mg/dl: the open editor's unit while
+  // one is open on the cell, the unit of the kept text while the grid holds
+  // a typed text of the cell, the unit shown otherwise.
   bool inMgdl(const grid::UnboundGrid& grid, bool shownInMgdl) const;
 
  private:
   int column_;
-  std::optional<bool> bound_;
+  std::optional<bool> editing_;  // the unit of the open editor's text
+  std::optional<bool> bound_;    // the unit of the text kept from an editor
 };
 
 // The insulin whose shares split the total typed into a line: the insulin
