@@ -128,7 +128,7 @@ void BM_db_GetStats_Year(benchmark::State& state) {
   database::PeriodStats stats;
   for (auto _ : state) {
     database::db_GetStats(path, 0, day(2024, 1, 1), day(2024, 12, 31), at(0, 0), at(23, 59, 59), "", "",
-                          stats, "");
+                          stats, "", database::PatientSettings{});
     benchmark::DoNotOptimize(stats);
   }
   if (stats.nBG == 0) state.SkipWithError("no readings");
