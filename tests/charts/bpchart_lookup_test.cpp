@@ -52,10 +52,10 @@ TEST_F(BpChartTest, GlucoseDeviationOfWholeDays) {
   set(chart.get(), "TimeFrom", PatientDb::time("09:00"));
   set(chart.get(), "TimeUntil", PatientDb::time("10:00"));
   set(chart.get(), "Days", QStringLiteral("2"));
-  // The shared patient settings stand for this file and hold no limits,
-  // whichever file an earlier test filled them from.
+  // The shared patient settings stand for this file (which has no settings
+  // row) and hold no limits, whichever file an earlier test filled them from.
   zevaro::database::PatientSettings& shared = zevaro::database::udtPatientSettings();
-  ASSERT_TRUE(zevaro::database::db_GetSettings(db.path(), 0, shared));
+  zevaro::database::db_GetSettings(db.path(), 0, shared);
   shared = {};
   chart->GetStats();
   EXPECT_NEAR(get(chart.get(), "sd").toDouble(), 20, 1e-9);
