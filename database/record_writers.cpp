@@ -1,6 +1,7 @@
 #include "database/record_writers.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <algorithm>
 #include <concepts>
@@ -26,6 +27,8 @@ using automation::errorState;
 
 // Index of the row the last grid save could not store; -1: none.
 std::int32_t lastRefusedRow = -1;
+// The id of the entry changed elsewhere that ended the last grid save; 0 when none did.
+std::int32_t lastChangedElsewhereId = 0;
 
 // The columns one kind's batch writer sets on a new row; false when a column
 // refused its value.
@@ -43,13 +46,15 @@ struct BatchKind {
 
 // Shows the row's number on the status display and, when given, on the
 // status label (language text 4959 with the number and the list's last index).
-void showProgress(QObject* display, QObject* label, long shown, long index, long lastIndex) {
-  if (display) showStatus(display, progressText(index + 1, true), &shown);
+// False when the display or the label went away in their owner's answer.
+bool showProgress(QObject* display, QObject* label, long shown, long index, long lastIndex) {
+  if (display && !showStatus(display, progressText(index + 1, true), &shown)) return false;
   if (label) {
     QString text =
         common::loadres(4959, {QString::number(index + 1), QString::number(lastIndex)}).value_or(QString());
-    showStatus(label, text);
+    return showStatus(label, text);
   }
+  return true;
 }
 
 // Starts a new row and sets `pat_id`; a table without that column does not
@@ -86,7 +91,12 @@ long writeRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, 
       return -1;
     }
     ++shown;
-    showProgress(display, label, shown, i, lastIndex);
+    // The rows' owner may go away in its answer to the progress: the write
+    // stops and stores none of them.
+    if (!showProgress(display, label, shown, i, lastIndex)) {
+      db.fail();
+      return -1;
+    }
     if (divert && divert(row)) continue;
     if (kind.exists(db, patid, row) > 0) continue;
     if (!startRow(*table, patid) || !kind.columns(*table, row) || !table->update()) {
@@ -317,8 +327,9 @@ bool changedAny(const RowSave<Row>& kind, const Row& loaded, const Row& now) {
 template <typename Row>
 long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
               const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind,
-              ChangedElsewhere elsewhere) {
+              ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
   lastRefusedRow = -1;
+  lastChangedElsewhereId = 0;
   std::unique_ptr<TableAppender> appender;
   if (!kind.insert) {
     appender = db.isOpen() ? db.openTable(kind.table) : nullptr;
@@ -331,9 +342,20 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
     db.fail();
     return -1;
   }
-  const bool refuseElsewhere = elsewhere == ChangedElsewhere::Refuse;
-  // The save ends with nothing stored: the file refused the row, or the row
-  // was changed in the file too.
+  // Whether a change elsewhere of the entry of that id ends the save.
+  const auto refuseElsewhere = [&](std::int32_t id) {
+    return elsewhere == ChangedElsewhere::Refuse &&
+           std::find(overwritten.begin(), overwritten.end(), id) == overwritten.end();
+  };
+  // The save ends with nothing stored: the entry of that id was changed in
+  // the file too.
+  const auto changedElsewhere = [&](long row, std::int32_t id) {
+    lastChangedElsewhereId = id;
+    lastRefusedRow = static_cast<std::int32_t>(row);
+    db.fail();
+    return static_cast<long>(kSaveChangedElsewhere);
+  };
+  // The save ends with nothing stored: the file refused the row.
   const auto refused = [&](long row, long result) {
     lastRefusedRow = static_cast<std::int32_t>(row);
     db.fail();
@@ -354,12 +376,11 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
     if (!kept.contains(it.key())) gone.push_back(it.key());
   }
   std::sort(gone.begin(), gone.end());
-  if (refuseElsewhere) {
-    for (std::int32_t id : gone) {
-      std::optional<Row> now;
-      if (!readStored(db, kind, *before.value(id), now)) return refused(-1, -1);
-      if (now && changedAny(kind, *before.value(id), *now)) return refused(-1, kSaveChangedElsewhere);
-    }
+  for (std::int32_t id : gone) {
+    if (!refuseElsewhere(id)) continue;
+    std::optional<Row> now;
+    if (!readStored(db, kind, *before.value(id), now)) return refused(-1, -1);
+    if (now && changedAny(kind, *before.value(id), *now)) return changedElsewhere(-1, id);
   }
   if (!gone.empty() && !(kind.removeGone ? kind.removeGone(db, gone) : db.deleteIds(kind.table, gone))) {
     db.fail();
@@ -377,11 +398,16 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
       // changed; the pass-over rules and the duplicate check of new rows do
       // not apply to what is stored.
       ++shown;
-      showProgress(display, nullptr, shown, i, lastIndex);
+      // A grid destroyed in its answer to the progress (StatusChanged) takes
+      // its rows with it: the save stops and stores none of them.
+      if (!showProgress(display, nullptr, shown, i, lastIndex)) {
+        db.fail();
+        return -1;
+      }
       std::optional<Row> now;
       if (!readStored(db, kind, *old, now)) return refused(i, -1);
-      if (refuseElsewhere && (!now || changedBoth(kind, *old, row, *now)))
-        return refused(i, kSaveChangedElsewhere);
+      if (refuseElsewhere(row.id) && (!now || changedBoth(kind, *old, row, *now)))
+        return changedElsewhere(i, row.id);
       auto record = now ? db.openRecord(kind.table, row.id) : nullptr;
       errorState().clear();
       if (record && record->addNew()) {
@@ -402,7 +428,10 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
     } else {
       if (kind.passOver(row)) continue;
       ++shown;
-      showProgress(display, nullptr, shown, i, lastIndex);
+      if (!showProgress(display, nullptr, shown, i, lastIndex)) {
+        db.fail();
+        return -1;
+      }
       if (row.id == 0 && kind.isStored && kind.isStored(db, patid, row)) continue;
     }
     std::int32_t newId = 0;
@@ -428,17 +457,20 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
 template <typename Row>
 long runSave(const QString& path, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
              const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind,
-             ChangedElsewhere elsewhere) {
+             ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
   const std::vector<Row> shown = rows;
   long result = 0;
+  // The rows belong to the grid the display is part of.
+  const QPointer<QObject> owner(display);
   // The grid tells the user, naming the refused row.
   const long written = runWriter(
       path,
       [&](DatabaseSession& db) {
-        result = saveRows(db, patid, rows, count, loaded, display, kind, elsewhere);
+        result = saveRows(db, patid, rows, count, loaded, display, kind, elsewhere, overwritten);
         return result;
       },
       -1, false);
+  if (display != nullptr && owner.isNull()) return -1;
   if (written < 0) {
     rows = shown;
     return result == kSaveChangedElsewhere ? kSaveChangedElsewhere : -1;
@@ -686,7 +718,8 @@ std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vect
 
 std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
                                 std::int32_t count, const std::vector<GlucoseRow>& loaded,
-                                QObject* statusDisplay, ChangedElsewhere elsewhere) {
+                                QObject* statusDisplay, ChangedElsewhere elsewhere,
+                                const std::vector<std::int32_t>& overwritten) {
   std::vector<Cell<GlucoseRow>> cells{
       cell("vdate", &GlucoseRow::vdate, storedAs::day, readAs::date),
       cell("vtime", &GlucoseRow::vtime, storedAs::time, readAs::date),
@@ -698,12 +731,13 @@ std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::ve
       cell("mark", &GlucoseRow::mark, storedAs::plain, readAs::integer)};
   addImportCells(cells);
   return runSave(path, patid, rows, count, loaded, statusDisplay,
-                 saveOf(glucoseKind(-1, -1), std::move(cells)), elsewhere);
+                 saveOf(glucoseKind(-1, -1), std::move(cells)), elsewhere, overwritten);
 }
 
 std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
                                  std::int32_t count, const std::vector<PressureRow>& loaded,
-                                 QObject* statusDisplay, ChangedElsewhere elsewhere) {
+                                 QObject* statusDisplay, ChangedElsewhere elsewhere,
+                                 const std::vector<std::int32_t>& overwritten) {
   std::vector<Cell<PressureRow>> cells{
       cell("vdate", &PressureRow::vdate, storedAs::day, readAs::date),
       cell("vtime", &PressureRow::vtime, storedAs::time, readAs::date),
@@ -715,35 +749,43 @@ std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::v
       cell("comment", &PressureRow::comment, storedAs::text, readAs::text)};
   addImportCells(cells);
   return runSave(path, patid, rows, count, loaded, statusDisplay,
-                 saveOf(pressureKind(-1, -1), std::move(cells)), elsewhere);
+                 saveOf(pressureKind(-1, -1), std::move(cells)), elsewhere, overwritten);
 }
 
 std::int32_t db_SaveInsulinRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                 std::vector<InsulinRow>& rows, std::int32_t count,
                                 const std::vector<InsulinRow>& loaded, QObject* statusDisplay,
-                                ChangedElsewhere elsewhere) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, insulinSave(templateId), elsewhere);
+                                ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, insulinSave(templateId), elsewhere,
+                 overwritten);
 }
 
 std::int32_t db_SaveIntakeRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                std::vector<IntakeRow>& rows, std::int32_t count,
                                const std::vector<IntakeRow>& loaded, QObject* statusDisplay,
-                               ChangedElsewhere elsewhere) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, mealSave(templateId), elsewhere);
+                               ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, mealSave(templateId), elsewhere,
+                 overwritten);
 }
 
 std::int32_t db_SaveMedicationRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                    std::vector<MedicationRow>& rows, std::int32_t count,
                                    const std::vector<MedicationRow>& loaded, QObject* statusDisplay,
-                                   ChangedElsewhere elsewhere) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, medicationSave(templateId), elsewhere);
+                                   ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, medicationSave(templateId), elsewhere,
+                 overwritten);
 }
 
 std::int32_t db_SaveActivityRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                  std::vector<ActivityRow>& rows, std::int32_t count,
                                  const std::vector<ActivityRow>& loaded, QObject* statusDisplay,
-                                 ChangedElsewhere elsewhere) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, activitySave(templateId), elsewhere);
+                                 ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, activitySave(templateId), elsewhere,
+                 overwritten);
+}
+
+std::int32_t db_LastChangedElsewhereId() {
+  return lastChangedElsewhereId;
 }
 
 std::int32_t db_LastRefusedRow() {
@@ -849,7 +891,10 @@ std::int16_t db_WriteIntakes(const QString& path, std::int16_t patid, std::vecto
       const IntakeRow& row = rows[static_cast<size_t>(i)];
       if (row.skip != 0) continue;
       ++shown;
-      showProgress(statusDisplay, statusLabel, shown, i, lastIndex);
+      if (!showProgress(statusDisplay, statusLabel, shown, i, lastIndex)) {
+        db.fail();
+        return -1;
+      }
       MealOptions options;
       options.patid = patid;
       options.duplicateTest = true;
