@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/test-plain}"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+[ -n "${ZEVARO_KEEP_WORK:-}" ] && echo "work: $work" || trap 'rm -rf "$work"' EXIT
 fail() {
   echo "install check: $*" >&2
   exit 1
@@ -38,8 +38,10 @@ for file in "$libdir/libzevaro4.so" bin/tamrelprint bin/densimap share/zevaro4/z
   "$libdir/cmake/zevaro4/zevaro4Config.cmake" "$libdir/pkgconfig/zevaro4.pc"; do
   [ -e "$prefix/$file" ] || fail "$file not installed"
 done
-readelf -d "$prefix/$libdir/libzevaro4.so.4" | grep -q 'SONAME.*\[libzevaro4\.so\.4\]' || fail "no SONAME libzevaro4.so.4"
-readelf -d "$prefix/bin/tamrelprint" | grep -q 'RUNPATH.*\$ORIGIN/\.\./' || fail "tamrelprint has no RUNPATH into its prefix"
+[[ "$(readelf -d "$prefix/$libdir/libzevaro4.so.4")" == *"Library soname: [libzevaro4.so.4]"* ]] ||
+  fail "no SONAME libzevaro4.so.4"
+[[ "$(readelf -d "$prefix/bin/tamrelprint")" == *"Library runpath: [\$ORIGIN/../"* ]] ||
+  fail "tamrelprint has no RUNPATH into its prefix"
 
 # The sample installation of the demo: registry, patient index and file.
 "$build/tools/make_sample_patient" --installation "$work/installation"
@@ -94,7 +96,9 @@ dpkg-deb -x "$runtime" "$work/root"
 "$work/root/usr/bin/tamrelprint" /id=1 /reportfile=quickprint/samples/arztbericht.rpt /startdate=31122026 \
   "/pdf=$work/report.pdf" "/file=$work/result.txt" || true
 grep -q '^Status=OK' "$work/result.txt" 2>/dev/null || fail "the packaged tamrelprint printed no report: $(cat "$work/result.txt" 2>/dev/null)"
-pdftotext "$work/report.pdf" - | grep -q 'Blutzucker' || fail "the report is not in the packaged language"
+# The footer's text comes from the language pack.
+pdftotext "$work/report.pdf" "$work/report.txt"
+grep -q 'gedruckt am' "$work/report.txt" || fail "the report does not speak the packaged language"
 sample="$(ls densimap/samples/*.txt | head -n 1)"
 "$work/root/usr/bin/densimap" "$sample" "$work/growth" && [ -s "$work/growth.bmp" ] ||
   fail "the packaged densimap drew no chart"

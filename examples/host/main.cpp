@@ -56,16 +56,24 @@ class UnattendedUi : public zevaro::ui::UiService {
     using zevaro::ui::MessageButtons;
     QList<MessageAnswer> buttons;
     switch (box.buttons) {
-      case MessageButtons::Ok: buttons = {MessageAnswer::Ok}; break;
-      case MessageButtons::OkCancel: buttons = {MessageAnswer::Ok, MessageAnswer::Cancel}; break;
+      case MessageButtons::Ok:
+        buttons = {MessageAnswer::Ok};
+        break;
+      case MessageButtons::OkCancel:
+        buttons = {MessageAnswer::Ok, MessageAnswer::Cancel};
+        break;
       case MessageButtons::AbortRetryIgnore:
         buttons = {MessageAnswer::Abort, MessageAnswer::Retry, MessageAnswer::Ignore};
         break;
       case MessageButtons::YesNoCancel:
         buttons = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel};
         break;
-      case MessageButtons::YesNo: buttons = {MessageAnswer::Yes, MessageAnswer::No}; break;
-      case MessageButtons::RetryCancel: buttons = {MessageAnswer::Retry, MessageAnswer::Cancel}; break;
+      case MessageButtons::YesNo:
+        buttons = {MessageAnswer::Yes, MessageAnswer::No};
+        break;
+      case MessageButtons::RetryCancel:
+        buttons = {MessageAnswer::Retry, MessageAnswer::Cancel};
+        break;
     }
     return buttons.value(box.defaultButton, buttons.first());
   }
@@ -74,9 +82,9 @@ class UnattendedUi : public zevaro::ui::UiService {
 // The controls the window shows, by name, and the report, which a diary
 // program carries hidden to print with.
 const char* const kShownControls[] = {
-    "bgChart",     "bgAnalyzingChart", "bpChart",      "IGGraph",     "LabChart",
-    "NutritionAnalysis", "Calendar",   "ChronoProt",   "BGDataEntry", "BPDataEntry",
-    "IGDataEntry", "MZDataEntry",      "MedDataEntry", "SPDataEntry", "QuickEntry",
+    "bgChart",           "bgAnalyzingChart", "bpChart",      "IGGraph",     "LabChart",
+    "NutritionAnalysis", "Calendar",         "ChronoProt",   "BGDataEntry", "BPDataEntry",
+    "IGDataEntry",       "MZDataEntry",      "MedDataEntry", "SPDataEntry", "QuickEntry",
 };
 const char* const kHiddenControl = "report";
 
@@ -94,7 +102,8 @@ struct Session {
 void set(QWidget* control, const char* name, const QVariant& value) {
   const auto result = setByName(control, QString::fromLatin1(name), value);
   if (!result.ok() && !result.memberMissing())
-    std::fprintf(stderr, "%s.%s: %s\n", qPrintable(control->objectName()), name, qPrintable(result.errorText()));
+    std::fprintf(stderr, "%s.%s: %s\n", qPrintable(control->objectName()), name,
+                 qPrintable(result.errorText()));
 }
 
 void bind(QWidget* control, const Session& session) {
@@ -141,8 +150,8 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument(QStringLiteral("password"), QStringLiteral("Its password (optional)."));
   const QCommandLineOption patientOption(QStringLiteral("patient"), QStringLiteral("Patient number (1)."),
                                          QStringLiteral("number"), QStringLiteral("1"));
-  const QCommandLineOption untilOption(QStringLiteral("until"), QStringLiteral("Last day, yyyy-mm-dd (today)."),
-                                       QStringLiteral("day"));
+  const QCommandLineOption untilOption(
+      QStringLiteral("until"), QStringLiteral("Last day, yyyy-mm-dd (today)."), QStringLiteral("day"));
   const QCommandLineOption daysOption(QStringLiteral("days"), QStringLiteral("Days shown (28)."),
                                       QStringLiteral("count"), QStringLiteral("28"));
   const QCommandLineOption languageOption(QStringLiteral("language"), QStringLiteral("Language pack (de)."),
@@ -198,8 +207,8 @@ int main(int argc, char** argv) {
     layout->addWidget(cell, index / columns, index % columns);
     ++index;
   }
-  QWidget* report = ControlFactory::instance().create(ControlFactory::progId(QString::fromLatin1(kHiddenControl)),
-                                                      &window);
+  QWidget* report =
+      ControlFactory::instance().create(ControlFactory::progId(QString::fromLatin1(kHiddenControl)), &window);
   if (!report) {
     std::fprintf(stderr, "%s: cannot be made\n", kHiddenControl);
     ++failures;
@@ -215,7 +224,8 @@ int main(int argc, char** argv) {
   for (QWidget* control : controls) {
     bind(control, session);
     if (!refresh(control)) {
-      std::fprintf(stderr, "%s: no RefreshData, draw or UpdateDayMarkers\n", qPrintable(control->objectName()));
+      std::fprintf(stderr, "%s: no RefreshData, draw or UpdateDayMarkers\n",
+                   qPrintable(control->objectName()));
       ++failures;
     }
   }
@@ -232,7 +242,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (unattended.messages > 0) ++failures;
-  std::printf("%lld controls made, %d failures; window: %s\n", static_cast<long long>(controls.size()) + (report ? 1 : 0),
-              failures, qPrintable(screenshot));
+  std::printf("%lld controls made, %d failures; window: %s\n",
+              static_cast<long long>(controls.size()) + (report ? 1 : 0), failures, qPrintable(screenshot));
   return failures == 0 ? 0 : 1;
 }

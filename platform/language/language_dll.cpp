@@ -74,7 +74,8 @@ QStringList LanguageDLL::searchPath() {
     const QString programFolder = QCoreApplication::applicationDirPath();
     folders << programFolder << QDir(programFolder).filePath(QStringLiteral("lang"));
   }
-  for (const QString& share : installation::shareFolders()) folders << QDir(share).filePath(QStringLiteral("lang"));
+  for (const QString& share : installation::shareFolders())
+    folders << QDir(share).filePath(QStringLiteral("lang"));
   return folders;
 }
 
