@@ -5,7 +5,8 @@
 //
 // Without a password the installation's default password opens the file.
 // With --screenshot the window is written as a PNG file and the program ends:
-// exit code 1 when a control cannot be made, draws nothing or shows a message.
+// exit code 1 when a control cannot be made, draws nothing, shows a message
+// or cannot read the file.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDate>
@@ -13,7 +14,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
-#include <QSet>
+#include <QTime>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "platform/automation/control_factory.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_date.h"
+#include "platform/jet/jet_errors.h"
 #include "platform/ui/ui_service.h"
 
 namespace {
@@ -115,6 +117,9 @@ void bind(QWidget* control, const Session& session) {
   set(control, "patid", session.patient);
   set(control, "datefrom", zevaro::automation::toOleDate(session.from));
   set(control, "DateUntil", zevaro::automation::toOleDate(session.until));
+  // The whole day: the grids and the protocol show the entries of this time window.
+  set(control, "TimeFrom", zevaro::automation::toOleTime(QTime(0, 0)));
+  set(control, "TimeUntil", zevaro::automation::toOleTime(QTime(23, 59, 59)));
   set(control, "Year", session.until.year());
   set(control, "Month", session.until.month());
   set(control, "LanguageDLL", session.language);
@@ -242,6 +247,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (unattended.messages > 0) ++failures;
+  // A control that cannot read the file draws its empty frame: the engine's
+  // record of failed reads tells.
+  const zevaro::jet::ReadFailure unread = zevaro::jet::readFailuresOf(session.file);
+  if (unread.count > 0) {
+    std::fprintf(stderr, "%s: %llu reads failed, the last: %s\n", qPrintable(session.file),
+                 static_cast<unsigned long long>(unread.count), qPrintable(unread.description));
+    ++failures;
+  }
   std::printf("%lld controls made, %d failures; window: %s\n",
               static_cast<long long>(controls.size()) + (report ? 1 : 0), failures, qPrintable(screenshot));
   return failures == 0 ? 0 : 1;
