@@ -24,7 +24,7 @@ trap 'rm -f "$log"' EXIT
 status=0
 count=0
 for bench in "$folder"/bench/bench_*; do
-  [ -x "$bench" ] || continue
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
   count=$((count + 1))
   echo "=== $(basename "$bench")"
   if ! "$bench" "${options[@]}" 2>&1 | tee "$log"; then
