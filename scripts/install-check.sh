@@ -5,10 +5,11 @@
 # (ZEVARO_BUILD_TOOLS=ON). It installs the build into a prefix and moves the
 # prefix elsewhere, builds the example host of examples/host against the moved
 # prefix with its CMake package and runs it offscreen on the sample patient,
-# compiles every installed header with the flags of the pkg-config file, builds
-# the Debian packages, checks their file lists against the installation, and
-# prints the sample report with the tamrelprint of the unpacked runtime
-# package. Everything goes below a temporary folder that is removed at the end.
+# compiles every installed header and builds and runs the example host again
+# with the flags of the pkg-config file, builds the Debian packages, checks
+# their file lists against the installation, and prints the sample report with
+# the tamrelprint of the unpacked runtime package. Everything goes below a
+# temporary folder that is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/test-plain}"
@@ -68,6 +69,11 @@ read -r -a flags <<<"$(pkg-config --cflags --libs zevaro4)"
 g++ -std=c++20 -fPIC "$work/headers.cpp" -o "$work/headers" "${flags[@]}" || fail "the installed headers do not compile"
 controls="$(LD_LIBRARY_PATH="$prefix/$libdir" "$work/headers")"
 [ "$controls" = 16 ] || fail "$controls controls registered, not 16"
+# The example host again, built with the pkg-config flags instead of CMake.
+g++ -std=c++20 -fPIC examples/host/main.cpp -o "$work/host-pkgconfig" "${flags[@]}" ||
+  fail "the example host does not build with pkg-config"
+LD_LIBRARY_PATH="$prefix/$libdir" timeout 120 "$work/host-pkgconfig" --until 2026-12-31 \
+  --screenshot "$work/host-pkgconfig.png" "$patient" || fail "the example host built with pkg-config failed"
 
 # The Debian packages: runtime and development files, together exactly the
 # installation, with the dependencies of the shared libraries.
