@@ -320,6 +320,19 @@ bool MeasurementGrid::saveFinished(std::int32_t written) {
   return false;
 }
 
+bool MeasurementGrid::askOverwriteChangedElsewhere(std::int32_t row) {
+  ui::MessageBox box;
+  box.text = row >= 0 && row < rowCount()
+                 ? text(common::kChangedElsewhereRowText, {QString::number(row + 1), deleteDescription(row)})
+                 : text(common::kChangedElsewhereText);
+  box.buttons = ui::MessageButtons::YesNo;
+  box.icon = ui::MessageIcon::Question;
+  box.title = appTitle_;
+  box.defaultButton = 1;  // No: nothing is overwritten by a key pressed on
+  ui::ui().beep();
+  return ui::ui().showMessage(box) == ui::MessageAnswer::Yes;
+}
+
 bool MeasurementGrid::unsavedChanges() const {
   return grid_->rowChanged() || grid_->cellEditor() != nullptr || rowsChanged();
 }

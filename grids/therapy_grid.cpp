@@ -79,8 +79,7 @@ bool TherapyGridBase::Action(short mode) {
     setStatusFromLanguage(kNotStoredText);
     return false;
   }
-  const database::PasswordOfFile password(file);
-  return saveStore(file.path, templateId);
+  return saveStore(file, templateId);
 }
 
 // --- grid

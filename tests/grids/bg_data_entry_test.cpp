@@ -368,7 +368,8 @@ TEST_F(GlucoseGrid, ASaveReplacesOnlyTheLoadedSelection) {
   control.Action(1);
   const QStringList rows = stored("glucose");
   EXPECT_EQ(rows.size(), 6);
-  EXPECT_TRUE(rows.contains("07.03.2004|03:00|61|0| |0|0||0|0|0"));
+  // The value typed is stored; the empty comment stays as it was stored.
+  EXPECT_TRUE(rows.contains("07.03.2004|03:00|61|0||0|0||0|0|0")) << rows.join(u'/').toStdString();
   EXPECT_TRUE(rows.contains("07.03.2004|12:00|95|0| |5|0||0|0|0"));
 
   control.setTimeFrom(0.0);
