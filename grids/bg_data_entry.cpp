@@ -85,6 +85,8 @@ BGDataEntry::BGDataEntry(QWidget* parent)
   connect(grid_, &grid::UnboundGrid::editorOpened, this, [this](int column, bool typedBefore) {
     typedGlucose_.editorOpened(column, typedBefore, unitIsMgdl());
   });
+  connect(grid_, &grid::UnboundGrid::textTyped, this,
+          [this](int column) { typedGlucose_.edited(column, unitIsMgdl()); });
 }
 
 // --- rows and cells

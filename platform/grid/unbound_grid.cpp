@@ -543,7 +543,10 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     pendingRow_ = index.row();
     emit addNewStarted();
   }
-  const bool typedBefore = pendingRow(index.row()) && pending_.contains(column);
+  // A key that opens the editor replaces the cell's text: the editor then
+  // shows a text typed now, not the one typed before.
+  const bool keyReplaces = !typed.isEmpty() && typed.at(0).isPrint();
+  const bool typedBefore = !keyReplaces && pendingRow(index.row()) && pending_.contains(column);
   editorIndex_ = index;
   editorStartText_ = displayText(index.row(), column);
   auto* editor = new QLineEdit(viewport());
@@ -551,14 +554,17 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   editor->setAlignment(settings.alignment);
   editor->setGeometry(visualRect(index));
   if (settings.maxLength > 0) editor->setMaxLength(settings.maxLength);
-  if (!typed.isEmpty() && typed.at(0).isPrint()) {
+  if (keyReplaces) {
     editor->setText(typed);
   } else {
     editor->setText(editorStartText_);
     editor->selectAll();
   }
   editor->installEventFilter(this);
-  connect(editor, &QLineEdit::textEdited, this, [this] { emit change(); });
+  connect(editor, &QLineEdit::textEdited, this, [this, column] {
+    emit textTyped(column);
+    emit change();
+  });
   editor_ = editor;
   editor->show();
   editor->setFocus(Qt::OtherFocusReason);
