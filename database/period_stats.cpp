@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/library_state.h"
 #include "common/trace_log.h"
 #include "database/patient_settings.h"
 #include "database/pressure_measured.h"
@@ -15,6 +16,7 @@
 #include "database/sql_statistics.h"
 #include "database/stat_figures.h"
 #include "database/weekday_days.h"
+#include "platform/automation/error_state.h"
 #include "platform/jet/jet_errors.h"
 
 namespace zevaro::database {
@@ -250,6 +252,35 @@ int16_t finish(PeriodStats& stats, int period, long failed) {
 
 }  // namespace
 
+namespace {
+
+// The figures of the periods read lately, with what the read left in the
+// error state and location, while the file stays as it was when they were
+// read. A report reads the same hours of a quarter for several of its pages
+// (the hourly tables, the standard days, the statistics blocks): each is
+// read once for as long as nothing is written. Only sound reads are kept.
+struct StatsQuestion {
+  QString path;
+  OleDate dateFrom, dateUntil, timeFrom, timeUntil;
+  QString criteria, days, bloodTypes;
+  PatientSettings limits;
+  jet::SqliteConnection::Stamp file;
+  bool operator==(const StatsQuestion&) const = default;
+};
+struct StatsAnswer {
+  StatsQuestion question;
+  PeriodStats stats;
+  long errorNumber;
+  QString errorText;
+  QString errorLocation;
+};
+std::vector<StatsAnswer>& statsAnswers() {
+  static std::vector<StatsAnswer> answers;
+  return answers;
+}
+
+}  // namespace
+
 int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate DateFrom, OleDate DateUntil,
                     OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
                     PeriodStats& Stats, const QString& BloodTypes, const PatientSettings& Limits) {
@@ -260,21 +291,41 @@ int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate 
   // Monday, not a day of every weekday.
   const int period = daysOfWeekdays(DateFrom, DateUntil, Days);
   const Selection selection{DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, BloodTypes};
+  StatsQuestion question{DatabaseName, DateFrom, DateUntil,  TimeFrom, TimeUntil,
+                         Criteria,     Days,     BloodTypes, Limits,   {}};
+  const StatsAnswer* known = nullptr;
   long failed = 0;
   {
     ReaderSession session(DatabaseName, true);
     if (session.isOpen()) {
-      glucoseBlock(session, selection, Limits, Stats);
-      insulinBlock(session, selection, Stats, period);
-      // The value condition is one on glucose readings: bread units and
-      // minutes of sport are not held against it.
-      Selection withoutValueCondition = selection;
-      withoutValueCondition.criteria.clear();
-      mealBlock(session, withoutValueCondition, Stats, true);
-      pressureBlock(session, selection, Limits, Stats);
-      sportBlock(session, withoutValueCondition, Stats);
+      question.file = session.fileStamp();
+      for (const StatsAnswer& answer : statsAnswers())
+        if (question.file.known() && answer.question == question) known = &answer;
+      if (known) {
+        Stats = known->stats;
+      } else {
+        glucoseBlock(session, selection, Limits, Stats);
+        insulinBlock(session, selection, Stats, period);
+        // The value condition is one on glucose readings: bread units and
+        // minutes of sport are not held against it.
+        Selection withoutValueCondition = selection;
+        withoutValueCondition.criteria.clear();
+        mealBlock(session, withoutValueCondition, Stats, true);
+        pressureBlock(session, selection, Limits, Stats);
+        sportBlock(session, withoutValueCondition, Stats);
+      }
     }
     failed = readFailure(session);
+  }
+  if (known) {
+    automation::errorState().set(known->errorNumber, known->errorText);
+    common::setErrorLocation(known->errorLocation);
+  } else if (failed == 0 && question.file.known()) {
+    constexpr size_t kKeptAnswers = 128;
+    std::vector<StatsAnswer>& answers = statsAnswers();
+    if (answers.size() >= kKeptAnswers) answers.erase(answers.begin());
+    answers.push_back({question, Stats, automation::errorState().number(),
+                       automation::errorState().description(), common::library().sErrorLocation});
   }
   return finish(Stats, period, failed);
 }

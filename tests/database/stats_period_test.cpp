@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 
 #include "database/patient_settings.h"
 #include "database/period_stats.h"
+#include "platform/automation/error_state.h"
+#include "platform/jet/database.h"
+#include "platform/jet/db_engine.h"
 #include "readers_fixture.h"
 
 namespace zevaro::database {
@@ -327,6 +331,50 @@ TEST(PeriodStatistics, WeekdaysAndInvalidConditions) {
   EXPECT_EQ(invalid.nBP, 0);
   EXPECT_EQ(invalid.nBPTarget, 0);
   EXPECT_EQ(invalid.nSysTarget, 0);
+}
+
+}  // namespace
+}  // namespace zevaro::database
+
+namespace zevaro::database {
+namespace {
+
+// The figures of a period read again while the file is unchanged are those
+// of the first read, with the same error state; any write, by this program's
+// connection or by another, any other limits, and a file put in the place of
+// the first are read anew.
+TEST(PeriodStatistics, AReadAgainGivesTheFiguresOfTheFileAsItIsNow) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  db.glucose("3/1/2024", "07:00", 70).glucose("3/1/2024", "12:00", 100);
+  const auto readings = [&] { return stats(db.path(), day(2024, 3, 1), day(2024, 3, 31)).nBG; };
+  const PeriodStats first = stats(db.path(), day(2024, 3, 1), day(2024, 3, 31));
+  const long errorAfterFirst = automation::errorState().number();
+  automation::errorState().set(9, QStringLiteral("left by the caller"));
+  EXPECT_EQ(stats(db.path(), day(2024, 3, 1), day(2024, 3, 31)), first);
+  EXPECT_EQ(automation::errorState().number(), errorAfterFirst);
+  EXPECT_EQ(first.nBG, 2);
+
+  db.glucose("3/2/2024", "07:00", 180);  // another connection's commit
+  EXPECT_EQ(readings(), 3);
+  auto own = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"))
+                 ->OpenDatabase(db.path(), false, false, QStringLiteral("MS Access;pwd=") + db.password());
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(own->Execute(QStringLiteral("DELETE FROM glucose WHERE value = 70")));  // this program's
+  EXPECT_EQ(readings(), 2);
+  EXPECT_EQ(stats(db.path(), day(2024, 3, 1), day(2024, 3, 31)).nBGHyper, 1);
+  PatientSettings lower = usualLimits();
+  lower.BGHyper = 90;
+  udtPatientSettings() = lower;
+  EXPECT_EQ(stats(db.path(), day(2024, 3, 1), day(2024, 3, 31)).nBGHyper, 2);
+
+  // A file of the same name and password put in the place of the first.
+  ReaderDb other;
+  other.glucose("3/1/2024", "07:00", 100);
+  own.reset();
+  ASSERT_TRUE(QFile::remove(db.path()));
+  ASSERT_TRUE(QFile::copy(other.path(), db.path()));
+  EXPECT_EQ(readings(), 1);
 }
 
 }  // namespace
