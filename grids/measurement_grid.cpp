@@ -499,7 +499,8 @@ void MeasurementGrid::menuChoice(int index) {
       default: {
         if (!key) return;
         const QString description = deleteDescription(row);
-        if (!confirmDelete(description)) return;
+        const QPointer<MeasurementGrid> alive(this);
+        if (!confirmDelete(description) || !alive) return;
         deleteAndReload(key->first, true);
         return;
       }

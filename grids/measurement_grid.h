@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -331,8 +332,10 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   void actOnShown(Action&& action) {
     const bool before = actingOnShown_;
     actingOnShown_ = true;
+    // The host may destroy the grid at a box or dialog of the command.
+    const QPointer<MeasurementGrid> alive(this);
     action();
-    actingOnShown_ = before;
+    if (alive) actingOnShown_ = before;
   }
   // The template id the host names now (0 the diary; only the therapy grids
   // have one).

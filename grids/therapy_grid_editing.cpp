@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 
 #include "common/edit_dispatcher.h"
 #include "common/event_codes.h"
@@ -317,7 +318,11 @@ bool TherapyGridBase::confirmDelete(const QString& description) {
 
 bool TherapyGridBase::settleUnsavedRows() {
   if (!unsavedChanges()) return true;
-  switch (askUnsavedRows(appTitle_)) {
+  const QPointer<TherapyGridBase> alive(this);
+  const UnsavedRows answer = askUnsavedRows(appTitle_);
+  // A grid the host destroyed at the question settles nothing.
+  if (!alive) return false;
+  switch (answer) {
     case UnsavedRows::Save:
       return Action(1);
     case UnsavedRows::Discard:
@@ -375,7 +380,8 @@ void TherapyGridBase::runMenuChoice(int index) {
     case 2: {
       const auto entry = rowKey(row);
       if (!entry || entry->first == 0) return;
-      if (!confirmDelete(deleteDescription(row))) return;
+      const QPointer<TherapyGridBase> alive(this);
+      if (!confirmDelete(deleteDescription(row)) || !alive) return;
       if (!settleUnsavedRows()) return;
       deleteAndReload(entry->first, rulesOf(layout_.entryKind).modifiedBeforeReload);
       return;
