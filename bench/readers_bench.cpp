@@ -111,7 +111,8 @@ QStringList statisticsQueries(OleDate from, OleDate until) {
   q << SQL_DaysWithIntakes(0, from, until, t0, t1, "", "")
     << SQL_IntakesStats(0, from, until, t0, t1, "", "");
   q << SQL_DaysWithPressure(0, from, until, t0, t1, "", "")
-    << SQL_PressureStats(0, from, until, t0, t1, "", "");
+    << SQL_PressureStats(0, from, until, t0, t1, "", "")
+    << SQL_PressureReadings(0, from, until, t0, t1, "", "");
   const QString period = SQL_DateTimeCriteria(from, until, t0, t1, "vdate", "vtime", "");
   const QString sys = "(bpsys between " + n(limits.BPTargetSysMin) + " AND " + n(limits.BPTargetSysMax) + ")";
   const QString dia = "(bpdia between " + n(limits.BPTargetDiaMin) + " AND " + n(limits.BPTargetDiaMax) + ")";

@@ -179,15 +179,18 @@ void pressureBlock(ReaderSession& session, const Selection& s, const PatientSett
   const auto days = daysWithEntries(
       session, SQL_DaysWithPressure(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   if (!days) return;
-  // The readings counted are the measured systolic pressures, so the days
-  // are those holding one: a day with only a pulse (0/0) adds no day.
+  // The readings counted are the entries with a measured systolic or
+  // diastolic pressure, so the days are those holding one: a day with only a
+  // pulse (0/0) adds no day.
   const auto measuredDays = daysWithEntries(
       session,
       SQL_DaysWithMeasuredPressure(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   storeNearest(stats.nBPDays, static_cast<double>(measuredDays.value_or(0)));
   const ReaderQuery figures = session.firstRow(
       SQL_PressureStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
-  readInto(stats.nBP, figures.field("iCountSys"));
+  const ReaderQuery readings = session.firstRow(
+      SQL_PressureReadings(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  readInto(stats.nBP, readings.field("iCountReadings"));
   if (const auto perDay = divide(stats.nBP, stats.nBPDays)) storeSingle(stats.sBPPerDay, *perDay);
   readInto(stats.iDiaMax, figures.field("MaxValueDia"));
   readInto(stats.iDiaMin, figures.field("MinValueDia"));

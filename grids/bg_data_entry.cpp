@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QTime>
 
 #include "common/device_descriptions.h"
@@ -202,7 +203,11 @@ void BGDataEntry::RefreshData() {
   bool read = false;
   {
     database::ReaderSession session(path, true);
+    // The host may destroy the grid in its answer to the status: the load
+    // ends there.
+    const QPointer<BGDataEntry> alive(this);
     setStatusFromLanguage(2009);
+    if (!alive) return;
     ui::ui().setBusyPointer(nullptr, true);
     store_.clear();
     if (session.isOpen()) {
@@ -363,6 +368,8 @@ void BGDataEntry::commentTaken() {
 }
 
 void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
+  // The grid may be destroyed while the dialog is shown: it stops there.
+  const QPointer<BGDataEntry> alive(this);
   if (addNew) {
     const Selection shown = shownSelection();
     common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
@@ -379,6 +386,7 @@ void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
                         saveFile().password);
     }
   }
+  if (!alive) return;
   // Whatever the dialog did, the rows are read again (in-grid changes not
   // saved are given up).
   RefreshData();
@@ -391,9 +399,10 @@ void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
 void BGDataEntry::newEntryFromMenu() {
   // A new entry is proposed in the period shown and stored in the file shown.
   const Selection shown = shownSelection();
+  const QPointer<BGDataEntry> alive(this);
   common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
                     0, 0, true, false, shown.file.path, shown.file.password);
-  RefreshData();
+  if (alive) RefreshData();
 }
 
 void BGDataEntry::editEntryFromMenu(std::int32_t row) {
@@ -402,8 +411,10 @@ void BGDataEntry::editEntryFromMenu(std::int32_t row) {
   const bool locked = rowLockedForDialog(row);
   common::library().bLockImported = lockImported_;
   const Selection shown = shownSelection();
+  const QPointer<BGDataEntry> alive(this);
   common::EditEntry(this, kLayout.entryKind, 0, key->first, shown.from, shown.until, shown.timeFrom,
                     shown.timeUntil, 0, 0, false, locked, shown.file.path, shown.file.password);
+  if (!alive) return;
   RefreshData();
   grid_->setRow(row);
 }

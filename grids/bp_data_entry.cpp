@@ -1,5 +1,6 @@
 #include "grids/bp_data_entry.h"
 
+#include <QPointer>
 #include <QTime>
 
 #include "common/device_descriptions.h"
@@ -143,7 +144,11 @@ void BPDataEntry::RefreshData() {
   bool read = false;
   {
     database::ReaderSession session(path, true);
+    // The host may destroy the grid in its answer to the status: the load
+    // ends there.
+    const QPointer<BPDataEntry> alive(this);
     setStatusFromLanguage(2009);
+    if (!alive) return;
     ui::ui().setBusyPointer(nullptr, true);
     store_.clear();
     if (session.isOpen()) {
@@ -305,6 +310,8 @@ void BPDataEntry::commentTaken() {
 }
 
 void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
+  // The grid may be destroyed while the dialog is shown: it stops there.
+  const QPointer<BPDataEntry> alive(this);
   if (addNew) {
     const Selection shown = shownSelection();
     common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
@@ -321,6 +328,7 @@ void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
                         saveFile().password);
     }
   }
+  if (!alive) return;
   // The dispatcher reloads the rows after a dialog that was not cancelled.
   grid_->setCol(column);
   emit DataModified();
@@ -333,8 +341,9 @@ void BPDataEntry::newEntryFromMenu() {
   const Selection shown = shownSelection();
   if (common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom,
                         shown.timeUntil, 0, 0, true, false, shown.file.path, shown.file.password)) {
+    const QPointer<BPDataEntry> alive(this);
     RefreshData();
-    emit DataModified();
+    if (alive) emit DataModified();
   }
 }
 
@@ -344,13 +353,16 @@ void BPDataEntry::editEntryFromMenu(std::int32_t row) {
   common::library().bLockImported = lockImported_;
   const bool locked = key->second >= 1;
   const Selection shown = shownSelection();
+  const QPointer<BPDataEntry> alive(this);
   const bool changed =
       common::EditEntry(this, kLayout.entryKind, 0, key->first, shown.from, shown.until, shown.timeFrom,
                         shown.timeUntil, 0, 0, false, locked, shown.file.path, shown.file.password);
+  if (!alive) return;
   RefreshData();
   if (changed) {
     RefreshData();
     emit DataModified();
+    if (!alive) return;
   }
   grid_->setRow(row);
 }

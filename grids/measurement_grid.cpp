@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
 
@@ -297,7 +298,12 @@ void MeasurementGrid::setStatusFromLanguage(int number, const QStringList& inser
 
 bool MeasurementGrid::commitPendingRow() {
   const int row = grid_->row();
-  if (grid_->updateRow()) return true;
+  // The host may destroy the grid in its answer to the row's change: the
+  // save that asked for the row ends there.
+  const QPointer<MeasurementGrid> alive(this);
+  const bool committed = grid_->updateRow();
+  if (!alive) return false;
+  if (committed) return true;
   setStatusFromLanguage(9601, {QString::number(row + 1)});
   return false;
 }
@@ -315,8 +321,10 @@ bool MeasurementGrid::saveFinished(std::int32_t written) {
                                   : QStringList{};
   const int number = inserts.isEmpty() ? 627 : 9602;
   ui::ui().beep();
+  // The host may close the grid while the message is shown.
+  const QPointer<MeasurementGrid> alive(this);
   showMessage(number, inserts, int(ui::MessageButtons::Ok), int(ui::MessageIcon::Exclamation), appTitle_);
-  setStatusFromLanguage(number, inserts);
+  if (alive) setStatusFromLanguage(number, inserts);
   return false;
 }
 
@@ -378,7 +386,8 @@ void MeasurementGrid::beforeColumnEdit(int column, int key, bool* cancel) {
     *cancel = true;
     // The rows are read again after the dialog: what the grid holds unsaved
     // is stored first, so that nothing typed is lost.
-    if (!saveBeforeDialog()) return;
+    const QPointer<MeasurementGrid> alive(this);
+    if (!saveBeforeDialog() || !alive) return;
     actOnShown([&] { editInDialog(column, key, grid_->addNewMode(), row); });
     return;
   }
@@ -484,7 +493,8 @@ void MeasurementGrid::ShowContextMenu() {
 void MeasurementGrid::menuChoice(int index) {
   // Each command reads the rows again afterwards: what the grid holds unsaved
   // is stored first (which also gives new rows the keys of their entries).
-  if (index < 0 || index > 2 || !saveBeforeDialog()) return;
+  const QPointer<MeasurementGrid> alive(this);
+  if (index < 0 || index > 2 || !saveBeforeDialog() || !alive) return;
   const std::int32_t row = currentRow();
   const auto key = rowKey(row);
   // The commands act on the rows shown, and the rows are read again as shown.
@@ -499,7 +509,7 @@ void MeasurementGrid::menuChoice(int index) {
       default: {
         if (!key) return;
         const QString description = deleteDescription(row);
-        const QPointer<MeasurementGrid> alive(this);
+        // A grid destroyed while the question is shown deletes nothing.
         if (!confirmDelete(description) || !alive) return;
         deleteAndReload(key->first, true);
         return;
@@ -519,11 +529,14 @@ void MeasurementGrid::deleteAndReload(std::int32_t id, bool modifiedBeforeReload
   automation::errorState().clear();
   const bool deleted = deleteEntry(id);
   const QString failure = deleted ? QString() : automation::errorState().failureText();
+  // The host may destroy the grid in its answer to DataModified.
+  const QPointer<MeasurementGrid> alive(this);
   if (deleted && modifiedBeforeReload) emit DataModified();
+  if (!alive) return;
   RefreshData();
   if (deleted && !modifiedBeforeReload) emit DataModified();
   // Told after the reload, whose end sets the status text.
-  if (!deleted) setStatus(failure);
+  if (alive && !deleted) setStatus(failure);
 }
 
 // --- saved form

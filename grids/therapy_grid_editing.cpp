@@ -144,6 +144,15 @@ void TherapyGridBase::checkCell(int column, bool* cancel) {
     *cancel = true;
     return;
   }
+  if (*number < 0) {
+    // No dose, meal or duration is below 0: refused as the dialogs and the
+    // quick entry refuse it, the cell stays in editing.
+    ui::ui().beep();
+    ui::messageBox(textOr(629, QStringLiteral("Bitte geben Sie einen gültigen Wert ein.")),
+                   ui::MessageButtons::Ok, ui::MessageIcon::Exclamation, appTitle_);
+    *cancel = true;
+    return;
+  }
   if (!minutes) {
     // In the user's notation, as the row's conversion reads it.
     grid_->setCellText(column, automation::cStr(*number).valueOr(typed));
@@ -257,6 +266,8 @@ void TherapyGridBase::keyDownInGrid(int* keyCode, int shift) {
 void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_t row) {
   const KindRules rules = rulesOf(layout_.entryKind);
   const int position = grid_->row();
+  // The grid may be destroyed while the dialog is shown: it stops there.
+  const QPointer<TherapyGridBase> alive(this);
   bool saved = false;
   if (addNew) {
     const Selection shown = shownSelection();
@@ -284,29 +295,33 @@ void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_
                             qint16(key), false, locked, saveFile().path, saveFile().password);
     }
   }
+  if (!alive) return;
   if (layout_.entryKind != kInsulin) grid_->setCol(column);
   if (rules.keepRowAfterDialog) grid_->setRow(position);
   // Only a dialog that stored something changed the data.
   if (saved && rules.modifiedAfterDialog) emit DataModified();
-  if (layout_.entryKind != kInsulin) grid_->setFocus();
+  if (alive && layout_.entryKind != kInsulin) grid_->setFocus();
 }
 
 void TherapyGridBase::newEntryFromMenu() {
   // A new entry is proposed in the period shown and stored in the file and
   // template (or the diary) shown.
   const Selection shown = shownSelection();
+  const QPointer<TherapyGridBase> alive(this);
   common::EditEntry(this, layout_.entryKind, shown.templateId, 0, shown.from, shown.until, shown.timeFrom,
                     shown.timeUntil, 0, 0, true, false, shown.file.path, shown.file.password);
-  RefreshData();
+  if (alive) RefreshData();
 }
 
 void TherapyGridBase::editEntryFromMenu(std::int32_t row) {
   const auto entry = rowKey(row);
   if (!entry) return;
   const Selection shown = shownSelection();
+  const QPointer<TherapyGridBase> alive(this);
   common::EditEntry(this, layout_.entryKind, shown.templateId, entry->first, shown.from, shown.until,
                     shown.timeFrom, shown.timeUntil, 0, 0, false, entry->second >= 1, shown.file.path,
                     shown.file.password);
+  if (!alive) return;
   RefreshData();
   grid_->setRow(row);
 }
@@ -318,9 +333,9 @@ bool TherapyGridBase::confirmDelete(const QString& description) {
 
 bool TherapyGridBase::settleUnsavedRows() {
   if (!unsavedChanges()) return true;
+  // The grid may be destroyed while the question is shown: nothing goes on.
   const QPointer<TherapyGridBase> alive(this);
   const UnsavedRows answer = askUnsavedRows(appTitle_);
-  // A grid the host destroyed at the question settles nothing.
   if (!alive) return false;
   switch (answer) {
     case UnsavedRows::Save:

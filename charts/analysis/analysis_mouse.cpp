@@ -199,9 +199,12 @@ void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
   // Only a reading drawn under the pointer is edited and reported.
   const DrawnMark* mark = drawnMarks().at(x, y, graph().Point(x, y));
   if (mark == nullptr || !FindDrawnReading(mark->id)) return;
+  // The chart may be gone when the dialog closes: nothing of it is reported.
+  const QPointer<AnalyzingChart> alive(this);
   if (EditOnClick_)
     editChartEntry(this, hitPoint_.file, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time,
                    hitPoint_.time, hitPoint_.locked);
+  if (!alive) return;
   emit ClickDataPoint(0, 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value, hitPoint_.comment);
 }
 
@@ -211,7 +214,8 @@ void AnalyzingChart::toolTipMouseDown(int button) {
   // or edit; nor does a reading another control deleted since, which is read
   // anew so that the event tells the reading as it is now.
   if (!toolTipShowsPoint_ || !FindDrawnReading(hitPoint_.id)) return;
-  // The reading the tip shows is edited, whatever the host has named current since.
+  // The reading the tip shows is edited, whatever the host has named current
+  // since; the host may close the chart in its answer to the event.
   const DataPoint shown = hitPoint_;
   const QPointer<AnalyzingChart> alive(this);
   emit ClickDataPoint(short(button), 0, shown.id, shown.date, shown.time, shown.value, shown.comment);

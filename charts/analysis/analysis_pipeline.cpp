@@ -1,5 +1,7 @@
 // The analysis chart's drawing pipeline: from the properties to the frame,
 // the scale, the renderer of the chosen analysis and the limit lines.
+#include <QPointer>
+
 #include "charts/analysis/analysis_chart.h"
 #include "charts/analysis/analysis_queries.h"
 #include "charts/framework/chart_line.h"
@@ -45,20 +47,24 @@ jet::Recordset* AnalyzingChart::drawingRows(const QString& sql) const {
   return rows;
 }
 
-void AnalyzingChart::letHostEventsRun() {
+bool AnalyzingChart::letHostEventsRun() {
+  const QPointer<AnalyzingChart> alive(this);
   const drawing::GridParams printing = drawing::CurrentGridParams();
   {
     const database::HostTurn host;
     ui::ui().processPendingEvents();
   }
   drawing::CurrentGridParams() = printing;
+  return !alive.isNull();
 }
 
 std::optional<qint16> AnalyzingChart::patient() const {
   if (!PatientID_.isValid() || PatientID_.isNull()) return qint16(0);
-  const auto number = automation::cInt(PatientID_);
-  if (!number) return std::nullopt;
-  return number.value();
+  // One file holds one patient: whatever number a writer stored with an
+  // entry (none, 0 or the host's), the chart of the file's patient counts
+  // every entry of the file.
+  if (!automation::cInt(PatientID_)) return std::nullopt;
+  return qint16(0);
 }
 
 std::optional<qint16> AnalyzingChart::drawnPatient() const {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QPointer>
 #include <cmath>
 
 #include "charts/bgchart/bg_context_menu.h"
@@ -356,16 +357,20 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
     if (mark->series == kSeriesGlucose) {
       if (grid.yfactor != 0 && lookupDrawn(*mark, kSeriesGlucose, when, y / grid.yfactor)) {
         set("CurrentBG", rounded(point_.value));
+        // The chart may be gone when the dialog closes or the host answered.
+        const QPointer<BgChartInteraction> alive(this);
         if (editOnClick &&
             edit(common::kEntryGlucose, point_.id, point_.date, point_.time, false, point_.locked))
           emit DataModified();
-        raiseClickDataPoint(0, kSeriesGlucose);
+        if (alive) raiseClickDataPoint(0, kSeriesGlucose);
         return;
       }
     } else if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
       const qint16 series = mark->series;
       const bool found = lookupDrawn(*mark, series, when, y);
+      const QPointer<BgChartInteraction> alive(this);
       raiseClickDataPoint(0, series);
+      if (!alive) return;
       if (editOnClick && !point_.locked && found) {
         if (edit(common::kEntryInsulin, point_.id, point_.date, point_.time, false, point_.locked))
           emit DataModified();
@@ -376,7 +381,9 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
         point_.series = kSeriesMeal;
         set("CurrentDataType", common::kEntryMeal);
         set("CurrentID", point_.id);
+        const QPointer<BgChartInteraction> alive(this);
         raiseMoveDataPoint(kSeriesMeal);
+        if (!alive) return;
         if (editOnClick && !point_.locked &&
             edit(common::kEntryMeal, point_.id, point_.date, point_.time, false, point_.locked))
           emit DataModified();
@@ -483,8 +490,9 @@ void BgChartInteraction::iconMouseDown(bool sport, int index, int button) {
   if (!lookup(icons.series(), 0, 0)) return;
   set("CurrentDataType", icons.entryKind());
   set("CurrentID", point_.id);
+  const QPointer<BgChartInteraction> alive(this);
   editTipEntry(chart_, tipEntry(icons.entryKind(), point_, drawnFile()));
-  if (!sport && hooks_.redraw) hooks_.redraw();
+  if (alive && !sport && hooks_.redraw) hooks_.redraw();
 }
 
 // ---- icons drawn and printed ---------------------------------------------------
@@ -595,6 +603,7 @@ void BgChartInteraction::mnuClick(int index) {
 }
 
 void BgChartInteraction::deleteCurrentEntry() {
+  const QPointer<BgChartInteraction> alive(this);
   QString failure;
   const qint32 id = number("CurrentID");
   const DeleteOutcome outcome =
@@ -603,8 +612,11 @@ void BgChartInteraction::deleteCurrentEntry() {
                                       qint16(number("CurrentDataType")), drawnFrame().unit),
                        failure);
   if (outcome == DeleteOutcome::Declined) return;
-  // Only a delete that took place changes the host's data.
+  // Only a delete that took place changes the host's data. The chart may be
+  // gone after the question or the host's answer to the event.
+  if (!alive) return;
   if (outcome == DeleteOutcome::Deleted) emit DataModified();
+  if (!alive) return;
   // The deleted entry must not stay under the pointer.
   if (hooks_.redraw) hooks_.redraw();
   // Told after the redraw, whose end clears the status text.
@@ -630,8 +642,9 @@ void BgChartInteraction::zoomBack() {
 
 void BgChartInteraction::mnuActionClick(int index) {
   if (edit(qint16(index), 0, date("CurrentDate"), 0, true, false)) {
+    const QPointer<BgChartInteraction> alive(this);
     if (hooks_.redraw) hooks_.redraw();
-    emit DataModified();
+    if (alive) emit DataModified();
   }
 }
 

@@ -3,6 +3,7 @@
 // dialog, and the zoom to a dragged range of days.
 #include <QDate>
 #include <QLocale>
+#include <QPointer>
 #include <QTime>
 #include <cmath>
 
@@ -16,6 +17,7 @@
 #include "charts/framework/zoom.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "common/units.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_date.h"
@@ -139,8 +141,8 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
     if (found && point_.value > 0)
       showToolTip(kEntryInsulin, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
-                      automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
-                      text(1033) + QStringLiteral(" ") + point_.desc);
+                      common::amountText(point_.value) + QStringLiteral(" ") + text(1033) +
+                      QStringLiteral(" ") + point_.desc);
   } else if (mark->series == kSeriesMeal) {
     if (findDrawnEntry(*mark, kSeriesMeal, when, y / kUnitHeight)) {
       CurrentDataType_ = kEntryMeal;
@@ -149,8 +151,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       raiseMoveDataPoint(kSeriesMeal);
       showToolTip(kEntryMeal, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral(" ") +
-                      automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
-                      text(1034));
+                      common::amountText(point_.value) + QStringLiteral(" ") + text(1034));
     }
   } else if (isPressureSeries(mark->series)) {
     const qint16 kind = mark->series;
@@ -197,22 +198,25 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
     if (isInsulinSeries(mark->series)) {
       const qint16 kind = mark->series;
       const bool found = findDrawnEntry(*mark, kind, when, y);
+      const QPointer<PressureChart> alive(this);
       emit ClickDataPoint(0, kind, point_.id, point_.date, point_.time, point_.value, point_.comment);
-      if (found && finishEdit(kEntryInsulin)) return;
+      if (!alive || (found && finishEdit(kEntryInsulin))) return;
     } else if (mark->series == kSeriesMeal) {
       if (findDrawnEntry(*mark, kSeriesMeal, when, y / kUnitHeight)) {
         CurrentDataType_ = kEntryMeal;
         CurrentID_ = point_.id;
+        const QPointer<PressureChart> alive(this);
         raiseMoveDataPoint(kSeriesMeal);
-        if (finishEdit(kEntryMeal)) return;
+        if (!alive || finishEdit(kEntryMeal)) return;
       }
     } else if (isPressureSeries(mark->series)) {
       if (findDrawnEntry(*mark, mark->series, when, y)) {
         CurrentDataType_ = kEntryPressure;
         pointIsPulse_ = mark->series == kSeriesPulse;
         CurrentID_ = point_.id;
+        const QPointer<PressureChart> alive(this);
         raiseMoveDataPoint(kEntryPressure);
-        if (finishEdit(kEntryPressure)) return;
+        if (!alive || finishEdit(kEntryPressure)) return;
       }
     }
   }

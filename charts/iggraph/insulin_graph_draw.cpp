@@ -214,7 +214,8 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   const std::optional<qint16> type = chartType();
   if (type && *type == igStdDay) {
     gridParams_.AxisTitleLeft = common::loadres(1021).value_or(QString());
-    if (ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_) PrintStdDayStats(*page);
+    // The page prints what the screen draws: rapid boluses shown alone too.
+    if (anyInsulinShown() || ShowIntakes_) PrintStdDayStats(*page);
     CleanUp();
     sayReadResult();
     return;
@@ -237,7 +238,7 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   drawing::GridMode gridMode = drawing::gridPeriod;
   drawing::print_grid(gridParams_, *page, gridMode, 0);
 
-  if (ShowInsulin1_ || ShowInsulin2_) PrintInsulin(igBarSum, *page);
+  if (anyInsulinShown()) PrintInsulin(igBarSum, *page);
   if (ShowIntakes_) PrintIntakes(*page);
   if (activitiesShown()) {
     setProgressText(1023);

@@ -314,9 +314,10 @@ void QuickEntry::RefreshData() {
   // Rows the user typed are not dropped unseen: a store that failed, or rows
   // never stored, are given up only when the user says so.
   if (hasUnstoredRows()) {
+    const QPointer<QuickEntry> alive(this);
     const ui::MessageAnswer answer = ui::messageBox(text(kTextDropUnstored), ui::MessageButtons::YesNo,
                                                     ui::MessageIcon::Question, appTitle_);
-    if (answer != ui::MessageAnswer::Yes) return;
+    if (answer != ui::MessageAnswer::Yes || !alive) return;
   }
   QString path = databasePath();
   // The password is bound only by a read that succeeded: lines begun while
@@ -338,13 +339,18 @@ void QuickEntry::RefreshData() {
 }
 
 void QuickEntry::Action(short mode) {
+  // The host may destroy the control in its answer to StatusChanged or while
+  // the warning of a refused store is shown: the store ends there.
+  const QPointer<QuickEntry> alive(this);
   setStatus(QString());
-  if (mode != 1) return;
+  if (mode != 1 || !alive) return;
   // An open edit is finished first, so that its value reaches the rows.
   grid_->updateRow();
+  if (!alive) return;
   // The entries, by kind, whose changes elsewhere the user let the lines go over.
   Overwritten overwritten;
   Stored stored = storeRows(overwritten);
+  if (!alive) return;
   while (stored == Stored::ChangedElsewhere) {
     // A line corrects an entry that was changed or deleted in the file since
     // the line stored it: its cells go over it only when the user says so,
@@ -356,7 +362,6 @@ void QuickEntry::Action(short mode) {
     box.icon = ui::MessageIcon::Question;
     box.title = appTitle_;
     box.defaultButton = 1;
-    const QPointer<QuickEntry> alive(this);
     ui::ui().beep();
     const bool overwrite = ui::ui().showMessage(box) == ui::MessageAnswer::Yes;
     if (!alive) return;
@@ -367,6 +372,7 @@ void QuickEntry::Action(short mode) {
     }
     ids.push_back(entry.id);
     stored = storeRows(overwritten);
+    if (!alive) return;
   }
   if (stored != Stored::All) {
     setStatus(text(kTextNotStored));
@@ -521,10 +527,10 @@ QVariant QuickEntry::GetCellText(const QVariant& bookmark, int column) const {
       if (row->bolusie == -1 && row->basalie == -1) return QString();
       const double sum =
           (row->bolusie > 0 ? double(row->bolusie) : 0.0) + (row->basalie > 0 ? double(row->basalie) : 0.0);
-      return oleFormat(sum, QStringLiteral("0.0"));
+      return common::amountText(sum);
     }
     case kBreadUnits:
-      return row->breadunits > 0 ? oleFormat(row->breadunits, QStringLiteral("0.0")) : QString();
+      return row->breadunits > 0 ? common::amountText(row->breadunits) : QString();
     case kSport:
       return row->sport > 0 ? QString::number(row->sport) : QString();
     case kSystolic:

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
@@ -629,11 +630,17 @@ bool UnboundGrid::commitRow() {
   if (pending_.isEmpty()) return true;
   if (committingRow_ || source_ == nullptr) return false;
   committingRow_ = true;
-  const auto done = qScopeGuard([this] { committingRow_ = false; });
+  // The row's source and the host may destroy the grid while the row is
+  // handed over (the control's answer to a changed row, the host's answer to
+  // the control's events): the commit ends there and touches nothing more.
+  const QPointer<UnboundGrid> alive(this);
+  const auto done = qScopeGuard([this, &alive] {
+    if (alive) committingRow_ = false;
+  });
 
   bool cancel = false;
   emit beforeRowUpdate(&cancel);
-  if (cancel) return false;
+  if (!alive || cancel) return false;
   if (pending_.isEmpty()) return true;
 
   const int row = pendingRow_;
@@ -648,6 +655,7 @@ bool UnboundGrid::commitRow() {
     } else {
       source_->unboundWriteData(mark, it.key(), it.value());
     }
+    if (!alive) return false;
     if (mark.isNull()) refused = true;
     bookmark = mark;
   }
@@ -655,6 +663,7 @@ bool UnboundGrid::commitRow() {
   if (refused) {
     int response = 1;
     emit dataError(kErrorRequestRefused, &response);
+    if (!alive) return false;
     if (response != 0) ui::messageBox(tr("Der Wert wurde nicht übernommen."), ui::MessageButtons::Ok);
     return false;
   }

@@ -112,9 +112,10 @@ TEST(PeriodStatistics, PressureOfZeroIsNotMeasured) {
   EXPECT_EQ(b.iPulseAvg, 71);  // (70 + 80 + 60 + 74) / 4
 }
 
-// Days with pressure are the days holding a counted (systolic) reading: a
-// day with only a pulse (0/0) or only a diastolic adds no day, so readings
-// per day are the counted readings over their days. Counted by hand.
+// A reading is an entry with a measured systolic or diastolic pressure, and
+// the days with pressure are the days holding one: a day with only a pulse
+// (0/0) adds no reading and no day, a diastolic without a systolic (0/90)
+// both, so that the count agrees with the means beside it. Counted by hand.
 TEST(PeriodStatistics, DaysWithPressureAreDaysWithAMeasuredReading) {
   Limits limits(usualLimits());
   ReaderDb db;
@@ -124,8 +125,8 @@ TEST(PeriodStatistics, DaysWithPressureAreDaysWithAMeasuredReading) {
       .pressure("3/4/2024", "08:00", 140, 0, 0)  // a systolic without diastolic
       .pressure("3/5/2024", "08:00", 0, 90, 0);  // a diastolic without systolic
   const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 10));
-  EXPECT_EQ(s.nBP, 2);
-  EXPECT_EQ(s.nBPDays, 2);
+  EXPECT_EQ(s.nBP, 3);
+  EXPECT_EQ(s.nBPDays, 3);
   EXPECT_FLOAT_EQ(s.sBPPerDay, 1.0f);
   EXPECT_EQ(s.iSysMin, 120);
   EXPECT_EQ(s.iSysMax, 140);
@@ -144,6 +145,13 @@ TEST(PeriodStatistics, DaysWithPressureAreDaysWithAMeasuredReading) {
   EXPECT_EQ(pulses.nBPDays, 0);
   EXPECT_FLOAT_EQ(pulses.sBPPerDay, 0.0f);
   EXPECT_EQ(pulses.iPulseAvg, 65);
+
+  // A diastolic alone is one reading of one day, with its mean.
+  const PeriodStats diastolic = stats(db.path(), day(2024, 3, 5), day(2024, 3, 5));
+  EXPECT_EQ(diastolic.nBP, 1);
+  EXPECT_EQ(diastolic.nBPDays, 1);
+  EXPECT_EQ(diastolic.iDiaAvg, 90);
+  EXPECT_EQ(diastolic.iSysAvg, 0);
 }
 
 TEST(PeriodStatistics, OtherBlocksWithoutGlucose) {
