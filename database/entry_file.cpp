@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "common/library_state.h"
+#include "platform/automation/error_state.h"
 #include "platform/jet/jet_errors.h"
 
 namespace zevaro::database {
@@ -72,7 +73,10 @@ quint64 HeldFile::hostReadFailures() const {
   return heldFiles().at(index_).hostReadFailures;
 }
 
-HostTurn::HostTurn() : floorBefore_(heldFloor()) {
+HostTurn::HostTurn()
+    : floorBefore_(heldFloor()),
+      errorNumber_(automation::errorState().number()),
+      errorText_(automation::errorState().description()) {
   const QList<Held>& held = heldFiles();
   for (qsizetype i = floorBefore_; i < held.size(); ++i)
     failuresBefore_.append(jet::readFailuresOf(held[i].path).count);
@@ -86,6 +90,7 @@ HostTurn::~HostTurn() {
     file.hostReadFailures += jet::readFailuresOf(file.path).count - failuresBefore_[i];
   }
   heldFloor() = floorBefore_;
+  automation::errorState().set(errorNumber_, errorText_);
 }
 
 QString passwordToOpen(const QString& path) {

@@ -76,6 +76,9 @@ class HeldFile {
 // an operation holding a file lets run (its event handlers) opens every file
 // with the password the host names, as it would without the operation. A
 // file held during the turn (a run the host starts there) holds as ever.
+// The library's error state is the operation's again when the turn ends: what
+// the host's code left there (a grid it reloaded, a read of its own that
+// failed) decides nothing of the operation's next step.
 class HostTurn {
  public:
   HostTurn();
@@ -89,6 +92,9 @@ class HostTurn {
   qsizetype floorBefore_;
   // The failed reads of each file the turn sets aside, when it began.
   QList<quint64> failuresBefore_;
+  // The operation's error state when the turn began.
+  long errorNumber_;
+  QString errorText_;
 };
 
 // The password the library opens the file at `path` with: that of a held

@@ -282,6 +282,10 @@ void MeasurementGrid::loadedFrom(const Selection& selection, bool read) {
 
 void MeasurementGrid::sayLoadResult() {
   if (source_.read) {
+    // What the load's steps left in the library's error state (a catalogue
+    // or a list with no row) is no failure: a load that read its rows
+    // soundly leaves none behind for the code that runs after it.
+    automation::errorState().clear();
     setStatus(QString());
   } else {
     setStatusFromLanguage(common::kEntriesNotReadText);

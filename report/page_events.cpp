@@ -1,6 +1,7 @@
 // The printing surface's page events: the page rule, the bottom rule with the
 // advertising logo, the right margin beside the logo, and the page-started
 // flag of the table pages.
+#include "database/entry_file.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/printer/page_units.h"
@@ -35,22 +36,43 @@ void call(Printer* vsp, qint32 id, const QVariantList& args) {
 }  // namespace
 
 void Report::connectPageEvents() {
-  connect(vsp_, &Printer::StartDocEvent, this, [this] { PageStarted = true; });  // 20
-  // 22, Working: the run's events between rows and pages. A report destroyed
-  // in them ends its run there (outside the signal, so that the surface's
-  // call under way is left at once).
+  // The report answers each page event itself, first; the host's handlers
+  // connected to the surface follow. During a run they are the host's turn,
+  // as every other event the run lets through: what the host writes or reads
+  // there counts for the host's controls and, on this report, from the run's
+  // end.
+  vsp_->setEventOwner([this](Printer::PageEvent event, const std::function<void()>& raise) {
+    // The host may destroy the report in the events its answer lets run.
+    const QPointer<Report> self(this);
+    answerPageEvent(event);
+    if (self && !running()) {
+      raise();
+      return;
+    }
+    const database::HostTurn host;
+    raise();
+  });
+  // 22, Working: the run's events between rows and pages, let run after the
+  // host's handlers, outside the event. A report destroyed in them ends its
+  // run there (so that the surface's call under way is left at once).
   vsp_->setWorkingHandler([this] { pumpEvents(this); });
-  connect(vsp_, &Printer::NewPageEvent, this, [this] { PageStarted = true; });  // 27
-  connect(vsp_, &Printer::BeforeFooter, this, &Report::onBottomRule);           // 28
-  connect(vsp_, &Printer::AfterHeader, this, &Report::onPageRule);              // 29
-  connect(vsp_, &Printer::AfterFooter, this, [this] {                           // 30
+}
+
+void Report::answerPageEvent(Printer::PageEvent event) {
+  if (event == &Printer::StartDocEvent || event == &Printer::NewPageEvent) {  // 20, 27
+    PageStarted = true;
+  } else if (event == &Printer::BeforeFooter) {  // 28
+    onBottomRule();
+  } else if (event == &Printer::AfterHeader) {  // 29
+    onPageRule();
+  } else if (event == &Printer::AfterFooter) {  // 30
     automation::setById(vsp_, Printer::dispatchTable(), kMarginRight, QStringLiteral("20mm"));
     if (footerMarginLeft_) {
       automation::setById(vsp_, Printer::dispatchTable(), kMarginLeft, *footerMarginLeft_);
       footerMarginLeft_.reset();
     }
     PageStarted = true;
-  });
+  }
 }
 
 void Report::onPageRule() {

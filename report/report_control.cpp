@@ -277,6 +277,7 @@ Report::~Report() {
     *running_ = false;
     vsp_->disconnect(this);
     vsp_->setWorkingHandler({});
+    vsp_->setEventOwner({});
     vsp_->setParent(nullptr);
   }
   CleanUp();
@@ -589,6 +590,10 @@ void Report::setbgAutoScale(const QVariant& value) {
 }
 
 void Report::setAction(short code) {
+  // An order to the surface while a run builds the document on it (ending,
+  // abandoning or printing the document half built) is refused, as a second
+  // run is: the run ends its document itself.
+  if (refusedDuringRun()) return;
   // The surface reports a printer that refuses through the error state; the
   // caller gets that failure, not a silent success.
   automation::errorState().clear();

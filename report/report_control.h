@@ -502,6 +502,8 @@ class Report : public automation::Control {
   void createHiddenControls();
   QObject* createHiddenControl(const QString& name);
   void connectPageEvents();
+  // The report's own answer to a page event of its surface (20 to 30).
+  void answerPageEvent(void (printer::Printer::*event)());
   void onPageRule();
   void onBottomRule();
   // Writes a forwarded value to a hidden chart by its dispatch id.

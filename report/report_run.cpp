@@ -120,7 +120,9 @@ QString Report::eventName(const QVariant& code) const {
 
 bool Report::refusedDuringRun() {
   if (!running()) return false;
-  if (!statusBeforeRefusal_) statusBeforeRefusal_ = status_;
+  // The run's own status of the moment: what the run said last before this
+  // refusal, not before an earlier one (the run may have said more since).
+  if (status_ != QLatin1String("Es wird bereits ein Bericht erstellt.")) statusBeforeRefusal_ = status_;
   setstatus(QStringLiteral("Es wird bereits ein Bericht erstellt."));
   return true;
 }
@@ -226,8 +228,8 @@ bool Report::CreateReport() {
   // What the host wrote during the run counts from now on.
   for (const auto& write : std::exchange(hostWrites_, {})) write();
   if (statusBeforeRefusal_) {
-    // Nothing of the run said anything after the refusal: the status is the
-    // one the run had before it.
+    // Nothing of the run said anything after the last refusal: the status is
+    // the one the run had before it.
     if (status_ == QLatin1String("Es wird bereits ein Bericht erstellt.")) setstatus(*statusBeforeRefusal_);
     statusBeforeRefusal_.reset();
   }

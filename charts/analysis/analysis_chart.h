@@ -422,8 +422,9 @@ class AnalyzingChart : public ChartControl {
   void placeLimitLines();
 
   // The patient number the queries filter by: 0 (every entry of the file)
-  // for any whole number, none when `PatientID` is no whole number (the
-  // queries then run no lookup).
+  // for any 16-bit whole number, none when `PatientID` is no 16-bit whole
+  // number (the queries then run no lookup, and the reads of the drawing
+  // count as failed).
   std::optional<qint16> patient() const;
   // The patient number the screen picture was drawn for (the one named now
   // before any drawing).

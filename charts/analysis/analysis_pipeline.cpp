@@ -63,7 +63,13 @@ std::optional<qint16> AnalyzingChart::patient() const {
   // One file holds one patient: whatever number a writer stored with an
   // entry (none, 0 or the host's), the chart of the file's patient counts
   // every entry of the file.
-  if (!automation::cInt(PatientID_)) return std::nullopt;
+  if (!automation::cInt(PatientID_)) {
+    // No patient's entries can be read: the drawing or the statistics that
+    // asked say so, rather than show an empty picture or no readings as the
+    // patient's.
+    noteReadFailed();
+    return std::nullopt;
+  }
   return qint16(0);
 }
 
@@ -141,7 +147,7 @@ void AnalyzingChart::draw(short mode) {
     // whether the entries could be read.
     CleanUp();
     BackColorGraph_ = rememberedBackColorGraph;
-    sayReadResult();
+    sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
     setBusy(false);
     target.Refresh();
     return;
@@ -155,7 +161,7 @@ void AnalyzingChart::draw(short mode) {
     shownHourCounts_ = HourlyStats_.nHourCount;
   }
   // A renderer whose entries could not be read leaves that notice behind.
-  sayReadResult();
+  sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
   setBusy(false);
   target.Refresh();
 }

@@ -257,8 +257,10 @@ void AnalyzingChart::PrintHourGlucoseHiLoAvg(printer::Printer& vsp, const QStrin
   drawing::GridMode mode = drawing::gridDay;
   drawing::print_grid(gridParams_, vsp, mode, 0);
   // The printed analysis applies no value condition.
-  HourlyStats_ = hourlyFromQuery(hourlyQuery(QString(), smode));
-  const HourlyStats& s = HourlyStats_;
+  // The print's own copy: an off-screen drawing of the host in a pause below
+  // reads its own figures into the chart's record.
+  const HourlyStats s = hourlyFromQuery(hourlyQuery(QString(), smode));
+  HourlyStats_ = s;
   const double w = float(gridParams_.xextent) / 24.0f;
   for (int h = 0; h < 24; ++h) {
     if (s.iHourAvg[h] > 0) {
@@ -291,18 +293,21 @@ void AnalyzingChart::PrintHourGlucosePercent(printer::Printer& vsp, const QStrin
   using drawing::ty;
   if (const auto text = common::loadres(1015)) gridParams_.AxisTitleLeft = *text;
   if (const auto text = common::loadres(1014)) gridParams_.caption = *text;
-  HourlyStats_ = hourlyFromQuery(valuesPerHour(patient(), *this, Criteria_, smode));
+  // The print's own copy: an off-screen drawing of the host in a pause below
+  // reads its own figures into the chart's record.
+  const HourlyStats stats = hourlyFromQuery(valuesPerHour(patient(), *this, Criteria_, smode));
+  HourlyStats_ = stats;
   gridParams_.scalemax =
-      std::max<qint16>(0, *std::max_element(HourlyStats_.pHourShare.begin(), HourlyStats_.pHourShare.end()));
+      std::max<qint16>(0, *std::max_element(stats.pHourShare.begin(), stats.pHourShare.end()));
   drawing::GridMode mode = drawing::gridPercent;
   drawing::print_grid(gridParams_, vsp, mode, 0);
   const double w = float(gridParams_.xextent) / 24.0f;
   vsp.setBrushStyle(0);
   for (int h = 0; h < kSlots; ++h) {
-    double p = HourlyStats_.pHourShare[h];
+    double p = stats.pHourShare[h];
     if (p > 0) {
       const double x1 = h * w + 0.25 * w;
-      vsp.setBrushColor(quint32(getBGColor(HourlyStats_.iHourAvg[h])));
+      vsp.setBrushColor(quint32(getBGColor(stats.iHourAvg[h])));
       vsp.DrawRectangle(tx(x1), ty(0), tx(x1 + 0.5 * w), ty(p));
     }
     if (!letHostEventsRun()) return;
@@ -320,14 +325,15 @@ void AnalyzingChart::PrintHourGlucoseTherapyPercent(printer::Printer& vsp, const
   const std::optional<qint16> who = patient();
   const HourlyStats hypo = hourlyFromQuery(valuesPerHour(who, *this, limitCondition("<", bgHypo_), smode));
   const HourlyStats hyper = hourlyFromQuery(valuesPerHour(who, *this, limitCondition(">", bgHyper_), smode));
-  HourlyStats_ = hourlyFromQuery(valuesPerHour(who, *this, QString(), smode));
+  const HourlyStats all = hourlyFromQuery(valuesPerHour(who, *this, QString(), smode));
+  HourlyStats_ = all;
   const double w = float(gridParams_.xextent) / 24.0f;
   vsp.setBrushStyle(0);
   for (int h = 0; h < kSlots; ++h) {
-    if (HourlyStats_.nHourCount[h] > 0) {
+    if (all.nHourCount[h] > 0) {
       const double x1 = h * w + 0.25 * w;
-      double low = share(HourlyStats_, hypo, h);
-      double high = share(HourlyStats_, hyper, h);
+      double low = share(all, hypo, h);
+      double high = share(all, hyper, h);
       vsp.setBrushColor(quint32(getBGColor(100)));
       vsp.DrawRectangle(tx(x1), ty(0), tx(x1 + 0.5 * w), ty(100));
       if (low > 0) {
@@ -356,11 +362,12 @@ void AnalyzingChart::PrintHourGlucoseLimitPercent(printer::Printer& vsp, bool hy
   const std::optional<qint16> who = patient();
   const QString limit = hyper ? limitCondition(">", bgHyper_) : limitCondition("<", bgHypo_);
   const HourlyStats selected = hourlyFromQuery(valuesPerHour(who, *this, limit, smode));
-  HourlyStats_ = hourlyFromQuery(valuesPerHour(who, *this, QString(), smode));
+  const HourlyStats all = hourlyFromQuery(valuesPerHour(who, *this, QString(), smode));
+  HourlyStats_ = all;
   vsp.setBrushStyle(0);
   vsp.setBrushColor(quint32(getBGColor(hyper ? 1000 : 0)));
   for (int h = 0; h < kSlots; ++h) {
-    double p = share(HourlyStats_, selected, h);
+    double p = share(all, selected, h);
     if (p > 0) {
       const double x = h * hw + 0.25 * hw;
       vsp.DrawRectangle(tx(x), ty(0), tx(x + 0.5 * hw), ty(p));

@@ -174,7 +174,7 @@ void GlucoseChart::draw(short mode) {
 
   chartReady_ = true;
   CleanUp();
-  sayReadResult();
+  sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
   if (onScreen) {
     keepScreenGrid();
     placeLimitLines();
@@ -222,7 +222,7 @@ void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   page->setPenColor(0);
   page->setBrushColor(0);
   CleanUp();
-  sayReadResult();
+  sayReadResult(Drawn::Paper);
 }
 
 void GlucoseChart::GetStats() {

@@ -173,7 +173,7 @@ void PressureChart::draw(short mode) {
 
   chartReady_ = true;
   if (onScreen) keepScreenGrid();
-  sayReadResult();
+  sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
   setBusy(false);
   target.Refresh();
 }
@@ -237,7 +237,7 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   page->setPenColor(0);
   page->setBrushColor(0);
   CleanUp();
-  sayReadResult();
+  sayReadResult(Drawn::Paper);
 }
 
 }  // namespace zevaro::charts

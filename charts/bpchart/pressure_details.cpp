@@ -118,7 +118,7 @@ void PressureChart::printDetails(const QString& sql, const std::function<void(Se
   // The entries go onto the chart printed last: the notice is that print's
   // with them (a chart printed without its pressure is not put right by the
   // dots over it, nor is a page's failed print by the statistics meanwhile).
-  readIntoDrawing(DatabaseName_, printEntries);
+  readIntoDrawing(DatabaseName_, Drawn::Paper, printEntries);
 }
 
 }  // namespace zevaro::charts

@@ -125,25 +125,28 @@ bool ChartControl::readsFailed() {
   return readFailed_;
 }
 
-void ChartControl::sayReadResult() {
-  drawingFailed_ = readsFailed();
-  setStatusText(drawingFailed_ ? common::entriesNotRead() : QString());
+void ChartControl::sayReadResult(Drawn picture) {
+  lastPicture_ = picture;
+  pictureFailed(picture) = readsFailed();
+  setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
 }
 
 void ChartControl::sayStatisticsResult() {
-  setStatusText(readsFailed() ? common::entriesNotRead() : QString());
+  const bool failed = readsFailed() || pictureFailed(lastPicture_);
+  setStatusText(failed ? common::entriesNotRead() : QString());
 }
 
-void ChartControl::readIntoDrawing(const QString& file, const std::function<void()>& reads) {
+void ChartControl::readIntoDrawing(const QString& file, Drawn picture, const std::function<void()>& reads) {
   beginReads(file);
   {
     progressQuiet_ = true;
     const auto speak = qScopeGuard([this] { progressQuiet_ = false; });
     reads();
   }
-  drawingFailed_ = readsFailed() || drawingFailed_;
-  readFailed_ = drawingFailed_;
-  setStatusText(drawingFailed_ ? common::entriesNotRead() : QString());
+  lastPicture_ = picture;
+  pictureFailed(picture) = readsFailed() || pictureFailed(picture);
+  readFailed_ = pictureFailed(picture);
+  setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
 }
 
 void ChartControl::setBusy(bool busy) {

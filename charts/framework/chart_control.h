@@ -126,17 +126,24 @@ class ChartControl : public automation::Control {
   // too. Only failed reads of `file` count: a read of another file that fails
   // meanwhile (another control's, while a print lets messages run) is not
   // this chart's.
+  // The pictures a chart draws: on the screen (`graph`), off-screen
+  // (`printout`, the Picture property) and on paper (PrintGraph). Each keeps
+  // whether the reads of its last drawing failed: a drawing of one picture
+  // neither says nor hides the outcome of another.
+  enum class Drawn { Screen, Printout, Paper };
   void beginReads(const QString& file);
-  void sayReadResult();
-  // The end of reads that stand beside the drawing (the statistics): said as
-  // a drawing's reads are, while what is added to the drawing later still
-  // finds the drawing's own outcome.
+  // The end of a drawing of `picture`.
+  void sayReadResult(Drawn picture);
+  // The end of reads that stand beside the drawing (the statistics): a
+  // failure of theirs is said, and a sound read leaves the notice of the
+  // picture drawn last, whose entries stay unread; what is added to the
+  // drawing later still finds the drawing's own outcome.
   void sayStatisticsResult();
-  // Reads of the file `file` that add to the drawing shown or printed last (a
-  // display switch, entries printed over a chart): they say no progress, and
-  // the notice becomes the drawing's with them: a failure of theirs or of the
-  // drawing is said, whatever was said between.
-  void readIntoDrawing(const QString& file, const std::function<void()>& reads);
+  // Reads of the file `file` that add to the last drawing of `picture` (a
+  // display switch on the screen, entries printed over a chart): they say no
+  // progress, and the notice becomes that drawing's with them: a failure of
+  // theirs or of the drawing is said, whatever was said or drawn between.
+  void readIntoDrawing(const QString& file, Drawn picture, const std::function<void()>& reads);
   // Whether a read of the file failed since beginReads.
   bool readsFailed();
 
@@ -176,9 +183,11 @@ class ChartControl : public automation::Control {
   bool userMode_ = true;
   // Noted by the readers of a drawing, const ones included.
   mutable bool readFailed_ = false;
-  // Whether the reads of the drawing shown or printed last, or of what was
-  // added to it, failed.
-  bool drawingFailed_ = false;
+  // Whether the reads of each picture's last drawing, or of what was added to
+  // it, failed; and the picture drawn last.
+  bool pictureFailed_[3] = {false, false, false};
+  Drawn lastPicture_ = Drawn::Screen;
+  bool& pictureFailed(Drawn picture) { return pictureFailed_[static_cast<int>(picture)]; }
   // While reads add to the drawing shown, no progress text is said.
   bool progressQuiet_ = false;
   // The file the reads read, and the engine's count of its failed reads when

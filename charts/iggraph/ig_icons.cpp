@@ -268,7 +268,7 @@ void InsulinGraph::showPumpMarkers(PumpFamily family, bool shown) {
   if (!shown || !screenFrame_.bars || drawnFile(DatabaseName_).empty()) return;
   // A failed read of the markers is said; a sound one leaves the notice of
   // the drawing they are added to.
-  readIntoDrawing(drawnFile(DatabaseName_).path, [&] { DrawPumpEvents(family, graph()); });
+  readIntoDrawing(drawnFile(DatabaseName_).path, Drawn::Screen, [&] { DrawPumpEvents(family, graph()); });
 }
 
 void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {

@@ -191,7 +191,7 @@ void InsulinGraph::draw(short mode) {
   chartReady_ = true;
   if (onScreen) keepScreenGrid();
   setBusy(false);
-  sayReadResult();
+  sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
   target.Refresh();
 }
 
@@ -217,13 +217,13 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
     // The page prints what the screen draws: rapid boluses shown alone too.
     if (anyInsulinShown() || ShowIntakes_) PrintStdDayStats(*page);
     CleanUp();
-    sayReadResult();
+    sayReadResult(Drawn::Paper);
     return;
   }
   if (!type || *type < igBarSum || *type > igBarMinMaxAVG) {
     // The pump charts have no paper form.
     CleanUp();
-    sayReadResult();
+    sayReadResult(Drawn::Paper);
     return;
   }
   nDays_ = calendarDays(datefrom_, DateUntil_);
@@ -253,7 +253,7 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   if (ShowCartridge_) PrintPumpEvents(kCartridgeChange, *page);
   page->setPenColor(0);
   page->setBrushColor(0);
-  sayReadResult();
+  sayReadResult(Drawn::Paper);
 }
 
 }  // namespace zevaro::charts

@@ -25,6 +25,7 @@
 #include "grids/quickentry/quick_entry_dates.h"
 #include "grids/therapy_edits.h"
 #include "platform/automation/control_factory.h"
+#include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/canvas/ole_color.h"
@@ -322,7 +323,8 @@ void QuickEntry::RefreshData() {
   QString path = databasePath();
   // The password is bound only by a read that succeeded: lines begun while
   // the host's password was wrong are stored with the one it writes later.
-  shownFile_ = database::EntryFile::afterRead(path, common::readCustomEventNames(path));
+  const bool read = common::readCustomEventNames(path);
+  shownFile_ = database::EntryFile::afterRead(path, read);
   rows_.clear();
   unstored_ = false;
   linesBound_ = false;
@@ -335,6 +337,9 @@ void QuickEntry::RefreshData() {
   grid_->rebind();
   fillLists(0);
   ui::ui().setBusyPointer(nullptr, false);
+  // A file read soundly leaves no error behind (an empty insulin catalogue
+  // is none) for the code that runs after the load.
+  if (read) automation::errorState().clear();
   setStatus(QString());
 }
 

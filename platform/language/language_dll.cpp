@@ -96,11 +96,15 @@ std::shared_ptr<LanguageDLL> LanguageDLL::create(const QString& name) {
   auto& error = automation::errorState();
   const QString path = findPack(name);
   QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+  // A file that gives no text (empty, binary, of another format) is no pack:
+  // taken, it would print every caption, heading and label empty.
+  QHash<int, QString> texts;
+  if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) texts = parsePack(file.readAll());
+  if (texts.isEmpty()) {
     error.set(kNotRegistered, QStringLiteral("Class not registered: %1.LanguageDLL").arg(name));
     return nullptr;
   }
-  auto component = std::make_shared<LanguageDLL>(parsePack(file.readAll()));
+  auto component = std::make_shared<LanguageDLL>(std::move(texts));
   component->file_ = path;
   return component;
 }

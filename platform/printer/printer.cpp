@@ -134,7 +134,12 @@ void Printer::NewPage() {
 
 void Printer::emitEvent(void (Printer::*signal)()) {
   ++inEvent_;
-  emit(this->*signal)();
+  const auto raise = [this, signal] { emit(this->*signal)(); };
+  // A copy: the owner may let go of the surface while its handlers run.
+  if (const EventOwner owner = eventOwner_)
+    owner(signal, raise);
+  else
+    raise();
   --inEvent_;
   if (signal == &Printer::Working && workingHandler_) {
     // A copy: the handler may replace itself, and it may throw.

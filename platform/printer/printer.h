@@ -349,6 +349,15 @@ class Printer : public QObject {
   int Action() const { return 0; }
   void setAction(int code);
 
+  // The owner of the surface (the control that prints on it) answers each of
+  // the page events below first, then lets the handlers connected to it run
+  // by calling `raise`, in the scope it chooses: a report run makes them the
+  // host's turn, as every other event it lets through. Without an owner the
+  // connected handlers alone answer.
+  using PageEvent = void (Printer::*)();
+  using EventOwner = std::function<void(PageEvent event, const std::function<void()>& raise)>;
+  void setEventOwner(EventOwner owner) { eventOwner_ = std::move(owner); }
+
  signals:
   // Page events, with their numbers in the control's event interface. When a
   // page starts: 27, then 28 (the footer area is laid out: the margins at the
@@ -431,6 +440,7 @@ class Printer : public QObject {
   bool measuring_ = false;
   int inEvent_ = 0;
   std::function<void()> workingHandler_;
+  EventOwner eventOwner_;
   bool tableOpen_ = false;
   PageTable table_;
   // A table held as the heading of the next one, with the font and border

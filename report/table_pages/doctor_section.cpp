@@ -2,10 +2,8 @@
 #include "common/language_text.h"
 #include "database/connection.h"
 #include "database/sql_diary.h"
-#include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
-#include "platform/jet/jet_errors.h"
 #include "platform/printer/printer.h"
 #include "report/chart_pages/chart_pages.h"
 #include "report/report_control.h"
@@ -59,8 +57,7 @@ void print_doctor(Report& report, common::ReportParams& params, qint16 typeFilte
   database::RecordsetSlot& rs = connection.recordset();
   connection.open(database::SQL_Doctor(0, params.datefrom, params.DateUntil, 0, QString::number(typeFilter)));
   const QString separators = vsp.TableSep();
-  while (rs && rs->isOpen() && !rs->isEOF() &&
-         automation::errorState().number() != jet::error::kNoCurrentRecord) {
+  while (rs && rs->isOpen() && !rs->isEOF()) {
     const QString date = automation::oleFormat(rs->Fields("vdate"), QStringLiteral("Short date"));
     const QString time = automation::oleFormat(rs->Fields("vtime"), QStringLiteral("Short Time"));
     const qint16 typ = automation::cInt(rs->Fields("typ")).valueOr(0);

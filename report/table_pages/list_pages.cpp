@@ -2,16 +2,13 @@
 
 #include "common/language_text.h"
 #include "common/text_routines.h"
-#include "platform/automation/error_state.h"
-#include "platform/jet/jet_errors.h"
 #include "platform/printer/printer.h"
 #include "report/report_control.h"
 
 namespace zevaro::report::list_pages {
 
 bool rowsLeft(const database::RecordsetSlot& rs) {
-  return rs && rs->isOpen() && !rs->isEOF() &&
-         automation::errorState().number() != jet::error::kNoCurrentRecord;
+  return rs && rs->isOpen() && !rs->isEOF();
 }
 
 void printListHeader(Report& report, const common::ReportParams& params, int titleNumber,

@@ -10,8 +10,10 @@ class Report;
 // What the list pages of the report share.
 namespace list_pages {
 
-// Whether a record loop over the recordset goes on: it is open, not at its
-// end, and the last step did not fail for want of a current record.
+// Whether a record loop over the recordset goes on: it is open and not at its
+// end. Decided from the recordset alone (a step that fails ends the loop by
+// its own result): the library's error state may hold what another control
+// left there.
 bool rowsLeft(const database::RecordsetSlot& rs);
 
 // The page header of a glucose or blood-pressure list: the language text of

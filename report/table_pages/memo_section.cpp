@@ -2,9 +2,7 @@
 // time and the memo text over the full width.
 #include "common/language_text.h"
 #include "database/connection.h"
-#include "platform/automation/error_state.h"
 #include "platform/automation/ole_format.h"
-#include "platform/jet/jet_errors.h"
 #include "platform/printer/printer.h"
 #include "report/report_control.h"
 #include "report/table_pages/record_sections.h"
@@ -56,8 +54,7 @@ void print_memos(Report& report, common::ReportParams& params) {
   database::RecordsetSlot& rs = connection.recordset();
   connection.open(QStringLiteral("select * FROM memos order by vdate ") +
                   (report.SortOrder() == 0 ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-  while (rs && rs->isOpen() && !rs->isEOF() &&
-         automation::errorState().number() != jet::error::kNoCurrentRecord) {
+  while (rs && rs->isOpen() && !rs->isEOF()) {
     vsp.setTableBorder(7);
     const auto heading =
         common::loadres(3423, {automation::oleFormat(rs->Fields("vdate"), QStringLiteral("Short Date")),

@@ -156,6 +156,50 @@ TEST_F(AnalysisTest, AChartPrintedByTheHostWhileTheHourlyAnalysesPrintLeavesThei
   }
 }
 
+// A print prints from what it read: an off-screen drawing of another period
+// that the host makes in the first pause of an hourly analysis (the host
+// writes datefrom, then draws the Picture) reads its own figures and leaves
+// the page as the print alone makes it.
+TEST_F(AnalysisTest, AnOffScreenDrawingInAPauseLeavesThePrintedPageAsAlone) {
+  for (const char* day : {"3/2/2004", "3/3/2004", "3/4/2004", "3/5/2004", "3/6/2004"})
+    db.glucose(day, "07:00", 40)
+        .glucose(day, "09:30", 120)
+        .glucose(day, "13:00", 250)
+        .glucose(day, "20:00", 190);
+  db.glucose("3/9/2004", "07:00", 130).glucose("3/9/2004", "22:00", 60);
+  const auto shapes = [](const zevaro::printer::Printer& vsp) {
+    QStringList out;
+    for (int n = 0; n < vsp.pageCount(); ++n)
+      for (const PageOp& op : vsp.pageOps(n))
+        if (op.kind != Kind::Text)
+          out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(int(op.kind))
+                     .arg(op.x1)
+                     .arg(op.y1)
+                     .arg(op.x2)
+                     .arg(op.y2)
+                     .arg(op.brushColor);
+    return out;
+  };
+  const QVariant from = get(chart.get(), "datefrom");
+  for (short graphtype : {0, 1, 2, 3, 4, 5}) {
+    set(chart.get(), "graphtype", graphtype);
+    print();
+    const QStringList alone = shapes(*page);
+    ASSERT_FALSE(alone.isEmpty()) << graphtype;
+    bool drew = false;
+    QTimer::singleShot(0, chart.get(), [&] {
+      set(chart.get(), "datefrom", PatientDb::date("3/9/2004"));
+      chart->draw(1);
+      drew = true;
+    });
+    print();
+    ASSERT_TRUE(drew) << graphtype;
+    EXPECT_EQ(shapes(*page), alone) << graphtype;
+    set(chart.get(), "datefrom", from);
+  }
+}
+
 // A report run holds its file while its hidden analysis chart prints. The
 // events the print lets run are the host's turn: the host's reads take the
 // password the host names, and a read of the host that fails is the host's,

@@ -460,6 +460,36 @@ TEST(ChartReadFailures, ANoticeIsAboutTheChartsOwnDrawing) {
     zevaro::common::library().sDBPassword = db.password();
   }
   {
+    SCOPED_TRACE("pump markers added to a failed screen picture after a sound off-screen one");
+    PatientDb gone;
+    gone.insulin("3/2/2004", "08:00", 6, 0).insulin("3/3/2004", "09:00", 4, 0, false, QString(), 70);
+    gone.execute(QStringLiteral("DROP TABLE intakes"));
+    zevaro::common::library().sDBPassword = gone.password();
+    auto chart = chartOf("ZEVARO4OCX.IGGraph");
+    set(chart.get(), "DatabaseName", gone.path());
+    set(chart.get(), "ChartTypeIG", 0);
+    set(chart.get(), "ShowInsulin1", true);
+    set(chart.get(), "ShowIntakes", true);
+    chart->draw(0);
+    ASSERT_EQ(chart->statusText(), kNotRead) << "the screen picture lacks its meals";
+    // The host draws the Picture off screen from a sound file it names
+    // meanwhile.
+    zevaro::common::library().sDBPassword = db.password();
+    set(chart.get(), "DatabaseName", db.path());
+    chart->draw(1);
+    ASSERT_EQ(chart->statusText(), QString());
+    zevaro::common::library().sDBPassword = gone.password();
+    set(chart.get(), "ShowBattery", true);
+    EXPECT_EQ(chart->statusText(), kNotRead)
+        << "the markers go onto the screen picture, which lacks its meals";
+    set(chart.get(), "ShowBattery", false);
+    // The statistics beside it leave its notice too.
+    set(chart.get(), "PatientID", 0);
+    QMetaObject::invokeMethod(chart.get(), "GetStats");
+    EXPECT_EQ(chart->statusText(), kNotRead);
+    zevaro::common::library().sDBPassword = db.password();
+  }
+  {
     SCOPED_TRACE("a print that reads nothing");
     auto chart = chartOf("ZEVARO4OCX.bgAnalyzingChart");
     set(chart.get(), "graphtype", 0);
@@ -728,6 +758,111 @@ TEST(ChartReadFailures, APumpMarkerSwitchKeepsTheNoticeOfTheDrawingShown) {
     if (!failure.mend) continue;
     chart->draw(0);
     EXPECT_EQ(chart->statusText(), QString());
+  }
+  zevaro::common::library().sDBPassword.clear();
+}
+
+// Each notice a chart gives about a picture that could not be read (on the
+// screen, off screen, on paper) or about its statistics, over every way a
+// read fails, followed by each other action of the chart once the file is
+// put right: a drawing says its own outcome; the statistics say theirs and
+// leave the notice of the picture drawn last, whose entries stay unread.
+TEST(ChartReadFailures, EachNoticeFollowedByEachOtherActionOfTheChart) {
+  zevaro::ui::ScriptedUiService ui;
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  enum Failed { Screen, Printout, Paper, Statistics };
+  const char* failedNames[] = {"screen", "off screen", "paper", "statistics"};
+  for (const Surface& surface : kSurfaces) {
+    for (size_t way = 0; way < 4; ++way) {
+      for (const Failed failed : {Screen, Printout, Paper, Statistics}) {
+        PatientDb db;
+        surface.entry(db, QStringLiteral("3/2/2004"));
+        db.insulin("3/3/2004", "09:00", 4, 0, false, QString(), 70);
+        zevaro::common::library().sDBPassword = db.password();
+        auto chart = chartOfMarch(surface.progId, db.path());
+        ASSERT_TRUE(chart);
+        set(chart.get(), "PatientID", 0);
+        limits(chart.get());
+        surface.show(chart.get());
+        const auto failure = zevaro::testing::readFailureCases(
+            db, [&](const QString& path) { set(chart.get(), "DatabaseName", path); },
+            QLatin1String(surface.table))[way];
+        if (!failure.mend) continue;
+        SCOPED_TRACE(std::string(surface.progId) + ", " + failure.name + ", failed " + failedNames[failed]);
+        const auto print = [&] {
+          zevaro::printer::Printer vsp;
+          vsp.StartDoc();
+          surface.print(chart.get(), vsp);
+        };
+        const auto stats = [&] { QMetaObject::invokeMethod(chart.get(), "GetStats"); };
+        const auto said = [&](bool notRead) { return notRead ? kNotRead : QString(); };
+
+        chart->draw(0);
+        ASSERT_EQ(chart->statusText(), QString());
+        failure.fail();
+        if (failed == Screen) chart->draw(0);
+        if (failed == Printout) chart->draw(1);
+        if (failed == Paper) print();
+        if (failed == Statistics) stats();
+        ASSERT_EQ(chart->statusText(), kNotRead);
+        failure.mend();
+
+        stats();
+        EXPECT_EQ(chart->statusText(), said(failed != Statistics)) << "statistics after";
+        print();
+        EXPECT_EQ(chart->statusText(), QString()) << "a print after";
+        stats();
+        EXPECT_EQ(chart->statusText(), QString()) << "statistics after the print";
+        chart->draw(1);
+        EXPECT_EQ(chart->statusText(), QString()) << "an off-screen drawing after";
+        chart->draw(0);
+        EXPECT_EQ(chart->statusText(), QString()) << "a screen drawing after";
+        stats();
+        EXPECT_EQ(chart->statusText(), QString()) << "statistics at the end";
+      }
+    }
+  }
+  zevaro::common::library().sDBPassword.clear();
+}
+
+// The analysis chart of a patient that is no 16-bit number reads no entries:
+// its pictures and statistics say so rather than show the patient's period
+// empty and publish 0 readings.
+TEST(ChartReadFailures, AnAnalysisOfAPatientThatIsNoNumberSaysItsEntriesWereNotRead) {
+  zevaro::ui::ScriptedUiService ui;
+  zevaro::common::createLanguageComponent(QStringLiteral("de"));
+  PatientDb db;
+  db.glucose("3/2/2004", "08:00", 120);
+  zevaro::common::library().sDBPassword = db.password();
+  auto chart = chartOfMarch("ZEVARO4OCX.bgAnalyzingChart", db.path());
+  ASSERT_TRUE(chart);
+  limits(chart.get());
+  for (const QVariant& patient : {QVariant(70000), QVariant(-40000), QVariant(QStringLiteral("Meier"))}) {
+    SCOPED_TRACE(patient.toString().toStdString());
+    for (const short graphtype : {0, 2, 10}) {
+      set(chart.get(), "graphtype", graphtype);
+      set(chart.get(), "PatientID", 0);
+      chart->draw(0);
+      ASSERT_EQ(chart->statusText(), QString()) << graphtype;
+      set(chart.get(), "PatientID", patient);
+      chart->draw(0);
+      EXPECT_EQ(chart->statusText(), kNotRead) << "screen " << graphtype;
+      chart->draw(1);
+      EXPECT_EQ(chart->statusText(), kNotRead) << "off screen " << graphtype;
+    }
+    set(chart.get(), "graphtype", 0);
+    set(chart.get(), "PatientID", 0);
+    chart->draw(0);
+    set(chart.get(), "PatientID", patient);
+    zevaro::printer::Printer vsp;
+    vsp.StartDoc();
+    qobject_cast<AnalyzingChart*>(chart.get())->PrintGraph(&vsp, 20, 50, 180, 80);
+    EXPECT_EQ(chart->statusText(), kNotRead) << "paper";
+    set(chart.get(), "PatientID", 0);
+    chart->draw(0);
+    set(chart.get(), "PatientID", patient);
+    QMetaObject::invokeMethod(chart.get(), "GetStats");
+    EXPECT_EQ(chart->statusText(), kNotRead) << "statistics";
   }
   zevaro::common::library().sDBPassword.clear();
 }

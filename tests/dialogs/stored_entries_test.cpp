@@ -409,12 +409,12 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
   };
   const auto gridSave = [](auto saveRows) {
     return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
-      return saveRows(path, patient, 0, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse);
+      return saveRows(path, patient, 0, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse, {});
     };
   };
   const auto readingSave = [](auto saveRows) {
     return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
-      return saveRows(path, patient, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse);
+      return saveRows(path, patient, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse, {});
     };
   };
   const auto batch = [](auto write) {

@@ -22,6 +22,7 @@
 #include "grids/quickentry/quick_entry.h"
 #include "grids/sp_data_entry.h"
 #include "platform/automation/control_factory.h"
+#include "platform/automation/error_state.h"
 #include "platform/automation/ole_date.h"
 #include "platform/grid/unbound_grid.h"
 #include "platform/ui/scripted_ui_service.h"
@@ -61,12 +62,12 @@ class OwnEventNames : public ::testing::Test {
 
   // A grid of a file over 7 March 2004, read.
   template <typename Grid>
-  static std::unique_ptr<Grid> gridOf(const PatientDb& file) {
+  static std::unique_ptr<Grid> gridOf(const PatientDb& file, QDate day = QDate(2004, 3, 7)) {
     auto grid = std::make_unique<Grid>();
     grid->initProperties();
     hostNames(*grid, file);
-    grid->setdatefrom(automation::toOleDate(QDate(2004, 3, 7)));
-    grid->setDateUntil(automation::toOleDate(QDate(2004, 3, 7)));
+    grid->setdatefrom(automation::toOleDate(day));
+    grid->setDateUntil(automation::toOleDate(day));
     grid->setTimeFrom(0.0);
     grid->setTimeUntil(automation::toOleTime(QTime(23, 59)));
     grid->setEditMode(0);
@@ -261,6 +262,28 @@ TEST_F(OwnEventNames, AFailedReadKeepsNoNamesOfItsFile) {
   EXPECT_EQ(common::GetEvent(30, a.path()), QString());
   common::library().sDBPassword = a.password();
   EXPECT_EQ(common::GetEvent(30, a.path()), QStringLiteral("Arbeit"));
+}
+
+// A grid or the quick entry that read its rows soundly, a day of entries or
+// a day of none, leaves no error behind in the library's error state: a
+// report run or another control that lets the host reload it in an event
+// takes the state for its own read's.
+TEST_F(OwnEventNames, ASoundReadLeavesNoError) {
+  const auto errorAfter = [](const std::function<void()>& read) {
+    automation::errorState().clear();
+    read();
+    return automation::errorState().number();
+  };
+  for (const QDate day : {QDate(2004, 3, 7), QDate(2004, 3, 8)}) {
+    const std::string when = day.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(errorAfter([&] { gridOf<BGDataEntry>(a, day); }), 0) << "BGDataEntry " << when;
+    EXPECT_EQ(errorAfter([&] { gridOf<BPDataEntry>(a, day); }), 0) << "BPDataEntry " << when;
+    EXPECT_EQ(errorAfter([&] { gridOf<IGDataEntry>(a, day); }), 0) << "IGDataEntry " << when;
+    EXPECT_EQ(errorAfter([&] { gridOf<MZDataEntry>(a, day); }), 0) << "MZDataEntry " << when;
+    EXPECT_EQ(errorAfter([&] { gridOf<SPDataEntry>(a, day); }), 0) << "SPDataEntry " << when;
+    EXPECT_EQ(errorAfter([&] { gridOf<MedDataEntry>(a, day); }), 0) << "MedDataEntry " << when;
+  }
+  EXPECT_EQ(errorAfter([&] { quickEntryOf(a); }), 0) << "QuickEntry";
 }
 
 }  // namespace

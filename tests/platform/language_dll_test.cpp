@@ -55,6 +55,22 @@ TEST_F(LanguageDllTest, NamesThatAreNoPackAreNotRegistered) {
   EXPECT_TRUE(LanguageDLL::create("test"));
 }
 
+// A file of the pack's name that gives no text is refused as a missing pack
+// is: taken, every caption and heading would print empty.
+TEST_F(LanguageDllTest, PackWithoutTextIsNotRegistered) {
+  const QByteArray binary("\x00\x01\xff\xfe\x89PNG\r\n\x1a\n\x00\x00=\x7f", 16);
+  for (const QByteArray& content :
+       {QByteArray(), QByteArray("\r\n\n"), QByteArray("# only a comment\n"), binary,
+        QByteArray("[Texts]\nTitle=Bericht\nPage=Seite\n"), QByteArray("100\tBericht\n254\tSeite\n")}) {
+    writePack("test.lng", content);
+    errorState().clear();
+    EXPECT_FALSE(LanguageDLL::create("test")) << content.toHex().toStdString();
+    EXPECT_EQ(errorState().number(), LanguageDLL::kNotRegistered);
+  }
+  writePack("test.lng", "# one text\n254=Seite\n");
+  EXPECT_TRUE(LanguageDLL::create("test"));
+}
+
 TEST_F(LanguageDllTest, TextsWithInsertions) {
   const zevaro::test::MissingTextsAllowed unknownNumbersOnPurpose;
   writePack("test.lng",

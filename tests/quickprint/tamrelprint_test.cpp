@@ -105,7 +105,8 @@ class TamrelprintTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!locale.isEmpty()) env.insert("LC_ALL", locale);
     env.insert("ZEVARO4_CONFIG", dir.filePath("zevaro4.conf"));
-    env.insert("ZEVARO4_LANG_PATH", ZEVARO4_SOURCE_DIR "/lang");
+    // The test's own packs first (packs that give no text), then the shipped ones.
+    env.insert("ZEVARO4_LANG_PATH", dir.filePath("lang") + ":" ZEVARO4_SOURCE_DIR "/lang");
     env.insert("ZEVARO4_REGISTRY_DIR", dir.filePath("registry"));
     env.insert("XDG_DATA_HOME", dir.filePath("data"));
     env.insert("XDG_STATE_HOME", dir.filePath("state"));
@@ -192,7 +193,22 @@ TEST_F(TamrelprintTest, FailuresAreSaidInTheResultFile) {
       {"language pack missing",
        {"/LANGDLL=xx", "/db=" + db.path(), report, pdf},
        "Sprachdatei nicht gefunden"},
+      {"empty language pack",
+       {"/LANGDLL=leer", "/db=" + db.path(), report, pdf},
+       "Sprachdatei nicht gefunden"},
+      {"binary language pack",
+       {"/LANGDLL=binaer", "/db=" + db.path(), report, pdf},
+       "Sprachdatei nicht gefunden"},
   };
+  QDir().mkpath(dir.filePath("lang"));
+  for (const auto& [name, content] :
+       {std::pair{"leer", QByteArray()}, std::pair{"binaer", QByteArray("\x7f"
+                                                                        "ELF\x02\x01\x00\x00\xff=\xfe",
+                                                                        12)}}) {
+    QFile pack(dir.filePath(QStringLiteral("lang/%1.lng").arg(QLatin1String(name))));
+    ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
+    pack.write(content);
+  }
   QList<Case> all = cases;
   // Printing without any printer is refused, not reported done (only where
   // the machine has no printer that a test could print on).

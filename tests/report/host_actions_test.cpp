@@ -16,11 +16,13 @@
 #include <QDialog>
 #include <QFile>
 #include <QMetaProperty>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "common/edit_dispatcher.h"
 #include "common/library_state.h"
@@ -30,6 +32,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/jet/db_engine.h"
 #include "platform/jet/sqlite_connection.h"
 #include "platform/ui/scripted_ui_service.h"
 #include "report_fixture.h"
@@ -233,10 +236,19 @@ QString entry(int type) {
   return QStringLiteral("%1").arg(type, 3, 10, QLatin1Char('0')) + kPeriod;
 }
 
+// A report of every kind of section: data lists and list analyses, doctor
+// visits, laboratory values and memos, the protocol, statistics, the weight
+// page and day pages.
+QString everyKindOfSection() {
+  QString definition;
+  for (const int type : {40, 41, 42, 43, 30, 31, 32, 15, 16, 25}) definition += entry(type) + "|";
+  return definition + "010" + QStringLiteral("0103202402032024000023591234567") + "|";
+}
+
 // The events a run let through in each section (table rows and pages), and
 // how often the host acted in them.
 struct Events {
-  std::map<int, int> rows, pages;
+  std::map<int, int> rows, pages, surface;
   int actions = 0;
 };
 
@@ -333,7 +345,6 @@ class HostActionsTest : public ReportTest {
     automation::setByName(widget, "DateUntil", PatientDb::date("3/14/2024"));
     automation::callByName(widget, QString::fromLatin1(refresh));
     widget->grab();
-    automation::errorState().clear();
   }
 
   // The meal dialog on B's first meal, closed by the user.
@@ -372,6 +383,16 @@ class HostActionsTest : public ReportTest {
     EXPECT_EQ(report->status(), "Es wird bereits ein Bericht erstellt.");
   }
 
+  // An order to the running report's surface: refused, and said so.
+  void orderDuringTheRun(short code) {
+    try {
+      report->setAction(code);
+    } catch (const zevaro::automation::AutomationError& error) {
+      ADD_FAILURE() << "Action " << code << " reached the surface: " << error.description().toStdString();
+    }
+    EXPECT_EQ(report->status(), "Es wird bereits ein Bericht erstellt.") << "Action " << code;
+  }
+
   struct Action {
     std::string name;
     std::function<void()> act;
@@ -384,16 +405,36 @@ class HostActionsTest : public ReportTest {
             {std::string(chart) + (onB ? " on B" : " on A"), [this, chart, onB] { show(chart, onB); }});
       }
     }
-    for (const char* grid :
-         {"BGDataEntry", "BPDataEntry", "IGDataEntry", "MZDataEntry", "SPDataEntry", "MedDataEntry"}) {
-      list.push_back({grid, [this, grid] { show(grid, true); }});
-    }
+    // Every grid and the quick entry reloads on the other file, and all of
+    // them at once on the run's file.
+    constexpr const char* kGrids[] = {"BGDataEntry", "BPDataEntry",  "IGDataEntry", "MZDataEntry",
+                                      "SPDataEntry", "MedDataEntry", "QuickEntry"};
+    for (const char* grid : kGrids)
+      list.push_back({std::string(grid) + " on B", [this, grid] { show(grid, true); }});
+    list.push_back({"every grid on A", [this, kGrids] {
+                      for (const char* grid : kGrids) show(grid, false);
+                    }});
     list.push_back({"Calendar on B", [this] { show("Calendar", true, "Refresh"); }});
     list.push_back({"ChronoProt on B", [this] { show("ChronoProt", true); }});
     list.push_back({"NutritionAnalysis on B", [this] { show("NutritionAnalysis", true); }});
     list.push_back({"meal dialog on B", [this] { mealDialogOnB(); }});
     list.push_back({"second report on B", [this] { secondReportOnB(); }});
     list.push_back({"diary grid of the running report", [this] { diaryGridDuringTheRun(); }});
+    // The host's orders to the report's surface: end, abandon, print, and
+    // one that is no order.
+    list.push_back({"Action of each value", [this] {
+                      for (const short code : {6, 7, 11, 3}) orderDuringTheRun(code);
+                    }});
+    // What a host writes in a page event of the surface, all at once.
+    list.push_back({"writes of a page event", [this, kGrids] {
+                      report->setLanguageDLL("xx");
+                      writeEveryProperty();
+                      report->setREGROOT("Software\\Other");
+                      report->setDatabaseName(b.path());
+                      report->setdatefrom(PatientDb::date("3/10/2024"));
+                      for (const char* grid : kGrids) show(grid, false);
+                      orderDuringTheRun(7);
+                    }});
     list.push_back({"file B", [this] { report->setDatabaseName(b.path()); }});
     list.push_back({"password B", [this] {
                       zevaro::common::library().sDBPassword = kPasswordB;
@@ -436,13 +477,18 @@ class HostActionsTest : public ReportTest {
 
   // When the host acts in a run: at which events of which sections.
   enum class When { RowAndPageOfEachSection, EveryEvent };
+  // Where: in the events the run lets through (after table rows and pages),
+  // or in one of the page events of the report's printing surface.
+  using SurfaceEvent = void (zevaro::printer::Printer::*)();
 
   // Runs the definition with the action done at the events `when` names (a
   // row and a page of each section: the middle row and the last page that
-  // the run alone, `alone`, let through there); the pages printed, or none
-  // when the run failed. `seen` counts the events of the run.
+  // the run alone, `alone`, let through there; in a surface event, its first
+  // and last in each section); the pages printed, or none when the run
+  // failed. `seen` counts the events of the run.
   std::optional<QStringList> runWith(const QString& definition, const std::function<void()>& act, When when,
-                                     const Events& alone = {}, Events* seen = nullptr) {
+                                     const Events& alone = {}, Events* seen = nullptr,
+                                     SurfaceEvent in = nullptr) {
     prepare();
     report->setReportDef(definition);
     int section = 0;
@@ -452,22 +498,36 @@ class HostActionsTest : public ReportTest {
         QObject::connect(report.get(), &Report::progress, [&](short&, short&) { ++section; });
     const QMetaObject::Connection page =
         QObject::connect(&report->vsp(), &zevaro::printer::Printer::NewPageEvent, [&] { pageDue = true; });
+    const auto actNow = [&] {
+      if (!act) return;
+      act();
+      ++events.actions;
+    };
     ui.hook = [&] {
       if (!report->running()) return;
       const bool atPage = std::exchange(pageDue, false);
       const int count = ++(atPage ? events.pages : events.rows)[section];
+      if (in) return;
       bool due = when == When::EveryEvent;
       if (atPage && alone.pages.count(section)) due = due || count == alone.pages.at(section);
       if (!atPage && alone.rows.count(section)) due = due || count == std::max(1, alone.rows.at(section) / 2);
-      if (due && act) {
-        act();
-        ++events.actions;
-      }
+      if (due) actNow();
     };
+    QMetaObject::Connection surface;
+    if (in) {
+      surface = QObject::connect(&report->vsp(), in, [&] {
+        if (!report->running()) return;
+        const int count = ++events.surface[section];
+        const bool due = when == When::EveryEvent || count == 1 ||
+                         (alone.surface.count(section) && count == alone.surface.at(section));
+        if (due) actNow();
+      });
+    }
     const bool done = report->CreateReport();
     ui.hook = {};
     QObject::disconnect(progress);
     QObject::disconnect(page);
+    if (in) QObject::disconnect(surface);
     if (seen) *seen = events;
     if (!done) return std::nullopt;
     return pagesOf(report->vsp());
@@ -475,28 +535,48 @@ class HostActionsTest : public ReportTest {
 
   // Each action, in runs of the definition, prints the pages of the run
   // alone and leaves B as it was.
-  void expectEveryActionLeavesThePages(const QString& definition, When when) {
+  void expectEveryActionLeavesThePages(const QString& definition, When when, SurfaceEvent in = nullptr,
+                                       const char* inName = "", const std::set<std::string>& only = {}) {
     Events events;
-    const auto alone = runWith(definition, {}, when, {}, &events);
+    const auto alone = runWith(definition, {}, when, {}, &events, in);
     ASSERT_TRUE(alone) << definition.toStdString() << ": " << report->status().toStdString();
+    const QString statusAlone = report->status();
     const QByteArray bBefore = fileHash(b.path());
     for (const Action& action : actions()) {
+      if (!only.empty() && !only.count(action.name)) continue;
+      const std::string what = action.name + inName + " in " + definition.toStdString();
       Events acted;
-      const auto pages = runWith(definition, action.act, when, events, &acted);
-      // Once at a row and once at a page of each section, or at every event.
-      EXPECT_GE(acted.actions, when == When::EveryEvent ? 2 : 2 * int(events.pages.size()))
-          << action.name << " in " << definition.toStdString();
-      EXPECT_TRUE(pages) << action.name << " in " << definition.toStdString() << ": "
-                         << report->status().toStdString();
+      const auto pages = runWith(definition, action.act, when, events, &acted, in);
+      // Once at a row and once at a page of each section, or at every event;
+      // in a surface event, at least once in each section that raises it.
+      if (in)
+        EXPECT_GE(acted.actions, int(events.surface.size())) << what;
+      else
+        EXPECT_GE(acted.actions, when == When::EveryEvent ? 2 : 2 * int(events.pages.size())) << what;
+      EXPECT_TRUE(pages) << what << ": " << report->status().toStdString();
       if (!pages) continue;
-      EXPECT_EQ(pages->size(), alone->size()) << action.name << " in " << definition.toStdString();
+      EXPECT_EQ(report->status().toStdString(), statusAlone.toStdString())
+          << what << ": no notice of the host's action outlives the run";
+      EXPECT_EQ(pages->size(), alone->size()) << what;
       for (qsizetype i = 0; i < std::min(alone->size(), pages->size()); ++i) {
         const std::string different = difference((*pages)[i], (*alone)[i]);
-        EXPECT_EQ(different, "") << action.name << " in " << definition.toStdString() << ", page " << i + 1;
+        EXPECT_EQ(different, "") << what << ", page " << i + 1;
         if (!different.empty()) break;
       }
       EXPECT_EQ(fileHash(b.path()), bBefore) << action.name << " changed B";
     }
+  }
+
+  // The page events of the surface, by name.
+  struct NamedEvent {
+    const char* name;
+    SurfaceEvent event;
+  };
+  static std::vector<NamedEvent> surfaceEvents() {
+    using zevaro::printer::Printer;
+    return {{" in StartDoc", &Printer::StartDocEvent},    {" in NewPage", &Printer::NewPageEvent},
+            {" in BeforeFooter", &Printer::BeforeFooter}, {" in AfterFooter", &Printer::AfterFooter},
+            {" in AfterHeader", &Printer::AfterHeader},   {" in Working", &Printer::Working}};
   }
 
   HostUi ui;
@@ -510,14 +590,67 @@ class HostActionsTest : public ReportTest {
   std::vector<std::pair<std::string, QVariant>> published_;
 };
 
-// Every kind of section: data lists and list analyses, doctor visits,
-// laboratory values and memos, the protocol, statistics, the weight page
-// and day pages, in one report.
+// Each action at a row and a page of every kind of section, in one report.
 TEST_F(HostActionsTest, EachActionAtARowAndAPageOfEverySectionLeavesThePages) {
-  QString definition;
-  for (const int type : {40, 41, 42, 43, 30, 31, 32, 15, 16, 25}) definition += entry(type) + "|";
-  definition += "010" + QStringLiteral("0103202402032024000023591234567") + "|";
+  const QString definition = everyKindOfSection();
   expectEveryActionLeavesThePages(definition, When::RowAndPageOfEachSection);
+}
+
+// The host's code in the page events of the report's surface is the host's
+// turn as in every other event the run lets through: what it writes on the
+// report (its language, date of print, every published property), on the
+// library or the surface counts from the run's end, and a grid it reloads
+// there ends no list. The whole product (every action) runs from
+// scripts/host-actions.sh.
+TEST_F(HostActionsTest, WritesInEachSurfaceEventLeaveThePages) {
+  const QString definition = everyKindOfSection();
+  for (const NamedEvent& event : surfaceEvents())
+    expectEveryActionLeavesThePages(definition, When::RowAndPageOfEachSection, event.event, event.name,
+                                    {"writes of a page event"});
+}
+
+// A run that says its progress in the status (the day charts name each day)
+// ends with its own last word, however often the host's orders were refused
+// meanwhile and whatever the run said between two refusals.
+TEST_F(HostActionsTest, RefusedOrdersLeaveTheRunsOwnLastStatus) {
+  const QString definition = entry(20) + "|";
+  const auto alone = runWith(definition, {}, When::EveryEvent);
+  ASSERT_TRUE(alone) << report->status().toStdString();
+  const QString said = report->status();
+  ASSERT_FALSE(said.isEmpty());
+  Events events;
+  const auto pages = runWith(
+      definition, [this] { orderDuringTheRun(7); }, When::EveryEvent, {}, &events);
+  ASSERT_TRUE(pages) << report->status().toStdString();
+  EXPECT_GE(events.actions, 2);
+  EXPECT_EQ(pages->join('\n'), alone->join('\n'));
+  EXPECT_EQ(report->status(), said);
+}
+
+// The host may destroy the report in any page event of its surface during a
+// run (the report's own answer to the event lets the host's events run
+// too): the run ends at its next step, fails, and nothing touches the
+// report or the surface after they went.
+TEST_F(HostActionsTest, TheHostMayDestroyTheReportInEachSurfaceEvent) {
+  for (const NamedEvent& event : surfaceEvents()) {
+    SCOPED_TRACE(event.name);
+    prepare();
+    auto doomed = std::make_unique<Report>();
+    doomed->setDatabaseName(a.path());
+    doomed->setPatientID(1);
+    doomed->setShowDateOfPrint("");
+    doomed->setReportDef(entry(40) + "|" + entry(16) + "|");
+    int raised = 0;
+    QObject::connect(&doomed->vsp(), event.event, [&] {
+      ++raised;
+      if (doomed && doomed->running()) doomed.reset();
+    });
+    Report* running = doomed.get();
+    EXPECT_FALSE(running->CreateReport());
+    EXPECT_FALSE(doomed);
+    EXPECT_GE(raised, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // What the run counts and draws comes from its own patient, file and names.
@@ -527,6 +660,99 @@ TEST_F(HostActionsTest, RunPrintsItsOwnLimitsTargetsAndEventNames) {
   const QString all = alone->join('\n');
   EXPECT_TRUE(all.contains("Radtour (A)")) << "A's own events by A's names";
   EXPECT_FALSE(all.contains("(B)"));
+}
+
+// The host writes the run's own file in the run's events (at a row and a
+// page of every kind of section), as its grids do, through the library: the
+// write is stored at once, the run keeps no lock that holds it back, and the
+// run prints what it read: a row outside the run's period leaves the pages
+// as the run alone; rows deleted under the run crash nothing, and the run
+// prints or fails, says so and gives no output.
+TEST_F(HostActionsTest, WritesOfTheRunsOwnFileAreStoredAtOnce) {
+  const QString definition = everyKindOfSection();
+  Events events;
+  const auto alone = runWith(definition, {}, When::RowAndPageOfEachSection, {}, &events);
+  ASSERT_TRUE(alone) << report->status().toStdString();
+  zevaro::jet::dropUnusedConnections();
+  QFile original(a.path());
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  original.close();
+  // The rows of a table of A as a reader of its own finds them, past the run.
+  const auto rowsOf = [this](const char* table) {
+    auto engine = zevaro::jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
+    auto db =
+        engine ? engine->OpenDatabase(a.path(), false, true, QStringLiteral("MS Access;pwd=") + a.password())
+               : nullptr;
+    auto rows =
+        db ? db->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table)),
+                               zevaro::jet::dbOpenSnapshot)
+           : nullptr;
+    return rows ? automation::cLng(rows->Fields(QStringLiteral("n"))).valueOr(-1) : -1;
+  };
+  // The host's write through the library, as its grids and dialogs store.
+  const auto writeA = [this](const char* sql) {
+    auto engine = zevaro::jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"));
+    auto db =
+        engine ? engine->OpenDatabase(a.path(), false, false, QStringLiteral("MS Access;pwd=") + a.password())
+               : nullptr;
+    EXPECT_TRUE(db && db->Execute(QString::fromLatin1(sql)))
+        << sql << ": " << automation::errorState().description().toStdString();
+  };
+  enum class Outcome { SamePages, Either };
+  int written = 0;
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    std::function<bool()> stored;
+    Outcome outcome;
+  } cases[] = {
+      {"a reading after the period",
+       [&] {
+         a.glucose("4/2/2024",
+                   QStringLiteral("%1:%2")
+                       .arg(written / 60, 2, 10, QLatin1Char('0'))
+                       .arg(written % 60, 2, 10, QLatin1Char('0')),
+                   140);
+       },
+       [&] { return rowsOf("glucose") == 14 * 6 + written; }, Outcome::SamePages},
+      {"memos and laboratory values deleted",
+       [&] {
+         writeA("DELETE FROM memos");
+         writeA("DELETE FROM patdat_labs");
+       },
+       [&] { return rowsOf("memos") == 0 && rowsOf("patdat_labs") == 0; }, Outcome::Either},
+  };
+  for (const auto& change : cases) {
+    SCOPED_TRACE(change.name);
+    written = 0;
+    int storedAtOnce = 0;
+    QSignalSpy ready(report.get(), &Report::OutputReady);
+    const auto pages = runWith(
+        definition,
+        [&] {
+          ++written;
+          change.write();
+          if (change.stored()) ++storedAtOnce;
+        },
+        When::RowAndPageOfEachSection, events);
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(storedAtOnce, written) << "each write is in the file when the host's code goes on";
+    if (change.outcome == Outcome::SamePages) EXPECT_TRUE(pages) << report->status().toStdString();
+    if (pages) {
+      EXPECT_EQ(ready.count(), 1);
+      if (change.outcome == Outcome::SamePages) {
+        EXPECT_EQ(pages->join('\n'), alone->join('\n'));
+      }
+    } else {
+      EXPECT_FALSE(report->status().isEmpty()) << "a failed run says so";
+      EXPECT_EQ(ready.count(), 0) << "a failed run gives no output";
+    }
+    zevaro::jet::dropUnusedConnections();
+    QFile restored(a.path());
+    ASSERT_TRUE(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    restored.write(bytes);
+  }
 }
 
 // The whole product: every action at every event of every report type. Set
@@ -547,6 +773,8 @@ TEST_F(HostActionsTest, WholeProduct) {
     const QString definition =
         type == 10 ? "010" + QStringLiteral("0103202403032024000023591234567") + "|" : entry(type) + "|";
     expectEveryActionLeavesThePages(definition, When::EveryEvent);
+    for (const NamedEvent& event : surfaceEvents())
+      expectEveryActionLeavesThePages(definition, When::EveryEvent, event.event, event.name);
   }
 }
 

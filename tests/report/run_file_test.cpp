@@ -167,63 +167,53 @@ TEST_F(RunFileTest, WhatTheHostWritesInAnyEventOfARunCountsFromTheNextRun) {
 
   const PatientDb* printing = &b;
   bool written = false;
-  bool readsOfOthers = true;
   const auto write = [&] {
     if (written) return;
     written = true;
     const PatientDb& other = printing == &db ? b : db;
-    if (readsOfOthers) {
-      EXPECT_EQ(patientOf(other.path(), other.password()), printing == &db ? "Beta" : "Muster");
-      EXPECT_EQ(patientOf(printing->path(), "not-the-password-1"), QString())
-          << "the run's password opens its file for the run alone";
-    }
+    EXPECT_EQ(patientOf(other.path(), other.password()), printing == &db ? "Beta" : "Muster");
+    EXPECT_EQ(patientOf(printing->path(), "not-the-password-1"), QString())
+        << "the run's password opens its file for the run alone";
     nameFile(*report, other);
   };
   using Connect = std::function<QMetaObject::Connection()>;
   const struct {
     const char* event;
     Connect connect;
-    bool readsOfOthers;
   } events[] = {
       {"progress of the first entry",
-       [&] { return QObject::connect(report.get(), &Report::progress, write); }, true},
+       [&] { return QObject::connect(report.get(), &Report::progress, write); }},
       {"progress of the last entry",
        [&] {
          return QObject::connect(report.get(), &Report::progress, [&](short& done, short& total) {
            if (done > total) write();
          });
-       },
-       true},
+       }},
       {"status cleared at the start",
        [&] {
          report->setstatus("vorher");
          return QObject::connect(report.get(), &Report::StatusChanged, write);
-       },
-       true},
-      // The printing surface's page events reach the host straight from the
-      // surface: only what the run reads is checked there.
+       }},
+      // The printing surface's page events are the host's turn too.
       {"second page started",
        [&] {
          return QObject::connect(&report->vsp(), &zevaro::printer::Printer::NewPageEvent,
                                  [&, pages = 0]() mutable {
                                    if (++pages == 2) write();
                                  });
-       },
-       false},
+       }},
       {"host's timer",
        [&] {
          QTimer::singleShot(0, report.get(), [&] {
            if (report->running()) write();
          });
          return QMetaObject::Connection();
-       },
-       true},
-      {"document ready", [&] { return QObject::connect(report.get(), &Report::OutputReady, write); }, true},
+       }},
+      {"document ready", [&] { return QObject::connect(report.get(), &Report::OutputReady, write); }},
   };
   for (const auto& e : events) {
     SCOPED_TRACE(e.event);
     written = false;
-    readsOfOthers = e.readsOfOthers;
     const QMetaObject::Connection connection = e.connect();
     const bool done = run(definition);
     QObject::disconnect(connection);
