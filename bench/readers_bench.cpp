@@ -126,10 +126,13 @@ QStringList statisticsQueries(OleDate from, OleDate until) {
 
 void BM_db_GetStats_Year(benchmark::State& state) {
   const QString path = patient().path;
+  // The patient's own limits, read once, as a report run reads them at its start.
+  database::PatientSettings limits;
+  database::db_GetSettings(path, 0, limits);
   database::PeriodStats stats;
   for (auto _ : state) {
     database::db_GetStats(path, 0, day(2024, 1, 1), day(2024, 12, 31), at(0, 0), at(23, 59, 59), "", "",
-                          stats, "", database::udtPatientSettings());
+                          stats, "", limits);
     benchmark::DoNotOptimize(stats);
   }
   if (stats.nBG == 0) state.SkipWithError("no readings");

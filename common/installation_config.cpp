@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/ini/profile_file.h"
+#include "platform/installation/share_folders.h"
 
 namespace zevaro::common {
 
@@ -13,16 +14,12 @@ namespace {
 
 constexpr auto kFileName = "zevaro4.conf";
 
-#ifndef ZEVARO4_SHARE_DIR
-#define ZEVARO4_SHARE_DIR "/usr/local/share/zevaro4"
-#endif
-
 QStringList candidateFiles() {
   QStringList files;
   const QString fromEnvironment = qEnvironmentVariable("ZEVARO4_CONFIG");
   if (!fromEnvironment.isEmpty()) files << fromEnvironment;
   if (QCoreApplication::instance()) files << QDir(QCoreApplication::applicationDirPath()).filePath(kFileName);
-  files << QDir(QStringLiteral(ZEVARO4_SHARE_DIR)).filePath(kFileName);
+  for (const QString& share : installation::shareFolders()) files << QDir(share).filePath(kFileName);
   files << QStringLiteral("/etc/zevaro4/") + kFileName;
   return files;
 }

@@ -7,10 +7,7 @@
 
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
-
-#ifndef ZEVARO4_SHARE_DIR
-#define ZEVARO4_SHARE_DIR "/usr/local/share/zevaro4"
-#endif
+#include "platform/installation/share_folders.h"
 
 namespace zevaro::language {
 
@@ -77,7 +74,8 @@ QStringList LanguageDLL::searchPath() {
     const QString programFolder = QCoreApplication::applicationDirPath();
     folders << programFolder << QDir(programFolder).filePath(QStringLiteral("lang"));
   }
-  folders << QDir(QStringLiteral(ZEVARO4_SHARE_DIR)).filePath(QStringLiteral("lang"));
+  for (const QString& share : installation::shareFolders())
+    folders << QDir(share).filePath(QStringLiteral("lang"));
   return folders;
 }
 
