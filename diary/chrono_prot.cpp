@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -145,7 +146,11 @@ void ChronoProt::RefreshData() {
   rows_.clear();
   rowCount_ = 0;
   const QString what = common::loadres(3101).value_or(QString());
+  // The host may destroy the protocol in its answer to StatusChanged: the
+  // read ends there, touching nothing of it.
+  const QPointer<ChronoProt> alive(this);
   setStatusText(common::loadres(2003, {what}).value_or(QString()));
+  if (!alive) return;
 
   // The host's selection, or the one listed while the user acts on the rows.
   const bool again = actingOnListed_ && !listedFrom_.empty();
@@ -178,6 +183,7 @@ void ChronoProt::RefreshData() {
   while (rowCount_ > 0 && rows_[static_cast<size_t>(rowCount_ - 1)].sDate.isEmpty()) --rowCount_;
   // An unread file is said, never shown as a protocol without entries.
   setStatusText(readFailed ? common::entriesNotRead() : QString());
+  if (!alive) return;
 
   if (!gridBuilt_) {
     InitGrid();

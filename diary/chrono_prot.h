@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -329,8 +330,11 @@ class ChronoProt : public automation::Control, public grid::UnboundRowSource {
   void actOnListed(Action&& action) {
     const bool before = actingOnListed_;
     actingOnListed_ = true;
+    // The action may end with this control destroyed (its window closed
+    // while a dialog, box or menu of the action was shown).
+    const QPointer<QObject> alive(this);
     action();
-    actingOnListed_ = before;
+    if (alive) actingOnListed_ = before;
   }
   // Whether the rows listed were read for a period of several days; before
   // the first read the period named decides.

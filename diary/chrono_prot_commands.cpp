@@ -2,6 +2,7 @@
 // date and the display options.
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
@@ -303,8 +304,10 @@ void ChronoProt::mnu_details_Click(int index) {
     default:
       break;
   }
+  // The host may destroy the protocol in its answer to the read's StatusChanged.
+  const QPointer<ChronoProt> alive(this);
   RefreshData();
-  emit ParameterChanged();
+  if (alive) emit ParameterChanged();
 }
 
 }  // namespace zevaro::diary

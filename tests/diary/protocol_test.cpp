@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <functional>
 
 #include "database/patient_settings.h"
@@ -369,6 +370,50 @@ TEST_F(ProtocolTest, AnUnreadFileIsSaidNotListedAsEmpty) {
     EXPECT_GT(prot->rowCount(), 0);
     EXPECT_EQ(statuses.last(), QString());
   }
+}
+
+// The host destroys the protocol in its answer to a StatusChanged of a read
+// (the first, before the file is read, or the last, after it): the read ends
+// there, and a read asked by the options menu tells no ParameterChanged of
+// the protocol that is gone.
+TEST_F(ProtocolTest, HostDestroyingTheProtocolInItsStatusEndsTheRead) {
+  struct Case {
+    const char* name;
+    int destroyAtStatus;
+    bool fromMenu;
+  };
+  for (const Case& c :
+       {Case{"first status of RefreshData", 1, false}, Case{"last status of RefreshData", 2, false},
+        Case{"first status of a menu's read", 1, true}, Case{"last status of a menu's read", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    auto* doomed = qobject_cast<ChronoProt*>(
+        zevaro::automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.ChronoProt")));
+    ASSERT_TRUE(doomed);
+    doomed->initProperties();
+    doomed->setDatabaseName(db.path());
+    doomed->setdatefrom(PatientDb::date(QStringLiteral("3/5/2004")));
+    doomed->setDateUntil(PatientDb::date(QStringLiteral("3/7/2004")));
+    doomed->setTimeUntil(PatientDb::time(QStringLiteral("23:59")));
+    doomed->RefreshData();
+    ASSERT_GT(doomed->rowCount(), 0);
+    int seen = 0, changed = 0;
+    QPointer<ChronoProt> alive(doomed);
+    QObject::connect(doomed, &ChronoProt::StatusChanged, [&] {
+      if (++seen == c.destroyAtStatus) delete doomed;
+    });
+    QObject::connect(doomed, &ChronoProt::ParameterChanged, [&] { ++changed; });
+    if (c.fromMenu)
+      doomed->mnuDetails()[3]->trigger();  // "Insulin anzeigen"
+    else
+      doomed->RefreshData();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(seen, c.destroyAtStatus);
+    EXPECT_EQ(changed, 0);
+    if (alive) delete doomed;
+  }
+  // The fixture's protocol still reads.
+  prot->RefreshData();
+  EXPECT_GT(prot->rowCount(), 0);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 // Exit status: 0 clean, 3 a step hung, 4 the read-only file changed; a crash
 // or a sanitizer report ends the process otherwise. A step list saved with
 // --save runs again with --replay, one step a line, each line standing alone.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -48,7 +50,6 @@
 #include <cstring>
 #include <limits>
 #include <thread>
-#include <unistd.h>
 
 #include "common/library_state.h"
 #include "dialogs/register_dialogs.h"
@@ -145,9 +146,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 const QList<QVariant>& numbers() {
   static const QList<QVariant> list = {
-      0,       -1,    1,     2,         3,          7,         14,     short(32767), short(-32768),
-      65535,   INT_MAX, INT_MIN, 1e300, -1e300,     kNaN,      kInf,   2958465.0,    2958466.0,
-      -657434.0, -1e6,  45352.0, 45358.0, 45365.5, 0.5, 1e-300, 255, 40, 9};
+      0,       -1,    1,      2,    3,    7,         14,        short(32767), short(-32768), 65535,   INT_MAX,
+      INT_MIN, 1e300, -1e300, kNaN, kInf, 2958465.0, 2958466.0, -657434.0,    -1e6,          45352.0, 45358.0,
+      45365.5, 0.5,   1e-300, 255,  40,   9};
   return list;
 }
 
@@ -176,7 +177,20 @@ const QList<QVariant>& texts() {
   return list;
 }
 
-enum class Pool { Number, Text, Variant, File, ReadFile, Password, Output, Language, Root, ReportDef, Object, None };
+enum class Pool {
+  Number,
+  Text,
+  Variant,
+  File,
+  ReadFile,
+  Password,
+  Output,
+  Language,
+  Root,
+  ReportDef,
+  Object,
+  None
+};
 
 Pool poolFor(int typeId, const QByteArray& name, bool reader) {
   const QByteArray lower = name.toLower();
@@ -405,7 +419,8 @@ bool Monkey::setUp() {
     info.meta = widget->metaObject();
     for (int i = QWidget::staticMetaObject.propertyCount(); i < info.meta->propertyCount(); ++i) {
       const QMetaProperty property = info.meta->property(i);
-      if (property.isWritable() && poolFor(property.metaType().id(), property.name(), info.reader) != Pool::None)
+      if (property.isWritable() &&
+          poolFor(property.metaType().id(), property.name(), info.reader) != Pool::None)
         info.properties.append(property.name());
     }
     for (int i = QWidget::staticMetaObject.methodCount(); i < info.meta->methodCount(); ++i) {
@@ -418,7 +433,8 @@ bool Monkey::setUp() {
         if (poolFor(method.parameterType(p), method.parameterNames().value(p), info.reader) == Pool::None)
           usable = false;
       }
-      if (usable && !info.methods.contains(method.methodSignature())) info.methods.append(method.methodSignature());
+      if (usable && !info.methods.contains(method.methodSignature()))
+        info.methods.append(method.methodSignature());
     }
   }
   return true;
@@ -546,14 +562,19 @@ QVariant Monkey::value(Pool pool, int index, bool reader, int slotOfCaller) {
     case Pool::File:
     case Pool::ReadFile: {
       // The read-only file only ever on a control that never writes.
-      const QString files[] = {a_->path(), b_->path(), missing_, damaged_, truncated_, QString(),
+      const QString files[] = {a_->path(),
+                               b_->path(),
+                               missing_,
+                               damaged_,
+                               truncated_,
+                               QString(),
                                reader ? r_->path() : a_->path()};
       return files[index];
     }
     case Pool::Password: {
       const QString words[] = {QString::fromLatin1(kPasswordA), QString::fromLatin1(kPasswordB),
-                               QString::fromLatin1(kPasswordR), QString(), QStringLiteral("falsch"),
-                               QString(3000, u'p')};
+                               QString::fromLatin1(kPasswordR), QString(),
+                               QStringLiteral("falsch"),        QString(3000, u'p')};
       return words[index];
     }
     case Pool::Output: {
@@ -615,15 +636,21 @@ QString Monkey::randomStep(bool nested) {
     }
     return QStringLiteral("call %1 %2 %3")
         .arg(slot)
-        .arg(QString::fromLatin1(signature), arguments.isEmpty() ? QStringLiteral("-") : arguments.join(u','));
+        .arg(QString::fromLatin1(signature),
+             arguments.isEmpty() ? QStringLiteral("-") : arguments.join(u','));
   }
   if (pick < 62) {
     const char* kinds[] = {"move", "press", "release", "double"};
-    return QStringLiteral("mouse %1 %2 %3 %4 %5").arg(slot).arg(kinds[g.bounded(4)]).arg(x).arg(y).arg(
-        g.bounded(4) == 0 ? 2 : 1);
+    return QStringLiteral("mouse %1 %2 %3 %4 %5")
+        .arg(slot)
+        .arg(kinds[g.bounded(4)])
+        .arg(x)
+        .arg(y)
+        .arg(g.bounded(4) == 0 ? 2 : 1);
   }
   if (pick < 69) return QStringLiteral("key %1 %2").arg(slot).arg(g.bounded(20));
-  if (pick < 73) return QStringLiteral("wheel %1 %2 %3 %4").arg(slot).arg(x).arg(y).arg(g.bounded(2) ? 120 : -360);
+  if (pick < 73)
+    return QStringLiteral("wheel %1 %2 %3 %4").arg(slot).arg(x).arg(y).arg(g.bounded(2) ? 120 : -360);
   if (pick < 79) return QStringLiteral("menu %1 %2 %3").arg(slot).arg(x).arg(y);
   if (pick < 87) return QStringLiteral("events");
   if (pick < 93) return QStringLiteral("create %1").arg(slot);
@@ -689,7 +716,8 @@ void Monkey::execute(const QStringList& t, int depth) {
     const int index = info.meta->indexOfProperty(name);
     if (index < 0) return;
     const QMetaProperty property = info.meta->property(index);
-    const QVariant v = value(poolFor(property.metaType().id(), name, info.reader), number(3), info.reader, slot);
+    const QVariant v =
+        value(poolFor(property.metaType().id(), name, info.reader), number(3), info.reader, slot);
     if (name == "DBPW" || name == "LanguageDLL" || name == "REGROOT") {
       // Library-wide settings a host writes through any control.
     }
@@ -719,29 +747,30 @@ void Monkey::execute(const QStringList& t, int depth) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
                                       ? Qt::MouseButtons(Qt::NoButton)
                                       : Qt::MouseButtons(button);
-    QMouseEvent event(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held,
-                      Qt::NoModifier);
+    QMouseEvent event(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
   } else if (op == QLatin1String("wheel")) {
     QPointF at = point(control, number(2), number(3));
     QWidget* target = targetAt(control, at);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, number(4)), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, number(4)), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
   } else if (op == QLatin1String("key")) {
-    static const int keys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Up,
-                               Qt::Key_Down,   Qt::Key_Left,   Qt::Key_Right,  Qt::Key_PageDown, Qt::Key_PageUp,
-                               Qt::Key_Tab,    Qt::Key_F2,     Qt::Key_1,      Qt::Key_A,      Qt::Key_Comma,
-                               Qt::Key_Space,  Qt::Key_Backspace, Qt::Key_Home, Qt::Key_End,   Qt::Key_9};
+    static const int keys[] = {Qt::Key_Return,    Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Insert,
+                               Qt::Key_Up,        Qt::Key_Down,   Qt::Key_Left,   Qt::Key_Right,
+                               Qt::Key_PageDown,  Qt::Key_PageUp, Qt::Key_Tab,    Qt::Key_F2,
+                               Qt::Key_1,         Qt::Key_A,      Qt::Key_Comma,  Qt::Key_Space,
+                               Qt::Key_Backspace, Qt::Key_Home,   Qt::Key_End,    Qt::Key_9};
     const int key = keys[std::abs(number(2)) % 20];
     QWidget* target = control->focusWidget() && control->isAncestorOf(control->focusWidget())
                           ? control->focusWidget()
                           : control;
-    const QString text = key == Qt::Key_1 ? QStringLiteral("1")
-                         : key == Qt::Key_A ? QStringLiteral("a")
+    const QString text = key == Qt::Key_1       ? QStringLiteral("1")
+                         : key == Qt::Key_A     ? QStringLiteral("a")
                          : key == Qt::Key_Comma ? QStringLiteral(",")
-                         : key == Qt::Key_9 ? QStringLiteral("9")
-                                            : QString();
+                         : key == Qt::Key_9     ? QStringLiteral("9")
+                                                : QString();
     QPointer<QWidget> guard(target);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
@@ -775,6 +804,9 @@ void Monkey::fired() {
   const int index = senderSignalIndex();
   if (!sender() || index < 0) return;
   const QByteArray name = sender()->metaObject()->method(index).name();
+  // The change mark of a saved property is the host's property bag's, not an
+  // event a host answers.
+  if (name == "propertyChanged") return;
   if (name == "StatusChanged" || name == "DataModified" || name == "progress")
     moment(QString::fromLatin1(name));
   else
@@ -863,7 +895,8 @@ int Monkey::run(const QStringList& steps, const QString& progressFile) {
     std::snprintf(currentStep, sizeof currentStep, "%d: %s", number, qPrintable(line.left(400)));
     if (!progressFile.isEmpty()) {
       QFile progress(progressFile);
-      if (progress.open(QIODevice::WriteOnly | QIODevice::Truncate)) progress.write(QByteArray::number(number));
+      if (progress.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        progress.write(QByteArray::number(number));
     }
     stepDeadline = nowMs() + stepTimeoutMs_;
     execute(tokens, 0);
@@ -972,8 +1005,9 @@ int main(int argc, char** argv) {
     for (const QString& line : list) std::printf("%s\n", qPrintable(line));
   const int result = monkey.run(list, progress);
   if (result == 0)
-    std::fprintf(stderr, "monkey: seed %llu, %lld steps clean (%d dialogs, %d menus, %d boxes, %d in events)\n",
-                 seed, qlonglong(list.size()), counts.dialogs, counts.menus, counts.boxes, counts.answered);
+    std::fprintf(stderr,
+                 "monkey: seed %llu, %lld steps clean (%d dialogs, %d menus, %d boxes, %d in events)\n", seed,
+                 qlonglong(list.size()), counts.dialogs, counts.menus, counts.boxes, counts.answered);
   return result;
 }
 
