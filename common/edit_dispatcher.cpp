@@ -155,10 +155,13 @@ void fillLists(QObject* dialog, QObject* caller, const QString& databaseName, qi
 // Shows the dialog through its Edit and tells whether the user cancelled it.
 // Cancel, Escape and the window's close button leave a QDialog rejected; the
 // dialogs' cancel button also raises the library's cancel flag.
+// A dialog destroyed while it was shown counts as cancelled.
 bool showDialog(QObject* dialog) {
-  auto* modal = qobject_cast<QDialog*>(dialog);
+  const QPointer<QObject> shown(dialog);
+  const QPointer<QDialog> modal(qobject_cast<QDialog*>(dialog));
   if (modal != nullptr) modal->setResult(QDialog::Rejected);
   automation::callByName(dialog, QStringLiteral("Edit"));
+  if (shown.isNull()) return true;
   bool cancelled = library().bEditCancelled;
   if (modal != nullptr && modal->result() != QDialog::Accepted) cancelled = true;
   return cancelled;
@@ -231,6 +234,10 @@ bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId,
   const QString kindText = loadres(target->kindTextNumber).value_or(QString());
 
   const QString file = databaseName.isEmpty() ? callerText(caller, "DatabaseName") : databaseName;
+  // The caller may be destroyed while its dialog is shown (its window closed
+  // in the dialog's event loop): what the user confirmed is the dialog's to
+  // store, and nothing of the caller is touched afterwards.
+  const QPointer<QObject> callerAlive(caller);
   bool cancelled = true;
   {
     // While the dialog is shown the entry's file opens with its own password
@@ -250,6 +257,10 @@ bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId,
     cancelled = showDialog(dialog);
   }
   bool changed = false;
+  if (callerAlive.isNull()) {
+    library().bEditCancelled = false;
+    return false;
+  }
   if (!cancelled) {
     automation::callByName(caller, QStringLiteral("RefreshData"));
     changed = true;

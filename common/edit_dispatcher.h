@@ -67,7 +67,10 @@ QString editDialogName(qint16 kind);
 // came from another file than the one it names now (a grid the host switched
 // before reloading) gives that file as `databaseName`, so that the dialog
 // edits the entry shown, and with it the `password` that file was read with
-// (empty: the library's).
+// (empty: the library's). A caller destroyed while the dialog is shown (the
+// dialog's event loop runs the host's code) is not refreshed and gets false;
+// what the user confirmed is stored by the dialog all the same. A caller that
+// goes on after the call guards itself (QPointer) and ends where it is gone.
 bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId, automation::OleDate dateFrom,
                automation::OleDate dateUntil, automation::OleDate timeFrom, automation::OleDate timeUntil,
                qint16 currentField, qint16 lastKey, bool addNew, bool locked,

@@ -1,6 +1,7 @@
 #include "database/record_writers.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <algorithm>
 #include <concepts>
@@ -41,13 +42,15 @@ struct BatchKind {
 
 // Shows the row's number on the status display and, when given, on the
 // status label (language text 4959 with the number and the list's last index).
-void showProgress(QObject* display, QObject* label, long shown, long index, long lastIndex) {
-  if (display) showStatus(display, progressText(index + 1, true), &shown);
+// False when the display or the label went away in their owner's answer.
+bool showProgress(QObject* display, QObject* label, long shown, long index, long lastIndex) {
+  if (display && !showStatus(display, progressText(index + 1, true), &shown)) return false;
   if (label) {
     QString text =
         common::loadres(4959, {QString::number(index + 1), QString::number(lastIndex)}).value_or(QString());
-    showStatus(label, text);
+    return showStatus(label, text);
   }
+  return true;
 }
 
 // Starts a new row and sets `pat_id`; a table without that column does not
@@ -84,7 +87,12 @@ long writeRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, 
       return -1;
     }
     ++shown;
-    showProgress(display, label, shown, i, lastIndex);
+    // The rows' owner may go away in its answer to the progress: the write
+    // stops and stores none of them.
+    if (!showProgress(display, label, shown, i, lastIndex)) {
+      db.fail();
+      return -1;
+    }
     if (divert && divert(row)) continue;
     if (kind.exists(db, patid, row) > 0) continue;
     if (!startRow(*table, patid) || !kind.columns(*table, row) || !table->update()) {
@@ -259,7 +267,12 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
       // A changed entry is rewritten under its ID; the pass-over rules and
       // the duplicate check of new rows do not apply to what is stored.
       ++shown;
-      showProgress(display, nullptr, shown, i, lastIndex);
+      // A grid destroyed in its answer to the progress (StatusChanged) takes
+      // its rows with it: the save stops and stores none of them.
+      if (!showProgress(display, nullptr, shown, i, lastIndex)) {
+        db.fail();
+        return -1;
+      }
       auto record = db.openRecord(kind.table, row.id);
       errorState().clear();
       if (record && record->addNew()) {
@@ -276,7 +289,10 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
     } else {
       if (kind.passOver(row)) continue;
       ++shown;
-      showProgress(display, nullptr, shown, i, lastIndex);
+      if (!showProgress(display, nullptr, shown, i, lastIndex)) {
+        db.fail();
+        return -1;
+      }
       if (row.id == 0 && kind.isStored && kind.isStored(db, patid, row)) continue;
     }
     std::int32_t newId = 0;
@@ -309,10 +325,13 @@ long runSave(const QString& path, std::int16_t patid, std::vector<Row>& rows, st
   std::vector<std::int32_t> ids;
   ids.reserve(rows.size());
   for (const Row& row : rows) ids.push_back(row.id);
+  // The rows belong to the grid the display is part of.
+  const QPointer<QObject> owner(display);
   // The grid tells the user, naming the refused row.
   const long written = runWriter(
       path, [&](DatabaseSession& db) { return saveRows(db, patid, rows, count, loaded, display, kind); }, -1,
       false);
+  if (display != nullptr && owner.isNull()) return -1;
   if (written < 0) {
     for (size_t i = 0; i < rows.size() && i < ids.size(); ++i) rows[i].id = ids[i];
   }
@@ -643,7 +662,10 @@ std::int16_t db_WriteIntakes(const QString& path, std::int16_t patid, std::vecto
       const IntakeRow& row = rows[static_cast<size_t>(i)];
       if (row.skip != 0) continue;
       ++shown;
-      showProgress(statusDisplay, statusLabel, shown, i, lastIndex);
+      if (!showProgress(statusDisplay, statusLabel, shown, i, lastIndex)) {
+        db.fail();
+        return -1;
+      }
       MealOptions options;
       options.patid = patid;
       options.duplicateTest = true;

@@ -1,6 +1,7 @@
 #include "database/writer_support.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include "common/language_text.h"
 #include "database/write_session.h"
@@ -25,11 +26,15 @@ QString progressText(long number, bool lineBreak) {
   return text;
 }
 
-void showStatus(QObject* display, const QString& caption, const long* value) {
-  if (!display) return;
+bool showStatus(QObject* display, const QString& caption, const long* value) {
+  if (!display) return true;
+  const QPointer<QObject> shown(display);
   if (value) setMember(display, "value", QVariant::fromValue(*value));
+  if (!shown) return false;
   setMember(display, "Caption", caption);
+  if (!shown) return false;
   if (display->metaObject()->indexOfMethod("Refresh()") >= 0) QMetaObject::invokeMethod(display, "Refresh");
+  return !shown.isNull();
 }
 
 void warnCannotStore() {

@@ -20,8 +20,10 @@ QString progressText(long number, bool lineBreak);
 
 // Sets `Caption` (and `value` when the object has one and a value is given)
 // and calls `Refresh`, each by member name; a null object or a missing member
-// leaves that step undone.
-void showStatus(QObject* display, const QString& caption, const long* value = nullptr);
+// leaves that step undone. The display's owner may answer the caption's
+// change (a grid's StatusChanged) by destroying it: false when the display is
+// gone afterwards, and nothing of it is touched then.
+bool showStatus(QObject* display, const QString& caption, const long* value = nullptr);
 
 // A beep and language text 627 in a message box with the exclamation icon.
 void warnCannotStore();

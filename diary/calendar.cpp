@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <cmath>
 
@@ -469,8 +470,10 @@ void Calendar::SetDate(int& day, int month, int year) {
   const std::optional<QDate> requested = dateFromNumbers(year, month, day);
   if (!requested) throw AutomationError(AutomationError::kInvalidProcedureCall);
   bool cancel = false;
+  // The host may destroy the calendar in its answer: the change ends there.
+  const QPointer<Calendar> alive(this);
   emit WillChangeDate(automation::toOleDate(*requested), cancel);
-  if (cancel) return;
+  if (cancel || !alive) return;
   const QDate oldDate = selectedDate();
   if (!canPropertyChange(QStringLiteral("Value")))
     resLoader_->RaiseUserError(common::ResLoader::kObjectErrorBase + common::ResLoader::kValueRefused,
@@ -555,10 +558,12 @@ void Calendar::KeyDown(short KeyCode, short Shift) {
 
 void Calendar::stepMonth(int months) {
   const QDate selected = selectedDate();
+  const QPointer<Calendar> alive(this);
   if (selected.isValid()) {
     const QDate target = selected.addMonths(months);
     setDateQuietly(target.day(), target.month(), target.year());
   }
+  if (!alive) return;
   placeFocusOnSheet();
   emit Click();
 }
@@ -574,8 +579,9 @@ void Calendar::monthChosen(int index) {
     cbxMonth_->setCurrentIndex(Month_ - 1);
     suppressEvents_ = false;
   }
+  const QPointer<Calendar> alive(this);
   setDateQuietly(Day_, cbxMonth_->currentIndex() + 1, Year_);
-  emit Click();
+  if (alive) emit Click();
 }
 
 void Calendar::yearEntered() {
@@ -587,10 +593,12 @@ void Calendar::GoToDate() {
   const std::optional<QString> title = common::loadres(581);
   if (!prompt || !title) return;
   const QString proposal = automation::LocaleConventions::current().shortDate(selectedDate());
+  const QPointer<Calendar> alive(this);
   const QString answer = ui::ui().inputBox(*prompt, *title, proposal);
+  if (!alive) return;
   if (const std::optional<QDate> date = typedDate(answer))
     setDateQuietly(date->day(), date->month(), date->year());
-  RefreshDisplay();
+  if (alive) RefreshDisplay();
 }
 
 // ---------------------------------------------------------------------------
@@ -601,6 +609,8 @@ void Calendar::mousePressEvent(QMouseEvent* event) {
   int area = calUnknownArea;
   double hit = 0.0;
   HitTest(point.x(), point.y(), area, hit);
+  // The host may destroy the calendar in its answer to an event raised here.
+  const QPointer<Calendar> alive(this);
   switch (area) {
     case calDateArea:
       if (!Locked_ && hit != automation::toOleDate(selectedDate())) {
@@ -615,12 +625,12 @@ void Calendar::mousePressEvent(QMouseEvent* event) {
     }
     case calnavigationarea:
       GoToDate();
-      emit MonthNameClick();
+      if (alive) emit MonthNameClick();
       break;
     default:
       break;
   }
-  placeFocusOnSheet();
+  if (alive) placeFocusOnSheet();
 }
 
 void Calendar::mouseMoveEvent(QMouseEvent* event) {

@@ -182,10 +182,12 @@ void ChronoProt::mnu_action_Click(int index) {
     return;
   }
   // The new entry goes into the file listed, on the day pointed at in the list.
+  // The protocol may be destroyed while the dialog is shown: it stops there.
+  const QPointer<ChronoProt> alive(this);
   const bool changed = common::EditEntry(this, kind, 0, 0, CurrentDate_, CurrentDate_, 0.0, 0.0, 1, 0, true,
                                          false, listedFrom_.path, listedFrom_.password);
   if (changed) emit DataModified();
-  grid_->setRow(remembered);
+  if (alive) grid_->setRow(remembered);
 }
 
 void ChronoProt::editCurrent(bool fromDoubleClick) {
@@ -199,11 +201,14 @@ void ChronoProt::editCurrent(bool fromDoubleClick) {
   const automation::OleDate day = readDate(row.sDate);
   const automation::OleDate time = readDate(row.sTime);
   // The row is edited in the file it was listed from.
+  const QPointer<ChronoProt> alive(this);
   const bool changed = common::EditEntry(this, row.iKind, 0, row.id, day, day, time, time, 0, 0, false,
                                          locked, listedFrom_.path, listedFrom_.password);
+  if (!alive) return;
   if (changed) {
     if (!fromDoubleClick) RefreshData();
     emit DataModified();
+    if (!alive) return;
   }
   if (fromDoubleClick) {
     scrollToTop(index);
@@ -218,6 +223,7 @@ void ChronoProt::deleteCurrent() {
   // nothing to delete.
   if (current == nullptr || !isEntryRow(*current)) return;
   const database::ProtocolRow row = *current;
+  const QPointer<ChronoProt> alive(this);
   ui::MessageAnswer answer = ui::MessageAnswer::Yes;
   if (ConfirmDelete_) {
     QString text = row.sDate + QStringLiteral("   ") + row.sTime + QStringLiteral("   ") + row.sEntry;
@@ -225,7 +231,8 @@ void ChronoProt::deleteCurrent() {
     ui::ui().beep();
     answer = ui::messageBox(common::loadres(690, {text}).value_or(QString()), ui::MessageButtons::YesNo);
   }
-  if (answer != ui::MessageAnswer::Yes) return;
+  // The protocol may be gone once the question is answered.
+  if (answer != ui::MessageAnswer::Yes || !alive) return;
   // The entry the question named: the one in the file the row was listed from.
   automation::errorState().clear();
   bool deleted = false;
@@ -251,9 +258,10 @@ void ChronoProt::scrollToTop(qint32 row) {
 }
 
 void ChronoProt::goToDate() {
+  const QPointer<ChronoProt> alive(this);
   const QString answer = ui::ui().inputBox(common::loadres(692).value_or(QString()),
                                            common::loadres(5794).value_or(QString()), QString());
-  if (answer.trimmed().isEmpty() || automation::cDbl(answer).ok()) return;
+  if (!alive || answer.trimmed().isEmpty() || automation::cDbl(answer).ok()) return;
   const auto asked = automation::cDate(answer);
   if (!asked.ok()) return;
   const double day = std::floor(asked.value());

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QTime>
 
 #include "common/device_descriptions.h"
@@ -361,6 +362,8 @@ void BGDataEntry::commentTaken() {
 }
 
 void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
+  // The grid may be destroyed while the dialog is shown: it stops there.
+  const QPointer<BGDataEntry> alive(this);
   if (addNew) {
     const Selection shown = shownSelection();
     common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
@@ -377,6 +380,7 @@ void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
                         saveFile().password);
     }
   }
+  if (!alive) return;
   // Whatever the dialog did, the rows are read again (in-grid changes not
   // saved are given up).
   RefreshData();
@@ -389,9 +393,10 @@ void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
 void BGDataEntry::newEntryFromMenu() {
   // A new entry is proposed in the period shown and stored in the file shown.
   const Selection shown = shownSelection();
+  const QPointer<BGDataEntry> alive(this);
   common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
                     0, 0, true, false, shown.file.path, shown.file.password);
-  RefreshData();
+  if (alive) RefreshData();
 }
 
 void BGDataEntry::editEntryFromMenu(std::int32_t row) {
@@ -400,8 +405,10 @@ void BGDataEntry::editEntryFromMenu(std::int32_t row) {
   const bool locked = rowLockedForDialog(row);
   common::library().bLockImported = lockImported_;
   const Selection shown = shownSelection();
+  const QPointer<BGDataEntry> alive(this);
   common::EditEntry(this, kLayout.entryKind, 0, key->first, shown.from, shown.until, shown.timeFrom,
                     shown.timeUntil, 0, 0, false, locked, shown.file.path, shown.file.password);
+  if (!alive) return;
   RefreshData();
   grid_->setRow(row);
 }

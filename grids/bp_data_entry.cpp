@@ -1,5 +1,6 @@
 #include "grids/bp_data_entry.h"
 
+#include <QPointer>
 #include <QTime>
 
 #include "common/device_descriptions.h"
@@ -305,6 +306,8 @@ void BPDataEntry::commentTaken() {
 }
 
 void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
+  // The grid may be destroyed while the dialog is shown: it stops there.
+  const QPointer<BPDataEntry> alive(this);
   if (addNew) {
     const Selection shown = shownSelection();
     common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
@@ -321,6 +324,7 @@ void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
                         saveFile().password);
     }
   }
+  if (!alive) return;
   // The dispatcher reloads the rows after a dialog that was not cancelled.
   grid_->setCol(column);
   emit DataModified();
@@ -333,8 +337,9 @@ void BPDataEntry::newEntryFromMenu() {
   const Selection shown = shownSelection();
   if (common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom,
                         shown.timeUntil, 0, 0, true, false, shown.file.path, shown.file.password)) {
+    const QPointer<BPDataEntry> alive(this);
     RefreshData();
-    emit DataModified();
+    if (alive) emit DataModified();
   }
 }
 
@@ -344,13 +349,16 @@ void BPDataEntry::editEntryFromMenu(std::int32_t row) {
   common::library().bLockImported = lockImported_;
   const bool locked = key->second >= 1;
   const Selection shown = shownSelection();
+  const QPointer<BPDataEntry> alive(this);
   const bool changed =
       common::EditEntry(this, kLayout.entryKind, 0, key->first, shown.from, shown.until, shown.timeFrom,
                         shown.timeUntil, 0, 0, false, locked, shown.file.path, shown.file.password);
+  if (!alive) return;
   RefreshData();
   if (changed) {
     RefreshData();
     emit DataModified();
+    if (!alive) return;
   }
   grid_->setRow(row);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -127,7 +128,11 @@ class DiaryGrid : public Base {
   template <typename Save>
   bool saveStoreWith(Save save) {
     const std::int16_t patient = automation::cInt(this->patid_).valueOr(0);
+    // The host may destroy the grid in its answer to the save's progress
+    // (StatusChanged): the save then stored nothing and the grid is left alone.
+    const QPointer<QObject> alive(this);
     const std::int32_t written = save(patient);
+    if (!alive) return false;
     if (written >= 0) store_.markStored();
     const bool stored = this->saveFinished(written);
     // A grid that could not read its whole selection still says so.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
 
@@ -365,7 +366,8 @@ void MeasurementGrid::beforeColumnEdit(int column, int key, bool* cancel) {
     *cancel = true;
     // The rows are read again after the dialog: what the grid holds unsaved
     // is stored first, so that nothing typed is lost.
-    if (!saveBeforeDialog()) return;
+    const QPointer<MeasurementGrid> alive(this);
+    if (!saveBeforeDialog() || !alive) return;
     actOnShown([&] { editInDialog(column, key, grid_->addNewMode(), row); });
     return;
   }
@@ -471,7 +473,8 @@ void MeasurementGrid::ShowContextMenu() {
 void MeasurementGrid::menuChoice(int index) {
   // Each command reads the rows again afterwards: what the grid holds unsaved
   // is stored first (which also gives new rows the keys of their entries).
-  if (index < 0 || index > 2 || !saveBeforeDialog()) return;
+  const QPointer<MeasurementGrid> alive(this);
+  if (index < 0 || index > 2 || !saveBeforeDialog() || !alive) return;
   const std::int32_t row = currentRow();
   const auto key = rowKey(row);
   // The commands act on the rows shown, and the rows are read again as shown.
@@ -486,7 +489,8 @@ void MeasurementGrid::menuChoice(int index) {
       default: {
         if (!key) return;
         const QString description = deleteDescription(row);
-        if (!confirmDelete(description)) return;
+        // A grid destroyed while the question is shown deletes nothing.
+        if (!confirmDelete(description) || !alive) return;
         deleteAndReload(key->first, true);
         return;
       }
@@ -505,11 +509,14 @@ void MeasurementGrid::deleteAndReload(std::int32_t id, bool modifiedBeforeReload
   automation::errorState().clear();
   const bool deleted = deleteEntry(id);
   const QString failure = deleted ? QString() : automation::errorState().failureText();
+  // The host may destroy the grid in its answer to DataModified.
+  const QPointer<MeasurementGrid> alive(this);
   if (deleted && modifiedBeforeReload) emit DataModified();
+  if (!alive) return;
   RefreshData();
   if (deleted && !modifiedBeforeReload) emit DataModified();
   // Told after the reload, whose end sets the status text.
-  if (!deleted) setStatus(failure);
+  if (alive && !deleted) setStatus(failure);
 }
 
 // --- saved form

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -325,8 +326,11 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   void actOnShown(Action&& action) {
     const bool before = actingOnShown_;
     actingOnShown_ = true;
+    // The action may end with this control destroyed (its window closed
+    // while a dialog, box or menu of the action was shown).
+    const QPointer<QObject> alive(this);
     action();
-    actingOnShown_ = before;
+    if (alive) actingOnShown_ = before;
   }
   // The template id the host names now (0 the diary; only the therapy grids
   // have one).

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 
 #include "common/edit_dispatcher.h"
 #include "common/event_codes.h"
@@ -255,6 +256,8 @@ void TherapyGridBase::keyDownInGrid(int* keyCode, int shift) {
 void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_t row) {
   const KindRules rules = rulesOf(layout_.entryKind);
   const int position = grid_->row();
+  // The grid may be destroyed while the dialog is shown: it stops there.
+  const QPointer<TherapyGridBase> alive(this);
   bool saved = false;
   if (addNew) {
     const Selection shown = shownSelection();
@@ -282,29 +285,33 @@ void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_
                             qint16(key), false, locked, saveFile().path, saveFile().password);
     }
   }
+  if (!alive) return;
   if (layout_.entryKind != kInsulin) grid_->setCol(column);
   if (rules.keepRowAfterDialog) grid_->setRow(position);
   // Only a dialog that stored something changed the data.
   if (saved && rules.modifiedAfterDialog) emit DataModified();
-  if (layout_.entryKind != kInsulin) grid_->setFocus();
+  if (alive && layout_.entryKind != kInsulin) grid_->setFocus();
 }
 
 void TherapyGridBase::newEntryFromMenu() {
   // A new entry is proposed in the period shown and stored in the file and
   // template (or the diary) shown.
   const Selection shown = shownSelection();
+  const QPointer<TherapyGridBase> alive(this);
   common::EditEntry(this, layout_.entryKind, shown.templateId, 0, shown.from, shown.until, shown.timeFrom,
                     shown.timeUntil, 0, 0, true, false, shown.file.path, shown.file.password);
-  RefreshData();
+  if (alive) RefreshData();
 }
 
 void TherapyGridBase::editEntryFromMenu(std::int32_t row) {
   const auto entry = rowKey(row);
   if (!entry) return;
   const Selection shown = shownSelection();
+  const QPointer<TherapyGridBase> alive(this);
   common::EditEntry(this, layout_.entryKind, shown.templateId, entry->first, shown.from, shown.until,
                     shown.timeFrom, shown.timeUntil, 0, 0, false, entry->second >= 1, shown.file.path,
                     shown.file.password);
+  if (!alive) return;
   RefreshData();
   grid_->setRow(row);
 }
@@ -316,7 +323,11 @@ bool TherapyGridBase::confirmDelete(const QString& description) {
 
 bool TherapyGridBase::settleUnsavedRows() {
   if (!unsavedChanges()) return true;
-  switch (askUnsavedRows(appTitle_)) {
+  // The grid may be destroyed while the question is shown: nothing goes on.
+  const QPointer<TherapyGridBase> alive(this);
+  const UnsavedRows answer = askUnsavedRows(appTitle_);
+  if (!alive) return false;
+  switch (answer) {
     case UnsavedRows::Save:
       return Action(1);
     case UnsavedRows::Discard:
@@ -374,7 +385,8 @@ void TherapyGridBase::runMenuChoice(int index) {
     case 2: {
       const auto entry = rowKey(row);
       if (!entry || entry->first == 0) return;
-      if (!confirmDelete(deleteDescription(row))) return;
+      const QPointer<TherapyGridBase> alive(this);
+      if (!confirmDelete(deleteDescription(row)) || !alive) return;
       if (!settleUnsavedRows()) return;
       deleteAndReload(entry->first, rulesOf(layout_.entryKind).modifiedBeforeReload);
       return;

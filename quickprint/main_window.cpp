@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -392,7 +393,13 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
   } else {
     report_->setSaveReport(false);
   }
-  if (!report_->CreateReport()) return QStringLiteral("Bericht nicht erstellt: ") + report_->status();
+  // The report may be destroyed during its run (its window closed in the
+  // events the run lets through): the run then stopped, and so does the print.
+  const QPointer<report::Report> report(report_);
+  const bool created = report_->CreateReport();
+  if (report.isNull())
+    return QStringLiteral("Bericht nicht erstellt: Bericht während der Erstellung geschlossen");
+  if (!created) return QStringLiteral("Bericht nicht erstellt: ") + report_->status();
   if (toPdf) {
     lblStat->setText(QStringLiteral("PDF-Datei wird erzeugt..."));
     QDir().mkpath(QFileInfo(pdfFile).absolutePath());

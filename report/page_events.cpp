@@ -36,11 +36,14 @@ void call(Printer* vsp, qint32 id, const QVariantList& args) {
 
 void Report::connectPageEvents() {
   connect(vsp_, &Printer::StartDocEvent, this, [this] { PageStarted = true; });  // 20
-  connect(vsp_, &Printer::Working, this, [this] { pumpEvents(this); });          // 22
-  connect(vsp_, &Printer::NewPageEvent, this, [this] { PageStarted = true; });   // 27
-  connect(vsp_, &Printer::BeforeFooter, this, &Report::onBottomRule);            // 28
-  connect(vsp_, &Printer::AfterHeader, this, &Report::onPageRule);               // 29
-  connect(vsp_, &Printer::AfterFooter, this, [this] {                            // 30
+  // 22, Working: the run's events between rows and pages. A report destroyed
+  // in them ends its run there (outside the signal, so that the surface's
+  // call under way is left at once).
+  vsp_->setWorkingHandler([this] { pumpEvents(this); });
+  connect(vsp_, &Printer::NewPageEvent, this, [this] { PageStarted = true; });  // 27
+  connect(vsp_, &Printer::BeforeFooter, this, &Report::onBottomRule);           // 28
+  connect(vsp_, &Printer::AfterHeader, this, &Report::onPageRule);              // 29
+  connect(vsp_, &Printer::AfterFooter, this, [this] {                           // 30
     automation::setById(vsp_, Printer::dispatchTable(), kMarginRight, QStringLiteral("20mm"));
     if (footerMarginLeft_) {
       automation::setById(vsp_, Printer::dispatchTable(), kMarginLeft, *footerMarginLeft_);

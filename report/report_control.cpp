@@ -273,11 +273,11 @@ Report::~Report() {
   if (running_) {
     // Destroyed while a run lets window messages run: the run stops at its
     // next step, and the printing surface it stands in outlives this control
-    // until the event loop deletes it.
+    // until the run has stopped, which deletes it.
     *running_ = false;
     vsp_->disconnect(this);
+    vsp_->setWorkingHandler({});
     vsp_->setParent(nullptr);
-    vsp_->deleteLater();
   }
   CleanUp();
 }

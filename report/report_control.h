@@ -276,9 +276,18 @@ class Report : public automation::Control {
 
   // True while CreateReport runs.
   bool running() const { return running_ != nullptr; }
-  // Lets pending window messages run during a run; false when the control was
-  // destroyed meanwhile (the caller then returns at once, touching nothing of
-  // the control).
+  // Thrown by a step of a run that finds its report destroyed after a call
+  // that let events run (the host closed or deleted it): it unwinds the pages
+  // under way to the run's start, which reports the run as stopped. Nothing
+  // of the report is touched on the way.
+  struct RunStopped {};
+  // The run of a report, taken before a call that lets events run (null
+  // outside a run).
+  static std::shared_ptr<bool> runOf(const Report* report) { return report ? report->running_ : nullptr; }
+  // After such a call: true while the report is there. A report destroyed
+  // meanwhile ends its run (RunStopped); outside a run the answer is false.
+  static bool stillThere(const QPointer<Report>& report, const std::shared_ptr<bool>& run);
+  // Lets pending window messages run during a run; the same answer.
   static bool pumpEvents(const QPointer<Report>& report);
 
   // The page header of every report page and the text placement helpers.

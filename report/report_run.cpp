@@ -168,12 +168,19 @@ short eventCount(qint64 value) {
 
 }  // namespace
 
+bool Report::stillThere(const QPointer<Report>& report, const std::shared_ptr<bool>& run) {
+  const bool gone = report.isNull() || (run && !*run);
+  if (gone && run) throw RunStopped{};
+  return !gone;
+}
+
 bool Report::pumpEvents(const QPointer<Report>& report) {
+  const std::shared_ptr<bool> run = runOf(report.data());
   {
     const database::HostTurn host;
     ui::ui().processPendingEvents();
   }
-  return !report.isNull() && (!report->running_ || *report->running_);
+  return stillThere(report, run);
 }
 
 bool Report::deferredToRunEnd(std::function<void()> write) {
@@ -191,6 +198,9 @@ bool Report::CreateReport() {
   auto alive = std::make_shared<bool>(true);
   running_ = alive;
   statusBeforeRefusal_.reset();
+  // A report destroyed during the run leaves its printing surface to the run,
+  // which deletes it once nothing of the run stands on it any more.
+  const QPointer<Printer> surface(vsp_);
   bool done = false;
   {
     // The language, the registry root and the registry values the pages
@@ -200,8 +210,16 @@ bool Report::CreateReport() {
     const common::HeldLibraryState heldState;
     runLibrary_ = &heldState;
     BusyPointer busy;
-    done = runReport(alive);
-    if (!*alive) return done;
+    try {
+      done = runReport(alive);
+    } catch (const RunStopped&) {
+      // The report went away: the run stopped at the step that found it gone.
+      done = false;
+    }
+    if (!*alive) {
+      delete surface.data();
+      return done;
+    }
     runLibrary_ = nullptr;
   }
   running_.reset();
@@ -283,8 +301,10 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     if (newly) return unreadableDataText(file, section, QString(), QString());
     return std::nullopt;
   };
-  // A status left by an earlier run is no longer true.
+  // A status left by an earlier run is no longer true. The host may answer
+  // StatusChanged by destroying the report.
   if (!status_.isEmpty()) setstatus(QString());
+  if (!*alive) return false;
   for (const char* table : {"glucose", "pressure", "insulin"}) {
     if (datefrom_ != 0) break;
     qint32 count = 0;

@@ -66,12 +66,15 @@ QString eventName(const Report& report, const common::EventCode& code) {
 
 // Lets the host's window repaint between rows; user input waits until the
 // run is over, so that nothing the user does can change the report under it.
-// False when the report went away meanwhile.
+// False when the report went away meanwhile; during a run that ends the run.
 bool letPendingEventsRun(const QPointer<Report>& report) {
-  // The host's code opens files with the passwords it names, not the run's.
-  const database::HostTurn host;
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  return !report.isNull();
+  const std::shared_ptr<bool> run = Report::runOf(report.data());
+  {
+    // The host's code opens files with the passwords it names, not the run's.
+    const database::HostTurn host;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  return Report::stillThere(report, run);
 }
 
 // The rows db_GetProtocol counts after the last entry (an empty heading and

@@ -435,8 +435,10 @@ class AnalyzingChart : public ChartControl {
   // are the host's turn: what the host opens then takes the passwords it
   // names, not those of a file a report run holds; and the record of the
   // printed frame that tx and ty map through is this chart's again afterwards,
-  // whatever the host drew or printed meanwhile.
-  static void letHostEventsRun();
+  // whatever the host drew or printed meanwhile. The host may destroy the
+  // chart in them (its window closed, a deleteLater carried out): false then,
+  // and the print ends at once, touching nothing of the chart.
+  [[nodiscard]] bool letHostEventsRun();
   // The hourly glucose statistics of the period with a value condition; with
   // `andLimit` the readings must also meet that limit condition.
   database::HourlyStats glucoseHours(const QString& criteria, const QString& andLimit,

@@ -3,6 +3,7 @@
 // context menu of display switches.
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -197,9 +198,12 @@ void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
   // Only a reading drawn under the pointer is edited and reported.
   const DrawnMark* mark = drawnMarks().at(x, y, graph().Point(x, y));
   if (mark == nullptr || !FindDrawnReading(mark->id)) return;
+  // The chart may be gone when the dialog closes: nothing of it is reported.
+  const QPointer<AnalyzingChart> alive(this);
   if (EditOnClick_)
     editChartEntry(this, hitPoint_.file, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time,
                    hitPoint_.time, hitPoint_.locked);
+  if (!alive) return;
   emit ClickDataPoint(0, 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value, hitPoint_.comment);
 }
 
@@ -209,9 +213,11 @@ void AnalyzingChart::toolTipMouseDown(int button) {
   // or edit; nor does a reading another control deleted since, which is read
   // anew so that the event tells the reading as it is now.
   if (!toolTipShowsPoint_ || !FindDrawnReading(hitPoint_.id)) return;
+  // The host may close the chart in its answer to the event.
+  const QPointer<AnalyzingChart> alive(this);
   emit ClickDataPoint(short(button), 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
                       hitPoint_.comment);
-  if (EditOnClick_)
+  if (alive && EditOnClick_)
     editChartEntry(this, currentEntryFile(hitPoint_, CurrentID_, drawnFile(DatabaseName_)), CurrentDataType_,
                    CurrentID_, 0, 0, 0, 0, hitPoint_.locked);
 }

@@ -1,5 +1,7 @@
 // The analysis chart's drawing pipeline: from the properties to the frame,
 // the scale, the renderer of the chosen analysis and the limit lines.
+#include <QPointer>
+
 #include "charts/analysis/analysis_chart.h"
 #include "charts/analysis/analysis_queries.h"
 #include "charts/framework/chart_line.h"
@@ -45,13 +47,15 @@ jet::Recordset* AnalyzingChart::drawingRows(const QString& sql) const {
   return rows;
 }
 
-void AnalyzingChart::letHostEventsRun() {
+bool AnalyzingChart::letHostEventsRun() {
+  const QPointer<AnalyzingChart> alive(this);
   const drawing::GridParams printing = drawing::CurrentGridParams();
   {
     const database::HostTurn host;
     ui::ui().processPendingEvents();
   }
   drawing::CurrentGridParams() = printing;
+  return !alive.isNull();
 }
 
 std::optional<qint16> AnalyzingChart::patient() const {

@@ -1,5 +1,7 @@
 // The analysis chart on a printed page: the box and scale of PrintGraph, and
 // PrintGlucose's start hour, paper branch and common end.
+#include <QPointer>
+
 #include "charts/analysis/analysis_chart.h"
 #include "common/units.h"
 #include "database/connection.h"
@@ -44,7 +46,10 @@ void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVarian
   SetGridParams();
   chartReady_ = false;
   if (graphtype_ < graphhourGlucoseTherapyPercent) setScaleTop(kPaperScaleForZero);
+  const QPointer<AnalyzingChart> alive(this);
   PrintGlucose(vsp, graphtype_, QString());
+  // A chart destroyed in the host's events of its print ended the print there.
+  if (!alive) return;
   CleanUp();
   if (nested) return;
   if (reads) sayReadResult();
@@ -67,6 +72,9 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
   const auto unit = automation::cInt(bgUnit_);
   const QString unitText = !unit || unit.value() == 0 ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
 
+  // The hourly analyses let the host's events run between their bars: the
+  // host may destroy the chart then, and the print ends where it is.
+  const QPointer<AnalyzingChart> alive(this);
   if (page) {
     switch (mode) {
       case graphHourGlucose:
@@ -105,6 +113,10 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
         break;
       default:
         break;
+    }
+    if (!alive) {
+      database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+      return;
     }
     page->setBrushStyle(1);
   }

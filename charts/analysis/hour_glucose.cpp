@@ -1,6 +1,7 @@
 // Analysis 0: every reading of the period at its time of day, with hourly
 // bars from the lowest to the highest reading and lines through the hourly
 // average, minimum and maximum; on the screen and on the printed page.
+#include <QPointer>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -122,7 +123,7 @@ std::vector<HourlyLine> hourlyLines(const AnalyzingChart& chart) {
 void walkHourlyLines(const std::vector<HourRow>& hours, std::vector<HourlyLine>& lines,
                      const std::function<double(const HourRow&)>& xOf, bool closeAcrossMidnight,
                      const std::function<void(size_t line, double, double, double, double)>& segment,
-                     const std::function<void()>& afterRow = {}) {
+                     const std::function<bool()>& afterRow = {}) {
   double nextX = 0;
   for (size_t i = 0; i < hours.size(); ++i) {
     const HourRow& current = hours[i];
@@ -149,7 +150,8 @@ void walkHourlyLines(const std::vector<HourRow>& hours, std::vector<HourlyLine>&
         line.wrapped = true;
       }
     }
-    if (afterRow) afterRow();
+    // False: the chart went away while the host's events ran.
+    if (afterRow && !afterRow()) return;
   }
 }
 
@@ -288,7 +290,9 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
   std::vector<Reading> readings;
   if (jet::Recordset* rows = drawingRows(readingsQuery(smode))) readings = readReadings(*rows, datefrom_);
   nDays_ = periodDayCount(datefrom_, DateUntil_);
-  const auto pump = [] { letHostEventsRun(); };
+  // False once the chart went away in the host's events: the print ends there.
+  const auto pump = [this] { return letHostEventsRun(); };
+  const QPointer<AnalyzingChart> alive(this);
 
   const bool anyLine = ShowGlucoseAVGLine_ || ShowGlucoseMinLine_ || ShowGlucoseMaxLine_;
   std::vector<HourRow> hours;
@@ -308,7 +312,7 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
       vsp.setBrushColor(quint32(drawing::ShadeColor(qint32(classColor(h.average)))));
       vsp.setPenColor(0);
       vsp.DrawRectangle(tx(x), ty(low), tx(x + kHourWidth), ty(high));
-      pump();
+      if (!pump()) return false;
     }
     vsp.setBrushStyle(1);
   }
@@ -355,7 +359,7 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
           }
         }
       }
-      pump();
+      if (!pump()) return false;
     }
   }
 
@@ -374,6 +378,8 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
           vsp.DrawLine(tx(x1), ty(v1), tx(x2), ty(v2));
         },
         pump);
+    // The host's events may have destroyed the chart during the lines.
+    if (!alive) return false;
   }
 
   database::objRecordset().reset();

@@ -282,7 +282,7 @@ void AnalyzingChart::PrintHourGlucoseHiLoAvg(printer::Printer& vsp, const QStrin
         vsp.DrawLine(tx(x + 0.5 * w), ty(average), tx(x + 1.5 * w), ty(next));
       }
     }
-    letHostEventsRun();
+    if (!letHostEventsRun()) return;
   }
 }
 
@@ -305,7 +305,7 @@ void AnalyzingChart::PrintHourGlucosePercent(printer::Printer& vsp, const QStrin
       vsp.setBrushColor(quint32(getBGColor(HourlyStats_.iHourAvg[h])));
       vsp.DrawRectangle(tx(x1), ty(0), tx(x1 + 0.5 * w), ty(p));
     }
-    letHostEventsRun();
+    if (!letHostEventsRun()) return;
   }
 }
 
@@ -339,7 +339,7 @@ void AnalyzingChart::PrintHourGlucoseTherapyPercent(printer::Printer& vsp, const
         vsp.DrawRectangle(tx(x1), ty(100 - high), tx(x1 + 0.5 * w), ty(100));
       }
     }
-    letHostEventsRun();
+    if (!letHostEventsRun()) return;
   }
 }
 
@@ -365,7 +365,7 @@ void AnalyzingChart::PrintHourGlucoseLimitPercent(printer::Printer& vsp, bool hy
       const double x = h * hw + 0.25 * hw;
       vsp.DrawRectangle(tx(x), ty(0), tx(x + 0.5 * hw), ty(p));
     }
-    letHostEventsRun();
+    if (!letHostEventsRun()) return;
   }
   if (hyper) vsp.setBrushStyle(1);
 }

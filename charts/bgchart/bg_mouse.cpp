@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QPointer>
 #include <cmath>
 
 #include "charts/bgchart/bg_context_menu.h"
@@ -346,16 +347,20 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
     if (mark->series == kSeriesGlucose) {
       if (grid.yfactor != 0 && lookupDrawn(*mark, kSeriesGlucose, when, y / grid.yfactor)) {
         set("CurrentBG", rounded(point_.value));
+        // The chart may be gone when the dialog closes or the host answered.
+        const QPointer<BgChartInteraction> alive(this);
         if (editOnClick &&
             edit(common::kEntryGlucose, point_.id, point_.date, point_.time, false, point_.locked))
           emit DataModified();
-        raiseClickDataPoint(0, kSeriesGlucose);
+        if (alive) raiseClickDataPoint(0, kSeriesGlucose);
         return;
       }
     } else if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
       const qint16 series = mark->series;
       const bool found = lookupDrawn(*mark, series, when, y);
+      const QPointer<BgChartInteraction> alive(this);
       raiseClickDataPoint(0, series);
+      if (!alive) return;
       if (editOnClick && !point_.locked && found) {
         if (edit(common::kEntryInsulin, point_.id, point_.date, point_.time, false, point_.locked))
           emit DataModified();
@@ -366,7 +371,9 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
         point_.series = kSeriesMeal;
         set("CurrentDataType", common::kEntryMeal);
         set("CurrentID", point_.id);
+        const QPointer<BgChartInteraction> alive(this);
         raiseMoveDataPoint(kSeriesMeal);
+        if (!alive) return;
         if (editOnClick && !point_.locked &&
             edit(common::kEntryMeal, point_.id, point_.date, point_.time, false, point_.locked))
           emit DataModified();
@@ -416,7 +423,9 @@ void BgChartInteraction::toolTipMouseDown(int button, int, double, double) {
     if (button == 2) openMenu();
     return;
   }
+  const QPointer<BgChartInteraction> alive(this);
   raiseClickDataPoint(qint16(button), point_.series);
+  if (!alive) return;
   if (button == 2) {
     openMenu();
     return;
@@ -463,9 +472,10 @@ void BgChartInteraction::iconMouseDown(bool sport, int, int button) {
     return;
   }
   if (!flag("EditOnClick") || !currentEntryStillThere(chart_, currentFile(), point_)) return;
+  const QPointer<BgChartInteraction> alive(this);
   editChartEntry(chart_, currentFile(), qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0,
                  point_.locked);
-  if (!sport && hooks_.redraw) hooks_.redraw();
+  if (alive && !sport && hooks_.redraw) hooks_.redraw();
 }
 
 // ---- icons drawn and printed ---------------------------------------------------
@@ -575,6 +585,7 @@ void BgChartInteraction::mnuClick(int index) {
 }
 
 void BgChartInteraction::deleteCurrentEntry() {
+  const QPointer<BgChartInteraction> alive(this);
   QString failure;
   const qint32 id = number("CurrentID");
   const DeleteOutcome outcome =
@@ -583,8 +594,11 @@ void BgChartInteraction::deleteCurrentEntry() {
                                       qint16(number("CurrentDataType")), drawnFrame().unit),
                        failure);
   if (outcome == DeleteOutcome::Declined) return;
-  // Only a delete that took place changes the host's data.
+  // Only a delete that took place changes the host's data. The chart may be
+  // gone after the question or the host's answer to the event.
+  if (!alive) return;
   if (outcome == DeleteOutcome::Deleted) emit DataModified();
+  if (!alive) return;
   // The deleted entry must not stay under the pointer.
   if (hooks_.redraw) hooks_.redraw();
   // Told after the redraw, whose end clears the status text.
@@ -610,8 +624,9 @@ void BgChartInteraction::zoomBack() {
 
 void BgChartInteraction::mnuActionClick(int index) {
   if (edit(qint16(index), 0, date("CurrentDate"), 0, true, false)) {
+    const QPointer<BgChartInteraction> alive(this);
     if (hooks_.redraw) hooks_.redraw();
-    emit DataModified();
+    if (alive) emit DataModified();
   }
 }
 

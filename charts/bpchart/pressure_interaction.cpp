@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QLocale>
+#include <QPointer>
 
 #include "charts/bgchart/bg_tooltips.h"
 #include "charts/bpchart/pressure_chart.h"
@@ -123,8 +124,11 @@ void PressureChart::toolTipMouseDown(int button) {
     if (button == kRightButton) openMenu();
     return;
   }
+  // The host may close the chart in its answer to the event.
+  const QPointer<PressureChart> alive(this);
   emit ClickDataPoint(short(button), point_.series, point_.id, point_.date, point_.time, point_.value,
                       point_.comment);
+  if (!alive) return;
   if (button == kRightButton) {
     openMenu();
     return;
@@ -173,12 +177,15 @@ void PressureChart::mnuClick(int index) {
   // deleted by nothing.
   if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), point_);
   switch (index) {
-    case 1:
+    case 1: {
+      // The chart may be gone when the dialog closes or the host answered.
+      const QPointer<PressureChart> alive(this);
       if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,
                          false))
         emit DataModified();
-      draw(0);
+      if (alive) draw(0);
       break;
+    }
     case 2:
       deleteCurrentEntry();
       break;
@@ -194,13 +201,17 @@ void PressureChart::mnuClick(int index) {
 }
 
 void PressureChart::deleteCurrentEntry() {
+  // The chart may be gone after the question or the host's answer.
+  const QPointer<PressureChart> alive(this);
   QString failure;
   const DeleteOutcome outcome = deleteChartEntry(
       currentFile(), CurrentDataType_, CurrentID_, automation::cBool(ConfirmDelete_).valueOr(false),
       deleteQuestion(QStringLiteral("Soll der Wert wirklich gelöscht werden ?"), point_, CurrentID_,
                      CurrentDataType_, common::kMgDl, pointIsPulse_),
       failure);
+  if (!alive) return;
   if (outcome == DeleteOutcome::Deleted) emit DataModified();
+  if (!alive) return;
   draw(0);
   // Told after the redraw, whose end clears the status text.
   if (!failure.isEmpty()) setStatusText(failure);

@@ -3,6 +3,7 @@
 // dialog, and the zoom to a dragged range of days.
 #include <QDate>
 #include <QLocale>
+#include <QPointer>
 #include <QTime>
 #include <cmath>
 
@@ -196,22 +197,25 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
     if (isInsulinSeries(mark->series)) {
       const qint16 kind = mark->series;
       const bool found = findDrawnEntry(*mark, kind, when, y);
+      const QPointer<PressureChart> alive(this);
       emit ClickDataPoint(0, kind, point_.id, point_.date, point_.time, point_.value, point_.comment);
-      if (found && finishEdit(kEntryInsulin)) return;
+      if (!alive || (found && finishEdit(kEntryInsulin))) return;
     } else if (mark->series == kSeriesMeal) {
       if (findDrawnEntry(*mark, kSeriesMeal, when, y / kUnitHeight)) {
         CurrentDataType_ = kEntryMeal;
         CurrentID_ = point_.id;
+        const QPointer<PressureChart> alive(this);
         raiseMoveDataPoint(kSeriesMeal);
-        if (finishEdit(kEntryMeal)) return;
+        if (!alive || finishEdit(kEntryMeal)) return;
       }
     } else if (isPressureSeries(mark->series)) {
       if (findDrawnEntry(*mark, mark->series, when, y)) {
         CurrentDataType_ = kEntryPressure;
         pointIsPulse_ = mark->series == kSeriesPulse;
         CurrentID_ = point_.id;
+        const QPointer<PressureChart> alive(this);
         raiseMoveDataPoint(kEntryPressure);
-        if (finishEdit(kEntryPressure)) return;
+        if (!alive || finishEdit(kEntryPressure)) return;
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 #include <cmath>
 
 #include "charts/framework/chart_overlays.h"
@@ -324,7 +325,10 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
     graphView()->setCursor(Qt::PointingHandCursor);
     const qint16 kind = mark->series;
     const bool found = lookupDrawn(*mark, kind, CurrentDate_, y);
+    // The host may close the graph in its answer to the event.
+    const QPointer<InsulinGraph> alive(this);
     raiseClick(0, kind);
+    if (!alive) return;
     if (EditOnClick_ && !CurrentPoint_.locked && found) {
       if (editChartEntry(this, CurrentPoint_.file, common::kEntryInsulin, CurrentPoint_.id,
                          CurrentPoint_.date, CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time,
@@ -338,7 +342,9 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
       iCurrentSeries_ = kSeriesMeal;
       CurrentDataType_ = common::kEntryMeal;
       CurrentID_ = CurrentPoint_.id;
+      const QPointer<InsulinGraph> alive(this);
       raiseMove(kSeriesMeal);
+      if (!alive) return;
       if (EditOnClick_ && !CurrentPoint_.locked &&
           editChartEntry(this, CurrentPoint_.file, common::kEntryMeal, CurrentPoint_.id, CurrentPoint_.date,
                          CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time, CurrentPoint_.locked))
@@ -388,7 +394,9 @@ void InsulinGraph::toolTipMouseDown(int button, int, double, double) {
     if (button == 2) openMenu();
     return;
   }
+  const QPointer<InsulinGraph> alive(this);
   raiseClick(short(button), iCurrentSeries_);
+  if (!alive) return;
   if (button == 2) {
     openMenu();
     return;
@@ -474,10 +482,12 @@ void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button)
     openMenu();
     return;
   }
+  // The graph may be gone when the dialog closes.
+  const QPointer<InsulinGraph> alive(this);
   if (currentEntryStillThere(this, currentFile(), CurrentPoint_))
     editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0,
                    CurrentPoint_.locked);
-  draw(0);
+  if (alive) draw(0);
 }
 
 // ---- context menu ------------------------------------------------------------------
@@ -609,15 +619,18 @@ void InsulinGraph::mnuClick(int index) {
 }
 
 void InsulinGraph::deleteCurrentEntry() {
+  // The graph may be gone after the question or the host's answer.
+  const QPointer<InsulinGraph> alive(this);
   QString failure;
   const DeleteOutcome outcome =
       deleteChartEntry(currentFile(), qint16(CurrentDataType_), CurrentID_, ConfirmDelete_,
                        deleteQuestion(common::loadres(687).value_or(QString()), CurrentPoint_, CurrentID_,
                                       qint16(CurrentDataType_), common::kMgDl),
                        failure);
-  if (outcome == DeleteOutcome::Declined) return;
+  if (outcome == DeleteOutcome::Declined || !alive) return;
   // Only a delete that took place changes the host's data.
   if (outcome == DeleteOutcome::Deleted) emit DataModified();
+  if (!alive) return;
   // The deleted entry must not stay on the picture under the pointer.
   draw(0);
   if (!failure.isEmpty()) setStatusText(failure);
@@ -640,8 +653,9 @@ void InsulinGraph::zoomBack() {
 
 void InsulinGraph::mnuActionClick(int index) {
   if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false)) {
+    const QPointer<InsulinGraph> alive(this);
     draw(0);
-    emit DataModified();
+    if (alive) emit DataModified();
   }
 }
 

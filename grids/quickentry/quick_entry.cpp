@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLocale>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTime>
 #include <algorithm>
@@ -313,9 +314,10 @@ void QuickEntry::RefreshData() {
   // Rows the user typed are not dropped unseen: a store that failed, or rows
   // never stored, are given up only when the user says so.
   if (hasUnstoredRows()) {
+    const QPointer<QuickEntry> alive(this);
     const ui::MessageAnswer answer = ui::messageBox(text(kTextDropUnstored), ui::MessageButtons::YesNo,
                                                     ui::MessageIcon::Question, appTitle_);
-    if (answer != ui::MessageAnswer::Yes) return;
+    if (answer != ui::MessageAnswer::Yes || !alive) return;
   }
   QString path = databasePath();
   // The password is bound only by a read that succeeded: lines begun while
@@ -337,11 +339,17 @@ void QuickEntry::RefreshData() {
 }
 
 void QuickEntry::Action(short mode) {
+  // The host may destroy the control in its answer to StatusChanged or while
+  // the warning of a refused store is shown: the store ends there.
+  const QPointer<QuickEntry> alive(this);
   setStatus(QString());
-  if (mode != 1) return;
+  if (mode != 1 || !alive) return;
   // An open edit is finished first, so that its value reaches the rows.
   grid_->updateRow();
-  if (!storeRows()) {
+  if (!alive) return;
+  const bool stored = storeRows();
+  if (!alive) return;
+  if (!stored) {
     setStatus(text(kTextNotStored));
     return;
   }

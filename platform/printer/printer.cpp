@@ -136,6 +136,11 @@ void Printer::emitEvent(void (Printer::*signal)()) {
   ++inEvent_;
   emit(this->*signal)();
   --inEvent_;
+  if (signal == &Printer::Working && workingHandler_) {
+    // A copy: the handler may replace itself, and it may throw.
+    const std::function<void()> handler = workingHandler_;
+    handler();
+  }
 }
 
 void Printer::beginPage() {

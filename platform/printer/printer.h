@@ -212,6 +212,12 @@ class Printer : public QObject {
   QWidget* abortWindow() const { return abortDialog_; }
   bool abortRequested() const { return abortRequested_; }
 
+  // Called right after each Working event, outside the signal, by the
+  // surface's owner: it lets the owner's pending events run and may end the
+  // work under way by throwing (the owner went away meanwhile), which leaves
+  // this call of the surface where it is.
+  void setWorkingHandler(std::function<void()> handler) { workingHandler_ = std::move(handler); }
+
   // The word the preview puts before a page's number ("Page 2").
   QString PageCaption() const { return pageCaption_; }
   void setPageCaption(const QString& caption) { pageCaption_ = caption; }
@@ -424,6 +430,7 @@ class Printer : public QObject {
   bool pageFresh_ = false;
   bool measuring_ = false;
   int inEvent_ = 0;
+  std::function<void()> workingHandler_;
   bool tableOpen_ = false;
   PageTable table_;
   // A table held as the heading of the next one, with the font and border
