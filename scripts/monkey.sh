@@ -4,17 +4,16 @@
 # mode and the events mode. Prints each failing seed with its shortest failing
 # step list, found by deleting chunks of steps and running the rest again.
 #   scripts/monkey.sh [seconds, default 600] [steps per seed, default 200] [first seed, default 1]
-# ZEVARO_MONKEY_BUILD names another build folder (default build/test-asan);
-# ZEVARO_MONKEY_NO_BUILD=1 skips the build.
+# ZEVARO_MONKEY_BUILD names another build folder (default build/asan, the
+# sanitizer build of scripts/build.sh); ZEVARO_MONKEY_NO_BUILD=1 skips the build.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 steps="${2:-200}"
 seed="${3:-1}"
-folder="${ZEVARO_MONKEY_BUILD:-build/test-asan}"
+folder="${ZEVARO_MONKEY_BUILD:-build/asan}"
 if [[ -z "${ZEVARO_MONKEY_NO_BUILD:-}" ]]; then
-  ZEVARO_TARGETS="zevaro4_monkey" scripts/build.sh asan "$folder" -DZEVARO_BUILD_BENCH=OFF -DZEVARO_BUILD_TOOLS=OFF ||
-    exit 2
+  ZEVARO_TARGETS="zevaro4_monkey" scripts/build.sh asan "$folder" || exit 2
 fi
 monkey="$folder/tests/monkey/zevaro4_monkey"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TZ=Europe/Berlin ZEVARO4_LANG_PATH="$PWD/lang"

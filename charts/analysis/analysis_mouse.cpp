@@ -325,6 +325,9 @@ void AnalyzingChart::mnuDetailsClick(int index) {
   QAction* item = mnuDetails_[size_t(index)];
   // The action has flipped its check mark already, as a menu item does.
   const bool checked = item->isChecked();
+  // The host may destroy the chart in its answer to the redraw's StatusChanged
+  // or to FullScreenOnOff.
+  const QPointer<AnalyzingChart> alive(this);
   const auto redraw = [&] { draw(0); };
   const auto flipClock = [&] {
     setShow24hMode(!Show24hMode_);
@@ -417,7 +420,7 @@ void AnalyzingChart::mnuDetailsClick(int index) {
     default:
       break;
   }
-  emit ParametersChanged();
+  if (alive) emit ParametersChanged();
 }
 
 }  // namespace zevaro::charts

@@ -413,7 +413,10 @@ void BgChartInteraction::graphMouseUp(int button, int, double x, double) {
   set("datefrom", zoomed.from);
   set("DateUntil", zoomed.until);
   menu_->showZoomBack(zoomBackCaption(present));
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<BgChartInteraction> alive(this);
   emit BoundingBoxChanged(zoomed.from, zoomed.until);
+  if (!alive) return;
   if (hooks_.redraw) hooks_.redraw();
 }
 
@@ -502,12 +505,12 @@ void BgChartInteraction::PrintMedicalData(printer::Printer& vsp) {
 }
 
 void BgChartInteraction::drawIcons(IconSet& icons, canvas::Canvas& target) {
-  if (hooks_.setProgress) hooks_.setProgress(1022);
+  if (hooks_.setProgress && !hooks_.setProgress(1022)) return;
   icons.draw(target, hooks_.gridParams(), iconPeriod(), qobject_cast<QWidget*>(chart_.data()));
 }
 
 void BgChartInteraction::printIcons(IconSet& icons, printer::Printer& vsp) {
-  if (hooks_.setProgress) hooks_.setProgress(1023);
+  if (hooks_.setProgress && !hooks_.setProgress(1023)) return;
   icons.print(vsp, hooks_.gridParams(), iconPeriod(), qobject_cast<QWidget*>(chart_.data()));
 }
 
@@ -601,6 +604,7 @@ void BgChartInteraction::deleteCurrentEntry() {
   if (!alive) return;
   // The deleted entry must not stay under the pointer.
   if (hooks_.redraw) hooks_.redraw();
+  if (!alive) return;
   // Told after the redraw, whose end clears the status text.
   if (!failure.isEmpty() && hooks_.setStatus) hooks_.setStatus(failure);
 }
@@ -617,7 +621,10 @@ void BgChartInteraction::zoomBack() {
       menu_->showZoomBack(zoomBackCaption(history_.newest()));
     }
   }
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<BgChartInteraction> alive(this);
   emit BoundingBoxChanged(date("datefrom"), date("DateUntil"));
+  if (!alive) return;
   // The picture shows the restored period before the pointer acts on it again.
   if (hooks_.redraw) hooks_.redraw();
 }
@@ -635,7 +642,10 @@ void BgChartInteraction::mnuDetailsClick(int index) {
     QAction* item = menu_->mnuDetails(index);
     // A checkable item has flipped its mark already when it reports the click.
     set(kDetailProperties[index], item->isChecked());
+    // The host may destroy the chart in its answer to the redraw's StatusChanged.
+    const QPointer<BgChartInteraction> alive(this);
     if (index != kDetailHypoLine && index != kDetailHyperLine && hooks_.redraw) hooks_.redraw();
+    if (!alive) return;
   }
   emit ParametersChanged();
 }

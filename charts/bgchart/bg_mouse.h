@@ -52,8 +52,9 @@ class BgChartInteraction : public QObject {
     // Sets the chart's status text.
     std::function<void(const QString&)> setStatus;
     // Sets the status text of a drawing step: language text 2003 with the
-    // language text of the number inserted.
-    std::function<void(int)> setProgress;
+    // language text of the number inserted; false when the host destroyed
+    // the chart in its answer to StatusChanged.
+    std::function<bool(int)> setProgress;
     // The marks and bars of entries on the chart picture from its last drawing.
     const DrawnMarks* marks = nullptr;
   };

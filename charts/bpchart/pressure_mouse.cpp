@@ -247,7 +247,10 @@ void PressureChart::graphMouseUp(int button, int, double x, double) {
   const ChartPeriod period = zoomedPeriod(frame.from, bouncing_->left(), x, drawnGrid().xextent);
   setdatefrom(period.from);
   setDateUntil(period.until);
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<PressureChart> alive(this);
   emit BoundingBoxChanged(datefrom_, DateUntil_);
+  if (!alive) return;
   draw(0);
 }
 

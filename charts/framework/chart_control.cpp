@@ -1,5 +1,6 @@
 #include "charts/framework/chart_control.h"
 
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScopeGuard>
 
@@ -94,17 +95,20 @@ void ChartControl::setPicture(const QImage& picture) {
   markPropertyChanged(QStringLiteral("Picture"));
 }
 
-void ChartControl::setStatusText(const QString& text) {
-  if (text == statusText_) return;
+bool ChartControl::setStatusText(const QString& text) {
+  if (text == statusText_) return true;
   statusText_ = text;
+  const QPointer<ChartControl> alive(this);
   emit StatusChanged(common::trimText(text));
+  return !alive.isNull();
 }
 
-void ChartControl::setProgressText(int what) {
-  if (progressQuiet_) return;
+bool ChartControl::setProgressText(int what) {
+  if (progressQuiet_) return true;
   const std::optional<QString> inserted = common::loadres(what);
-  if (!inserted) return;
-  if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
+  if (!inserted) return true;
+  if (const std::optional<QString> text = common::loadres(2003, {*inserted})) return setStatusText(*text);
+  return true;
 }
 
 void ChartControl::beginScreenPicture(const database::EntryFile& file, const DrawnFrame& frame) {
@@ -125,16 +129,16 @@ bool ChartControl::readsFailed() {
   return readFailed_;
 }
 
-void ChartControl::sayReadResult() {
+bool ChartControl::sayReadResult() {
   drawingFailed_ = readsFailed();
-  setStatusText(drawingFailed_ ? common::entriesNotRead() : QString());
+  return setStatusText(drawingFailed_ ? common::entriesNotRead() : QString());
 }
 
-void ChartControl::sayStatisticsResult() {
-  setStatusText(readsFailed() ? common::entriesNotRead() : QString());
+bool ChartControl::sayStatisticsResult() {
+  return setStatusText(readsFailed() ? common::entriesNotRead() : QString());
 }
 
-void ChartControl::readIntoDrawing(const QString& file, const std::function<void()>& reads) {
+bool ChartControl::readIntoDrawing(const QString& file, const std::function<void()>& reads) {
   beginReads(file);
   {
     progressQuiet_ = true;
@@ -143,7 +147,7 @@ void ChartControl::readIntoDrawing(const QString& file, const std::function<void
   }
   drawingFailed_ = readsFailed() || drawingFailed_;
   readFailed_ = drawingFailed_;
-  setStatusText(drawingFailed_ ? common::entriesNotRead() : QString());
+  return setStatusText(drawingFailed_ ? common::entriesNotRead() : QString());
 }
 
 void ChartControl::setBusy(bool busy) {

@@ -113,11 +113,13 @@ class ChartControl : public automation::Control {
 
  protected:
   // The status text of the drawing steps; a change raises StatusChanged with
-  // the trimmed text.
-  void setStatusText(const QString& text);
+  // the trimmed text. The host may destroy the chart in its answer: each of
+  // these calls that tells the host answers whether the chart is still there
+  // (false: the caller ends at once and touches nothing of it).
+  bool setStatusText(const QString& text);
   // language text 2003 with the language text `what` inserted, as every
   // series drawer reports its progress.
-  void setProgressText(int what);
+  bool setProgressText(int what);
   // The start of a drawing's reads of the patient file `file` and their end:
   // the status text becomes language text 9603 when one of the reads failed,
   // and is cleared when all of them were read. An empty period is never shown
@@ -127,16 +129,16 @@ class ChartControl : public automation::Control {
   // meanwhile (another control's, while a print lets messages run) is not
   // this chart's.
   void beginReads(const QString& file);
-  void sayReadResult();
+  bool sayReadResult();
   // The end of reads that stand beside the drawing (the statistics): said as
   // a drawing's reads are, while what is added to the drawing later still
   // finds the drawing's own outcome.
-  void sayStatisticsResult();
+  bool sayStatisticsResult();
   // Reads of the file `file` that add to the drawing shown or printed last (a
   // display switch, entries printed over a chart): they say no progress, and
   // the notice becomes the drawing's with them: a failure of theirs or of the
   // drawing is said, whatever was said between.
-  void readIntoDrawing(const QString& file, const std::function<void()>& reads);
+  bool readIntoDrawing(const QString& file, const std::function<void()>& reads);
   // Whether a read of the file failed since beginReads.
   bool readsFailed();
 

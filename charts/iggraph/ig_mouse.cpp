@@ -384,7 +384,10 @@ void InsulinGraph::graphMouseUp(int button, int, double x, double) {
   setDateUntil(zoomed.until);
   mnu_[3]->setVisible(true);
   mnu_[4]->setVisible(true);
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<InsulinGraph> alive(this);
   emit BoundingBoxChanged(zoomed.from, zoomed.until);
+  if (!alive) return;
   draw(0);
 }
 
@@ -633,6 +636,7 @@ void InsulinGraph::deleteCurrentEntry() {
   if (!alive) return;
   // The deleted entry must not stay on the picture under the pointer.
   draw(0);
+  if (!alive) return;
   if (!failure.isEmpty()) setStatusText(failure);
 }
 
@@ -647,7 +651,10 @@ void InsulinGraph::zoomBack() {
       mnu_[4]->setVisible(false);
     }
   }
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<InsulinGraph> alive(this);
   emit BoundingBoxChanged(datefrom_, DateUntil_);
+  if (!alive) return;
   draw(0);
 }
 
@@ -664,7 +671,10 @@ void InsulinGraph::mnuDetailsClick(int index) {
     // A checkable item has flipped its mark already when it reports the click.
     const bool checked = mnuDetails_[index]->isChecked();
     if (kDetailSwitches[index]) setProperty(kDetailSwitches[index], checked);
+    // The host may destroy the graph in its answer to the redraw's StatusChanged.
+    const QPointer<InsulinGraph> alive(this);
     if (index != 7) draw(0);
+    if (!alive) return;
   }
   emit ParametersChanged();
 }
@@ -701,7 +711,7 @@ void InsulinGraph::GetStats() {
     // A file that could not be read (missing, a wrong password, damaged) has
     // no figures, and says so.
     if (readsFailed()) sd = average = count = QVariant();
-    sayStatisticsResult();
+    if (!sayStatisticsResult()) return;
   }
   setsd(sd);
   setIGAVG(average);

@@ -373,8 +373,9 @@ class InsulinGraph : public ChartControl {
   void PrintInsulin(qint16 kind, printer::Printer& vsp);
   void PrintIntakes(printer::Printer& vsp);
   // The standard day: each hour's insulin and bread units per day, on the
-  // screen and on paper; each draws its own day grid.
-  void gatherHourStats();
+  // screen and on paper; each draws its own day grid. The gathering says
+  // its progress first: false when the host destroyed the graph meanwhile.
+  bool gatherHourStats();
   void DrawStdDayStats(canvas::Canvas& target);
   void PrintStdDayStats(printer::Printer& vsp);
   // The pump's basal profile (hourly averages as a step line) with the pump

@@ -41,8 +41,8 @@ int hourOf(automation::OleDate time) {
 
 }  // namespace
 
-void InsulinGraph::gatherHourStats() {
-  setProgressText(kInsulinText);
+bool InsulinGraph::gatherHourStats() {
+  if (!setProgressText(kInsulinText)) return false;
   HourStats_.fill(database::PeriodStats{});
   setBusy(true);
   const int first = hourOf(TimeFrom_);
@@ -66,10 +66,11 @@ void InsulinGraph::gatherHourStats() {
   while (m % 10 != 0) ++m;
   if (m < 1) m = 2;
   gridParams_.scalemax = qint16(std::min(m, 32767));
+  return true;
 }
 
 void InsulinGraph::DrawStdDayStats(canvas::Canvas& target) {
-  gatherHourStats();
+  if (!gatherHourStats()) return;
   drawing::GridMode mode = drawing::gridDay;
   drawing::draw_grid(gridParams_, target, mode, true);
   const double yf = gridParams_.yfactor;
@@ -115,7 +116,7 @@ void InsulinGraph::DrawStdDayStats(canvas::Canvas& target) {
 }
 
 void InsulinGraph::PrintStdDayStats(printer::Printer& vsp) {
-  gatherHourStats();
+  if (!gatherHourStats()) return;
   drawing::GridMode mode = drawing::gridDay;
   drawing::print_grid(gridParams_, vsp, mode, 0);
   // Values go to ty unscaled.
@@ -185,7 +186,7 @@ QString InsulinGraph::pumpProfileQuery(bool basal) const {
 }
 
 void InsulinGraph::DrawPumpProfile(canvas::Canvas& target) {
-  setProgressText(kInsulinText);
+  if (!setProgressText(kInsulinText)) return;
   HourStats_.fill(database::PeriodStats{});
   setBusy(true);
   for (const bool basal : {true, false}) {

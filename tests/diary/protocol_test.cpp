@@ -374,6 +374,135 @@ TEST_F(ProtocolTest, AnUnreadFileIsSaidNotListedAsEmpty) {
 
 // The host destroys the protocol in its answer to a StatusChanged of a read
 // (the first, before the file is read, or the last, after it): the read ends
+// there, and what asked for the read (the options menu, an edit confirmed
+// with OK, a delete) goes on with nothing of the protocol that is gone: no
+// ParameterChanged or DataModified of it, and the deleted entry is deleted
+// once.
+TEST_F(ProtocolTest, HostDestroyingTheProtocolInItsStatusEndsTheRead) {
+  enum class Asks { Refresh, Menu, Edit, Delete };
+  struct Case {
+    const char* name;
+    int destroyAtStatus;
+    Asks asks;
+  };
+  for (const Case& c : {Case{"first status of RefreshData", 1, Asks::Refresh},
+                        Case{"last status of RefreshData", 2, Asks::Refresh},
+                        Case{"first status of a menu's read", 1, Asks::Menu},
+                        Case{"last status of a menu's read", 2, Asks::Menu},
+                        Case{"first status of an edit's read", 1, Asks::Edit},
+                        Case{"last status of an edit's read", 2, Asks::Edit},
+                        Case{"first status of a delete's read", 1, Asks::Delete},
+                        Case{"last status of a delete's read", 2, Asks::Delete}}) {
+    SCOPED_TRACE(c.name);
+    PatientDb file;
+    file.sport("3/7/2004", "18:00", 30, "Laufen").sport("3/7/2004", "19:00", 20, "Rad");
+    zevaro::common::library().sDBPassword = file.password();
+    auto* doomed = qobject_cast<ChronoProt*>(
+        zevaro::automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.ChronoProt")));
+    ASSERT_TRUE(doomed);
+    doomed->initProperties();
+    doomed->setDatabaseName(file.path());
+    doomed->setdatefrom(PatientDb::date(QStringLiteral("3/5/2004")));
+    doomed->setDateUntil(PatientDb::date(QStringLiteral("3/7/2004")));
+    doomed->setTimeUntil(PatientDb::time(QStringLiteral("23:59")));
+    doomed->setConfirmDelete(false);
+    doomed->RefreshData();
+    ASSERT_EQ(doomed->rowCount(), 3);
+    doomed->grid()->setRow(1);  // "Laufen"
+    int seen = 0, told = 0;
+    QPointer<ChronoProt> alive(doomed);
+    QObject::connect(doomed, &ChronoProt::StatusChanged, [&] {
+      if (++seen == c.destroyAtStatus) delete doomed;
+    });
+    QObject::connect(doomed, &ChronoProt::ParameterChanged, [&] { ++told; });
+    QObject::connect(doomed, &ChronoProt::DataModified, [&] { ++told; });
+    switch (c.asks) {
+      case Asks::Refresh:
+        doomed->RefreshData();
+        break;
+      case Asks::Menu:
+        doomed->mnuDetails()[3]->trigger();  // "Insulin anzeigen"
+        break;
+      case Asks::Edit:
+        doomed->mnu_Click(3);
+        break;
+      case Asks::Delete:
+        doomed->mnu_Click(4);
+        break;
+    }
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(seen, c.destroyAtStatus);
+    EXPECT_EQ(told, 0);
+    if (alive) delete doomed;
+    EXPECT_EQ(countRows(file, QStringLiteral("SELECT count(*) FROM activities")),
+              c.asks == Asks::Delete ? 1 : 2);
+  }
+  zevaro::common::library().sDBPassword = db.password();
+  // The fixture's protocol still reads.
+  prot->RefreshData();
+  EXPECT_GT(prot->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace protocol_test
+
+namespace protocol_test {
+namespace {
+
+// A new entry from a day's separator takes that day, also in later centuries:
+// the day goes through the row's date text and back.
+TEST_F(ProtocolTest, NewEntryOnASeparatorKeepsTheCentury) {
+  for (const char* day : {"3/7/2030", "12/31/2099"}) {
+    db.glucose(day, "07:30", 120).glucose(day, "12:00", 140);
+    prot->setdatefrom(PatientDb::date(QString::fromLatin1(day)) - 1);
+    prot->setDateUntil(PatientDb::date(QString::fromLatin1(day)));
+    prot->RefreshData();
+    int separator = -1;
+    for (std::size_t i = 0; i < prot->rows().size(); ++i)
+      if (prot->rows()[i].iKind == -1 && !prot->rows()[i].sDate.isEmpty()) separator = static_cast<int>(i);
+    ASSERT_GE(separator, 0) << day;
+    EXPECT_TRUE(
+        prot->rows()[separator].sDate.contains(QDate::fromString(day, "M/d/yyyy").toString("dd.MM.yyyy")))
+        << prot->rows()[separator].sDate.toStdString();
+    makeCurrent(separator);
+    const qsizetype before = calls.size();
+    prot->mnu_action_Click(0);
+    ASSERT_EQ(calls.size(), before + 1) << day;
+    EXPECT_TRUE(calls.last().addNew);
+    EXPECT_EQ(zevaro::automation::cDate(calls.last().dateFrom).valueOr(0.0),
+              PatientDb::date(QString::fromLatin1(day)))
+        << day;
+  }
+}
+
+// A file that cannot be read is said in the status text, never shown as a
+// protocol without entries; the next listing that reads it clears the notice.
+TEST_F(ProtocolTest, AnUnreadFileIsSaidNotListedAsEmpty) {
+  const QString notRead = QStringLiteral("Die Einträge konnten nicht gelesen werden.");
+  prot->RefreshData();
+  ASSERT_GT(prot->rowCount(), 0);
+  ASSERT_FALSE(statuses.isEmpty());
+  EXPECT_EQ(statuses.last(), QString());
+
+  const auto cases = zevaro::testing::readFailureCases(
+      db, [this](const QString& path) { prot->setDatabaseName(path); }, QStringLiteral("glucose"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.fail();
+    prot->RefreshData();
+    EXPECT_EQ(prot->rowCount(), 0);
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.last(), notRead);
+    if (!c.mend) continue;
+    c.mend();
+    prot->RefreshData();
+    EXPECT_GT(prot->rowCount(), 0);
+    EXPECT_EQ(statuses.last(), QString());
+  }
+}
+
+// The host destroys the protocol in its answer to a StatusChanged of a read
+// (the first, before the file is read, or the last, after it): the read ends
 // there, and a read asked by the options menu tells no ParameterChanged of
 // the protocol that is gone.
 TEST_F(ProtocolTest, HostDestroyingTheProtocolInItsStatusEndsTheRead) {

@@ -718,9 +718,6 @@ void Monkey::execute(const QStringList& t, int depth) {
     const QMetaProperty property = info.meta->property(index);
     const QVariant v =
         value(poolFor(property.metaType().id(), name, info.reader), number(3), info.reader, slot);
-    if (name == "DBPW" || name == "LanguageDLL" || name == "REGROOT") {
-      // Library-wide settings a host writes through any control.
-    }
     setByName(control, QString::fromLatin1(name), v);
   } else if (op == QLatin1String("call")) {
     const QByteArray signature = t.value(2).toLatin1();
