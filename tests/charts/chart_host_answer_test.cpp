@@ -11,6 +11,9 @@
 #include "analysis_fixture.h"
 #include "bpchart_fixture.h"
 #include "chart_fixture.h"
+#include "charts/bgchart/bg_context_menu.h"
+#include "charts/bgchart/bg_mouse.h"
+#include "charts/bpchart/pressure_menu.h"
 #include "charts/framework/chart_control.h"
 #include "iggraph_fixture.h"
 
@@ -144,7 +147,10 @@ class ChartHostAnswer : public ::testing::Test {
 
   // Runs the work once undisturbed to count the events it raises, then once
   // for each of them with the host destroying the chart in its answer to it.
-  void destroyAtEach(const Kind& kind, const char* what, const char* signal, const Work& work) {
+  // `silent`: the work may raise none (a print says no step of its own when
+  // the status text stays as the screen drawing left it).
+  void destroyAtEach(const Kind& kind, const char* what, const char* signal, const Work& work,
+                     bool silent = false) {
     SCOPED_TRACE(std::string(kind.progId) + ", " + what);
     int raised = 0;
     {
@@ -156,7 +162,7 @@ class ChartHostAnswer : public ::testing::Test {
       work(chart);
       delete chart;
     }
-    ASSERT_GT(raised, 0);
+    if (!silent) ASSERT_GT(raised, 0);
     for (int moment = 1; moment <= raised; ++moment) {
       SCOPED_TRACE(moment);
       ChartControl* chart = shownChart(kind);
@@ -184,7 +190,8 @@ TEST_F(ChartHostAnswer, DestroyedInItsAnswerToAStatusTheDrawingEndsThere) {
     destroyAtEach(kind, "on the screen", SIGNAL(StatusChanged(QString)), [](ChartControl* c) { c->draw(0); });
     destroyAtEach(kind, "off the screen", SIGNAL(StatusChanged(QString)),
                   [](ChartControl* c) { c->draw(1); });
-    destroyAtEach(kind, "on paper", SIGNAL(StatusChanged(QString)), kind.print);
+    destroyAtEach(kind, "on paper", SIGNAL(StatusChanged(QString)), kind.print,
+                  QLatin1String(kind.progId).endsWith(QLatin1String("AnalyzingChart")));
     // A display switch of the menu redraws, then tells ParametersChanged.
     destroyAtEach(kind, "a display switch", SIGNAL(StatusChanged(QString)),
                   picking([&kind](ChartControl* c) { return kind.menu(c, false); }));
