@@ -619,20 +619,25 @@ QString Monkey::randomStep(bool nested) {
   const SlotInfo& info = slots_[slot];
   const int x = g.bounded(-20, 1021), y = g.bounded(-20, 1021);
   const int pick = g.bounded(100);
-  if (pick < 28 && !info.properties.isEmpty()) {
+  if (pick < 22 && !info.properties.isEmpty()) {
     const QByteArray name = info.properties[g.bounded(int(info.properties.size()))];
     const QMetaProperty property = info.meta->property(info.meta->indexOfProperty(name));
     const int size = poolSize(poolFor(property.metaType().id(), name, info.reader));
     return QStringLiteral("set %1 %2 %3").arg(slot).arg(QString::fromLatin1(name)).arg(g.bounded(size));
   }
-  if (pick < 44 && !info.methods.isEmpty()) {
+  if (pick < 36 && !info.methods.isEmpty()) {
     const QByteArray signature = info.methods[g.bounded(int(info.methods.size()))];
     const QMetaMethod method = info.meta->method(info.meta->indexOfMethod(signature));
     QStringList arguments;
     for (int p = 0; p < method.parameterCount(); ++p) {
       const Pool pool = poolFor(method.parameterType(p), method.parameterNames().value(p), info.reader);
-      // Mostly the plain values the fixture's week asks for, else any.
-      arguments << QString::number(g.bounded(3) == 0 ? g.bounded(poolSize(pool)) : g.bounded(4) + 20);
+      // Mostly the plain values a host passes (a small mode or index, a day
+      // of the fixture's week), else any.
+      const int type = method.parameterType(p);
+      const bool small = type == QMetaType::Short || type == QMetaType::Int || type == QMetaType::Bool ||
+                         type == QMetaType::UShort || type == QMetaType::Long;
+      const int plain = pool != Pool::Number ? g.bounded(4) + 20 : small ? g.bounded(5) : g.bounded(4) + 20;
+      arguments << QString::number(g.bounded(3) == 0 ? g.bounded(poolSize(pool)) : plain);
     }
     return QStringLiteral("call %1 %2 %3")
         .arg(slot)
@@ -640,13 +645,15 @@ QString Monkey::randomStep(bool nested) {
              arguments.isEmpty() ? QStringLiteral("-") : arguments.join(u','));
   }
   if (pick < 62) {
-    const char* kinds[] = {"move", "press", "release", "double"};
+    // Single events, and the sequences a user makes of them: a click, a
+    // double click, a drag across the control (a zoom, a marquee).
+    const char* kinds[] = {"move", "press", "release", "double", "click", "click", "dclick", "drag"};
     return QStringLiteral("mouse %1 %2 %3 %4 %5")
         .arg(slot)
-        .arg(kinds[g.bounded(4)])
+        .arg(kinds[g.bounded(8)])
         .arg(x)
         .arg(y)
-        .arg(g.bounded(4) == 0 ? 2 : 1);
+        .arg(g.bounded(3) == 0 ? 2 : 1);
   }
   if (pick < 69) return QStringLiteral("key %1 %2").arg(slot).arg(g.bounded(20));
   if (pick < 73)
@@ -733,20 +740,32 @@ void Monkey::execute(const QStringList& t, int depth) {
   } else if (op == QLatin1String("refresh")) {
     callByName(control, QStringLiteral("RefreshData"));
   } else if (op == QLatin1String("mouse")) {
-    QPointF at = point(control, number(3), number(4));
-    QWidget* target = targetAt(control, at);
     const Qt::MouseButton button = number(5) == 2 ? Qt::RightButton : Qt::LeftButton;
     const QString kind = t.value(2);
-    QEvent::Type type = QEvent::MouseMove;
-    if (kind == QLatin1String("press")) type = QEvent::MouseButtonPress;
-    if (kind == QLatin1String("release")) type = QEvent::MouseButtonRelease;
-    if (kind == QLatin1String("double")) type = QEvent::MouseButtonDblClick;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-                                      ? Qt::MouseButtons(Qt::NoButton)
-                                      : Qt::MouseButtons(button);
-    QMouseEvent event(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
+    QList<QEvent::Type> types{QEvent::MouseMove};
+    if (kind == QLatin1String("press")) types = {QEvent::MouseButtonPress};
+    if (kind == QLatin1String("release")) types = {QEvent::MouseButtonRelease};
+    if (kind == QLatin1String("double")) types = {QEvent::MouseButtonDblClick};
+    if (kind == QLatin1String("click")) types = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    if (kind == QLatin1String("dclick"))
+      types = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+               QEvent::MouseButtonRelease};
+    if (kind == QLatin1String("drag"))
+      types = {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseMove, QEvent::MouseButtonRelease};
+    // A drag ends elsewhere on the control.
+    const int endX = (number(3) * 7 + 300) % 1000;
+    QPointer<QWidget> alive(control);
+    for (qsizetype i = 0; i < types.size() && alive; ++i) {
+      const QEvent::Type type = types[i];
+      const bool moved = kind == QLatin1String("drag") && i > 0;
+      QPointF at = point(control, moved ? (i == 1 ? (number(3) + endX) / 2 : endX) : number(3), number(4));
+      QPointer<QWidget> target = targetAt(control, at);
+      const bool pressing = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                            (type == QEvent::MouseMove && moved);
+      QMouseEvent event(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                        pressing ? Qt::MouseButtons(button) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
+      QApplication::sendEvent(target, &event);
+    }
   } else if (op == QLatin1String("wheel")) {
     QPointF at = point(control, number(2), number(3));
     QWidget* target = targetAt(control, at);
