@@ -146,8 +146,11 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
     } catch (const automation::AutomationError&) {
     }
     setCurrentDataType(0);
+    // The host may destroy the chart in its answer.
+    const QPointer<AnalyzingChart> alive(this);
     emit MouseMoveDataPoint(0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
                             hitPoint_.comment);
+    if (!alive) return;
     if (ShowDataToolTip_ && CurrentBG_ > 0) showDataToolTip(x, y, frame.unit);
   } else if (frame.chartType == graphhourglucosepercent && isClassColor(pixel)) {
     graphView()->setCursor(Qt::CrossCursor);

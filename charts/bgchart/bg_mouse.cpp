@@ -191,8 +191,10 @@ bool BgChartInteraction::edit(qint16 kind, qint32 id, OleDate day, OleDate time,
   return common::EditEntry(chart_, kind, 0, id, day, day, time, time, 0, 0, addNew, locked);
 }
 
-void BgChartInteraction::raiseMoveDataPoint(qint16 type) {
+bool BgChartInteraction::raiseMoveDataPoint(qint16 type) {
+  const QPointer<BgChartInteraction> alive(this);
   emit MouseMoveDataPoint(type, point_.id, point_.date, point_.time, point_.value, point_.comment);
+  return !alive.isNull();
 }
 
 void BgChartInteraction::raiseClickDataPoint(qint16 button, qint16 type) {
@@ -238,7 +240,10 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   const OleDate datefrom = frame.from;
   const OleDate when = chartMoment(datefrom, roundHalfEven(x));
   set("CurrentDate", when);
+  // The host may destroy the chart in its answer.
+  const QPointer<BgChartInteraction> alive(this);
   emit MouseMove(short(button), short(shift), float(x), float(y));
+  if (!alive) return;
   point_.series = kSeriesNone;
   point_.id = 0;
   point_.value = 0;
@@ -301,7 +306,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       set("CurrentBG", glucose);
     }
     point_.series = kSeriesGlucose;
-    raiseMoveDataPoint(kSeriesGlucose);
+    if (!raiseMoveDataPoint(kSeriesGlucose)) return;
     if (found && glucose > 0)
       showToolTipAt(x + 5, y + 5, glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, frame.unit));
   } else if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
@@ -313,7 +318,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       set("CurrentID", point_.id);
     }
     point_.series = series;
-    raiseMoveDataPoint(series);
+    if (!raiseMoveDataPoint(series)) return;
     if (point_.value > 0 && found) showToolTipAt(x + 5, y + 5, insulinToolTip(point_, nDays));
   } else if (mark->series == kSeriesMeal) {
     const bool found = lookupDrawn(*mark, kSeriesMeal, when, y / kChartUnitsPerBreadUnit);
@@ -322,7 +327,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       set("CurrentID", point_.id);
     }
     point_.series = kSeriesMeal;
-    raiseMoveDataPoint(kSeriesMeal);
+    if (!raiseMoveDataPoint(kSeriesMeal)) return;
     if (found) showToolTipAt(x + 5, y + 5, mealToolTip(point_, nDays));
   }
 
@@ -372,7 +377,7 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
         set("CurrentDataType", common::kEntryMeal);
         set("CurrentID", point_.id);
         const QPointer<BgChartInteraction> alive(this);
-        raiseMoveDataPoint(kSeriesMeal);
+        if (!raiseMoveDataPoint(kSeriesMeal)) return;
         if (!alive) return;
         if (editOnClick && !point_.locked &&
             edit(common::kEntryMeal, point_.id, point_.date, point_.time, false, point_.locked))
@@ -453,7 +458,7 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
     set("CurrentID", point_.id);
   }
   point_.series = icons.entryKind();
-  raiseMoveDataPoint(icons.entryKind());
+  if (!raiseMoveDataPoint(icons.entryKind())) return;
 
   toolTip_->hide();
   if (!found || !flag("ShowDataToolTip")) return;

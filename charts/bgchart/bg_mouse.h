@@ -143,7 +143,9 @@ class BgChartInteraction : public QObject {
   const DrawnMark* markAt(double x, double y, qint64 pixel) const;
   bool edit(qint16 kind, qint32 id, automation::OleDate day, automation::OleDate time, bool addNew,
             bool locked);
-  void raiseMoveDataPoint(qint16 type);
+  // Tells the host the entry under the pointer: false when the host destroyed
+  // the chart in its answer.
+  bool raiseMoveDataPoint(qint16 type);
   void raiseClickDataPoint(qint16 button, qint16 type);
   void setCustomPointer(bool custom);
   void showToolTipAt(double left, double top, const QString& text);

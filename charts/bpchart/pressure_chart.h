@@ -435,7 +435,9 @@ class PressureChart : public ChartControl {
   HitTestScope hitTestScope() const;
   // The file the commands on the current entry act on.
   database::EntryFile currentFile() const;
-  void raiseMoveDataPoint(qint16 type);
+  // Tells the host the entry under the pointer: false when the host destroyed
+  // the chart in its answer.
+  bool raiseMoveDataPoint(qint16 type);
   void showToolTip(double x, double y, const QString& text);
   QString dateText() const;
   bool edit(qint16 kind);

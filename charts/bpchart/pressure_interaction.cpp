@@ -86,7 +86,7 @@ void PressureChart::iconMouseMove(bool sport, int index) {
     CurrentID_ = point_.id;
   }
   point_.series = icons.entryKind();
-  raiseMoveDataPoint(icons.entryKind());
+  if (!raiseMoveDataPoint(icons.entryKind())) return;
 
   toolTip_->hide();
   if (!found || !ShowDataToolTip_) return;

@@ -52,8 +52,10 @@ bool isPressureSeries(qint16 series) {
 
 }  // namespace
 
-void PressureChart::raiseMoveDataPoint(qint16 type) {
+bool PressureChart::raiseMoveDataPoint(qint16 type) {
+  const QPointer<PressureChart> alive(this);
   emit MouseMoveDataPoint(type, point_.id, point_.date, point_.time, point_.value, point_.comment);
+  return !alive.isNull();
 }
 
 QString PressureChart::dateText() const {
@@ -86,7 +88,10 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   if (frame.chartType > bpChartLineWrapper) return;
   toolTip_->hide();
   CurrentDate_ = chartMoment(frame.from, automation::roundHalfEven(x));
+  // The host may destroy the chart in its answer.
+  const QPointer<PressureChart> alive(this);
   emit MouseMove(short(button), short(shift), float(x), float(y));
+  if (!alive) return;
   point_.series = kSeriesNone;
   point_.id = 0;
   point_.value = 0;
@@ -135,7 +140,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       CurrentID_ = point_.id;
     }
     point_.series = kind;
-    raiseMoveDataPoint(kind);
+    if (!raiseMoveDataPoint(kind)) return;
     if (found && point_.value > 0)
       showToolTip(x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
@@ -146,7 +151,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       CurrentDataType_ = kEntryMeal;
       CurrentID_ = point_.id;
       point_.series = kSeriesMeal;
-      raiseMoveDataPoint(kSeriesMeal);
+      if (!raiseMoveDataPoint(kSeriesMeal)) return;
       showToolTip(x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral(" ") +
                       automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
@@ -163,7 +168,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       pointIsPulse_ = kind == kSeriesPulse;
       CurrentID_ = point_.id;
       point_.series = kEntryPressure;
-      raiseMoveDataPoint(kEntryPressure);
+      if (!raiseMoveDataPoint(kEntryPressure)) return;
       const QString unit = kind == kSeriesPulse ? QStringLiteral(" P /min") : QStringLiteral(" mmHg");
       showToolTip(x, y,
                   dateText() + QStringLiteral("  ") +
@@ -205,7 +210,7 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
         CurrentDataType_ = kEntryMeal;
         CurrentID_ = point_.id;
         const QPointer<PressureChart> alive(this);
-        raiseMoveDataPoint(kSeriesMeal);
+        if (!raiseMoveDataPoint(kSeriesMeal)) return;
         if (!alive || finishEdit(kEntryMeal)) return;
       }
     } else if (isPressureSeries(mark->series)) {
@@ -214,7 +219,7 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
         pointIsPulse_ = mark->series == kSeriesPulse;
         CurrentID_ = point_.id;
         const QPointer<PressureChart> alive(this);
-        raiseMoveDataPoint(kEntryPressure);
+        if (!raiseMoveDataPoint(kEntryPressure)) return;
         if (!alive || finishEdit(kEntryPressure)) return;
       }
     }

@@ -193,9 +193,11 @@ void InsulinGraph::raiseClick(short button, short type) {
                       CurrentPoint_.value, CurrentPoint_.comment);
 }
 
-void InsulinGraph::raiseMove(short type) {
+bool InsulinGraph::raiseMove(short type) {
+  const QPointer<InsulinGraph> alive(this);
   emit MouseMoveDataPoint(type, CurrentPoint_.id, CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.value,
                           CurrentPoint_.comment);
+  return !alive.isNull();
 }
 
 // The tool tip's first line: the weekday and date of a bar with the daily
@@ -217,7 +219,10 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   const DrawnFrame frame = pictureFrame();
   const double column = std::floor(x / kMinutesPerDay);
   CurrentDate_ = std::floor(frame.from) + column;
+  // The host may destroy the chart in its answer.
+  const QPointer<InsulinGraph> alive(this);
   emit MouseMove(short(button), short(shift), float(x), float(y));
+  if (!alive) return;
   iCurrentSeries_ = -1;
   CurrentPoint_.id = 0;
   CurrentPoint_.value = 0;
@@ -343,7 +348,7 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
       CurrentDataType_ = common::kEntryMeal;
       CurrentID_ = CurrentPoint_.id;
       const QPointer<InsulinGraph> alive(this);
-      raiseMove(kSeriesMeal);
+      if (!raiseMove(kSeriesMeal)) return;
       if (!alive) return;
       if (EditOnClick_ && !CurrentPoint_.locked &&
           editChartEntry(this, CurrentPoint_.file, common::kEntryMeal, CurrentPoint_.id, CurrentPoint_.date,
@@ -451,7 +456,7 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
     CurrentID_ = editable ? CurrentPoint_.id : 0;
   }
   iCurrentSeries_ = type;
-  raiseMove(type);
+  if (!raiseMove(type)) return;
   const bool tube = family == kTubeIcons;
   if (!tube || !found) ToolTip_->hide();
   if (!found || !ShowDataToolTip_) return;

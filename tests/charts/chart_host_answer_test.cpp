@@ -5,8 +5,11 @@
 // no ParametersChanged after a display switch (the sanitizer build sees any
 // such touch).
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 #include "analysis_fixture.h"
 #include "bpchart_fixture.h"
@@ -15,6 +18,7 @@
 #include "charts/bgchart/bg_mouse.h"
 #include "charts/bpchart/pressure_menu.h"
 #include "charts/framework/chart_control.h"
+#include "charts/framework/picture_view.h"
 #include "iggraph_fixture.h"
 
 namespace chart_host_answer_test {
@@ -204,6 +208,41 @@ TEST_F(ChartHostAnswer, DestroyedInItsAnswerToTheZoomBackPeriodTheRedrawDoesNotR
     if (QLatin1String(kind.progId).endsWith(QLatin1String("AnalyzingChart"))) continue;
     destroyAtEach(kind, "zoom back", SIGNAL(BoundingBoxChanged(double, double)),
                   picking([&kind](ChartControl* c) { return kind.menu(c, true); }));
+  }
+}
+
+// The pointer moved over the picture: the chart tells the host the moment
+// (MouseMove) and the entry under the pointer (MouseMoveDataPoint), and the
+// host destroys it in its answer to the first of either. The move ends there
+// (no tool tip, no state of the chart that is gone).
+TEST_F(ChartHostAnswer, DestroyedInItsAnswerToAMoveThePointerEndsThere) {
+  const char* moment = SIGNAL(MouseMove(short, short, float, float));
+  const char* entry = SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString));
+  // What each chart tells over the week's picture (the insulin graph's bars
+  // name no entry, the analysis tells no moment).
+  const std::pair<const Kind*, const char*> moves[] = {{&kKinds[0], moment}, {&kKinds[0], entry},
+                                                       {&kKinds[1], moment}, {&kKinds[1], entry},
+                                                       {&kKinds[2], moment}, {&kKinds[3], entry}};
+  for (const auto& [kind, signal] : moves) {
+    SCOPED_TRACE(std::string(kind->progId) + ", " + signal);
+    ChartControl* chart = shownChart(*kind);
+    ASSERT_TRUE(chart);
+    set(chart, "ShowDataToolTip", true);
+    QPointer<ChartControl> alive(chart);
+    Relay host;
+    host.then = [&] { delete chart; };
+    ASSERT_TRUE(QObject::connect(chart, signal, &host, SLOT(fire())));
+    // A sweep over the picture, row by row, until the chart is gone.
+    QPointer<QWidget> view(chart->graphView());
+    for (int y = 2; alive && y < view->height(); y += 6) {
+      for (int x = 2; alive && x < view->width(); x += 6) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), view->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+      }
+    }
+    EXPECT_FALSE(alive);
+    delete alive.data();
   }
 }
 
