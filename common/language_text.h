@@ -22,4 +22,10 @@ std::optional<QString> loadres(int number, const QStringList& inserts = {});
 constexpr int kEntriesNotReadText = 9603;
 QString entriesNotRead();
 
+// The question of a save that found an entry the user changed or removed
+// changed or deleted in the file since it was read: with the row's number and
+// its description, and without them (the quick entry's lines, a removed row).
+constexpr int kChangedElsewhereRowText = 9613;
+constexpr int kChangedElsewhereText = 9614;
+
 }  // namespace zevaro::common

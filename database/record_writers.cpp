@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <concepts>
 #include <functional>
+#include <optional>
 
 #include "common/language_text.h"
 #include "common/text_routines.h"
@@ -16,6 +17,7 @@
 #include "database/writer_rules.h"
 #include "database/writer_support.h"
 #include "platform/automation/error_state.h"
+#include "platform/automation/ole_conversions.h"
 
 namespace zevaro::database {
 
@@ -188,6 +190,59 @@ BatchKind<PressureRow> pressureKind(std::int32_t flagBit, std::int32_t importId)
       }};
 }
 
+// One stored column of an entry as a grid save updates it: the value the
+// writers store for a row, whether two rows hold the same in it, the row's
+// field read from a stored value as the grids read it, and the copy of the
+// field from one row to another.
+template <typename Row>
+struct Cell {
+  const char* column;
+  std::function<QVariant(const Row&)> stored;
+  std::function<bool(const Row&, const Row&)> same;
+  std::function<void(Row&, const QVariant&)> read;
+  std::function<void(Row&, const Row&)> copy;
+};
+
+template <typename Row, typename Field, typename Store, typename Read>
+Cell<Row> cell(const char* column, Field Row::*field, Store store, Read read) {
+  return {column, [field, store](const Row& r) -> QVariant { return store(r.*field); },
+          [field](const Row& a, const Row& b) { return a.*field == b.*field; },
+          [field, read](Row& r, const QVariant& v) { r.*field = read(v); },
+          [field](Row& to, const Row& from) { to.*field = from.*field; }};
+}
+
+// How the cells store and read their fields.
+namespace storedAs {
+const auto plain = [](const auto& v) -> QVariant { return v; };
+const auto text = [](const QString& v) -> QVariant { return storedText(v); };
+const auto day = [](OleDate v) -> QVariant { return dayPart(v); };
+const auto time = [](OleDate v) -> QVariant { return timePart(v); };
+const auto tenth = [](double v) -> QVariant { return roundToTenth(v); };
+const auto decimal = [](float v) -> QVariant { return decimalValue(v); };
+const auto event = [](const common::EventCode& v) -> QVariant { return common::eventValue(v); };
+}  // namespace storedAs
+
+namespace readAs {
+const auto integer = [](const QVariant& v) { return automation::cInt(v).valueOr(0); };
+const auto lng = [](const QVariant& v) { return automation::cLng(v).valueOr(0); };
+const auto dbl = [](const QVariant& v) { return automation::cDbl(v).valueOr(0); };
+const auto single = [](const QVariant& v) { return automation::cSng(v).valueOr(0); };
+const auto boolean = [](const QVariant& v) { return automation::cBool(v).valueOr(false); };
+const auto date = [](const QVariant& v) { return automation::cDate(v).valueOr(0); };
+const auto text = [](const QVariant& v) { return comparedText(automation::cStr(v).valueOr(QString())); };
+const auto raw = [](const QVariant& v) { return automation::cStr(v).valueOr(QString()); };
+const auto event = [](const QVariant& v) { return common::eventOf(v); };
+}  // namespace readAs
+
+// The cells every diary kind shares: the extra data, the flag word and the
+// import id, kept with a row as the file holds them.
+template <typename Row>
+void addImportCells(std::vector<Cell<Row>>& cells) {
+  cells.push_back(cell("extdata", &Row::extdata, storedAs::plain, readAs::raw));
+  cells.push_back(cell("flag", &Row::flag, storedAs::plain, readAs::lng));
+  cells.push_back(cell("importid", &Row::importid, storedAs::plain, readAs::lng));
+}
+
 // What a grid save needs of a kind: where its entries are, which new rows
 // it passes over, whether a new row equals a stored entry, the columns of a
 // row (written on a new row and on a changed one), how a new row is added
@@ -207,11 +262,14 @@ struct RowSave {
   // After a changed row was rewritten under its ID (null: nothing more);
   // false when the file refused it.
   std::function<bool(DatabaseSession&, const Row& before, const Row& row)> afterRewrite;
+  // The stored columns of a loaded entry a changed row updates.
+  std::vector<Cell<Row>> cells;
 };
 
 template <typename Row>
-RowSave<Row> saveOf(const BatchKind<Row>& kind) {
+RowSave<Row> saveOf(const BatchKind<Row>& kind, std::vector<Cell<Row>> cells) {
   RowSave<Row> save;
+  save.cells = std::move(cells);
   save.table = QLatin1String(kind.table);
   save.passOver = kind.passOver;
   save.isStored = [exists = kind.exists](DatabaseSession& db, std::int16_t patid, const Row& row) {
@@ -221,10 +279,53 @@ RowSave<Row> saveOf(const BatchKind<Row>& kind) {
   return save;
 }
 
+// The entry of a loaded row as the file holds it now: the loaded row with
+// the cells read from the file; none when the file no longer holds it. False
+// when the file refused the read.
+template <typename Row>
+bool readStored(DatabaseSession& db, const RowSave<Row>& kind, const Row& loaded, std::optional<Row>& now) {
+  std::vector<QueryRow> found;
+  now.reset();
+  if (!db.query(QStringLiteral("SELECT * FROM %1 WHERE ID=%2").arg(kind.table).arg(loaded.id), found))
+    return false;
+  if (found.empty()) return true;
+  Row entry = loaded;
+  for (const Cell<Row>& c : kind.cells) {
+    if (found.front().has(QLatin1String(c.column)))
+      c.read(entry, found.front().value(QLatin1String(c.column)));
+  }
+  now = std::move(entry);
+  return true;
+}
+
+// Whether the file's entry holds another value in the cell than the loaded
+// row: neither the value read nor the one the writers would have stored of it
+// (a dose stored rounded by a writer is the dose loaded).
+template <typename Row>
+bool changedSince(const Cell<Row>& c, const Row& loaded, const Row& now) {
+  return !c.same(loaded, now) && c.stored(loaded) != c.stored(now);
+}
+
+// Whether the user and the file changed a cell of the entry both, each to
+// something else.
+template <typename Row>
+bool changedBoth(const RowSave<Row>& kind, const Row& loaded, const Row& row, const Row& now) {
+  return std::any_of(kind.cells.begin(), kind.cells.end(), [&](const Cell<Row>& c) {
+    return !c.same(loaded, row) && changedSince(c, loaded, now) && c.stored(row) != c.stored(now);
+  });
+}
+
+template <typename Row>
+bool changedAny(const RowSave<Row>& kind, const Row& loaded, const Row& now) {
+  return std::any_of(kind.cells.begin(), kind.cells.end(),
+                     [&](const Cell<Row>& c) { return changedSince(c, loaded, now); });
+}
+
 // The save of a grid's rows against the rows it loaded (see db_SaveGlucoseRows).
 template <typename Row>
 long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
-              const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind) {
+              const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind,
+              ChangedElsewhere elsewhere) {
   lastRefusedRow = -1;
   std::unique_ptr<TableAppender> appender;
   if (!kind.insert) {
@@ -238,13 +339,22 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
     db.fail();
     return -1;
   }
+  const bool refuseElsewhere = elsewhere == ChangedElsewhere::Refuse;
+  // The save ends with nothing stored: the file refused the row, or the row
+  // was changed in the file too.
+  const auto refused = [&](long row, long result) {
+    lastRefusedRow = static_cast<std::int32_t>(row);
+    db.fail();
+    return result;
+  };
   const auto shownRows =
       static_cast<long>(std::min<size_t>(rows.size(), static_cast<size_t>(std::max(count, 0))));
   QHash<std::int32_t, const Row*> before;
   for (const Row& row : loaded) {
     if (row.id != 0) before.insert(row.id, &row);
   }
-  // Entries loaded and no longer shown go first.
+  // Entries loaded and no longer shown go first; one changed in the file
+  // since the load is removed only when the rule lets the user's removal win.
   QSet<std::int32_t> kept;
   for (long i = 0; i < shownRows; ++i) kept.insert(rows[static_cast<size_t>(i)].id);
   std::vector<std::int32_t> gone;
@@ -252,6 +362,13 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
     if (!kept.contains(it.key())) gone.push_back(it.key());
   }
   std::sort(gone.begin(), gone.end());
+  if (refuseElsewhere) {
+    for (std::int32_t id : gone) {
+      std::optional<Row> now;
+      if (!readStored(db, kind, *before.value(id), now)) return refused(-1, -1);
+      if (now && changedAny(kind, *before.value(id), *now)) return refused(-1, kSaveChangedElsewhere);
+    }
+  }
   if (!gone.empty() && !(kind.removeGone ? kind.removeGone(db, gone) : db.deleteIds(kind.table, gone))) {
     db.fail();
     return -1;
@@ -264,8 +381,9 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
     const Row* old = row.id != 0 ? before.value(row.id, nullptr) : nullptr;
     if (old != nullptr && *old == row) continue;  // stored as it is shown
     if (old != nullptr) {
-      // A changed entry is rewritten under its ID; the pass-over rules and
-      // the duplicate check of new rows do not apply to what is stored.
+      // A changed entry is updated under its ID in the cells the user
+      // changed; the pass-over rules and the duplicate check of new rows do
+      // not apply to what is stored.
       ++shown;
       // A grid destroyed in its answer to the progress (StatusChanged) takes
       // its rows with it: the save stops and stores none of them.
@@ -273,14 +391,22 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
         db.fail();
         return -1;
       }
-      auto record = db.openRecord(kind.table, row.id);
+      std::optional<Row> now;
+      if (!readStored(db, kind, *old, now)) return refused(i, -1);
+      if (refuseElsewhere && (!now || changedBoth(kind, *old, row, *now)))
+        return refused(i, kSaveChangedElsewhere);
+      auto record = now ? db.openRecord(kind.table, row.id) : nullptr;
       errorState().clear();
       if (record && record->addNew()) {
-        if (!kind.columns(*record, row) || !record->update() ||
-            (kind.afterRewrite && !kind.afterRewrite(db, *old, row))) {
-          lastRefusedRow = static_cast<std::int32_t>(i);
-          db.fail();
-          return -1;
+        bool ok = true;
+        for (const Cell<Row>& c : kind.cells) {
+          if (!c.same(*old, row)) ok = ok && record->set(c.column, c.stored(row));
+        }
+        if (!ok || !record->update() || (kind.afterRewrite && !kind.afterRewrite(db, *old, row)))
+          return refused(i, -1);
+        // The row shows what the file holds now.
+        for (const Cell<Row>& c : kind.cells) {
+          if (c.same(*old, row)) c.copy(row, *now);
         }
         ++written;
         continue;
@@ -305,11 +431,7 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
       newId = static_cast<std::int32_t>(started ? appender->newId() : 0);
       stored = started && kind.columns(*appender, row) && appender->update() ? 1 : -1;
     }
-    if (stored < 0) {
-      lastRefusedRow = static_cast<std::int32_t>(i);
-      db.fail();
-      return -1;
-    }
+    if (stored < 0) return refused(i, -1);
     row.id = newId;
     // A row left out as equal to a stored entry is no row written.
     if (stored > 0) ++written;
@@ -321,19 +443,24 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
 // the file; a failed save gives the rows back their IDs of before.
 template <typename Row>
 long runSave(const QString& path, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
-             const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind) {
-  std::vector<std::int32_t> ids;
-  ids.reserve(rows.size());
-  for (const Row& row : rows) ids.push_back(row.id);
+             const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind,
+             ChangedElsewhere elsewhere) {
+  const std::vector<Row> shown = rows;
+  long result = 0;
   // The rows belong to the grid the display is part of.
   const QPointer<QObject> owner(display);
   // The grid tells the user, naming the refused row.
   const long written = runWriter(
-      path, [&](DatabaseSession& db) { return saveRows(db, patid, rows, count, loaded, display, kind); }, -1,
-      false);
+      path,
+      [&](DatabaseSession& db) {
+        result = saveRows(db, patid, rows, count, loaded, display, kind, elsewhere);
+        return result;
+      },
+      -1, false);
   if (display != nullptr && owner.isNull()) return -1;
   if (written < 0) {
-    for (size_t i = 0; i < rows.size() && i < ids.size(); ++i) rows[i].id = ids[i];
+    rows = shown;
+    return result == kSaveChangedElsewhere ? kSaveChangedElsewhere : -1;
   }
   return written;
 }
@@ -359,6 +486,17 @@ bool placeColumns(TableAppender& t, Row& r, std::int32_t templateId) {
   return setDayOrTemplate(t, r, templateId) && ok;
 }
 
+// The cells after a therapy row's own, as placeColumns writes them: a diary
+// row's extra data, flag, import id, day and method (a template row's
+// template id never changes).
+template <typename Row>
+void addPlaceCells(std::vector<Cell<Row>>& cells, std::int32_t templateId) {
+  if (templateId > 0) return;
+  addImportCells(cells);
+  cells.push_back(cell("vdate", &Row::vdate, storedAs::day, readAs::date));
+  cells.push_back(cell("method", &Row::method, storedAs::plain, readAs::integer));
+}
+
 QString tableOf(const char* diaryTable, std::int32_t templateId) {
   const QString table = QLatin1String(diaryTable);
   return templateId > 0 ? QStringLiteral("template_") + table : table;
@@ -369,9 +507,11 @@ QString tableOf(const char* diaryTable, std::int32_t templateId) {
 template <typename Row>
 RowSave<Row> therapySave(const char* diaryTable, std::int32_t templateId,
                          std::int16_t (*exists)(DatabaseSession&, std::int16_t, const Row&),
-                         std::function<bool(TableAppender&, Row&)> columns) {
+                         std::function<bool(TableAppender&, Row&)> columns, std::vector<Cell<Row>> cells) {
   RowSave<Row> save;
   save.table = tableOf(diaryTable, templateId);
+  addPlaceCells(cells, templateId);
+  save.cells = std::move(cells);
   if (templateId <= 0) {
     save.isStored = [exists](DatabaseSession& db, std::int16_t patid, const Row& row) {
       return exists(db, patid, row) > 0;
@@ -381,22 +521,37 @@ RowSave<Row> therapySave(const char* diaryTable, std::int32_t templateId,
   return save;
 }
 
+// A therapy row's own cells. A changed dose is stored rounded to tenths as
+// the insulin writers store it; a dose left as it was keeps what the file holds.
+std::vector<Cell<InsulinRow>> insulinCells(std::int32_t templateId) {
+  std::vector<Cell<InsulinRow>> cells{cell("vtime", &InsulinRow::vtime, storedAs::time, readAs::date),
+                                      cell("bolusie", &InsulinRow::bolusie, storedAs::tenth, readAs::dbl),
+                                      cell("basalie", &InsulinRow::basalie, storedAs::tenth, readAs::dbl),
+                                      cell("event", &InsulinRow::event, storedAs::event, readAs::event),
+                                      cell("desc", &InsulinRow::desc, storedAs::text, readAs::text),
+                                      cell("comment", &InsulinRow::comment, storedAs::text, readAs::text),
+                                      cell("rapid", &InsulinRow::rapid, storedAs::plain, readAs::boolean)};
+  if (templateId > 0) cells.push_back(cell("method", &InsulinRow::method, storedAs::plain, readAs::integer));
+  return cells;
+}
+
 RowSave<InsulinRow> insulinSave(std::int32_t templateId) {
-  RowSave<InsulinRow> save = therapySave<InsulinRow>("insulin", templateId, db_InsulinEntryExists,
-                                                     [templateId](TableAppender& t, InsulinRow& r) {
-                                                       bool ok = set(t, "vtime", timePart(r.vtime));
-                                                       ok = set(t, "bolusie", roundToTenth(r.bolusie)) && ok;
-                                                       ok = set(t, "basalie", roundToTenth(r.basalie)) && ok;
-                                                       ok = set(t, "event", r.event) && ok;
-                                                       ok = set(t, "desc", storedText(r.desc)) && ok;
-                                                       ok = set(t, "comment", storedText(r.comment)) && ok;
-                                                       ok = set(t, "rapid", r.rapid) && ok;
-                                                       // A template row keeps its method too: applying the
-                                                       // template copies it.
-                                                       if (templateId > 0)
-                                                         ok = set(t, "method", r.method) && ok;
-                                                       return placeColumns(t, r, templateId) && ok;
-                                                     });
+  RowSave<InsulinRow> save = therapySave<InsulinRow>(
+      "insulin", templateId, db_InsulinEntryExists,
+      [templateId](TableAppender& t, InsulinRow& r) {
+        bool ok = set(t, "vtime", timePart(r.vtime));
+        ok = set(t, "bolusie", roundToTenth(r.bolusie)) && ok;
+        ok = set(t, "basalie", roundToTenth(r.basalie)) && ok;
+        ok = set(t, "event", r.event) && ok;
+        ok = set(t, "desc", storedText(r.desc)) && ok;
+        ok = set(t, "comment", storedText(r.comment)) && ok;
+        ok = set(t, "rapid", r.rapid) && ok;
+        // A template row keeps its method too: applying the
+        // template copies it.
+        if (templateId > 0) ok = set(t, "method", r.method) && ok;
+        return placeColumns(t, r, templateId) && ok;
+      },
+      insulinCells(templateId));
   save.passOver = [templateId](const InsulinRow& r) { return templateId <= 0 && r.vdate == 0; };
   if (templateId <= 0) {
     // A new row without units but with a comment or an event is an entry of
@@ -426,16 +581,23 @@ RowSave<InsulinRow> insulinSave(std::int32_t templateId) {
 }
 
 RowSave<MedicationRow> medicationSave(std::int32_t templateId) {
-  RowSave<MedicationRow> save = therapySave<MedicationRow>(
-      "medicaldata", templateId, db_MedicalEntryExists, [templateId](TableAppender& t, MedicationRow& r) {
-        bool ok = set(t, "vtime", timePart(r.vtime));
-        ok = set(t, "value", decimalValue(r.value)) && ok;
-        ok = set(t, "desc", storedText(r.desc)) && ok;
-        ok = set(t, "event", r.event) && ok;
-        ok = set(t, "oadtype", r.oadtype) && ok;
-        ok = set(t, "comment", storedText(r.comment)) && ok;
-        return placeColumns(t, r, templateId) && ok;
-      });
+  RowSave<MedicationRow> save =
+      therapySave<MedicationRow>("medicaldata", templateId, db_MedicalEntryExists,
+                                 [templateId](TableAppender& t, MedicationRow& r) {
+                                   bool ok = set(t, "vtime", timePart(r.vtime));
+                                   ok = set(t, "value", decimalValue(r.value)) && ok;
+                                   ok = set(t, "desc", storedText(r.desc)) && ok;
+                                   ok = set(t, "event", r.event) && ok;
+                                   ok = set(t, "oadtype", r.oadtype) && ok;
+                                   ok = set(t, "comment", storedText(r.comment)) && ok;
+                                   return placeColumns(t, r, templateId) && ok;
+                                 },
+                                 {cell("vtime", &MedicationRow::vtime, storedAs::time, readAs::date),
+                                  cell("value", &MedicationRow::value, storedAs::decimal, readAs::single),
+                                  cell("desc", &MedicationRow::desc, storedAs::text, readAs::text),
+                                  cell("event", &MedicationRow::event, storedAs::event, readAs::event),
+                                  cell("oadtype", &MedicationRow::oadtype, storedAs::plain, readAs::integer),
+                                  cell("comment", &MedicationRow::comment, storedAs::text, readAs::text)});
   save.passOver = [templateId](const MedicationRow& r) {
     return templateId > 0 ? r.vtime == 0 : r.vdate == 0;
   };
@@ -443,15 +605,21 @@ RowSave<MedicationRow> medicationSave(std::int32_t templateId) {
 }
 
 RowSave<ActivityRow> activitySave(std::int32_t templateId) {
-  RowSave<ActivityRow> save = therapySave<ActivityRow>("activities", templateId, db_ActivityEntryExists,
-                                                       [templateId](TableAppender& t, ActivityRow& r) {
-                                                         bool ok = set(t, "vtime", timePart(r.vtime));
-                                                         ok = set(t, "value", r.value) && ok;
-                                                         ok = set(t, "desc", storedText(r.desc)) && ok;
-                                                         ok = set(t, "event", r.event) && ok;
-                                                         ok = set(t, "comment", storedText(r.comment)) && ok;
-                                                         return placeColumns(t, r, templateId) && ok;
-                                                       });
+  RowSave<ActivityRow> save =
+      therapySave<ActivityRow>("activities", templateId, db_ActivityEntryExists,
+                               [templateId](TableAppender& t, ActivityRow& r) {
+                                 bool ok = set(t, "vtime", timePart(r.vtime));
+                                 ok = set(t, "value", r.value) && ok;
+                                 ok = set(t, "desc", storedText(r.desc)) && ok;
+                                 ok = set(t, "event", r.event) && ok;
+                                 ok = set(t, "comment", storedText(r.comment)) && ok;
+                                 return placeColumns(t, r, templateId) && ok;
+                               },
+                               {cell("vtime", &ActivityRow::vtime, storedAs::time, readAs::date),
+                                cell("value", &ActivityRow::value, storedAs::plain, readAs::integer),
+                                cell("desc", &ActivityRow::desc, storedAs::text, readAs::text),
+                                cell("event", &ActivityRow::event, storedAs::event, readAs::event),
+                                cell("comment", &ActivityRow::comment, storedAs::text, readAs::text)});
   save.passOver = [templateId](const ActivityRow& r) {
     return templateId > 0 ? r.vtime == 0 && r.value < 1 : r.vdate == 0;
   };
@@ -476,6 +644,18 @@ RowSave<IntakeRow> mealSave(std::int32_t templateId) {
     ok = set(t, "importid", r.importid) && ok;
     return setDayOrTemplate(t, r, templateId) && ok;
   };
+  save.cells = {cell("vtime", &IntakeRow::vtime, storedAs::time, readAs::date),
+                cell("value", &IntakeRow::value, storedAs::plain, readAs::dbl),
+                cell("desc", &IntakeRow::desc, storedAs::text, readAs::text),
+                cell("event", &IntakeRow::event, storedAs::event, readAs::event),
+                cell("comment", &IntakeRow::comment, storedAs::text, readAs::text),
+                cell("extdata", &IntakeRow::extdata, storedAs::plain, readAs::raw),
+                cell("flags", &IntakeRow::flags, storedAs::plain, readAs::lng),
+                cell("importid", &IntakeRow::importid, storedAs::plain, readAs::lng)};
+  if (templateId <= 0) {
+    save.cells.push_back(cell("vdate", &IntakeRow::vdate, storedAs::day, readAs::date));
+    save.cells.push_back(cell("method", &IntakeRow::method, storedAs::plain, readAs::integer));
+  }
   // The meal tables are opened once for the save, at its first new meal.
   auto tables = std::make_shared<MealTables>();
   save.insert = [templateId, tables](DatabaseSession& db, std::int16_t patid, IntakeRow& r,
@@ -525,38 +705,64 @@ std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vect
 
 std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
                                 std::int32_t count, const std::vector<GlucoseRow>& loaded,
-                                QObject* statusDisplay) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, saveOf(glucoseKind(-1, -1)));
+                                QObject* statusDisplay, ChangedElsewhere elsewhere) {
+  std::vector<Cell<GlucoseRow>> cells{
+      cell("vdate", &GlucoseRow::vdate, storedAs::day, readAs::date),
+      cell("vtime", &GlucoseRow::vtime, storedAs::time, readAs::date),
+      cell("value", &GlucoseRow::value, storedAs::plain, readAs::integer),
+      cell("event", &GlucoseRow::event, storedAs::event, readAs::event),
+      cell("method", &GlucoseRow::method, storedAs::plain, readAs::integer),
+      cell("bloodtype", &GlucoseRow::bloodtype, storedAs::plain, readAs::integer),
+      cell("comment", &GlucoseRow::comment, storedAs::text, readAs::text),
+      cell("mark", &GlucoseRow::mark, storedAs::plain, readAs::integer)};
+  addImportCells(cells);
+  return runSave(path, patid, rows, count, loaded, statusDisplay,
+                 saveOf(glucoseKind(-1, -1), std::move(cells)), elsewhere);
 }
 
 std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
                                  std::int32_t count, const std::vector<PressureRow>& loaded,
-                                 QObject* statusDisplay) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, saveOf(pressureKind(-1, -1)));
+                                 QObject* statusDisplay, ChangedElsewhere elsewhere) {
+  std::vector<Cell<PressureRow>> cells{
+      cell("vdate", &PressureRow::vdate, storedAs::day, readAs::date),
+      cell("vtime", &PressureRow::vtime, storedAs::time, readAs::date),
+      cell("BPDia", &PressureRow::BPdia, storedAs::plain, readAs::integer),
+      cell("BPsys", &PressureRow::BPsys, storedAs::plain, readAs::integer),
+      cell("BPpulse", &PressureRow::BPpulse, storedAs::plain, readAs::integer),
+      cell("event", &PressureRow::event, storedAs::event, readAs::event),
+      cell("method", &PressureRow::method, storedAs::plain, readAs::integer),
+      cell("comment", &PressureRow::comment, storedAs::text, readAs::text)};
+  addImportCells(cells);
+  return runSave(path, patid, rows, count, loaded, statusDisplay,
+                 saveOf(pressureKind(-1, -1), std::move(cells)), elsewhere);
 }
 
 std::int32_t db_SaveInsulinRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                 std::vector<InsulinRow>& rows, std::int32_t count,
-                                const std::vector<InsulinRow>& loaded, QObject* statusDisplay) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, insulinSave(templateId));
+                                const std::vector<InsulinRow>& loaded, QObject* statusDisplay,
+                                ChangedElsewhere elsewhere) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, insulinSave(templateId), elsewhere);
 }
 
 std::int32_t db_SaveIntakeRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                std::vector<IntakeRow>& rows, std::int32_t count,
-                               const std::vector<IntakeRow>& loaded, QObject* statusDisplay) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, mealSave(templateId));
+                               const std::vector<IntakeRow>& loaded, QObject* statusDisplay,
+                               ChangedElsewhere elsewhere) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, mealSave(templateId), elsewhere);
 }
 
 std::int32_t db_SaveMedicationRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                    std::vector<MedicationRow>& rows, std::int32_t count,
-                                   const std::vector<MedicationRow>& loaded, QObject* statusDisplay) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, medicationSave(templateId));
+                                   const std::vector<MedicationRow>& loaded, QObject* statusDisplay,
+                                   ChangedElsewhere elsewhere) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, medicationSave(templateId), elsewhere);
 }
 
 std::int32_t db_SaveActivityRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                  std::vector<ActivityRow>& rows, std::int32_t count,
-                                 const std::vector<ActivityRow>& loaded, QObject* statusDisplay) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, activitySave(templateId));
+                                 const std::vector<ActivityRow>& loaded, QObject* statusDisplay,
+                                 ChangedElsewhere elsewhere) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, activitySave(templateId), elsewhere);
 }
 
 std::int32_t db_LastRefusedRow() {

@@ -69,24 +69,46 @@ std::int16_t db_WriteIntakes(const QString& path, std::int16_t patid, std::vecto
                              QObject* statusDisplay, QObject* statusLabel, std::int32_t flagBit,
                              std::int32_t importId);
 
+// What a grid save does with an entry that was changed or deleted in the file
+// since the grid read it (by a dialog, another grid, a chart) where the user
+// changed it too.
+enum class ChangedElsewhere {
+  Refuse,     // nothing is stored; the save returns kSaveChangedElsewhere
+  Overwrite,  // the user's cells are stored over it; a deleted entry is added again
+};
+
+// The result of a grid save refused under ChangedElsewhere::Refuse.
+inline constexpr std::int32_t kSaveChangedElsewhere = -2;
+
 // The save of a grid that shows stored entries: the file's entries become the
 // grid's rows (the first `count` of `rows`). `loaded` holds the rows as the
 // grid read them. An entry loaded and no longer among the rows is deleted; a
-// loaded row that was changed is rewritten under its ID, without the
-// pass-over rules and the duplicate check; a loaded row left as it was is not
-// touched (so stored duplicates and values the batch writer would pass over
-// stay as they are); a new row (ID 0) is added as the batch writer adds it
-// and takes the ID of its entry. Entries the grid never loaded are not
-// touched. All in one transaction: the number of rows written, or -1 when
-// the file refused something (nothing is changed then, and db_LastRefusedRow
-// gives the refused row's index when a row was refused). The caller tells the
-// user: these saves show no warning of their own.
+// loaded row that was changed is updated under its ID in the columns the user
+// changed (the others keep what the file holds now, and the row takes them
+// over), without the pass-over rules and the duplicate check; a loaded row
+// left as it was is not touched (so stored duplicates and values the batch
+// writer would pass over stay as they are); a new row (ID 0) is added as the
+// batch writer adds it and takes the ID of its entry. Entries the grid never
+// loaded are not touched.
+//
+// Where the file's entry differs from the loaded row in a column the user
+// changed too, where an entry the user changed is no longer in the file, and
+// where an entry the user removed was changed in the file meanwhile, the
+// `elsewhere` rule decides (by default nothing is stored).
+//
+// All in one transaction: the number of rows written, or -1 when the file
+// refused something, kSaveChangedElsewhere when the rule refused the save
+// (nothing is changed then, and db_LastRefusedRow gives the row's index when
+// a row was refused). The caller tells the user: these saves show no warning
+// of their own.
 std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
                                 std::int32_t count, const std::vector<GlucoseRow>& loaded,
-                                QObject* statusDisplay);
+                                QObject* statusDisplay,
+                                ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
 std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
                                  std::int32_t count, const std::vector<PressureRow>& loaded,
-                                 QObject* statusDisplay);
+                                 QObject* statusDisplay,
+                                 ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
 // The same for the therapy grids, in the diary (template id 0) or as the
 // rows of a day template (template id 1 or more; no duplicate check, no day).
 // A changed meal keeps its food items and nutrients; a meal gone from the
@@ -94,18 +116,22 @@ std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::v
 // comment or an event goes to the event protocol, as in db_WriteInsulin.
 std::int32_t db_SaveInsulinRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                 std::vector<InsulinRow>& rows, std::int32_t count,
-                                const std::vector<InsulinRow>& loaded, QObject* statusDisplay);
+                                const std::vector<InsulinRow>& loaded, QObject* statusDisplay,
+                                ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
 std::int32_t db_SaveIntakeRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                std::vector<IntakeRow>& rows, std::int32_t count,
-                               const std::vector<IntakeRow>& loaded, QObject* statusDisplay);
+                               const std::vector<IntakeRow>& loaded, QObject* statusDisplay,
+                               ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
 std::int32_t db_SaveMedicationRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                    std::vector<MedicationRow>& rows, std::int32_t count,
-                                   const std::vector<MedicationRow>& loaded, QObject* statusDisplay);
+                                   const std::vector<MedicationRow>& loaded, QObject* statusDisplay,
+                                   ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
 std::int32_t db_SaveActivityRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                  std::vector<ActivityRow>& rows, std::int32_t count,
-                                 const std::vector<ActivityRow>& loaded, QObject* statusDisplay);
-// The index of the row the last grid save could not store; -1 when the save
-// stored every row or failed before a row.
+                                 const std::vector<ActivityRow>& loaded, QObject* statusDisplay,
+                                 ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
+// The index of the row the last grid save could not store (or found changed
+// elsewhere); -1 when the save stored every row or failed before a row.
 std::int32_t db_LastRefusedRow();
 
 // Single-entry writers. Template id: 0 for the diary; otherwise the kind's

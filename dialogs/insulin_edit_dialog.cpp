@@ -100,6 +100,8 @@ void InsulinEditDialog::loadRecord() {
   QString path = Data1->DatabaseName();
   preferred_.clear();
   ownEntry_ = -1;
+  shownUnits_.clear();
+  shownInsulin_.clear();
   const int last = database::db_GetPreferredInsulin(path, preferred_, false);
   if (last < 0) preferred_.clear();
   Data1->setRecordSource(recordSource);
@@ -136,6 +138,10 @@ void InsulinEditDialog::loadRecord() {
     selectOwnInsulin(common::trim(desc.isValid() && !desc.isNull() ? desc.toString() : QString()), units);
     // The row's own flag wins over the one its insulin entry gave.
     chkRapid->setChecked(automation::cBool(field("rapid")).valueOr(false));
+    shownUnits_ = txtValue->text();
+    shownInsulin_ = cbInsulin->currentText();
+    storedBolus_ = bolus;
+    storedBasal_ = basal;
   }
   applyLock();
   showTemplateMarker();
@@ -235,7 +241,13 @@ bool InsulinEditDialog::storeRecord() {
   double bolus = units.value();
   double basal = 0;
   const database::PreferredInsulin* entry = chosenEntry();
-  if (entry != nullptr && entry == ownEntry() && ownBolus_ + ownBasal_ > 0) {
+  if (!bAddnew && txtValue->text() == shownUnits_ && cbInsulin->currentText() == shownInsulin_) {
+    // Units and insulin as they were shown: the stored units stay exactly as
+    // they are (the field shows them rounded to tenths, and an imported
+    // 0.35 + 0.4 need not match the insulin's shares).
+    bolus = storedBolus_;
+    basal = storedBasal_;
+  } else if (entry != nullptr && entry == ownEntry() && ownBolus_ + ownBasal_ > 0) {
     // The record's own insulin keeps its split exactly (whole percentages
     // would turn 2 + 1 units into 2.01 + 0.99); the same total keeps the
     // stored units as they are.

@@ -40,6 +40,12 @@ class InsulinEditDialog : public TemplateEditDialog {
   int ownEntry_ = -1;
   double ownBolus_ = 0;
   double ownBasal_ = 0;
+  // An existing row as it was shown: the units text, the insulin's name and
+  // the stored units, kept when neither input is changed.
+  QString shownUnits_;
+  QString shownInsulin_;
+  double storedBolus_ = 0;
+  double storedBasal_ = 0;
   QLineEdit* txtValue = nullptr;
   QComboBox* cbInsulin = nullptr;
   QWidget* frmBolus = nullptr;

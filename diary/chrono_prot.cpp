@@ -146,8 +146,8 @@ void ChronoProt::RefreshData() {
   rows_.clear();
   rowCount_ = 0;
   const QString what = common::loadres(3101).value_or(QString());
-  // The host may destroy the protocol in its answer to StatusChanged: the
-  // read ends there, touching nothing of it.
+  // The host may destroy the protocol in its answer to the status: the load
+  // ends there.
   const QPointer<ChronoProt> alive(this);
   setStatusText(common::loadres(2003, {what}).value_or(QString()));
   if (!alive) return;

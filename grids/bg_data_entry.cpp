@@ -86,6 +86,8 @@ BGDataEntry::BGDataEntry(QWidget* parent)
   connect(grid_, &grid::UnboundGrid::editorOpened, this, [this](int column, bool typedBefore) {
     typedGlucose_.editorOpened(column, typedBefore, unitIsMgdl());
   });
+  connect(grid_, &grid::UnboundGrid::textTyped, this,
+          [this](int column) { typedGlucose_.edited(column, unitIsMgdl()); });
 }
 
 // --- rows and cells
@@ -201,7 +203,11 @@ void BGDataEntry::RefreshData() {
   bool read = false;
   {
     database::ReaderSession session(path, true);
+    // The host may destroy the grid in its answer to the status: the load
+    // ends there.
+    const QPointer<BGDataEntry> alive(this);
     setStatusFromLanguage(2009);
+    if (!alive) return;
     ui::ui().setBusyPointer(nullptr, true);
     store_.clear();
     if (session.isOpen()) {

@@ -144,7 +144,11 @@ void BPDataEntry::RefreshData() {
   bool read = false;
   {
     database::ReaderSession session(path, true);
+    // The host may destroy the grid in its answer to the status: the load
+    // ends there.
+    const QPointer<BPDataEntry> alive(this);
     setStatusFromLanguage(2009);
+    if (!alive) return;
     ui::ui().setBusyPointer(nullptr, true);
     store_.clear();
     if (session.isOpen()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/reader_session.h"
+#include "database/record_writers.h"
 #include "grids/measurement_grid.h"
 #include "grids/row_fields.h"
 #include "grids/row_store.h"
@@ -37,7 +38,7 @@ class DiaryGrid : public Base {
 
   // The kind's grid save (db_SaveGlucoseRows and its siblings).
   using GridSave = std::int32_t (*)(const QString&, std::int16_t, std::vector<Row>&, std::int32_t,
-                                    const std::vector<Row>&, QObject*);
+                                    const std::vector<Row>&, QObject*, database::ChangedElsewhere);
 
   std::int32_t rowCount() const override { return store_.count; }
   bool rowsChanged() const override { return store_.changed(); }
@@ -102,9 +103,9 @@ class DiaryGrid : public Base {
     // The rows belong to the file they were read from.
     const database::EntryFile file = this->saveFile();
     if (file.empty()) return false;
-    const database::PasswordOfFile password(file);
-    return saveStoreWith([&](std::int16_t patient) {
-      return save(file.path, patient, store_.rows, store_.count, loadedForSave(), this->lblStatus_);
+    return saveStoreWith(file, [&](std::int16_t patient, database::ChangedElsewhere elsewhere) {
+      return save(file.path, patient, store_.rows, store_.count, loadedForSave(), this->lblStatus_,
+                  elsewhere);
     });
   }
 
@@ -123,18 +124,48 @@ class DiaryGrid : public Base {
     return kept;
   }
 
-  // Runs a grid save of the store (given the patient number) and takes its
-  // result: the rows stored are what the file holds now.
+  // Runs a grid save of the store into the file, with its password (given
+  // the patient number and the rule for entries changed elsewhere), and takes
+  // its result: the rows stored are what the file holds now. When the user
+  // changed an entry that the file changed or lost since the load, nothing is
+  // stored unless the user answers that the changes go over it.
   template <typename Save>
-  bool saveStoreWith(Save save) {
+  bool saveStoreWith(const database::EntryFile& file, Save save) {
     const std::int16_t patient = automation::cInt(this->patid_).valueOr(0);
     // The host may destroy the grid in its answer to the save's progress
     // (StatusChanged): the save then stored nothing and the grid is left alone.
-    const QPointer<QObject> alive(this);
-    const std::int32_t written = save(patient);
+    const QPointer<MeasurementGrid> alive(this);
+    const auto run = [&](database::ChangedElsewhere elsewhere) {
+      const database::PasswordOfFile password(file);
+      return save(patient, elsewhere);
+    };
+    std::int32_t written = run(database::ChangedElsewhere::Refuse);
     if (!alive) return false;
-    if (written >= 0) store_.markStored();
+    if (written == database::kSaveChangedElsewhere) {
+      const typename Base::Selection shown = this->shownSelection();
+      const std::vector<Row> rows = store_.rows;
+      const std::int32_t count = store_.count;
+      const bool overwrite = this->askOverwriteChangedElsewhere(database::db_LastRefusedRow());
+      // The grid may be gone, or show other rows, once the user answered:
+      // only the rows the user was asked about go over the file's entries.
+      if (!alive) return false;
+      if (!overwrite || !(this->shownSelection() == shown) || store_.count != count ||
+          !(store_.rows == rows)) {
+        this->setStatusFromLanguage(627);
+        return false;
+      }
+      written = run(database::ChangedElsewhere::Overwrite);
+      if (!alive) return false;
+    }
+    if (written >= 0) {
+      store_.markStored();
+      // The rows took over what other controls stored in cells left as they were.
+      this->grid()->Refresh();
+    }
+    // The end of the save reloads the rows and tells the host (events the
+    // host may answer by destroying the grid).
     const bool stored = this->saveFinished(written);
+    if (!alive) return stored;
     // A grid that could not read its whole selection still says so.
     if (stored && !this->source_.read) this->sayLoadResult();
     return stored;

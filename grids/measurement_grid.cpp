@@ -298,7 +298,12 @@ void MeasurementGrid::setStatusFromLanguage(int number, const QStringList& inser
 
 bool MeasurementGrid::commitPendingRow() {
   const int row = grid_->row();
-  if (grid_->updateRow()) return true;
+  // The host may destroy the grid in its answer to the row's change: the
+  // save that asked for the row ends there.
+  const QPointer<MeasurementGrid> alive(this);
+  const bool committed = grid_->updateRow();
+  if (!alive) return false;
+  if (committed) return true;
   setStatusFromLanguage(9601, {QString::number(row + 1)});
   return false;
 }
@@ -316,9 +321,24 @@ bool MeasurementGrid::saveFinished(std::int32_t written) {
                                   : QStringList{};
   const int number = inserts.isEmpty() ? 627 : 9602;
   ui::ui().beep();
+  // The host may close the grid while the message is shown.
+  const QPointer<MeasurementGrid> alive(this);
   showMessage(number, inserts, int(ui::MessageButtons::Ok), int(ui::MessageIcon::Exclamation), appTitle_);
-  setStatusFromLanguage(number, inserts);
+  if (alive) setStatusFromLanguage(number, inserts);
   return false;
+}
+
+bool MeasurementGrid::askOverwriteChangedElsewhere(std::int32_t row) {
+  ui::MessageBox box;
+  box.text = row >= 0 && row < rowCount()
+                 ? text(common::kChangedElsewhereRowText, {QString::number(row + 1), deleteDescription(row)})
+                 : text(common::kChangedElsewhereText);
+  box.buttons = ui::MessageButtons::YesNo;
+  box.icon = ui::MessageIcon::Question;
+  box.title = appTitle_;
+  box.defaultButton = 1;  // No: nothing is overwritten by a key pressed on
+  ui::ui().beep();
+  return ui::ui().showMessage(box) == ui::MessageAnswer::Yes;
 }
 
 bool MeasurementGrid::unsavedChanges() const {

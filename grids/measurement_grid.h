@@ -295,6 +295,10 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   // After a save: true when it stored everything; otherwise the status text
   // names the refused row, when the file named one.
   bool saveFinished(std::int32_t written);
+  // When a save found that an entry the user changed was changed or deleted
+  // in the file meanwhile (the row's index, -1 for an entry the user
+  // removed): asks whether the user's changes are stored over it. True for yes.
+  bool askOverwriteChangedElsewhere(std::int32_t row);
   // Whether the grid holds changes that the file does not (rows changed,
   // added or removed since the load or the last save, or a pending row).
   bool unsavedChanges() const;
@@ -310,6 +314,8 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
     database::EntryFile file;
     std::int32_t templateId = 0;
     OleDate from = 0, until = 0, timeFrom = 0, timeUntil = 0;
+
+    bool operator==(const Selection&) const = default;
   };
   // The selection the host names now.
   Selection namedSelection() const;

@@ -1,6 +1,7 @@
 #include "grids/therapy_grid.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScopeGuard>
 
 #include "common/event_codes.h"
@@ -50,7 +51,11 @@ void TherapyGridBase::RefreshData() {
   bool read = false;
   {
     database::ReaderSession session(path, true);
+    // The host may destroy the grid in its answer to the status: the load
+    // ends there.
+    const QPointer<TherapyGridBase> alive(this);
     setStatusFromLanguage(2009);
+    if (!alive) return;
     ui::ui().setBusyPointer(nullptr, true);
     clearRows();
     if (session.isOpen()) {
@@ -79,8 +84,7 @@ bool TherapyGridBase::Action(short mode) {
     setStatusFromLanguage(kNotStoredText);
     return false;
   }
-  const database::PasswordOfFile password(file);
-  return saveStore(file.path, templateId);
+  return saveStore(file, templateId);
 }
 
 // --- grid

@@ -103,7 +103,7 @@ class TherapyGridBase : public MeasurementGrid {
   virtual bool readQueryRows(database::ReaderQuery& query) = 0;
   // Saves the row store to the file and template (0: the diary) and takes
   // the result (saveFinished).
-  virtual bool saveStore(const QString& path, std::int32_t templateId) = 0;
+  virtual bool saveStore(const database::EntryFile& file, std::int32_t templateId) = 0;
   // Refills the kind's own lists after a load (the insulin catalogue, the
   // medication list); the event and comment lists are refilled by the base.
   virtual void refillKindLists() {}
@@ -200,7 +200,8 @@ template <typename Row>
 class TherapyGrid : public DiaryGrid<Row, TherapyGridBase> {
  protected:
   using TherapySave = std::int32_t (*)(const QString&, std::int16_t, std::int32_t, std::vector<Row>&,
-                                       std::int32_t, const std::vector<Row>&, QObject*);
+                                       std::int32_t, const std::vector<Row>&, QObject*,
+                                       database::ChangedElsewhere);
 
   TherapyGrid(const MeasurementGrid::Layout& layout, const char* gridName, QWidget* parent, TherapySave save)
       : DiaryGrid<Row, TherapyGridBase>(layout, gridName, parent), save_(save) {
@@ -221,10 +222,10 @@ class TherapyGrid : public DiaryGrid<Row, TherapyGridBase> {
     return this->readRows(query, [this](Row& row, const RowFields& fields) { fillRow(row, fields); });
   }
 
-  bool saveStore(const QString& path, std::int32_t templateId) override {
-    return this->saveStoreWith([&](std::int16_t patient) {
-      return save_(path, patient, templateId, this->store_.rows, this->store_.count, this->loadedForSave(),
-                   this->lblStatus_);
+  bool saveStore(const database::EntryFile& file, std::int32_t templateId) override {
+    return this->saveStoreWith(file, [&](std::int16_t patient, database::ChangedElsewhere elsewhere) {
+      return save_(file.path, patient, templateId, this->store_.rows, this->store_.count,
+                   this->loadedForSave(), this->lblStatus_, elsewhere);
     });
   }
 

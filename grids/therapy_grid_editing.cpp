@@ -19,6 +19,7 @@
 #include "grids/therapy_edits.h"
 #include "grids/therapy_grid.h"
 #include "grids/therapy_templates.h"
+#include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/grid/virtual_keys.h"
 #include "platform/ui/ui_service.h"
@@ -400,14 +401,20 @@ void TherapyGridBase::insertTemplates(int index) {
   if (index == 1) return;
   actOnShown([&] {
     if (!settleUnsavedRows()) return;
+    QString failure;
     {
       // The template goes into the day shown of the patient whose rows are
       // shown, whatever file and period the host names now.
       const database::EntryFile file = saveFile();
       const database::PasswordOfFile password(file);
-      templates_->insert(index, file.path, shownFrom());
+      automation::errorState().clear();
+      if (!templates_->insert(index, file.path, shownFrom()) && automation::errorState().failed())
+        failure = automation::errorState().failureText();
     }
     RefreshData();
+    // A copy the file refused (locked, not writable) is said, after the
+    // reload, whose end sets the status text.
+    if (!failure.isEmpty()) setStatus(failure);
   });
 }
 

@@ -116,8 +116,7 @@ bool TemplateSubmenu::insert(int index, const QString& databaseName, OleDate day
   } else if (index != 0) {
     return false;
   }
-  database::db_AddTemplate(databaseName, day, day, kind_, templateId, 0);
-  return true;
+  return database::db_AddTemplate(databaseName, day, day, kind_, templateId, 0);
 }
 
 }  // namespace zevaro::grids

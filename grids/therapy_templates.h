@@ -44,7 +44,8 @@ class TemplateSubmenu : public QObject {
   void prepare(const QString& databaseName, OleDate day, std::int32_t templateid);
 
   // Copies the entries of the item's templates into the diary of the day;
-  // false for the separator and for an index without an item.
+  // false for the separator, for an index without an item, and when the file
+  // refused the copy (nothing was copied; the error state says why).
   bool insert(int index, const QString& databaseName, OleDate day) const;
 
  signals:

@@ -9,6 +9,10 @@ void TypedGlucoseUnit::editorOpened(int column, bool typedBefore, bool shownInMg
   bound_ = shownInMgdl;
 }
 
+void TypedGlucoseUnit::edited(int column, bool shownInMgdl) {
+  if (column == column_) bound_ = shownInMgdl;
+}
+
 bool TypedGlucoseUnit::inMgdl(const grid::UnboundGrid& grid, bool shownInMgdl) const {
   return bound_ && grid.cellTyped(column_) ? *bound_ : shownInMgdl;
 }

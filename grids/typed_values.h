@@ -16,13 +16,17 @@ class UnboundGrid;
 namespace zevaro::grids {
 
 // The unit of the text typed into a glucose cell: the unit the grid showed
-// when the text was begun.
+// when the text was typed (an editor opened on it by a key, or its text
+// changed by the user).
 class TypedGlucoseUnit {
  public:
   explicit TypedGlucoseUnit(int column) : column_(column) {}
   // An editor opened on a cell. On the glucose cell the unit shown now is
   // bound, unless the editor shows a text typed before, which keeps its own.
   void editorOpened(int column, bool typedBefore, bool shownInMgdl);
+  // The user typed into the editor of a cell: the glucose text is typed now,
+  // in the unit shown now.
+  void edited(int column, bool shownInMgdl);
   // Whether the glucose cell's text is in mg/dl: the bound unit while the
   // grid holds a typed text of the cell, the unit shown otherwise.
   bool inMgdl(const grid::UnboundGrid& grid, bool shownInMgdl) const;

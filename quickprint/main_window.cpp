@@ -39,6 +39,11 @@ namespace zevaro::quickprint {
 
 namespace {
 
+// The result of a print whose report was destroyed during its run.
+QString reportClosedDuringRun() {
+  return QStringLiteral("Bericht nicht erstellt: Bericht während der Erstellung geschlossen");
+}
+
 constexpr int kTwipsPerPixel = 15;
 // The exit code of a run whose result file could not be written.
 constexpr int kExitResultFileNotWritten = 2;
@@ -231,7 +236,7 @@ std::optional<int> MainWindow::start() {
       if (automatic) return finish(QStringLiteral("Indexdatei nicht gefunden !"));
       return 1;
     }
-    applyDisplaySettings(*report_);
+    if (report_) applyDisplaySettings(*report_);
     reportFolder_ = ReadReportFolder(config_);
   } else {
     reportFolder_ = QDir::currentPath() + QLatin1Char('/');
@@ -324,6 +329,7 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
       ui::ui().setBusyPointer(nullptr, false);
     }
   } restore{this};
+  if (report_.isNull()) return reportClosedDuringRun();
   // The password of the installation's setting, never one of the command line.
   const QString password = common::configuredDefaultPassword();
   report_->setDBPW(password);
@@ -395,10 +401,8 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
   }
   // The report may be destroyed during its run (its window closed in the
   // events the run lets through): the run then stopped, and so does the print.
-  const QPointer<report::Report> report(report_);
   const bool created = report_->CreateReport();
-  if (report.isNull())
-    return QStringLiteral("Bericht nicht erstellt: Bericht während der Erstellung geschlossen");
+  if (report_.isNull()) return reportClosedDuringRun();
   if (!created) return QStringLiteral("Bericht nicht erstellt: ") + report_->status();
   if (toPdf) {
     lblStat->setText(QStringLiteral("PDF-Datei wird erzeugt..."));

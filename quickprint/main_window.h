@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "quickprint/quick_print.h"
@@ -65,7 +66,9 @@ class MainWindow : public QWidget {
   QString lookupFailure_;
 
   QFrame* Frame1 = nullptr;
-  report::Report* report_ = nullptr;
+  // Held weakly: the report may be destroyed during a run (its window closed
+  // in the run's events), and a later print must not reach it.
+  QPointer<report::Report> report_;
   QLabel* lblStat = nullptr;
   QLabel* Label1 = nullptr;
   QComboBox* cbPatlist = nullptr;

@@ -96,7 +96,8 @@ namespace {
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
-// The bytes of the result file; nothing for a file that is not there.
+// The bytes of the result file; nothing for a file that is not there or
+// cannot be read.
 std::optional<QByteArray> resultBytes(const QString& resultFile) {
   QFile file(resultFile);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -133,7 +134,10 @@ bool ClearResult(const QString& resultFile, const QStringList& sections, bool st
 }
 
 bool WriteStatusLine(const QString& resultFile, const QString& line) {
-  QByteArray bytes = resultBytes(resultFile).value_or(QByteArray());
+  // A file that is there but cannot be read is not replaced by the line alone.
+  std::optional<QByteArray> read = resultBytes(resultFile);
+  if (!read && QFileInfo::exists(resultFile)) return false;
+  QByteArray bytes = read.value_or(QByteArray());
   const qsizetype start = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
   bytes.insert(start, line.toLatin1() + "\r\n");
   return writeResultBytes(resultFile, bytes);

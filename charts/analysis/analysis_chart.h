@@ -424,6 +424,9 @@ class AnalyzingChart : public ChartControl {
   // The patient number the queries filter by: 0 for every patient, none when
   // `PatientID` is no whole number (the queries then run no lookup).
   std::optional<qint16> patient() const;
+  // The patient number the screen picture was drawn for (the one named now
+  // before any drawing).
+  std::optional<qint16> drawnPatient() const;
   // Opens an hourly query on the open database into the library-wide
   // recordset and reads it into a record; an empty record when it fails.
   database::HourlyStats hourlyFromQuery(const QString& sql) const;
@@ -585,6 +588,7 @@ class AnalyzingChart : public ChartControl {
   std::vector<QAction*> mnuDetails_;
   bool menuShown_ = false;
   DataPoint hitPoint_;
+  std::optional<qint16> drawnPatient_;
   qint16 hitMethod_ = 0;
   qint16 hitBloodType_ = 0;
   // The tool tip shows a data point (not an hour's count).

@@ -99,7 +99,8 @@ bool AnalyzingChart::FindDrawnReading(qint32 id) {
   hitPoint_ = DataPoint{};
   hitPoint_.series = kSeriesGlucose;
   hitPoint_.value = -1;
-  const std::optional<qint16> who = patient();
+  // Of the patient the dots were drawn for.
+  const std::optional<qint16> who = drawnPatient();
   if (id <= 0 || !who) return currentUnlessNotFound(this, false);
   QString sql = QStringLiteral("SELECT * FROM glucose WHERE ID=") + database::fragments::number(id);
   if (*who != 0) sql += QStringLiteral(" And PAT_ID=") + database::fragments::number(*who);
@@ -216,13 +217,13 @@ void AnalyzingChart::toolTipMouseDown(int button) {
   // or edit; nor does a reading another control deleted since, which is read
   // anew so that the event tells the reading as it is now.
   if (!toolTipShowsPoint_ || !FindDrawnReading(hitPoint_.id)) return;
-  // The host may close the chart in its answer to the event.
+  // The reading the tip shows is edited, whatever the host has named current
+  // since; the host may close the chart in its answer to the event.
+  const DataPoint shown = hitPoint_;
   const QPointer<AnalyzingChart> alive(this);
-  emit ClickDataPoint(short(button), 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
-                      hitPoint_.comment);
+  emit ClickDataPoint(short(button), 0, shown.id, shown.date, shown.time, shown.value, shown.comment);
   if (alive && EditOnClick_)
-    editChartEntry(this, currentEntryFile(hitPoint_, CurrentID_, drawnFile(DatabaseName_)), CurrentDataType_,
-                   CurrentID_, 0, 0, 0, 0, hitPoint_.locked);
+    editChartEntry(this, shown.file, common::kEntryGlucose, shown.id, 0, 0, 0, 0, shown.locked);
 }
 
 // Context menu.

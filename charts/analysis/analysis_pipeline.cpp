@@ -65,6 +65,10 @@ std::optional<qint16> AnalyzingChart::patient() const {
   return number.value();
 }
 
+std::optional<qint16> AnalyzingChart::drawnPatient() const {
+  return drawnMarks().file().empty() ? patient() : drawnPatient_;
+}
+
 void AnalyzingChart::setScaleTop(qint32 paperZero) {
   if (bgAutoScale_) {
     std::optional<double> highest;
@@ -104,6 +108,7 @@ void AnalyzingChart::draw(short mode) {
   if (onScreen) {
     fitGraphToControl();
     beginScreenPicture(database::EntryFile::named(DatabaseName_), pictureFrameNow());
+    drawnPatient_ = patient();
     shownHourCounts_ = {};
   } else {
     BackColorGraph_ = kWhite;

@@ -183,12 +183,15 @@ const DrawnMark* BgChartInteraction::markAt(double x, double y, qint64 pixel) co
 }
 
 bool BgChartInteraction::edit(qint16 kind, qint32 id, OleDate day, OleDate time, bool addNew, bool locked) {
-  // A new entry goes to the file named now; an entry shown is edited in the file it came from.
+  // An entry shown is edited in the file it came from; a new entry goes to
+  // the file of the picture, opened with the password it was read with.
   if (!addNew) {
     return editChartEntry(chart_, currentEntryFile(point_, id, drawnFile()), kind, id, day, day, time, time,
                           locked);
   }
-  return common::EditEntry(chart_, kind, 0, id, day, day, time, time, 0, 0, addNew, locked);
+  const database::EntryFile file = drawnFile();
+  return common::EditEntry(chart_, kind, 0, id, day, day, time, time, 0, 0, addNew, locked, file.path,
+                           file.password);
 }
 
 bool BgChartInteraction::raiseMoveDataPoint(qint16 type) {
@@ -211,6 +214,11 @@ void BgChartInteraction::showToolTipAt(double left, double top, const QString& t
   toolTip_->move(left, top);
   toolTip_->show();
   toolTip_->raise();
+}
+
+void BgChartInteraction::showEntryTip(qint16 kind, double left, double top, const QString& text) {
+  tip_ = tipEntry(kind, point_, drawnFile());
+  showToolTipAt(left, top, text);
 }
 
 // A tool tip that would run past the end of the time axis ends at it.
@@ -308,7 +316,8 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     point_.series = kSeriesGlucose;
     if (!raiseMoveDataPoint(kSeriesGlucose)) return;
     if (found && glucose > 0)
-      showToolTipAt(x + 5, y + 5, glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, frame.unit));
+      showEntryTip(common::kEntryGlucose, x + 5, y + 5,
+                   glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, frame.unit));
   } else if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
     // The rapid outline reads as the bolus units it frames.
     const qint16 series = mark->series == kSeriesBasal ? kSeriesBasal : kSeriesBolus;
@@ -319,7 +328,8 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     }
     point_.series = series;
     if (!raiseMoveDataPoint(series)) return;
-    if (point_.value > 0 && found) showToolTipAt(x + 5, y + 5, insulinToolTip(point_, nDays));
+    if (point_.value > 0 && found)
+      showEntryTip(common::kEntryInsulin, x + 5, y + 5, insulinToolTip(point_, nDays));
   } else if (mark->series == kSeriesMeal) {
     const bool found = lookupDrawn(*mark, kSeriesMeal, when, y / kChartUnitsPerBreadUnit);
     if (found) {
@@ -328,7 +338,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     }
     point_.series = kSeriesMeal;
     if (!raiseMoveDataPoint(kSeriesMeal)) return;
-    if (found) showToolTipAt(x + 5, y + 5, mealToolTip(point_, nDays));
+    if (found) showEntryTip(common::kEntryMeal, x + 5, y + 5, mealToolTip(point_, nDays));
   }
 
   keepToolTipInPlot();
@@ -427,20 +437,21 @@ void BgChartInteraction::graphMouseUp(int button, int, double x, double) {
 
 void BgChartInteraction::toolTipMouseDown(int button, int, double, double) {
   toolTip_->hide();
-  if (!currentEntryStillThere(chart_, currentFile(), point_)) {
+  // The entry the tip shows, whatever the host has named current since.
+  TipEntry tip = tip_;
+  if (!tipEntryStillThere(chart_, tip)) {
     if (button == 2) openMenu();
     return;
   }
   const QPointer<BgChartInteraction> alive(this);
-  raiseClickDataPoint(qint16(button), point_.series);
-  if (!alive) return;
+  emit ClickDataPoint(qint16(button), tip.point.series, tip.point.id, tip.point.date, tip.point.time,
+                      tip.point.value, tip.point.comment);
+  if (!alive || !chart_) return;
   if (button == 2) {
     openMenu();
     return;
   }
-  if (flag("EditOnClick"))
-    editChartEntry(chart_, currentFile(), qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0,
-                   point_.locked);
+  if (flag("EditOnClick")) editTipEntry(chart_, tip);
 }
 
 // ---- mouse on the icons --------------------------------------------------------
@@ -468,21 +479,27 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
   toolTip_->setText(text);
   // One tool-tip height below the icon's top edge (chart y grows upwards),
   // within the picture.
-  showToolTipAt(icon->left() - 5, icon->top() - toolTip_->chartHeight(), text);
+  showEntryTip(icons.entryKind(), icon->left() - 5, icon->top() - toolTip_->chartHeight(), text);
   toolTip_->keepInsideVertically();
   keepToolTipInPlot();
 }
 
-void BgChartInteraction::iconMouseDown(bool sport, int, int button) {
+void BgChartInteraction::iconMouseDown(bool sport, int index, int button) {
   toolTip_->hide();
   if (button == 2) {
     openMenu();
     return;
   }
-  if (!flag("EditOnClick") || !currentEntryStillThere(chart_, currentFile(), point_)) return;
+  IconSet& icons = sport ? *sport_ : *medical_;
+  if (!flag("EditOnClick") || index < 0 || index >= icons.count()) return;
+  // The entry of the icon pressed, read from the picture's file, whatever
+  // the host has named current since the pointer came to it.
+  point_.id = icons.element(index)->tag().toInt();
+  if (!lookup(icons.series(), 0, 0)) return;
+  set("CurrentDataType", icons.entryKind());
+  set("CurrentID", point_.id);
   const QPointer<BgChartInteraction> alive(this);
-  editChartEntry(chart_, currentFile(), qint16(number("CurrentDataType")), number("CurrentID"), 0, 0, 0, 0,
-                 point_.locked);
+  editTipEntry(chart_, tipEntry(icons.entryKind(), point_, drawnFile()));
   if (alive && !sport && hooks_.redraw) hooks_.redraw();
 }
 
@@ -519,9 +536,10 @@ void BgChartInteraction::printIcons(IconSet& icons, printer::Printer& vsp) {
   icons.print(vsp, hooks_.gridParams(), iconPeriod(), qobject_cast<QWidget*>(chart_.data()));
 }
 
-IconPeriod BgChartInteraction::iconPeriod() const {
+IconPeriod BgChartInteraction::periodNow() const {
   IconPeriod period;
   period.databaseName = get("DatabaseName").toString();
+  period.password = database::EntryFile::named(period.databaseName).password;
   period.dateFrom = date("datefrom");
   period.dateUntil = date("DateUntil");
   period.timeFrom = date("TimeFrom");

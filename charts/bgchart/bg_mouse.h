@@ -7,6 +7,7 @@
 
 #include "charts/framework/chart_icons.h"
 #include "charts/framework/data_point.h"
+#include "charts/framework/entry_commands.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/zoom.h"
 #include "drawing/grid_params.h"
@@ -68,6 +69,9 @@ class BgChartInteraction : public QObject {
   void resetIcons();
   // What a screen picture drawn now is drawn with.
   DrawnFrame frameNow() const;
+  // A drawing or print begins: its icons stand in the file and period named
+  // now, whatever the host writes while it runs.
+  void beginDrawing() { drawingPeriod_ = periodNow(); }
   // The sport entries of the period as icons over the picture, with a bar of
   // the activity's length drawn on the target; medication entries as icons.
   // Icons are placed only when the target is the chart's own picture.
@@ -149,13 +153,17 @@ class BgChartInteraction : public QObject {
   void raiseClickDataPoint(qint16 button, qint16 type);
   void setCustomPointer(bool custom);
   void showToolTipAt(double left, double top, const QString& text);
+  // Shows the tip of the current point, an entry of `kind`, and keeps the
+  // entry as the one a click on the tip acts on.
+  void showEntryTip(qint16 kind, double left, double top, const QString& text);
   void keepToolTipInPlot();
   void placeDayColumn(ChartShape* shape, double x);
   void openMenu();
   ContextMenuState menuState() const;
   QString zoomBackCaption(const ChartPeriod& period) const;
-  // The chart's period as its icon sets read it.
-  IconPeriod iconPeriod() const;
+  // The chart's period as its icon sets read it: the one its drawing began with.
+  IconPeriod iconPeriod() const { return drawingPeriod_; }
+  IconPeriod periodNow() const;
   void drawIcons(IconSet& icons, canvas::Canvas& target);
   void printIcons(IconSet& icons, printer::Printer& vsp);
   void deleteCurrentEntry();
@@ -165,6 +173,8 @@ class BgChartInteraction : public QObject {
   PictureView* graph_;
   Hooks hooks_;
   DataPoint point_;
+  TipEntry tip_;
+  IconPeriod drawingPeriod_;
   bool zooming_ = false;
   ZoomHistory history_;
   ChartLabel* toolTip_;

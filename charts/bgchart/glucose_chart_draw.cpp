@@ -132,6 +132,7 @@ QStringList GlucoseChart::drawQueries() const {
 void GlucoseChart::draw(short mode) {
   if (DatabaseName_.isEmpty()) return;
   const bool onScreen = mode == 0;
+  interaction_->beginDrawing();
   const int opened = database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
   SetGridParams();
 
@@ -195,6 +196,7 @@ void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
                               const QVariant& lHm, bool NoGrid) {
   auto* page = qobject_cast<printer::Printer*>(vsp);
   if (!page) return;
+  interaction_->beginDrawing();
   const int opened = database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
   gridParams_ = drawing::GridParams{};
   gridParams_.box.left = float(common::mm2twp(millimetres(lXm)));

@@ -49,8 +49,10 @@ PressureChart::PressureChart(QWidget* parent)
           [this](int button, int, double, double) { toolTipMouseDown(button); });
   connect(sport_, &IconSet::mouseMove, this, [this](int index, int, int) { iconMouseMove(true, index); });
   connect(medical_, &IconSet::mouseMove, this, [this](int index, int, int) { iconMouseMove(false, index); });
-  connect(sport_, &IconSet::mouseDown, this, [this](int, int button, int) { iconMouseDown(button); });
-  connect(medical_, &IconSet::mouseDown, this, [this](int, int button, int) { iconMouseDown(button); });
+  connect(sport_, &IconSet::mouseDown, this,
+          [this](int index, int button, int) { iconMouseDown(true, index, button); });
+  connect(medical_, &IconSet::mouseDown, this,
+          [this](int index, int button, int) { iconMouseDown(false, index, button); });
   connect(menu_, &PressureMenu::mnuClicked, this, &PressureChart::mnuClick);
   connect(menu_, &PressureMenu::mnuActionClicked, this, &PressureChart::mnuActionClick);
   connect(menu_, &PressureMenu::mnuDetailsClicked, this, &PressureChart::mnuDetailsClick);

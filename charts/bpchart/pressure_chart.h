@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "charts/framework/chart_control.h"
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/data_point.h"
+#include "charts/framework/entry_commands.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/therapy_bars.h"
 #include "platform/automation/ole_date.h"
@@ -25,7 +27,6 @@ class ChartLabel;
 class IconSet;
 class PressureMenu;
 class SeriesQuery;
-struct IconPeriod;
 struct ChartPeriod;
 class ChartLine;
 class ChartShape;
@@ -402,12 +403,15 @@ class PressureChart : public ChartControl {
 
   // The sport and medication icons along the bottom of the chart.
   IconPeriod iconPeriod(bool medication) const;
+  // A drawing or print begins: its icons stand in the file and period named
+  // now, whatever the host writes while it runs.
+  void beginDrawing();
   void DrawActivities(canvas::Canvas& target);
   void DrawMedicalData(canvas::Canvas& target);
   void PrintActivities(printer::Printer& vsp);
   void PrintMedicalData(printer::Printer& vsp);
   void iconMouseMove(bool sport, int index);
-  void iconMouseDown(int button);
+  void iconMouseDown(bool sport, int index, int button);
   void toolTipMouseDown(int button);
 
   // The context menu and its commands.
@@ -427,6 +431,9 @@ class PressureChart : public ChartControl {
   ChartShape* marquee_;
   qint32 lScaleMax_ = 0;
   DataPoint point_;
+  TipEntry tip_;
+  // The file and period the drawing or print under way began with.
+  IconPeriod drawingPeriod_;
   // The current pressure entry was found by its pulse: its value is a pulse.
   bool pointIsPulse_ = false;
 
@@ -438,7 +445,9 @@ class PressureChart : public ChartControl {
   // Tells the host the entry under the pointer: false when the host destroyed
   // the chart in its answer.
   bool raiseMoveDataPoint(qint16 type);
-  void showToolTip(double x, double y, const QString& text);
+  // Shows the tip of the current point, an entry of `kind`, and keeps the
+  // entry as the one a click on the tip acts on.
+  void showToolTip(qint16 kind, double x, double y, const QString& text);
   QString dateText() const;
   bool edit(qint16 kind);
   void placeDayColumn(double x, bool shown);

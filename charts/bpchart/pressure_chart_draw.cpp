@@ -115,6 +115,7 @@ QStringList PressureChart::drawQueries() const {
 
 void PressureChart::draw(short mode) {
   const bool onScreen = mode == 0;
+  beginDrawing();
   SetGridParams();
   // Off screen the visible chart and the published properties stay as they
   // are; the off-screen picture has a white plot and the control's size.
@@ -193,6 +194,7 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
                                const QVariant& lHm, bool) {
   auto* page = qobject_cast<printer::Printer*>(vsp);
   if (!page) return;
+  beginDrawing();
   const bool opened =
       database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
   gridParams_ = drawing::GridParams{};

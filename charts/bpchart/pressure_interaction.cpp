@@ -35,14 +35,20 @@ constexpr int kPaperIconText = 1023;
 
 // ---- icons ----------------------------------------------------------------------
 
+void PressureChart::beginDrawing() {
+  drawingPeriod_ = IconPeriod{};
+  drawingPeriod_.databaseName = DatabaseName_;
+  drawingPeriod_.password = database::EntryFile::named(DatabaseName_).password;
+  drawingPeriod_.dateFrom = datefrom_;
+  drawingPeriod_.dateUntil = DateUntil_;
+  drawingPeriod_.timeFrom = TimeFrom_;
+  drawingPeriod_.timeUntil = TimeUntil_;
+  drawingPeriod_.days = Days_;
+}
+
 IconPeriod PressureChart::iconPeriod(bool medication) const {
-  IconPeriod period;
-  period.databaseName = DatabaseName_;
-  period.dateFrom = datefrom_;
-  period.dateUntil = DateUntil_;
-  period.timeFrom = TimeFrom_;
-  period.timeUntil = TimeUntil_;
-  period.days = Days_;
+  // The file and period the drawing began with, whatever the host writes while it runs.
+  IconPeriod period = drawingPeriod_;
   period.placement = overlayPlacement();
   period.oneIconPerTime = medication;
   period.capByPrintedWidth = true;
@@ -99,6 +105,7 @@ void PressureChart::iconMouseMove(bool sport, int index) {
   toolTip_->setFont(graph().font());
   toolTip_->setText(text);
   // Below the icon: chart y grows upwards.
+  tip_ = tipEntry(icons.entryKind(), point_, drawnFile(DatabaseName_));
   toolTip_->move(icon->left() - 5, icon->top() - toolTip_->chartHeight());
   toolTip_->keepInsideVertically();
   const double width = graph().TextWidth(text);
@@ -107,35 +114,41 @@ void PressureChart::iconMouseMove(bool sport, int index) {
   toolTip_->raise();
 }
 
-void PressureChart::iconMouseDown(int button) {
+void PressureChart::iconMouseDown(bool sport, int index, int button) {
   toolTip_->hide();
   if (button == kRightButton) {
     openMenu();
     return;
   }
-  if (!EditOnClick_ || !currentEntryStillThere(this, currentFile(), point_)) return;
-  if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, 0, 0, 0, 0, point_.locked))
-    emit DataModified();
+  IconSet& icons = sport ? *sport_ : *medical_;
+  if (!EditOnClick_ || index < 0 || index >= icons.count()) return;
+  // The entry of the icon pressed, read from the picture's file, whatever
+  // the host has named current since the pointer came to it.
+  point_.id = icons.element(index)->tag().toInt();
+  if (!findDataPoint(icons.series(), 0, 0)) return;
+  CurrentDataType_ = icons.entryKind();
+  CurrentID_ = point_.id;
+  if (editTipEntry(this, tipEntry(icons.entryKind(), point_, drawnFile(DatabaseName_)))) emit DataModified();
 }
 
 void PressureChart::toolTipMouseDown(int button) {
   toolTip_->hide();
-  if (!currentEntryStillThere(this, currentFile(), point_)) {
+  // The entry the tip shows, whatever the host has named current since.
+  TipEntry tip = tip_;
+  if (!tipEntryStillThere(this, tip)) {
     if (button == kRightButton) openMenu();
     return;
   }
   // The host may close the chart in its answer to the event.
   const QPointer<PressureChart> alive(this);
-  emit ClickDataPoint(short(button), point_.series, point_.id, point_.date, point_.time, point_.value,
-                      point_.comment);
+  emit ClickDataPoint(short(button), tip.point.series, tip.point.id, tip.point.date, tip.point.time,
+                      tip.point.value, tip.point.comment);
   if (!alive) return;
   if (button == kRightButton) {
     openMenu();
     return;
   }
-  if (EditOnClick_ &&
-      editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, 0, 0, 0, 0, point_.locked))
-    emit DataModified();
+  if (EditOnClick_ && editTipEntry(this, tip)) emit DataModified();
 }
 
 // ---- context menu ----------------------------------------------------------------
@@ -238,7 +251,10 @@ void PressureChart::zoomBack() {
 }
 
 void PressureChart::mnuActionClick(int index) {
-  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false))
+  // A new entry goes to the file of the picture, opened with the password it was read with.
+  const database::EntryFile file = drawnFile(DatabaseName_);
+  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
+                        file.path, file.password))
     emit DataModified();
 }
 

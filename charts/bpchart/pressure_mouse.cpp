@@ -62,7 +62,8 @@ QString PressureChart::dateText() const {
   return nDays_ > 0 ? QStringLiteral(" ") + chartDate(point_.date) : QString();
 }
 
-void PressureChart::showToolTip(double x, double y, const QString& caption) {
+void PressureChart::showToolTip(qint16 kind, double x, double y, const QString& caption) {
+  tip_ = tipEntry(kind, point_, drawnFile(DatabaseName_));
   toolTip_->setText(caption);
   toolTip_->move(x + 5, y + 5);
   toolTip_->show();
@@ -142,7 +143,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
     point_.series = kind;
     if (!raiseMoveDataPoint(kind)) return;
     if (found && point_.value > 0)
-      showToolTip(x, y,
+      showToolTip(kEntryInsulin, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
                       automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
                       text(1033) + QStringLiteral(" ") + point_.desc);
@@ -152,7 +153,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       CurrentID_ = point_.id;
       point_.series = kSeriesMeal;
       if (!raiseMoveDataPoint(kSeriesMeal)) return;
-      showToolTip(x, y,
+      showToolTip(kEntryMeal, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral(" ") +
                       automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
                       text(1034));
@@ -170,7 +171,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       point_.series = kEntryPressure;
       if (!raiseMoveDataPoint(kEntryPressure)) return;
       const QString unit = kind == kSeriesPulse ? QStringLiteral(" P /min") : QStringLiteral(" mmHg");
-      showToolTip(x, y,
+      showToolTip(kEntryPressure, x, y,
                   dateText() + QStringLiteral("  ") +
                       automation::oleFormat(point_.time, QStringLiteral("hh:mm")) + QStringLiteral(" ") +
                       label + QLocale().toString(point_.value) + unit);

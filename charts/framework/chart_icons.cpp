@@ -14,6 +14,7 @@
 #include "common/edit_dispatcher.h"
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/entry_file.h"
 #include "database/sql_diary.h"
 #include "drawing/grid_params.h"
 #include "drawing/text_routines.h"
@@ -169,6 +170,7 @@ template <class Visit>
 void walkEntries(const QString& sql, const IconPeriod& period, qint32 cap, QWidget* busyOwner,
                  Visit&& visit) {
   ui::BusyPointer busy(busyOwner);
+  const database::PasswordOfFile password(database::EntryFile(period.databaseName, period.password));
   jet::Recordset* rows = openIconRows(period.databaseName, sql);
   // Entries that could not be read are a failed read of the chart's drawing.
   if (!rows) {

@@ -32,6 +32,8 @@ class ChartIcon;
 // of their own (several medications taken at once show one icon).
 struct IconPeriod {
   QString databaseName;
+  // The password the file is read with; empty: the library's of the moment.
+  QString password;
   automation::OleDate dateFrom = 0;
   automation::OleDate dateUntil = 0;
   automation::OleDate timeFrom = 0;

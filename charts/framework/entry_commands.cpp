@@ -61,6 +61,25 @@ bool currentEntryStillThere(QObject* chart, const database::EntryFile& file, Dat
   return currentUnlessNotFound(chart, false);
 }
 
+TipEntry tipEntry(qint16 kind, const DataPoint& point, const database::EntryFile& drawn) {
+  TipEntry tip{kind, point};
+  if (tip.point.file.empty()) tip.point.file = drawn;
+  return tip;
+}
+
+bool tipEntryStillThere(QObject* chart, TipEntry& tip) {
+  if (tip.kind < 0 || tip.point.id <= 0 || entryStillThere(tip.point.file, tip.kind, tip.point.id))
+    return true;
+  const qint16 series = tip.point.series;
+  tip = TipEntry{};
+  tip.point.series = series;
+  return currentUnlessNotFound(chart, false);
+}
+
+bool editTipEntry(QObject* chart, const TipEntry& tip) {
+  return editChartEntry(chart, tip.point.file, tip.kind, tip.point.id, 0, 0, 0, 0, tip.point.locked);
+}
+
 QString medicationAmount(double value) {
   return automation::cStr(QVariant(float(value))).valueOr(QString());
 }

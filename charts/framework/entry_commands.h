@@ -38,6 +38,23 @@ bool entryStillThere(const database::EntryFile& file, qint16 kind, qint32 id);
 // of it is reported, edited or deleted.
 bool currentEntryStillThere(QObject* chart, const database::EntryFile& file, DataPoint& point);
 
+// The entry a tool tip shows, kept by the chart when the tip appears: a click
+// on the tip reports and edits this entry, in the file it was read from,
+// whatever the host has written into CurrentID and CurrentDataType since.
+struct TipEntry {
+  qint16 kind = -1;  // common::EntryKind; -1: the tip shows no single entry
+  DataPoint point;   // the entry as shown; its file is the file it was read from
+};
+// The tip entry of `point` of `kind`; a point without a file of its own was
+// read from `drawn`.
+TipEntry tipEntry(qint16 kind, const DataPoint& point, const database::EntryFile& drawn);
+// Whether the tip's entry is still in its file. If another control deleted
+// it, the tip and the chart's current entry name none (the point keeps its
+// series code), so that nothing of it is reported or edited.
+bool tipEntryStillThere(QObject* chart, TipEntry& tip);
+// Edits the tip's entry (see editChartEntry); false when it names none.
+bool editTipEntry(QObject* chart, const TipEntry& tip);
+
 // A medication's amount as the charts name it: as stored, to the digits a
 // single-precision number holds (0,25 as "0,25", 1 as "1").
 QString medicationAmount(double value);

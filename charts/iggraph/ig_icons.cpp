@@ -199,10 +199,23 @@ void InsulinGraph::resetIcons() {
   for (ChartIconArray* icons : {picBattery_, picTube_, picInsulinCartridge_}) icons->reset();
 }
 
+void InsulinGraph::beginDrawing() {
+  drawingPeriod_ = IconPeriod{};
+  drawingPeriod_.databaseName = DatabaseName_;
+  drawingPeriod_.password = database::EntryFile::named(DatabaseName_).password;
+  drawingPeriod_.dateFrom = datefrom_;
+  drawingPeriod_.dateUntil = DateUntil_;
+  drawingPeriod_.timeFrom = TimeFrom_;
+  drawingPeriod_.timeUntil = TimeUntil_;
+  drawingPeriod_.days = Days_;
+  drawingPeriod_.placement = BarPlacement::Moment;
+}
+
 IconPeriod InsulinGraph::iconPeriod(bool medication) const {
+  IconPeriod period = drawingPeriod_;
   // Medication entries taken at one time show one icon.
-  return {DatabaseName_, datefrom_, DateUntil_,           TimeFrom_,
-          TimeUntil_,    Days_,     BarPlacement::Moment, medication};
+  period.oneIconPerTime = medication;
+  return period;
 }
 
 InsulinGraph::ScreenFrame InsulinGraph::frameNow() const {
@@ -262,7 +275,15 @@ void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {
   if (!setProgressText(kScreenText)) return;
   vsp.setPenColor(0);
   vsp.setBrushColor(0);
-  jet::Recordset* rows = openRows(*this, DatabaseName_, pumpEventQuery(family, frameNow()));
+  // The pump events of the file and period the print began with.
+  const IconPeriod& printed = drawingPeriod_;
+  const database::PasswordOfFile password(database::EntryFile(printed.databaseName, printed.password));
+  ScreenFrame frame;
+  frame.from = printed.dateFrom;
+  frame.until = printed.dateUntil;
+  frame.timeFrom = printed.timeFrom;
+  frame.timeUntil = printed.timeUntil;
+  jet::Recordset* rows = openRows(*this, printed.databaseName, pumpEventQuery(family, frame));
   if (rows) {
     const qint32 y = qint32(automation::roundHalfEven(vsp.TextHeight(u"XXX"_s) + drawing::tyValue(-1.5)));
     for (; !rows->isEOF(); rows->MoveNext()) {
@@ -270,7 +291,7 @@ void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {
       const qint16 event = qint16(automation::cInt(rows->Fields(u"event"_s)).valueOr(0));
       const QImage& picture =
           family == kTubeChange ? tubePictures_[event == 76 ? 1 : 0] : pumpIcons(family)->picture();
-      vsp.DrawPicture(picture, drawing::tx(rowX(datefrom_, *rows)), y, u"3mm"_s, u"4mm"_s);
+      vsp.DrawPicture(picture, drawing::tx(rowX(frame.from, *rows)), y, u"3mm"_s, u"4mm"_s);
     }
   }
   closeRows();

@@ -286,6 +286,7 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   const auto showBelowPointer = [&](const QString& text) {
     ToolTip_->setFont(graph().font());
     ToolTip_->setText(text);
+    tip_ = TipEntry{};  // a day's sums: no single entry
     showToolTip(x, y - ToolTip_->chartHeight(), text, true);
   };
   // A bar stands for a day's sums: no single entry, so the current entry
@@ -398,41 +399,38 @@ void InsulinGraph::graphMouseUp(int button, int, double x, double) {
 
 void InsulinGraph::toolTipMouseDown(int button, int, double, double) {
   ToolTip_->hide();
-  if (!currentEntryStillThere(this, currentFile(), CurrentPoint_)) {
+  // The entry the tip shows, whatever the host has named current since.
+  TipEntry tip = tip_;
+  if (!tipEntryStillThere(this, tip)) {
     if (button == 2) openMenu();
     return;
   }
   const QPointer<InsulinGraph> alive(this);
-  raiseClick(short(button), iCurrentSeries_);
+  const DataPoint& shown = tip.kind >= 0 ? tip.point : CurrentPoint_;
+  emit ClickDataPoint(short(button), iCurrentSeries_, shown.id, shown.date, shown.time, shown.value,
+                      shown.comment);
   if (!alive) return;
   if (button == 2) {
     openMenu();
     return;
   }
-  if (EditOnClick_)
-    editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0,
-                   CurrentPoint_.locked);
+  if (EditOnClick_) editTipEntry(this, tip);
 }
 
 // ---- mouse on the icons ------------------------------------------------------------
 
-void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
-  graphView()->setCursor(Qt::PointingHandCursor);
+qint16 InsulinGraph::readIconEntry(IconFamily family, ChartIcon* icon, bool* found) {
   const bool sport = family == kSportIcons;
   const bool medical = family == kMedicalIcons;
   if (const auto id = automation::cLng(icon->tag())) CurrentPoint_.id = id.value();
-  short type = 3;
+  qint16 kind = -1;
   // An icon whose entry another control deleted shows and names nothing.
-  bool found = true;
+  *found = true;
   if (sport || medical) {
-    type = sport ? 4 : 5;
     const qint16 event = CurrentPoint_.event;
-    found = lookup(sport ? kSeriesSport : kSeriesMedication, 0, 0);
+    *found = lookup(sport ? kSeriesSport : kSeriesMedication, 0, 0);
     CurrentPoint_.event = event;
-    if (found) {
-      CurrentDataType_ = sport ? common::kEntrySport : common::kEntryMedication;
-      CurrentID_ = CurrentPoint_.id;
-    }
+    if (*found) kind = sport ? common::kEntrySport : common::kEntryMedication;
   } else {
     // A pump event may stand in any diary table: an insulin entry is read as
     // such; any other row is shown from what its icon keeps, and the menu and
@@ -440,7 +438,7 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
     // no entry dialog.
     const int entryKind = icon->property("entryKind").toInt();
     if (entryKind == common::kEntryInsulin) {
-      found = lookup(kSeriesBasal, 0, 0);
+      *found = lookup(kSeriesBasal, 0, 0);
     } else {
       CurrentPoint_.date = icon->property("vdate").toDouble();
       CurrentPoint_.time = icon->property("vtime").toDouble();
@@ -451,10 +449,24 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
       CurrentPoint_.locked = false;
       CurrentPoint_.file = drawnFile(DatabaseName_);
     }
-    const bool editable = found && entryKind >= common::kEntryGlucose && entryKind <= common::kEntrySport;
-    CurrentDataType_ = editable ? entryKind : -1;
-    CurrentID_ = editable ? CurrentPoint_.id : 0;
+    const bool editable = *found && entryKind >= common::kEntryGlucose && entryKind <= common::kEntrySport;
+    if (editable) kind = qint16(entryKind);
   }
+  // A deleted sport or medication entry leaves the current entry as the lookup left it.
+  if (*found || !(sport || medical)) {
+    CurrentDataType_ = kind;
+    CurrentID_ = kind >= 0 ? CurrentPoint_.id : 0;
+  }
+  return kind;
+}
+
+void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
+  graphView()->setCursor(Qt::PointingHandCursor);
+  const bool sport = family == kSportIcons;
+  const bool medical = family == kMedicalIcons;
+  const short type = sport ? 4 : medical ? 5 : 3;
+  bool found = true;
+  const qint16 kind = readIconEntry(family, icon, &found);
   iCurrentSeries_ = type;
   if (!raiseMove(type)) return;
   const bool tube = family == kTubeIcons;
@@ -475,6 +487,7 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
   }
   ToolTip_->setFont(graph().font());
   ToolTip_->setText(text);
+  tip_ = kind >= 0 ? tipEntry(kind, CurrentPoint_, drawnFile(DatabaseName_)) : TipEntry{};
   // One tool-tip height below the icon's top edge: chart y grows upwards.
   showToolTip(icon->left() - 5, icon->top() - ToolTip_->chartHeight(), text, !tube);
 }
@@ -490,11 +503,15 @@ void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button)
     openMenu();
     return;
   }
+  // The entry of the icon pressed, read from the picture's file, whatever
+  // the host has named current since the pointer came to it.
+  bool found = true;
+  const qint16 kind = readIconEntry(family, icon, &found);
+  const TipEntry entry = tipEntry(kind, CurrentPoint_, drawnFile(DatabaseName_));
   // The graph may be gone when the dialog closes.
   const QPointer<InsulinGraph> alive(this);
-  if (currentEntryStillThere(this, currentFile(), CurrentPoint_))
-    editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, 0, 0, 0, 0,
-                   CurrentPoint_.locked);
+  if (found && kind >= 0 && entryStillThere(entry.point.file, kind, entry.point.id))
+    editTipEntry(this, entry);
   if (alive) draw(0);
 }
 
@@ -664,7 +681,10 @@ void InsulinGraph::zoomBack() {
 }
 
 void InsulinGraph::mnuActionClick(int index) {
-  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false)) {
+  // A new entry goes to the file of the picture, opened with the password it was read with.
+  const database::EntryFile file = drawnFile(DatabaseName_);
+  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
+                        file.path, file.password)) {
     const QPointer<InsulinGraph> alive(this);
     draw(0);
     if (alive) emit DataModified();

@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "charts/framework/chart_control.h"
+#include "charts/framework/chart_icons.h"
 #include "charts/framework/data_point.h"
+#include "charts/framework/entry_commands.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/zoom.h"
 #include "database/period_stats.h"
@@ -26,7 +28,6 @@ namespace zevaro::charts {
 class ChartIcon;
 class ChartIconArray;
 class IconSet;
-struct IconPeriod;
 class ChartLabel;
 class ChartShape;
 
@@ -387,6 +388,9 @@ class InsulinGraph : public ChartControl {
   void makeIcons();
   void resetIcons();
   IconPeriod iconPeriod(bool medication) const;
+  // A drawing or print begins: its icons stand in the file and period named
+  // now, whatever the host writes while it runs.
+  void beginDrawing();
   // The days, time window, frame and type the screen picture was drawn
   // with: the pump markers switched on later stand on its days, whatever
   // period or type was written or printed meanwhile.
@@ -419,6 +423,10 @@ class InsulinGraph : public ChartControl {
   enum IconFamily { kSportIcons, kMedicalIcons, kBatteryIcons, kCartridgeIcons, kTubeIcons };
   void iconMouseMove(IconFamily family, ChartIcon* icon);
   void iconMouseDown(IconFamily family, ChartIcon* icon, int button);
+  // Reads the entry `icon` stands for into the current point and makes it
+  // the current entry; its kind, -1 when it has none to edit. *found is false
+  // when another control deleted it.
+  qint16 readIconEntry(IconFamily family, ChartIcon* icon, bool* found);
   void showToolTip(double left, double top, const QString& text, bool keepInside);
   QString dayToolTipLine(automation::OleDate day) const;
   void placeDayColumn(ChartShape* shape, double x);
@@ -459,6 +467,9 @@ class InsulinGraph : public ChartControl {
   std::array<QAction*, 6> mnuAction_{};
   std::array<QAction*, 11> mnuDetails_{};
   DataPoint CurrentPoint_;
+  TipEntry tip_;
+  // The file and period the drawing or print under way began with.
+  IconPeriod drawingPeriod_;
   qint16 CurrentEvent_ = 0;
   short iCurrentSeries_ = -1;
   bool bZoomDrag_ = false;

@@ -117,6 +117,7 @@ void InsulinGraph::setScaleFromDailySums() {
 void InsulinGraph::draw(short mode) {
   if (DatabaseName_.isEmpty()) return;
   const bool onScreen = mode == 0;
+  beginDrawing();
   beginReads(DatabaseName_);
   if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)
     noteReadFailed();
@@ -209,6 +210,7 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
                               const QVariant& lHm, bool NoGrid) {
   auto* page = qobject_cast<printer::Printer*>(vsp);
   if (!page) return;
+  beginDrawing();
   beginReads(DatabaseName_);
   if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)
     noteReadFailed();

@@ -347,9 +347,24 @@ void QuickEntry::Action(short mode) {
   // An open edit is finished first, so that its value reaches the rows.
   grid_->updateRow();
   if (!alive) return;
-  const bool stored = storeRows();
+  Stored stored = storeRows(database::ChangedElsewhere::Refuse);
   if (!alive) return;
-  if (!stored) {
+  if (stored == Stored::ChangedElsewhere) {
+    // A line corrects an entry that was changed or deleted in the file since
+    // the line stored it: its cells go over it only when the user says so.
+    ui::MessageBox box;
+    box.text = text(common::kChangedElsewhereText);
+    box.buttons = ui::MessageButtons::YesNo;
+    box.icon = ui::MessageIcon::Question;
+    box.title = appTitle_;
+    box.defaultButton = 1;
+    ui::ui().beep();
+    const bool overwrite = ui::ui().showMessage(box) == ui::MessageAnswer::Yes;
+    if (!alive) return;
+    stored = overwrite ? storeRows(database::ChangedElsewhere::Overwrite) : Stored::Refused;
+    if (!alive) return;
+  }
+  if (stored != Stored::All) {
     setStatus(text(kTextNotStored));
     return;
   }
@@ -367,8 +382,8 @@ namespace {
 // it already. Afterwards the lines' entries carry the ids of their stored
 // entries. False when the file refused something.
 template <typename Row, typename Save>
-bool storeKind(std::vector<DiaryEntries>& lines, const QuickEntryRows& rows,
-               std::vector<Row> DiaryEntries::*kind, Save save) {
+std::int32_t storeKind(std::vector<DiaryEntries>& lines, const QuickEntryRows& rows,
+                       std::vector<Row> DiaryEntries::*kind, Save save) {
   std::vector<Row> entries;
   std::vector<Row> before;
   for (std::size_t line = 0; line < lines.size(); ++line) {
@@ -376,23 +391,26 @@ bool storeKind(std::vector<DiaryEntries>& lines, const QuickEntryRows& rows,
     const bool wasStored = !stored.empty() && stored.front().id != 0;
     if (wasStored) before.push_back(stored.front());
     for (Row& entry : lines[line].*kind) {
-      if (!database::isStorableRow(entry)) return false;
+      if (!database::isStorableRow(entry)) return -1;
       if (wasStored) entry.id = stored.front().id;
       entries.push_back(entry);
     }
   }
-  if (entries.empty() && before.empty()) return true;
-  if (save(entries, static_cast<std::int32_t>(entries.size()), before) < 0) return false;
+  if (entries.empty() && before.empty()) return 0;
+  const std::int32_t written = save(entries, static_cast<std::int32_t>(entries.size()), before);
+  if (written < 0) return written;
+  // Only the ids come back: a line stays the entry as the user typed it, so
+  // that a later store changes no more than the cells the user corrects.
   std::size_t next = 0;
   for (DiaryEntries& line : lines) {
     for (Row& entry : line.*kind) entry.id = entries[next++].id;
   }
-  return true;
+  return written;
 }
 
 }  // namespace
 
-bool QuickEntry::storeRows() {
+QuickEntry::Stored QuickEntry::storeRows(database::ChangedElsewhere elsewhere) {
   const std::vector<QuickEntryRow>& rows = rows_.rows();
   std::vector<DiaryEntries> lines(rows.size());
   bool anyEntry = false;
@@ -401,42 +419,48 @@ bool QuickEntry::storeRows() {
     // A line that stored entries before may have been cleared since.
     anyEntry = anyEntry || !lines[i].empty() || !rows_.storedOf(static_cast<std::int32_t>(i)).empty();
   }
-  if (!anyEntry) return true;
+  if (!anyEntry) return Stored::All;
   // The lines go into the file of the patient they were typed for, whatever
   // file the host names now.
   const QString path = linesFile_.path;
   const database::PasswordOfFile password(linesFile_);
   // Every kind joins one transaction: all rows of this store are kept, or none.
   database::ReplaceTransaction transaction(path);
-  if (!transaction.isOpen()) return false;
+  if (!transaction.isOpen()) return Stored::Refused;
   // The saves of the kinds into the diary (template 0 of the therapy kinds),
   // for patient 0, without a status display.
-  const auto diary = [&path](auto save) {
-    return [&path, save](auto& list, std::int32_t count, const auto& before) {
-      return save(path, 0, list, count, before, nullptr);
+  const auto diary = [&path, elsewhere](auto save) {
+    return [&path, elsewhere, save](auto& list, std::int32_t count, const auto& before) {
+      return save(path, 0, list, count, before, nullptr, elsewhere);
     };
   };
-  const auto therapy = [&path](auto save) {
-    return [&path, save](auto& list, std::int32_t count, const auto& before) {
-      return save(path, 0, 0, list, count, before, nullptr);
+  const auto therapy = [&path, elsewhere](auto save) {
+    return [&path, elsewhere, save](auto& list, std::int32_t count, const auto& before) {
+      return save(path, 0, 0, list, count, before, nullptr, elsewhere);
     };
+  };
+  std::int32_t result = 0;
+  const auto next = [&](std::int32_t written) {
+    result = written;
+    return written >= 0;
   };
   const bool saved =
-      storeKind(lines, rows_, &DiaryEntries::glucose, diary(database::db_SaveGlucoseRows)) &&
-      storeKind(lines, rows_, &DiaryEntries::pressure, diary(database::db_SavePressureRows)) &&
-      storeKind(lines, rows_, &DiaryEntries::insulin, therapy(database::db_SaveInsulinRows)) &&
-      storeKind(lines, rows_, &DiaryEntries::intakes, therapy(database::db_SaveIntakeRows)) &&
-      storeKind(lines, rows_, &DiaryEntries::activities, therapy(database::db_SaveActivityRows)) &&
-      storeKind(lines, rows_, &DiaryEntries::medication, therapy(database::db_SaveMedicationRows));
+      next(storeKind(lines, rows_, &DiaryEntries::glucose, diary(database::db_SaveGlucoseRows))) &&
+      next(storeKind(lines, rows_, &DiaryEntries::pressure, diary(database::db_SavePressureRows))) &&
+      next(storeKind(lines, rows_, &DiaryEntries::insulin, therapy(database::db_SaveInsulinRows))) &&
+      next(storeKind(lines, rows_, &DiaryEntries::intakes, therapy(database::db_SaveIntakeRows))) &&
+      next(storeKind(lines, rows_, &DiaryEntries::activities, therapy(database::db_SaveActivityRows))) &&
+      next(storeKind(lines, rows_, &DiaryEntries::medication, therapy(database::db_SaveMedicationRows)));
   if (!saved) {
-    transaction.rollback();  // before the warning lets the host's events run
+    transaction.rollback();  // before the warning or question lets the host's events run
+    if (result == database::kSaveChangedElsewhere) return Stored::ChangedElsewhere;
     database::warnCannotStore();
-    return false;
+    return Stored::Refused;
   }
-  if (!transaction.commit()) return false;
+  if (!transaction.commit()) return Stored::Refused;
   for (std::size_t i = 0; i < lines.size(); ++i)
     rows_.setStored(static_cast<std::int32_t>(i), std::move(lines[i]));
-  return true;
+  return Stored::All;
 }
 
 // --- cells

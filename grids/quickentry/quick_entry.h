@@ -8,6 +8,7 @@
 
 #include "database/entry_file.h"
 #include "database/patient_reads.h"
+#include "database/record_writers.h"
 #include "grids/quickentry/quick_entry_rows.h"
 #include "grids/typed_values.h"
 #include "platform/automation/control.h"
@@ -265,7 +266,9 @@ class QuickEntry : public automation::Control, public grid::UnboundRowSource {
   // --- set-up and store
   void InitGrid();
   void fillLists(qint16 eventListKind);
-  bool storeRows();
+  // What a store of the lines came to.
+  enum class Stored { All, Refused, ChangedElsewhere };
+  Stored storeRows(database::ChangedElsewhere elsewhere);
   QString databasePath() const;
   // Binds the lines to the file shown, once: when the first line is begun.
   void bindLines();

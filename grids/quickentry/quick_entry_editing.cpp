@@ -65,6 +65,8 @@ void QuickEntry::connectGrid() {
     const QString insulin = grid_->cellText(kInsulinName);
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, choiceNamed(insulin));
   });
+  connect(grid_, &grid::UnboundGrid::textTyped, this,
+          [this](int column) { typedGlucose_.edited(column, glucoseInMgDl()); });
   connect(grid_, &grid::UnboundGrid::dataError, this, [](int, int* response) { *response = 0; });
   connect(grid_, &grid::UnboundGrid::buttonClick, this, &QuickEntry::OpenCellEditor);
   connect(grid_, &grid::UnboundGrid::fetchCellStyle, this,

@@ -548,7 +548,10 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     pendingRow_ = index.row();
     emit addNewStarted();
   }
-  const bool typedBefore = pendingRow(index.row()) && pending_.contains(column);
+  // A key that opens the editor replaces the cell's text: the editor then
+  // shows a text typed now, not the one typed before.
+  const bool keyReplaces = !typed.isEmpty() && typed.at(0).isPrint();
+  const bool typedBefore = !keyReplaces && pendingRow(index.row()) && pending_.contains(column);
   editorIndex_ = index;
   editorStartText_ = displayText(index.row(), column);
   auto* editor = new QLineEdit(viewport());
@@ -556,14 +559,17 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   editor->setAlignment(settings.alignment);
   editor->setGeometry(visualRect(index));
   if (settings.maxLength > 0) editor->setMaxLength(settings.maxLength);
-  if (!typed.isEmpty() && typed.at(0).isPrint()) {
+  if (keyReplaces) {
     editor->setText(typed);
   } else {
     editor->setText(editorStartText_);
     editor->selectAll();
   }
   editor->installEventFilter(this);
-  connect(editor, &QLineEdit::textEdited, this, [this] { emit change(); });
+  connect(editor, &QLineEdit::textEdited, this, [this, column] {
+    emit textTyped(column);
+    emit change();
+  });
   editor_ = editor;
   editor->show();
   editor->setFocus(Qt::OtherFocusReason);
@@ -628,11 +634,17 @@ bool UnboundGrid::commitRow() {
   if (pending_.isEmpty()) return true;
   if (committingRow_ || source_ == nullptr) return false;
   committingRow_ = true;
-  const auto done = qScopeGuard([this] { committingRow_ = false; });
+  // The row's source and the host may destroy the grid while the row is
+  // handed over (the control's answer to a changed row, the host's answer to
+  // the control's events): the commit ends there and touches nothing more.
+  const QPointer<UnboundGrid> alive(this);
+  const auto done = qScopeGuard([this, &alive] {
+    if (alive) committingRow_ = false;
+  });
 
   bool cancel = false;
   emit beforeRowUpdate(&cancel);
-  if (cancel) return false;
+  if (!alive || cancel) return false;
   if (pending_.isEmpty()) return true;
 
   const int row = pendingRow_;
@@ -647,6 +659,7 @@ bool UnboundGrid::commitRow() {
     } else {
       source_->unboundWriteData(mark, it.key(), it.value());
     }
+    if (!alive) return false;
     if (mark.isNull()) refused = true;
     bookmark = mark;
   }
@@ -654,6 +667,7 @@ bool UnboundGrid::commitRow() {
   if (refused) {
     int response = 1;
     emit dataError(kErrorRequestRefused, &response);
+    if (!alive) return false;
     if (response != 0) ui::messageBox(tr("Der Wert wurde nicht übernommen."), ui::MessageButtons::Ok);
     return false;
   }

@@ -225,8 +225,11 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   void change();
   void addNewStarted();
   // A cell editor opened on a column of the current row; `typedBefore` tells
-  // that it shows a text typed before and not handed over yet.
+  // that it shows a text typed before and not handed over yet (false when the
+  // key that opened it replaced that text).
   void editorOpened(int column, bool typedBefore);
+  // The user changed the text of the open editor of `column` (before change()).
+  void textTyped(int column);
   // A write, add or delete request was refused. *response 1 shows the grid's
   // own message, 0 none.
   void dataError(int error, int* response);

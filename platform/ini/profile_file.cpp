@@ -41,11 +41,15 @@ QString filePath(const QString& file) {
   return path.replace(u'\\', u'/');
 }
 
-ProfileText readText(const QString& file) {
+// The file's text; a file that is not there reads as empty, one that is
+// there but cannot be read as nothing.
+std::optional<ProfileText> readFile(const QString& file) {
   ProfileText text;
   QFile in(filePath(file));
-  if (!in.open(QIODevice::ReadOnly)) return text;
+  if (!in.exists()) return text;
+  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) return std::nullopt;
   // A file that is not UTF-8 throughout (also one that ends inside a
   // character) is read as Latin-1, which gives every byte back on writing.
   QStringDecoder utf8(QStringDecoder::Utf8,
@@ -75,6 +79,11 @@ ProfileText readText(const QString& file) {
     start = end + 1;
   }
   return text;
+}
+
+// For the readers a file that cannot be read holds nothing.
+ProfileText readText(const QString& file) {
+  return readFile(file).value_or(ProfileText{});
 }
 
 bool writeText(const QString& file, const ProfileText& text) {
@@ -178,7 +187,11 @@ QStringList profileSections(const QString& file) {
 
 bool writeProfileString(const QString& section, const std::optional<QString>& key,
                         const std::optional<QString>& value, const QString& file) {
-  ProfileText text = readText(file);
+  // A file that is there but cannot be read is not rewritten: what it holds
+  // besides the change would be lost.
+  std::optional<ProfileText> read = readFile(file);
+  if (!read) return false;
+  ProfileText& text = *read;
   QStringList& lines = text.lines;
   const auto range = findSection(lines, section);
 

@@ -38,7 +38,8 @@ QStringList profileSections(const QString& file);
 // a key the whole section is removed. True when the file was written; a name
 // or value that would not read back as written (a line break, a "=" in the
 // key, a "]" in the section, a character a Latin-1 file cannot hold) is
-// refused with false and the file is not touched.
+// refused with false and the file is not touched; so is a file that is there
+// but cannot be read.
 bool writeProfileString(const QString& section, const std::optional<QString>& key,
                         const std::optional<QString>& value, const QString& file);
 

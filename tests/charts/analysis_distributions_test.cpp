@@ -180,12 +180,14 @@ TEST_F(AnalysisMouseTest, TheReadingUnderThePointerIsReportedShownInATipAndEdite
   EXPECT_EQ((*calls)[0].id, id);
   ASSERT_EQ(clicks.size(), 1);
   EXPECT_EQ(clicks[0][2].toInt(), id);
-  // A patient that is no whole number finds nothing.
+  // A picture drawn for a patient that is no whole number shows and finds nothing.
   set(chart.get(), "PatientID", QStringLiteral("1x"));
+  redraw();
   QTest::mouseMove(chart->graphView(), pixel(1000, 10));
   QTest::mouseMove(chart->graphView(), dot);
   EXPECT_EQ(moves.size(), 1);
   set(chart.get(), "PatientID", 0);
+  redraw();
   // Over the background nothing is looked up.
   QTest::mouseMove(chart->graphView(), pixel(1000, 10));
   EXPECT_EQ(moves.size(), 1);

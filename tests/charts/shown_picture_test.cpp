@@ -11,6 +11,8 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "bgchart_mouse_fixture.h"
 #include "charts/bpchart/pressure_chart.h"
@@ -19,9 +21,12 @@
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/entry_commands.h"
 #include "charts/iggraph/insulin_graph.h"
+#include "database/reader_session.h"
 #include "entry_targets.h"
 #include "platform/automation/late_binding.h"
+#include "platform/automation/ole_format.h"
 #include "platform/printer/printer.h"
+#include "storing_dialog.h"
 
 namespace chart_test {
 namespace {
@@ -628,6 +633,277 @@ TEST_P(ShownPicture, AZoomTakesTheDaysOfThePictureShownAfterADrawingOrPrintElsew
     }
   }
   page.EndDoc();
+}
+
+// A host that names another file and period in its answer to the drawing's
+// progress texts (the icon step among them) gets the icons where the same
+// drawing puts them without its writes: in the file and period the drawing
+// began with, which its pointer and tips read too.
+TEST_P(ShownPicture, IconsStandInTheFileAndPeriodTheirDrawingBeganWith) {
+  const auto iconPlaces = [&](bool hostWrites) {
+    std::map<QString, QRect> places;
+    std::unique_ptr<ChartControl> chart = showA();
+    if (!chart) return places;
+    if (hostWrites) {
+      new HostAnswer(chart.get(), SIGNAL(StatusChanged(QString)), [&] {
+        zevaro::common::library().sDBPassword = b.password();
+        writeMembers(
+            *chart, [](const QString& n) { return n == QLatin1String("DatabaseName"); },
+            [&](const QVariant&) { return b.path(); });
+        writeMembers(
+            *chart,
+            [](const QString& n) {
+              return named(n, {"datefrom", "DateUntil"});
+            },
+            [](const QVariant& v) { return v.toDouble() + 2; });
+      });
+    }
+    chart->draw(0);
+    for (ChartIcon* icon : chart->graphView()->findChildren<ChartIcon*>())
+      if (icon->isVisible()) places[icon->objectName()] = icon->geometry();
+    return places;
+  };
+  const auto plain = iconPlaces(false);
+  if (plain.empty()) return;  // the analysis chart shows no icons
+  EXPECT_EQ(iconPlaces(true), plain);
+}
+
+// The entries of a file, one line per row of each diary table: its record
+// id, day and comment, read with the file's own password.
+QStringList entriesOf(const PatientDb& db) {
+  const zevaro::database::PasswordOfFile password({db.path(), db.password()});
+  zevaro::database::ReaderSession session(db.path(), true);
+  QStringList lines;
+  for (const char* table : {"glucose", "pressure", "insulin", "intakes", "activities", "medicaldata"}) {
+    auto query = session.open(QStringLiteral("SELECT ID, vdate, comment FROM %1 ORDER BY ID").arg(table));
+    if (!query.isOpen()) return {QStringLiteral("not readable")};
+    for (query.moveFirst(); !query.atEnd(); query.moveNext()) {
+      lines << QStringLiteral("%1 %2 %3 %4")
+                   .arg(QLatin1String(table), query.field("ID").toString(),
+                        zevaro::automation::oleFormat(query.field("vdate"), QStringLiteral("dd.mm.yyyy")),
+                        query.field("comment").toString().trimmed());
+    }
+  }
+  return lines;
+}
+
+// What the host may write between the picture shown and the entry stored:
+// in its answer to every move over an entry and while a dialog is shown.
+struct Interference {
+  const char* name;
+  // The context menu acts on the entry the host names current, by design:
+  // its Edit and Delete are left out of the comparison under this write.
+  bool menuFollowsTheHost;
+  std::function<void(QWidget&, const PatientDb& b)> apply;
+};
+
+const Interference kInterferences[] = {
+    {"file and password of B", false,
+     [](QWidget& c, const PatientDb& b) {
+       zevaro::common::library().sDBPassword = b.password();
+       writeMembers(
+           c, [](const QString& n) { return n == QLatin1String("DatabaseName"); },
+           [&](const QVariant&) { return b.path(); });
+     }},
+    {"password of B alone", false,
+     [](QWidget&, const PatientDb& b) { zevaro::common::library().sDBPassword = b.password(); }},
+    {"patient", false,
+     [](QWidget& c, const PatientDb&) {
+       writeMembers(
+           c, [](const QString& n) { return n == QLatin1String("PatientID"); },
+           [](const QVariant&) { return 7; });
+     }},
+    {"period", false,
+     [](QWidget& c, const PatientDb&) {
+       writeMembers(
+           c,
+           [](const QString& n) {
+             return named(n, {"datefrom", "DateUntil"});
+           },
+           [](const QVariant& v) { return v.toDouble() + 31; });
+     }},
+    {"unit", false,
+     [](QWidget& c, const PatientDb&) {
+       writeMembers(
+           c, [](const QString& n) { return n == QLatin1String("bgUnit"); },
+           [](const QVariant& v) { return v.toInt() == 1 ? 0 : 1; });
+     }},
+    {"current entry", true,
+     [](QWidget& c, const PatientDb&) {
+       // The second insulin entry, whatever the pointer rests on.
+       writeMembers(
+           c, [](const QString& n) { return n == QLatin1String("CurrentID"); },
+           [](const QVariant&) { return 2; });
+       writeMembers(
+           c, [](const QString& n) { return n == QLatin1String("CurrentDataType"); },
+           [](const QVariant&) { return 2; });
+     }},
+};
+
+// A whole session of a user over a chart of A, whose dialogs store what the
+// user typed, and what the files hold afterwards. With `host` the host writes
+// in its answer to every move and while every dialog is shown. The user
+// rests on every mark and icon and clicks its tip, presses every mark, asks
+// for a new entry of every kind on the fifth day, presses every icon, and
+// (`withMenu`) edits every entry with the menu and then deletes every entry
+// with it. An action that draws the chart anew (which then shows what
+// the host names) ends the picture: the next action begins on a picture of
+// A drawn anew.
+struct Session {
+  QStringList inA;  // after the edits
+  QStringList inAAfterDeletes;
+  bool bUnchanged = false;
+};
+
+Session storeAsUser(const ChartCase& c, const Interference* host, zevaro::ui::ScriptedUiService& ui,
+                    bool withMenu) {
+  Session session;
+  PatientDb a{QStringLiteral("passwort-a")};
+  PatientDb b{QStringLiteral("kennwort-b")};
+  entries(a, true);
+  entries(b, false);
+  const QByteArray bBefore = bytesOf(b.path());
+  QWidget* shown = nullptr;
+  const auto hostTurn = [&] {
+    if (host != nullptr && shown != nullptr) host->apply(*shown, b);
+  };
+  const std::pair<const char*, const char*> dialogs[] = {
+      {"frmBGEdit", "glucose"}, {"frmBPEdit", "pressure"},   {"frmIGEdit", "insulin"},
+      {"frmBUEdit", "intakes"}, {"frmSPEdit", "activities"}, {"frmMedEdit", "medicaldata"}};
+  zevaro::common::releaseEditDialogs();
+  for (const auto& [name, table] : dialogs) {
+    const QString dialog = QLatin1String(name);
+    const QString diary = QLatin1String(table);
+    zevaro::common::registerEditDialog(
+        dialog, [=] { return std::make_unique<StoringDialog>(dialog, diary, hostTurn); });
+  }
+  std::unique_ptr<ChartControl> chart;
+  std::unique_ptr<QSignalSpy> drawings;
+  // A picture of A just drawn, unless the last one still stands.
+  const auto pictureOfA = [&]() -> ChartControl* {
+    if (chart && drawings->isEmpty()) return chart.get();
+    shown = nullptr;
+    chart = newControl<ChartControl>(QLatin1String(c.progId));
+    if (!chart) return nullptr;
+    chart->resize(960, 480);
+    chart->show();
+    const auto setIf = [&](const char* member, const QVariant& value) {
+      if (chart->metaObject()->indexOfProperty(member) >= 0) set(chart.get(), member, value);
+    };
+    zevaro::common::library().sDBPassword = a.password();
+    set(chart.get(), "DatabaseName", a.path());
+    set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("3/1/2004")));
+    set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
+    for (const char* member :
+         {"ShowDataToolTip", "ShowIntakes", "ShowMedicalData", "ShowActivities", "ShowInsulin1",
+          "ShowInsulin2", "ShowBattery", "ShowCartridge", "ShowTube", "ShowGlucose", "AllowAddNew",
+          "AllowEdit", "AllowDelete", "ConfirmDelete", "EditOnClick"})
+      setIf(member, true);
+    setIf("ChartTypeIG", 0);
+    QTest::mouseMove(chart->graphView(), QPoint(0, 0));
+    chart->draw(0);
+    drawings = std::make_unique<QSignalSpy>(chart.get(), SIGNAL(StatusChanged(QString)));
+    new HostAnswer(chart.get(), SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)),
+                   hostTurn);
+    shown = chart.get();
+    return chart.get();
+  };
+  const auto act = [&](const std::function<void(ChartControl&)>& action) {
+    if (ChartControl* picture = pictureOfA()) action(*picture);
+  };
+  const auto menu = [&](ChartControl& on, const Target& t, int item) {
+    QPoint at;
+    QWidget* widget = widgetOf(on, t, at);
+    if (widget == nullptr || !c.mnu) return;
+    hover(on, t);
+    QTest::mousePress(widget, Qt::RightButton, {}, at);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+    closePopup();
+    c.mnu(on, item)->trigger();
+  };
+
+  std::vector<Target> targets;
+  act([&](ChartControl& on) { targets = targetsOn(on); });
+  for (const Target& t : targets) {
+    act([&](ChartControl& on) {
+      hover(on, t);
+      if (ChartLabel* tip = tipOf(on); tip != nullptr && tip->isVisible())
+        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(2, 2));
+    });
+  }
+  for (const Target& t : targets) {
+    act([&](ChartControl& on) {
+      QPoint at;
+      QWidget* widget = widgetOf(on, t, at);
+      if (widget == nullptr) return;
+      hover(on, t);
+      QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    });
+  }
+  for (int item = 0; c.mnuAction && item < 6; ++item) {
+    act([&](ChartControl& on) {
+      // An empty spot of the fifth day's column.
+      const QPointF spot = on.graphView()->toPixel(4.5 * 1440, 0);
+      const QPoint at(int(spot.x()), on.graphView()->height() / 3);
+      QTest::mouseMove(on.graphView(), at);
+      QTest::mousePress(on.graphView(), Qt::RightButton, {}, at);
+      QTest::mouseRelease(on.graphView(), Qt::RightButton, {}, at);
+      closePopup();
+      c.mnuAction(on, item)->trigger();
+    });
+  }
+  for (const Target& t : targets) {
+    if (withMenu) act([&](ChartControl& on) { menu(on, t, 1); });
+  }
+  session.inA = entriesOf(a);
+  for (const Target& t : targets) {
+    if (!withMenu) break;
+    act([&](ChartControl& on) {
+      ui.answer(zevaro::ui::MessageAnswer::Yes);
+      menu(on, t, 2);
+    });
+  }
+  shown = nullptr;
+  chart.reset();
+  session.inAAfterDeletes = entriesOf(a);
+  session.bUnchanged = bytesOf(b.path()) == bBefore;
+  zevaro::common::releaseEditDialogs();
+  return session;
+}
+
+// What the user types into a chart's dialogs, and the deletes the user
+// confirms, reach the entry and the file of the picture shown, whatever the
+// host writes in its answer to each move and while each dialog is shown
+// (another file and password, another password alone, patient, period, unit,
+// current entry): A ends as after the same session without the host's
+// writes, and B keeps every byte. New entries go to A on the day pointed at,
+// with A's password.
+TEST_P(ShownPicture, WhatTheUserStoresGoesToTheEntryAndFileShown) {
+  const ChartCase& c = chartCase();
+  SCOPED_TRACE(c.name);
+  const Session alone = storeAsUser(c, nullptr, ui, true);
+  ASSERT_TRUE(alone.bUnchanged);
+  // The session without the host: the entries A showed were changed, and
+  // the new ones are A's on 5 March; the deletes took A's entries.
+  const QString inA = alone.inA.join(u'\n');
+  EXPECT_TRUE(inA.contains(QLatin1String("02.03.2004 getippt in"))) << inA.toStdString();
+  if (c.mnuAction)
+    EXPECT_EQ(alone.inA.filter(QLatin1String("05.03.2004 getippt in")).size(), 6) << inA.toStdString();
+  if (c.mnu) EXPECT_LT(alone.inAAfterDeletes.size(), alone.inA.size());
+  std::optional<Session> withoutMenu;
+  for (const Interference& host : kInterferences) {
+    SCOPED_TRACE(host.name);
+    const Session session = storeAsUser(c, &host, ui, !host.menuFollowsTheHost);
+    EXPECT_TRUE(session.bUnchanged) << "patient B's file was written";
+    const Session* reference = &alone;
+    if (host.menuFollowsTheHost) {
+      if (!withoutMenu) withoutMenu = storeAsUser(c, nullptr, ui, false);
+      reference = &*withoutMenu;
+    }
+    EXPECT_EQ(session.inA.join(u'\n').toStdString(), reference->inA.join(u'\n').toStdString());
+    EXPECT_EQ(session.inAAfterDeletes.join(u'\n').toStdString(),
+              reference->inAAfterDeletes.join(u'\n').toStdString());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChart, ShownPicture, ::testing::Range(0, 4));

@@ -135,6 +135,40 @@ TEST_F(InsulinDialog, OwnInsulinKeepsItsShares) {
   EXPECT_DOUBLE_EQ(value(row, "basalie").toDouble(), 2.0);
 }
 
+TEST_F(InsulinDialog, UnitsNotChangedStayAsStored) {
+  // A pump dose of 0,35 + 0,4 units, shown as "0,8": of a preferred insulin
+  // whose shares it does not match, and of one that is none. Only the time
+  // is corrected; other units or another insulin split anew.
+  struct Case {
+    const char* desc;
+    const char* units;    // typed over the field; null: left as shown
+    const char* insulin;  // chosen anew; null: left as shown
+    double bolus;
+    double basal;
+  };
+  for (const Case& c :
+       {Case{"Mix 30 ", nullptr, nullptr, 0.35, 0.4}, Case{"Pumpe ", nullptr, nullptr, 0.35, 0.4},
+        Case{"Mix 30 ", "1", nullptr, 0.3, 0.7}, Case{"Pumpe ", nullptr, "Halb", 0.4, 0.32}}) {
+    db.insulin("3/7/2004", "07:00", 0.35, 0.4, false, c.desc);
+    const auto id = qint32(db.lastId());
+    open(existing(id), [&](QDialog& dialog) {
+      EXPECT_EQ(child<QLineEdit>(dialog, "txtValue")->text(), "0,8");
+      type(child<QLineEdit>(dialog, "txtTime"), "0715");
+      if (c.units) type(child<QLineEdit>(dialog, "txtValue"), c.units);
+      if (c.insulin) {
+        auto* list = child<QComboBox>(dialog, "cbInsulin");
+        list->setCurrentIndex(list->findText(c.insulin));
+      }
+      clickOk(dialog);
+    });
+    const QString row = QStringLiteral("SELECT * FROM insulin WHERE ID=%1").arg(id);
+    SCOPED_TRACE(std::string(c.desc) + (c.units ? c.units : "-") + (c.insulin ? c.insulin : "-"));
+    EXPECT_DOUBLE_EQ(value(row, "bolusie").toDouble(), c.bolus);
+    EXPECT_DOUBLE_EQ(value(row, "basalie").toDouble(), c.basal);
+    EXPECT_EQ(timeText(value(row, "vtime")), "07:15");
+  }
+}
+
 TEST_F(InsulinDialog, StoredNameWithTrailingBlankSelectsThePreferredInsulin) {
   db.insulin("3/7/2004", "07:00", 3, 7, false, "Mix 30 ");
   const auto id = qint32(db.lastId());

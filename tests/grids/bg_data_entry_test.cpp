@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 #include "common/units.h"
 #include "grid_fixture.h"
@@ -294,6 +295,77 @@ TEST_F(GlucoseGrid, ATypedGlucoseIsSavedInTheUnitItWasTypedIn) {
   }
 }
 
+// A line half typed (its time and glucose); the host switches the unit, the
+// caption names the new one, and the user types the glucose again: typed over
+// the cell with a key, replaced in an editor opened on it with F2, or typed
+// on in the editor still open from before the switch, it is read in the unit
+// shown while it was typed. F2 and Enter alone keep the text's own unit. A
+// holds the value as meant; B, named before the save, is not written.
+TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
+  zevaro::testing::PatientDb b{QStringLiteral("kennwort-b")};
+  b.glucose("3/7/2004", "07:30", 46);
+  const auto bytesOfB = [&b] {
+    QFile in(b.path());
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("not readable");
+  };
+  const QByteArray bBefore = bytesOfB();
+  const QString passwordOfA = db.password();
+  enum class Again { KeyOverCell, F2Replaced, F2Enter, TypedOn };
+  struct Case {
+    const char* name;
+    short first;  // unit while the first text was typed: 0 mg/dl, 1 mmol/l
+    const char* typed;
+    Again again;
+    const char* retyped;
+    const char* saved;  // mg/dl
+  };
+  const Case cases[] = {
+      {"mg/dl, 7,2 typed over it in mmol/l", 0, "120", Again::KeyOverCell, "7,2", "130"},
+      {"mmol/l, 45 typed over it in mg/dl", 1, "6,7", Again::KeyOverCell, "45", "45"},
+      {"mg/dl, replaced with F2 in mmol/l", 0, "120", Again::F2Replaced, "7,2", "130"},
+      {"mg/dl, looked at with F2 in mmol/l", 0, "120", Again::F2Enter, "", "120"},
+      {"mmol/l, looked at with F2 in mg/dl", 1, "6,7", Again::F2Enter, "", "121"},
+      {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control.setDBPW(passwordOfA);
+    control.setDatabaseName(db.path());
+    control.setbgUnit(QVariant::fromValue(c.first));
+    control.RefreshData();
+    type(control, 3, 1, QStringLiteral("0800"));
+    type(control, 3, 2, QLatin1String(c.typed), c.again != Again::TypedOn);
+    control.setbgUnit(QVariant::fromValue<short>(1 - c.first));
+    const QString unitShown = c.first == 0 ? QStringLiteral("mmol/l") : QStringLiteral("mg/dl");
+    EXPECT_TRUE(control.grid()->model()->headerData(2, Qt::Horizontal).toString().contains(unitShown));
+    grid::UnboundGrid* grid = control.grid();
+    switch (c.again) {
+      case Again::KeyOverCell:
+        type(control, 3, 2, QLatin1String(c.retyped), false);
+        break;
+      case Again::F2Replaced:
+      case Again::F2Enter:
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_NE(grid->cellEditor(), nullptr);
+        EXPECT_EQ(grid->cellEditor()->text(), QLatin1String(c.typed));
+        QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
+        break;
+      case Again::TypedOn:
+        QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
+        break;
+    }
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    control.setDBPW(b.password());
+    control.setDatabaseName(b.path());
+    EXPECT_TRUE(control.Action(1));
+    EXPECT_EQ(stored("glucose", {"vtime", "value"}, QStringLiteral("vdate = #3/7/2004#")),
+              (QStringList{"07:30|120", QStringLiteral("08:00|") + QLatin1String(c.saved), "12:00|95",
+                           "23:00|180"}));
+    EXPECT_TRUE(bytesOfB() == bBefore) << "patient B's file was written";
+    db.execute(QStringLiteral("DELETE FROM glucose WHERE ID > 5"));
+  }
+}
+
 TEST_F(GlucoseGrid, DatesOutsideThePeriodAndUnreadableTimesAreRefused) {
   control.RefreshData();
   type(control, 0, 0, "08.03.04");
@@ -368,7 +440,8 @@ TEST_F(GlucoseGrid, ASaveReplacesOnlyTheLoadedSelection) {
   control.Action(1);
   const QStringList rows = stored("glucose");
   EXPECT_EQ(rows.size(), 6);
-  EXPECT_TRUE(rows.contains("07.03.2004|03:00|61|0| |0|0||0|0|0"));
+  // The value typed is stored; the empty comment stays as it was stored.
+  EXPECT_TRUE(rows.contains("07.03.2004|03:00|61|0||0|0||0|0|0")) << rows.join(u'/').toStdString();
   EXPECT_TRUE(rows.contains("07.03.2004|12:00|95|0| |5|0||0|0|0"));
 
   control.setTimeFrom(0.0);

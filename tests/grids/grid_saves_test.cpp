@@ -92,8 +92,10 @@ TEST_F(GlucoseSaves, EntriesBeyondTheLoadLimitStay) {
   EXPECT_TRUE(control.Action(1));
   const QStringList after = stored("glucose");
   EXPECT_EQ(after.size(), before);
-  // The readings were stored without an event: the changed one keeps none.
-  EXPECT_EQ(after.count("07.03.2004|00:00|222|| |0|0||0|0|0"), 1);
+  // The readings were stored without an event, blood type, mark, flag and
+  // import id: the changed one keeps them so.
+  EXPECT_EQ(after.count("07.03.2004|00:00|222|| |0|||||"), 1)
+      << after.filter("|222|").join(u'/').toStdString();
 }
 
 TEST_F(GlucoseSaves, StoredEntriesTheWritersWouldPassOverComeBack) {
@@ -504,7 +506,8 @@ TEST_F(PressureSaves, AnEntryWithoutPulseStaysEditableAndANegativePulseIsRefused
   EXPECT_TRUE(control.Action(1));
   const QStringList rows = stored("pressure");
   ASSERT_EQ(rows.size(), 2);
-  EXPECT_EQ(rows[0], "07.03.2004|08:00|120|80|0|0|neu |0||0|0");
+  // Only the comment typed is stored: the flag and import id stay unset.
+  EXPECT_EQ(rows[0], "07.03.2004|08:00|120|80|0|0|neu |0|||");
   EXPECT_EQ(rows[1], before[1]);
 }
 

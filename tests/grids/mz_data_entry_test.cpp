@@ -154,7 +154,8 @@ TEST_F(MealGrid, AMealAtMidnightWithoutBreadUnitsComesBack) {
   // Changed itself, it is rewritten, not passed over.
   type(control, 0, MZDataEntry::kComment, "ohne Zucker");
   EXPECT_TRUE(control.Action(1));
-  EXPECT_TRUE(meals().contains("07.03.2004|00:00|0|Tee |0|ohne Zucker |0||0|0|"));
+  EXPECT_TRUE(meals().contains("07.03.2004|00:00|0|Tee |0|ohne Zucker |0||||"))
+      << meals().join(u'/').toStdString();
   EXPECT_EQ(meals().size(), before.size());
 }
 

@@ -194,6 +194,24 @@ TEST_F(TherapyEditing, TemplatesFromTheMenuAreCopiedOnceAndRaiseNothing) {
   closeMenu(sport);
 }
 
+// A copy of templates the file refuses is said in the status text, and none
+// of its rows is stored.
+TEST_F(TherapyEditing, TemplatesTheFileRefusesAreSaid) {
+  addTemplate(1, "Alltag");
+  addTemplate(2, "Wochenende");
+  addTemplateSport(1, "12:00", 30, "Gehen");
+  addTemplateSport(2, "16:00", 90, "Wandern");
+  db.refuseInserts("activities", "NEW.value = 90");
+  const QStringList before = activities();
+  rightClick(sport, 0, 4);
+  ASSERT_EQ(sport.templateMenu()->entryCount(), 4);
+  choose(sport.templateMenu()->entry(0));
+  closeMenu(sport);
+  EXPECT_EQ(activities(), before);
+  EXPECT_FALSE(sport.statusText().isEmpty());
+  EXPECT_EQ(sport.count(), 2);
+}
+
 TEST_F(TherapyEditing, ACellDialogRaisesDataModifiedOnlyWhenItSaved) {
   sport.setEditMode(1);
   QSignalSpy modified(&sport, &TherapyGridBase::DataModified);

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "fixtures/unreadable_file.h"
 #include "platform/ini/profile_file.h"
 
 using namespace zevaro::ini;
@@ -156,6 +157,37 @@ TEST_F(IniProfileTest, NamesAndValuesThatWouldNotReadBackAreRefused) {
   write(original);
   ASSERT_TRUE(writeProfileString("A", QString("x"), QString("\u20ac"), path_));
   EXPECT_EQ(readProfileString("A", "x", "", path_), QString("\u20ac"));
+}
+
+// A file that is there but cannot be read is not rewritten by any write (a
+// key set, a key or a section removed): the lines it holds would be lost.
+// Its readers find nothing in it; a file that is not there is made.
+TEST_F(IniProfileTest, AFileThatCannotBeReadIsNotRewritten) {
+  const QByteArray original("[CALLER]\nkeep=1\n[STATUS]\nStatus=OK\n");
+  struct Case {
+    const char* what;
+    std::optional<QString> key;
+    std::optional<QString> value;
+  };
+  const Case cases[] = {
+      {"a key set", QString("Status"), QString("Fehler")},
+      {"a key removed", QString("Status"), std::nullopt},
+      {"a section removed", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(original);
+    {
+      const zevaro::testing::WriteOnlyFile writeOnly(path_);
+      ASSERT_TRUE(writeOnly.unreadable());
+      EXPECT_FALSE(writeProfileString("STATUS", c.key, c.value, path_));
+      EXPECT_EQ(readProfileString("CALLER", "keep", "none", path_), "none");
+    }
+    EXPECT_EQ(content(), original);
+  }
+  const QString missing = dir_.filePath("new.ini");
+  EXPECT_TRUE(writeProfileString("STATUS", QString("Status"), QString("OK"), missing));
+  EXPECT_EQ(readProfileString("STATUS", "Status", "", missing), "OK");
 }
 
 // Seeded files of good and broken lines, written with seeded names and

@@ -12,10 +12,12 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "database/schema.h"
 #include "fixtures/damaged_table.h"
 #include "fixtures/patient_db.h"
+#include "fixtures/unreadable_file.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
 #include "platform/registry/registry_store.h"
@@ -429,6 +431,45 @@ TEST_F(TamrelprintTest, TheResultFileKeepsTheCallersOtherContent) {
   EXPECT_TRUE(outcome.result.startsWith(caller + "[STATUS]\r\nStatus=Patientendatenbank kann nicht"))
       << outcome.result.toStdString();
   EXPECT_FALSE(outcome.result.contains("Status=OK"));
+}
+
+// A result file the run may write but not read is not rewritten: neither the
+// status, nor the status line, nor the clearing of an earlier run's sections
+// replaces the caller's content with the run's own; each says it failed, so
+// that the run ends as for a result file that cannot be written.
+TEST(ResultFileTest, AResultFileThatCannotBeReadKeepsTheCallersContent) {
+  QTemporaryDir dir;
+  const QString resultFile = dir.filePath("result.txt");
+  const QByteArray caller = "[AUFTRAG]\r\nNummer=42\r\n[STATUS]\r\nStatus=alt\r\n";
+  const auto bytes = [&] {
+    QFile file(resultFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("not readable");
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> write;
+  } writes[] = {
+      {"status", [&] { return zevaro::quickprint::WriteStatus(resultFile, "OK"); }},
+      {"status line", [&] { return zevaro::quickprint::WriteStatusLine(resultFile, "JA"); }},
+      {"earlier sections cleared",
+       [&] {
+         return zevaro::quickprint::ClearResult(resultFile, {"STATUS", "PATIENT", "DATA"}, true);
+       }},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.what);
+    {
+      QFile file(resultFile);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(caller);
+    }
+    {
+      const zevaro::testing::WriteOnlyFile writeOnly(resultFile);
+      ASSERT_TRUE(writeOnly.unreadable());
+      EXPECT_FALSE(w.write());
+    }
+    EXPECT_EQ(bytes(), caller);
+  }
 }
 
 // Whatever the action and however it ends, what an earlier report action

@@ -242,6 +242,69 @@ TEST_F(QuickEntryFiles, AGlucoseIsStoredInTheUnitItWasTypedIn) {
   }
 }
 
+// A glucose typed anew after the host switched the unit is read in the unit
+// shown while it was typed: typed over the text of the other unit (a key on
+// the cell, or the editor opened on it with F2 and its text replaced), or
+// typed on in an editor opened before the switch. A text the user only looks
+// at again (F2 and Enter) keeps the unit it was typed in. A holds the value
+// as meant; B, named by the host before the store, is not written.
+TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
+  enum class Again { KeyOverCell, F2Replaced, F2Enter, TypedOn };
+  struct Case {
+    const char* name;
+    short first;  // unit while the first text was typed: 0 mg/dl, 1 mmol/l
+    const char* typed;
+    Again again;
+    const char* retyped;  // typed after the switch to the other unit
+    const char* stored;   // mg/dl
+  };
+  const Case cases[] = {
+      {"mmol/l, cell closed, 45 typed over it in mg/dl", 1, "6,7", Again::KeyOverCell, "45", "45"},
+      {"mg/dl, cell closed, 7,2 typed over it in mmol/l", 0, "120", Again::KeyOverCell, "7,2", "130"},
+      {"mmol/l, replaced in an editor opened with F2 in mg/dl", 1, "6,7", Again::F2Replaced, "45", "45"},
+      {"mmol/l, looked at with F2 in mg/dl", 1, "6,7", Again::F2Enter, "", "121"},
+      {"mg/dl, looked at with F2 in mmol/l", 0, "120", Again::F2Enter, "", "120"},
+      {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "1000"},
+  };
+  TwoFiles files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    showFor(files.a, files.a.password());
+    entry->setbgUnit(QVariant::fromValue(c.first));
+    entry->grid()->setRow(0);
+    keys(QuickEntry::kGlucose, QLatin1String(c.typed));
+    if (c.again != Again::TypedOn) QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+
+    const QMetaObject* meta = entry->metaObject();
+    meta->property(meta->indexOfProperty("bgUnit"))
+        .write(entry.get(), QVariant::fromValue<short>(1 - c.first));
+    switch (c.again) {
+      case Again::KeyOverCell:
+        keys(QuickEntry::kGlucose, QLatin1String(c.retyped));
+        break;
+      case Again::F2Replaced:
+      case Again::F2Enter:
+        QTest::keyClick(entry->grid(), Qt::Key_F2);
+        ASSERT_NE(entry->grid()->cellEditor(), nullptr);
+        EXPECT_EQ(entry->grid()->cellEditor()->text(), QLatin1String(c.typed));
+        QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
+        break;
+      case Again::TypedOn:
+        QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
+        break;
+    }
+    QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+    entry->setDBPW(files.b.password());
+    entry->setDatabaseName(files.b.path());
+    entry->Action(1);
+
+    EXPECT_EQ(glucoseOf(files.a), (QStringList{"45", QLatin1String(c.stored)}));
+    EXPECT_FALSE(entry->hasUnstoredRows());
+    EXPECT_TRUE(bytesOf(files.b) == files.bBefore) << "patient B's file was written";
+    files.a.execute(QStringLiteral("DELETE FROM glucose WHERE ID <> 1"));
+  }
+}
+
 // Whatever member the host writes (every writable one of the control's
 // meta-object: a switch turned over, the unit turned to mg/dl, the insulin
 // lists written anew, any other written as it is) while a line typed in

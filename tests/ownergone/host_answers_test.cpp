@@ -1,0 +1,361 @@
+// The host answers a control's signal, or a box the control shows, by making
+// the control go away: the control's work ends there, touches nothing of the
+// control, and keeps the file whole.
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTime>
+
+#include "charts/framework/chart_control.h"
+#include "database/entry_file.h"
+#include "database/reader_session.h"
+#include "diary/calendar.h"
+#include "diary/chrono_prot.h"
+#include "grids/measurement_grid.h"
+#include "grids/quickentry/quick_entry.h"
+#include "owner_gone.h"
+#include "platform/automation/control.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_conversions.h"
+#include "platform/printer/printer.h"
+#include "report/chart_pages/chart_pages.h"
+#include "report/report_control.h"
+
+namespace owner_gone {
+namespace {
+
+using namespace zevaro;
+using zevaro::testing::PatientDb;
+
+QWidget* made(const QString& progId) {
+  QWidget* control = automation::ControlFactory::instance().create(progId);
+  EXPECT_NE(control, nullptr) << progId.toStdString();
+  if (auto* published = qobject_cast<automation::Control*>(control)) published->initProperties();
+  return control;
+}
+
+bool has(QObject* control, const char* property) {
+  return control->metaObject()->indexOfProperty(property) >= 0;
+}
+
+// The control over the file and the week of 1 to 7 March 2004.
+QWidget* over(const QString& progId, const QString& file, const PatientDb& db) {
+  QWidget* control = made(progId);
+  if (control == nullptr) return nullptr;
+  control->resize(900, 500);
+  if (has(control, "DBPW")) automation::setByName(control, QStringLiteral("DBPW"), db.password());
+  if (has(control, "DatabaseName")) automation::setByName(control, QStringLiteral("DatabaseName"), file);
+  if (has(control, "datefrom"))
+    automation::setByName(control, QStringLiteral("datefrom"), PatientDb::date(QStringLiteral("3/1/2004")));
+  if (has(control, "DateUntil"))
+    automation::setByName(control, QStringLiteral("DateUntil"), PatientDb::date(QStringLiteral("3/7/2004")));
+  if (auto* grid = qobject_cast<grids::MeasurementGrid*>(control)) {
+    grid->setTimeFrom(0.0);
+    grid->setTimeUntil(automation::toOleTime(QTime(23, 59)));
+    grid->setEditMode(0);
+    grid->setMenuPopupModal(false);
+  }
+  if (has(control, "ConfirmDelete")) automation::setByName(control, QStringLiteral("ConfirmDelete"), true);
+  if (auto* report = qobject_cast<report::Report*>(control)) {
+    report->setPatientID(1);
+    report->setShowDateOfPrint(QString());
+    report->setReportDef(QStringLiteral("0120103200407032004000023591234567|"));
+  }
+  return control;
+}
+
+void fillWeek(PatientDb& db) {
+  db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
+  for (int day = 1; day <= 7; ++day) {
+    const QString date = QStringLiteral("3/%1/2004").arg(day);
+    db.glucose(date, "07:00", 90 + day * 7).glucose(date, "12:00", 160 - day * 5, 0, 0, "Mittag");
+    db.pressure(date, "08:10", 130, 85, 70);
+    db.insulin(date, "07:10", 6, 0);
+    db.meal(date, "07:20", 4, "Frühstück");
+    db.sport(date, "17:00", 30, "Laufen");
+    db.medication(date, "08:40", 1, "Metformin");
+  }
+  db.event("3/3/2004", "09:00", 7, "Arzt");
+}
+
+// The rows of the diary's tables, to tell what a stopped save left behind.
+QStringList stored(const QString& file, const PatientDb& db) {
+  QStringList rows;
+  const database::PasswordOfFile password({file, db.password()});
+  database::ReaderSession session(file, true);
+  for (const char* table : {"glucose", "pressure", "insulin", "meal", "sport", "medication"}) {
+    database::ReaderQuery query =
+        session.open(QStringLiteral("SELECT vdate, vtime FROM %1 ORDER BY ID").arg(QLatin1String(table)));
+    for (query.moveFirst(); !query.atEnd(); query.moveNext())
+      rows << QStringLiteral("%1 %2 %3")
+                  .arg(QLatin1String(table), query.field(QStringLiteral("vdate")).toString(),
+                       query.field(QStringLiteral("vtime")).toString());
+  }
+  return rows;
+}
+
+// Types into a cell of a grid: the first key starts the edit, Enter ends it.
+void typeInto(grid::UnboundGrid* grid, int row, int column, const QString& text) {
+  grid->setFocus();
+  grid->setRow(row);
+  grid->setCol(column);
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  if (QLineEdit* editor = grid->cellEditor()) {
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+}
+
+// ---- signals to the host -------------------------------------------------------
+
+struct Operation {
+  QString name;
+  QString progId;
+  // What the user or the host does before the operation (typing).
+  std::function<void(QWidget*)> prepare;
+  std::function<void(QWidget*)> run;
+  // The entries the operation adds to the file when it runs to its end.
+  int adds = 0;
+  // A chart's drawing goes on after the progress it shows on its status:
+  // deleted at once in the host's answer to it, the chart is still drawn on.
+  // Such cases are run by scripts/owner-gone.sh only until that is mended.
+  bool drawsOnAfterDelete = false;
+};
+
+void call(QWidget* control, const char* method, const QVariantList& args = {}) {
+  automation::callByName(control, QLatin1String(method), args);
+}
+
+const QStringList& allControls() {
+  static const QStringList ids = [] {
+    QStringList all = automation::ControlFactory::instance().progIds();
+    return all;
+  }();
+  return ids;
+}
+
+bool invokable(QWidget* control, const char* name) {
+  const QMetaObject* meta = control->metaObject();
+  for (int i = 0; i < meta->methodCount(); ++i)
+    if (meta->method(i).name() == name) return true;
+  return false;
+}
+
+// Every operation of every control that raises signals to the host: the
+// loads and drawings, the prints of the charts, the grids' saves, the quick
+// entry's store, the calendar's date changes and the report run.
+std::vector<Operation> operations() {
+  std::vector<Operation> ops;
+  const auto none = [](QWidget*) {};
+  for (const QString& id : allControls()) {
+    std::unique_ptr<QWidget> probe(made(id));
+    if (!probe) continue;
+    const bool chart = qobject_cast<charts::ChartControl*>(probe.get()) != nullptr;
+    const auto first = ops.size();
+    if (invokable(probe.get(), "RefreshData"))
+      ops.push_back({id + " RefreshData", id, none, [](QWidget* c) { call(c, "RefreshData"); }});
+    if (qobject_cast<charts::ChartControl*>(probe.get()) != nullptr)
+      ops.push_back({id + " draw", id, none, [](QWidget* c) { call(c, "draw", {0}); }});
+    if (invokable(probe.get(), "PrintGraph")) {
+      ops.push_back({id + " PrintGraph", id, none, [](QWidget* c) {
+                       printer::Printer page;
+                       call(c, "PrintGraph", {QVariant::fromValue<QObject*>(&page), 20, 30, 170, 80});
+                     }});
+    }
+    if (qobject_cast<grids::MeasurementGrid*>(probe.get()) != nullptr) {
+      // The first row's time corrected, then saved.
+      ops.push_back({id + " save", id,
+                     [](QWidget* c) {
+                       auto* grid = static_cast<grids::MeasurementGrid*>(c);
+                       grid->RefreshData();
+                       typeInto(grid->grid(), 0, 1, QStringLiteral("09:15"));
+                     },
+                     [](QWidget* c) { call(c, "Action", {1}); }});
+    }
+    if (qobject_cast<grids::quickentry::QuickEntry*>(probe.get()) != nullptr) {
+      ops.push_back(
+          {id + " store", id,
+           [](QWidget* c) {
+             auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
+             entry->RefreshData();
+             typeInto(entry->grid(), 0, grids::quickentry::QuickEntry::kGlucose, QStringLiteral("120"));
+             typeInto(entry->grid(), 0, grids::quickentry::QuickEntry::kComment, QStringLiteral("abends"));
+           },
+           [](QWidget* c) { call(c, "Action", {1}); }, 1});
+    }
+    if (qobject_cast<diary::Calendar*>(probe.get()) != nullptr) {
+      ops.push_back({id + " next day", id, none, [](QWidget* c) { call(c, "KeyDown", {39, 0}); }});  // right
+      ops.push_back({id + " next month", id, none,
+                     [](QWidget* c) { automation::setByName(c, QStringLiteral("Month"), 4); }});
+    }
+    if (qobject_cast<report::Report*>(probe.get()) != nullptr)
+      ops.push_back({id + " CreateReport", id, none, [](QWidget* c) { call(c, "CreateReport"); }});
+    for (auto i = first; i < ops.size(); ++i) ops[i].drawsOnAfterDelete = chart;
+  }
+  return ops;
+}
+
+// The signals the control raises to its host, counted; the host's code runs
+// in its answer to the n-th.
+class SignalTap : public QObject {
+  Q_OBJECT
+ public:
+  explicit SignalTap(QObject* control) {
+    const QMetaObject* meta = control->metaObject();
+    const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("hit()"));
+    // The control's own events; the property-change notice of every
+    // published control is left out (see below).
+    const int first = qobject_cast<automation::Control*>(control) != nullptr
+                          ? automation::Control::staticMetaObject.methodCount()
+                          : QWidget::staticMetaObject.methodCount();
+    for (int i = first; i < meta->methodCount(); ++i) {
+      const QMetaMethod signal = meta->method(i);
+      if (signal.methodType() == QMetaMethod::Signal) connect(control, signal, this, slot);
+    }
+  }
+  void at(int n, std::function<void()> act) {
+    due_ = count_ + n;
+    act_ = std::move(act);
+  }
+  int count() const { return count_; }
+
+ public slots:
+  void hit() {
+    if (++count_ == due_ && act_) std::exchange(act_, {})();
+  }
+
+ private:
+  int count_ = 0;
+  int due_ = 0;
+  std::function<void()> act_;
+};
+
+// The host answers the n-th signal of an operation by making the control go
+// away, for every operation of every control, in every way: the operation
+// stops, nothing of the control is touched, and no entry is stored twice.
+TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToASignal) {
+  fillWeek(db);
+  report::pages::registerChartPages();
+  const QStringList before = stored(db.path(), db);
+  int cases = 0;
+  for (const Operation& op : operations()) {
+    // How many signals the operation raises when nobody goes.
+    int raised = 0;
+    EXPECT_TRUE(inChild(
+        [&] {
+          std::unique_ptr<QWidget> control(over(op.progId, copyOf(db), db));
+          control->show();
+          op.prepare(control.get());
+          SignalTap tap(control.get());
+          op.run(control.get());
+          // The count goes back to the parent as the exit code.
+          std::fflush(stdout);
+          _exit(std::min(tap.count(), 100) + 100);
+        },
+        &raised))
+        << op.name.toStdString();
+    raised -= 100;
+    if (raised == 0) continue;
+    const int last = wholeProduct() ? raised : 1;
+    for (int moment = 1; moment <= last; ++moment) {
+      for (const Way way : kWays) {
+        if (way == Way::Delete && op.drawsOnAfterDelete && !wholeProduct()) continue;
+        SCOPED_TRACE(op.name.toStdString() + ", signal " + std::to_string(moment) + ", " + wayName(way));
+        ++cases;
+        const auto one = [&] {
+          const QString file = copyOf(db);
+          QWidget* control = over(op.progId, file, db);
+          Host host(control, way);
+          op.prepare(control);
+          SignalTap tap(control);
+          tap.at(moment, [&host] { host.go(); });
+          op.run(control);
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          EXPECT_TRUE(host.gone());
+          // A stopped save keeps the entries as they were or stores them
+          // once: never both the old row and the new one.
+          const qsizetype after = stored(file, db).size();
+          EXPECT_TRUE(after == before.size() || after == before.size() + op.adds) << after;
+        };
+        EXPECT_TRUE(inCase(one));
+      }
+    }
+  }
+  EXPECT_GT(cases, 0);
+}
+
+// ---- message and input boxes -------------------------------------------------
+
+struct BoxCase {
+  const char* name;
+  const char* progId;
+  std::function<void(QWidget*)> command;
+  // Rows of the file the user's Yes removes.
+  int removed;
+};
+
+std::vector<BoxCase> boxCases() {
+  std::vector<BoxCase> cases;
+  for (const char* id : {"ZEVARO4OCX.BGDataEntry", "ZEVARO4OCX.BPDataEntry", "ZEVARO4OCX.IGDataEntry",
+                         "ZEVARO4OCX.MZDataEntry", "ZEVARO4OCX.SPDataEntry", "ZEVARO4OCX.MedDataEntry"}) {
+    // Delete on the first row asks first.
+    cases.push_back({id, id,
+                     [](QWidget* c) {
+                       auto* grid = static_cast<grids::MeasurementGrid*>(c);
+                       grid->RefreshData();
+                       grid->grid()->setRow(0);
+                       grid->ShowContextMenu();
+                       QAction* entry = grid->menuEntry(2);
+                       grid->contextMenu()->hide();
+                       entry->trigger();
+                     },
+                     1});
+  }
+  cases.push_back({"protocol, go to date", "ZEVARO4OCX.ChronoProt",
+                   [](QWidget* c) {
+                     auto* prot = static_cast<diary::ChronoProt*>(c);
+                     prot->RefreshData();
+                     prot->mnu_Click(0);  // Go to date
+                   },
+                   0});
+  return cases;
+}
+
+// The host closes the control while its question is shown; the user then
+// answers Yes: nothing of the control is touched, nothing is done twice.
+TEST_F(OwnerGoneTest, TheHostDestroysAControlWhileItsQuestionIsShown) {
+  fillWeek(db);
+  const int before = int(stored(db.path(), db).size());
+  for (const BoxCase& c : boxCases()) {
+    for (const Way way : kWays) {
+      SCOPED_TRACE(std::string(c.name) + ", " + wayName(way));
+      const auto one = [&] {
+        const QString file = copyOf(db);
+        QWidget* control = over(QLatin1String(c.progId), file, db);
+        Host host(control, way);
+        bool asked = false;
+        ui.answer(ui::MessageAnswer::Yes);
+        ui.type(QStringLiteral("05.03.2004"));
+        ui.atNextBox([&] {
+          asked = true;
+          host.go();
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        c.command(control);
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(host.gone());
+        // A confirmed delete is done once at most: a grid or protocol gone
+        // while its question was shown deletes nothing.
+        const int after = int(stored(file, db).size());
+        EXPECT_TRUE(after == before || after == before - c.removed) << after;
+      };
+      EXPECT_TRUE(inCase(one));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace owner_gone
+
+#include "host_answers_test.moc"

@@ -1,0 +1,211 @@
+#include "owner_gone.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QThreadPool>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/edit_dispatcher.h"
+#include "common/language_text.h"
+
+namespace owner_gone {
+
+using namespace zevaro;
+
+const char* wayName(Way way) {
+  switch (way) {
+    case Way::CloseWindow:
+      return "its window closed";
+    case Way::DeleteLater:
+      return "deleteLater";
+    case Way::Delete:
+      return "deleted at once";
+    case Way::CloseParent:
+      return "the window holding it closed";
+  }
+  return "?";
+}
+
+Host::Host(QWidget* control, Way way) : control_(control), way_(way) {
+  if (way == Way::CloseWindow) {
+    control->setAttribute(Qt::WA_DeleteOnClose);
+  } else {
+    window_ = new QWidget;
+    window_->resize(1000, 700);
+    control->setParent(window_);
+    if (way == Way::CloseParent) window_->setAttribute(Qt::WA_DeleteOnClose);
+    window_->show();
+  }
+  control->show();
+}
+
+Host::~Host() {
+  delete control_.data();
+  delete window_.data();
+}
+
+void Host::go() {
+  switch (way_) {
+    case Way::CloseWindow:
+      if (control_) control_->close();
+      break;
+    case Way::DeleteLater:
+      if (control_) control_->deleteLater();
+      break;
+    case Way::Delete:
+      delete control_.data();
+      break;
+    case Way::CloseParent:
+      if (window_) window_->close();
+      break;
+  }
+}
+
+void HostUi::atEventRun(int n, std::function<void()> act) {
+  due_ = runs_ + n;
+  atRun_ = std::move(act);
+}
+
+ui::MessageAnswer HostUi::showMessage(const ui::MessageBox& box) {
+  if (atBox_) std::exchange(atBox_, {})();
+  return ScriptedUiService::showMessage(box);
+}
+
+QString HostUi::inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) {
+  if (atBox_) std::exchange(atBox_, {})();
+  return ScriptedUiService::inputBox(prompt, title, defaultAnswer);
+}
+
+void HostUi::processPendingEvents() {
+  // The host's code runs from its own timer among the events, as a timer of
+  // an idle logout or a patient switch would.
+  if (++runs_ == due_ && atRun_) QTimer::singleShot(0, std::exchange(atRun_, {}));
+  ScriptedUiService::processPendingEvents();
+}
+
+::testing::AssertionResult inChild(const std::function<void()>& body, int* code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child < 0) return ::testing::AssertionFailure() << "no child process";
+  if (child == 0) {
+    // Only what fails in the child counts: the parent's earlier failures are
+    // in its copy of the test's result too.
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int earlier = result->total_part_count();
+    // A case that hangs ends by the alarm's signal.
+    alarm(120);
+    const auto failedHere = [result, earlier] {
+      for (int i = earlier; i < result->total_part_count(); ++i)
+        if (result->GetTestPartResult(i).failed()) return true;
+      return false;
+    };
+    body();
+    // What the host left to the event loop is carried out too.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(failedHere() ? 1 : 0);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return ::testing::AssertionFailure() << "child lost";
+  if (WIFEXITED(status) && code != nullptr && WEXITSTATUS(status) >= 100) {
+    *code = WEXITSTATUS(status);
+    return ::testing::AssertionSuccess();
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
+  if (WIFSIGNALED(status)) return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
+  return ::testing::AssertionFailure() << "ended with exit code " << WEXITSTATUS(status);
+}
+
+int countInChild(const std::function<int()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  int count = -1;
+  const bool sound = inChild([&] {
+    close(fds[0]);
+    const int found = body();
+    if (write(fds[1], &found, sizeof found) != sizeof found) ADD_FAILURE() << "count not handed back";
+    close(fds[1]);
+  });
+  close(fds[1]);
+  if (!sound || read(fds[0], &count, sizeof count) != sizeof count) count = -1;
+  close(fds[0]);
+  return count;
+}
+
+QString copyOf(const zevaro::testing::PatientDb& db) {
+  const QString copy = db.folder() + QStringLiteral("/copy-%1.db").arg(getpid());
+  QFile::remove(copy);
+  EXPECT_TRUE(QFile::copy(db.path(), copy));
+  return copy;
+}
+
+bool wholeProduct() {
+  return !qEnvironmentVariableIsEmpty("ZEVARO4_OWNER_GONE_ALL");
+}
+
+void OwnerGoneTest::SetUp() {
+  // The cases run in forked children, which have none of the parent's
+  // threads: drawing must not hand work to the thread pool, whose workers
+  // would never answer there.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
+  saved_ = common::library();
+  common::library().sDBPassword = db.password();
+  common::library().bLockImported = false;
+  common::createLanguageComponent(QStringLiteral("de"));
+  common::releaseEditDialogs();
+}
+
+::testing::AssertionResult OwnerGoneTest::inCase(const std::function<void()>& body) {
+  ++cases_;
+  ::testing::AssertionResult result = inChild(body);
+  if (!result) ++failed_;
+  return result;
+}
+
+void OwnerGoneTest::TearDown() {
+  if (wholeProduct()) {
+    std::printf("owner-gone: %s: %d cases, %d failed\n",
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(), cases_, failed_);
+  }
+  common::releaseEditDialogs();
+  common::library() = saved_;
+}
+
+void OwnerGoneTest::standInDialogs() {
+  for (const char* name :
+       {"frmBGEdit", "frmBPEdit", "frmIGEdit", "frmBUEdit", "frmSPEdit", "frmMedEdit", "frmDocEdit"}) {
+    common::registerEditDialog(QLatin1String(name),
+                               [this] { return std::make_unique<StandInDialog>(stores); });
+  }
+}
+
+void OwnerGoneTest::inTheDialog(Host& host) {
+  // Looked for in every run of events until the dialog is shown (the
+  // command may let events run before it shows it).
+  auto* look = new QTimer(&host.watcher());
+  look->setInterval(0);
+  QObject::connect(look, &QTimer::timeout, look, [look, &host] {
+    auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (shown == nullptr) return;
+    look->deleteLater();
+    look->stop();
+    host.go();
+    // The user presses OK once the host's window is gone.
+    QTimer::singleShot(0, [&host, dialog = QPointer<QDialog>(shown)] {
+      EXPECT_TRUE(host.gone());
+      if (dialog) dialog->accept();
+    });
+  });
+  look->start();
+}
+
+}  // namespace owner_gone

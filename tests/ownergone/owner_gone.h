@@ -1,0 +1,140 @@
+#pragma once
+
+// A control or report destroyed by its host while the control's own work lets
+// events run: the edit dialogs of the grids, the protocol and the analysis
+// chart, the analysis chart's print, the report run, the grid saves and the
+// quick entry's store. Each case runs in a child process, so that a crash
+// ends that case alone and names it.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/library_state.h"
+#include "fixtures/patient_db.h"
+#include "platform/ui/scripted_ui_service.h"
+
+namespace owner_gone {
+
+// How the host makes an owner go away.
+enum class Way {
+  CloseWindow,  // the control is a window of its own with WA_DeleteOnClose: closed
+  DeleteLater,  // deleteLater on the control
+  Delete,       // delete at once
+  CloseParent,  // the window holding the control, with WA_DeleteOnClose: closed
+};
+inline constexpr Way kWays[] = {Way::CloseWindow, Way::DeleteLater, Way::Delete, Way::CloseParent};
+const char* wayName(Way way);
+
+// The host's window and the control in it, held as the way needs them.
+class Host {
+ public:
+  Host(QWidget* control, Way way);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // The host makes the control go away (carried out at once or by the
+  // event loop, as the way does it).
+  void go();
+  bool gone() const { return control_.isNull(); }
+  QWidget* control() const { return control_; }
+  // An object that lives as long as the host does (for the test's timers).
+  QObject& watcher() { return watcher_; }
+
+ private:
+  QPointer<QWidget> control_;
+  QPointer<QWidget> window_;
+  Way way_;
+  QObject watcher_;
+};
+
+// The scripted user, with the host's code run at a moment of the control's
+// work: at the n-th time the control lets pending events run, or while a
+// message or input box is shown.
+class HostUi : public zevaro::ui::ScriptedUiService {
+ public:
+  // Runs `act` from a timer inside the n-th run of pending events (1 the first).
+  void atEventRun(int n, std::function<void()> act);
+  // Runs `act` while the next message or input box is shown.
+  void atNextBox(std::function<void()> act) { atBox_ = std::move(act); }
+  int eventRuns() const { return runs_; }
+
+  zevaro::ui::MessageAnswer showMessage(const zevaro::ui::MessageBox& box) override;
+  QString inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+  void processPendingEvents() override;
+
+ private:
+  int runs_ = 0;
+  int due_ = 0;
+  std::function<void()> atRun_;
+  std::function<void()> atBox_;
+};
+
+// An edit dialog as the dispatcher reaches it: shown modally by Edit; OK
+// stores the entry (counted) and accepts.
+class StandInDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit StandInDialog(std::shared_ptr<int> stores) : stores_(std::move(stores)) {}
+  Q_INVOKABLE void Edit() { exec(); }
+  void accept() override {
+    ++*stores_;
+    QDialog::accept();
+  }
+
+ private:
+  std::shared_ptr<int> stores_;
+};
+
+// Runs `body` in a child process; success when the child ended normally and
+// found nothing wrong. A crash, an abort or a sanitizer report fails the case.
+// With `code`, a child that ends itself with an exit code of 100 or more
+// hands that code back (a count it found) and counts as sound.
+::testing::AssertionResult inChild(const std::function<void()>& body, int* code = nullptr);
+
+// Runs `body` in a child process and hands back the number it returns (-1
+// when the child failed): the counting runs of the whole product draw in a
+// child too, so that the parent starts no drawing threads a forked case
+// would lack.
+int countInChild(const std::function<int()>& body);
+
+// A copy of the patient's file for one child, so that what one case stores
+// or deletes is not seen by the next (same password).
+QString copyOf(const zevaro::testing::PatientDb& db);
+
+// The whole product (every moment) instead of the suite's one moment per
+// operation and way: set by scripts/owner-gone.sh.
+bool wholeProduct();
+
+class OwnerGoneTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // One case in a child process (inChild), counted: the whole product's run
+  // prints how many cases ran and failed.
+  ::testing::AssertionResult inCase(const std::function<void()>& body);
+
+  // Registers the stand-in dialog under every edit dialog's name.
+  void standInDialogs();
+  // Shows the edit dialog's event loop to the host: in it the host makes the
+  // control go away, then the user presses OK.
+  void inTheDialog(Host& host);
+
+  HostUi ui;
+  zevaro::testing::PatientDb db{QStringLiteral("passwort-a")};
+  std::shared_ptr<int> stores = std::make_shared<int>(0);
+
+ private:
+  zevaro::common::LibraryState saved_;
+  int cases_ = 0;
+  int failed_ = 0;
+};
+
+}  // namespace owner_gone
