@@ -28,7 +28,7 @@ limit=$((steps * 30 + 120))
 fails() {
   timeout "$limit" "$monkey" --replay "$1" --progress "$work/progress" >"$work/out" 2>&1
   local rc=$?
-  [[ $rc -ne 0 && $rc -ne 2 ]]
+  [[ $rc -ne 0 && $rc -ne 2 && $rc -ne 126 && $rc -ne 127 ]]
 }
 
 # The failing list made shorter: first cut after the step that failed, then
@@ -79,7 +79,9 @@ while [[ $SECONDS -lt $end ]]; do
     clean_steps=$((clean_steps + steps))
   else
     rc=$?
-    if [[ $rc -eq 2 ]]; then
+    # A usage error, or a program that cannot start (a build under way):
+    # no seed's failure.
+    if [[ $rc -eq 2 || $rc -eq 126 || $rc -eq 127 ]]; then
       cat "$work/out" >&2
       exit 2
     fi
