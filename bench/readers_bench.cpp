@@ -111,7 +111,8 @@ QStringList statisticsQueries(OleDate from, OleDate until) {
   q << SQL_DaysWithIntakes(0, from, until, t0, t1, "", "")
     << SQL_IntakesStats(0, from, until, t0, t1, "", "");
   q << SQL_DaysWithPressure(0, from, until, t0, t1, "", "")
-    << SQL_PressureStats(0, from, until, t0, t1, "", "");
+    << SQL_PressureStats(0, from, until, t0, t1, "", "")
+    << SQL_PressureReadings(0, from, until, t0, t1, "", "");
   const QString period = SQL_DateTimeCriteria(from, until, t0, t1, "vdate", "vtime", "");
   const QString sys = "(bpsys between " + n(limits.BPTargetSysMin) + " AND " + n(limits.BPTargetSysMax) + ")";
   const QString dia = "(bpdia between " + n(limits.BPTargetDiaMin) + " AND " + n(limits.BPTargetDiaMax) + ")";
@@ -128,7 +129,7 @@ void BM_db_GetStats_Year(benchmark::State& state) {
   database::PeriodStats stats;
   for (auto _ : state) {
     database::db_GetStats(path, 0, day(2024, 1, 1), day(2024, 12, 31), at(0, 0), at(23, 59, 59), "", "",
-                          stats, "");
+                          stats, "", database::udtPatientSettings());
     benchmark::DoNotOptimize(stats);
   }
   if (stats.nBG == 0) state.SkipWithError("no readings");

@@ -27,6 +27,20 @@ QString formatted(double value, const char* mask) {
   return automation::oleFormat(value, QString::fromLatin1(mask));
 }
 
+}  // namespace
+
+QString amountText(double value) {
+  if (!std::isfinite(value)) return formatted(value, "0.0");
+  // The shortest decimal form of the single the entry stores (0.1f is
+  // 0.100000001 as a double, and shows as "0,1").
+  const QString shortest = QString::number(float(value), 'g', 7);
+  bool ok = false;
+  const double decimal = shortest.toDouble(&ok);
+  return formatted(ok ? decimal : value, "0.0#####");
+}
+
+namespace {
+
 // The unit's suffix as appended to a value; empty for codes without a unit.
 QString suffix(std::int16_t unit) {
   const QString text = GetUnit(unit);

@@ -27,6 +27,13 @@ constexpr std::int16_t kStoredUnit = -1;
 // value is already in mmol/l. A value of -1 (missing) gives the bare unit text.
 QString cvUnit(const QVariant& value, std::int16_t unit, bool withUnitText, std::int16_t sourceUnit);
 
+// The text of an amount of one entry (insulin units, bread units, tablets)
+// as stored: one decimal at least ("4,0"), and every further decimal the
+// stored single-precision number holds ("0,25", "1,25", "0,05"), in the
+// user's locale. Rounding 0,25 tablets to "0,3" would show a dose the patient
+// never took.
+QString amountText(double value);
+
 // The mmol/l text of an mg/dl value (one decimal, in the user's locale): the
 // nearest tenth of mg/dl x 0.0555, the one conversion every grid, dialog,
 // chart and report shows. A value that is no number gives the empty text.

@@ -76,9 +76,11 @@ void readPass(ReaderSession& session, const diabetes_pass::QuarterSpan& span, bo
           .field("iCount"));
 
   const OleDate endOfDay = (23 * 3600.0 + 59 * 60.0 + 59) / 86400.0;
-  const ReaderQuery pressure =
-      session.firstRow(SQL_PressureStats(0, span.first, span.last, 0, endOfDay, "", ""), snapshot);
-  readInto(r.nPassBP, pressure.field("iCountSys"));
+  // The readings counted are those with a measured systolic or diastolic
+  // pressure, as the period statistics count them.
+  readInto(r.nPassBP,
+           session.firstRow(SQL_PressureReadings(0, span.first, span.last, 0, endOfDay, "", ""), snapshot)
+               .field("iCountReadings"));
   // The means rounded to whole mmHg, halves to even, as the period
   // statistics round them, so that the pass and the statistics agree.
   const ReaderQuery means =

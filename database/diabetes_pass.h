@@ -10,20 +10,21 @@ namespace zevaro::database {
 using automation::OleDate;
 
 // A quarter's figures for the diabetes pass. -1 marks a value the quarter does
-// not give; truth values are -1 (true) and 0.
+// not give; truth values are -1 (true) and 0. The counts of readings are 32-bit:
+// a quarter of a one-minute sensor holds some 130 000 glucose readings.
 struct DiabetesPassSummary {
   float sWeightLast = -1;
   int16_t nWeightDays = 0;
   int16_t iPassSysAvg = -1;
   int16_t iPassDiaAvg = -1;
-  int16_t nPassBP = 0;
+  int32_t nPassBP = 0;
   int16_t iGlucoseFasting = -1;
-  int16_t nGlucoseFasting = 0;
+  int32_t nGlucoseFasting = 0;
   int16_t iGlucosePP = -1;
-  int16_t nGlucose = 0;
+  int32_t nGlucose = 0;
   float sGlucosePerDay = 0;
   float sPassBPPerDay = 0;
-  int16_t nHypos = 0;
+  int32_t nHypos = 0;
   float sHbA1 = -1;
   float sHbA1c = -1;
   int16_t iChol = -1;

@@ -1,5 +1,7 @@
 #include "database/diary_table.h"
 
+#include <set>
+
 #include "common/trace_log.h"
 #include "database/insulin_groups.h"
 #include "database/reader_fields.h"
@@ -17,15 +19,34 @@ int32_t idOrZero(const JoinedRow& row, const QString& name) {
   return id;
 }
 
+// Whether the entry of a table is new to the line: the join repeats an entry
+// in as many rows as the other tables have entries at that time, and each
+// entry counts once. An id of 0 is no entry.
+bool firstOfLine(std::set<int32_t>& seen, int32_t id) {
+  return id != 0 && seen.insert(id).second;
+}
+
+// Adds an amount to a column of the line: two entries of one kind at one
+// time (a meal bolus and a correction, two meals) show their sum.
+void addInto(float& field, double amount) {
+  storeSingle(field, double(field) + amount);
+}
+void addInto(int16_t& field, double amount) {
+  storeNearest(field, double(field) + amount);
+}
+
 // A medication of oral-antidiabetic kind 1, 2 or 3 into its own columns.
 void takeMedication(const JoinedRow& row, const QVariant& medicationId, int kind, int32_t& idField,
-                    float& doseField, QString& nameField) {
+                    float& doseField, QString& nameField, std::set<int32_t>& seen) {
   int32_t id = 0;
-  if (!readInto(id, medicationId) || id == idField) return;  // an empty id never counts as different
+  if (!readInto(id, medicationId) || seen.count(id) != 0) return;  // an empty id never counts as different
   const QVariant dose = row.field("medicaldata.Value");
   int16_t oadType = 0;
   if (!cellPresent(dose) || !readInto(oadType, row.field("oadtype")) || oadType != kind) return;
-  readInto(doseField, dose);
+  double amount = 0;
+  if (!readInto(amount, dose)) return;
+  seen.insert(id);
+  addInto(doseField, amount);
   QString name;
   readInto(name, row.field("medicaldata.desc"));
   nameField = name.trimmed();
@@ -66,34 +87,43 @@ void takeLineHeading(const JoinedRow& row, DiaryRow& line) {
 }  // namespace
 
 void determineInsulin(const JoinedRow& row, DiaryRow& line) {
+  LineEntries entries;
+  determineInsulin(row, line, entries);
+}
+
+void determineInsulin(const JoinedRow& row, DiaryRow& line, LineEntries& entries) {
   common::enterProcedure("diaryentry!determineInsulin");
   // The entry's units by insulin group: a pump rate stands in the basal
   // column whatever column it was stored in.
-  const InsulinUnits units = insulinUnits(row.field("bolusIE"), row.field("basalIE"),
-                                          row.field("insulin.Event"), row.field("rapid"));
-  const double basal = units.basal;
-  const double bolus = units.bolus + units.rapid;
   const int32_t insulinId = idOrZero(row, "insulin.ID");
-  QString name;
-  readInto(name, row.field("insulin.desc"));
+  if (insulinId == 0 || firstOfLine(entries.insulin, insulinId)) {
+    const InsulinUnits units = insulinUnits(row.field("bolusIE"), row.field("basalIE"),
+                                            row.field("insulin.Event"), row.field("rapid"));
+    const double basal = units.basal;
+    const double bolus = units.bolus + units.rapid;
+    QString name;
+    readInto(name, row.field("insulin.desc"));
 
-  if (basal > 0 && bolus == 0) {
-    line.lBasalID = insulinId;
-    storeSingle(line.sBasal, basal);
-    line.strBasalDesc = name;
-  } else if (basal == 0 && units.bolus > 0) {
-    line.lBolusID = insulinId;
-    storeSingle(line.sBolus, bolus);
-    line.strBolusDesc = name;
-  } else if (bolus > 0 && basal > 0) {
-    line.lMixedID = insulinId;
-    storeSingle(line.sMixed, bolus + basal);
-    storeNearest(line.iMixedShare, 100.0 * bolus / (bolus + basal));
-    line.strMixedDesc = name;
-  } else if (basal == 0 && units.rapid > 0) {
-    line.lRapidID = insulinId;
-    storeSingle(line.sRapid, bolus);
-    line.strRapidDesc = name;
+    if (basal > 0 && bolus == 0) {
+      line.lBasalID = insulinId;
+      addInto(line.sBasal, basal);
+      line.strBasalDesc = name;
+    } else if (basal == 0 && units.bolus > 0) {
+      line.lBolusID = insulinId;
+      addInto(line.sBolus, bolus);
+      line.strBolusDesc = name;
+    } else if (bolus > 0 && basal > 0) {
+      line.lMixedID = insulinId;
+      addInto(line.sMixed, bolus + basal);
+      entries.mixedBolus += bolus;
+      entries.mixedTotal += bolus + basal;
+      storeNearest(line.iMixedShare, 100.0 * entries.mixedBolus / entries.mixedTotal);
+      line.strMixedDesc = name;
+    } else if (basal == 0 && units.rapid > 0) {
+      line.lRapidID = insulinId;
+      addInto(line.sRapid, bolus);
+      line.strRapidDesc = name;
+    }
   }
 
   const int32_t intakeId = idOrZero(row, "intakes.ID");
@@ -102,15 +132,17 @@ void determineInsulin(const JoinedRow& row, DiaryRow& line) {
   const int32_t sportId = idOrZero(row, "activities.ID");
   const QVariant medicationId = row.field("medicaldata.ID");
 
-  if (line.lIntakeID != intakeId) {
-    readInto(line.sIntake, row.field("intakes.Value"));
+  if (firstOfLine(entries.intakes, intakeId)) {
+    double value = 0;
+    if (readInto(value, row.field("intakes.Value"))) addInto(line.sIntake, value);
     line.lIntakeID = intakeId;
   }
 
-  takeMedication(row, medicationId, 1, line.lMedID1, line.sMed1, line.strMedDesc1);
-  takeMedication(row, medicationId, 2, line.lMedID2, line.sMed2, line.strMedDesc2);
-  takeMedication(row, medicationId, 3, line.lMedID3, line.sMed3, line.strMedDesc3);
+  takeMedication(row, medicationId, 1, line.lMedID1, line.sMed1, line.strMedDesc1, entries.medication);
+  takeMedication(row, medicationId, 2, line.lMedID2, line.sMed2, line.strMedDesc2, entries.medication);
+  takeMedication(row, medicationId, 3, line.lMedID3, line.sMed3, line.strMedDesc3, entries.medication);
 
+  // Readings are no amounts: of two at one time the line shows the last.
   if (line.lGlucoseID != glucoseId) {
     const QVariant value = row.field("glucose.Value");
     if (cellPresent(value)) {
@@ -121,8 +153,9 @@ void determineInsulin(const JoinedRow& row, DiaryRow& line) {
     line.lGlucoseID = glucoseId;
   }
 
-  if (line.lSportID != sportId) {
-    readInto(line.iSport, row.field("activities.Value"));
+  if (firstOfLine(entries.sport, sportId)) {
+    double minutes = 0;
+    if (readInto(minutes, row.field("activities.Value"))) addInto(line.iSport, minutes);
     line.lSportID = sportId;
   }
 
@@ -135,22 +168,27 @@ void determineInsulin(const JoinedRow& row, DiaryRow& line) {
 
 std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns) {
   std::vector<DiaryRow> lines;
+  LineEntries entries;  // of the last line kept
   while (!rows.atEnd()) {
     // Further joined rows of the line's time add their values to it.
     if (!lines.empty()) {
       while (!rows.atEnd()) {
         OleDate time = 0;
         if (!readInto(time, rows.field("vTime")) || time != lines.back().vTime) break;
-        determineInsulin(rows, lines.back());
+        determineInsulin(rows, lines.back(), entries);
         rows.moveNext();
       }
       if (rows.atEnd()) break;
     }
     DiaryRow line;
     line.bUsed = -1;
-    determineInsulin(rows, line);
+    LineEntries lineEntries;
+    determineInsulin(rows, line, lineEntries);
     takeLineHeading(rows, line);
-    if (keepsLine(line, columns)) lines.push_back(std::move(line));
+    if (keepsLine(line, columns)) {
+      lines.push_back(std::move(line));
+      entries = std::move(lineEntries);
+    }
     rows.moveNext();
   }
   return lines;

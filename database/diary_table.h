@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "platform/automation/ole_date.h"
@@ -92,8 +93,20 @@ class JoinedRows : public JoinedRow {
   virtual void moveNext() = 0;
 };
 
-// Sorts the values of one joined row into the line (the meaning of determineInsulin).
+// The entries a line has taken so far, by table: the join repeats an entry
+// in several rows, and each entry adds its amount to the line once.
+struct LineEntries {
+  std::set<int32_t> insulin, intakes, sport, medication;
+  double mixedBolus = 0;  // bolus part of the line's mixed entries
+  double mixedTotal = 0;  // their units
+};
+
+// Sorts the values of one joined row into the line (the meaning of
+// determineInsulin). Amounts of entries new to the line add to its columns:
+// two entries of one kind at one time show their sum; of two readings the
+// line shows the last.
 void determineInsulin(const JoinedRow& row, DiaryRow& line);
+void determineInsulin(const JoinedRow& row, DiaryRow& line, LineEntries& entries);
 
 // Merges the joined rows into lines, applying the column filter.
 std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns);

@@ -53,15 +53,17 @@ std::vector<HourRow> readHourRows(ReaderQuery& query) {
 
 }  // namespace hourly_stats
 
-int16_t db_GetBGStats(const QString& DatabaseName, int16_t PatientID, OleDate DateFrom, OleDate DateUntil,
+int16_t db_GetBGStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate DateFrom, OleDate DateUntil,
                       OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
                       HourlyStats& Stats, const QString& BloodTypes) {
   common::enterProcedure("sql!db_GetBGStats");
   // No figures of an earlier call stay behind, also when this read fails.
   Stats = HourlyStats{};
   ReaderSession session(DatabaseName, true);
+  // One file holds one patient: every reading of the file counts, whatever
+  // patient number its writer stored with it, as in db_GetStats.
   ReaderQuery query = session.open(
-      SQL_Glucose_HiLoAvgSD(PatientID, DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, BloodTypes));
+      SQL_Glucose_HiLoAvgSD(0, DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, BloodTypes));
   if (!query.isOpen()) return 0;
   HourlyStats read = hourly_stats::compute(hourly_stats::readHourRows(query));
   // Hours read up to a damaged page are not the period's figures: none are

@@ -30,7 +30,8 @@ struct HourlyStats {
 
 // Runs the hourly glucose query and fills Stats (cleared first, also when the
 // query cannot be run or its rows meet a damaged page; the error state then
-// holds the error). Always returns 0.
+// holds the error). The patient number is accepted and not applied: one
+// file holds one patient. Always returns 0.
 int16_t db_GetBGStats(const QString& DatabaseName, int16_t PatientID, OleDate DateFrom, OleDate DateUntil,
                       OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
                       HourlyStats& Stats, const QString& BloodTypes);

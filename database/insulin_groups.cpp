@@ -32,6 +32,17 @@ InsulinUnits insulinUnits(const QVariant& bolusie, const QVariant& basalie, cons
   return units;
 }
 
+InsulinUnits pumpUnits(const QVariant& amount, const QVariant& type) {
+  InsulinUnits units;
+  const auto code = automation::cDbl(type);
+  if (!code) return units;
+  if (code.value() == 1)
+    units.basal = unitsOf(amount);
+  else if (code.value() == 2 || code.value() == 3)
+    units.bolus = unitsOf(amount);
+  return units;
+}
+
 namespace insulin_sql {
 
 const char* forMode(int mode) {

@@ -8,8 +8,11 @@
 //    rate (event 77 or 114 and above: the pump's basal rates hold their units
 //    there) and bolus otherwise.
 // An amount of 0 or less, or none, is no dose: it adds nothing to its group
-// and is not counted among the group's doses. The pump table's log is in no
-// group (see below).
+// and is not counted among the group's doses.
+// The pump table (insulinpump) holds units of its own (a host's import, the
+// copy of a pump template): type 1 is a basal rate, types 2 and 3 a bolus;
+// a row of another type is no dose. Each of its units is counted once, where
+// the figures read the pump table (see below).
 //
 // The SQL expressions below and insulinUnits() are the same rule, the one for
 // queries over the insulin table and the other for rows already read; every
@@ -34,6 +37,9 @@ struct InsulinUnits {
 InsulinUnits insulinUnits(const QVariant& bolusie, const QVariant& basalie, const QVariant& event,
                           const QVariant& rapid);
 
+// The groups of one row of the pump table from its columns amount and type.
+InsulinUnits pumpUnits(const QVariant& amount, const QVariant& type);
+
 namespace insulin_sql {
 
 // The units of each group in one row of the insulin table (0 for none), as
@@ -51,11 +57,14 @@ inline constexpr const char* kRapid = "IIf(insulin.rapid<>0, IIf(insulin.bolusie
 inline constexpr const char* kBolusAndRapid =
     "IIf(insulin.rapid<>0, IIf(insulin.bolusie>0, insulin.bolusie, 0), IIf(insulin.event=77 OR "
     "insulin.event>=114, 0, IIf(insulin.bolusie>0, insulin.bolusie, 0)))";
-// The pump table (insulinpump) is in no group. It is the pump's own log of
-// what it delivered: the rates and boluses it logs are the ones the insulin
-// table holds as pump rates (77, 114 and above) and pump boluses (110 to 113),
-// so its amounts would count those units a second time; and no statistic of
-// the period reads it. No figure of units reads the pump table.
+// The units of each group in one row of the pump table, as SQL expressions
+// over insulinpump.amount and insulinpump.type: type 1 basal, types 2 and 3
+// bolus. The figures that read the pump table (the per-hour insulin query)
+// take them from here.
+inline constexpr const char* kPumpBasal =
+    "IIf(insulinpump.type=1, IIf(insulinpump.amount>0, insulinpump.amount, 0), 0)";
+inline constexpr const char* kPumpBolus =
+    "IIf(insulinpump.type=2 OR insulinpump.type=3, IIf(insulinpump.amount>0, insulinpump.amount, 0), 0)";
 // Every unit of the row.
 inline constexpr const char* kAll =
     "(IIf(insulin.bolusie>0, insulin.bolusie, 0) + IIf(insulin.basalie>0, insulin.basalie, 0))";

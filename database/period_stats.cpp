@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/library_state.h"
 #include "common/trace_log.h"
 #include "database/patient_settings.h"
 #include "database/pressure_measured.h"
@@ -15,6 +16,7 @@
 #include "database/sql_statistics.h"
 #include "database/stat_figures.h"
 #include "database/weekday_days.h"
+#include "platform/automation/error_state.h"
 #include "platform/jet/jet_errors.h"
 
 namespace zevaro::database {
@@ -177,15 +179,18 @@ void pressureBlock(ReaderSession& session, const Selection& s, const PatientSett
   const auto days = daysWithEntries(
       session, SQL_DaysWithPressure(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   if (!days) return;
-  // The readings counted are the measured systolic pressures, so the days
-  // are those holding one: a day with only a pulse (0/0) adds no day.
+  // The readings counted are the entries with a measured systolic or
+  // diastolic pressure, so the days are those holding one: a day with only a
+  // pulse (0/0) adds no day.
   const auto measuredDays = daysWithEntries(
       session,
       SQL_DaysWithMeasuredPressure(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
   storeNearest(stats.nBPDays, static_cast<double>(measuredDays.value_or(0)));
   const ReaderQuery figures = session.firstRow(
       SQL_PressureStats(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
-  readInto(stats.nBP, figures.field("iCountSys"));
+  const ReaderQuery readings = session.firstRow(
+      SQL_PressureReadings(0, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
+  readInto(stats.nBP, readings.field("iCountReadings"));
   if (const auto perDay = divide(stats.nBP, stats.nBPDays)) storeSingle(stats.sBPPerDay, *perDay);
   readInto(stats.iDiaMax, figures.field("MaxValueDia"));
   readInto(stats.iDiaMin, figures.field("MinValueDia"));
@@ -250,6 +255,35 @@ int16_t finish(PeriodStats& stats, int period, long failed) {
 
 }  // namespace
 
+namespace {
+
+// The figures of the periods read lately, with what the read left in the
+// error state and location, while the file stays as it was when they were
+// read. A report reads the same hours of a quarter for several of its pages
+// (the hourly tables, the standard days, the statistics blocks): each is
+// read once for as long as nothing is written. Only sound reads are kept.
+struct StatsQuestion {
+  QString path;
+  OleDate dateFrom, dateUntil, timeFrom, timeUntil;
+  QString criteria, days, bloodTypes;
+  PatientSettings limits;
+  jet::SqliteConnection::Stamp file;
+  bool operator==(const StatsQuestion&) const = default;
+};
+struct StatsAnswer {
+  StatsQuestion question;
+  PeriodStats stats;
+  long errorNumber;
+  QString errorText;
+  QString errorLocation;
+};
+std::vector<StatsAnswer>& statsAnswers() {
+  static std::vector<StatsAnswer> answers;
+  return answers;
+}
+
+}  // namespace
+
 int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate DateFrom, OleDate DateUntil,
                     OleDate TimeFrom, OleDate TimeUntil, const QString& Criteria, const QString& Days,
                     PeriodStats& Stats, const QString& BloodTypes, const PatientSettings& Limits) {
@@ -260,21 +294,41 @@ int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate 
   // Monday, not a day of every weekday.
   const int period = daysOfWeekdays(DateFrom, DateUntil, Days);
   const Selection selection{DateFrom, DateUntil, TimeFrom, TimeUntil, Criteria, Days, BloodTypes};
+  StatsQuestion question{DatabaseName, DateFrom, DateUntil,  TimeFrom, TimeUntil,
+                         Criteria,     Days,     BloodTypes, Limits,   {}};
+  const StatsAnswer* known = nullptr;
   long failed = 0;
   {
     ReaderSession session(DatabaseName, true);
     if (session.isOpen()) {
-      glucoseBlock(session, selection, Limits, Stats);
-      insulinBlock(session, selection, Stats, period);
-      // The value condition is one on glucose readings: bread units and
-      // minutes of sport are not held against it.
-      Selection withoutValueCondition = selection;
-      withoutValueCondition.criteria.clear();
-      mealBlock(session, withoutValueCondition, Stats, true);
-      pressureBlock(session, selection, Limits, Stats);
-      sportBlock(session, withoutValueCondition, Stats);
+      question.file = session.fileStamp();
+      for (const StatsAnswer& answer : statsAnswers())
+        if (question.file.known() && answer.question == question) known = &answer;
+      if (known) {
+        Stats = known->stats;
+      } else {
+        glucoseBlock(session, selection, Limits, Stats);
+        insulinBlock(session, selection, Stats, period);
+        // The value condition is one on glucose readings: bread units and
+        // minutes of sport are not held against it.
+        Selection withoutValueCondition = selection;
+        withoutValueCondition.criteria.clear();
+        mealBlock(session, withoutValueCondition, Stats, true);
+        pressureBlock(session, selection, Limits, Stats);
+        sportBlock(session, withoutValueCondition, Stats);
+      }
     }
     failed = readFailure(session);
+  }
+  if (known) {
+    automation::errorState().set(known->errorNumber, known->errorText);
+    common::setErrorLocation(known->errorLocation);
+  } else if (failed == 0 && question.file.known()) {
+    constexpr size_t kKeptAnswers = 128;
+    std::vector<StatsAnswer>& answers = statsAnswers();
+    if (answers.size() >= kKeptAnswers) answers.erase(answers.begin());
+    answers.push_back({question, Stats, automation::errorState().number(),
+                       automation::errorState().description(), common::library().sErrorLocation});
   }
   return finish(Stats, period, failed);
 }

@@ -27,6 +27,21 @@ inline QString pressureMeasuredCondition(const char* column) {
   return QString::fromLatin1(column) + QStringLiteral(">0");
 }
 
+// The condition that a pressure entry holds a measured pressure, systolic or
+// diastolic: the readings a count of pressures counts. A diastolic without a
+// systolic (0/80) is a reading, as its mean beside the count shows; a line with
+// only a pulse (0/0) is none.
+inline QString pressureReadingCondition() {
+  return QStringLiteral("(") + pressureMeasuredCondition("BPSYS") + QStringLiteral(" OR ") +
+         pressureMeasuredCondition("BPDIA") + QStringLiteral(")");
+}
+
+// 1 for a pressure reading and Null otherwise, as the argument of a count
+// beside the means of measured values: "IIf((BPSYS>0 OR BPDIA>0), 1, Null)".
+inline QString pressureReading() {
+  return QStringLiteral("IIf(") + pressureReadingCondition() + QStringLiteral(", 1, Null)");
+}
+
 // The column's value where measured and Null otherwise, as the argument of an
 // aggregate: "IIf(BPSYS>0, BPSYS, Null)".
 inline QString measuredPressure(const char* column) {

@@ -113,6 +113,17 @@ class LineWriter {
     return *it;
   }
 
+  // An amount of insulin, bread units or tablets as stored ("0,25").
+  QString amount(const QVariant& value) {
+    if (!cellPresent(value)) return oleFormat(value, "0.0");
+    const auto stored = automation::cDbl(value);
+    if (!stored) return oleFormat(value, "0.0");
+    const QString key = "amount|" + value.toString();
+    auto it = numbers_.find(key);
+    if (it == numbers_.end()) it = numbers_.insert(key, common::amountText(stored.value()));
+    return *it;
+  }
+
   // The glucose line: the reading in the caller's unit and the name of its mark.
   QString glucoseEntry(QString reading) {
     QString suffix;
@@ -147,16 +158,16 @@ class LineWriter {
         if (entry.endsWith(QLatin1String("  P:"))) entry.chop(2);
         break;
       case 2:
-        entry = text(1030) + '\r' + number(value, "0.0 ") + text(380);
+        entry = text(1030) + '\r' + amount(value) + ' ' + text(380);
         break;
       case 3:
-        entry = text(1031) + '\r' + number(value, "0.0 ") + text(382);
+        entry = text(1031) + '\r' + amount(value) + ' ' + text(382);
         break;
       case 4:
         entry = text(1032) + '\r' + number(value, "0") + " min";
         break;
       case 5:
-        entry = text(1042) + '\r' + number(value, "0.0");
+        entry = text(1042) + '\r' + amount(value);
         break;
       case 10:
         entry = text(579) + '\r';

@@ -5,6 +5,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/sqlite_connection.h"
 
 namespace zevaro::database {
 
@@ -114,6 +115,11 @@ ReaderQuery ReaderSession::firstRow(const QString& sql, RecordsetType type) {
   ReaderQuery query = open(sql, type);
   if (query.isOpen()) query.moveFirst();
   return query;
+}
+
+jet::SqliteConnection::Stamp ReaderSession::fileStamp() const {
+  if (!isOpen()) return {};
+  return objDatabase()->connection().stamp();
 }
 
 bool ReaderSession::replaceStoredQuery(const QString& name, const QString& sql) {

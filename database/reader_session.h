@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/jet/sqlite_connection.h"
+
 namespace zevaro::database {
 
 // Recordset types the readers ask for.
@@ -69,6 +71,9 @@ class ReaderSession {
   // Deletes the stored query of that name (if any) and stores it anew with
   // the text; false when it cannot be stored (a read-only file).
   bool replaceStoredQuery(const QString& name, const QString& sql);
+  // The state of the opened file (see SqliteConnection::Stamp); not known
+  // when the session is not open.
+  jet::SqliteConnection::Stamp fileStamp() const;
 
   // The error number of the first query of the operation that could not be
   // read (refused by the engine, e.g. a missing table or a damaged page, or

@@ -27,6 +27,8 @@ using automation::errorState;
 
 // Index of the row the last grid save could not store; -1: none.
 std::int32_t lastRefusedRow = -1;
+// The id of the entry changed elsewhere that ended the last grid save; 0 when none did.
+std::int32_t lastChangedElsewhereId = 0;
 
 // The columns one kind's batch writer sets on a new row; false when a column
 // refused its value.
@@ -325,8 +327,9 @@ bool changedAny(const RowSave<Row>& kind, const Row& loaded, const Row& now) {
 template <typename Row>
 long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
               const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind,
-              ChangedElsewhere elsewhere) {
+              ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
   lastRefusedRow = -1;
+  lastChangedElsewhereId = 0;
   std::unique_ptr<TableAppender> appender;
   if (!kind.insert) {
     appender = db.isOpen() ? db.openTable(kind.table) : nullptr;
@@ -339,9 +342,20 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
     db.fail();
     return -1;
   }
-  const bool refuseElsewhere = elsewhere == ChangedElsewhere::Refuse;
-  // The save ends with nothing stored: the file refused the row, or the row
-  // was changed in the file too.
+  // Whether a change elsewhere of the entry of that id ends the save.
+  const auto refuseElsewhere = [&](std::int32_t id) {
+    return elsewhere == ChangedElsewhere::Refuse &&
+           std::find(overwritten.begin(), overwritten.end(), id) == overwritten.end();
+  };
+  // The save ends with nothing stored: the entry of that id was changed in
+  // the file too.
+  const auto changedElsewhere = [&](long row, std::int32_t id) {
+    lastChangedElsewhereId = id;
+    lastRefusedRow = static_cast<std::int32_t>(row);
+    db.fail();
+    return static_cast<long>(kSaveChangedElsewhere);
+  };
+  // The save ends with nothing stored: the file refused the row.
   const auto refused = [&](long row, long result) {
     lastRefusedRow = static_cast<std::int32_t>(row);
     db.fail();
@@ -362,12 +376,11 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
     if (!kept.contains(it.key())) gone.push_back(it.key());
   }
   std::sort(gone.begin(), gone.end());
-  if (refuseElsewhere) {
-    for (std::int32_t id : gone) {
-      std::optional<Row> now;
-      if (!readStored(db, kind, *before.value(id), now)) return refused(-1, -1);
-      if (now && changedAny(kind, *before.value(id), *now)) return refused(-1, kSaveChangedElsewhere);
-    }
+  for (std::int32_t id : gone) {
+    if (!refuseElsewhere(id)) continue;
+    std::optional<Row> now;
+    if (!readStored(db, kind, *before.value(id), now)) return refused(-1, -1);
+    if (now && changedAny(kind, *before.value(id), *now)) return changedElsewhere(-1, id);
   }
   if (!gone.empty() && !(kind.removeGone ? kind.removeGone(db, gone) : db.deleteIds(kind.table, gone))) {
     db.fail();
@@ -393,8 +406,8 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
       }
       std::optional<Row> now;
       if (!readStored(db, kind, *old, now)) return refused(i, -1);
-      if (refuseElsewhere && (!now || changedBoth(kind, *old, row, *now)))
-        return refused(i, kSaveChangedElsewhere);
+      if (refuseElsewhere(row.id) && (!now || changedBoth(kind, *old, row, *now)))
+        return changedElsewhere(i, row.id);
       auto record = now ? db.openRecord(kind.table, row.id) : nullptr;
       errorState().clear();
       if (record && record->addNew()) {
@@ -444,7 +457,7 @@ long saveRows(DatabaseSession& db, std::int16_t patid, std::vector<Row>& rows, s
 template <typename Row>
 long runSave(const QString& path, std::int16_t patid, std::vector<Row>& rows, std::int32_t count,
              const std::vector<Row>& loaded, QObject* display, const RowSave<Row>& kind,
-             ChangedElsewhere elsewhere) {
+             ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
   const std::vector<Row> shown = rows;
   long result = 0;
   // The rows belong to the grid the display is part of.
@@ -453,7 +466,7 @@ long runSave(const QString& path, std::int16_t patid, std::vector<Row>& rows, st
   const long written = runWriter(
       path,
       [&](DatabaseSession& db) {
-        result = saveRows(db, patid, rows, count, loaded, display, kind, elsewhere);
+        result = saveRows(db, patid, rows, count, loaded, display, kind, elsewhere, overwritten);
         return result;
       },
       -1, false);
@@ -705,7 +718,8 @@ std::int32_t db_WritePressure(const QString& path, std::int16_t patid, std::vect
 
 std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
                                 std::int32_t count, const std::vector<GlucoseRow>& loaded,
-                                QObject* statusDisplay, ChangedElsewhere elsewhere) {
+                                QObject* statusDisplay, ChangedElsewhere elsewhere,
+                                const std::vector<std::int32_t>& overwritten) {
   std::vector<Cell<GlucoseRow>> cells{
       cell("vdate", &GlucoseRow::vdate, storedAs::day, readAs::date),
       cell("vtime", &GlucoseRow::vtime, storedAs::time, readAs::date),
@@ -717,12 +731,13 @@ std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::ve
       cell("mark", &GlucoseRow::mark, storedAs::plain, readAs::integer)};
   addImportCells(cells);
   return runSave(path, patid, rows, count, loaded, statusDisplay,
-                 saveOf(glucoseKind(-1, -1), std::move(cells)), elsewhere);
+                 saveOf(glucoseKind(-1, -1), std::move(cells)), elsewhere, overwritten);
 }
 
 std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
                                  std::int32_t count, const std::vector<PressureRow>& loaded,
-                                 QObject* statusDisplay, ChangedElsewhere elsewhere) {
+                                 QObject* statusDisplay, ChangedElsewhere elsewhere,
+                                 const std::vector<std::int32_t>& overwritten) {
   std::vector<Cell<PressureRow>> cells{
       cell("vdate", &PressureRow::vdate, storedAs::day, readAs::date),
       cell("vtime", &PressureRow::vtime, storedAs::time, readAs::date),
@@ -734,35 +749,43 @@ std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::v
       cell("comment", &PressureRow::comment, storedAs::text, readAs::text)};
   addImportCells(cells);
   return runSave(path, patid, rows, count, loaded, statusDisplay,
-                 saveOf(pressureKind(-1, -1), std::move(cells)), elsewhere);
+                 saveOf(pressureKind(-1, -1), std::move(cells)), elsewhere, overwritten);
 }
 
 std::int32_t db_SaveInsulinRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                 std::vector<InsulinRow>& rows, std::int32_t count,
                                 const std::vector<InsulinRow>& loaded, QObject* statusDisplay,
-                                ChangedElsewhere elsewhere) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, insulinSave(templateId), elsewhere);
+                                ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, insulinSave(templateId), elsewhere,
+                 overwritten);
 }
 
 std::int32_t db_SaveIntakeRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                std::vector<IntakeRow>& rows, std::int32_t count,
                                const std::vector<IntakeRow>& loaded, QObject* statusDisplay,
-                               ChangedElsewhere elsewhere) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, mealSave(templateId), elsewhere);
+                               ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, mealSave(templateId), elsewhere,
+                 overwritten);
 }
 
 std::int32_t db_SaveMedicationRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                    std::vector<MedicationRow>& rows, std::int32_t count,
                                    const std::vector<MedicationRow>& loaded, QObject* statusDisplay,
-                                   ChangedElsewhere elsewhere) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, medicationSave(templateId), elsewhere);
+                                   ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, medicationSave(templateId), elsewhere,
+                 overwritten);
 }
 
 std::int32_t db_SaveActivityRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                  std::vector<ActivityRow>& rows, std::int32_t count,
                                  const std::vector<ActivityRow>& loaded, QObject* statusDisplay,
-                                 ChangedElsewhere elsewhere) {
-  return runSave(path, patid, rows, count, loaded, statusDisplay, activitySave(templateId), elsewhere);
+                                 ChangedElsewhere elsewhere, const std::vector<std::int32_t>& overwritten) {
+  return runSave(path, patid, rows, count, loaded, statusDisplay, activitySave(templateId), elsewhere,
+                 overwritten);
+}
+
+std::int32_t db_LastChangedElsewhereId() {
+  return lastChangedElsewhereId;
 }
 
 std::int32_t db_LastRefusedRow() {

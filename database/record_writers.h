@@ -94,7 +94,9 @@ inline constexpr std::int32_t kSaveChangedElsewhere = -2;
 // Where the file's entry differs from the loaded row in a column the user
 // changed too, where an entry the user changed is no longer in the file, and
 // where an entry the user removed was changed in the file meanwhile, the
-// `elsewhere` rule decides (by default nothing is stored).
+// `elsewhere` rule decides (by default nothing is stored); under Refuse the
+// entries whose ids are in `overwritten` (those the user said go over the
+// change) are handled as under Overwrite.
 //
 // All in one transaction: the number of rows written, or -1 when the file
 // refused something, kSaveChangedElsewhere when the rule refused the save
@@ -103,12 +105,13 @@ inline constexpr std::int32_t kSaveChangedElsewhere = -2;
 // of their own.
 std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::vector<GlucoseRow>& rows,
                                 std::int32_t count, const std::vector<GlucoseRow>& loaded,
-                                QObject* statusDisplay,
-                                ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
+                                QObject* statusDisplay, ChangedElsewhere elsewhere = ChangedElsewhere::Refuse,
+                                const std::vector<std::int32_t>& overwritten = {});
 std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::vector<PressureRow>& rows,
                                  std::int32_t count, const std::vector<PressureRow>& loaded,
                                  QObject* statusDisplay,
-                                 ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
+                                 ChangedElsewhere elsewhere = ChangedElsewhere::Refuse,
+                                 const std::vector<std::int32_t>& overwritten = {});
 // The same for the therapy grids, in the diary (template id 0) or as the
 // rows of a day template (template id 1 or more; no duplicate check, no day).
 // A changed meal keeps its food items and nutrients; a meal gone from the
@@ -117,22 +120,29 @@ std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::v
 std::int32_t db_SaveInsulinRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                 std::vector<InsulinRow>& rows, std::int32_t count,
                                 const std::vector<InsulinRow>& loaded, QObject* statusDisplay,
-                                ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
+                                ChangedElsewhere elsewhere = ChangedElsewhere::Refuse,
+                                const std::vector<std::int32_t>& overwritten = {});
 std::int32_t db_SaveIntakeRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                std::vector<IntakeRow>& rows, std::int32_t count,
                                const std::vector<IntakeRow>& loaded, QObject* statusDisplay,
-                               ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
+                               ChangedElsewhere elsewhere = ChangedElsewhere::Refuse,
+                               const std::vector<std::int32_t>& overwritten = {});
 std::int32_t db_SaveMedicationRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                    std::vector<MedicationRow>& rows, std::int32_t count,
                                    const std::vector<MedicationRow>& loaded, QObject* statusDisplay,
-                                   ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
+                                   ChangedElsewhere elsewhere = ChangedElsewhere::Refuse,
+                                   const std::vector<std::int32_t>& overwritten = {});
 std::int32_t db_SaveActivityRows(const QString& path, std::int16_t patid, std::int32_t templateId,
                                  std::vector<ActivityRow>& rows, std::int32_t count,
                                  const std::vector<ActivityRow>& loaded, QObject* statusDisplay,
-                                 ChangedElsewhere elsewhere = ChangedElsewhere::Refuse);
+                                 ChangedElsewhere elsewhere = ChangedElsewhere::Refuse,
+                                 const std::vector<std::int32_t>& overwritten = {});
 // The index of the row the last grid save could not store (or found changed
 // elsewhere); -1 when the save stored every row or failed before a row.
 std::int32_t db_LastRefusedRow();
+// The id of the entry changed or deleted elsewhere that ended the last grid
+// save (kSaveChangedElsewhere); 0 when the save did not end so.
+std::int32_t db_LastChangedElsewhereId();
 
 // Single-entry writers. Template id: 0 for the diary; otherwise the kind's
 // template table, and for 1 or more the row becomes a row of that template.

@@ -18,6 +18,12 @@ namespace {
 #define YESNO " YESNO"
 #define TEXT " VARCHAR(255) COLLATE NOCASE"
 #define MEMO " LONGTEXT COLLATE NOCASE"
+// Columns the readers select on (kind of reading, entry method, rapid mark):
+// a row whose writer names no value (the template copies name few columns)
+// holds 0, the plain meter reading, the entry typed by hand, the insulin that
+// is not rapid.
+#define SHORT_0 " SMALLINT DEFAULT 0"
+#define YESNO_0 " YESNO DEFAULT 0"
 
 // The nutrient columns of a meal's food items.
 #define NUTRIENTS                                                                              \
@@ -32,31 +38,31 @@ namespace {
 const char* const kPatientSchema[] = {
     // Diary tables.
     "CREATE TABLE glucose (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", value" SHORT ", event" SHORT
-    ", comment" TEXT ", extdata" TEXT ", mark" SHORT ", method" SHORT ", bloodtype" SHORT ", flag" LONG
+    ", comment" TEXT ", extdata" TEXT ", mark" SHORT ", method" SHORT_0 ", bloodtype" SHORT_0 ", flag" LONG
     ", importid" LONG ")",
     "CREATE TABLE pressure (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", BPSys" SHORT
-    ", BPDia" SHORT ", BPPulse" SHORT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT
+    ", BPDia" SHORT ", BPPulse" SHORT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT_0
     ", flag" LONG ", importid" LONG ")",
     "CREATE TABLE insulin (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", bolusie" DOUBLE
-    ", basalie" DOUBLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT
-    ", rapid" YESNO ", flag" LONG ", importid" LONG ")",
+    ", basalie" DOUBLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT_0
+    ", rapid" YESNO_0 ", flag" LONG ", importid" LONG ")",
     "CREATE TABLE insulinpump (vdate" DATE ", vtime" DATE ", amount" DOUBLE ", type" SHORT ", profile" SHORT
     ", event" SHORT ", \"desc\"" TEXT ", comment" TEXT ")",
     "CREATE TABLE intakes (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", value" DOUBLE
-    ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT ", flags" LONG
+    ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT_0 ", flags" LONG
     ", importid" LONG ")",
     "CREATE TABLE detailed_intakes (lID" LONG ", \"desc\"" TEXT ", " NUTRIENTS ")",
     "CREATE TABLE activities (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", value" SHORT
-    ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT ", flag" LONG
+    ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT_0 ", flag" LONG
     ", importid" LONG ")",
     "CREATE TABLE medicaldata (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", value" SINGLE
-    ", \"desc\"" TEXT ", oadtype" SHORT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT
+    ", \"desc\"" TEXT ", oadtype" SHORT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT_0
     ", flag" LONG ", importid" LONG ")",
     "CREATE TABLE EventProt (" ID ", pat_id" SHORT ", vdate" DATE ", vtime" DATE ", event" SHORT
     ", comment" TEXT ", flags" LONG ", importid" LONG ")",
     "CREATE TABLE patdat_doctor (" ID ", vdate" DATE ", vtime" DATE ", typ" SHORT ", bIsOk" YESNO
-    ", mMemo" MEMO ", method" SHORT ")",
-    "CREATE TABLE patdat_labs (" ID ", vdate" DATE ", labor_desc" TEXT ", method" SHORT ", dhba" SINGLE
+    ", mMemo" MEMO ", method" SHORT_0 ")",
+    "CREATE TABLE patdat_labs (" ID ", vdate" DATE ", labor_desc" TEXT ", method" SHORT_0 ", dhba" SINGLE
     ", dhbac" SINGLE ", ichol" SHORT ", icreatinin" SINGLE ", ialbu" SHORT ", ihdl" SHORT ", ildl" SHORT
     ", itri" SHORT ", GLUC_NUE" SHORT ", GLUC_PP" SHORT ")",
     "CREATE TABLE memos (vdate" DATE ", vtime" DATE ", mmemo" MEMO ")",
@@ -95,16 +101,16 @@ const char* const kPatientSchema[] = {
     ", \"desc\"" TEXT ", applyon" TEXT ")",
     "CREATE TABLE template_insulin (" ID ", template_id" LONG ", pat_id" SHORT ", vdate" DATE ", vtime" DATE
     ", bolusie" DOUBLE ", basalie" DOUBLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT
-    ", method" SHORT ", rapid" YESNO ")",
+    ", method" SHORT_0 ", rapid" YESNO_0 ")",
     "CREATE TABLE template_intakes (" ID ", template_id" LONG ", pat_id" SHORT ", vdate" DATE ", vtime" DATE
-    ", value" DOUBLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT
+    ", value" DOUBLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT ", method" SHORT_0
     ", flags" LONG ", importid" LONG ")",
     "CREATE TABLE template_activities (" ID ", template_id" LONG ", pat_id" SHORT ", vdate" DATE
     ", vtime" DATE ", value" SHORT ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT
-    ", method" SHORT ")",
+    ", method" SHORT_0 ")",
     "CREATE TABLE template_medicaldata (" ID ", template_id" LONG ", pat_id" SHORT ", vdate" DATE
     ", vtime" DATE ", value" SINGLE ", \"desc\"" TEXT ", event" SHORT ", comment" TEXT ", extdata" TEXT
-    ", oadtype" SHORT ", method" SHORT ")",
+    ", oadtype" SHORT ", method" SHORT_0 ")",
     "CREATE TABLE template_detailed_intakes (lID" LONG ", \"desc\"" TEXT ", " NUTRIENTS ")",
     // Period queries read by date and time.
     "CREATE INDEX glucose_when ON glucose (vdate, vtime)",
@@ -134,6 +140,8 @@ const char* const kIndexSchema[] = {
 #undef YESNO
 #undef TEXT
 #undef MEMO
+#undef SHORT_0
+#undef YESNO_0
 #undef NUTRIENTS
 #undef LAB_DEFINITION
 

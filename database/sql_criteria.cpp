@@ -158,7 +158,8 @@ QString bloodTypeClause(const QString& types) {
   const auto list = normalizeBloodTypes(types);
   if (list && list->isEmpty()) return QString();
   // Bloodtype codes are never negative, so an invalid list becomes IN (-1).
-  return u" AND (bloodtype IN ("_s + list.value_or(QStringLiteral("-1")) + u") ) "_s;
+  return u" AND ("_s + QLatin1StringView(kStoredBloodType) + u" IN ("_s +
+         list.value_or(QStringLiteral("-1")) + u") ) "_s;
 }
 
 QString valueClauseWithoutValueColumn(const QString& criteria) {

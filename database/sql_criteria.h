@@ -56,7 +56,12 @@ std::optional<EventFilter> normalizeEventFilter(const QVariant& filter);
 // builders write. An invalid condition gives a clause that matches no row.
 QString weekdayClause(const QString& days);     // " AND (weekday(vdate) IN (...) )" or ""
 QString valueClause(const QString& criteria);   // " AND (value ...) " or ""
-QString bloodTypeClause(const QString& types);  // " AND (bloodtype IN (...) ) " or ""
+QString bloodTypeClause(const QString& types);  // " AND (<stored blood type> IN (...) ) " or ""
+
+// The blood type of a stored reading as every query selects on it. A reading
+// stored without one (files written before every writer stored it) is a plain
+// meter reading, 0, as the writers store it now.
+inline constexpr const char* kStoredBloodType = "IIf(bloodtype IS NULL, 0, bloodtype)";
 
 // For a table without a `value` column the value condition cannot apply: a
 // valid condition adds nothing there, an invalid one still matches no row.

@@ -72,7 +72,7 @@ QString SQL_DaysWithMeasuredPressure(qint16 patientId, OleDate dateFrom, OleDate
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
              u"SELECT DISTINCTROW vDate , count (vdate) AS MeasuresPerDay From pressure WHERE "_s +
-                 pressureMeasuredCondition("BPSYS") + u" AND"_s,
+                 pressureReadingCondition() + u" AND"_s,
              false) +
          u"GROUP BY pressure.vDate"_s;
 }
@@ -149,6 +149,10 @@ QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, Ole
       head = u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
              QString::fromLatin1(insulin_sql::forMode(mode)) + u">0 AND "_s;
       break;
+    case 11:
+      head = u"SELECT DISTINCTROW vDate , count (vdate) AS InjectionsPerDay From insulin WHERE "_s +
+             QString::fromLatin1(insulin_sql::kBolusAndRapid) + u">0 AND "_s;
+      break;
     default:
       break;  // no head: the engine refuses the text and the caller gets no rows
   }
@@ -157,6 +161,10 @@ QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, Ole
 }
 
 namespace {
+
+// Pump entries are not rapid; an entry stored without the mark is not rapid
+// either, as the insulin groups count it.
+const QString kNotRapid = QStringLiteral(" (rapid=false OR rapid IS NULL) AND ");
 
 // Condition text of the pump queries, from the patient condition to the pump
 // event.
@@ -182,7 +190,7 @@ QString SQL_PumpProfile(qint16 patientId, qint16 mode, qint16 number, OleDate da
       "SELECT hour(vtime) as iHour, Sum(insulin.value) as iSUMValue,Avg(insulin.value) as iAVGValue, "
       "Count(insulin.value) AS [Values] From insulin WHERE ");
   head.replace(u"insulin.value"_s, u"insulin.bolusie"_s, Qt::CaseInsensitive);
-  return head + u" rapid=false AND "_s +
+  return head + kNotRapid +
          pumpCondition(patientId, mode, number, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days,
                        false) +
          u" GROUP BY hour(vtime)"_s;
@@ -191,7 +199,7 @@ QString SQL_PumpProfile(qint16 patientId, qint16 mode, qint16 number, OleDate da
 QString SQL_PumpRates(qint16 patientId, qint16 mode, qint16 number, OleDate dateFrom, OleDate dateUntil,
                       OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_PumpRates");
-  return u"SELECT * From insulin WHERE  rapid=false AND "_s +
+  return u"SELECT * From insulin WHERE "_s + kNotRapid +
          pumpCondition(patientId, mode, number, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days,
                        true) +
          u" ORDER BY vdate, vtime"_s;

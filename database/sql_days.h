@@ -31,7 +31,8 @@ QString SQL_DaysWithDoctor(qint16 patientId, OleDate dateFrom, OleDate dateUntil
 QString SQL_DaysWithIntakes(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                             OleDate timeUntil, const QString& criteria, const QString& days);
 // Mode 0 any insulin entry; 1, 2, 3 a dose of the bolus, basal or rapid group
-// (database/insulin_groups.h), with the day's number of such doses.
+// (database/insulin_groups.h); 11 a dose of the bolus or the rapid group (the
+// bolus column given as bolus); with the day's number of such doses.
 QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                             OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                             const QString& days);

@@ -165,6 +165,13 @@ QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
          pressureSelection(patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days);
 }
 
+QString SQL_PressureReadings(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days) {
+  fragments::enter("SQL_PressureReadings");
+  return u"SELECT count(vdate) as iCountReadings From pressure WHERE "_s + pressureReadingCondition() +
+         u" AND "_s + pressureSelection(patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days);
+}
+
 QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_PressureAverages");
@@ -293,11 +300,16 @@ QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom,
     case 11:
     case 12: {
       // Every unit given in two halves, each unit in one: the bolus column
-      // given as bolus (rapid included), and the basal group. The pump
-      // table's log is in no group.
-      const QString units =
-          QString::fromLatin1(mode == 11 ? insulin_sql::kBolusAndRapid : insulin_sql::kBasal);
-      return part(units, QString::number(mode), insulin, u' ' + units + u">0 AND "_s, QString());
+      // given as bolus (rapid included) with the pump table's boluses, and
+      // the basal group with its basal rates. UNION ALL: an hour of the pump
+      // table with the same figures as the injections' is counted too.
+      const bool bolus = mode == 11;
+      const QString units = QString::fromLatin1(bolus ? insulin_sql::kBolusAndRapid : insulin_sql::kBasal);
+      const QString pumpUnits =
+          QString::fromLatin1(bolus ? insulin_sql::kPumpBolus : insulin_sql::kPumpBasal);
+      const QString tag = QString::number(mode);
+      return part(units, tag, insulin, u' ' + units + u">0 AND "_s, QString()) + u" UNION ALL "_s +
+             part(pumpUnits, tag + u'5', pump, u' ' + pumpUnits + u">0 AND "_s, QString());
     }
     case 5:
       return part(QStringLiteral("amount"), QStringLiteral("6"), pump, pumpGiven,

@@ -38,6 +38,11 @@ QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil,
                           OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                           OleDate timeUntil, const QString& criteria, const QString& days);
+// The number of pressure readings (column iCountReadings): the entries with a
+// measured systolic or diastolic pressure, over the selection of
+// SQL_PressureStats.
+QString SQL_PressureReadings(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days);
 // The same measurements' systolic, diastolic and pulse averages as the
 // database computes them, not cut to whole numbers (AvgSys, AvgDia, AvgPulse).
 QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
@@ -63,10 +68,10 @@ QString SQL_BEValuePerHour(qint32 patientId, OleDate dateFrom, OleDate dateUntil
                            OleDate timeUntil, const QString& criteria, const QString& days);
 // Mode 0 injections (every unit) and pump doses, 1 bolus, 2 basal, 3 rapid
 // bolus group, 5 all pump entries, 6 pump type 1, 7... (see the type column),
-// 10 meals, 11 the bolus column given as bolus (rapid included), 12 the basal
-// group (11 and 12 hold every unit of the insulin groups once, the pump
-// table's log in neither); any other mode gives the empty text. The insulin parts count and
-// average the doses given only.
+// 10 meals, 11 the bolus column given as bolus (rapid included) with the pump
+// table's boluses (types 2 and 3), 12 the basal group with the pump table's
+// basal rates (type 1): 11 and 12 hold every unit once; any other mode gives
+// the empty text. The insulin parts count and average the doses given only.
 QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                                 OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                                 const QString& days);

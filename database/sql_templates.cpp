@@ -18,6 +18,12 @@ QString rowIdCondition(qint32 rowId) {
   return rowId != 0 ? u" ID="_s + number(rowId) + u" AND "_s : QString();
 }
 
+// A copied entry is the user's own, as the template row was: the charts, the
+// lists and the protocol select on its method and rapid mark, so neither is
+// left empty where a template row (of an older file) holds none.
+const QString kMethod = QStringLiteral("IIf(method IS NULL, 0, method) as method");
+const QString kRapid = QStringLiteral("IIf(rapid IS NULL, false, rapid) as rapid");
+
 }  // namespace
 
 QString SQL_Insulin_Template(qint32 id, qint32 templateId) {
@@ -47,8 +53,9 @@ QString SQL_Activities_Template(qint32 id, qint32 templateId) {
 QString SQL_AddInsulin_Template(qint32 templateId, OleDate day, qint32 rowId) {
   fragments::enter("SQL_AddInsulin_Template");
   return u"INSERT INTO insulin SELECT "_s + SQL_FormatDate(day) +
-         u" as vdate, vtime, bolusie, basalie, desc,event,method,comment,rapid  FROM template_insulin WHERE "_s +
-         rowIdCondition(rowId) + u" template_ID="_s + number(templateId);
+         u" as vdate, vtime, bolusie, basalie, desc,event,"_s + kMethod + u",comment,"_s + kRapid +
+         u"  FROM template_insulin WHERE "_s + rowIdCondition(rowId) + u" template_ID="_s +
+         number(templateId);
 }
 
 QString SQL_AddInsulinPump_Template(qint32 templateId, OleDate day, qint32 rowId) {
@@ -63,22 +70,24 @@ QString SQL_AddInsulinPump_Template(qint32 templateId, OleDate day, qint32 rowId
 QString SQL_AddIntakes_Template(qint32 id, qint32 templateId, OleDate day, qint32 rowId) {
   fragments::enter("SQL_AddIntakes_Template");
   return u"INSERT INTO intakes SELECT"_s + SQL_FormatDate(day) +
-         u" as vdate, vtime, value,desc,event,comment  FROM template_intakes WHERE "_s + idCondition(id) +
-         rowIdCondition(rowId) + u" template_ID="_s + number(templateId);
+         u" as vdate, vtime, value,desc,event,comment, "_s + kMethod + u"  FROM template_intakes WHERE "_s +
+         idCondition(id) + rowIdCondition(rowId) + u" template_ID="_s + number(templateId);
 }
 
 QString SQL_AddMedicalData_Template(qint32 id, qint32 templateId, OleDate day, qint32 rowId) {
   fragments::enter("SQL_AddMedicalData_Template");
   return u"INSERT INTO medicaldata SELECT"_s + SQL_FormatDate(day) +
-         u" as vdate, vtime, value,desc,event,comment, oadtype  FROM template_medicaldata WHERE "_s +
-         idCondition(id) + rowIdCondition(rowId) + u" template_ID="_s + number(templateId);
+         u" as vdate, vtime, value,desc,event,comment, oadtype, "_s + kMethod +
+         u"  FROM template_medicaldata WHERE "_s + idCondition(id) + rowIdCondition(rowId) +
+         u" template_ID="_s + number(templateId);
 }
 
 QString SQL_AddActivities_Template(qint32 id, qint32 templateId, OleDate day, qint32 rowId) {
   fragments::enter("SQL_AddActivities_Template");
   return u"INSERT INTO activities SELECT"_s + SQL_FormatDate(day) +
-         u" as vdate, vtime, value,desc,event,comment  FROM template_activities WHERE "_s + idCondition(id) +
-         rowIdCondition(rowId) + u" template_ID="_s + number(templateId);
+         u" as vdate, vtime, value,desc,event,comment, "_s + kMethod +
+         u"  FROM template_activities WHERE "_s + idCondition(id) + rowIdCondition(rowId) +
+         u" template_ID="_s + number(templateId);
 }
 
 QString SQL_AddIntakesDetail_Template(qint32 mealId, qint32 templateMealId) {

@@ -313,7 +313,14 @@ QVariant EditDialogBase::field(const char* name) const {
 bool EditDialogBase::beginWrite(bool addNew) {
   jet::Recordset* rows = recordset();
   if (rows == nullptr) return false;
-  return addNew ? rows->AddNew() : rows->Edit();
+  if (!addNew) return rows->Edit();
+  if (!rows->AddNew()) return false;
+  // A new entry is one typed by hand (method 0) and a reading is a plain
+  // meter reading (blood type 0): the charts, lists and statistics select on
+  // both, so neither is left empty. The dialog sets a method the user chose.
+  for (const char* column : {"method", "bloodtype"})
+    if (rows->FieldIndex(QLatin1String(column)) >= 0 && !rows->SetField(column, 0)) return false;
+  return true;
 }
 
 bool EditDialogBase::beginNewRowIn(const QString& table) {

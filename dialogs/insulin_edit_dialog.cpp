@@ -129,7 +129,7 @@ void InsulinEditDialog::loadRecord() {
       txtTime->setText(shortTime(time));
     const double bolus = automation::cDbl(field("bolusie")).valueOr(0);
     const double basal = automation::cDbl(field("basalie")).valueOr(0);
-    txtValue->setText(automation::oleFormat(bolus + basal, QStringLiteral("0.0")));
+    txtValue->setText(common::amountText(bolus + basal));
     showStoredEvent();
     const QVariant comment = field("comment");
     setCommentText(comment.isValid() && !comment.isNull() ? comment.toString() : QString());
@@ -243,8 +243,8 @@ bool InsulinEditDialog::storeRecord() {
   const database::PreferredInsulin* entry = chosenEntry();
   if (!bAddnew && txtValue->text() == shownUnits_ && cbInsulin->currentText() == shownInsulin_) {
     // Units and insulin as they were shown: the stored units stay exactly as
-    // they are (the field shows them rounded to tenths, and an imported
-    // 0.35 + 0.4 need not match the insulin's shares).
+    // they are (the field shows their sum, and an imported 0.35 + 0.4 need
+    // not match the insulin's shares).
     bolus = storedBolus_;
     basal = storedBasal_;
   } else if (entry != nullptr && entry == ownEntry() && ownBolus_ + ownBasal_ > 0) {
@@ -252,7 +252,7 @@ bool InsulinEditDialog::storeRecord() {
     // would turn 2 + 1 units into 2.01 + 0.99); the same total keeps the
     // stored units as they are.
     const double total = ownBolus_ + ownBasal_;
-    const bool sameTotal = txtValue->text() == automation::oleFormat(total, QStringLiteral("0.0"));
+    const bool sameTotal = txtValue->text() == common::amountText(total);
     bolus = sameTotal ? ownBolus_ : units.value() * ownBolus_ / total;
     basal = sameTotal ? ownBasal_ : units.value() * ownBasal_ / total;
   } else if (entry != nullptr && entry->bolusie + entry->basalie >= 1) {

@@ -65,7 +65,7 @@ QVariant MealItems::GetCellText(const QVariant& bookmark, int column) const {
   const float amount = amountOf(item, column);
   if (amount < 0) return QStringLiteral("-");
   if (column == 3) return amount;
-  return automation::oleFormat(amount, QStringLiteral("0.0"));
+  return common::amountText(amount);
 }
 
 bool MealItems::SetCellValue(const QVariant& bookmark, int column, const QVariant& entered) {

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -38,7 +39,8 @@ class DiaryGrid : public Base {
 
   // The kind's grid save (db_SaveGlucoseRows and its siblings).
   using GridSave = std::int32_t (*)(const QString&, std::int16_t, std::vector<Row>&, std::int32_t,
-                                    const std::vector<Row>&, QObject*, database::ChangedElsewhere);
+                                    const std::vector<Row>&, QObject*, database::ChangedElsewhere,
+                                    const std::vector<std::int32_t>&);
 
   std::int32_t rowCount() const override { return store_.count; }
   bool rowsChanged() const override { return store_.changed(); }
@@ -103,9 +105,9 @@ class DiaryGrid : public Base {
     // The rows belong to the file they were read from.
     const database::EntryFile file = this->saveFile();
     if (file.empty()) return false;
-    return saveStoreWith(file, [&](std::int16_t patient, database::ChangedElsewhere elsewhere) {
+    return saveStoreWith(file, [&](std::int16_t patient, const std::vector<std::int32_t>& overwritten) {
       return save(file.path, patient, store_.rows, store_.count, loadedForSave(), this->lblStatus_,
-                  elsewhere);
+                  database::ChangedElsewhere::Refuse, overwritten);
     });
   }
 
@@ -125,23 +127,26 @@ class DiaryGrid : public Base {
   }
 
   // Runs a grid save of the store into the file, with its password (given
-  // the patient number and the rule for entries changed elsewhere), and takes
-  // its result: the rows stored are what the file holds now. When the user
-  // changed an entry that the file changed or lost since the load, nothing is
-  // stored unless the user answers that the changes go over it.
+  // the patient number and the ids of the entries the user let go over what
+  // was changed elsewhere), and takes its result: the rows stored are what
+  // the file holds now. When the user changed an entry that the file changed
+  // or lost since the load, nothing is stored unless the user answers, for
+  // that entry, that the changes go over it; each such entry is asked about.
   template <typename Save>
   bool saveStoreWith(const database::EntryFile& file, Save save) {
     const std::int16_t patient = automation::cInt(this->patid_).valueOr(0);
+    std::vector<std::int32_t> overwritten;
     // The host may destroy the grid in its answer to the save's progress
     // (StatusChanged): the save then stored nothing and the grid is left alone.
     const QPointer<MeasurementGrid> alive(this);
-    const auto run = [&](database::ChangedElsewhere elsewhere) {
+    const auto run = [&] {
       const database::PasswordOfFile password(file);
-      return save(patient, elsewhere);
+      return save(patient, overwritten);
     };
-    std::int32_t written = run(database::ChangedElsewhere::Refuse);
+    std::int32_t written = run();
     if (!alive) return false;
-    if (written == database::kSaveChangedElsewhere) {
+    while (written == database::kSaveChangedElsewhere) {
+      const std::int32_t id = database::db_LastChangedElsewhereId();
       const typename Base::Selection shown = this->shownSelection();
       const std::vector<Row> rows = store_.rows;
       const std::int32_t count = store_.count;
@@ -150,11 +155,13 @@ class DiaryGrid : public Base {
       // only the rows the user was asked about go over the file's entries.
       if (!alive) return false;
       if (!overwrite || !(this->shownSelection() == shown) || store_.count != count ||
-          !(store_.rows == rows)) {
+          !(store_.rows == rows) || id == 0 ||
+          std::find(overwritten.begin(), overwritten.end(), id) != overwritten.end()) {
         this->setStatusFromLanguage(627);
         return false;
       }
-      written = run(database::ChangedElsewhere::Overwrite);
+      overwritten.push_back(id);
+      written = run();
       if (!alive) return false;
     }
     if (written >= 0) {

@@ -152,7 +152,7 @@ QVariant IGDataEntry::GetCellText(const QVariant& bookmark, int column) const {
     case kInsulin:
       return row->desc;
     case kTotal:
-      return oleFormat(row->bolusie + row->basalie, QStringLiteral("0.0"));
+      return common::amountText(double(row->bolusie) + double(row->basalie));
     case kEvent:
       return common::eventText(row->event, saveFile().path);
     case kComment:

@@ -332,9 +332,8 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   void actOnShown(Action&& action) {
     const bool before = actingOnShown_;
     actingOnShown_ = true;
-    // The action may end with this control destroyed (its window closed
-    // while a dialog, box or menu of the action was shown).
-    const QPointer<QObject> alive(this);
+    // The host may destroy the grid at a box or dialog of the command.
+    const QPointer<MeasurementGrid> alive(this);
     action();
     if (alive) actingOnShown_ = before;
   }

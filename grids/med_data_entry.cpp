@@ -23,7 +23,6 @@ constexpr TherapyColumns kShared{MedDataEntry::kName, MedDataEntry::kEvent, MedD
 using automation::cInt;
 using automation::cSng;
 using automation::cStr;
-using automation::oleFormat;
 using common::MedicationRow;
 
 constexpr MeasurementGrid::Layout kLayout{
@@ -86,7 +85,7 @@ QVariant MedDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const MedicationRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
   if (const auto text = sharedCellText(*row, column, kShared, saveFile().path)) return *text;
-  if (column == kAmount) return oleFormat(row->value, QStringLiteral("0.0"));
+  if (column == kAmount) return common::amountText(row->value);
   if (column == kMarker) return QString();
   return {};
 }

@@ -17,7 +17,6 @@ ZEVARO_REGISTER_CONTROL(MZDataEntry, "MZDataEntry");
 namespace {
 
 using automation::cDbl;
-using automation::oleFormat;
 using common::IntakeRow;
 
 constexpr TherapyColumns kShared{MZDataEntry::kDesc, MZDataEntry::kEvent, MZDataEntry::kComment};
@@ -65,7 +64,7 @@ QVariant MZDataEntry::GetCellText(const QVariant& bookmark, int column) const {
   const IntakeRow* row = store_.at(bookmark);
   if (row == nullptr) return {};
   if (const auto text = sharedCellText(*row, column, kShared, saveFile().path)) return *text;
-  if (column == kBreadUnits) return oleFormat(row->value, QStringLiteral("0.0"));
+  if (column == kBreadUnits) return common::amountText(row->value);
   if (column == kId) return QString::number(row->id);
   return {};
 }

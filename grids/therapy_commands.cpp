@@ -1,6 +1,7 @@
 #include "grids/therapy_commands.h"
 
 #include "common/text_routines.h"
+#include "common/units.h"
 #include "grids/therapy_edits.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -28,14 +29,13 @@ QString withoutCarriageReturns(QString text) {
 
 QString deleteDescription(const common::InsulinRow& row) {
   return withoutCarriageReturns(dayAndTime(row.vdate, row.vtime, QStringLiteral("   ")) +
-                                oleFormat(row.bolusie + row.basalie, QStringLiteral("0.0")) +
+                                common::amountText(double(row.bolusie) + double(row.basalie)) +
                                 QStringLiteral(" IE ") + row.desc);
 }
 
 QString deleteDescription(const common::IntakeRow& row) {
   return withoutCarriageReturns(dayAndTime(row.vdate, row.vtime, QStringLiteral("   ")) +
-                                oleFormat(row.value, QStringLiteral("0.0")) + QStringLiteral(" BE ") +
-                                row.desc);
+                                common::amountText(row.value) + QStringLiteral(" BE ") + row.desc);
 }
 
 QString deleteDescription(const common::MedicationRow& row) {

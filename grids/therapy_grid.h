@@ -201,7 +201,7 @@ class TherapyGrid : public DiaryGrid<Row, TherapyGridBase> {
  protected:
   using TherapySave = std::int32_t (*)(const QString&, std::int16_t, std::int32_t, std::vector<Row>&,
                                        std::int32_t, const std::vector<Row>&, QObject*,
-                                       database::ChangedElsewhere);
+                                       database::ChangedElsewhere, const std::vector<std::int32_t>&);
 
   TherapyGrid(const MeasurementGrid::Layout& layout, const char* gridName, QWidget* parent, TherapySave save)
       : DiaryGrid<Row, TherapyGridBase>(layout, gridName, parent), save_(save) {
@@ -223,9 +223,9 @@ class TherapyGrid : public DiaryGrid<Row, TherapyGridBase> {
   }
 
   bool saveStore(const database::EntryFile& file, std::int32_t templateId) override {
-    return this->saveStoreWith(file, [&](std::int16_t patient, database::ChangedElsewhere elsewhere) {
+    return this->saveStoreWith(file, [&](std::int16_t patient, const std::vector<std::int32_t>& overwritten) {
       return save_(file.path, patient, templateId, this->store_.rows, this->store_.count,
-                   this->loadedForSave(), this->lblStatus_, elsewhere);
+                   this->loadedForSave(), this->lblStatus_, database::ChangedElsewhere::Refuse, overwritten);
     });
   }
 

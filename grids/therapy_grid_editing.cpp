@@ -144,6 +144,15 @@ void TherapyGridBase::checkCell(int column, bool* cancel) {
     *cancel = true;
     return;
   }
+  if (*number < 0) {
+    // No dose, meal or duration is below 0: refused as the dialogs and the
+    // quick entry refuse it, the cell stays in editing.
+    ui::ui().beep();
+    ui::messageBox(textOr(629, QStringLiteral("Bitte geben Sie einen gültigen Wert ein.")),
+                   ui::MessageButtons::Ok, ui::MessageIcon::Exclamation, appTitle_);
+    *cancel = true;
+    return;
+  }
   if (!minutes) {
     // In the user's notation, as the row's conversion reads it.
     grid_->setCellText(column, automation::cStr(*number).valueOr(typed));

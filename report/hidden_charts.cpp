@@ -35,8 +35,7 @@ void Report::load_bg_limits() {
   automation::errorState().clear();
 }
 
-void Report::setup_chart(QObject* chart) {
-  if (!chart) return;
+Report::ChartSetup Report::currentChartSetup() {
   // Every member by name; a chart without the member does not take the value.
   const std::pair<const char*, QVariant> steps[] = {
       {"bgUnit", QVariant::fromValue<uchar>(bgUnit())},
@@ -59,18 +58,38 @@ void Report::setup_chart(QObject* chart) {
       {"colorChol", colorChol_},
       {"colorLine", colorLine_},
       // The run's file: the charts read it with the run's password, which the
-      // run holds; the library's password is handed on as it is.
+      // run holds; the library's password is handed on as it is when a chart
+      // is made (a chart's password is the library's: see setup_chart).
       {"DatabaseName", patientFile().path},
-      {"DBPW", common::library().sDBPassword},
+      {"DBPW", QVariant()},
       {"bgHyper", bgHyper()},
       {"bgHypo", bgHypo()},
       {"bgTargetmin", bgTargetmin()},
       {"bgTargetmax", bgTargetmax()},
   };
-  for (const auto& [member, value] : steps) automation::setByName(chart, QString::fromLatin1(member), value);
+  ChartSetup setup;
+  for (const auto& [member, value] : steps) setup.values.append({QString::fromLatin1(member), value});
   // The nutrition analysis reads the settings of its own patient: the run's,
   // so that no other patient's maxima reach the page or the shared settings.
-  if (const auto patient = patientOfReport()) automation::setByName(chart, QStringLiteral("patid"), *patient);
+  setup.patient = patientOfReport();
+  automation::errorState().clear();
+  return setup;
+}
+
+// A hidden chart made during an entry takes the values the entry began with.
+void Report::setup_chart(QObject* chart) {
+  if (!chart || !chartSetup_) return;
+  for (const auto& [member, value] : chartSetup_->values) {
+    // A chart's password is the library's own: written with the value the
+    // library holds now, which changes nothing; an earlier value written here
+    // would undo what the host wrote since the entry began.
+    if (member == QLatin1String("DBPW")) {
+      automation::setByName(chart, member, common::library().sDBPassword);
+      continue;
+    }
+    automation::setByName(chart, member, value);
+  }
+  if (chartSetup_->patient) automation::setByName(chart, QStringLiteral("patid"), *chartSetup_->patient);
   automation::errorState().clear();
 }
 
@@ -103,11 +122,8 @@ void Report::reset_for_entry() {
   // its page needs them, and leaves the surface's margins, font, pen, brush
   // and table settings as its last drawing set them; none of that may reach
   // the next entry's page.
-  for (const QPointer<QWidget>& control : std::as_const(hidden_)) delete control.data();
-  hidden_.clear();
   createHiddenControls();
-  for (const char* name : {"bgChart", "bgDayChart", "bpChart", "IGGraph", "LabChart1", "NutritionAnalysis1"})
-    setup_chart(hiddenControl(QString::fromLatin1(name)));
+  chartSetup_ = currentChartSetup();
   vsp_->setPageState(entryPageState_);
 }
 

@@ -327,20 +327,30 @@ QString Report::CreateRTFReport_Compact(const QVariant& h, const QVariant& datef
 }
 
 void Report::createHiddenControls() {
+  for (const QPointer<QWidget>& control : std::as_const(hidden_)) delete control.data();
+  hidden_.clear();
+}
+
+QObject* Report::createHiddenControl(const QString& name) {
   for (const HiddenControl& hidden : kHiddenControls) {
+    if (name != QLatin1String(hidden.name)) continue;
     QWidget* control = automation::ControlFactory::instance().create(
         automation::ControlFactory::progId(QString::fromLatin1(hidden.control)), this);
-    if (!control) continue;
-    control->setObjectName(QString::fromLatin1(hidden.name));
+    hidden_.insert(name, control);
+    if (!control) break;
+    control->setObjectName(name);
     control->hide();
     if (auto* asControl = qobject_cast<automation::Control*>(control)) asControl->initProperties();
-    hidden_.insert(QString::fromLatin1(hidden.name), control);
+    setup_chart(control);
+    automation::errorState().clear();
+    return control;
   }
-  automation::errorState().clear();
+  return nullptr;
 }
 
 QObject* Report::hiddenControl(const QString& name) const {
-  return hidden_.value(name).data();
+  if (const auto made = hidden_.constFind(name); made != hidden_.constEnd()) return made->data();
+  return const_cast<Report*>(this)->createHiddenControl(name);
 }
 
 void Report::initProperties() {

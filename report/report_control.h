@@ -300,9 +300,10 @@ class Report : public automation::Control {
   void load_bg_limits();
   void setup_chart(QObject* chart);
   // Before each entry of a run: every hidden chart made anew and set up from
-  // the report, and the printing surface's whole page state as the run's
-  // first entry finds it (entryPageState), so that an entry prints the same
-  // whatever printed before it.
+  // the report as it is now, and the printing surface's whole page state as
+  // the run's first entry finds it (entryPageState), so that an entry prints
+  // the same whatever printed before it. A chart is made when the entry first
+  // asks for it: most entries draw with one chart or none.
   void reset_for_entry();
   // The page state every entry of a run starts from: the printing surface's
   // own settings with page margins of 20 mm all round, on the given paper.
@@ -501,6 +502,7 @@ class Report : public automation::Control {
   QString writeOnlyText() const { return {}; }
   short writeOnlyNumber() const { return 0; }
   void createHiddenControls();
+  QObject* createHiddenControl(const QString& name);
   void connectPageEvents();
   void onPageRule();
   void onBottomRule();
@@ -564,7 +566,16 @@ class Report : public automation::Control {
   // The content's left margin while the footer area of a new page is laid out.
   std::optional<QVariant> footerMarginLeft_;
   QToolButton* cmdPrinterSetup_ = nullptr;
-  QHash<QString, QPointer<QWidget>> hidden_;
+  // The hidden charts made so far (a null pointer for one that could not be
+  // made), and the values each is set up with when it is made: those of the
+  // last entry begun, none before a run.
+  mutable QHash<QString, QPointer<QWidget>> hidden_;
+  struct ChartSetup {
+    QList<std::pair<QString, QVariant>> values;
+    std::optional<qint32> patient;
+  };
+  std::optional<ChartSetup> chartSetup_;
+  ChartSetup currentChartSetup();
   OleDate datefrom_ = 0;
   OleDate DateUntil_ = 0;
   OleDate TimeFrom_ = 0;

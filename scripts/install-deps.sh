@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev libsqlcipher-dev sqlcipher
+  qt6-base-dev libgl-dev libsqlcipher-dev libssl-dev sqlcipher
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils

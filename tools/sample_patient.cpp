@@ -493,7 +493,7 @@ class SampleDiary {
   }
 
   // A pump day: cartridge and catheter changed, the basal rates of the day's
-  // profile, and the hourly pump doses.
+  // profile, and the pump boluses.
   void writePumpEntries(double date) {
     const int events[] = {kEventCartridge, kEventCatheter, kEventBattery};
     for (int i = 0; i < 3; ++i) pumpInsulin(date, t(8, 10 + i), 0.0, "Pumpe ", events[i]);
@@ -508,16 +508,9 @@ class SampleDiary {
       double units;
     } boluses[] = {{7, 35, 4.5}, {12, 40, 3.5}, {18, 50, 4.0}};
     for (const auto& b : boluses) pumpInsulin(date, t(b.hour, b.minute), b.units, "Bolus ", kEventPumpBolus);
-    for (int hour = 0; hour < 24; ++hour) {
-      out_.add("insulinpump", {{"vdate", date},
-                               {"vtime", t(hour, 0)},
-                               {"amount", hour < 6 ? 0.7 : 1.0},
-                               {"type", hour % 8 == 0 ? 2 : 1},
-                               {"profile", 1},
-                               {"event", kEventNone},
-                               {"desc", "Basal"},
-                               {"comment", ""}});
-    }
+    // The pump's own log of the same rates and boluses is left out: the
+    // insulin table holds every unit of the day, and the figures that read
+    // the pump table would count them a second time.
   }
 
   // An insulin entry the pump delivered.

@@ -421,8 +421,9 @@ class AnalyzingChart : public ChartControl {
   bool dispatchRenderer(canvas::Canvas& target);
   void placeLimitLines();
 
-  // The patient number the queries filter by: 0 for every patient, none when
-  // `PatientID` is no whole number (the queries then run no lookup).
+  // The patient number the queries filter by: 0 (every entry of the file)
+  // for any whole number, none when `PatientID` is no whole number (the
+  // queries then run no lookup).
   std::optional<qint16> patient() const;
   // The patient number the screen picture was drawn for (the one named now
   // before any drawing).

@@ -60,9 +60,11 @@ bool AnalyzingChart::letHostEventsRun() {
 
 std::optional<qint16> AnalyzingChart::patient() const {
   if (!PatientID_.isValid() || PatientID_.isNull()) return qint16(0);
-  const auto number = automation::cInt(PatientID_);
-  if (!number) return std::nullopt;
-  return number.value();
+  // One file holds one patient: whatever number a writer stored with an
+  // entry (none, 0 or the host's), the chart of the file's patient counts
+  // every entry of the file.
+  if (!automation::cInt(PatientID_)) return std::nullopt;
+  return qint16(0);
 }
 
 std::optional<qint16> AnalyzingChart::drawnPatient() const {

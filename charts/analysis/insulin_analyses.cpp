@@ -166,8 +166,8 @@ void AnalyzingChart::DrawInsulinPie(canvas::Canvas& pic) {
                : QString();
   };
   // The bolus colour's slice holds the bolus column given as bolus, rapid
-  // boluses included; the basal colour's slice the basal group. The pump
-  // table's log is in neither.
+  // boluses included, with the pump table's boluses; the basal colour's
+  // slice the basal group with the pump table's basal rates.
   if (ShowInsulin1_) add(insulin(11), QStringLiteral("Insulin1"), colorInsulin1_);
   if (ShowInsulin2_) add(insulin(12), QStringLiteral("Insulin2"), colorInsulin2_);
   if (ShowIntakes_) {

@@ -31,10 +31,6 @@ QString text(int number) {
   return common::loadres(number).value_or(QString());
 }
 
-QString oneDecimal(double value) {
-  return automation::oleFormat(QVariant(value), u"0.0"_s);
-}
-
 }  // namespace
 
 QString FormatGlucoseMgdl(const QVariant& value, qint16 bgUnit) {
@@ -70,13 +66,13 @@ QString glucoseToolTip(const DataPoint& point, qint16 bloodtype, qint16 method, 
 }
 
 QString insulinToolTip(const DataPoint& point, qint16 nDays) {
-  return datePrefix(point, nDays) + u" "_s + shortTime(point) + u"  "_s + oneDecimal(point.value) + u" "_s +
-         text(1033) + u" "_s + point.desc;
+  return datePrefix(point, nDays) + u" "_s + shortTime(point) + u"  "_s + common::amountText(point.value) +
+         u" "_s + text(1033) + u" "_s + point.desc;
 }
 
 QString mealToolTip(const DataPoint& point, qint16 nDays) {
-  return datePrefix(point, nDays) + u" "_s + shortTime(point) + u" "_s + oneDecimal(point.value) + u" "_s +
-         text(1034);
+  return datePrefix(point, nDays) + u" "_s + shortTime(point) + u" "_s + common::amountText(point.value) +
+         u" "_s + text(1034);
 }
 
 QString sportToolTip(const DataPoint& point, qint16 nDays) {

@@ -69,8 +69,8 @@ void GlucoseChart::setScaleFromData(qint32 floor, bool databaseOpen) {
     const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
     if (patient && databaseOpen) {
       database::db_OpenRecordset(database::objDatabase(), database::objRecordset(),
-                                 database::SQL_GlucoseMax(patient.value(), datefrom_, DateUntil_, TimeFrom_,
-                                                          TimeUntil_, Criteria_, Days_, QString()),
+                                 database::SQL_GlucoseMax(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                                          Criteria_, Days_, QString()),
                                  2);
       if (automation::errorState().failed() || !database::objRecordset()) noteReadFailed();
       if (const auto lmax = firstRowValue(QStringLiteral("lmax")); lmax && !lmax->isNull())
@@ -115,8 +115,8 @@ void GlucoseChart::placeLimitLines() {
 QStringList GlucoseChart::drawQueries() const {
   QStringList texts;
   if (const auto patient = automation::cInt(PatientID_); patient && bgAutoScale_)
-    texts << database::SQL_GlucoseMax(patient.value(), datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
-                                      Criteria_, Days_, QString());
+    texts << database::SQL_GlucoseMax(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_, Days_,
+                                      QString());
   if (ShowGlucoseCont_) texts << glucoseQuery(QStringLiteral("255"));
   if (ShowGlucose_) texts << glucoseQuery(QStringLiteral("0,1,2,3"));
   if (const qint16 series = insulinSeries(); series >= 0) texts << insulinQuery(series);

@@ -75,10 +75,9 @@ void PressureChart::setScale(const QStringList& columns, qint32 floor, bool data
     const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
     if (patient && !databaseOpen && !DatabaseName_.isEmpty()) noteReadFailed();
     if (patient && databaseOpen) {
-      database::db_OpenRecordset(database::objDatabase(), database::objRecordset(),
-                                 database::SQL_PressureStats(patient.value(), datefrom_, DateUntil_,
-                                                             TimeFrom_, TimeUntil_, Criteria_, Days_),
-                                 2);
+      database::db_OpenRecordset(
+          database::objDatabase(), database::objRecordset(),
+          database::SQL_PressureStats(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_, Days_), 2);
       if (automation::errorState().failed() || !database::objRecordset()) noteReadFailed();
       highest = highestOf(columns);
     }
@@ -91,8 +90,7 @@ QStringList PressureChart::drawQueries() const {
   QStringList texts;
   const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
   if ((ShowSystole_ || ShowDiastole_) && bpAutoScale_ && patient)
-    texts << database::SQL_PressureStats(patient.value(), datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
-                                         Criteria_, Days_);
+    texts << database::SQL_PressureStats(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_, Days_);
   if (ShowPressure_) texts << (ChartTypeBP_ == bpChartDailyBar ? dailyRangeQuery() : pressureQuery());
   if (overlaysShown()) {
     if (ShowInsulin1_ && ShowInsulin2_) {

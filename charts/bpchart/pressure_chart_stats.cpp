@@ -37,11 +37,13 @@ void PressureChart::GetStats() {
   const bool shared = sharedSettingsMayStandFor(DatabaseName_);
   if (!shared) db_GetSettings(DatabaseName_, patient.value(), ownSettings);
   const PatientSettings& settings = shared ? udtPatientSettings() : ownSettings;
+  // One file holds one patient: the counts take every reading of the file,
+  // whatever patient number its writer stored with it.
   const auto firstRow = [&](const QString& criteria, const QString& column) -> std::optional<QVariant> {
-    db_OpenRecordset(objDatabase(), objRecordset(),
-                     SQL_GlucoseStats(patient.value(), datefrom_, DateUntil_, 0, kEndOfDay, criteria,
-                                      QStringLiteral("0"), QString()),
-                     2);
+    db_OpenRecordset(
+        objDatabase(), objRecordset(),
+        SQL_GlucoseStats(0, datefrom_, DateUntil_, 0, kEndOfDay, criteria, QStringLiteral("0"), QString()),
+        2);
     RecordsetSlot& rows = objRecordset();
     std::optional<QVariant> value;
     if (!automation::errorState().failed() && rows && !rows->isEOF()) {

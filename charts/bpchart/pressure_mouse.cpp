@@ -17,6 +17,7 @@
 #include "charts/framework/zoom.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "common/units.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_date.h"
@@ -145,8 +146,8 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
     if (found && point_.value > 0)
       showToolTip(kEntryInsulin, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
-                      automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
-                      text(1033) + QStringLiteral(" ") + point_.desc);
+                      common::amountText(point_.value) + QStringLiteral(" ") + text(1033) +
+                      QStringLiteral(" ") + point_.desc);
   } else if (mark->series == kSeriesMeal) {
     if (findDrawnEntry(*mark, kSeriesMeal, when, y / kUnitHeight)) {
       CurrentDataType_ = kEntryMeal;
@@ -155,8 +156,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       if (!raiseMoveDataPoint(kSeriesMeal)) return;
       showToolTip(kEntryMeal, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral(" ") +
-                      automation::oleFormat(point_.value, QStringLiteral("0.0")) + QStringLiteral(" ") +
-                      text(1034));
+                      common::amountText(point_.value) + QStringLiteral(" ") + text(1034));
     }
   } else if (isPressureSeries(mark->series)) {
     const qint16 kind = mark->series;

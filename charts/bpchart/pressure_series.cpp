@@ -91,8 +91,7 @@ QString PressureChart::pressureQuery() const {
 QString PressureChart::dailyRangeQuery() const {
   const automation::Conversion<std::int16_t> patient = automation::cInt(PatientID_);
   if (!patient) return {};  // a patient number beyond 16 bits matches no day
-  return database::SQL_PressureAVG(patient.value(), datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_,
-                                   Days_);
+  return database::SQL_PressureAVG(0, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Criteria_, Days_);
 }
 
 // ---- common set-up ------------------------------------------------------------
@@ -435,8 +434,10 @@ namespace {
 struct ClassCounts {
   static constexpr double kHighestClass = 99;  // 990 to 999 mmHg
 
-  std::vector<qint16> count{0};
-  int total = 0;
+  // 32-bit counts: a class of years of ambulatory readings may hold more
+  // readings than 16 bits count, and its share is that of all it holds.
+  std::vector<qint32> count{0};
+  qint32 total = 0;
 
   void add(const Value& v) {
     // A value not measured is no reading of the histogram.
@@ -447,7 +448,7 @@ struct ClassCounts {
     if (!(cls <= kHighestClass)) return;
     const size_t k = size_t(cls);
     if (k >= count.size()) count.resize(k + 1, 0);
-    if (count[k] < 32767) ++count[k];
+    ++count[k];
   }
   int top() const { return int(count.size()) - 1; }
 };

@@ -86,9 +86,11 @@ qint32 autoScaleTop(std::optional<double> highest, qint32 previous, qint32 floor
 }
 
 std::optional<qint32> patientNumber(const QVariant& value) {
-  const automation::Conversion<std::int32_t> number = automation::cLng(value);
-  if (!number) return std::nullopt;
-  return number.value();
+  if (!automation::cLng(value)) return std::nullopt;
+  // One file holds one patient: whatever number a writer stored with an
+  // entry (none, 0 or the host's), the chart of the file's patient counts
+  // every entry of the file.
+  return 0;
 }
 
 }  // namespace zevaro::charts

@@ -45,8 +45,9 @@ qint32 daysOfWeekdays(automation::OleDate from, automation::OleDate until, const
 // or the query failed) the previous top is floored and rounded instead.
 qint32 autoScaleTop(std::optional<double> highest, qint32 previous, qint32 floor);
 
-// A patient number for a query: a whole number, or none when the value does
-// not convert (the query must then match no rows).
+// The patient number a query filters by: 0 (every entry of the file) for a
+// whole number, none when the value does not convert (the query must then
+// match no rows).
 std::optional<qint32> patientNumber(const QVariant& value);
 
 }  // namespace zevaro::charts

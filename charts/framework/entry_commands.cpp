@@ -113,9 +113,9 @@ QString shownEntryValue(const DataPoint& point, qint16 kind, qint16 bgUnit, bool
     case common::kEntryPressure:
       return plainValue(value) + (pulse ? QStringLiteral(" P /min") : QStringLiteral(" mmHg"));
     case common::kEntryInsulin:
-      return withText(oneDecimal(value), 1033);
+      return withText(common::amountText(value), 1033);
     case common::kEntryMeal:
-      return withText(oneDecimal(value), 1034);
+      return withText(common::amountText(value), 1034);
     case common::kEntrySport: {
       const auto minutes = automation::cInt(value);
       return minutes ? common::Minutes2Hour(minutes.value()) : plainValue(value);

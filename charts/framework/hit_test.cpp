@@ -30,11 +30,13 @@ namespace {
 // frames), the basal part the basal group with the pump rates.
 const std::string kBolusPartValue = std::string(database::insulin_sql::kBolusAndRapid) + " as [value]";
 const std::string kBasalPartValue = std::string(database::insulin_sql::kBasal) + " as [value]";
+// The meter readings (blood types 0 to 3), those stored without a type among them.
+const std::string kMeterReadings = std::string("glucose WHERE ") + database::kStoredBloodType + "<4 AND ";
 
 }  // namespace
 
 const SeriesLookup kPartLookups[10] = {
-    {"glucose WHERE bloodtype<4 AND ", "value", "value", true},
+    {kMeterReadings.c_str(), "value", "value", true},
     {"insulin WHERE ", kBolusPartValue.c_str(), database::insulin_sql::kBolusAndRapid, false},
     {"insulin WHERE ", kBasalPartValue.c_str(), database::insulin_sql::kBasal, false},
     {"insulin WHERE ", kBolusPartValue.c_str(), database::insulin_sql::kBolusAndRapid, false},

@@ -226,7 +226,8 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   if (type && *type == igStdDay) {
     gridParams_.AxisTitleLeft = common::loadres(1021).value_or(QString());
     const QPointer<InsulinGraph> alive(this);
-    if (ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_) PrintStdDayStats(*page);
+    // The page prints what the screen draws: rapid boluses shown alone too.
+    if (anyInsulinShown() || ShowIntakes_) PrintStdDayStats(*page);
     if (!alive) return;
     CleanUp();
     sayReadResult();
@@ -251,7 +252,7 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   drawing::print_grid(gridParams_, *page, gridMode, 0);
 
   const QPointer<InsulinGraph> alive(this);
-  if (ShowInsulin1_ || ShowInsulin2_) PrintInsulin(igBarSum, *page);
+  if (anyInsulinShown()) PrintInsulin(igBarSum, *page);
   if (!alive) return;
   if (ShowIntakes_) PrintIntakes(*page);
   if (!alive) return;

@@ -33,10 +33,23 @@ constexpr double kDotRadius = 10;  // minutes
 constexpr int kDotLineWidth = 2;
 // The basal step is a bar 1.5 chart units high.
 constexpr double kStepHeight = 1.5;
+// Sums of single-precision figures (3,3 + 6,7) miss a whole number by a hair;
+// that hair is no unit above the scale.
+constexpr double kSingleSlack = 1e-4;
 
 int hourOf(automation::OleDate time) {
   const double fraction = time - std::floor(time);
   return canvas::clampedInt(std::floor(fraction * 24 + 1e-9), 0, 23, 0);
+}
+
+// Whether hour h lies in the daily window, each hour taken whole. A window
+// whose end lies before its start runs over midnight (22:00 to 06:00 holds
+// hours 22, 23 and 0 to 6), as the queries of every other view read it.
+bool hourInWindow(int h, automation::OleDate from, automation::OleDate until) {
+  const int first = hourOf(from);
+  const int last = hourOf(until);
+  if (until >= from) return h >= first && h <= last;
+  return h >= first || h <= last;
 }
 
 }  // namespace
@@ -45,10 +58,8 @@ bool InsulinGraph::gatherHourStats() {
   if (!setProgressText(kInsulinText)) return false;
   HourStats_.fill(database::PeriodStats{});
   setBusy(true);
-  const int first = hourOf(TimeFrom_);
-  const int last = hourOf(TimeUntil_);
   for (int h = 0; h < 24; ++h) {
-    if (h < first || h > last) continue;
+    if (!hourInWindow(h, TimeFrom_, TimeUntil_)) continue;
     const automation::OleDate from = h / 24.0;
     if (database::db_GetIGStats(DatabaseName_, 0, datefrom_, DateUntil_, from, from + 3599 / kSecondsPerDay,
                                 Criteria_, Days_, HourStats_[h]) != 0)
@@ -56,15 +67,20 @@ bool InsulinGraph::gatherHourStats() {
   }
   automation::errorState().clear();
 
+  // The scale holds the whole box of each hour, its rapid part included.
   double top = 0;
   for (int h = 0; h < 24; ++h) {
     const database::PeriodStats& s = HourStats_[h];
-    top = std::max({top, double(s.sBasalPerDay) + double(s.sBolusPerDay), double(s.sBUPerDay)});
+    top = std::max(
+        {top, double(s.sBasalPerDay) + double(s.sBolusPerDay) + double(s.sRapidPerDay), double(s.sBUPerDay)});
   }
   if (top == 0) top = 50;
   qint32 m = canvas::clampedInt(automation::roundHalfEven(top), INT_MIN, 32760, 50);
   while (m % 10 != 0) ++m;
   if (m < 1) m = 2;
+  // A largest value rounded down (10,4 to 10) would stand above the frame:
+  // the scale then takes the next multiple of 10 above it.
+  while (m < top - kSingleSlack && m < 32760) m += 10;
   gridParams_.scalemax = qint16(std::min(m, 32767));
   return true;
 }
@@ -208,8 +224,10 @@ void InsulinGraph::DrawPumpProfile(canvas::Canvas& target) {
     top = std::max({top, double(HourStats_[h].sBasalTotal), double(HourStats_[h].sBolusTotal)});
   if (top == 0) top = 2;
   // A largest average up to one half would round to a scale of 0, which has no
-  // value axis: the scale then stands at 1.
-  const qint32 m = std::max<qint32>(1, canvas::clampedInt(automation::roundHalfEven(top), INT_MIN, 32767, 2));
+  // value axis: the scale then stands at 1. One rounded down (4,5 to 4) would
+  // stand above the frame: the scale then is the next whole unit above it.
+  qint32 m = std::max<qint32>(1, canvas::clampedInt(automation::roundHalfEven(top), INT_MIN, 32767, 2));
+  if (m < top - kSingleSlack) m = canvas::clampedInt(std::ceil(top - kSingleSlack), INT_MIN, 32767, 2);
   gridParams_.scalemax = qint16(std::min(m, 32767));
   gridParams_.unit = drawing::kUnitInsulin;
   gridParams_.AxisTitleLeft = QStringLiteral("Insulin");

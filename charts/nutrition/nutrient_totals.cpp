@@ -7,6 +7,7 @@
 #include "common/language_text.h"
 #include "database/day_info.h"
 #include "database/patient_settings.h"
+#include "database/weekday_days.h"
 #include "drawing/grid_dates.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
@@ -88,7 +89,12 @@ void NutritionAnalysis::RefreshData() {
     setnKCal(sums.kcal);
 
     // Whole calendar days, both ends counted; a count beyond 16 bits is 0.
-    const qint64 span = drawing::dayDifference(drawing::dateOf(datefrom_), drawing::dateOf(DateUntil_)) + 1;
+    // With a weekday list the days are those of the list, the days whose
+    // meals the totals hold: four Mondays allow four days' amounts.
+    const bool everyDay = database::normalizeWeekdays(Days_).value_or(QStringLiteral("0")).isEmpty();
+    const qint64 span =
+        everyDay ? drawing::dayDifference(drawing::dateOf(datefrom_), drawing::dateOf(DateUntil_)) + 1
+                 : database::daysOfWeekdays(datefrom_, DateUntil_, Days_);
     const qint64 days = span > 32767 || span < -32768 ? 0 : span;
     if (hasLimits) {
       setMaxima(limits, days);

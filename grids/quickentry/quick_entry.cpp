@@ -347,11 +347,15 @@ void QuickEntry::Action(short mode) {
   // An open edit is finished first, so that its value reaches the rows.
   grid_->updateRow();
   if (!alive) return;
-  Stored stored = storeRows(database::ChangedElsewhere::Refuse);
+  // The entries, by kind, whose changes elsewhere the user let the lines go over.
+  Overwritten overwritten;
+  Stored stored = storeRows(overwritten);
   if (!alive) return;
-  if (stored == Stored::ChangedElsewhere) {
+  while (stored == Stored::ChangedElsewhere) {
     // A line corrects an entry that was changed or deleted in the file since
-    // the line stored it: its cells go over it only when the user says so.
+    // the line stored it: its cells go over it only when the user says so,
+    // asked for each such entry.
+    const ChangedEntry entry = changedEntry_;
     ui::MessageBox box;
     box.text = text(common::kChangedElsewhereText);
     box.buttons = ui::MessageButtons::YesNo;
@@ -361,7 +365,13 @@ void QuickEntry::Action(short mode) {
     ui::ui().beep();
     const bool overwrite = ui::ui().showMessage(box) == ui::MessageAnswer::Yes;
     if (!alive) return;
-    stored = overwrite ? storeRows(database::ChangedElsewhere::Overwrite) : Stored::Refused;
+    std::vector<std::int32_t>& ids = overwritten[entry.kind];
+    if (!overwrite || entry.id == 0 || std::find(ids.begin(), ids.end(), entry.id) != ids.end()) {
+      stored = Stored::Refused;
+      break;
+    }
+    ids.push_back(entry.id);
+    stored = storeRows(overwritten);
     if (!alive) return;
   }
   if (stored != Stored::All) {
@@ -410,7 +420,8 @@ std::int32_t storeKind(std::vector<DiaryEntries>& lines, const QuickEntryRows& r
 
 }  // namespace
 
-QuickEntry::Stored QuickEntry::storeRows(database::ChangedElsewhere elsewhere) {
+QuickEntry::Stored QuickEntry::storeRows(const Overwritten& overwritten) {
+  changedEntry_ = {};
   const std::vector<QuickEntryRow>& rows = rows_.rows();
   std::vector<DiaryEntries> lines(rows.size());
   bool anyEntry = false;
@@ -429,31 +440,57 @@ QuickEntry::Stored QuickEntry::storeRows(database::ChangedElsewhere elsewhere) {
   if (!transaction.isOpen()) return Stored::Refused;
   // The saves of the kinds into the diary (template 0 of the therapy kinds),
   // for patient 0, without a status display.
-  const auto diary = [&path, elsewhere](auto save) {
-    return [&path, elsewhere, save](auto& list, std::int32_t count, const auto& before) {
-      return save(path, 0, list, count, before, nullptr, elsewhere);
+  // The kind being stored, by its place in Overwritten.
+  std::size_t kind = 0;
+  const auto diary = [&path, &overwritten, &kind](auto save) {
+    return [&path, &overwritten, &kind, save](auto& list, std::int32_t count, const auto& before) {
+      return save(path, 0, list, count, before, nullptr, database::ChangedElsewhere::Refuse,
+                  overwritten[kind]);
     };
   };
-  const auto therapy = [&path, elsewhere](auto save) {
-    return [&path, elsewhere, save](auto& list, std::int32_t count, const auto& before) {
-      return save(path, 0, 0, list, count, before, nullptr, elsewhere);
+  const auto therapy = [&path, &overwritten, &kind](auto save) {
+    return [&path, &overwritten, &kind, save](auto& list, std::int32_t count, const auto& before) {
+      return save(path, 0, 0, list, count, before, nullptr, database::ChangedElsewhere::Refuse,
+                  overwritten[kind]);
     };
   };
   std::int32_t result = 0;
-  const auto next = [&](std::int32_t written) {
-    result = written;
-    return written >= 0;
+  const auto next = [&](std::size_t ofKind, auto store) {
+    kind = ofKind;
+    result = store();
+    return result >= 0;
   };
   const bool saved =
-      next(storeKind(lines, rows_, &DiaryEntries::glucose, diary(database::db_SaveGlucoseRows))) &&
-      next(storeKind(lines, rows_, &DiaryEntries::pressure, diary(database::db_SavePressureRows))) &&
-      next(storeKind(lines, rows_, &DiaryEntries::insulin, therapy(database::db_SaveInsulinRows))) &&
-      next(storeKind(lines, rows_, &DiaryEntries::intakes, therapy(database::db_SaveIntakeRows))) &&
-      next(storeKind(lines, rows_, &DiaryEntries::activities, therapy(database::db_SaveActivityRows))) &&
-      next(storeKind(lines, rows_, &DiaryEntries::medication, therapy(database::db_SaveMedicationRows)));
+      next(0,
+           [&] {
+             return storeKind(lines, rows_, &DiaryEntries::glucose, diary(database::db_SaveGlucoseRows));
+           }) &&
+      next(1,
+           [&] {
+             return storeKind(lines, rows_, &DiaryEntries::pressure, diary(database::db_SavePressureRows));
+           }) &&
+      next(2,
+           [&] {
+             return storeKind(lines, rows_, &DiaryEntries::insulin, therapy(database::db_SaveInsulinRows));
+           }) &&
+      next(3,
+           [&] {
+             return storeKind(lines, rows_, &DiaryEntries::intakes, therapy(database::db_SaveIntakeRows));
+           }) &&
+      next(4,
+           [&] {
+             return storeKind(lines, rows_, &DiaryEntries::activities,
+                              therapy(database::db_SaveActivityRows));
+           }) &&
+      next(5, [&] {
+        return storeKind(lines, rows_, &DiaryEntries::medication, therapy(database::db_SaveMedicationRows));
+      });
   if (!saved) {
     transaction.rollback();  // before the warning or question lets the host's events run
-    if (result == database::kSaveChangedElsewhere) return Stored::ChangedElsewhere;
+    if (result == database::kSaveChangedElsewhere) {
+      changedEntry_ = {kind, database::db_LastChangedElsewhereId()};
+      return Stored::ChangedElsewhere;
+    }
     database::warnCannotStore();
     return Stored::Refused;
   }
@@ -490,10 +527,10 @@ QVariant QuickEntry::GetCellText(const QVariant& bookmark, int column) const {
       if (row->bolusie == -1 && row->basalie == -1) return QString();
       const double sum =
           (row->bolusie > 0 ? double(row->bolusie) : 0.0) + (row->basalie > 0 ? double(row->basalie) : 0.0);
-      return oleFormat(sum, QStringLiteral("0.0"));
+      return common::amountText(sum);
     }
     case kBreadUnits:
-      return row->breadunits > 0 ? oleFormat(row->breadunits, QStringLiteral("0.0")) : QString();
+      return row->breadunits > 0 ? common::amountText(row->breadunits) : QString();
     case kSport:
       return row->sport > 0 ? QString::number(row->sport) : QString();
     case kSystolic:

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <vector>
 
 #include "database/entry_file.h"
@@ -268,7 +269,18 @@ class QuickEntry : public automation::Control, public grid::UnboundRowSource {
   void fillLists(qint16 eventListKind);
   // What a store of the lines came to.
   enum class Stored { All, Refused, ChangedElsewhere };
-  Stored storeRows(database::ChangedElsewhere elsewhere);
+  // The ids of the entries, by kind (glucose, pressure, insulin, meals,
+  // activities, medication), that the lines go over where they were changed
+  // elsewhere: the user said so.
+  using Overwritten = std::array<std::vector<std::int32_t>, 6>;
+  Stored storeRows(const Overwritten& overwritten);
+  // The entry changed elsewhere that ended the last store (its kind's place
+  // in Overwritten and its id; id 0 when none did).
+  struct ChangedEntry {
+    std::size_t kind = 0;
+    std::int32_t id = 0;
+  };
+  ChangedEntry changedEntry_;
   QString databasePath() const;
   // Binds the lines to the file shown, once: when the first line is begun.
   void bindLines();

@@ -215,6 +215,38 @@ void Canvas::setBackColor(quint32 color) {
 
 void Canvas::setFontsize(double size) {
   if (size > 0 && size <= kLargestFontPoints) font_.setPointSizeF(size);
+  takeUpMeasuredFont();
+}
+
+void Canvas::setFontname(const QString& name) {
+  font_.setFamily(name);
+  takeUpMeasuredFont();
+}
+
+void Canvas::setFontBold(bool bold) {
+  font_.setBold(bold);
+  takeUpMeasuredFont();
+}
+
+void Canvas::setFontItalic(bool italic) {
+  font_.setItalic(italic);
+  takeUpMeasuredFont();
+}
+
+void Canvas::setFontUnderline(bool underline) {
+  font_.setUnderline(underline);
+  takeUpMeasuredFont();
+}
+
+void Canvas::takeUpMeasuredFont() {
+  if (currentFont_ && sameFont(currentFont_->font, font_)) return;
+  for (const auto& known : fonts_) {
+    if (sameFont(known->font, font_)) {
+      font_ = known->font;  // an equal font that shares the resolved engine
+      currentFont_ = known.get();
+      return;
+    }
+  }
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, LineShape shape) {
@@ -608,29 +640,32 @@ void Canvas::Print(const QString& text) {
   currentX_ = scaleLeft_;
 }
 
-const QFontMetricsF& Canvas::metrics() const {
-  if (!metrics_ || !sameFont(metricsFont_, font_)) {
-    metricsFont_ = font_;
-    metrics_.emplace(font_, const_cast<QImage*>(&image_));
-    textWidths_.clear();
-    staticTexts_.clear();
+Canvas::MeasuredFont& Canvas::measured() const {
+  if (currentFont_ && sameFont(currentFont_->font, font_)) return *currentFont_;
+  for (const auto& known : fonts_) {
+    if (sameFont(known->font, font_)) return *(currentFont_ = known.get());
   }
-  return *metrics_;
+  constexpr size_t kKeptFonts = 16;
+  if (fonts_.size() >= kKeptFonts) fonts_.erase(fonts_.begin());
+  fonts_.push_back(std::make_unique<MeasuredFont>(
+      MeasuredFont{font_, QFontMetricsF(font_, const_cast<QImage*>(&image_)), {}, {}}));
+  return *(currentFont_ = fonts_.back().get());
 }
 
 const QStaticText& Canvas::staticText(const QString& line) {
-  metrics();  // drops the laid-out texts of an earlier font
-  auto found = staticTexts_.find(line);
-  if (found != staticTexts_.end()) return *found;
-  if (staticTexts_.size() >= kTextCacheSize) staticTexts_.clear();
+  QHash<QString, QStaticText>& texts = measured().staticTexts;
+  auto found = texts.find(line);
+  if (found != texts.end()) return *found;
+  if (texts.size() >= kTextCacheSize) texts.clear();
   QStaticText laidOut(line);
   laidOut.setTextFormat(Qt::PlainText);
   laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-  return *staticTexts_.insert(line, laidOut);
+  return *texts.insert(line, laidOut);
 }
 
 double Canvas::TextWidth(const QString& text) const {
-  const double widest = textWidths_.widest(metrics(), text);
+  MeasuredFont& font = measured();
+  const double widest = font.widths.widest(font.metrics, text);
   const double perUnit = pixelsPerUnitX();
   return perUnit == 0 ? 0 : widest / perUnit;
 }

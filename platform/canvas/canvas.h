@@ -149,15 +149,15 @@ class Canvas : public QObject {
   void setCurrentY(double y) { currentY_ = y; }
 
   QString fontname() const { return font_.family(); }
-  void setFontname(const QString& name) { font_.setFamily(name); }
+  void setFontname(const QString& name);
   double fontsize() const { return font_.pointSizeF(); }
   void setFontsize(double size);
   bool FontBold() const { return font_.bold(); }
-  void setFontBold(bool bold) { font_.setBold(bold); }
+  void setFontBold(bool bold);
   bool FontItalic() const { return font_.italic(); }
-  void setFontItalic(bool italic) { font_.setItalic(italic); }
+  void setFontItalic(bool italic);
   bool FontUnderline() const { return font_.underline(); }
-  void setFontUnderline(bool underline) { font_.setUnderline(underline); }
+  void setFontUnderline(bool underline);
   const QFont& font() const { return font_; }
 
   // Line (x1, y1)-(x2, y2) [, colour] [, B | BF]. Without a colour the fore colour
@@ -291,14 +291,23 @@ class Canvas : public QObject {
   void drawBox(const QRect& box, OleColor color);
   void strokeThinLine(const QLine& line, QRgb rgb);
   std::map<std::pair<int, QRgb>, QImage> hatches_;
-  // Metrics of the current font, and the widths and layouts of the texts
-  // measured and printed with it; a change of font drops them.
-  const QFontMetricsF& metrics() const;
+  // The fonts this picture measured texts in, each with its metrics and the
+  // widths and layouts of the texts measured and printed with it. Charts
+  // switch between a few fonts many times a drawing: a font met again is
+  // taken up with its resolved font engine and its measurements.
+  struct MeasuredFont {
+    QFont font;
+    QFontMetricsF metrics;
+    TextWidths widths;
+    QHash<QString, QStaticText> staticTexts;
+  };
+  MeasuredFont& measured() const;
+  const QFontMetricsF& metrics() const { return measured().metrics; }
   const QStaticText& staticText(const QString& line);
-  mutable QFont metricsFont_;
-  mutable std::optional<QFontMetricsF> metrics_;
-  mutable TextWidths textWidths_;
-  mutable QHash<QString, QStaticText> staticTexts_;
+  // After a font setter: the font becomes the equal one measured before, if any.
+  void takeUpMeasuredFont();
+  mutable std::vector<std::unique_ptr<MeasuredFont>> fonts_;
+  mutable MeasuredFont* currentFont_ = nullptr;
 };
 
 }  // namespace zevaro::canvas

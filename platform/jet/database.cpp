@@ -210,6 +210,7 @@ std::shared_ptr<Recordset> Database::openRecordset(const TranslatedSql& sql, int
     // Read-only rows are read as they are walked.
     rs->stream_ = std::move(statement);
     rs->unorderedSql_ = sql.unorderedSql;
+    rs->grouped_ = sql.grouped || sql.distinct;
     rs->parameters_ = parameters;
     rs->rows_ = -1;
     if (!rs->seek(0) && rs->streamFailed_) return nullptr;  // the first row failed

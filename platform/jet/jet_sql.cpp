@@ -350,6 +350,162 @@ void rewriteTextOperators(std::vector<Token>& t) {
   TextOperatorRewriter(t).run();
 }
 
+// IIf(condition, a, b) written as CASE WHEN condition THEN a ELSE b END, which
+// the engine evaluates without calling back into a function for every row:
+// the statistics evaluate nested IIf over every row of a quarter, many times
+// a report. Only where both give the same value and the same errors: the
+// condition is a comparison or a logical expression (its value is 0, 1 or
+// Null, which IIf and CASE read alike), and the branches call no function
+// (IIf evaluates both, CASE only the one taken). An expression of the first
+// select list without an alias keeps its text, since its text names its column.
+class ConditionalRewriter {
+ public:
+  explicit ConditionalRewriter(std::vector<Token>& tokens) : t_(tokens) {}
+
+  void run() {
+    std::vector<std::pair<size_t, size_t>> keep = unnamedItems();
+    std::vector<Token> out;
+    out.reserve(t_.size());
+    size_t from = 0;
+    for (const auto& [start, end] : keep) {
+      rewrite(from, start, out);
+      out.insert(out.end(), t_.begin() + static_cast<std::ptrdiff_t>(start),
+                 t_.begin() + static_cast<std::ptrdiff_t>(end));
+      from = end;
+    }
+    rewrite(from, t_.size(), out);
+    t_ = std::move(out);
+  }
+
+ private:
+  // The items of the leading select list that have no AS at their top.
+  std::vector<std::pair<size_t, size_t>> unnamedItems() const {
+    std::vector<std::pair<size_t, size_t>> items;
+    if (t_.empty() || !isWord(t_[0], "select")) return items;
+    size_t start = 1;
+    int depth = 0;
+    bool named = false;
+    for (size_t i = 1; i <= t_.size(); ++i) {
+      const bool last = i == t_.size();
+      if (!last && t_[i].kind == Tok::Open) ++depth;
+      if (!last && t_[i].kind == Tok::Close) --depth;
+      if (!last && depth != 0) continue;
+      const bool ends = last || t_[i].kind == Tok::Comma || isWord(t_[i], "from") || isWord(t_[i], "union") ||
+                        isWord(t_[i], "into");
+      if (!ends) {
+        named = named || isWord(t_[i], "as");
+        continue;
+      }
+      if (!named) items.emplace_back(start, i);
+      if (last || t_[i].kind != Tok::Comma) break;
+      start = i + 1;
+      named = false;
+    }
+    return items;
+  }
+
+  // Copies tokens [from, to) to out, each IIf call in them rewritten where it may be.
+  void rewrite(size_t from, size_t to, std::vector<Token>& out) const {
+    for (size_t i = from; i < to;) {
+      const bool qualified = i > 0 && t_[i - 1].kind == Tok::Op && t_[i - 1].text == ".";
+      if (!qualified && isWord(t_[i], "iif") && i + 1 < to && t_[i + 1].kind == Tok::Open) {
+        if (const size_t close = matchingClose(i + 1, to); close < to) {
+          call(i, close, out);
+          i = close + 1;
+          continue;
+        }
+      }
+      out.push_back(t_[i++]);
+    }
+  }
+
+  size_t matchingClose(size_t open, size_t to) const {
+    int depth = 0;
+    for (size_t i = open; i < to; ++i) {
+      if (t_[i].kind == Tok::Open) ++depth;
+      if (t_[i].kind == Tok::Close && --depth == 0) return i;
+    }
+    return to;
+  }
+
+  // The call at `name` whose ) is at `close`.
+  void call(size_t name, size_t close, std::vector<Token>& out) const {
+    std::vector<std::vector<Token>> arguments(1);
+    int depth = 0;
+    size_t start = name + 2;
+    for (size_t i = start; i <= close; ++i) {
+      if (i < close && t_[i].kind == Tok::Open) ++depth;
+      if (i < close && t_[i].kind == Tok::Close) --depth;
+      if (i == close || (depth == 0 && t_[i].kind == Tok::Comma)) {
+        rewrite(start, i, arguments.back());
+        if (i < close) arguments.emplace_back();
+        start = i + 1;
+      }
+    }
+    if (arguments.size() != 3 || !isCondition(arguments[0]) || !callsNothing(arguments[1]) ||
+        !callsNothing(arguments[2])) {
+      out.push_back(t_[name]);
+      out.push_back(t_[name + 1]);
+      for (size_t a = 0; a < arguments.size(); ++a) {
+        if (a > 0) out.push_back({Tok::Comma, QStringLiteral(","), {}});
+        out.insert(out.end(), arguments[a].begin(), arguments[a].end());
+      }
+      out.push_back(t_[close]);
+      return;
+    }
+    const auto word = [](const char* text) {
+      return Token{Tok::Word, QString::fromLatin1(text), QString::fromLatin1(text).toLower()};
+    };
+    const auto part = [&](const char* keyword, std::vector<Token>& tokens) {
+      out.push_back(word(keyword));
+      out.push_back({Tok::Open, QStringLiteral("("), {}});
+      out.insert(out.end(), tokens.begin(), tokens.end());
+      out.push_back({Tok::Close, QStringLiteral(")"), {}});
+    };
+    out.push_back(word("CASE"));
+    part("WHEN", arguments[0]);
+    part("THEN", arguments[1]);
+    part("ELSE", arguments[2]);
+    out.push_back(word("END"));
+  }
+
+  // A comparison or a logical operator at the top of the expression.
+  static bool isCondition(const std::vector<Token>& tokens) {
+    static const QSet<QString> comparisons = {"=", "<>", "<", ">", "<=", ">=", "!=", "=="};
+    int depth = 0;
+    for (const Token& k : tokens) {
+      if (k.kind == Tok::Open) ++depth;
+      if (k.kind == Tok::Close) --depth;
+      if (depth != 0) continue;
+      if (k.kind == Tok::Op && comparisons.contains(k.text)) return true;
+      if (k.kind == Tok::Word && (k.word == "and" || k.word == "or" || k.word == "not" || k.word == "is" ||
+                                  k.word == "like" || k.word == "between" || k.word == "in"))
+        return true;
+    }
+    return false;
+  }
+
+  // Names, literals, operators and rewritten conditionals only: no call, no subquery.
+  static bool callsNothing(const std::vector<Token>& tokens) {
+    static const QSet<QString> conditional = {"case", "when", "then", "else", "end"};
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      const Token& k = tokens[i];
+      if (k.kind == Tok::Semicolon) return false;
+      if (k.kind != Tok::Word) continue;
+      if (conditional.contains(k.word)) continue;
+      if (isClauseWord(k)) return false;
+      if (i + 1 < tokens.size() && tokens[i + 1].kind == Tok::Open) return false;
+    }
+    return true;
+  }
+
+  std::vector<Token>& t_;
+};
+
+void rewriteConditionals(std::vector<Token>& t) {
+  ConditionalRewriter(t).run();
+}
+
 // DESC is a sort direction only right after a sort term; elsewhere it is the
 // column desc.
 void quoteDescColumns(std::vector<Token>& t) {
@@ -886,6 +1042,7 @@ TranslatedSql translateText(const QString& text) {
     rewriteWords(t);
     quoteDescColumns(t);
     rewriteTextOperators(t);
+    rewriteConditionals(t);
     moveUnionOrdering(t, out);
     analyse(t, out);
 

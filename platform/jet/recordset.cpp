@@ -298,8 +298,11 @@ QString Recordset::sourceTables() const {
 }
 
 bool Recordset::countRows() const {
-  const qint64 counted = database_->connection().countRows(
-      QStringLiteral("SELECT count(*) FROM (") + unorderedSql_ + QLatin1Char(')'), parameters_);
+  const qint64 counted =
+      grouped_
+          ? -1
+          : database_->connection().countRows(
+                QStringLiteral("SELECT count(*) FROM (") + unorderedSql_ + QLatin1Char(')'), parameters_);
   if (counted >= 0) {
     rows_ = counted;
     return true;

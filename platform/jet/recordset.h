@@ -215,6 +215,9 @@ class Recordset {
   mutable bool streamFailed_ = false;  // the last seek failed in the engine
   mutable long failure_ = 0;           // the first failed step, see failedStep()
   QString unorderedSql_;               // the query without its closing ORDER BY
+  // GROUP BY or DISTINCT: the first step has read every row of the source,
+  // and walking the rest is cheaper than running the query again to count.
+  bool grouped_ = false;
   QVariantList parameters_;
 };
 

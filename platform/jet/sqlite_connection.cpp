@@ -150,7 +150,7 @@ int SqliteConnection::readSchemaVersion() {
 
 void SqliteConnection::dropKeptStatements() {
   for (auto& list : kept_) {
-    for (sqlite3_stmt* stmt : list) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : list.statements) sqlite3_finalize(stmt);
   }
   kept_.clear();
   keptCount_ = 0;
@@ -164,9 +164,10 @@ std::unique_ptr<Statement> SqliteConnection::prepare(const QString& sql) {
     dropKeptStatements();
     keptSchemaVersion_ = version;
   }
-  if (auto it = kept_.find(sql); it != kept_.end() && !it->empty()) {
-    sqlite3_stmt* stmt = it->back();
-    it->pop_back();
+  if (auto it = kept_.find(sql); it != kept_.end()) {
+    sqlite3_stmt* stmt = it->statements.back();
+    it->statements.pop_back();
+    if (it->statements.empty()) kept_.erase(it);
     --keptCount_;
     return std::make_unique<Statement>(this, sql, stmt, SQLITE_OK, version);
   }
@@ -181,11 +182,25 @@ void SqliteConnection::giveBack(const QString& sql, sqlite3_stmt* stmt, int sche
   constexpr int kKeptStatements = 64;
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  if (schemaVersion != keptSchemaVersion_ || keptCount_ >= kKeptStatements) {
+  if (schemaVersion != keptSchemaVersion_) {
     sqlite3_finalize(stmt);
     return;
   }
-  kept_[sql].push_back(stmt);
+  // When all places are taken, the statement given back longest ago makes
+  // room: texts asked once (a writer's own checks, an ad-hoc query) would
+  // otherwise hold them for good and every later statement be prepared anew.
+  if (keptCount_ >= kKeptStatements) {
+    auto oldest = kept_.begin();
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+      if (it->lastUse < oldest->lastUse) oldest = it;
+    sqlite3_finalize(oldest->statements.back());
+    oldest->statements.pop_back();
+    if (oldest->statements.empty()) kept_.erase(oldest);
+    --keptCount_;
+  }
+  Kept& kept = kept_[sql];
+  kept.statements.push_back(stmt);
+  kept.lastUse = ++keptClock_;
   ++keptCount_;
 }
 
@@ -316,6 +331,19 @@ qint64 SqliteConnection::fileState(int* schemaVersion) {
   return ask(dataVersionQuery_, "PRAGMA data_version");
 }
 
+quint64 SqliteConnection::nextSerial() {
+  static quint64 last = 0;
+  return ++last;
+}
+
+SqliteConnection::Stamp SqliteConnection::stamp() {
+  Stamp stamp;
+  stamp.serial = serial_;
+  stamp.dataVersion = fileState(&stamp.schemaVersion);
+  stamp.changes = sqlite3_total_changes(db_);
+  return stamp;
+}
+
 qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& parameters) {
   QString key = countSql;
   for (const QVariant& p : parameters)
@@ -328,14 +356,15 @@ qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& 
                                         it->schemaVersion == schemaVersion) {
     return it->rows;
   }
-  Statement count(db_, countSql);
-  if (!count.ok()) return -1;
-  for (int i = 0; i < parameters.size(); ++i) count.bindVariant(i + 1, parameters[i]);
-  if (const int rc = count.step(); rc != SQLITE_ROW) {
-    count.failStep(rc);
+  // Kept for reuse: a writer's duplicate check asks the same count for each row.
+  const std::unique_ptr<Statement> count = prepare(countSql);
+  if (!count->ok()) return -1;
+  for (int i = 0; i < parameters.size(); ++i) count->bindVariant(i + 1, parameters[i]);
+  if (const int rc = count->step(); rc != SQLITE_ROW) {
+    count->failStep(rc);
     return kCountFailed;
   }
-  const qint64 rows = sqlite3_column_int64(count.get(), 0);
+  const qint64 rows = sqlite3_column_int64(count->get(), 0);
   if (counts_.size() > 64) counts_.clear();
   if (dataVersion >= 0) counts_.insert(key, {rows, dataVersion, changes, schemaVersion});
   return rows;
@@ -462,9 +491,10 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   if (!plain) {
     // The derived key of this password and the file's salt, so that SQLCipher
     // does not derive it again for every file.
-    const QByteArray secret =
-        rawKeyText(cachedSqlCipherKey(password.toUtf8(), head.left(kSqlCipherSaltSize)));
-    if (sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
+    const QByteArray derived = cachedSqlCipherKey(password.toUtf8(), head.left(kSqlCipherSaltSize));
+    const QByteArray secret = rawKeyText(derived);
+    if (derived.isEmpty() ||
+        sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
       return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
     }
   }
@@ -490,8 +520,10 @@ OpenResult ConnectionCache::create(const QString& path, const QString& password,
       salt = QByteArray(kSqlCipherSaltSize, '\0');
       for (char& byte : salt) byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
     }
-    const QByteArray secret = rawKeyText(cachedSqlCipherKey(password.toUtf8(), salt), salt);
-    if (sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
+    const QByteArray derived = cachedSqlCipherKey(password.toUtf8(), salt);
+    const QByteArray secret = rawKeyText(derived, salt);
+    if (derived.isEmpty() ||
+        sqlite3_key(connection->db_, secret.constData(), static_cast<int>(secret.size())) != SQLITE_OK) {
       return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
     }
   }

@@ -92,11 +92,27 @@ class SqliteConnection {
   static constexpr qint64 kCountFailed = -2;
   qint64 countRows(const QString& countSql, const QVariantList& parameters);
 
+  // What the file holds as this connection sees it: two equal stamps mean
+  // no write of this connection, no commit of another and no change of the
+  // schema came between them. The serial tells connections apart (a file
+  // opened with another password, or put in the place of another).
+  struct Stamp {
+    quint64 serial = 0;
+    qint64 dataVersion = -1;
+    qint64 changes = -1;
+    int schemaVersion = -1;
+    bool known() const { return dataVersion >= 0 && schemaVersion >= 0; }
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stamp();
+
   int transactionDepth = 0;
 
  private:
   friend class ConnectionCache;
   sqlite3* db_ = nullptr;
+  quint64 serial_ = nextSerial();
+  static quint64 nextSerial();
   QString path_;
   QByteArray cacheKey_;
   dev_t device_ = 0;
@@ -108,8 +124,14 @@ class SqliteConnection {
   int schemaVersion_ = -1;
   quint64 schemaEpoch_ = 0;
   QHash<QString, std::shared_ptr<const TableInfo>> tables_;  // by lower-case name
-  QHash<QString, std::vector<sqlite3_stmt*>> kept_;          // statements for reuse, by text
+  // Statements for reuse, by text, with the time of their last giving back.
+  struct Kept {
+    std::vector<sqlite3_stmt*> statements;
+    quint64 lastUse = 0;
+  };
+  QHash<QString, Kept> kept_;
   int keptCount_ = 0;
+  quint64 keptClock_ = 0;
   int keptSchemaVersion_ = -1;  // the schema version the kept statements were prepared for
   int readSchemaVersion();
   void dropKeptStatements();

@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -40,14 +41,56 @@ QDataStream& operator>>(QDataStream& in, PageFont& font) {
   return in >> font.name >> font.size >> font.bold >> font.italic >> font.underline;
 }
 
-QDataStream& operator<<(QDataStream& out, const PageOp& op) {
+// A picture repeats on a document (a chart's icon at every entry, a logo on
+// every page): each one is encoded once and its bytes are written again, the
+// same bytes the stream would write for it each time.
+class PictureWriter {
+ public:
+  void write(QDataStream& out, const QImage& picture) {
+    auto it = encoded_.constFind(picture.cacheKey());
+    if (it == encoded_.constEnd()) {
+      QByteArray bytes;
+      QDataStream encoder(&bytes, QIODevice::WriteOnly);
+      encoder.setVersion(out.version());
+      encoder << picture;
+      it = encoded_.insert(picture.cacheKey(), bytes);
+    }
+    out.writeRawData(it->constData(), int(it->size()));
+  }
+
+ private:
+  QHash<qint64, QByteArray> encoded_;
+};
+
+// The pictures read back, each distinct one held once, so that a page that
+// repeats a picture draws one image (a PDF then embeds it once).
+class PictureReader {
+ public:
+  void share(QImage& picture) {
+    if (picture.isNull()) return;
+    const auto bits = QByteArrayView(picture.constBits(), picture.sizeInBytes());
+    const size_t key = qHash(bits) ^ qHash(picture.width()) ^ (size_t(picture.format()) << 8);
+    for (const QImage& seen : seen_.values(key)) {
+      if (seen.size() == picture.size() && seen.format() == picture.format() &&
+          QByteArrayView(seen.constBits(), seen.sizeInBytes()) == bits) {
+        picture = seen;
+        return;
+      }
+    }
+    seen_.insert(key, picture);
+  }
+
+ private:
+  QMultiHash<size_t, QImage> seen_;
+};
+
+void writeOp(QDataStream& out, const PageOp& op, PictureWriter& pictures) {
   out << quint8(op.kind) << op.x1 << op.y1 << op.x2 << op.y2 << op.sector << op.startAngle << op.endAngle
       << op.penColor << op.penWidth << qint32(op.penStyle) << op.brushColor << qint32(op.brushStyle)
       << op.text << op.font << op.textColor << qint32(op.textAngle);
   const bool hasPicture = !op.picture.isNull();
   out << hasPicture;
-  if (hasPicture) out << op.picture;
-  return out;
+  if (hasPicture) pictures.write(out, op.picture);
 }
 
 bool readOp(QDataStream& in, PageOp& op) {
@@ -298,10 +341,11 @@ bool PageDocument::save(const QString& path, QString* error) const {
   QDataStream out(&file);
   out.setVersion(kStreamVersion);
   out << kFileMagic << kFileVersion << qint32(pages.size());
+  PictureWriter pictures;
   for (const Page& page : pages) {
     out << page.width << page.height << qint32(page.orientation) << qint32(page.paperSize)
         << qint32(page.ops.size());
-    for (const PageOp& op : page.ops) out << op;
+    for (const PageOp& op : page.ops) writeOp(out, op, pictures);
   }
   out << qint32(tags.size());
   for (const DocumentTag& tag : tags) out << qint32(tag.page) << tag.text;
@@ -338,6 +382,7 @@ bool PageDocument::load(const QString& path, QString* error) {
     return false;
   }
   QList<Page> loaded;
+  PictureReader pictures;
   for (qint32 i = 0; i < pageCount; ++i) {
     Page page;
     qint32 orientation = 0, paperSize = 0, opCount = 0;
@@ -363,6 +408,7 @@ bool PageDocument::load(const QString& path, QString* error) {
         setError(error, QStringLiteral("a page holds a value beyond any paper"));
         return false;
       }
+      pictures.share(op.picture);
       page.ops.append(std::move(op));
     }
     loaded.append(std::move(page));

@@ -119,9 +119,17 @@ void print_hourly_stats(Report& report, const ReportParams& params) {
        [&](const auto& s) { return ifPositive(s.iMValue80, QString::number(s.iMValue80)); }},
       {QStringLiteral("M (120):"), kRowShade,
        [&](const auto& s) { return ifPositive(s.iMValue120, QString::number(s.iMValue120)); }},
-      {text(5860), {}, [&](const auto& s) { return ifPositive(s.sBolusPerDay, oneDecimal(s.sBolusPerDay)); }},
   };
-  if (report.ShowInsulinRapid())
+  // Without a row of their own, rapid boluses are boluses: the bolus row
+  // holds them, so that every unit the statistics count stands in a row.
+  // Both figures are per calendar day, so they add; the single is shown from
+  // its own decimal form, as every figure of the table.
+  const bool rapidRow = report.ShowInsulinRapid();
+  rows.append({text(5860), {}, [rapidRow](const auto& s) {
+                 const float bolus = rapidRow ? s.sBolusPerDay : s.sBolusPerDay + s.sRapidPerDay;
+                 return bolus > 0 ? oneDecimal(bolus) : QString();
+               }});
+  if (rapidRow)
     rows.append({text(5862), kRowShade,
                  [&](const auto& s) { return ifPositive(s.sRapidPerDay, oneDecimal(s.sRapidPerDay)); }});
   rows.append({text(5861), {}, [&](const auto& s) {
@@ -227,9 +235,12 @@ void print_24h_table(Report& report, const ReportParams& params) {
                                           params.TimeUntil, params.Criteria, params.Days),
         column);
   };
-  const auto bolus = insulin(1);
+  // Without a row of their own, rapid boluses count in the bolus row (each
+  // dose once, the cell's mean over both kinds).
+  const bool rapidRow = report.ShowInsulinRapid();
+  const auto bolus = insulin(rapidRow ? 1 : 11);
   const auto basal = insulin(2);
-  const auto rapid = insulin(3);
+  const auto rapid = rapidRow ? insulin(3) : std::array<QString, 24>{};
   const auto meals =
       hourCells(database,
                 database::SQL_BEValuePerHour(0, params.datefrom, params.DateUntil, params.TimeFrom,
@@ -239,7 +250,7 @@ void print_24h_table(Report& report, const ReportParams& params) {
   automation::errorState().clear();
 
   QList<std::pair<QString, const std::array<QString, 24>*>> rows = {{text(5408) + mode, &bolus}};
-  if (report.ShowInsulinRapid()) rows.append({text(5411) + mode, &rapid});
+  if (rapidRow) rows.append({text(5411) + mode, &rapid});
   rows.append({text(5410) + mode, &basal});
   rows.append({text(5409) + mode, &meals});
 

@@ -8,6 +8,7 @@
 #include "database/day_info.h"
 #include "database/patient_reads.h"
 #include "database/pressure_measured.h"
+#include "database/sql_days.h"
 #include "database/sql_diary.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
@@ -56,6 +57,33 @@ QString whole(qint64 value) {
 }  // namespace
 
 namespace {
+
+// The days of the entry's period with a dose of the bolus or the rapid group:
+// the bolus days of a block that shows rapid boluses as boluses. 0 when the
+// file cannot be read.
+qint64 bolusOrRapidDays(Report& report, const ReportParams& params) {
+  database::EngineSlot engine;
+  database::DatabaseSlot database;
+  database::RecordsetSlot rows;
+  qint64 days = 0;
+  database::db_init(engine, database, report.patientFile().path, true, false);
+  if (database) {
+    database::db_OpenRecordset(
+        database, rows,
+        database::SQL_DaysWithInsulin(0, 11, params.datefrom, params.DateUntil, params.TimeFrom,
+                                      params.TimeUntil, params.Criteria, params.Days),
+        2);
+    if (rows && automation::errorState().number() == 0) {
+      while (!rows->isEOF()) {
+        ++days;
+        if (!rows->MoveNext()) break;
+      }
+      rows->Close();
+    }
+  }
+  automation::errorState().clear();
+  return days;
+}
 
 database::PeriodStats periodStats(Report& report, const ReportParams& params) {
   database::PeriodStats work;
@@ -139,17 +167,25 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
       if (!(total > 0)) return 0;
       block.heading(1062);
       block.row(3015, {oneDecimal(total)});
-      if (work.sBolusTotal > 0) {
-        block.row(1076, {oneDecimal(work.sBolusTotal)});
-        if (severalDays) block.row(1077, {whole(work.nBolusDays)});
-        block.row(1079, {oneDecimal(work.sBolusPerDay)});
+      // Without rows of their own, rapid boluses are boluses: the bolus rows
+      // hold them, so that every unit of the total stands in a row. The
+      // figures a day are those of the period's days, so they add.
+      const bool rapidRows = report.ShowInsulinRapid();
+      const bool rapidInBolus = !rapidRows && work.sRapidTotal > 0;
+      const float bolusTotal = rapidInBolus ? work.sBolusTotal + work.sRapidTotal : work.sBolusTotal;
+      if (bolusTotal > 0) {
+        block.row(1076, {oneDecimal(bolusTotal)});
+        if (severalDays)
+          block.row(1077, {whole(rapidInBolus ? bolusOrRapidDays(report, params) : work.nBolusDays)});
+        block.row(1079,
+                  {oneDecimal(rapidInBolus ? work.sBolusPerDay + work.sRapidPerDay : work.sBolusPerDay)});
       }
       if (work.sBasalTotal > 0) {
         block.row(1075, {oneDecimal(work.sBasalTotal)});
         if (severalDays) block.row(1078, {whole(work.nBasalDays)});
         block.row(1080, {oneDecimal(work.sBasalPerDay)});
       }
-      if (work.sRapidTotal > 0 && report.ShowInsulinRapid()) {
+      if (work.sRapidTotal > 0 && rapidRows) {
         block.row(3012, {oneDecimal(work.sRapidTotal)});
         if (severalDays) block.row(3013, {whole(work.nRapidDays)});
         block.row(3014, {oneDecimal(work.sRapidPerDay)});

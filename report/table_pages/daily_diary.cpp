@@ -57,8 +57,9 @@ QString text(int number) {
   return common::loadres(number).value_or(QString());
 }
 
+// An amount as stored: a quarter tablet reads "0,25".
 QString amount(float value) {
-  return value > 0 ? automation::oleFormat(value, QStringLiteral("0.0")) : QString();
+  return value > 0 ? common::amountText(value) : QString();
 }
 
 QString glucoseText(double mgdl, uchar unit) {

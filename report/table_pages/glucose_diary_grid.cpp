@@ -139,8 +139,8 @@ QString dayQuery(OleDate first, OleDate last, const QString& days) {
              "SELECT vdate, Count(value) AS iNum, Avg(value) AS iAvg, StDev(value) AS ISD, Min(value) AS "
              "iMin, Max(value) AS iMax FROM glucose WHERE (vdate BETWEEN ") +
          database::SQL_FormatDate(first) + QStringLiteral(" AND ") + database::SQL_FormatDate(last) +
-         QStringLiteral(") AND bloodtype<4") + database::weekdayClause(days) +
-         QStringLiteral(" GROUP BY vdate ORDER BY vdate");
+         QStringLiteral(") AND ") + QLatin1StringView(database::kStoredBloodType) + QStringLiteral("<4") +
+         database::weekdayClause(days) + QStringLiteral(" GROUP BY vdate ORDER BY vdate");
 }
 
 template <typename T>
@@ -154,7 +154,8 @@ void readReadings(const database::DatabaseSlot& database, const TimeSlots& windo
   database::RecordsetSlot rows;
   database::db_OpenRecordset(database, rows,
                              QStringLiteral("SELECT * from glucose  WHERE vdate =") +
-                                 database::SQL_FormatDate(day.date) + QStringLiteral(" and bloodtype<4"),
+                                 database::SQL_FormatDate(day.date) + QStringLiteral(" and ") +
+                                 QLatin1StringView(database::kStoredBloodType) + QStringLiteral("<4"),
                              2);
   if (!rows || !rows->isOpen() || automation::errorState().number() != 0) {
     automation::errorState().clear();

@@ -65,14 +65,16 @@ QString aggregates(bool bloodPressure) {
     return QStringLiteral(
         "count(value) AS inBG, Min(value) AS iMin, Max(value) AS iMax, AVG(value) AS iAVG, "
         "StDev(value) AS iSD FROM glucose");
-  // Each pressure counts only where it was measured.
+  // Each pressure counts only where it was measured; the count is that of the
+  // readings with a measured systolic or diastolic pressure, the readings
+  // whose means stand beside it (0/80 is one, 0/0 with a pulse none).
   const QString sys = database::measuredPressure("BPSYS");
   const QString dia = database::measuredPressure("BPDIA");
   return QStringLiteral(
-             "count(%1) AS inBP, Min(%1) AS iSYSMin, Max(%1) AS iSYSMax, AVG(%1) AS iSYSAVG, "
+             "count(%3) AS inBP, Min(%1) AS iSYSMin, Max(%1) AS iSYSMax, AVG(%1) AS iSYSAVG, "
              "StDev(%1) AS iSYSSD, Min(%2) AS iDIAMin, Max(%2) AS iDIAMax, AVG(%2) AS iDIAAVG, "
              "StDev(%2) AS iDIASD FROM pressure")
-      .arg(sys, dia);
+      .arg(sys, dia, database::pressureReading());
 }
 
 // A figure of the row to a whole number, halves to even; 0 when empty.

@@ -36,8 +36,8 @@ void onlySeries(AnalyzingChart* chart, std::initializer_list<const char*> shown)
   for (const char* name : shown) set(chart, name, true);
 }
 
-TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsNotThePumpLogAndAFailedQuerySaysSo) {
-  const auto injection = [&](int patient, const char* date, const char* time, double bolus, double basal,
+TEST_F(AnalysisTest, TheInsulinPieOfThePatientCountsEveryEntryOfTheFileAndThePumpTableAndAFailedQuerySaysSo) {
+  const auto injection = [&](QVariant patient, const char* date, const char* time, double bolus, double basal,
                              bool rapid = false) {
     db.row("insulin", {{"pat_id", patient},
                        {"vdate", PatientDb::date(date)},
@@ -47,21 +47,23 @@ TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsNotThePumpLogAndA
                        {"rapid", rapid}});
   };
   injection(1, "3/1/2004", "08:00", 6, 0);
-  injection(1, "3/2/2004", "08:30", 4, 2);
-  injection(1, "3/2/2004", "09:40", 2, 0, true);
-  injection(2, "3/2/2004", "09:00", 10, 0);  // another patient's
-  // The pump table's log repeats what the insulin table holds: it is in no
-  // slice, whatever its event.
+  injection(QVariant(), "3/2/2004", "08:30", 4, 2);  // as a dialog or a day template stores it
+  injection(0, "3/2/2004", "09:40", 2, 0, true);     // as the quick entry stores it
+  injection(2, "3/2/2004", "09:00", 10, 0);          // one file holds one patient
+  // The pump table's rows count by their type, whatever their event: type 1
+  // is a basal rate, types 2 and 3 a bolus, another type no dose.
   const struct {
     const char* time;
     double amount;
+    int type;
     QVariant event;
-  } pump[] = {{"09:15", 6.0, QVariant()}, {"09:20", 4.0, 114}};
+  } pump[] = {
+      {"09:15", 6.0, 1, QVariant()}, {"09:20", 4.0, 1, 114}, {"09:25", 1.0, 2, 110}, {"09:30", 5.0, 0, 0}};
   for (const auto& p : pump)
     db.row("insulinpump", {{"vdate", PatientDb::date("3/2/2004")},
                            {"vtime", PatientDb::time(p.time)},
                            {"amount", p.amount},
-                           {"type", 1},
+                           {"type", p.type},
                            {"event", p.event}});
   set(chart.get(), "graphtype", 12);
   onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
@@ -72,9 +74,9 @@ TEST_F(AnalysisTest, TheInsulinPieOfAPatientCountsItsInjectionsNotThePumpLogAndA
   set(chart.get(), "TimeUntil", PatientDb::time("09:59"));
   redraw();
   // Every unit given in one slice, a day of the period's two days: the bolus
-  // colour holds 6 + 4 and the rapid 2 (6 a day), the basal colour the 2
-  // basal units (1 a day).
-  EXPECT_EQ(texts(chart->graph()), (QStringList{"86 %  Insulin1 (6,0) ", "14 %  Insulin2 (1,0) "}));
+  // colour holds 6 + 4 + 10, the rapid 2 and the pump's bolus 1 (11,5 a day),
+  // the basal colour the 2 basal units and the pump's 10 (6 a day).
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"66 %  Insulin1 (11,5) ", "34 %  Insulin2 (6,0) "}));
   EXPECT_EQ(chart->statusText(), QString());
 
   // A series whose entries cannot be read leaves no pie behind, and the
@@ -242,9 +244,9 @@ TEST_F(AnalysisTest, TheInsulinPieSharesTheUnitsGivenADayOfTheDaysCounted) {
   }
 }
 
-// Every kind of insulin entry (event x column x rapid mark) and a pump log of
-// every type and event: the two slices are the insulin groups a day, as the
-// period statistics count them, and the pump log is in neither.
+// Every kind of insulin entry (event x column x rapid mark) and a pump table
+// of every type and event: the two slices are the insulin groups a day, as
+// the period statistics count them, with the pump table's units by type.
 TEST_F(AnalysisTest, TheInsulinPieAgreesWithThePeriodStatisticsOverEveryKindOfEntry) {
   using zevaro::testing::InsulinCase;
   const std::vector<InsulinCase> cases = zevaro::testing::everyInsulinCase();
@@ -264,6 +266,9 @@ TEST_F(AnalysisTest, TheInsulinPieAgreesWithThePeriodStatisticsOverEveryKindOfEn
   zevaro::database::db_GetIGStats(db.path(), 0, from, until, 0, PatientDb::time("23:59:59"), "", "", stats);
   EXPECT_NEAR(stats.sBolusTotal + stats.sRapidTotal, bolus, 1e-3);
   EXPECT_NEAR(stats.sBasalTotal, basal, 1e-3);
+  // Five rows of 1,5 units of each type: type 1 basal, types 2 and 3 bolus.
+  basal += 5 * 1.5;
+  bolus += 10 * 1.5;
 
   set(chart.get(), "graphtype", 12);
   onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});

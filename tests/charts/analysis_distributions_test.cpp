@@ -131,7 +131,7 @@ TEST_F(AnalysisTest, HourlyInsulinSharesStandSideBySideAndPaperPrintsWhatTheScre
   EXPECT_NEAR((rapid[0].x1 - chart->gridParams().box.left) / perMinute - 144, 720, 0.5);
 }
 
-TEST_F(AnalysisTest, TheInsulinPieShowsBreadUnitsADayOfTheWindowAlsoOverMidnightAndKeepsToThePatient) {
+TEST_F(AnalysisTest, TheInsulinPieShowsBreadUnitsADayOfTheWindowAlsoOverMidnightOfEveryEntryOfTheFile) {
   db.row("intakes", {{"pat_id", 1},
                      {"vdate", PatientDb::date("3/2/2004")},
                      {"vtime", PatientDb::time("23:00")},
@@ -149,8 +149,8 @@ TEST_F(AnalysisTest, TheInsulinPieShowsBreadUnitsADayOfTheWindowAlsoOverMidnight
   set(chart.get(), "TimeFrom", PatientDb::time("22:00"));
   set(chart.get(), "TimeUntil", PatientDb::time("01:59"));
   redraw();
-  // The patient's 8 bread units in the window over the period's 2 days.
-  EXPECT_EQ(texts(chart->graph()), QStringList{"100 %  BE (4,0) "});
+  // The file's 8 and 40 bread units in the window over the period's 2 days.
+  EXPECT_EQ(texts(chart->graph()), QStringList{"100 %  BE (24,0) "});
 }
 
 TEST_F(AnalysisMouseTest, TheReadingUnderThePointerIsReportedShownInATipAndEditedOnAClick) {

@@ -130,7 +130,9 @@ TEST_F(AnalysisTest, HourlyBarsSpanTheHoursLowestToHighestReadingInTheShadeOfThe
   EXPECT_TRUE(ops(chart->graph(), DrawOp::Kind::Circle).isEmpty());
 }
 
-TEST_F(AnalysisTest, TheChartFiltersByThePatientNumberAndAValueThatIsNoNumberRunsNoLookup) {
+// One file holds one patient: whatever patient number the chart is given or
+// a writer stored, the chart shows every entry of its file.
+TEST_F(AnalysisTest, TheChartShowsEveryEntryOfItsFileAndAPatientThatIsNoNumberRunsNoLookup) {
   db.row("glucose", {{"pat_id", 1},
                      {"vdate", PatientDb::date("3/2/2004")},
                      {"vtime", PatientDb::time("08:00")},
@@ -147,7 +149,7 @@ TEST_F(AnalysisTest, TheChartFiltersByThePatientNumberAndAValueThatIsNoNumberRun
     QList<double> minutes;
   };
   const Case cases[] = {
-      {0, {480, 540}}, {QStringLiteral("2"), {540}}, {1, {480}}, {QStringLiteral("2x"), {}}};
+      {0, {480, 540}}, {QStringLiteral("2"), {480, 540}}, {1, {480, 540}}, {QStringLiteral("2x"), {}}};
   for (const Case& c : cases) {
     set(chart.get(), "PatientID", c.patient);
     redraw();

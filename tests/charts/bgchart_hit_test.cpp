@@ -40,9 +40,11 @@ TEST(BgChartHitSql, QueriesOfEverySeries) {
     QString sql;
   } cases[] = {
       {0, when, 123, 0, allDay(),
-       "SELECT *, value FROM glucose WHERE bloodtype<4 AND (value BETWEEN 113 AND 133) AND (vdate BETWEEN "
+       "SELECT *, value FROM glucose WHERE IIf(bloodtype IS NULL, 0, bloodtype)<4 AND (value BETWEEN 113 AND "
+       "133) AND (vdate BETWEEN "
        "#3/7/2004# AND #3/7/2004#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  ORDER BY vdate, vtime"},
-      {0, when, 123, 17, allDay(), "SELECT *, value FROM glucose WHERE bloodtype<4 AND  ID=17"},
+      {0, when, 123, 17, allDay(),
+       "SELECT *, value FROM glucose WHERE IIf(bloodtype IS NULL, 0, bloodtype)<4 AND  ID=17"},
       // The insulin parts by their group: the basal part with the pump
       // rates, the rapid outline as the bolus part it frames.
       {2, when, 40, 0, allDay(QString(), QStringLiteral("2,3")),

@@ -230,6 +230,8 @@ TEST(DeleteQuestion, NamesTheValueWithItsUnitForEveryKind) {
       {kEntryPressure, 72, 0, true, "72 P /min"},  {kEntryInsulin, 4.5, 1, false, "4,5 IE"},
       {kEntryMeal, 3, 0, false, "3,0 BE"},         {kEntrySport, 90, 0, false, "01h 30 min"},
       {kEntryMedication, 2, 0, false, "2"},        {kEntryGlucose, 0, 1, false, ""},
+      {kEntryInsulin, 0.25, 0, false, "0,25 IE"},  {kEntryMeal, 1.25, 0, false, "1,25 BE"},
+      {kEntryMedication, 0.25, 0, false, "0,25"},
   };
   for (const Case& c : cases) {
     zevaro::charts::DataPoint point;

@@ -71,6 +71,11 @@ TEST_F(BgChartToolTips, InsulinMealSportAndMedication) {
   EXPECT_EQ(insulinToolTip(point, 3), " 07.03.2004 07:05  6,0 IE Morgens [RAPID]");
   point.value = 3.5;
   EXPECT_EQ(mealToolTip(point, 0), " 07:05 3,5 BE");
+  // Amounts as stored, not to a tenth.
+  point.value = 1.25;
+  EXPECT_EQ(mealToolTip(point, 0), " 07:05 1,25 BE");
+  point.value = 0.05;
+  EXPECT_EQ(insulinToolTip(point, 0), " 07:05  0,05 IE Morgens [RAPID]");
   point.value = 95;
   EXPECT_EQ(sportToolTip(point, 2), " 07.03.2004  07:05 Dauer 01h 35 min");
   point.value = 0.5;

@@ -82,7 +82,9 @@ TEST_F(BpDetailsTest, InsulinBarsOfATypeWithUnitLines) {
   EXPECT_TRUE(addedOf(PageOp::Kind::Rectangle).isEmpty());
 }
 
-TEST_F(BpDetailsTest, MealBarsOfThePatient) {
+// One file holds one patient: the meals of the file, whatever patient number
+// the chart is given or a writer stored.
+TEST_F(BpDetailsTest, MealBarsOfEveryEntryOfTheFile) {
   db.meal("3/2/2004", "12:00", 3)
       .row("intakes", {{"vdate", PatientDb::date("3/3/2004")},
                        {"vtime", PatientDb::time("12:00")},
@@ -97,7 +99,7 @@ TEST_F(BpDetailsTest, MealBarsOfThePatient) {
     printWith(vsp, "print_details_intakes");
     int bars = 0;
     for (const PageOp& op : addedOf(PageOp::Kind::Rectangle)) bars += op.brushColor == meal;
-    EXPECT_EQ(bars, patient == 0 ? 2 : 1);
+    EXPECT_EQ(bars, 2);
     // 30 days: no unit lines.
     for (const PageOp& op : addedOf(PageOp::Kind::Line)) EXPECT_NE(op.penColor, kSeparator);
   }

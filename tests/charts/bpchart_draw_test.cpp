@@ -235,6 +235,24 @@ TEST_F(BpChartTest, HistogramOfOneReading) {
   EXPECT_TRUE(texts.contains(QStringLiteral("Anzahl Messungen")));
 }
 
+// More readings in one class than 16 bits count: the class still holds all
+// of its readings, so its share stays whole (here 40 000 of 40 001).
+TEST_F(BpChartTest, HistogramClassesBeyondSixteenBitsKeepTheirShare) {
+  db.execute(QStringLiteral("INSERT INTO pressure (vdate, vtime, BPSys, BPDia, BPPulse, event, method) "
+                            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
+                            "SELECT %1 + i / 96, (i % 96) / 96.0, 125, 85, 70, 0, 0 FROM n")
+                 .arg(PatientDb::date("3/2/2004"), 0, 'f', 0));
+  db.pressure("3/2/2004", "08:00", 145, 95, 70);
+  set(chart.get(), "DateUntil", PatientDb::date("3/2/2006"));
+  set(chart.get(), "ChartTypeBP", 5);
+  redraw();
+  const auto sys = ops(chart->graph(), Kind::FilledBox, kSys);
+  ASSERT_EQ(sys.size(), 2);
+  EXPECT_NEAR(sys[0].x1 - sys[0].x2 + sys[1].x1 - sys[1].x2, 100, 1e-6);  // the shares add up to all readings
+  for (const auto& bar : sys)
+    if (bar.y1 == 120) EXPECT_NEAR(bar.x1 - bar.x2, 100.0 * 40000 / 40001, 1e-6);
+}
+
 TEST_F(BpChartTest, PrintedHistogramFillsTheBox) {
   // Two readings in one systolic class, one in another: shares of 2/3 and 1/3.
   db.pressure("3/2/2004", "08:00", 125, 85, 70)

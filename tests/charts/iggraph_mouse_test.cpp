@@ -321,8 +321,8 @@ TEST_F(IGGraphTest, GetStatsCountsThePeriodsReadingsAndNeverKeepsAnEarlierPeriod
   EXPECT_TRUE(read[0].isNull() && read[1].isNull() && read[2].isNull());
   set(graph.get(), "PatientID", 0);  // no patient condition
   EXPECT_EQ(figures()[0].toInt(), 2);
-  set(graph.get(), "PatientID", 77);  // another patient's readings only
-  EXPECT_EQ(figures()[0].toInt(), 0);
+  set(graph.get(), "PatientID", 77);  // one file holds one patient: every reading of the file
+  EXPECT_EQ(figures()[0].toInt(), 2);
   set(graph.get(), "DatabaseName", "/nonexistent/none.db");
   read = figures();
   EXPECT_TRUE(read[0].isNull() && read[1].isNull() && read[2].isNull());

@@ -46,10 +46,10 @@ void fillTwoDays(PatientDb& db) {
 TEST_F(IGGraphStdDayTest, HourBoxesStackBasalBolusAndHatchedRapidWithJoinedBreadUnitDots) {
   fillTwoDays(db);
   redraw();
-  // Basal and bolus 10 an hour; the rapid share does not enter the scale.
-  EXPECT_EQ(graph->gridParams().scalemax, 10);
+  // Basal, bolus and rapid 12 an hour: the scale holds the whole box.
+  EXPECT_EQ(graph->gridParams().scalemax, 20);
   const double yf = graph->gridParams().yfactor;
-  EXPECT_FLOAT_EQ(yf, 20);
+  EXPECT_FLOAT_EQ(yf, 10);
   const auto basal = ops(graph->graph(), Kind::FilledBox, kBasal);
   ASSERT_FALSE(basal.isEmpty());
   const DrawOp& box = basal.back();
@@ -77,11 +77,12 @@ TEST_F(IGGraphStdDayTest, HourBoxesStackBasalBolusAndHatchedRapidWithJoinedBread
   EXPECT_EQ(lines[0].drawWidth, 2);
 }
 
+// Rounded, raised to a multiple of 10, and never below the largest value.
 TEST(IGGraphStdDayScale, RoundsTheLargestHourlyValue) {
   const struct {
     double bu;  // bread units at 08:00 on the one day; 0: no entry
     int expected;
-  } cases[] = {{0, 50}, {0.4, 2}, {0.6, 10}, {10.5, 10}, {11, 20}};
+  } cases[] = {{0, 50}, {0.4, 2}, {0.6, 10}, {10.4, 20}, {10.5, 20}, {11, 20}, {20, 20}};
   for (const auto& c : cases) {
     PatientDb db;
     if (c.bu > 0) db.meal("3/1/2004", "08:00", c.bu);
@@ -98,20 +99,35 @@ TEST(IGGraphStdDayScale, RoundsTheLargestHourlyValue) {
   }
 }
 
-TEST_F(IGGraphStdDayTest, TheDailyWindowFillsWholeHoursAndAWrappedWindowNone) {
-  db.insulin("3/2/2004", "06:05", 3, 0).insulin("3/2/2004", "18:45", 5, 0).insulin("3/2/2004", "20:00", 7, 0);
-  set(graph.get(), "TimeFrom", PatientDb::time("06:30"));
-  set(graph.get(), "TimeUntil", PatientDb::time("18:00"));
-  redraw();
-  EXPECT_FLOAT_EQ(graph->hourStats(6).sBolusPerDay, 3);
-  EXPECT_FLOAT_EQ(graph->hourStats(18).sBolusPerDay, 5);
-  EXPECT_FLOAT_EQ(graph->hourStats(20).sBolusPerDay, 0);
-
-  set(graph.get(), "TimeFrom", PatientDb::time("22:00"));
-  set(graph.get(), "TimeUntil", PatientDb::time("06:00"));
-  redraw();
-  EXPECT_TRUE(ops(graph->graph(), Kind::FilledBox, kBolus).isEmpty());
-  EXPECT_EQ(graph->gridParams().scalemax, 50);
+TEST_F(IGGraphStdDayTest, TheDailyWindowFillsWholeHoursAndANightWindowTheHoursOverMidnight) {
+  for (const char* time : {"03:00", "06:05", "06:40", "07:00", "18:45", "20:00", "21:59", "22:00", "23:10"})
+    db.insulin("3/2/2004", time, 3, 0);
+  const struct {
+    const char* from;
+    const char* until;
+    QList<int> hours;  // the hours with their 3 units (06:05 and 06:40 give 6 in hour 6)
+  } cases[] = {
+      {"06:30", "18:00", {6, 7, 18}},
+      {"22:00", "06:00", {22, 23, 3, 6}},
+      {"21:30", "00:30", {21, 22, 23}},
+  };
+  for (const auto& c : cases) {
+    set(graph.get(), "TimeFrom", PatientDb::time(c.from));
+    set(graph.get(), "TimeUntil", PatientDb::time(c.until));
+    redraw();
+    QList<int> filled;
+    for (int h = 0; h < 24; ++h)
+      if (graph->hourStats(h).sBolusPerDay > 0) filled.append(h);
+    std::sort(filled.begin(), filled.end());
+    QList<int> expected = c.hours;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filled, expected) << c.from << "-" << c.until;
+    // One box an hour, on the screen and on paper.
+    EXPECT_EQ(ops(graph->graph(), Kind::FilledBox, kBolus).size(), expected.size()) << c.from;
+    print();
+    EXPECT_EQ(rectangles(kBolus).size(), expected.size()) << c.from;
+  }
+  EXPECT_FLOAT_EQ(graph->hourStats(23).sBolusPerDay, 3);
 }
 
 TEST_F(IGGraphStdDayTest, NoSwitchOnClearsTheChartAndPrintsNothing) {
@@ -128,7 +144,7 @@ TEST_F(IGGraphStdDayTest, NoSwitchOnClearsTheChartAndPrintsNothing) {
 TEST_F(IGGraphStdDayTest, OnPaperTheSameBoxesAndDotsWithRingsByRun) {
   fillTwoDays(db);
   print();
-  EXPECT_EQ(graph->gridParams().scalemax, 10);
+  EXPECT_EQ(graph->gridParams().scalemax, 20);
   EXPECT_EQ(graph->gridParams().xextent, 1440);
   EXPECT_FALSE(graph->GraphReady());
   using zevaro::drawing::tx;
@@ -207,11 +223,12 @@ TEST_F(IGGraphPumpTest, TheProfileIsAStepLineWithRisersAndTheBolusesNarrowBars) 
   EXPECT_EQ(graph->gridParams().scalemax, 9);
 }
 
+// A whole unit, never 0 and never below the largest average.
 TEST_F(IGGraphPumpTest, ScaleOfTheProfileRoundsToAWholeUnitAndNeverToZero) {
   const struct {
     double units;
     int expected;
-  } cases[] = {{0, 2}, {0.3, 1}, {0.8, 1}, {2.5, 2}, {3.5, 4}};
+  } cases[] = {{0, 2}, {0.3, 1}, {0.8, 1}, {1.0, 1}, {1.4, 2}, {2.5, 3}, {3.5, 4}, {4.5, 5}};
   for (const auto& c : cases) {
     PatientDb db;
     if (c.units > 0) db.insulin("3/2/2004", "05:00", c.units, 0, false, "Basalrate", 114);
@@ -219,6 +236,55 @@ TEST_F(IGGraphPumpTest, ScaleOfTheProfileRoundsToAWholeUnitAndNeverToZero) {
     set(graph.get(), "DatabaseName", db.path());
     redraw();
     EXPECT_EQ(graph->gridParams().scalemax, c.expected) << c.units;
+  }
+}
+
+// Every chart type's scale holds the tallest bar it draws: no insulin box
+// rises above the top of the plot (200) on the screen.
+TEST_F(IGGraphTest, EveryChartTypesScaleHoldsItsTallestBar) {
+  // 12 U rapid with 3 BE at 07:00; a pump bolus of 4,5 U over a rate of 3,5 U;
+  // a day of 48 U, 8 of them rapid, in hour 9.
+  db.insulin("3/2/2004", "07:00", 12, 0, true).meal("3/2/2004", "07:00", 3);
+  db.insulin("3/3/2004", "08:00", 4.5, 0, false, "Bolus", 110);
+  db.insulin("3/3/2004", "08:00", 3.5, 0, false, "Basalrate", 114);
+  db.insulin("3/4/2004", "09:00", 30, 10).insulin("3/4/2004", "09:30", 8, 0, true);
+  set(graph.get(), "igAutoScale", true);
+  for (const int type : {0, 1, 2, 3, 4}) {
+    set(graph.get(), "ChartTypeIG", type);
+    redraw();
+    const double plot = graph->gridParams().xextent;
+    double top = 0;
+    for (const quint32 color : {kBolus, kBasal, kRapid}) {
+      for (const DrawOp& op : ops(graph->graph(), color == kRapid ? Kind::Box : Kind::FilledBox, color)) {
+        if (op.x1 == 0 && op.x2 == plot) continue;  // the plot area
+        // The pump's basal step is a bar 1,5 units thick above its level.
+        const bool step = type == 4 && color == kBasal;
+        top = std::max(top, step ? std::min(op.y1, op.y2) : std::max(op.y1, op.y2));
+      }
+    }
+    EXPECT_GT(top, 0) << "type " << type;
+    EXPECT_LE(top, 200 + 1e-6) << "type " << type << ", scale " << graph->gridParams().scalemax;
+  }
+}
+
+// With rapid insulin alone shown, the page prints the rapid boxes the screen
+// draws: on the bars and on the standard day.
+TEST_F(IGGraphTest, RapidInsulinShownAlonePrintsItsBoxes) {
+  db.insulin("3/2/2004", "07:00", 6, 4).insulin("3/2/2004", "07:20", 2, 0, true);
+  for (const char* name : {"ShowInsulin1", "ShowInsulin2", "ShowIntakes"}) set(graph.get(), name, false);
+  set(graph.get(), "ShowInsulinRapid", true);
+  for (const int type : {0, 3}) {
+    set(graph.get(), "ChartTypeIG", type);
+    redraw();
+    const auto drawn = ops(graph->graph(), Kind::Box, kRapid);
+    ASSERT_EQ(drawn.size(), 1) << type;
+    auto page = std::make_unique<zevaro::printer::Printer>();
+    page->StartDoc();
+    graph->PrintGraph(page.get(), 20, 50, 180, 80);
+    int hatched = 0;
+    for (const PageOp& op : chart_test::pageOps(*page, PageOp::Kind::Rectangle))
+      hatched += op.brushColor == kRapid && op.brushStyle == zevaro::printer::kBrushDiagonalCross;
+    EXPECT_EQ(hatched, 1) << type;
   }
 }
 

@@ -196,6 +196,35 @@ TEST_F(NutritionTest, TotalsAndMaximaOfTheWeek) {
   EXPECT_FLOAT_EQ(control->nMaxKCal(), 0);
 }
 
+// With a weekday list the maxima are those of the days listed: the totals
+// hold the meals of those days only. Four Mondays of February 2004, 30 BE each.
+TEST_F(NutritionTest, MaximaOfAWeekdayListAreThoseOfItsDays) {
+  for (const char* monday : {"2/2/2004", "2/9/2004", "2/16/2004", "2/23/2004"})
+    meal(monday, 30, 0, 0, 0, 0, 0);
+  meal("2/3/2004", 9, 0, 0, 0, 0, 0);  // a Tuesday
+  limits(20, 250, 1800, 70, 300, 80);
+  set(control.get(), "datefrom", PatientDb::date("2/1/2004"));
+  set(control.get(), "DateUntil", PatientDb::date("2/29/2004"));
+  const struct {
+    const char* days;
+    float total;
+    float maximum;
+    bool tooHigh;
+  } cases[] = {{"2", 120, 80, true}, {"2,3", 129, 160, false}, {"0", 129, 580, false}, {"", 129, 580, false}};
+  for (const auto& c : cases) {
+    set(control.get(), "Days", QString::fromLatin1(c.days));
+    control->RefreshData();
+    EXPECT_FLOAT_EQ(control->nBU(), c.total) << c.days;
+    EXPECT_FLOAT_EQ(control->nMaxBU(), c.maximum) << c.days;
+    EXPECT_FLOAT_EQ(control->nMaxKCal(), c.maximum / 20 * 1800) << c.days;
+    zevaro::grid::CellStyle style;
+    emit control->grid()->fetchCellStyle(0, 0, QStringLiteral("0"), 3, &style);
+    EXPECT_EQ(style.foregroundPicture.cacheKey(),
+              (c.tooHigh ? control->highPicture() : control->okPicture()).cacheKey())
+        << c.days;
+  }
+}
+
 TEST_F(NutritionTest, BreadUnitsFromTheMealsWhenTheDetailLinesHaveNone) {
   meal("3/2/2004", 0, 50, 400, 10, 5, 20);
   db.meal("3/3/2004", "08:00", 4.5);

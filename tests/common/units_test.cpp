@@ -65,6 +65,28 @@ TEST(Units, OtherUnits) {
         << c.value.toString().toStdString() << " unit " << c.unit;
 }
 
+// An entry's amount shows as stored: one decimal at least, and every
+// further decimal the stored single holds.
+TEST(Units, AmountsAsStored) {
+  const struct {
+    double value;
+    const char* expected;
+  } cases[] = {
+      {0.25, "0,25"},
+      {1.25, "1,25"},
+      {4, "4,0"},
+      {0, "0,0"},
+      {12.5, "12,5"},
+      {0.05, "0,05"},
+      {double(0.1f), "0,1"},
+      {double(2.3f) + double(1.1f), "3,4"},
+      {0.125, "0,125"},
+      {-3, "-3,0"},
+      {123456.5, "123456,5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(amountText(c.value), QString::fromLatin1(c.expected)) << c.value;
+}
+
 TEST(Units, MmolAndMgr) {
   const std::pair<int, QString> mmolCases[] = {
       {100, "5,6"},  // 5.55 exactly: a half rounds up

@@ -2,6 +2,8 @@
 // the insulin table: the period statistics, the per-hour and per-day queries,
 // the days with doses and the diary lines; and the means and counts over the
 // doses given only.
+#include "database/insulin_groups.h"
+
 #include <gtest/gtest.h>
 
 #include <QMap>
@@ -216,9 +218,11 @@ TEST_F(InsulinGroupsTest, DailySumsHoldTheDaysUnitsByGroup) {
 // The two halves of the units given (the analysis chart's insulin pie): the
 // bolus column given as bolus with the rapid boluses, and the basal group;
 // together every unit of the insulin table once, as the period statistics
-// count them. The pump table's log, of every type and event, is in neither.
-TEST_F(InsulinGroupsTest, TheTwoHalvesHoldEveryUnitOnceAndNoneOfThePumpLog) {
-  for (int type : {1, 2, 3})
+// count them, and every unit of the pump table once by its type, whatever its
+// event: type 1 in the basal half, types 2 and 3 in the bolus half, any other
+// type in neither.
+TEST_F(InsulinGroupsTest, TheTwoHalvesHoldEveryUnitOnceWithThePumpTableByType) {
+  for (int type : {0, 1, 2, 3, 4})
     for (const QVariant& event : {QVariant(), QVariant(0), QVariant(75), QVariant(77), QVariant(110),
                                   QVariant(113), QVariant(114), QVariant(116)})
       db.row(QStringLiteral("insulinpump"), {{"vdate", PatientDb::date("1/5/2024")},
@@ -227,11 +231,14 @@ TEST_F(InsulinGroupsTest, TheTwoHalvesHoldEveryUnitOnceAndNoneOfThePumpLog) {
                                              {"type", type},
                                              {"event", event},
                                              {"desc", "Basal"}});
+  // Eight rows of 2,5 units of each type.
+  const double pumpBolus = 2 * 8 * 2.5, pumpBasal = 8 * 2.5;
   PeriodStats s;
   db_GetIGStats(db.path(), 0, from(), until(), at(0, 0), at(23, 59, 59), "", "", s);
-  for (const auto& [mode, units, counted] :
-       {std::tuple{11, expected(1).units + expected(3).units, double(s.sBolusTotal) + s.sRapidTotal},
-        std::tuple{12, expected(2).units, double(s.sBasalTotal)}}) {
+  for (const auto& [mode, units, counted, pump] :
+       {std::tuple{11, expected(1).units + expected(3).units, double(s.sBolusTotal) + s.sRapidTotal,
+                   pumpBolus},
+        std::tuple{12, expected(2).units, double(s.sBasalTotal), pumpBasal}}) {
     double sum = 0;
     for (const auto& row :
          rowsOf(db.path(),
@@ -240,9 +247,15 @@ TEST_F(InsulinGroupsTest, TheTwoHalvesHoldEveryUnitOnceAndNoneOfThePumpLog) {
       sum += row["iSUMValue"].toDouble();
       EXPECT_GT(row["iAVGValue"].toDouble(), 0) << mode;
     }
-    EXPECT_NEAR(sum, units, kTolerance) << mode;
-    EXPECT_NEAR(sum, counted, kTolerance) << mode;
+    EXPECT_NEAR(sum, units + pump, kTolerance) << mode;
+    EXPECT_NEAR(sum, counted + pump, kTolerance) << mode;
   }
+  // The same rule for rows already read.
+  EXPECT_EQ(pumpUnits(2.5, 1).basal, 2.5);
+  EXPECT_EQ(pumpUnits(2.5, 3).bolus, 2.5);
+  EXPECT_EQ(pumpUnits(2.5, 0).total(), 0);
+  EXPECT_EQ(pumpUnits(-1, 1).total(), 0);
+  EXPECT_EQ(pumpUnits(2.5, QVariant()).total(), 0);
 }
 
 // The diary's insulin columns: a basal dose (pump rates included) in the basal

@@ -73,6 +73,23 @@ TEST(ProtocolReader, OneDayAcrossThreeKinds) {
   EXPECT_EQ(rows[3], closing);
 }
 
+// Amounts as stored: a quarter tablet, a pump's 0,05 U and 1,25 BE keep
+// their decimals; whole amounts keep their one decimal.
+TEST(ProtocolReader, AmountsAsStored) {
+  const auto texts = protocolTexts();
+  ReaderDb db;
+  db.insulin("3/7/2024", "07:00", 0.05, 0, false, "Pumpe ")
+      .meal("3/7/2024", "07:10", 1.25, "Apfel ")
+      .medication("3/7/2024", "07:20", 0.25, "Ramipril ")
+      .medication("3/7/2024", "07:30", 2, "Metformin ");
+  const auto rows = protocol(db.path(), day(2024, 3, 7), day(2024, 3, 7));
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].sEntry, "Insulin\r0,05 IE Pumpe ");
+  EXPECT_EQ(rows[1].sEntry, "Mahlzeit\r1,25 BE Apfel ");
+  EXPECT_TRUE(rows[2].sEntry.startsWith("Medikament\r0,25")) << rows[2].sEntry.toStdString();
+  EXPECT_TRUE(rows[3].sEntry.startsWith("Medikament\r2,0")) << rows[3].sEntry.toStdString();
+}
+
 TEST(ProtocolReader, DayHeadingsOverSeveralDays) {
   const auto texts = protocolTexts();
   ReaderDb db;

@@ -46,6 +46,28 @@ TEST(DiabetesPassReader, PressureOfZeroIsNotMeasured) {
   EXPECT_FLOAT_EQ(s.sPassBPPerDay, 2.0f / 91);
 }
 
+// A one-minute sensor gives more readings a quarter than 16 bits hold: they
+// are all counted, and the diary's mean is named as the diary's. A diastolic
+// without a systolic is a pressure reading, as in the period statistics.
+TEST(DiabetesPassReader, CountsBeyondSixteenBitsAndEveryMeasuredPressure) {
+  ReaderDb db;
+  const double first = day(2024, 4, 1);
+  db.execute(QStringLiteral("INSERT INTO glucose (vdate, vtime, value, bloodtype, event, method) "
+                            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
+                            "SELECT %1 + i / 1440, (i %% 1440) / 1440.0, 130, 255, 0, 1 FROM n")
+                 .arg(first, 0, 'f', 0)
+                 .replace(QStringLiteral("%%"), QStringLiteral("%")));
+  db.pressure("4/2/2024", "08:00", 0, 80, 0);
+  DiabetesPassSummary s;
+  EXPECT_EQ(db_GetDiabetesPass(db.path(), 2, 2024, s, true), 0);
+  EXPECT_EQ(s.nGlucose, 40000);
+  EXPECT_FLOAT_EQ(s.sGlucosePerDay, 40000.0f / 91);
+  EXPECT_EQ(s.iGlucosePP, 130);
+  EXPECT_EQ(s.bPPFromDiary, -1);
+  EXPECT_EQ(s.nPassBP, 1);
+  EXPECT_EQ(s.iPassDiaAvg, 80);
+}
+
 TEST(DiabetesPassReader, QuarterFigures) {
   ReaderDb db;
   fillQuarter(db);

@@ -93,6 +93,63 @@ TEST(DiaryMerge, RepeatedEntryOfAJoinIsTakenOnce) {
   EXPECT_EQ(result[0].iGlucose, 95);
 }
 
+// The join gives every pair of the entries of one time: two boluses and two
+// meals at 07:30 come in four rows, each entry in two. Each entry adds its
+// amount to its column once.
+TEST(DiaryMerge, TwoEntriesOfOneKindAtOneTimeShowTheirSum) {
+  const auto meal = [](int id, double units) {
+    return QVariantMap{{"intakes.ID", id}, {"intakes.Value", units}};
+  };
+  const auto sport = [](int id, int minutes) {
+    return QVariantMap{{"activities.ID", id}, {"activities.Value", minutes}};
+  };
+  const auto medication = [](int id, double dose) {
+    return QVariantMap{{"medicaldata.ID", id}, {"medicaldata.Value", dose}, {"oadtype", 1}};
+  };
+  const struct {
+    const char* what;
+    std::vector<QVariantMap> rows;
+    float DiaryRow::*column;
+    float expected;
+  } cases[] = {
+      {"boluses and meals",
+       {joined({insulin(7, 30, 1, 4, 0), meal(11, 3)}), joined({insulin(7, 30, 1, 4, 0), meal(12, 1.5)}),
+        joined({insulin(7, 30, 2, 2, 0), meal(11, 3)}), joined({insulin(7, 30, 2, 2, 0), meal(12, 1.5)})},
+       &DiaryRow::sBolus,
+       6},
+      {"meals of the boluses",
+       {joined({insulin(7, 30, 1, 4, 0), meal(11, 3)}), joined({insulin(7, 30, 1, 4, 0), meal(12, 1.5)}),
+        joined({insulin(7, 30, 2, 2, 0), meal(11, 3)}), joined({insulin(7, 30, 2, 2, 0), meal(12, 1.5)})},
+       &DiaryRow::sIntake,
+       4.5},
+      {"basal doses", {insulin(22, 0, 1, 0, 10), insulin(22, 0, 2, 0, 4)}, &DiaryRow::sBasal, 14},
+      {"rapid boluses", {insulin(9, 0, 1, 3, 0, true), insulin(9, 0, 2, 1, 0, true)}, &DiaryRow::sRapid, 4},
+      {"mixed doses", {insulin(9, 0, 1, 4, 12), insulin(9, 0, 2, 2, 2)}, &DiaryRow::sMixed, 20},
+      {"medications",
+       {joined({glucose(12, 0, 1, 100), medication(5, 500)}),
+        joined({glucose(12, 0, 1, 100), medication(6, 250)}),
+        joined({glucose(12, 0, 2, 110), medication(5, 500)}),
+        joined({glucose(12, 0, 2, 110), medication(6, 250)})},
+       &DiaryRow::sMed1,
+       750},
+  };
+  for (const auto& c : cases) {
+    std::vector<QVariantMap> rows = c.rows;
+    for (QVariantMap& row : rows)
+      if (!row.contains("vTime")) row.insert("vTime", at(12, 0));
+    const auto result = lines(rows);
+    ASSERT_EQ(result.size(), 1u) << c.what;
+    EXPECT_FLOAT_EQ(result[0].*c.column, c.expected) << c.what;
+  }
+  // The bolus part of both mixed doses: 6 of 20 units.
+  EXPECT_EQ(lines({insulin(9, 0, 1, 4, 12), insulin(9, 0, 2, 2, 2)})[0].iMixedShare, 30);
+  // Minutes of sport are whole.
+  const QVariantMap evening{{"vTime", at(18, 0)}};
+  const auto walks = lines({joined({evening, sport(1, 30)}), joined({evening, sport(2, 15)})});
+  ASSERT_EQ(walks.size(), 1u);
+  EXPECT_EQ(walks[0].iSport, 45);
+}
+
 TEST(DiaryMerge, SensorReadingsStayOutOfTheGlucoseColumn) {
   const auto all = lines({glucose(7, 0, 1, 150, 0, 255)});
   ASSERT_EQ(all.size(), 1u);

@@ -170,7 +170,7 @@ TEST(SqlCriteria, ClausesOfInvalidConditionsMatchNoRow) {
   EXPECT_EQ(weekdayClause(u"1;7"_qs), u" AND (weekday(vdate) IN (0) )"_qs);
   EXPECT_EQ(valueClause(u" >180"_qs), u" AND (value > 180) "_qs);
   EXPECT_EQ(valueClause(u"> 1 OR 1=1"_qs), u" AND (value BETWEEN 1 AND 0) "_qs);
-  EXPECT_EQ(bloodTypeClause(u"1,x"_qs), u" AND (bloodtype IN (-1) ) "_qs);
+  EXPECT_EQ(bloodTypeClause(u"1,x"_qs), u" AND (IIf(bloodtype IS NULL, 0, bloodtype) IN (-1) ) "_qs);
   EXPECT_EQ(valueClauseWithoutValueColumn(u">1"_qs), QString());
   EXPECT_EQ(valueClauseWithoutValueColumn(u"x"_qs), u" AND (1=0) "_qs);
 }

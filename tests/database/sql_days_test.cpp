@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"glucose_bloodtypes_then_weekdays",
                SQL_DaysWithGlucose(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"2,3"_qs, u"0,255"_qs),
                "SELECT DISTINCTROW vDate , count (vdate) AS MeasuresPerDay From glucose WHERE" SELECTION
-               " AND (bloodtype IN (0,255) )  AND (weekday(vdate) IN (2,3) )GROUP BY glucose.vDate"},
+               " AND (IIf(bloodtype IS NULL, 0, bloodtype) IN (0,255) )  AND (weekday(vdate) IN (2,3) )GROUP "
+               "BY glucose.vDate"},
         Golden{"pressure_patient", SQL_DaysWithPressure(7, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, {}),
                "SELECT DISTINCTROW vDate , count (vdate) AS MeasuresPerDay From pressure WHERE PAT_ID=7 "
                "AND " SELECTION "GROUP BY pressure.vDate"},
@@ -103,24 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
             "profile_mode1", SQL_PumpProfile(0, 1, 2, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
             "SELECT hour(vtime) as iHour, Sum(insulin.bolusie) as iSUMValue,Avg(insulin.bolusie) as "
             "iAVGValue, "
-            "Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND  (vdate BETWEEN "
+            "Count(insulin.bolusie) AS [Values] From insulin WHERE  (rapid=false OR rapid IS NULL) AND  "
+            "(vdate BETWEEN "
             "#3/1/2024# AND "
             "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND event =116 GROUP BY hour(vtime)"},
         Golden{
             "profile_mode0_patient", SQL_PumpProfile(3, 0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, u"2"_qs),
             "SELECT hour(vtime) as iHour, Sum(insulin.bolusie) as iSUMValue,Avg(insulin.bolusie) as "
             "iAVGValue, "
-            "Count(insulin.bolusie) AS [Values] From insulin WHERE  rapid=false AND PAT_ID=3 AND  (vdate "
+            "Count(insulin.bolusie) AS [Values] From insulin WHERE  (rapid=false OR rapid IS NULL) AND "
+            "PAT_ID=3 AND  (vdate "
             "BETWEEN "
             "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN "
             "(2) ) AND "
             "event =111 GROUP BY hour(vtime)"},
         Golden{"rates_mode2", SQL_PumpRates(0, 2, 0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT * From insulin WHERE  rapid=false AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
+               "SELECT * From insulin WHERE  (rapid=false OR rapid IS NULL) AND  (vdate BETWEEN #3/1/2024# "
+               "AND #3/31/2024#) AND "
                "(vtime "
                "BETWEEN #00:00# AND #23:59:59#)  AND (event=77 or event>=114) ORDER BY vdate, vtime"},
         Golden{"rates_mode1", SQL_PumpRates(0, 1, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
-               "SELECT * From insulin WHERE  rapid=false AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
+               "SELECT * From insulin WHERE  (rapid=false OR rapid IS NULL) AND  (vdate BETWEEN #3/1/2024# "
+               "AND #3/31/2024#) AND "
                "(vtime "
                "BETWEEN #00:00# AND #23:59:59#)  AND event =115 ORDER BY vdate, vtime"}),
     testing::goldenName);

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
             "#22:00# AND "
             "#23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00:59#) )  AND (value > 180)  AND (weekday(vdate) "
             "IN "
-            "(2,3,4,5,6) ) AND (bloodtype IN (0,255) ) ORDER BY vdate, vtime"},
+            "(2,3,4,5,6) ) AND (IIf(bloodtype IS NULL, 0, bloodtype) IN (0,255) ) ORDER BY vdate, vtime"},
         Golden{"glucose_weekdays_then_order",
                SQL_Glucose(0, kMarch1, kMarch31, at(6, 0), at(22, 0), {}, u"1,7"_qs, {}),
                "SELECT  * FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) AND(vtime BETWEEN "
@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
             SQL_Glucose_SpeedQRY(0, kMarch1, kMarch31, kMidnight, kLastMinute, u"<50"_qs, u"2"_qs, u"255"_qs),
             "SELECT id, vdate, vtime, value, event, bloodtype FROM glucose WHERE (vdate BETWEEN #3/1/2004# "
             "AND "
-            "#3/31/2004#) AND(vtime BETWEEN #00:00# AND #23:59:59#)  AND (bloodtype IN (255) )  AND (value < "
+            "#3/31/2004#) AND(vtime BETWEEN #00:00# AND #23:59:59#)  AND (IIf(bloodtype IS NULL, 0, "
+            "bloodtype) IN (255) )  AND (value < "
             "50)  AND "
             "(weekday(vdate) IN (2) )ORDER BY vdate, vtime"},
         Golden{"pressure_period", SQL_Pressure(0, kMarch1, kMarch31, kMidnight, kLastMinute, {}, u"0"_qs),
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
             SQL_GlucoseAVG(0, kMarch1, kMarch31, kMidnight, kLastMinute, u">100"_qs, u"2"_qs, u"1"_qs),
             "SELECT *, avg(value) as lvalue FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
             "AND(vtime BETWEEN #00:00# AND #23:59:59#)  AND (value > 100)  AND (weekday(vdate) IN (2) ) AND "
-            "(bloodtype IN (1) ) group BY vdate"},
+            "(IIf(bloodtype IS NULL, 0, bloodtype) IN (1) ) group BY vdate"},
         Golden{"glucose_avg_patient",
                SQL_GlucoseAVG(3, kMarch1, kMarch31, kMidnight, kLastMinute, {}, {}, {}),
                "SELECT *, avg(value) as lvalue FROM glucose WHERE PAT_ID=3 AND (vdate BETWEEN #3/1/2004# AND "
@@ -131,13 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                "#06:00:59#) "
                ") group "
                "BY vdate"},
-        Golden{
-            "glucose_max_ends_with_last_condition",
-            SQL_GlucoseMax(0, kMarch1, kMarch31, kMidnight, kLastMinute, u">1"_qs, u"3"_qs, u"0"_qs),
-            "SELECT Max([value]) as [lmax] FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
-            "AND(vtime "
-            "BETWEEN #00:00# AND #23:59:59#)  AND (value > 1)  AND (bloodtype IN (0) )  AND (weekday(vdate) "
-            "IN (3) )"},
+        Golden{"glucose_max_ends_with_last_condition",
+               SQL_GlucoseMax(0, kMarch1, kMarch31, kMidnight, kLastMinute, u">1"_qs, u"3"_qs, u"0"_qs),
+               "SELECT Max([value]) as [lmax] FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) "
+               "AND(vtime "
+               "BETWEEN #00:00# AND #23:59:59#)  AND (value > 1)  AND (IIf(bloodtype IS NULL, 0, bloodtype) "
+               "IN (0) )  AND (weekday(vdate) "
+               "IN (3) )"},
         Golden{"glucose_max_ends_with_window",
                SQL_GlucoseMax(7, kMarch1, kMarch31, kMidnight, kLastMinute, {}, {}, {}),
                "SELECT Max([value]) as [lmax] FROM glucose WHERE PAT_ID=7 AND (vdate BETWEEN #3/1/2004# AND "

@@ -22,7 +22,7 @@ const double kLastMinute = at(23, 59, 59);
 class StatisticsBuilderGolden : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(StatisticsBuilderGolden, TextIsExact) {
-  EXPECT_EQ(GetParam().actual, GetParam().expected);
+  EXPECT_EQ(GetParam().actual.toStdString(), GetParam().expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
             "[Values], "
             "Avg(glucose.Value) as iAVGValue , stdev(glucose.value) as iSD  From glucose WHERE PAT_ID=7 AND  "
             "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND "
-            "(bloodtype "
+            "(IIf(bloodtype IS NULL, 0, bloodtype) "
             "IN (0) )  AND (value BETWEEN 70 AND 140) "},
         Golden{
             "glucose_stats_invalid_days",
@@ -55,16 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
             "BETWEEN "
             "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN "
             "(0) )"},
-        Golden{
-            "glucose_hourly",
-            SQL_Glucose_HiLoAvgSD(0, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, u"1"_qs, u"2"_qs),
-            "SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, "
-            "int(AVG(value)) AS "
-            "iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From glucose WHERE  (vdate BETWEEN "
-            "#3/1/2024# AND "
-            "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (value > 1)  AND (bloodtype IN (2) "
-            ")  AND "
-            "(weekday(vdate) IN (1) ) GROUP BY hour(vtime)"},
+        Golden{"glucose_hourly",
+               SQL_Glucose_HiLoAvgSD(0, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, u"1"_qs, u"2"_qs),
+               "SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, "
+               "int(AVG(value)) AS "
+               "iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From glucose WHERE  (vdate BETWEEN "
+               "#3/1/2024# AND "
+               "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (value > 1)  AND (IIf(bloodtype "
+               "IS NULL, 0, bloodtype) IN (2) "
+               ")  AND "
+               "(weekday(vdate) IN (1) ) GROUP BY hour(vtime)"},
         Golden{
             "glucose_weekday",
             SQL_Glucose_HiLoAvgSD_Weekday(0, kMarch1, kMarch31, 0, kLastMinute, u">1"_qs, u"1"_qs, u"2"_qs),
@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
             "AS "
             "iAVGValue, StDev(value) AS SD, weekday(vdate) AS iWeekDay From glucose WHERE  (vdate BETWEEN "
             "#3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (value > 1)  AND "
-            "(weekday(vdate) IN (1) ) AND (bloodtype IN (2) )  GROUP BY weekday(vdate)"},
+            "(weekday(vdate) IN (1) ) AND (IIf(bloodtype IS NULL, 0, bloodtype) IN (2) )  GROUP BY "
+            "weekday(vdate)"},
         Golden{"intakes_hourly", SQL_Intakes_HiLoAvgSD(0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, "
                "int(AVG(value)) AS "
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
             "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  AND (value < 100)  AND (weekday(vdate) "
             "IN "
             "(1) ) "
-            "AND (bloodtype IN (0,255) )  GROUP BY hour(vtime)"},
+            "AND (IIf(bloodtype IS NULL, 0, bloodtype) IN (0,255) )  GROUP BY hour(vtime)"},
         Golden{
             "bread_units_per_hour", SQL_BEValuePerHour(0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
             "SELECT hour(vtime) as iHour, Sum(intakes.Value) as iSUMValue,Avg(intakes.Value) as iAVGValue, "

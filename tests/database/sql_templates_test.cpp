@@ -39,30 +39,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Golden{"insulin", SQL_AddInsulin_Template(3, kMay3, 0),
                "INSERT INTO insulin SELECT #5/3/2004# as vdate, vtime, bolusie, basalie, "
-               "desc,event,method,comment,rapid"
+               "desc,event,IIf(method IS NULL, 0, method) as method,comment,IIf(rapid IS NULL, false, rapid) "
+               "as rapid"
                "  FROM template_insulin WHERE  template_ID=3"},
         Golden{"insulin_row", SQL_AddInsulin_Template(3, kMay3, 11),
                "INSERT INTO insulin SELECT #5/3/2004# as vdate, vtime, bolusie, basalie, "
-               "desc,event,method,comment,rapid"
+               "desc,event,IIf(method IS NULL, 0, method) as method,comment,IIf(rapid IS NULL, false, rapid) "
+               "as rapid"
                "  FROM template_insulin WHERE  ID=11 AND  template_ID=3"},
         Golden{"insulin_pump", SQL_AddInsulinPump_Template(3, kMay3, 11),
                "INSERT INTO insulinpump SELECT #5/3/2004# as vdate, vtime, bolusie as amount, 1 as type, "
                "cint(event-113) as profile, event, desc, comment  FROM template_insulin WHERE  ID=11 AND  "
                "template_ID=3"},
         Golden{"intakes", SQL_AddIntakes_Template(0, 3, kMay3, 11),
-               "INSERT INTO intakes SELECT#5/3/2004# as vdate, vtime, value,desc,event,comment  FROM "
+               "INSERT INTO intakes SELECT#5/3/2004# as vdate, vtime, value,desc,event,comment, IIf(method "
+               "IS NULL, 0, method) as method  FROM "
                "template_intakes "
                "WHERE  ID=11 AND  template_ID=3"},
         Golden{"intakes_both_ids", SQL_AddIntakes_Template(5, 3, kMay3, 11),
-               "INSERT INTO intakes SELECT#5/3/2004# as vdate, vtime, value,desc,event,comment  FROM "
+               "INSERT INTO intakes SELECT#5/3/2004# as vdate, vtime, value,desc,event,comment, IIf(method "
+               "IS NULL, 0, method) as method  FROM "
                "template_intakes "
                "WHERE ID=5 AND  ID=11 AND  template_ID=3"},
         Golden{"medicaldata", SQL_AddMedicalData_Template(0, 3, kMay3, 0),
-               "INSERT INTO medicaldata SELECT#5/3/2004# as vdate, vtime, value,desc,event,comment, oadtype  "
+               "INSERT INTO medicaldata SELECT#5/3/2004# as vdate, vtime, value,desc,event,comment, oadtype, "
+               "IIf(method IS NULL, 0, method) as method  "
                "FROM "
                "template_medicaldata WHERE  template_ID=3"},
         Golden{"activities", SQL_AddActivities_Template(0, 3, kMay3, 0),
-               "INSERT INTO activities SELECT#5/3/2004# as vdate, vtime, value,desc,event,comment  FROM "
+               "INSERT INTO activities SELECT#5/3/2004# as vdate, vtime, value,desc,event,comment, "
+               "IIf(method IS NULL, 0, method) as method  FROM "
                "template_activities WHERE  template_ID=3"},
         Golden{"food_items", SQL_AddIntakesDetail_Template(42, 7),
                "INSERT INTO detailed_intakes SELECT 42 AS lid, desc, be,ballast,chol, fett, "

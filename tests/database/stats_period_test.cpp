@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 
 #include "database/patient_settings.h"
 #include "database/period_stats.h"
+#include "platform/automation/error_state.h"
+#include "platform/jet/database.h"
+#include "platform/jet/db_engine.h"
 #include "readers_fixture.h"
 
 namespace zevaro::database {
@@ -108,9 +112,10 @@ TEST(PeriodStatistics, PressureOfZeroIsNotMeasured) {
   EXPECT_EQ(b.iPulseAvg, 71);  // (70 + 80 + 60 + 74) / 4
 }
 
-// Days with pressure are the days holding a counted (systolic) reading: a
-// day with only a pulse (0/0) or only a diastolic adds no day, so readings
-// per day are the counted readings over their days. Counted by hand.
+// A reading is an entry with a measured systolic or diastolic pressure, and
+// the days with pressure are the days holding one: a day with only a pulse
+// (0/0) adds no reading and no day, a diastolic without a systolic (0/90)
+// both, so that the count agrees with the means beside it. Counted by hand.
 TEST(PeriodStatistics, DaysWithPressureAreDaysWithAMeasuredReading) {
   Limits limits(usualLimits());
   ReaderDb db;
@@ -120,8 +125,8 @@ TEST(PeriodStatistics, DaysWithPressureAreDaysWithAMeasuredReading) {
       .pressure("3/4/2024", "08:00", 140, 0, 0)  // a systolic without diastolic
       .pressure("3/5/2024", "08:00", 0, 90, 0);  // a diastolic without systolic
   const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 10));
-  EXPECT_EQ(s.nBP, 2);
-  EXPECT_EQ(s.nBPDays, 2);
+  EXPECT_EQ(s.nBP, 3);
+  EXPECT_EQ(s.nBPDays, 3);
   EXPECT_FLOAT_EQ(s.sBPPerDay, 1.0f);
   EXPECT_EQ(s.iSysMin, 120);
   EXPECT_EQ(s.iSysMax, 140);
@@ -140,6 +145,13 @@ TEST(PeriodStatistics, DaysWithPressureAreDaysWithAMeasuredReading) {
   EXPECT_EQ(pulses.nBPDays, 0);
   EXPECT_FLOAT_EQ(pulses.sBPPerDay, 0.0f);
   EXPECT_EQ(pulses.iPulseAvg, 65);
+
+  // A diastolic alone is one reading of one day, with its mean.
+  const PeriodStats diastolic = stats(db.path(), day(2024, 3, 5), day(2024, 3, 5));
+  EXPECT_EQ(diastolic.nBP, 1);
+  EXPECT_EQ(diastolic.nBPDays, 1);
+  EXPECT_EQ(diastolic.iDiaAvg, 90);
+  EXPECT_EQ(diastolic.iSysAvg, 0);
 }
 
 TEST(PeriodStatistics, OtherBlocksWithoutGlucose) {
@@ -327,6 +339,50 @@ TEST(PeriodStatistics, WeekdaysAndInvalidConditions) {
   EXPECT_EQ(invalid.nBP, 0);
   EXPECT_EQ(invalid.nBPTarget, 0);
   EXPECT_EQ(invalid.nSysTarget, 0);
+}
+
+}  // namespace
+}  // namespace zevaro::database
+
+namespace zevaro::database {
+namespace {
+
+// The figures of a period read again while the file is unchanged are those
+// of the first read, with the same error state; any write, by this program's
+// connection or by another, any other limits, and a file put in the place of
+// the first are read anew.
+TEST(PeriodStatistics, AReadAgainGivesTheFiguresOfTheFileAsItIsNow) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  db.glucose("3/1/2024", "07:00", 70).glucose("3/1/2024", "12:00", 100);
+  const auto readings = [&] { return stats(db.path(), day(2024, 3, 1), day(2024, 3, 31)).nBG; };
+  const PeriodStats first = stats(db.path(), day(2024, 3, 1), day(2024, 3, 31));
+  const long errorAfterFirst = automation::errorState().number();
+  automation::errorState().set(9, QStringLiteral("left by the caller"));
+  EXPECT_EQ(stats(db.path(), day(2024, 3, 1), day(2024, 3, 31)), first);
+  EXPECT_EQ(automation::errorState().number(), errorAfterFirst);
+  EXPECT_EQ(first.nBG, 2);
+
+  db.glucose("3/2/2024", "07:00", 180);  // another connection's commit
+  EXPECT_EQ(readings(), 3);
+  auto own = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"))
+                 ->OpenDatabase(db.path(), false, false, QStringLiteral("MS Access;pwd=") + db.password());
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(own->Execute(QStringLiteral("DELETE FROM glucose WHERE value = 70")));  // this program's
+  EXPECT_EQ(readings(), 2);
+  EXPECT_EQ(stats(db.path(), day(2024, 3, 1), day(2024, 3, 31)).nBGHyper, 1);
+  PatientSettings lower = usualLimits();
+  lower.BGHyper = 90;
+  udtPatientSettings() = lower;
+  EXPECT_EQ(stats(db.path(), day(2024, 3, 1), day(2024, 3, 31)).nBGHyper, 2);
+
+  // A file of the same name and password put in the place of the first.
+  ReaderDb other;
+  other.glucose("3/1/2024", "07:00", 100);
+  own.reset();
+  ASSERT_TRUE(QFile::remove(db.path()));
+  ASSERT_TRUE(QFile::copy(other.path(), db.path()));
+  EXPECT_EQ(readings(), 1);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(InsulinDialog, OwnInsulinKeepsItsShares) {
 }
 
 TEST_F(InsulinDialog, UnitsNotChangedStayAsStored) {
-  // A pump dose of 0,35 + 0,4 units, shown as "0,8": of a preferred insulin
+  // A pump dose of 0,35 + 0,4 units, shown as stored ("0,75"): of a preferred insulin
   // whose shares it does not match, and of one that is none. Only the time
   // is corrected; other units or another insulin split anew.
   struct Case {
@@ -148,11 +148,11 @@ TEST_F(InsulinDialog, UnitsNotChangedStayAsStored) {
   };
   for (const Case& c :
        {Case{"Mix 30 ", nullptr, nullptr, 0.35, 0.4}, Case{"Pumpe ", nullptr, nullptr, 0.35, 0.4},
-        Case{"Mix 30 ", "1", nullptr, 0.3, 0.7}, Case{"Pumpe ", nullptr, "Halb", 0.4, 0.32}}) {
+        Case{"Mix 30 ", "1", nullptr, 0.3, 0.7}, Case{"Pumpe ", nullptr, "Halb", 0.375, 0.3}}) {
     db.insulin("3/7/2004", "07:00", 0.35, 0.4, false, c.desc);
     const auto id = qint32(db.lastId());
     open(existing(id), [&](QDialog& dialog) {
-      EXPECT_EQ(child<QLineEdit>(dialog, "txtValue")->text(), "0,8");
+      EXPECT_EQ(child<QLineEdit>(dialog, "txtValue")->text(), "0,75");
       type(child<QLineEdit>(dialog, "txtTime"), "0715");
       if (c.units) type(child<QLineEdit>(dialog, "txtValue"), c.units);
       if (c.insulin) {

@@ -221,7 +221,7 @@ TEST_F(MealDialog, FooterTotalsAgainstTheDailyMaximum) {
       cell(dialog, 0, 1, "abc");
       EXPECT_EQ(footer(dialog, 1), "");  // refused: the item keeps 2,04
       gridOf(dialog)->rebind();          // the user takes the refused text back
-      EXPECT_EQ(itemsOf(dialog)->index(0, 1).data().toString(), "2,0");
+      EXPECT_EQ(itemsOf(dialog)->index(0, 1).data().toString(), "2,04");  // as the item holds it
       cell(dialog, 0, 3, "40000");
       EXPECT_EQ(footer(dialog, 3), "");
       gridOf(dialog)->rebind();

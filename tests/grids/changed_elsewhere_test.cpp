@@ -413,6 +413,56 @@ TEST_F(ChangedElsewhere, ARowRemovedInTheGridWhoseEntryWasChangedElsewhere) {
   }
 }
 
+TEST_F(ChangedElsewhere, EachEntryChangedElsewhereIsAskedAboutOnItsOwn) {
+  // Two entries, the comment of both typed in the grid and changed by another
+  // control: the user is asked about each, and an entry goes over only where
+  // the user said Yes to it.
+  PatientDb mine;
+  const Kind& glucose = kinds().front();
+  const QString typed = QStringLiteral("nach Sport ");
+  const QString elsewhere = QStringLiteral("Dialog ");
+  struct Case {
+    std::vector<ui::MessageAnswer> answers;
+    // The comments stored afterwards, of the first and the second entry.
+    QStringList comments;
+    bool saved;
+  };
+  using ui::MessageAnswer;
+  const std::vector<Case> cases{
+      {{MessageAnswer::Yes, MessageAnswer::Yes}, {typed, typed}, true},
+      {{MessageAnswer::Yes, MessageAnswer::No}, {elsewhere, elsewhere}, false},
+      {{MessageAnswer::No}, {elsewhere, elsewhere}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases.data());
+    write(mine, QStringLiteral("DELETE FROM glucose"));
+    write(mine, glucose.entry.arg(11).arg(QStringLiteral("'abc '")));
+    write(mine, glucose.entry.arg(12).arg(QStringLiteral("'def '")));
+    common::library().sDBPassword = mine.password();
+    std::unique_ptr<MeasurementGrid> control = glucose.make();
+    control->initProperties();
+    control->setDatabaseName(mine.path());
+    control->setdatefrom(automation::toOleDate(QDate(2004, 3, 7)));
+    control->setDateUntil(automation::toOleDate(QDate(2004, 3, 7)));
+    control->setTimeFrom(0.0);
+    control->setTimeUntil(automation::toOleTime(QTime(23, 59)));
+    control->setEditMode(0);
+    show(*control);
+    control->RefreshData();
+    ASSERT_EQ(control->count(), 2);
+    type(*control, 0, 5, "nach Sport");
+    type(*control, 1, 5, "nach Sport");
+    write(mine, QStringLiteral("UPDATE glucose SET comment = 'Dialog '"));
+
+    const qsizetype shownBefore = ui.messages().size();
+    for (MessageAnswer answer : c.answers) ui.answer(answer);
+    EXPECT_EQ(control->Action(1), c.saved);
+    EXPECT_EQ(ui.messages().size() - shownBefore, static_cast<qsizetype>(c.answers.size()));
+    EXPECT_EQ(ui.pendingAnswers(), 0);
+    EXPECT_EQ(stored(mine, QStringLiteral("glucose"), {"comment"}), c.comments);
+  }
+}
+
 // The user's answer, given while the host's events run: the steps of the
 // host at the question, then the answer.
 class AnswerAfter : public ui::ScriptedUiService {
@@ -473,9 +523,99 @@ TEST_F(ChangedElsewhere, AtTheQuestionTheHostClosesOrReloadsTheGrid) {
     MeasurementGrid* grid = control.get();
     const bool saved = grid->Action(1);
     EXPECT_EQ(user.messages().size(), 1);
-    if (control) EXPECT_FALSE(saved);
+    if (control) {
+      EXPECT_FALSE(saved);
+    }
     EXPECT_EQ(stored(mine, QStringLiteral("glucose"), glucose.columns), changed);
     EXPECT_EQ(stored(other, QStringLiteral("glucose"), glucose.columns), otherFile);
+  }
+}
+
+// Answers Yes to every box; at the first box whose text holds the given
+// words the host runs its steps first.
+class HostAtBox : public ui::ScriptedUiService {
+ public:
+  HostAtBox(QString words, std::function<void()> host) : words_(std::move(words)), host_(std::move(host)) {}
+  ui::MessageAnswer showMessage(const ui::MessageBox& box) override {
+    ScriptedUiService::showMessage(box);
+    if (host_ && box.text.contains(words_)) std::exchange(host_, nullptr)();
+    return ui::MessageAnswer::Yes;
+  }
+
+ private:
+  QString words_;
+  std::function<void()> host_;
+};
+
+TEST_F(ChangedElsewhere, AGridDestroyedAtTheQuestionOfTheSaveBeforeACommand) {
+  // The comment typed, the same comment changed by another control; a menu
+  // command saves the rows first, and at one of its boxes (the question on
+  // the entry changed elsewhere, the therapy grids' question whether to save,
+  // their delete confirmation) the host destroys the grid: the command ends
+  // there and nothing is stored.
+  PatientDb mine;
+  // The boxes, by words of their texts.
+  static constexpr const char* kQuestion = "an anderer Stelle";
+  static constexpr const char* kSaveFirst = "noch nicht gespeichert";
+  static constexpr const char* kDelete = "wirklich löschen";
+  struct Case {
+    int kind;
+    int commentColumn;
+    std::function<void(MeasurementGrid&)> command;
+    // Words of the box at which the host destroys the grid.
+    const char* box = kQuestion;
+    // The rows were saved over the change before the box: the entry holds
+    // what the user typed, and it is not deleted.
+    bool savedBefore = false;
+  };
+  enum { kGlucose = 0, kSport = 5 };
+  const auto menu = [](int index) { return [index](MeasurementGrid& grid) { grid.menuChoice(index); }; };
+  const std::vector<Case> cases{
+      {kGlucose, 5, menu(0)},
+      {kGlucose, 5, menu(1)},
+      {kGlucose, 5, menu(2)},
+      {kGlucose, 5, menu(2), kDelete, true},
+      {kSport, SPDataEntry::kComment, menu(0)},
+      {kSport, SPDataEntry::kComment, menu(1)},
+      {kSport, SPDataEntry::kComment, menu(2)},
+      {kSport, SPDataEntry::kComment, menu(0), kSaveFirst},
+      {kSport, SPDataEntry::kComment, menu(2), kSaveFirst},
+      {kSport, SPDataEntry::kComment, menu(2), kDelete},
+  };
+  std::int64_t id = 900;
+  for (const Case& c : cases) {
+    const Kind& kind = kinds()[static_cast<size_t>(c.kind)];
+    SCOPED_TRACE(
+        QStringLiteral("%1, case %2").arg(QLatin1String(kind.name)).arg(&c - cases.data()).toStdString());
+    ++id;
+    write(mine, QStringLiteral("DELETE FROM %1").arg(QLatin1String(kind.table)));
+    write(mine, kind.entry.arg(id).arg(QStringLiteral("'abc '")));
+    common::library().sDBPassword = mine.password();
+    std::unique_ptr<MeasurementGrid> control = kind.make();
+    control->initProperties();
+    control->setDatabaseName(mine.path());
+    control->setdatefrom(automation::toOleDate(QDate(2004, 3, 7)));
+    control->setDateUntil(automation::toOleDate(QDate(2004, 3, 7)));
+    control->setTimeFrom(0.0);
+    control->setTimeUntil(automation::toOleTime(QTime(23, 59)));
+    control->setEditMode(0);
+    control->setMenuPopupModal(false);
+    control->setConfirmDelete(true);
+    show(*control);
+    control->RefreshData();
+    ASSERT_EQ(control->count(), 1);
+    type(*control, 0, c.commentColumn, "nach Sport");
+    change(mine, kind, {"comment", "'Dialog '", "Dialog "}, id);
+    const QStringList changed = stored(mine, QLatin1String(kind.table), kind.columns);
+
+    HostAtBox user(QString::fromUtf8(c.box), [&] { control.reset(); });
+    MeasurementGrid* grid = control.get();
+    grid->grid()->setRow(0);
+    c.command(*grid);
+    EXPECT_FALSE(control);
+    EXPECT_EQ(stored(mine, QLatin1String(kind.table), kind.columns),
+              c.savedBefore ? QStringList{with(kind, changed.value(0), {{"comment", "", "nach Sport "}})}
+                            : changed);
   }
 }
 

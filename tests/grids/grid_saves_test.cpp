@@ -92,9 +92,9 @@ TEST_F(GlucoseSaves, EntriesBeyondTheLoadLimitStay) {
   EXPECT_TRUE(control.Action(1));
   const QStringList after = stored("glucose");
   EXPECT_EQ(after.size(), before);
-  // The readings were stored without an event, blood type, mark, flag and
-  // import id: the changed one keeps them so.
-  EXPECT_EQ(after.count("07.03.2004|00:00|222|| |0|||||"), 1)
+  // The readings were stored without an event, mark, flag and import id (the
+  // blood type is the column's default, 0): the changed one keeps them so.
+  EXPECT_EQ(after.count("07.03.2004|00:00|222|| |0|0||||"), 1)
       << after.filter("|222|").join(u'/').toStdString();
 }
 

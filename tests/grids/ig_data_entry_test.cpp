@@ -67,6 +67,15 @@ class InsulinGrid : public GridFixture {
   IGDataEntry control;
 };
 
+// The total of an entry shows as stored: 0,25 U of a pump is "0,25".
+TEST_F(InsulinGrid, TotalsShowAsStored) {
+  db.insulin("3/7/2030", "23:00", 0.25, 0, false, "Kurz ", 0, " ");
+  load();
+  QStringList totals;
+  for (int row = 0; row < control.count(); ++row) totals << cell(row, IGDataEntry::kTotal);
+  EXPECT_EQ(totals, (QStringList{"8,0", "10,0", "2,0", "14,0", "0,25"}));
+}
+
 TEST_F(InsulinGrid, ColumnsStandInTheirOrderWithTheirCaptions) {
   control.setShowIGType(true);
   control.setShowBolus(true);

@@ -65,6 +65,17 @@ TEST_F(MedicationGrid, ColumnsAndTheListOfDefaultAntidiabetics) {
   EXPECT_EQ(control.grid()->columnCount(), 7);
 }
 
+// Amounts show as stored: a quarter tablet is "0,25", not "0,3".
+TEST_F(MedicationGrid, AmountsShowAsStored) {
+  db.medication("3/7/2030", "12:00", 0.25, "Ramipril ", 3)
+      .medication("3/7/2030", "13:00", 1.25, "Ramipril ", 3);
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 4);
+  QStringList amounts;
+  for (int row = 0; row < control.count(); ++row) amounts << cell(row, MedDataEntry::kAmount);
+  EXPECT_EQ(amounts, (QStringList{"500,0", "0,25", "1,25", "1,5"}));
+}
+
 TEST_F(MedicationGrid, ANameGivesTheRowItsKind) {
   struct Case {
     const char* name;

@@ -86,6 +86,16 @@ class MealGrid : public GridFixture {
   MZDataEntry control;
 };
 
+// Bread units show as stored: 1,25 BE is "1,25", not "1,3".
+TEST_F(MealGrid, BreadUnitsShowAsStored) {
+  db.meal("3/7/2004", "18:00", 1.25, "Apfel ", 0, " ");
+  control.RefreshData();
+  QStringList shown;
+  for (int row = 0; row < control.count(); ++row)
+    shown << control.grid()->model()->index(row, MZDataEntry::kBreadUnits).data().toString();
+  EXPECT_EQ(shown, (QStringList{"3,5", "5,0", "1,25"}));
+}
+
 TEST_F(MealGrid, ASaveKeepsFoodItemsNutrientsFlagsImportIdAndPatient) {
   db.execute(QStringLiteral("UPDATE intakes SET flags = 5, importid = 77, pat_id = 3, method = 2, "
                             "extdata = 'pump' WHERE ID = %1")

@@ -9,7 +9,9 @@
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "grid_fixture.h"
+#include "grids/ig_data_entry.h"
 #include "grids/measurement_grid_support.h"
+#include "grids/med_data_entry.h"
 #include "grids/mz_data_entry.h"
 #include "grids/sp_data_entry.h"
 #include "grids/therapy_templates.h"
@@ -283,6 +285,45 @@ TEST_F(TherapyEditing, ANumberThatDoesNotReadKeepsTheNewRowInEdit) {
   type(meal, 0, 2, "2.5");
   ASSERT_TRUE(meal.Action(1));
   EXPECT_EQ(withoutBlanks(stored("intakes", {"value", "desc"})), QStringList{"2.5|Mittag"});
+}
+
+// An amount below 0 (a meal of -3 BE, a dose, minutes of sport) is refused
+// in every therapy grid as the dialogs and the quick entry refuse it: the cell
+// stays in editing and nothing reaches the file.
+TEST_F(TherapyEditing, ANegativeAmountIsRefusedInEveryGrid) {
+  db.meal("3/7/2004", "12:00", 4, "Mittag").medication("3/7/2004", "08:00", 500, "Metformin");
+  db.insulin("3/7/2004", "07:00", 6, 0);
+  IGDataEntry insulin;
+  MZDataEntry meal;
+  MedDataEntry medication;
+  const struct {
+    const char* table;
+    TherapyGridBase* grid;
+    int column;
+    const char* amountColumn;
+    double stored;
+  } cases[] = {{"intakes", &meal, 2, "value", 4},
+               {"activities", &sport, 2, "value", 45},
+               {"medicaldata", &medication, 2, "value", 500},
+               {"insulin", &insulin, 5, "bolusie", 6}};
+  for (const auto& c : cases) {
+    if (c.grid != &sport) {
+      prepare(*c.grid);
+      show(*c.grid);
+      c.grid->RefreshData();
+    }
+    const qsizetype shown = messageTexts().size();
+    type(*c.grid, 0, c.column, "-3");
+    ASSERT_EQ(messageTexts().size(), shown + 1) << c.table;
+    EXPECT_EQ(messageTexts().last(), common::loadres(629).value_or(QString())) << c.table;
+    ASSERT_NE(c.grid->grid()->cellEditor(), nullptr) << c.table;
+    QTest::keyClick(c.grid->grid()->cellEditor(), Qt::Key_Escape);
+    c.grid->Action(1);
+    const QString column = QString::fromLatin1(c.amountColumn);
+    const QStringList amounts = stored(c.table, {column});
+    ASSERT_FALSE(amounts.isEmpty()) << c.table;
+    EXPECT_EQ(amounts.first().toDouble(), c.stored) << c.table;
+  }
 }
 
 TEST_F(TherapyEditing, TheEventCellKeepsTheEventChosenForIt) {

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -153,10 +152,6 @@ bool wholeProduct() {
 }
 
 void OwnerGoneTest::SetUp() {
-  // The cases run in forked children, which have none of the parent's
-  // threads: drawing must not hand work to the thread pool, whose workers
-  // would never answer there.
-  QThreadPool::globalInstance()->setMaxThreadCount(1);
   saved_ = common::library();
   common::library().sDBPassword = db.password();
   common::library().bLockImported = false;

@@ -233,6 +233,51 @@ TEST_F(JetDialect, FunctionsGiveTheEnginesResults) {
   EXPECT_EQ(rows("SELECT csng(1.1)").join(""), show(static_cast<double>(1.1f)));
 }
 
+// IIf over a comparison is run as the engine's own conditional: each query
+// gives what the same IIf gives when evaluated as a function (its condition
+// made an arithmetic expression, `+ 0`), rows with Null columns included, and
+// an IIf whose text names its column keeps the name.
+TEST_F(JetDialect, ConditionalsOverComparisonsGiveWhatTheFunctionGives) {
+  struct Pair {
+    const char* rewritten;
+    const char* asFunction;
+  };
+  const Pair pairs[] = {
+      {"SELECT IIf(value > 100, value, 0) AS v FROM glucose ORDER BY id",
+       "SELECT IIf((value > 100) + 0, value, 0) AS v FROM glucose ORDER BY id"},
+      {"SELECT Sum(IIf(basalie > 0, basalie, 0)) AS v FROM insulin",
+       "SELECT Sum(IIf((basalie > 0) + 0, basalie, 0)) AS v FROM insulin"},
+      {"SELECT IIf(comment IS NULL, \"none\", comment) AS v FROM insulin ORDER BY id",
+       "SELECT IIf((comment IS NULL) + 0, \"none\", comment) AS v FROM insulin ORDER BY id"},
+      // Null compared: neither branch's condition holds.
+      {"SELECT IIf(Null > 1, 1, 2) AS v", "SELECT IIf((Null > 1) + 0, 1, 2) AS v"},
+      {"SELECT count(*) AS v FROM glucose WHERE IIf(bloodtype <> 0, 0, IIf(value > 100 AND value < 200, "
+       "value, 0)) "
+       "> 0",
+       "SELECT count(*) AS v FROM glucose WHERE IIf((bloodtype <> 0) + 0, 0, IIf((value > 100 AND value < "
+       "200) + 0, "
+       "value, 0)) > 0"},
+      {"SELECT Max(IIf(rapid <> 0, IIf(bolusie > 0, bolusie, 0), 0) + basalie) AS v FROM insulin",
+       "SELECT Max(IIf((rapid <> 0) + 0, IIf((bolusie > 0) + 0, bolusie, 0), 0) + basalie) AS v FROM "
+       "insulin"},
+      // A branch that fails fails the query as before: such an IIf stays a call.
+      {"SELECT IIf(1 < 2, 1, cint(40000)) AS v", "SELECT IIf((1 < 2) + 0, 1, cint(40000)) AS v"},
+      // A condition that is no comparison is read as IIf reads it.
+      {"SELECT IIf(\"a\", 1, 2) AS v", "SELECT IIf(\"a\" & \"\", 1, 2) AS v"},
+  };
+  for (const Pair& pair : pairs) {
+    const QStringList expected = rows(QString::fromUtf8(pair.asFunction));
+    EXPECT_EQ(rows(QString::fromUtf8(pair.rewritten)), expected) << pair.rewritten;
+    EXPECT_FALSE(expected.isEmpty()) << pair.asFunction;
+  }
+  EXPECT_EQ(rows("SELECT count(*) FROM glucose WHERE IIf(value > 100, 1, 0) = 1").join('|'), "3");
+  EXPECT_TRUE(jet::translateJetSql("SELECT id FROM glucose WHERE IIf(value > 100, 1, 0) = 1")
+                  .sql.contains("CASE WHEN"));
+  EXPECT_EQ(
+      rowsOf("SELECT IIf(value > 100, 1, 0) FROM glucose WHERE id = 1", "IIf(value > 100, 1, 0)").join('|'),
+      "1");
+}
+
 TEST_F(JetDialect, UnionMembersMayCarryTheirOwnOrdering) {
   // The protocol query: every member ends in ORDER by vdate, vtime.
   const QString sql =

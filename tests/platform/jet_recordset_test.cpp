@@ -139,6 +139,29 @@ TEST_F(JetRecordset, ReadOnlyWalk) {
   EXPECT_FALSE(rs->Fields("value").isValid());
   EXPECT_EQ(lastError(), 3420);
 
+  // Grouped and distinct rows are counted by walking them; the last row is
+  // read, and a walk starts again from the first.
+  fixture.glucose("3/8/2004", "07:30", 130)
+      .glucose("3/8/2004", "08:30", 140)
+      .glucose("3/9/2004", "07:30", 150);
+  auto days = reader->OpenRecordset("SELECT vdate, count(*) AS n FROM glucose GROUP BY vdate ORDER BY vdate",
+                                    jet::dbOpenSnapshot);
+  ASSERT_TRUE(days);
+  ASSERT_TRUE(days->MoveLast());
+  EXPECT_EQ(days->RecordCount(), 3);
+  EXPECT_EQ(days->Fields("n").toInt(), 1);
+  ASSERT_TRUE(days->MovePrevious());
+  EXPECT_EQ(days->Fields("n").toInt(), 2);
+  ASSERT_TRUE(days->MoveFirst());
+  QStringList counts;
+  for (; !days->isEOF(); days->MoveNext()) counts << days->Fields("n").toString();
+  EXPECT_EQ(counts.join(','), "2,2,1");
+  auto values =
+      reader->OpenRecordset("SELECT DISTINCT value FROM glucose ORDER BY value DESC", jet::dbOpenSnapshot);
+  ASSERT_TRUE(values && values->MoveLast());
+  EXPECT_EQ(values->RecordCount(), 5);
+  EXPECT_EQ(values->Fields("value").toInt(), 110);
+
   auto empty = reader->OpenRecordset("SELECT * FROM glucose WHERE value > 500", jet::dbOpenSnapshot);
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->isEOF());

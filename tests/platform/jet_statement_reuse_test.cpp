@@ -3,6 +3,7 @@
 // and must be exactly the values of the literals, and the kept statements
 // must never show a stale schema, another file's rows or rows before a write.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QTemporaryDir>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "platform/jet/jet_sql.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/sqlite_connection.h"
+#include "platform/jet/sqlite_statement.h"
 
 using namespace zevaro;
 using zevaro::testing::PatientDb;
@@ -245,6 +247,32 @@ TEST_F(JetStatementReuse, AClosedConnectionLetsGoOfItsStatements) {
   db = open(fixture);
   ASSERT_TRUE(db);
   EXPECT_EQ(ids(db, sql).size(), 2u);
+}
+
+// Texts asked once do not hold the places for good: after a few hundred of
+// them, the texts a caller asks again and again are still prepared once.
+TEST_F(JetStatementReuse, TextsAskedOnceMakeRoomForTheOnesAskedAgain) {
+  jet::SqliteConnection& connection = db->connection();
+  const auto ranBefore = [&](const QString& sql) {
+    auto statement = connection.prepare(sql);
+    EXPECT_TRUE(statement->ok()) << sql.toStdString();
+    const int steps = sqlite3_stmt_status(statement->get(), SQLITE_STMTSTATUS_VM_STEP, 0);
+    while (statement->step() == SQLITE_ROW) {
+    }
+    return steps > 0;
+  };
+  const auto askedOnce = [&](int from, int count) {
+    for (int i = from; i < from + count; ++i)
+      ranBefore(QStringLiteral("SELECT ID FROM glucose WHERE ID = %1").arg(i));
+  };
+  askedOnce(0, 100);
+  const QString repeated = QStringLiteral("SELECT ID FROM glucose WHERE value = 100");
+  EXPECT_FALSE(ranBefore(repeated));
+  for (int round = 1; round <= 3; ++round) {
+    askedOnce(100 * round, 30);
+    EXPECT_TRUE(ranBefore(repeated)) << "round " << round;
+    EXPECT_LE(connection.keptStatements(), 64);
+  }
 }
 
 TEST_F(JetStatementReuse, RefusedTextsReportAsWritten) {

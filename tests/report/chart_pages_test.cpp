@@ -248,8 +248,9 @@ TEST_F(ChartPagesTest, PressureDaysOnTheStatisticsPagesAreDaysWithAReading) {
       .pressure("3/3/2024", "08:00", 0, 0, 65)
       .pressure("3/4/2024", "08:00", 140, 0, 0)
       .pressure("3/5/2024", "08:00", 0, 90, 0);
-  const QStringList expected = {"Blutdruck", "Anzahl Messungen:",      "2",       "Tage mit Messungen:",
-                                "2",         "Messungen pro Tag:",     "1.0",     "Systole (Mittelwert):",
+  // Three readings (0/90 among them) on three days.
+  const QStringList expected = {"Blutdruck", "Anzahl Messungen:",      "3",       "Tage mit Messungen:",
+                                "3",         "Messungen pro Tag:",     "1.0",     "Systole (Mittelwert):",
                                 "130 mmHg",  "Diastole (Mittelwert):", "85 mmHg", "Puls (Mittelwert):",
                                 "69 /min"};
   // The pressure table from its heading on.
@@ -401,6 +402,62 @@ TEST_F(ChartPagesTest, TwentyFourHourTableShowsTheAveragePerEntryOverSeveralDays
   EXPECT_EQ(hourCell(bolus, 25, 9.5, 7), "4.0 (3x)");
 }
 
+// Without a rapid row the bolus rows hold the rapid boluses: no unit the
+// statistics count drops out of the hourly table, the 24-hour table or the
+// rows of the statistics block beside its total.
+TEST_F(ChartPagesTest, RapidBolusesStandInARowOfEveryTable) {
+  db.insulin("3/1/2024", "07:05", 4, 0).insulin("3/1/2024", "07:30", 2, 0, true);
+  db.insulin("3/2/2024", "07:40", 3, 0, true);
+  const struct {
+    bool rapidShown;
+    const char* bolusPerDay;    // hourly table, hour 7, per calendar day
+    const char* rapidPerDay;    // nullptr: no rapid row
+    const char* bolusPerEntry;  // 24-hour table, hour 7
+    const char* rapidPerEntry;
+  } cases[] = {
+      {true, "2.0", "2.5", "4.0 (1x)", "2.5 (2x)"},
+      {false, "4.5", nullptr, "3.0 (3x)", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rapidShown);
+    report->setShowInsulinRapid(c.rapidShown);
+    ASSERT_TRUE(run("012010320240203202400002359|"));
+    const auto page = report->vsp().pageOps(0);
+    EXPECT_EQ(hourCell(rowOf(page, "Bolus"), 32, 8.7, 7), c.bolusPerDay);
+    if (c.rapidPerDay)
+      EXPECT_EQ(hourCell(rowOf(page, "Schnell"), 32, 8.7, 7), c.rapidPerDay);
+    else
+      EXPECT_TRUE(rowOf(page, "Schnell").isEmpty());
+
+    startPage(1);
+    pages::print_24h_table(*report, entry("3/1/2024", "3/2/2024"));
+    const auto table = report->vsp().pageOps(0);
+    EXPECT_EQ(hourCell(rowOf(table, "Bolus (Mittel)"), 25, 9.5, 7), c.bolusPerEntry);
+    if (c.rapidPerEntry)
+      EXPECT_EQ(hourCell(rowOf(table, "Schnell (Mittel)"), 25, 9.5, 7), c.rapidPerEntry);
+    else
+      EXPECT_TRUE(rowOf(table, "Schnell (Mittel)").isEmpty());
+
+    // The statistics block: 4 U bolus on one day, 5 U rapid on two.
+    startPage(0);
+    zevaro::database::PeriodStats stats;
+    qint16 size = 0;
+    ASSERT_EQ(
+        pages::print_statistics_block(*report, 30, 40, 2, entry("3/1/2024", "3/2/2024"), stats, false, size),
+        -1);
+    const QStringList block = texts(0);
+    const auto figure = [&](const char* row) {
+      const qsizetype at = block.indexOf(QString::fromUtf8(row));
+      return at >= 0 ? block.value(at + 1) : QString();
+    };
+    EXPECT_EQ(figure("Insulin gesamt:"), "9,0 IE") << block.join(" / ").toStdString();
+    EXPECT_EQ(figure("Bolus gesamt:"), c.rapidShown ? "4,0 IE" : "9,0 IE");
+    EXPECT_EQ(figure("Tage mit Bolus:"), c.rapidShown ? "1" : "2");
+    EXPECT_EQ(figure("Bolus pro Tag:"), c.rapidShown ? "2,0 IE" : "4,5 IE");
+    EXPECT_EQ(figure("Schnellwirkender Bolus:"), c.rapidShown ? "5,0 IE" : "");
+  }
+}
+
 TEST_F(ChartPagesTest, BloodPressureHourlyTable) {
   db.pressure("3/1/2024", "07:59", 120, 81, 70).pressure("3/1/2024", "08:00", 120, 80, 60);
   startPage(1);
@@ -415,7 +472,8 @@ TEST_F(ChartPagesTest, BloodPressureHourlyTable) {
 
 // The hourly pressure table of the same hand-counted entries: at 08:00 the
 // 0/0 pulses add nothing, 140/0 gives the systolic and 0/90 the diastolic
-// figures; at 20:00 the one reading 120/80. Ten days of the period.
+// figures, two readings; at 20:00 the one reading 120/80. Ten days of the
+// period.
 TEST_F(ChartPagesTest, BloodPressureHourlyTableCountsMeasuredValuesOnly) {
   db.pressure("3/2/2024", "08:00", 0, 0, 70)
       .pressure("3/2/2024", "20:00", 120, 80, 72)
@@ -429,7 +487,7 @@ TEST_F(ChartPagesTest, BloodPressureHourlyTableCountsMeasuredValuesOnly) {
     const char* row;
     QString at8, at20;
   } cases[] = {
-      {"Anzahl Messungen", "1", "1"},   {"Messungen pro Tag", "0.1", "0.1"}, {"Systole min.", "140", "120"},
+      {"Anzahl Messungen", "2", "1"},   {"Messungen pro Tag", "0.2", "0.1"}, {"Systole min.", "140", "120"},
       {"Systole Mittel", "140", "120"}, {"Systole max.", "140", "120"},      {"Diastole min.", "90", "80"},
       {"Diastole Mittel", "90", "80"},  {"Diastole max.", "90", "80"},       {"Mitteldruck", "115", "100"},
   };
@@ -473,12 +531,13 @@ TEST_F(ChartPagesTest, PressureMeansTakeOnlyMeasuredValues) {
     const QString date = QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("032024");
     ASSERT_TRUE(run(QStringLiteral("016") + date + date + QStringLiteral("00002359|")));
     const QStringList statistics = texts(0);
-    // The block counts the readings with a measured systolic pressure.
+    // The block counts the readings with a measured systolic or diastolic
+    // pressure: a diastolic alone is a reading with its mean.
     startPage(0);
     zevaro::database::PeriodStats stats;
     qint16 size = 0;
     EXPECT_EQ(pages::print_statistics_block(*report, 30, 40, 1, entry(day(k), day(k)), stats, false, size),
-              r.sys ? -1 : 0);
+              r.sys || r.dia ? -1 : 0);
     const QStringList block = texts(0);
     const struct {
       const char* row;
@@ -489,7 +548,7 @@ TEST_F(ChartPagesTest, PressureMeansTakeOnlyMeasuredValues) {
                  {"Puls (Mittelwert):", r.pulse, shown(r.pulse) + " /min"}};
     for (const auto& m : means) {
       for (const QStringList* printed : {&statistics, &block}) {
-        const bool blockPrinted = printed == &statistics || r.sys > 0;
+        const bool blockPrinted = printed == &statistics || r.sys > 0 || r.dia > 0;
         const qsizetype at = printed->indexOf(m.row);
         EXPECT_EQ(at >= 0, blockPrinted && m.mean > 0) << m.row << ": " << printed->join(" / ").toStdString();
         if (at >= 0) {

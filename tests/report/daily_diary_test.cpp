@@ -166,17 +166,32 @@ TEST_F(DailyDiaryTest, DayTableWithBandsRowsLegendsAndDayInformation) {
   EXPECT_EQ(shaded, 2 * 14);
 }
 
-// Amounts of half a tenth show rounded up in every insulin column and the
-// meal column, though the diary holds them as singles (4,95 is 4,9499998...).
-TEST_F(DailyDiaryTest, HalfTenthAmountsShowRoundedUp) {
+// Amounts show as stored in every insulin column, the meal column and the
+// medication columns, though the diary holds them as singles (4,95 is
+// 4,9499998...): neither rounded to a tenth nor cut.
+TEST_F(DailyDiaryTest, AmountsShowAsStored) {
   db.insulin("3/1/2024", "07:00", 4.95, 0)
       .insulin("3/1/2024", "09:00", 0, 0.35)
       .insulin("3/1/2024", "11:00", 1.15, 0, true)
       .insulin("3/1/2024", "13:00", 2.05, 1.0);
   db.meal("3/1/2024", "07:00", 2.35);
+  db.medication("3/1/2024", "15:00", 0.25, "Ramipril ", 1);
   ASSERT_TRUE(run("01032024", "01032024"));
-  for (const char* amount : {"5,0", "0,4", "1,2", "3,1", "2,4"}) EXPECT_EQ(count(0, amount), 1) << amount;
-  for (const char* amount : {"4,9", "0,3", "1,1", "3,0", "2,3"}) EXPECT_EQ(count(0, amount), 0) << amount;
+  for (const char* amount : {"4,95", "0,35", "1,15", "3,05", "2,35", "0,25"})
+    EXPECT_EQ(count(0, amount), 1) << amount;
+  for (const char* amount : {"5,0", "4,9", "0,4", "0,3", "1,2", "3,1", "2,4"})
+    EXPECT_EQ(count(0, amount), 0) << amount;
+}
+
+// A meal bolus and a correction bolus at one time, and two meals at another:
+// the day table prints each time's sum, no entry left out.
+TEST_F(DailyDiaryTest, TwoEntriesOfOneKindAtOneTimePrintTheirSum) {
+  db.insulin("3/1/2024", "07:30", 4, 0, false, "Actrapid")
+      .insulin("3/1/2024", "07:30", 2.5, 0, false, "Actrapid");
+  db.meal("3/1/2024", "12:00", 3).meal("3/1/2024", "12:00", 1.5);
+  ASSERT_TRUE(run("01032024", "01032024"));
+  for (const char* amount : {"6,5", "4,5"}) EXPECT_EQ(count(0, amount), 1) << amount;
+  for (const char* amount : {"4", "2,5", "3", "1,5"}) EXPECT_EQ(count(0, amount), 0) << amount;
 }
 
 TEST_F(DailyDiaryTest, EmptyDaySwitchedRowsMmolAndWeekdays) {

@@ -132,6 +132,45 @@ TEST_F(ListAnalysisTest, DaysInDateOrderAndGroupHeadingAboveFirstRowOfEachPage) 
   EXPECT_GE(printed.indexOf("148 (+)"), 0);
 }
 
+// The count of a pressure row is that of the readings whose means stand
+// beside it: a diastolic without a systolic (0/80) is one, a line with only a
+// pulse (0/0) none. Each day's row against its readings, counted by hand.
+TEST_F(ListAnalysisTest, PressureCountAgreesWithTheMeansBesideIt) {
+  db.pressure("3/4/2024", "08:00", 120, 80, 70).pressure("3/4/2024", "09:00", 0, 90, 0);  // 2 readings
+  db.pressure("3/5/2024", "08:00", 0, 80, 0);                                             // a diastolic alone
+  db.pressure("3/6/2024", "08:00", 0, 0, 64);                                             // a pulse alone
+  db.pressure("3/7/2024", "08:00", 140, 0, 0);                                            // a systolic alone
+  report->setStatInterval(0);
+  zevaro::common::ReportParams params;
+  params.PatientID = 1;
+  params.datefrom = day(2024, 3, 4);
+  params.DateUntil = day(2024, 3, 7);
+  params.TimeFrom = 0;
+  params.TimeUntil = 0.99;
+  report->vsp().StartDoc();
+  la::print_list_analysis(*report, params, 1);
+  report->vsp().EndDoc();
+  const QStringList printed = texts(0);
+  const struct {
+    const char* day;
+    const char* count;
+    const char* diastolicMean;  // the second figure after the count's systolic ones
+  } cases[] = {{"04.03.2024", "2", "85"},
+               {"05.03.2024", "1", "80"},
+               {"06.03.2024", "0", nullptr},
+               {"07.03.2024", "1", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.day);
+    const qsizetype row = printed.lastIndexOf(QString::fromLatin1(c.day));  // past the page header
+    ASSERT_GE(row, 0) << printed.join('|').toStdString();
+    EXPECT_EQ(printed.value(row + 1), c.count);
+    const QStringList rest = printed.mid(row + 2, 9);
+    if (c.diastolicMean != nullptr) {
+      EXPECT_TRUE(rest.contains(QString::fromLatin1(c.diastolicMean))) << rest.join('|').toStdString();
+    }
+  }
+}
+
 // A list that runs over several pages: every page shows the column headings
 // (under the group heading for blood pressure) above its first row.
 TEST_F(ListAnalysisTest, EveryPageShowsTheColumnHeadingsAboveItsRows) {

@@ -285,6 +285,18 @@ TEST_F(PagesTest, ProtocolOfSeveralDaysHasNoClosingRowAndKeepsItsCells) {
   render("protocol_days");
 }
 
+// The printed protocol shows amounts as stored: a quarter tablet and 1,25 BE.
+TEST_F(PagesTest, ProtocolPrintsAmountsAsStored) {
+  db.meal("3/1/2024", "08:00", 1.25, "Apfel");
+  db.medication("3/1/2024", "08:30", 0.25, "Ramipril", 1);
+  run("015", QDate(2024, 3, 1), QDate(2024, 3, 1));
+  const QString printed = allTexts().join(" / ");
+  EXPECT_TRUE(printed.contains("1,25 BE")) << printed.toStdString();
+  EXPECT_TRUE(printed.contains("0,25")) << printed.toStdString();
+  EXPECT_FALSE(printed.contains("1,3 BE")) << printed.toStdString();
+  EXPECT_FALSE(printed.contains("0,3")) << printed.toStdString();
+}
+
 TEST_F(PagesTest, ProtocolSwitchesAreThePagesOwn) {
   db.glucose("3/1/2024", "07:30", 120);
   db.doctor("3/1/2024", "10:00", 2, true, "Kontrolle");

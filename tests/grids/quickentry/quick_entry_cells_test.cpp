@@ -132,7 +132,7 @@ TEST_F(QuickEntryTest, CellsShowAndStoreWhatIsTyped) {
            {QuickEntry::kBolus, "2", QuickEntry::kInsulinTotal, "2,0"},
            {QuickEntry::kBolus, "", QuickEntry::kInsulinTotal, ""},
            {QuickEntry::kBasal, "0", QuickEntry::kBasal, "0"},
-           {QuickEntry::kBreadUnits, "2.25", QuickEntry::kBreadUnits, "2,3"},
+           {QuickEntry::kBreadUnits, "2.25", QuickEntry::kBreadUnits, "2,25"},
            {QuickEntry::kSport, "abc", QuickEntry::kSport, ""},
            {QuickEntry::kComment, "Brot, 2.5 Stück", QuickEntry::kComment, "Brot, 2.5 Stück"}}) {
     SCOPED_TRACE(c.typed.toStdString());

@@ -193,6 +193,64 @@ TEST_F(QuickEntryTest, ACorrectedTimeOrCommentKeepsWhatAnotherControlStoredInThe
   }
 }
 
+TEST_F(QuickEntryTest, EachEntryChangedElsewhereIsAskedAboutOnItsOwn) {
+  // A glucose line and a pressure line, stored; another control changes both
+  // entries, the user corrects both lines: each entry is asked about, and the
+  // lines go over them only where the user said Yes to every one.
+  using zevaro::ui::MessageAnswer;
+  struct Case {
+    std::vector<MessageAnswer> answers;
+    QStringList glucose;
+    QStringList systolic;
+  };
+  const std::vector<Case> cases{
+      {{MessageAnswer::Yes, MessageAnswer::Yes}, {"140"}, {"145"}},
+      {{MessageAnswer::Yes, MessageAnswer::No}, {"130"}, {"150"}},
+      {{MessageAnswer::No}, {"130"}, {"150"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases.data());
+    entry = create();
+    {
+      const zevaro::database::PasswordOfFile password({db.path(), db.password()});
+      zevaro::database::DatabaseSession session(db.path(), zevaro::database::DatabaseSession::Mode::Write);
+      ASSERT_TRUE(session.execute(QStringLiteral("DELETE FROM glucose")));
+      ASSERT_TRUE(session.execute(QStringLiteral("DELETE FROM pressure")));
+      ASSERT_TRUE(session.finish());
+    }
+    entry->setDatabaseName(db.path());
+    entry->RefreshData();
+    const QVariant first = entry->AppendRow();
+    ASSERT_TRUE(entry->SetCellValue(first, QuickEntry::kDate, "07.03.2004"));
+    ASSERT_TRUE(entry->SetCellValue(first, QuickEntry::kTime, "07:15"));
+    ASSERT_TRUE(entry->SetCellValue(first, QuickEntry::kGlucose, "120"));
+    const QVariant second = entry->AppendRow();
+    ASSERT_TRUE(entry->SetCellValue(second, QuickEntry::kDate, "07.03.2004"));
+    ASSERT_TRUE(entry->SetCellValue(second, QuickEntry::kTime, "07:20"));
+    ASSERT_TRUE(entry->SetCellValue(second, QuickEntry::kSystolic, "130"));
+    ASSERT_TRUE(entry->SetCellValue(second, QuickEntry::kDiastolic, "80"));
+    entry->Action(1);
+    ASSERT_EQ(stored("glucose", {"value"}), QStringList{"120"});
+    ASSERT_EQ(stored("pressure", {"BPsys"}), QStringList{"130"});
+    {
+      const zevaro::database::PasswordOfFile password({db.path(), db.password()});
+      zevaro::database::DatabaseSession session(db.path(), zevaro::database::DatabaseSession::Mode::Write);
+      ASSERT_TRUE(session.execute(QStringLiteral("UPDATE glucose SET value = 130")));
+      ASSERT_TRUE(session.execute(QStringLiteral("UPDATE pressure SET BPsys = 150")));
+      ASSERT_TRUE(session.finish());
+    }
+    ASSERT_TRUE(entry->SetCellValue(first, QuickEntry::kGlucose, "140"));
+    ASSERT_TRUE(entry->SetCellValue(second, QuickEntry::kSystolic, "145"));
+    const qsizetype shownBefore = ui.messages().size();
+    for (MessageAnswer answer : c.answers) ui.answer(answer);
+    entry->Action(1);
+    EXPECT_EQ(ui.messages().size() - shownBefore, static_cast<qsizetype>(c.answers.size()));
+    EXPECT_EQ(ui.pendingAnswers(), 0);
+    EXPECT_EQ(stored("glucose", {"value"}), c.glucose);
+    EXPECT_EQ(stored("pressure", {"BPsys"}), c.systolic);
+  }
+}
+
 TEST_F(QuickEntryTest, ClosedAtTheQuestionItStoresNothing) {
   // The user's Yes comes after the host closed the quick entry.
   class ClosedBeforeTheAnswer : public zevaro::ui::ScriptedUiService {

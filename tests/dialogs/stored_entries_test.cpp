@@ -1,0 +1,728 @@
+// What any writer stores, every view shows and counts once. Each writer of
+// the library (the edit dialogs, the grids' and the quick entry's saves, the
+// batch and single-entry writers, the day templates, the pump template copy,
+// a host's or an older file's rows without the columns written since) stores
+// one entry of a kind, and each view that shows that kind (the charts on
+// screen and paper, the grids, the protocol, the calendar, the report's
+// pages, GetStats, the period and hourly statistics, the day diary) shows it
+// once: one mark, one row, its amount once in every figure.
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "charts/analysis/analysis_chart.h"
+#include "charts/bpchart/pressure_chart.h"
+#include "charts/chart_fixture.h"
+#include "charts/iggraph/insulin_graph.h"
+#include "common/edit_dispatcher.h"
+#include "common/language_text.h"
+#include "common/units.h"
+#include "database/diary_table.h"
+#include "database/hourly_stats.h"
+#include "database/patient_settings.h"
+#include "database/period_stats.h"
+#include "database/protocol.h"
+#include "database/record_writers.h"
+#include "database/schema.h"
+#include "database/template_writers.h"
+#include "database/templates.h"
+#include "dialog_fixture.h"
+#include "diary/day_markers.h"
+#include "grids/bg_data_entry.h"
+#include "grids/bp_data_entry.h"
+#include "grids/ig_data_entry.h"
+#include "grids/med_data_entry.h"
+#include "grids/mz_data_entry.h"
+#include "grids/sp_data_entry.h"
+#include "platform/automation/ole_date.h"
+#include "platform/grid/unbound_grid.h"
+#include "platform/printer/printer.h"
+#include "report/report_control.h"
+#include "tools/sample_patient.h"
+
+namespace dialogs_test {
+namespace {
+
+using namespace zevaro;
+using chart_test::newControl;
+using chart_test::ops;
+using chart_test::pageOps;
+using chart_test::set;
+using zevaro::testing::PatientDb;
+
+constexpr const char* kDay = "3/7/2004";
+constexpr int kTemplate = 5;
+
+double day() {
+  return PatientDb::date(QString::fromLatin1(kDay));
+}
+double at(const char* time) {
+  return PatientDb::time(QString::fromLatin1(time));
+}
+
+// The kinds of entries, each with the one entry every writer stores: a
+// reading of 180 mg/dl at 12:00, 4 units of bolus insulin at 07:30, 3 bread
+// units at 12:00, 500 mg of an oral antidiabetic at 08:00, 30 minutes of
+// sport at 18:00, 130/80 mmHg at 07:00, and 4 units of a basal rate in the
+// pump table at 07:30.
+enum Kind { kGlucose, kInsulin, kMeal, kMedication, kSport, kPressure, kPumpRate };
+
+const char* kindName(Kind kind) {
+  static const char* const names[] = {"glucose", "insulin",  "meal",     "medication",
+                                      "sport",   "pressure", "pump rate"};
+  return names[kind];
+}
+
+common::GlucoseRow glucoseRow() {
+  common::GlucoseRow row;
+  row.vdate = day();
+  row.vtime = at("12:00");
+  row.value = 180;
+  return row;
+}
+common::InsulinRow insulinRow() {
+  common::InsulinRow row;
+  row.vdate = day();
+  row.vtime = at("07:30");
+  row.bolusie = 4;
+  row.desc = QStringLiteral("Normal");
+  return row;
+}
+common::IntakeRow mealRow() {
+  common::IntakeRow row;
+  row.vdate = day();
+  row.vtime = at("12:00");
+  row.value = 3;
+  row.desc = QStringLiteral("Brot");
+  return row;
+}
+common::MedicationRow medicationRow() {
+  common::MedicationRow row;
+  row.vdate = day();
+  row.vtime = at("08:00");
+  row.value = 500;
+  row.desc = QStringLiteral("Metformin");
+  row.oadtype = 1;
+  return row;
+}
+common::ActivityRow sportRow() {
+  common::ActivityRow row;
+  row.vdate = day();
+  row.vtime = at("18:00");
+  row.value = 30;
+  row.desc = QStringLiteral("Laufen");
+  return row;
+}
+common::PressureRow pressureRow() {
+  common::PressureRow row;
+  row.vdate = day();
+  row.vtime = at("07:00");
+  row.BPsys = 130;
+  row.BPdia = 80;
+  row.BPpulse = 70;
+  return row;
+}
+
+// The value in the legend of a pie slice: "86 %  Insulin1 (6,0) " gives 6.
+double sliceValue(const QStringList& legend, const QString& label) {
+  static const QRegularExpression line(QStringLiteral("^-?\\d+ %  (.*) \\((-?[\\d.,]+)\\) $"));
+  for (const QString& text : legend) {
+    const auto match = line.match(text);
+    if (match.hasMatch() && match.captured(1) == label)
+      return match.captured(2).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+  }
+  return 0;
+}
+
+QStringList textsOf(const canvas::Canvas& pic) {
+  QStringList out;
+  for (const canvas::DrawOp& op : pic.recorded())
+    if (op.kind == canvas::DrawOp::Kind::Text) out << op.text;
+  return out;
+}
+
+class StoredEntries : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    db.row("DEFAULTOAD", {{"DefaultOAD1", "Metformin"}, {"DefaultOAD2", ""}, {"DefaultOAD3", ""}});
+    db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
+  }
+
+  // The diary and template tables emptied: each writer stores into a file
+  // that holds nothing else.
+  void clearFile() {
+    for (const char* table :
+         {"glucose", "pressure", "insulin", "insulinpump", "intakes", "detailed_intakes", "medicaldata",
+          "activities", "EventProt", "templates", "template_insulin", "template_intakes",
+          "template_detailed_intakes", "template_medicaldata", "template_activities"})
+      execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+  }
+
+  // The diary and template tables as a file made before its columns had
+  // defaults holds them: a column a writer does not name stays empty.
+  void makeOlderFile() {
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\w+) \\("));
+    for (QString statement : database::patientSchema()) {
+      const auto match = table.match(statement);
+      if (!match.hasMatch() || !statement.contains(QLatin1String(" DEFAULT 0"))) continue;
+      db.execute(QStringLiteral("DROP TABLE ") + match.captured(1));
+      db.execute(statement.replace(QLatin1String(" DEFAULT 0"), QString()));
+    }
+  }
+
+  // The stored entries of the kind whose columns the views select on (the
+  // entry method, the kind of reading, the rapid mark) are empty.
+  int entriesWithEmptyColumns(Kind kind) const {
+    const char* const conditions[] = {"glucose WHERE method IS NULL OR bloodtype IS NULL",
+                                      "insulin WHERE method IS NULL OR rapid IS NULL",
+                                      "intakes WHERE method IS NULL",
+                                      "medicaldata WHERE method IS NULL",
+                                      "activities WHERE method IS NULL",
+                                      "pressure WHERE method IS NULL"};
+    if (kind == kPumpRate) return 0;  // the pump table has none of them
+    return value(QStringLiteral("SELECT count(*) AS n FROM ") + QLatin1String(conditions[kind]), "n").toInt();
+  }
+
+  // A day template applied to the day (type 100: a pump template, whose
+  // insulin rows go to the pump table); rows writes the template's rows.
+  void applyTemplate(qint16 kind, qint16 type, const std::function<void(qint32)>& rows) {
+    db.row("templates",
+           {{"template_id", kTemplate}, {"desc", "Tag"}, {"isactive", -1}, {"type", 1}, {"applyon", ""}});
+    rows(kTemplate);
+    ASSERT_TRUE(database::db_AddTemplate(db.path(), day(), day(), kind, kTemplate, type));
+  }
+
+  // Opens the kind's edit dialog for a new entry of the day and runs steps.
+  void newInDialog(qint16 kind, const std::function<void(QDialog&)>& steps) {
+    Opening entry;
+    entry.kind = kind;
+    entry.addNew = true;
+    entry.day = QString::fromLatin1(kDay);
+    EXPECT_TRUE(open(entry, [&](QDialog& dialog) {
+                  steps(dialog);
+                  clickOk(dialog);
+                }).changed);
+  }
+
+  // The views are drawn with the shipped texts and the file's password.
+  void useShippedTexts() {
+    common::createLanguageComponent(QStringLiteral("de"));
+    common::library().sDBPassword = db.password();
+  }
+
+  // ---- the views: each gives how often it shows the stored entry
+
+  template <class Chart>
+  std::unique_ptr<Chart> chartOfTheDay(const char* progId) {
+    auto chart = newControl<Chart>(QLatin1String(progId));
+    EXPECT_TRUE(chart);
+    if (!chart) return chart;
+    chart->resize(700, 400);
+    set(chart.get(), "DatabaseName", db.path());
+    set(chart.get(), "PatientID", 1);
+    set(chart.get(), "datefrom", day());
+    set(chart.get(), "DateUntil", day());
+    return chart;
+  }
+
+  double glucoseMarks(bool paper) {
+    auto chart = chartOfTheDay<charts::GlucoseChart>("ZEVARO4OCX.bgChart");
+    if (!chart) return -1;
+    if (!paper) {
+      chart->graph().setRecording(true);
+      chart->draw(0);
+      return ops(chart->graph(), canvas::DrawOp::Kind::Circle).size();
+    }
+    printer::Printer sheet;
+    sheet.StartDoc();
+    chart->PrintGraph(&sheet, 20, 50, 180, 80, false);
+    return pageOps(sheet, printer::PageOp::Kind::Circle).size();
+  }
+
+  double glucoseChartStats() {
+    auto chart = chartOfTheDay<charts::GlucoseChart>("ZEVARO4OCX.bgChart");
+    if (!chart) return -1;
+    chart->GetStats();
+    return chart_test::get(chart.get(), "nBG").toDouble();
+  }
+
+  double insulinGraphStats() {
+    auto graph = chartOfTheDay<charts::InsulinGraph>("ZEVARO4OCX.IGGraph");
+    if (!graph) return -1;
+    graph->GetStats();
+    return chart_test::get(graph.get(), "nIG").toDouble();
+  }
+
+  // The units of the insulin graph's day bars of one colour (a fixed scale
+  // of 50: four chart units a unit).
+  double insulinBars(quint32 colour) {
+    auto graph = chartOfTheDay<charts::InsulinGraph>("ZEVARO4OCX.IGGraph");
+    if (!graph) return -1;
+    set(graph.get(), "igAutoScale", false);
+    set(graph.get(), "igScaleMax", 50);
+    set(graph.get(), "ShowIntakes", false);
+    graph->graph().setRecording(true);
+    graph->draw(0);
+    double height = 0;
+    for (const canvas::DrawOp& op : ops(graph->graph(), canvas::DrawOp::Kind::FilledBox, colour))
+      height += op.y2 - op.y1;
+    return height / 4;
+  }
+
+  // The insulin graph's printed day bars of one colour.
+  double printedInsulinBars(quint32 colour) {
+    auto graph = chartOfTheDay<charts::InsulinGraph>("ZEVARO4OCX.IGGraph");
+    if (!graph) return -1;
+    set(graph.get(), "ShowIntakes", false);
+    printer::Printer sheet;
+    sheet.StartDoc();
+    graph->PrintGraph(&sheet, 20, 50, 180, 80);
+    double bars = 0;
+    for (const printer::PageOp& op : pageOps(sheet, printer::PageOp::Kind::Rectangle))
+      bars += op.brushColor == colour;
+    return bars;
+  }
+
+  // The pressure chart's systolic marks of one colour, on screen or paper.
+  double pressureMarks(bool paper, quint32 colour) {
+    auto chart = chartOfTheDay<charts::PressureChart>("ZEVARO4OCX.bpChart");
+    if (!chart) return -1;
+    if (!paper) {
+      chart->graph().setRecording(true);
+      chart->draw(0);
+      return ops(chart->graph(), canvas::DrawOp::Kind::Circle, colour).size();
+    }
+    printer::Printer sheet;
+    sheet.StartDoc();
+    chart->PrintGraph(&sheet, 20, 50, 180, 80);
+    double marks = 0;
+    for (const printer::PageOp& op : pageOps(sheet, printer::PageOp::Kind::Circle))
+      marks += op.brushColor == colour;
+    return marks;
+  }
+
+  double analysisMarks() {
+    auto chart = chartOfTheDay<charts::AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    if (!chart) return -1;
+    set(chart.get(), "Show24hMode", true);
+    chart->graph().setRecording(true);
+    chart->draw(0);
+    return ops(chart->graph(), canvas::DrawOp::Kind::Circle).size();
+  }
+
+  // The analysis chart's insulin pie of the day: the value of a slice.
+  double pieSlice(const QString& label) {
+    auto chart = chartOfTheDay<charts::AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    if (!chart) return -1;
+    set(chart.get(), "graphtype", 12);
+    for (const char* name : {"ShowInsulin1", "ShowInsulin2", "ShowIntakes"}) set(chart.get(), name, true);
+    chart->graph().setRecording(true);
+    chart->draw(0);
+    return sliceValue(textsOf(chart->graph()), label);
+  }
+
+  database::PeriodStats periodStats(const QString& bloodTypes = QString()) {
+    database::PeriodStats stats;
+    database::db_GetStats(db.path(), 1, day(), day(), 0, at("23:59:59"), QString(), QString(), stats,
+                          bloodTypes, database::PatientSettings{});
+    return stats;
+  }
+
+  double hourlyReadings() {
+    database::HourlyStats hourly;
+    database::db_GetBGStats(db.path(), 1, day(), day(), 0, at("23:59:59"), QString(), QString(), hourly,
+                            QStringLiteral("0,1,2,3"));
+    return hourly.nTotal == hourly.nHourCount[12] ? hourly.nTotal : -1;
+  }
+
+  // The sum of one column over the lines of the day diary.
+  template <typename Field>
+  double diaryColumn(Field database::DiaryRow::*column) {
+    std::vector<database::DiaryRow> lines;
+    database::GetBGDiary(db.path(), day(), lines, database::DiaryColumns{});
+    double sum = 0;
+    for (const database::DiaryRow& line : lines) sum += double(line.*column);
+    return sum;
+  }
+
+  // The protocol's entry lines of the kinds in the mask (bit 0 glucose, 1
+  // insulin, 4 meals, 5 sport, 7 pressure, 8 medication).
+  double protocolLines(int mask) {
+    std::vector<database::ProtocolRow> rows;
+    database::db_GetProtocol(db.path(), 0, day(), day(), 0, at("23:59"), rows, QString(), mask, 511);
+    double lines = 0;
+    for (const database::ProtocolRow& row : rows) lines += row.id != 0;
+    return lines;
+  }
+
+  double calendarMark(qint32 kind) {
+    return zevaro::diary::readMarkedDays(db.path(), kind, 2004, 3)[7] ? 1 : 0;
+  }
+
+  // The rows a grid of the day shows (without the row for adding).
+  double gridRows(grids::MeasurementGrid& grid) {
+    grid.initProperties();
+    grid.setDatabaseName(db.path());
+    grid.setdatefrom(day());
+    grid.setDateUntil(day());
+    grid.setTimeFrom(0.0);
+    grid.setTimeUntil(at("23:59"));
+    grid.RefreshData();
+    return grid.grid()->model()->rowCount() - (grid.AllowAddNew() ? 1 : 0);
+  }
+  template <class Grid>
+  double gridRowsOf() {
+    Grid grid;
+    return gridRows(grid);
+  }
+
+  // How often a text is printed on the pages of one report entry.
+  double printed(const QString& entry, const QString& text) {
+    report::Report report;
+    report.setDatabaseName(db.path());
+    report.setPatientID(1);
+    report.setReportDef(entry);
+    if (!report.CreateReport()) return -1;
+    double times = 0;
+    for (int page = 0; page < report.vsp().pageCount(); ++page)
+      for (const printer::PageOp& op : report.vsp().pageOps(page))
+        times += op.kind == printer::PageOp::Kind::Text && op.text == text;
+    return times;
+  }
+};
+
+// A view of a kind: how often it shows one stored entry, and how often it
+// should (once; never for a view that does not read the entry's table).
+struct View {
+  const char* name;
+  std::function<double()> shown;
+  double expected = 1;
+};
+
+TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
+  const auto saveIn = [this](auto save, auto row, std::int16_t patient) {
+    std::vector<decltype(row)> rows{row};
+    ASSERT_EQ(save(db.path(), patient, rows), 1);
+  };
+  const auto gridSave = [](auto saveRows) {
+    return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
+      return saveRows(path, patient, 0, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse);
+    };
+  };
+  const auto readingSave = [](auto saveRows) {
+    return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
+      return saveRows(path, patient, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse);
+    };
+  };
+  const auto batch = [](auto write) {
+    return [write](const QString& path, std::int16_t patient, auto& rows) {
+      return write(path, patient, rows, nullptr, nullptr, -1, -1);
+    };
+  };
+  // A template's rows end with the grid's row for adding, which the insulin
+  // and meal writers leave out.
+  const auto templateOf = [this](auto write, auto row) {
+    return [this, write, row](std::int32_t id) {
+      const QString& path = db.path();
+      auto first = row;
+      first.vdate = 0;
+      std::vector<decltype(row)> rows{first, decltype(row){}};
+      EXPECT_GE(write(path, 1, id, rows, nullptr), 1);
+    };
+  };
+
+  const struct {
+    const char* writer;
+    Kind kind;
+    std::function<void()> store;
+  } writers[] = {
+      // Readings.
+      {"glucose dialog", kGlucose,
+       [&] {
+         newInDialog(common::kEntryGlucose, [&](QDialog& dialog) {
+           type(child<QLineEdit>(dialog, "txtTime"), "1200");
+           type(child<QLineEdit>(dialog, "txtValue"), "180");
+         });
+       }},
+      {"glucose grid", kGlucose, [&] { saveIn(readingSave(database::db_SaveGlucoseRows), glucoseRow(), 1); }},
+      {"quick entry", kGlucose, [&] { saveIn(readingSave(database::db_SaveGlucoseRows), glucoseRow(), 0); }},
+      {"batch writer", kGlucose, [&] { saveIn(batch(database::db_WriteGlucose), glucoseRow(), 1); }},
+      {"single-entry writer", kGlucose,
+       [&] { ASSERT_TRUE(database::db_WriteGlucoseEntry(db.path(), glucoseRow(), nullptr, false)); }},
+      {"older file", kGlucose,
+       [&] {
+         db.row("glucose", {{"vdate", day()},
+                            {"vtime", at("12:00")},
+                            {"value", 180},
+                            {"bloodtype", QVariant()},
+                            {"method", QVariant()}});
+       }},
+      {"pressure dialog", kPressure,
+       [&] {
+         newInDialog(common::kEntryPressure, [&](QDialog& dialog) {
+           type(child<QLineEdit>(dialog, "txtTime"), "0700");
+           type(child<QLineEdit>(dialog, "txtSys"), "130");
+           type(child<QLineEdit>(dialog, "txtDia"), "80");
+           type(child<QLineEdit>(dialog, "txtPuls"), "70");
+         });
+       }},
+      {"pressure grid", kPressure,
+       [&] { saveIn(readingSave(database::db_SavePressureRows), pressureRow(), 1); }},
+      {"quick entry", kPressure,
+       [&] { saveIn(readingSave(database::db_SavePressureRows), pressureRow(), 0); }},
+      {"batch writer", kPressure, [&] { saveIn(batch(database::db_WritePressure), pressureRow(), 1); }},
+      {"older file", kPressure,
+       [&] {
+         db.row("pressure", {{"vdate", day()},
+                             {"vtime", at("07:00")},
+                             {"BPSys", 130},
+                             {"BPDia", 80},
+                             {"BPPulse", 70},
+                             {"method", QVariant()}});
+       }},
+      // Insulin.
+      {"insulin dialog", kInsulin,
+       [&] {
+         newInDialog(common::kEntryInsulin, [&](QDialog& dialog) {
+           child<QComboBox>(dialog, "cbInsulin")->setEditText(QStringLiteral("Normal"));
+           type(child<QLineEdit>(dialog, "txtTime"), "0730");
+           type(child<QLineEdit>(dialog, "txtValue"), "4");
+         });
+       }},
+      {"insulin grid", kInsulin, [&] { saveIn(gridSave(database::db_SaveInsulinRows), insulinRow(), 1); }},
+      {"quick entry", kInsulin, [&] { saveIn(gridSave(database::db_SaveInsulinRows), insulinRow(), 0); }},
+      {"batch writer", kInsulin, [&] { saveIn(batch(database::db_WriteInsulin), insulinRow(), 1); }},
+      {"single-entry writer", kInsulin,
+       [&] { ASSERT_TRUE(database::db_WriteInsulinEntry(db.path(), insulinRow(), 0, nullptr, false)); }},
+      {"day template", kInsulin,
+       [&] { applyTemplate(2, 0, templateOf(database::db_WriteInsulinTemplate, insulinRow())); }},
+      {"day template of an older file", kInsulin,
+       [&] {
+         applyTemplate(2, 0, [&](qint32 id) {
+           db.row("template_insulin", {{"template_id", id},
+                                       {"vtime", at("07:30")},
+                                       {"bolusie", 4},
+                                       {"desc", "Normal"},
+                                       {"method", QVariant()},
+                                       {"rapid", QVariant()}});
+         });
+       }},
+      {"older file", kInsulin,
+       [&] {
+         db.row("insulin", {{"vdate", day()},
+                            {"vtime", at("07:30")},
+                            {"bolusie", 4},
+                            {"desc", "Normal"},
+                            {"method", QVariant()},
+                            {"rapid", QVariant()}});
+       }},
+      // The pump table.
+      {"pump template copy", kPumpRate,
+       [&] {
+         auto rate = insulinRow();
+         rate.event = 115;  // profile 2
+         applyTemplate(2, 100, templateOf(database::db_WriteInsulinTemplate, rate));
+       }},
+      {"host's pump log", kPumpRate,
+       [&] {
+         db.row("insulinpump",
+                {{"vdate", day()}, {"vtime", at("07:30")}, {"amount", 4}, {"type", 1}, {"profile", 1}});
+       }},
+      // Meals.
+      {"meal dialog", kMeal,
+       [&] {
+         newInDialog(common::kEntryMeal, [&](QDialog& dialog) {
+           auto* grid = dialog.findChild<grid::UnboundGrid*>(QStringLiteral("grid"));
+           ASSERT_NE(grid, nullptr);
+           for (const auto& [column, text] : {std::pair{0, "Brot"}, std::pair{1, "3"}}) {
+             grid->setRow(0);
+             grid->setCol(column);
+             grid->setCellText(column, QLatin1String(text));
+             grid->updateRow();
+           }
+           type(child<QLineEdit>(dialog, "txtTime"), "1200");
+         });
+       }},
+      {"meal grid", kMeal, [&] { saveIn(gridSave(database::db_SaveIntakeRows), mealRow(), 1); }},
+      {"quick entry", kMeal, [&] { saveIn(gridSave(database::db_SaveIntakeRows), mealRow(), 0); }},
+      {"batch writer", kMeal, [&] { saveIn(batch(database::db_WriteIntakes), mealRow(), 1); }},
+      {"day template", kMeal,
+       [&] { applyTemplate(3, 0, templateOf(database::db_WriteIntakesTemplate, mealRow())); }},
+      {"older file", kMeal,
+       [&] {
+         db.row("intakes", {{"vdate", day()},
+                            {"vtime", at("12:00")},
+                            {"value", 3},
+                            {"desc", "Brot"},
+                            {"method", QVariant()}});
+       }},
+      // Medication.
+      {"medication dialog", kMedication,
+       [&] {
+         newInDialog(common::kEntryMedication, [&](QDialog& dialog) {
+           type(child<QLineEdit>(dialog, "txtTime"), "0800");
+           type(child<QLineEdit>(dialog, "txtValue"), "500");
+           child<QComboBox>(dialog, "cbMeds")->setEditText(QStringLiteral("Metformin"));
+         });
+       }},
+      {"medication grid", kMedication,
+       [&] { saveIn(gridSave(database::db_SaveMedicationRows), medicationRow(), 1); }},
+      {"quick entry", kMedication,
+       [&] { saveIn(gridSave(database::db_SaveMedicationRows), medicationRow(), 0); }},
+      {"batch writer", kMedication,
+       [&] { saveIn(batch(database::db_WriteMedicalData), medicationRow(), 1); }},
+      {"day template", kMedication,
+       [&] { applyTemplate(5, 0, templateOf(database::db_WriteMedicalDataTemplate, medicationRow())); }},
+      // Sport.
+      {"sport dialog", kSport,
+       [&] {
+         newInDialog(common::kEntrySport, [&](QDialog& dialog) {
+           type(child<QLineEdit>(dialog, "txtTime"), "1800");
+           type(child<QLineEdit>(dialog, "txtTimeUntil"), "1830");
+           type(child<QLineEdit>(dialog, "txtDesc"), "Laufen");
+         });
+       }},
+      {"sport grid", kSport, [&] { saveIn(gridSave(database::db_SaveActivityRows), sportRow(), 1); }},
+      {"quick entry", kSport, [&] { saveIn(gridSave(database::db_SaveActivityRows), sportRow(), 0); }},
+      {"batch writer", kSport, [&] { saveIn(batch(database::db_WriteActivities), sportRow(), 1); }},
+      {"day template", kSport,
+       [&] { applyTemplate(4, 0, templateOf(database::db_WriteActivitiesTemplate, sportRow())); }},
+  };
+
+  // The views of each kind. An amount counts in units of the stored entry's.
+  constexpr quint32 kBolusColour = 0x0000FF00;
+  constexpr quint32 kSystolicColour = 0x000000FF;
+  const std::vector<View> views[] = {
+      /* kGlucose */ {
+          {"glucose chart on screen", [&] { return glucoseMarks(false); }},
+          {"glucose chart on paper", [&] { return glucoseMarks(true); }},
+          {"glucose chart's GetStats", [&] { return glucoseChartStats(); }},
+          {"insulin graph's GetStats", [&] { return insulinGraphStats(); }},
+          {"analysis chart of the patient", [&] { return analysisMarks(); }},
+          {"period statistics", [&] { return double(periodStats().nBG); }},
+          {"period statistics of the meter readings",
+           [&] { return double(periodStats(QStringLiteral("0,1,2,3")).nBG); }},
+          {"hourly statistics", [&] { return hourlyReadings(); }},
+          {"day diary", [&] { return diaryColumn(&database::DiaryRow::iGlucose) / 180; }},
+          {"protocol", [&] { return protocolLines(1); }},
+          {"calendar", [&] { return calendarMark(zevaro::diary::markglucose); }},
+          {"glucose grid", [&] { return gridRowsOf<grids::BGDataEntry>(); }},
+          {"report's glucose diary page",
+           [&] { return printed(QStringLiteral("008070320040703200400002359|"), QStringLiteral("180")); }},
+      },
+      /* kInsulin */
+      {
+          {"period statistics", [&] { return periodStats().sBolusTotal / 4.0; }},
+          {"insulin pie", [&] { return pieSlice(QStringLiteral("Insulin1")) / 4; }},
+          {"insulin graph on screen", [&] { return insulinBars(kBolusColour) / 4; }},
+          {"insulin graph on paper", [&] { return printedInsulinBars(kBolusColour); }},
+          {"day diary", [&] { return diaryColumn(&database::DiaryRow::sBolus) / 4; }},
+          {"protocol", [&] { return protocolLines(2); }},
+          {"calendar", [&] { return calendarMark(zevaro::diary::markinsulin); }},
+          {"insulin grid", [&] { return gridRowsOf<grids::IGDataEntry>(); }},
+      },
+      /* kMeal */
+      {
+          {"period statistics", [&] { return periodStats().sBUTotal / 3.0; }},
+          {"insulin pie", [&] { return pieSlice(common::loadres(5653).value_or(QString())) / 3; }},
+          {"day diary", [&] { return diaryColumn(&database::DiaryRow::sIntake) / 3; }},
+          {"protocol", [&] { return protocolLines(16); }},
+          {"calendar", [&] { return calendarMark(zevaro::diary::markIntakes); }},
+          {"meal grid", [&] { return gridRowsOf<grids::MZDataEntry>(); }},
+      },
+      /* kMedication */
+      {
+          {"day diary", [&] { return diaryColumn(&database::DiaryRow::sMed1) / 500; }},
+          {"protocol", [&] { return protocolLines(256); }},
+          {"calendar", [&] { return calendarMark(zevaro::diary::markmedicaldata); }},
+          {"medication grid", [&] { return gridRowsOf<grids::MedDataEntry>(); }},
+      },
+      /* kSport */
+      {
+          {"period statistics", [&] { return periodStats().iSportTotal / 30.0; }},
+          {"day diary", [&] { return diaryColumn(&database::DiaryRow::iSport) / 30; }},
+          {"protocol", [&] { return protocolLines(32); }},
+          {"calendar", [&] { return calendarMark(zevaro::diary::markActivities); }},
+          {"sport grid", [&] { return gridRowsOf<grids::SPDataEntry>(); }},
+      },
+      /* kPressure */
+      {
+          {"pressure chart on screen", [&] { return pressureMarks(false, kSystolicColour); }},
+          {"pressure chart on paper", [&] { return pressureMarks(true, kSystolicColour); }},
+          {"period statistics", [&] { return double(periodStats().nBP); }},
+          {"protocol", [&] { return protocolLines(128); }},
+          {"calendar", [&] { return calendarMark(zevaro::diary::markPressure); }},
+          {"pressure grid", [&] { return gridRowsOf<grids::BPDataEntry>(); }},
+      },
+      /* kPumpRate: the pump table counts where it is read, among the basal
+         units; the insulin table's figures do not read it. */
+      {
+          {"insulin pie", [&] { return pieSlice(QStringLiteral("Insulin2")) / 4; }},
+          {"period statistics, which read the insulin table alone",
+           [&] {
+             const database::PeriodStats stats = periodStats();
+             return (stats.sBasalTotal + stats.sBolusTotal) / 4.0;
+           },
+           0},
+          {"day diary, which reads the insulin table alone",
+           [&] { return diaryColumn(&database::DiaryRow::sBasal) / 4; }, 0},
+      },
+  };
+
+  // Each writer into a file of today's tables, then into an older file.
+  for (const bool older : {false, true}) {
+    if (older) makeOlderFile();
+    for (const auto& w : writers) {
+      SCOPED_TRACE(std::string(w.writer) + " of " + kindName(w.kind) + (older ? " into an older file" : ""));
+      clearFile();
+      w.store();
+      if (!QByteArray(w.writer).startsWith("older file")) {
+        EXPECT_EQ(entriesWithEmptyColumns(w.kind), 0);
+      }
+      useShippedTexts();
+      for (const View& view : views[w.kind]) EXPECT_NEAR(view.shown(), view.expected, 1e-4) << view.name;
+    }
+  }
+}
+
+// The sample patient's pump days hold each unit once: the insulin pie (which
+// reads the pump table too) shares the units the period statistics count.
+TEST_F(StoredEntries, TheSamplePatientsPumpDaysCountEachUnitOnce) {
+  QTemporaryDir folder;
+  const QString sample = folder.filePath(QStringLiteral("sample.pxd"));
+  const QDate last(2004, 3, 31);
+  ASSERT_TRUE(tools::writeSamplePatient(sample, db.password(), last));
+  common::library().sDBPassword = db.password();
+  common::createLanguageComponent(QStringLiteral("de"));
+  const double from = automation::toOleDate(last.addDays(-27)), until = automation::toOleDate(last);
+  database::PeriodStats stats;
+  database::db_GetIGStats(sample, 0, from, until, 0, at("23:59:59"), QString(), QString(), stats);
+  ASSERT_GT(stats.sBasalTotal, 0);
+
+  auto chart = newControl<charts::AnalyzingChart>(QStringLiteral("ZEVARO4OCX.bgAnalyzingChart"));
+  ASSERT_TRUE(chart);
+  chart->resize(700, 400);
+  set(chart.get(), "DatabaseName", sample);
+  set(chart.get(), "PatientID", 1);
+  set(chart.get(), "datefrom", from);
+  set(chart.get(), "DateUntil", until);
+  set(chart.get(), "graphtype", 12);
+  set(chart.get(), "ShowInsulin1", true);
+  set(chart.get(), "ShowInsulin2", true);
+  set(chart.get(), "ShowIntakes", false);
+  chart->graph().setRecording(true);
+  chart->draw(0);
+  const QStringList legend = textsOf(chart->graph());
+  const double days = until - from + 1;
+  EXPECT_NEAR(sliceValue(legend, QStringLiteral("Insulin1")), (stats.sBolusTotal + stats.sRapidTotal) / days,
+              0.06)
+      << legend.join(" / ").toStdString();
+  EXPECT_NEAR(sliceValue(legend, QStringLiteral("Insulin2")), stats.sBasalTotal / days, 0.06)
+      << legend.join(" / ").toStdString();
+}
+
+}  // namespace
+}  // namespace dialogs_test
