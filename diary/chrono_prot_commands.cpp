@@ -206,7 +206,9 @@ void ChronoProt::editCurrent(bool fromDoubleClick) {
                                          locked, listedFrom_.path, listedFrom_.password);
   if (!alive) return;
   if (changed) {
+    // The host may destroy the protocol in its answer to the read's StatusChanged.
     if (!fromDoubleClick) RefreshData();
+    if (!alive) return;
     emit DataModified();
     if (!alive) return;
   }
@@ -243,6 +245,7 @@ void ChronoProt::deleteCurrent() {
   }
   const QString failure = deleted ? QString() : automation::errorState().failureText();
   RefreshData();
+  if (!alive) return;
   // A delete the file refused changed nothing; it is said after the reload,
   // whose end sets the status text.
   if (deleted) {
@@ -312,8 +315,10 @@ void ChronoProt::mnu_details_Click(int index) {
     default:
       break;
   }
+  // The host may destroy the protocol in its answer to the read's StatusChanged.
+  const QPointer<ChronoProt> alive(this);
   RefreshData();
-  emit ParameterChanged();
+  if (alive) emit ParameterChanged();
 }
 
 }  // namespace zevaro::diary

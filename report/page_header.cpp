@@ -117,7 +117,7 @@ void Report::print_text_at_mm(const QVariant& x, const QVariant& y, const QStrin
   automation::errorState().clear();
 }
 
-void Report::print_page_header(const QString& title, const ReportParams& params) {
+bool Report::print_page_header(const QString& title, const ReportParams& params) {
   Surface vsp(*vsp_);
   database::db_GetPatient(patientFile().path, ReportPatient);
   vsp.set(kBrushStyle, 1);
@@ -187,11 +187,12 @@ void Report::print_page_header(const QString& title, const ReportParams& params)
   const double tableTop = vsp_->currentY();
   const QPointer<Report> self(this);
   vsp.call(kEndTable);
-  if (!self) return;  // destroyed while the table let window messages run
+  if (!self) return false;  // destroyed while the table let window messages run
   markPageRule(tableTop);
   automation::errorState().clear();
   setMargins(vsp);
   automation::errorState().clear();
+  return true;
 }
 
 void Report::DrawHeader(const QString& sTitle, short iPaperFormat) {
@@ -209,7 +210,11 @@ void Report::DrawHeader(const QString& sTitle, short iPaperFormat) {
   vsp.set(kFooter, QString());
   vsp.set(kPaperSize, printer::kPaperA4);
   vsp.set(kOrientation, iPaperFormat);
+  // The host may destroy the report while the new document lets window
+  // messages run: the header ends there.
+  const QPointer<Report> self(this);
   vsp.call(kStartDoc);
+  if (!self) return;
   // The footer is written before the header prints: a page takes a footer
   // only while nothing is printed on it. The page count is the same.
   const auto footer = common::loadres(
@@ -219,7 +224,7 @@ void Report::DrawHeader(const QString& sTitle, short iPaperFormat) {
     common::replace(text, QStringLiteral("&"), QString());
     vsp.set(kFooter, text);
   }
-  print_page_header(sTitle, params);
+  if (!print_page_header(sTitle, params)) return;
   vsp.call(kEndDoc);
   automation::errorState().clear();
 }

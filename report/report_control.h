@@ -291,7 +291,9 @@ class Report : public automation::Control {
   static bool pumpEvents(const QPointer<Report>& report);
 
   // The page header of every report page and the text placement helpers.
-  void print_page_header(const QString& title, const ReportParams& params);
+  // The header answers false when the report was destroyed while its table
+  // let window messages run (the caller then touches nothing of it).
+  bool print_page_header(const QString& title, const ReportParams& params);
   void print_text_at_mm(const QVariant& x, const QVariant& y, const QString& text);
 
   // The run's preparation of the hidden charts.

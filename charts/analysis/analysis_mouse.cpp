@@ -147,8 +147,11 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
     } catch (const automation::AutomationError&) {
     }
     setCurrentDataType(0);
+    // The host may destroy the chart in its answer.
+    const QPointer<AnalyzingChart> alive(this);
     emit MouseMoveDataPoint(0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
                             hitPoint_.comment);
+    if (!alive) return;
     if (ShowDataToolTip_ && CurrentBG_ > 0) showDataToolTip(x, y, frame.unit);
   } else if (frame.chartType == graphhourglucosepercent && isClassColor(pixel)) {
     graphView()->setCursor(Qt::CrossCursor);
@@ -326,6 +329,9 @@ void AnalyzingChart::mnuDetailsClick(int index) {
   QAction* item = mnuDetails_[size_t(index)];
   // The action has flipped its check mark already, as a menu item does.
   const bool checked = item->isChecked();
+  // The host may destroy the chart in its answer to the redraw's StatusChanged
+  // or to FullScreenOnOff.
+  const QPointer<AnalyzingChart> alive(this);
   const auto redraw = [&] { draw(0); };
   const auto flipClock = [&] {
     setShow24hMode(!Show24hMode_);
@@ -418,7 +424,7 @@ void AnalyzingChart::mnuDetailsClick(int index) {
     default:
       break;
   }
-  emit ParametersChanged();
+  if (alive) emit ParametersChanged();
 }
 
 }  // namespace zevaro::charts

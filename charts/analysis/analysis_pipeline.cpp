@@ -135,7 +135,9 @@ void AnalyzingChart::draw(short mode) {
   if (graphtype_ < graphhourGlucoseTherapyPercent || graphtype_ == graphhourGlucoseWeekDay) setScaleTop(0);
 
   automation::errorState().clear();
-  if (const auto text = common::loadres(2011)) setStatusText(*text);
+  // The host may destroy the chart in its answer to a status text: the
+  // drawing ends there.
+  if (const auto text = common::loadres(2011); text && !setStatusText(*text)) return;
   if (onScreen) {
     lineHypo_->hide();
     lineHyper_->hide();
@@ -147,7 +149,7 @@ void AnalyzingChart::draw(short mode) {
     // whether the entries could be read.
     CleanUp();
     BackColorGraph_ = rememberedBackColorGraph;
-    sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
+    if (!sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout)) return;
     setBusy(false);
     target.Refresh();
     return;
@@ -161,7 +163,7 @@ void AnalyzingChart::draw(short mode) {
     shownHourCounts_ = HourlyStats_.nHourCount;
   }
   // A renderer whose entries could not be read leaves that notice behind.
-  sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
+  if (!sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout)) return;
   setBusy(false);
   target.Refresh();
 }

@@ -52,7 +52,7 @@ void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVarian
   if (!alive) return;
   CleanUp();
   if (nested) return;
-  if (reads) sayReadResult(Drawn::Paper);
+  if (reads && !sayReadResult(Drawn::Paper)) return;
   printing_ = false;
   if (screenDrawPending_) {
     screenDrawPending_ = false;
@@ -129,7 +129,7 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
   }
   chartReady_ = true;
   if (nested) return;
-  if (reads) sayReadResult(Drawn::Paper);
+  if (reads && !sayReadResult(Drawn::Paper)) return;
   printing_ = false;
   if (screenDrawPending_) {
     screenDrawPending_ = false;

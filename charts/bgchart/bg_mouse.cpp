@@ -194,8 +194,10 @@ bool BgChartInteraction::edit(qint16 kind, qint32 id, OleDate day, OleDate time,
                            file.password);
 }
 
-void BgChartInteraction::raiseMoveDataPoint(qint16 type) {
+bool BgChartInteraction::raiseMoveDataPoint(qint16 type) {
+  const QPointer<BgChartInteraction> alive(this);
   emit MouseMoveDataPoint(type, point_.id, point_.date, point_.time, point_.value, point_.comment);
+  return !alive.isNull();
 }
 
 void BgChartInteraction::raiseClickDataPoint(qint16 button, qint16 type) {
@@ -246,7 +248,10 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   const OleDate datefrom = frame.from;
   const OleDate when = chartMoment(datefrom, roundHalfEven(x));
   set("CurrentDate", when);
+  // The host may destroy the chart in its answer.
+  const QPointer<BgChartInteraction> alive(this);
   emit MouseMove(short(button), short(shift), float(x), float(y));
+  if (!alive) return;
   point_.series = kSeriesNone;
   point_.id = 0;
   point_.value = 0;
@@ -309,7 +314,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       set("CurrentBG", glucose);
     }
     point_.series = kSeriesGlucose;
-    raiseMoveDataPoint(kSeriesGlucose);
+    if (!raiseMoveDataPoint(kSeriesGlucose)) return;
     if (found && glucose > 0)
       showEntryTip(common::kEntryGlucose, x + 5, y + 5,
                    glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, frame.unit));
@@ -322,7 +327,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       set("CurrentID", point_.id);
     }
     point_.series = series;
-    raiseMoveDataPoint(series);
+    if (!raiseMoveDataPoint(series)) return;
     if (point_.value > 0 && found)
       showEntryTip(common::kEntryInsulin, x + 5, y + 5, insulinToolTip(point_, nDays));
   } else if (mark->series == kSeriesMeal) {
@@ -332,7 +337,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       set("CurrentID", point_.id);
     }
     point_.series = kSeriesMeal;
-    raiseMoveDataPoint(kSeriesMeal);
+    if (!raiseMoveDataPoint(kSeriesMeal)) return;
     if (found) showEntryTip(common::kEntryMeal, x + 5, y + 5, mealToolTip(point_, nDays));
   }
 
@@ -382,7 +387,7 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
         set("CurrentDataType", common::kEntryMeal);
         set("CurrentID", point_.id);
         const QPointer<BgChartInteraction> alive(this);
-        raiseMoveDataPoint(kSeriesMeal);
+        if (!raiseMoveDataPoint(kSeriesMeal)) return;
         if (!alive) return;
         if (editOnClick && !point_.locked &&
             edit(common::kEntryMeal, point_.id, point_.date, point_.time, false, point_.locked))
@@ -423,7 +428,10 @@ void BgChartInteraction::graphMouseUp(int button, int, double x, double) {
   set("datefrom", zoomed.from);
   set("DateUntil", zoomed.until);
   menu_->showZoomBack(zoomBackCaption(present));
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<BgChartInteraction> alive(this);
   emit BoundingBoxChanged(zoomed.from, zoomed.until);
+  if (!alive) return;
   if (hooks_.redraw) hooks_.redraw();
 }
 
@@ -461,7 +469,7 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
     set("CurrentID", point_.id);
   }
   point_.series = icons.entryKind();
-  raiseMoveDataPoint(icons.entryKind());
+  if (!raiseMoveDataPoint(icons.entryKind())) return;
 
   toolTip_->hide();
   if (!found || !flag("ShowDataToolTip")) return;
@@ -519,12 +527,12 @@ void BgChartInteraction::PrintMedicalData(printer::Printer& vsp) {
 }
 
 void BgChartInteraction::drawIcons(IconSet& icons, canvas::Canvas& target) {
-  if (hooks_.setProgress) hooks_.setProgress(1022);
+  if (hooks_.setProgress && !hooks_.setProgress(1022)) return;
   icons.draw(target, hooks_.gridParams(), iconPeriod(), qobject_cast<QWidget*>(chart_.data()));
 }
 
 void BgChartInteraction::printIcons(IconSet& icons, printer::Printer& vsp) {
-  if (hooks_.setProgress) hooks_.setProgress(1023);
+  if (hooks_.setProgress && !hooks_.setProgress(1023)) return;
   icons.print(vsp, hooks_.gridParams(), iconPeriod(), qobject_cast<QWidget*>(chart_.data()));
 }
 
@@ -619,6 +627,7 @@ void BgChartInteraction::deleteCurrentEntry() {
   if (!alive) return;
   // The deleted entry must not stay under the pointer.
   if (hooks_.redraw) hooks_.redraw();
+  if (!alive) return;
   // Told after the redraw, whose end clears the status text.
   if (!failure.isEmpty() && hooks_.setStatus) hooks_.setStatus(failure);
 }
@@ -635,7 +644,10 @@ void BgChartInteraction::zoomBack() {
       menu_->showZoomBack(zoomBackCaption(history_.newest()));
     }
   }
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<BgChartInteraction> alive(this);
   emit BoundingBoxChanged(date("datefrom"), date("DateUntil"));
+  if (!alive) return;
   // The picture shows the restored period before the pointer acts on it again.
   if (hooks_.redraw) hooks_.redraw();
 }
@@ -653,7 +665,10 @@ void BgChartInteraction::mnuDetailsClick(int index) {
     QAction* item = menu_->mnuDetails(index);
     // A checkable item has flipped its mark already when it reports the click.
     set(kDetailProperties[index], item->isChecked());
+    // The host may destroy the chart in its answer to the redraw's StatusChanged.
+    const QPointer<BgChartInteraction> alive(this);
     if (index != kDetailHypoLine && index != kDetailHyperLine && hooks_.redraw) hooks_.redraw();
+    if (!alive) return;
   }
   emit ParametersChanged();
 }

@@ -1,5 +1,6 @@
 // The glucose chart's drawing pipeline on the screen and on paper, and its
 // statistics of the period.
+#include <QPointer>
 #include <QVariant>
 
 #include "charts/bgchart/bg_mouse.h"
@@ -165,16 +166,25 @@ void GlucoseChart::draw(short mode) {
   drawing::GridMode gridMode = drawing::gridPeriod;
   drawing::draw_grid(gridParams_, target, gridMode, true);
 
+  // Each series tells its progress: the host may destroy the chart in its
+  // answer, and the drawing ends there.
+  const QPointer<GlucoseChart> alive(this);
   if (ShowGlucoseCont_) DrawGlucoseValues(target, QStringLiteral("255"));
+  if (!alive) return;
   if (ShowGlucose_) DrawGlucoseValues(target, QStringLiteral("0,1,2,3"));
+  if (!alive) return;
   if (const qint16 series = insulinSeries(); series >= 0) DrawInsulin(series, target);
+  if (!alive) return;
   if (ShowIntakes_) DrawIntakes(target);
+  if (!alive) return;
   if (activitiesShown()) DrawActivities(target);
+  if (!alive) return;
   if (ShowMedicalData_) DrawMedicalData(target);
+  if (!alive) return;
 
   chartReady_ = true;
   CleanUp();
-  sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
+  if (!sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout)) return;
   if (onScreen) {
     keepScreenGrid();
     placeLimitLines();
@@ -212,12 +222,19 @@ void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   drawing::GridMode gridMode = drawing::gridPeriod;
   drawing::print_grid(gridParams_, *page, gridMode, 0);
 
+  const QPointer<GlucoseChart> alive(this);
   if (ShowGlucoseCont_) PrintGlucoseValues(*page, QStringLiteral("255"));
+  if (!alive) return;
   if (ShowGlucose_) PrintGlucoseValues(*page, QStringLiteral("0,1,2,3"));
+  if (!alive) return;
   if (const qint16 series = insulinSeries(); series >= 0) PrintInsulin(series, *page);
+  if (!alive) return;
   if (ShowIntakes_) PrintIntakes(*page);
+  if (!alive) return;
   if (activitiesShown()) PrintActivities(*page);
+  if (!alive) return;
   if (ShowMedicalData_) PrintMedicalData(*page);
+  if (!alive) return;
 
   page->setPenColor(0);
   page->setBrushColor(0);

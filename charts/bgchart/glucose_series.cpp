@@ -66,7 +66,7 @@ canvas::OleColor GlucoseChart::glucoseColor(double value) const {
 }
 
 void GlucoseChart::DrawGlucoseValues(canvas::Canvas& target, const QString& BloodTypes) {
-  setProgressText(1024);
+  if (!setProgressText(1024)) return;
   target.setDrawWidth(1);
   SeriesQuery query(*this, DatabaseName_, glucoseQuery(BloodTypes));
   if (!query.isOpen()) return;
@@ -115,7 +115,7 @@ void GlucoseChart::DrawGlucoseValues(canvas::Canvas& target, const QString& Bloo
 void GlucoseChart::PrintGlucoseValues(printer::Printer& vsp, const QString& BloodTypes) {
   using drawing::tx;
   using drawing::tyValue;
-  setProgressText(1024);
+  if (!setProgressText(1024)) return;
   SeriesQuery query(*this, DatabaseName_, glucoseQuery(BloodTypes));
   if (!query.isOpen()) return;
   nDays_ = calendarDays(datefrom_, DateUntil_);

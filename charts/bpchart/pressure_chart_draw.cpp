@@ -1,4 +1,5 @@
 // The blood-pressure chart's drawing pipeline on the screen and on paper.
+#include <QPointer>
 #include <QVariant>
 
 #include "charts/bpchart/pressure_chart.h"
@@ -156,24 +157,33 @@ void PressureChart::draw(short mode) {
     CleanUp();
   }
 
+  // Each series tells its progress: the host may destroy the chart in its
+  // answer, and the drawing ends there.
+  const QPointer<PressureChart> alive(this);
   if (!DatabaseName_.isEmpty()) {
     if (ShowPressure_) DrawPressure(target);
+    if (!alive) return;
     if (overlaysShown()) {
       if (ShowInsulin1_ && ShowInsulin2_) {
         DrawInsulin(0, target);
       } else {
         if (ShowInsulin1_) DrawInsulin(1, target);
+        if (!alive) return;
         if (ShowInsulin2_) DrawInsulin(2, target);
       }
+      if (!alive) return;
       if (ShowIntakes_) DrawIntakes(target);
+      if (!alive) return;
       if (ShowActivities_) DrawActivities(target);
+      if (!alive) return;
       if (ShowMedicalData_) DrawMedicalData(target);
+      if (!alive) return;
     }
   }
 
   chartReady_ = true;
   if (onScreen) keepScreenGrid();
-  sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
+  if (!sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout)) return;
   setBusy(false);
   target.Refresh();
 }
@@ -221,17 +231,24 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
   if (const auto caption = common::loadres(2008)) page->setAbortCaption(*caption);
   CleanUp();
 
+  const QPointer<PressureChart> alive(this);
   if (ShowPressure_) PrintPressure(*page);
+  if (!alive) return;
   if (overlaysShown()) {
     if (ShowInsulin1_ && ShowInsulin2_) {
       PrintInsulin(0, *page);
     } else {
       if (ShowInsulin1_) PrintInsulin(1, *page);
+      if (!alive) return;
       if (ShowInsulin2_) PrintInsulin(2, *page);
     }
+    if (!alive) return;
     if (ShowIntakes_) PrintIntakes(*page);
+    if (!alive) return;
     if (ShowActivities_) PrintActivities(*page);
+    if (!alive) return;
     if (ShowMedicalData_) PrintMedicalData(*page);
+    if (!alive) return;
   }
 
   page->setPenColor(0);

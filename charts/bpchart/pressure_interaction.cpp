@@ -60,22 +60,22 @@ database::EntryFile PressureChart::currentFile() const {
 }
 
 void PressureChart::DrawActivities(canvas::Canvas& target) {
-  setProgressText(kScreenIconText);
+  if (!setProgressText(kScreenIconText)) return;
   sport_->draw(target, gridParams_, iconPeriod(false), this);
 }
 
 void PressureChart::DrawMedicalData(canvas::Canvas& target) {
-  setProgressText(kScreenIconText);
+  if (!setProgressText(kScreenIconText)) return;
   medical_->draw(target, gridParams_, iconPeriod(true), this);
 }
 
 void PressureChart::PrintActivities(printer::Printer& vsp) {
-  setProgressText(kPaperIconText);
+  if (!setProgressText(kPaperIconText)) return;
   sport_->print(vsp, gridParams_, iconPeriod(false), this);
 }
 
 void PressureChart::PrintMedicalData(printer::Printer& vsp) {
-  setProgressText(kPaperIconText);
+  if (!setProgressText(kPaperIconText)) return;
   medical_->print(vsp, gridParams_, iconPeriod(true), this);
 }
 
@@ -92,7 +92,7 @@ void PressureChart::iconMouseMove(bool sport, int index) {
     CurrentID_ = point_.id;
   }
   point_.series = icons.entryKind();
-  raiseMoveDataPoint(icons.entryKind());
+  if (!raiseMoveDataPoint(icons.entryKind())) return;
 
   toolTip_->hide();
   if (!found || !ShowDataToolTip_) return;
@@ -226,6 +226,7 @@ void PressureChart::deleteCurrentEntry() {
   if (outcome == DeleteOutcome::Deleted) emit DataModified();
   if (!alive) return;
   draw(0);
+  if (!alive) return;
   // Told after the redraw, whose end clears the status text.
   if (!failure.isEmpty()) setStatusText(failure);
 }
@@ -242,7 +243,10 @@ void PressureChart::zoomBack() {
       menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
     }
   }
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<PressureChart> alive(this);
   emit BoundingBoxChanged(datefrom_, DateUntil_);
+  if (!alive) return;
   draw(0);
 }
 
@@ -291,8 +295,10 @@ void PressureChart::mnuDetailsClick(int index) {
       switched = false;
       break;
   }
+  // The host may destroy the chart in its answer to the redraw's StatusChanged.
+  const QPointer<PressureChart> alive(this);
   if (switched) draw(0);
-  emit ParametersChanged();
+  if (alive) emit ParametersChanged();
 }
 
 void PressureChart::mnuPressureClick(int index) {
@@ -313,8 +319,9 @@ void PressureChart::mnuPressureClick(int index) {
     default:
       break;
   }
+  const QPointer<PressureChart> alive(this);
   draw(0);
-  emit ParametersChanged();
+  if (alive) emit ParametersChanged();
 }
 
 }  // namespace zevaro::charts

@@ -53,8 +53,10 @@ bool isPressureSeries(qint16 series) {
 
 }  // namespace
 
-void PressureChart::raiseMoveDataPoint(qint16 type) {
+bool PressureChart::raiseMoveDataPoint(qint16 type) {
+  const QPointer<PressureChart> alive(this);
   emit MouseMoveDataPoint(type, point_.id, point_.date, point_.time, point_.value, point_.comment);
+  return !alive.isNull();
 }
 
 QString PressureChart::dateText() const {
@@ -88,7 +90,10 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   if (frame.chartType > bpChartLineWrapper) return;
   toolTip_->hide();
   CurrentDate_ = chartMoment(frame.from, automation::roundHalfEven(x));
+  // The host may destroy the chart in its answer.
+  const QPointer<PressureChart> alive(this);
   emit MouseMove(short(button), short(shift), float(x), float(y));
+  if (!alive) return;
   point_.series = kSeriesNone;
   point_.id = 0;
   point_.value = 0;
@@ -137,7 +142,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       CurrentID_ = point_.id;
     }
     point_.series = kind;
-    raiseMoveDataPoint(kind);
+    if (!raiseMoveDataPoint(kind)) return;
     if (found && point_.value > 0)
       showToolTip(kEntryInsulin, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
@@ -148,7 +153,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       CurrentDataType_ = kEntryMeal;
       CurrentID_ = point_.id;
       point_.series = kSeriesMeal;
-      raiseMoveDataPoint(kSeriesMeal);
+      if (!raiseMoveDataPoint(kSeriesMeal)) return;
       showToolTip(kEntryMeal, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral(" ") +
                       common::amountText(point_.value) + QStringLiteral(" ") + text(1034));
@@ -164,7 +169,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       pointIsPulse_ = kind == kSeriesPulse;
       CurrentID_ = point_.id;
       point_.series = kEntryPressure;
-      raiseMoveDataPoint(kEntryPressure);
+      if (!raiseMoveDataPoint(kEntryPressure)) return;
       const QString unit = kind == kSeriesPulse ? QStringLiteral(" P /min") : QStringLiteral(" mmHg");
       showToolTip(kEntryPressure, x, y,
                   dateText() + QStringLiteral("  ") +
@@ -206,7 +211,7 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
         CurrentDataType_ = kEntryMeal;
         CurrentID_ = point_.id;
         const QPointer<PressureChart> alive(this);
-        raiseMoveDataPoint(kSeriesMeal);
+        if (!raiseMoveDataPoint(kSeriesMeal)) return;
         if (!alive || finishEdit(kEntryMeal)) return;
       }
     } else if (isPressureSeries(mark->series)) {
@@ -215,7 +220,7 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
         pointIsPulse_ = mark->series == kSeriesPulse;
         CurrentID_ = point_.id;
         const QPointer<PressureChart> alive(this);
-        raiseMoveDataPoint(kEntryPressure);
+        if (!raiseMoveDataPoint(kEntryPressure)) return;
         if (!alive || finishEdit(kEntryPressure)) return;
       }
     }
@@ -248,7 +253,10 @@ void PressureChart::graphMouseUp(int button, int, double x, double) {
   const ChartPeriod period = zoomedPeriod(frame.from, bouncing_->left(), x, drawnGrid().xextent);
   setdatefrom(period.from);
   setDateUntil(period.until);
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<PressureChart> alive(this);
   emit BoundingBoxChanged(datefrom_, DateUntil_);
+  if (!alive) return;
   draw(0);
 }
 

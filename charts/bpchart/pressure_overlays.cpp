@@ -22,7 +22,7 @@ BarPlacement PressureChart::overlayPlacement() const {
 }
 
 void PressureChart::drawInsulinBars(qint16 series, BarSurface& bars, double cap) {
-  setProgressText(1023);
+  if (!setProgressText(1023)) return;
   SeriesQuery query(
       *this, DatabaseName_,
       insulinEntriesQuery(series, PatientID_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Days_));
@@ -53,7 +53,7 @@ QString PressureChart::intakesQuery() const {
 }
 
 void PressureChart::drawIntakeBars(BarSurface& bars) {
-  setProgressText(1022);
+  if (!setProgressText(1022)) return;
   SeriesQuery query(*this, DatabaseName_, intakesQuery());
   if (!query.isOpen()) return;
   charts::drawIntakeBars(query, bars, colorIntakes_, nDays_ < kSeparatorDayLimit, datefrom_,

@@ -98,7 +98,7 @@ QString PressureChart::dailyRangeQuery() const {
 
 void PressureChart::DrawPressure(canvas::Canvas& target) {
   setBusy(true);
-  setProgressText(1024);
+  if (!setProgressText(1024)) return;
   graph().setDrawWidth(1);
   nDays_ = calendarDays(datefrom_, DateUntil_);
   switch (ChartTypeBP_) {
@@ -123,7 +123,7 @@ void PressureChart::DrawPressure(canvas::Canvas& target) {
 }
 
 void PressureChart::PrintPressure(printer::Printer& vsp) {
-  setProgressText(1024);
+  if (!setProgressText(1024)) return;
   graph().setDrawWidth(1);
   nDays_ = calendarDays(datefrom_, DateUntil_);
   switch (ChartTypeBP_) {

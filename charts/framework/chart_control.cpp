@@ -1,5 +1,6 @@
 #include "charts/framework/chart_control.h"
 
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScopeGuard>
 
@@ -94,17 +95,20 @@ void ChartControl::setPicture(const QImage& picture) {
   markPropertyChanged(QStringLiteral("Picture"));
 }
 
-void ChartControl::setStatusText(const QString& text) {
-  if (text == statusText_) return;
+bool ChartControl::setStatusText(const QString& text) {
+  if (text == statusText_) return true;
   statusText_ = text;
+  const QPointer<ChartControl> alive(this);
   emit StatusChanged(common::trimText(text));
+  return !alive.isNull();
 }
 
-void ChartControl::setProgressText(int what) {
-  if (progressQuiet_) return;
+bool ChartControl::setProgressText(int what) {
+  if (progressQuiet_) return true;
   const std::optional<QString> inserted = common::loadres(what);
-  if (!inserted) return;
-  if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
+  if (!inserted) return true;
+  if (const std::optional<QString> text = common::loadres(2003, {*inserted})) return setStatusText(*text);
+  return true;
 }
 
 void ChartControl::beginScreenPicture(const database::EntryFile& file, const DrawnFrame& frame) {
@@ -125,18 +129,18 @@ bool ChartControl::readsFailed() {
   return readFailed_;
 }
 
-void ChartControl::sayReadResult(Drawn picture) {
+bool ChartControl::sayReadResult(Drawn picture) {
   lastPicture_ = picture;
   pictureFailed(picture) = readsFailed();
-  setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
+  return setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
 }
 
-void ChartControl::sayStatisticsResult() {
+bool ChartControl::sayStatisticsResult() {
   const bool failed = readsFailed() || pictureFailed(lastPicture_);
-  setStatusText(failed ? common::entriesNotRead() : QString());
+  return setStatusText(failed ? common::entriesNotRead() : QString());
 }
 
-void ChartControl::readIntoDrawing(const QString& file, Drawn picture, const std::function<void()>& reads) {
+bool ChartControl::readIntoDrawing(const QString& file, Drawn picture, const std::function<void()>& reads) {
   beginReads(file);
   {
     progressQuiet_ = true;
@@ -146,7 +150,7 @@ void ChartControl::readIntoDrawing(const QString& file, Drawn picture, const std
   lastPicture_ = picture;
   pictureFailed(picture) = readsFailed() || pictureFailed(picture);
   readFailed_ = pictureFailed(picture);
-  setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
+  return setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
 }
 
 void ChartControl::setBusy(bool busy) {

@@ -193,9 +193,11 @@ void InsulinGraph::raiseClick(short button, short type) {
                       CurrentPoint_.value, CurrentPoint_.comment);
 }
 
-void InsulinGraph::raiseMove(short type) {
+bool InsulinGraph::raiseMove(short type) {
+  const QPointer<InsulinGraph> alive(this);
   emit MouseMoveDataPoint(type, CurrentPoint_.id, CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.value,
                           CurrentPoint_.comment);
+  return !alive.isNull();
 }
 
 // The tool tip's first line: the weekday and date of a bar with the daily
@@ -217,7 +219,10 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   const DrawnFrame frame = pictureFrame();
   const double column = std::floor(x / kMinutesPerDay);
   CurrentDate_ = std::floor(frame.from) + column;
+  // The host may destroy the chart in its answer.
+  const QPointer<InsulinGraph> alive(this);
   emit MouseMove(short(button), short(shift), float(x), float(y));
+  if (!alive) return;
   iCurrentSeries_ = -1;
   CurrentPoint_.id = 0;
   CurrentPoint_.value = 0;
@@ -344,7 +349,7 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
       CurrentDataType_ = common::kEntryMeal;
       CurrentID_ = CurrentPoint_.id;
       const QPointer<InsulinGraph> alive(this);
-      raiseMove(kSeriesMeal);
+      if (!raiseMove(kSeriesMeal)) return;
       if (!alive) return;
       if (EditOnClick_ && !CurrentPoint_.locked &&
           editChartEntry(this, CurrentPoint_.file, common::kEntryMeal, CurrentPoint_.id, CurrentPoint_.date,
@@ -385,7 +390,10 @@ void InsulinGraph::graphMouseUp(int button, int, double x, double) {
   setDateUntil(zoomed.until);
   mnu_[3]->setVisible(true);
   mnu_[4]->setVisible(true);
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<InsulinGraph> alive(this);
   emit BoundingBoxChanged(zoomed.from, zoomed.until);
+  if (!alive) return;
   draw(0);
 }
 
@@ -460,7 +468,7 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
   bool found = true;
   const qint16 kind = readIconEntry(family, icon, &found);
   iCurrentSeries_ = type;
-  raiseMove(type);
+  if (!raiseMove(type)) return;
   const bool tube = family == kTubeIcons;
   if (!tube || !found) ToolTip_->hide();
   if (!found || !ShowDataToolTip_) return;
@@ -650,6 +658,7 @@ void InsulinGraph::deleteCurrentEntry() {
   if (!alive) return;
   // The deleted entry must not stay on the picture under the pointer.
   draw(0);
+  if (!alive) return;
   if (!failure.isEmpty()) setStatusText(failure);
 }
 
@@ -664,7 +673,10 @@ void InsulinGraph::zoomBack() {
       mnu_[4]->setVisible(false);
     }
   }
+  // The host may destroy the chart in its answer to BoundingBoxChanged.
+  const QPointer<InsulinGraph> alive(this);
   emit BoundingBoxChanged(datefrom_, DateUntil_);
+  if (!alive) return;
   draw(0);
 }
 
@@ -684,7 +696,10 @@ void InsulinGraph::mnuDetailsClick(int index) {
     // A checkable item has flipped its mark already when it reports the click.
     const bool checked = mnuDetails_[index]->isChecked();
     if (kDetailSwitches[index]) setProperty(kDetailSwitches[index], checked);
+    // The host may destroy the graph in its answer to the redraw's StatusChanged.
+    const QPointer<InsulinGraph> alive(this);
     if (index != 7) draw(0);
+    if (!alive) return;
   }
   emit ParametersChanged();
 }
@@ -721,7 +736,7 @@ void InsulinGraph::GetStats() {
     // A file that could not be read (missing, a wrong password, damaged) has
     // no figures, and says so.
     if (readsFailed()) sd = average = count = QVariant();
-    sayStatisticsResult();
+    if (!sayStatisticsResult()) return;
   }
   setsd(sd);
   setIGAVG(average);

@@ -374,8 +374,9 @@ class InsulinGraph : public ChartControl {
   void PrintInsulin(qint16 kind, printer::Printer& vsp);
   void PrintIntakes(printer::Printer& vsp);
   // The standard day: each hour's insulin and bread units per day, on the
-  // screen and on paper; each draws its own day grid.
-  void gatherHourStats();
+  // screen and on paper; each draws its own day grid. The gathering says
+  // its progress first: false when the host destroyed the graph meanwhile.
+  bool gatherHourStats();
   void DrawStdDayStats(canvas::Canvas& target);
   void PrintStdDayStats(printer::Printer& vsp);
   // The pump's basal profile (hourly averages as a step line) with the pump
@@ -442,7 +443,9 @@ class InsulinGraph : public ChartControl {
   // The entry a bar or mark of the last drawing stands for, looked up as `kind`.
   bool lookupDrawn(const DrawnMark& mark, qint16 kind, automation::OleDate when, double value);
   void raiseClick(short button, short type);
-  void raiseMove(short type);
+  // Tells the host the entry under the pointer: false when the host destroyed
+  // the graph in its answer.
+  bool raiseMove(short type);
   void openMenu();
   void makeMenu();
   void LoadCaptions();

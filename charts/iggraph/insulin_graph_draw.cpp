@@ -1,5 +1,6 @@
 // The insulin graph's drawing pipeline: the frame, the scale from the daily
 // insulin sums, the grid, then the drawers of the chart type.
+#include <QPointer>
 #include <cmath>
 
 #include "charts/framework/chart_icons.h"
@@ -143,6 +144,7 @@ void InsulinGraph::draw(short mode) {
     target.Cls();
   graph().setDrawWidth(1);
   setBusy(true);
+  const QPointer<InsulinGraph> alive(this);
 
   const std::optional<qint16> type = chartType();
   const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
@@ -162,23 +164,32 @@ void InsulinGraph::draw(short mode) {
       screenFrame_.bars = true;
     }
 
+    // Each series tells its progress: the host may destroy the chart in its
+    // answer, and the drawing ends there.
     if (anyInsulinShown()) DrawInsulin(*type, target);
+    if (!alive) return;
     if (ShowIntakes_) DrawIntakes(*type, target);
+    if (!alive) return;
     if (activitiesShown()) {
-      setProgressText(1022);
+      if (!setProgressText(1022)) return;
       picSport_->draw(target, gridParams_, iconPeriod(false), this);
     }
     if (ShowMedicalData_) {
-      setProgressText(1022);
+      if (!setProgressText(1022)) return;
       picMedical_->draw(target, gridParams_, iconPeriod(true), this);
     }
     if (ShowBattery_) DrawPumpEvents(kBatteryChange, target);
+    if (!alive) return;
     if (ShowTube_) DrawPumpEvents(kTubeChange, target);
+    if (!alive) return;
     if (ShowCartridge_) DrawPumpEvents(kCartridgeChange, target);
+    if (!alive) return;
   } else if (type && *type == igStdDay) {
     if (anyInsulinShown() || ShowIntakes_) DrawStdDayStats(target);
+    if (!alive) return;
   } else if (type && *type == igStdDayPump) {
     DrawPumpProfile(target);
+    if (!alive) return;
   } else if (type && *type == igDayPump) {
     // The grid alone, on the scale of the previous drawing.
     if (gridParams_.scalemax < 1) gridParams_.scalemax = qint16(kDefaultScaleMax);
@@ -191,7 +202,7 @@ void InsulinGraph::draw(short mode) {
   chartReady_ = true;
   if (onScreen) keepScreenGrid();
   setBusy(false);
-  sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
+  if (!sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout)) return;
   target.Refresh();
 }
 
@@ -214,8 +225,10 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   const std::optional<qint16> type = chartType();
   if (type && *type == igStdDay) {
     gridParams_.AxisTitleLeft = common::loadres(1021).value_or(QString());
+    const QPointer<InsulinGraph> alive(this);
     // The page prints what the screen draws: rapid boluses shown alone too.
     if (anyInsulinShown() || ShowIntakes_) PrintStdDayStats(*page);
+    if (!alive) return;
     CleanUp();
     sayReadResult(Drawn::Paper);
     return;
@@ -238,19 +251,25 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
   drawing::GridMode gridMode = drawing::gridPeriod;
   drawing::print_grid(gridParams_, *page, gridMode, 0);
 
+  const QPointer<InsulinGraph> alive(this);
   if (anyInsulinShown()) PrintInsulin(igBarSum, *page);
+  if (!alive) return;
   if (ShowIntakes_) PrintIntakes(*page);
+  if (!alive) return;
   if (activitiesShown()) {
-    setProgressText(1023);
+    if (!setProgressText(1023)) return;
     picSport_->print(*page, gridParams_, iconPeriod(false), this);
   }
   if (ShowMedicalData_) {
-    setProgressText(1023);
+    if (!setProgressText(1023)) return;
     picMedical_->print(*page, gridParams_, iconPeriod(true), this);
   }
   if (ShowBattery_) PrintPumpEvents(kBatteryChange, *page);
+  if (!alive) return;
   if (ShowTube_) PrintPumpEvents(kTubeChange, *page);
+  if (!alive) return;
   if (ShowCartridge_) PrintPumpEvents(kCartridgeChange, *page);
+  if (!alive) return;
   page->setPenColor(0);
   page->setBrushColor(0);
   sayReadResult(Drawn::Paper);

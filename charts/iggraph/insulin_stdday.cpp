@@ -54,8 +54,8 @@ bool hourInWindow(int h, automation::OleDate from, automation::OleDate until) {
 
 }  // namespace
 
-void InsulinGraph::gatherHourStats() {
-  setProgressText(kInsulinText);
+bool InsulinGraph::gatherHourStats() {
+  if (!setProgressText(kInsulinText)) return false;
   HourStats_.fill(database::PeriodStats{});
   setBusy(true);
   for (int h = 0; h < 24; ++h) {
@@ -82,10 +82,11 @@ void InsulinGraph::gatherHourStats() {
   // the scale then takes the next multiple of 10 above it.
   while (m < top - kSingleSlack && m < 32760) m += 10;
   gridParams_.scalemax = qint16(std::min(m, 32767));
+  return true;
 }
 
 void InsulinGraph::DrawStdDayStats(canvas::Canvas& target) {
-  gatherHourStats();
+  if (!gatherHourStats()) return;
   drawing::GridMode mode = drawing::gridDay;
   drawing::draw_grid(gridParams_, target, mode, true);
   const double yf = gridParams_.yfactor;
@@ -131,7 +132,7 @@ void InsulinGraph::DrawStdDayStats(canvas::Canvas& target) {
 }
 
 void InsulinGraph::PrintStdDayStats(printer::Printer& vsp) {
-  gatherHourStats();
+  if (!gatherHourStats()) return;
   drawing::GridMode mode = drawing::gridDay;
   drawing::print_grid(gridParams_, vsp, mode, 0);
   // Values go to ty unscaled.
@@ -201,7 +202,7 @@ QString InsulinGraph::pumpProfileQuery(bool basal) const {
 }
 
 void InsulinGraph::DrawPumpProfile(canvas::Canvas& target) {
-  setProgressText(kInsulinText);
+  if (!setProgressText(kInsulinText)) return;
   HourStats_.fill(database::PeriodStats{});
   setBusy(true);
   for (const bool basal : {true, false}) {

@@ -517,6 +517,10 @@ bool UnboundGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev
     return false;
   }
   if (editor_) return false;
+  if (trigger == QAbstractItemView::DoubleClicked && inDoubleClick_) {
+    doubleClickedCell_ = index;
+    return false;
+  }
   return openEditor(index, event);
 }
 
@@ -788,7 +792,14 @@ bool UnboundGrid::event(QEvent* event) {
 void UnboundGrid::keyPressEvent(QKeyEvent* event) {
   const int virtualKey = virtualKeyCode(*event);
   int keyCode = virtualKey;
+  // The handlers of the key may show a dialog or box in which the host
+  // destroys the grid: the key ends there, touching nothing of it.
+  const QPointer<UnboundGrid> self(this);
   emit keyDown(&keyCode, shiftState(event->modifiers()));
+  if (!self) {
+    event->accept();
+    return;
+  }
   // A handler takes a key by setting its code to 0. A key without a code of
   // its own ("-", ".", "(", umlauts) reaches the handler as 0 and still types
   // its character.
@@ -842,6 +853,30 @@ void UnboundGrid::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
+  // A typed character (or F2) opens the cell's editor, whose handler may show
+  // a dialog in which the host destroys the grid. The editor is opened here,
+  // as the item view would open it, so that no code of the view goes on with
+  // a grid that is gone.
+  const bool modified = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint() && !modified;
+  if ((typed || event->key() == Qt::Key_F2) && currentIndex().isValid()) {
+    const bool opened = edit(currentIndex(), typed ? AnyKeyPressed : EditKeyPressed, event);
+    if (!self) {
+      event->accept();
+      return;
+    }
+    // As the item view answers: the space is taken, another character is
+    // taken when no editor took it (there is no search by typing) and goes on
+    // to the parent when it opened the editor; F2 is taken when it opened it.
+    if (event->key() == Qt::Key_Space) {
+      event->accept();
+    } else if (typed) {
+      event->setAccepted(!opened);
+    } else {
+      event->setAccepted(opened);
+    }
+    return;
+  }
   QTableView::keyPressEvent(event);
 }
 
@@ -886,8 +921,20 @@ void UnboundGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void UnboundGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The handler may show a dialog in which the host destroys the grid.
+  const QPointer<UnboundGrid> self(this);
   emit doubleClick();
+  if (!self) return;
+  // The editor's check may show a dialog in which the host destroys the
+  // grid: the editor opens after the item view's own handling of the click,
+  // so that no code of the view goes on with a grid that is gone.
+  doubleClickedCell_ = QPersistentModelIndex();
+  inDoubleClick_ = true;
   QTableView::mouseDoubleClickEvent(event);
+  inDoubleClick_ = false;
+  const QPersistentModelIndex cell = doubleClickedCell_;
+  doubleClickedCell_ = QPersistentModelIndex();
+  if (cell.isValid()) edit(cell, DoubleClicked, event);
 }
 
 void UnboundGrid::emitMouseUp(QMouseEvent* event, const QPoint& gridPos) {

@@ -339,6 +339,10 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   bool editRefused_ = false;
   bool overtype_ = false;
   bool bypassEditCheck_ = false;
+  // While the item view handles a double click: the cell whose editor it
+  // asked for, opened once the view is done with the click.
+  bool inDoubleClick_ = false;
+  QPersistentModelIndex doubleClickedCell_;
   bool inCurrentChanged_ = false;
   bool committingRow_ = false;
   bool inGeometries_ = false;

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <functional>
 
 #include "database/patient_settings.h"
@@ -369,6 +370,77 @@ TEST_F(ProtocolTest, AnUnreadFileIsSaidNotListedAsEmpty) {
     EXPECT_GT(prot->rowCount(), 0);
     EXPECT_EQ(statuses.last(), QString());
   }
+}
+
+// The host destroys the protocol in its answer to a StatusChanged of a read
+// (the first, before the file is read, or the last, after it): the read ends
+// there, and what asked for the read (the options menu, an edit confirmed
+// with OK, a delete) goes on with nothing of the protocol that is gone: no
+// ParameterChanged or DataModified of it, and the deleted entry is deleted
+// once.
+TEST_F(ProtocolTest, HostDestroyingTheProtocolInItsStatusEndsTheRead) {
+  enum class Asks { Refresh, Menu, Edit, Delete };
+  struct Case {
+    const char* name;
+    int destroyAtStatus;
+    Asks asks;
+  };
+  for (const Case& c : {Case{"first status of RefreshData", 1, Asks::Refresh},
+                        Case{"last status of RefreshData", 2, Asks::Refresh},
+                        Case{"first status of a menu's read", 1, Asks::Menu},
+                        Case{"last status of a menu's read", 2, Asks::Menu},
+                        Case{"first status of an edit's read", 1, Asks::Edit},
+                        Case{"last status of an edit's read", 2, Asks::Edit},
+                        Case{"first status of a delete's read", 1, Asks::Delete},
+                        Case{"last status of a delete's read", 2, Asks::Delete}}) {
+    SCOPED_TRACE(c.name);
+    PatientDb file;
+    file.sport("3/7/2004", "18:00", 30, "Laufen").sport("3/7/2004", "19:00", 20, "Rad");
+    zevaro::common::library().sDBPassword = file.password();
+    auto* doomed = qobject_cast<ChronoProt*>(
+        zevaro::automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.ChronoProt")));
+    ASSERT_TRUE(doomed);
+    doomed->initProperties();
+    doomed->setDatabaseName(file.path());
+    doomed->setdatefrom(PatientDb::date(QStringLiteral("3/5/2004")));
+    doomed->setDateUntil(PatientDb::date(QStringLiteral("3/7/2004")));
+    doomed->setTimeUntil(PatientDb::time(QStringLiteral("23:59")));
+    doomed->setConfirmDelete(false);
+    doomed->RefreshData();
+    ASSERT_EQ(doomed->rowCount(), 3);
+    doomed->grid()->setRow(1);  // "Laufen"
+    int seen = 0, told = 0;
+    QPointer<ChronoProt> alive(doomed);
+    QObject::connect(doomed, &ChronoProt::StatusChanged, [&] {
+      if (++seen == c.destroyAtStatus) delete doomed;
+    });
+    QObject::connect(doomed, &ChronoProt::ParameterChanged, [&] { ++told; });
+    QObject::connect(doomed, &ChronoProt::DataModified, [&] { ++told; });
+    switch (c.asks) {
+      case Asks::Refresh:
+        doomed->RefreshData();
+        break;
+      case Asks::Menu:
+        doomed->mnuDetails()[3]->trigger();  // "Insulin anzeigen"
+        break;
+      case Asks::Edit:
+        doomed->mnu_Click(3);
+        break;
+      case Asks::Delete:
+        doomed->mnu_Click(4);
+        break;
+    }
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(seen, c.destroyAtStatus);
+    EXPECT_EQ(told, 0);
+    if (alive) delete doomed;
+    EXPECT_EQ(countRows(file, QStringLiteral("SELECT count(*) FROM activities")),
+              c.asks == Asks::Delete ? 1 : 2);
+  }
+  zevaro::common::library().sDBPassword = db.password();
+  // The fixture's protocol still reads.
+  prot->RefreshData();
+  EXPECT_GT(prot->rowCount(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -449,6 +452,64 @@ TEST(GridDropDownTest, EscapeMayKeepTheListAndFocusLossMayTake) {
   EXPECT_EQ(taken.count(), 1);
   EXPECT_EQ(dismissed.count(), 0);
   EXPECT_FALSE(dropDown.isShown());
+}
+
+// A handler of the grid's events may show a dialog in which the host
+// destroys the grid (a typed character or F2 asks whether the cell may be
+// edited, a key and a double click are told first): the key or the click
+// ends there, with nothing of the grid touched.
+TEST(UnboundGridGone, DestroyedInTheAnswerToAKeyOrDoubleClickTheEventEndsThere) {
+  enum class Answer { KeyDown, BeforeEdit, DoubleClick, BeforeEditOfADoubleClick };
+  struct Case {
+    const char* name;
+    Answer answer;
+    Qt::Key key;
+    const char* text;
+  };
+  ui::ScriptedUiService ui;
+  for (const Case& c : {Case{"a character typed, asked before the edit", Answer::BeforeEdit, Qt::Key_7, "7"},
+                        Case{"the space, asked before the edit", Answer::BeforeEdit, Qt::Key_Space, " "},
+                        Case{"F2, asked before the edit", Answer::BeforeEdit, Qt::Key_F2, ""},
+                        Case{"a character, told as a key", Answer::KeyDown, Qt::Key_7, "7"},
+                        Case{"a double click", Answer::DoubleClick, Qt::Key_unknown, ""},
+                        Case{"a double click, asked before the edit", Answer::BeforeEditOfADoubleClick,
+                             Qt::Key_unknown, ""}}) {
+    SCOPED_TRACE(c.name);
+    ListSource source;
+    source.rows = {{"a", "1", "x"}, {"b", "2", "y"}};
+    auto* grid = new UnboundGrid;
+    source.grid = grid;
+    grid->setRowSource(&source);
+    grid->setColumnCount(3);
+    grid->resize(400, 300);
+    grid->show();
+    grid->setApproxCount(2);
+    grid->rebind();
+    grid->setRow(0);
+    grid->setCol(1);
+    QPointer<UnboundGrid> alive(grid);
+    const auto destroy = [&] { delete grid; };
+    if (c.answer == Answer::BeforeEdit || c.answer == Answer::BeforeEditOfADoubleClick)
+      QObject::connect(grid, &UnboundGrid::beforeColumnEdit, destroy);
+    if (c.answer == Answer::KeyDown) QObject::connect(grid, &UnboundGrid::keyDown, destroy);
+    if (c.answer == Answer::DoubleClick) QObject::connect(grid, &UnboundGrid::doubleClick, destroy);
+    if (c.answer == Answer::DoubleClick || c.answer == Answer::BeforeEditOfADoubleClick) {
+      // A double click is a press, a release and the double click itself.
+      const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+      for (const QEvent::Type type :
+           {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent click(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &click);
+      }
+    } else {
+      QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+      QApplication::sendEvent(grid, &press);
+      EXPECT_TRUE(press.isAccepted());
+    }
+    EXPECT_FALSE(alive);
+    delete alive.data();
+  }
 }
 
 }  // namespace

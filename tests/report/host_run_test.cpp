@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -234,6 +235,32 @@ TEST_F(HostRunTest, HeaderDocumentCarriesItsFooterAndTheLanguageNamesThePages) {
   report->setLanguageDLL("de");
   EXPECT_EQ(report->vsp().PageCaption(), "Seite");
   EXPECT_EQ(report->vsp().previewPageText(), "Seite 1");
+}
+
+// The host closes the report's window (one that deletes itself on close:
+// the report's own or the window holding it), then asks for a header
+// document: the report goes while the new document lets window messages run,
+// and the header ends there, touching nothing of it.
+TEST_F(HostRunTest, AHeaderOfAReportGoingAwayEndsWhereItGoes) {
+  for (const bool ownWindow : {true, false}) {
+    SCOPED_TRACE(ownWindow ? "the report's window" : "the window holding it");
+    QPointer<QWidget> window = ownWindow ? nullptr : new QWidget;
+    auto* doomed = new Report(window);
+    QWidget* closed = ownWindow ? static_cast<QWidget*>(doomed) : window.data();
+    closed->setAttribute(Qt::WA_DeleteOnClose);
+    closed->show();
+    doomed->setDatabaseName(db.path());
+    doomed->setPatientID(1);
+    QPointer<Report> alive(doomed);
+    closed->close();
+    doomed->DrawHeader("Kopfzeile", 1);
+    EXPECT_FALSE(alive);
+    delete alive.data();
+    delete window.data();
+  }
+  // The host's other report still draws its header.
+  report->DrawHeader("Kopfzeile", 1);
+  EXPECT_EQ(report->vsp().pageCount(), 1);
 }
 
 }  // namespace
