@@ -88,6 +88,8 @@ BGDataEntry::BGDataEntry(QWidget* parent)
   });
   connect(grid_, &grid::UnboundGrid::textTyped, this,
           [this](int column) { typedGlucose_.edited(column, unitIsMgdl()); });
+  connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
+          [this](int column) { typedGlucose_.kept(column); });
 }
 
 // --- rows and cells

@@ -67,6 +67,8 @@ IGDataEntry::IGDataEntry(QWidget* parent)
     const QString insulin = grid_->cellText(kInsulin);
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, catalogueEntryNamed(insulin));
   });
+  connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
+          [this](int column) { typedInsulin_.kept(column); });
 }
 
 bool IGDataEntry::eventFilter(QObject* watched, QEvent* event) {

@@ -5,41 +5,57 @@
 namespace zevaro::grids {
 
 void TypedGlucoseUnit::editorOpened(int column, bool typedBefore, bool shownInMgdl) {
-  if (column != column_ || (typedBefore && bound_)) return;
-  bound_ = shownInMgdl;
+  if (column != column_) return;
+  editing_ = typedBefore && bound_ ? *bound_ : shownInMgdl;
 }
 
 void TypedGlucoseUnit::edited(int column, bool shownInMgdl) {
-  if (column == column_) bound_ = shownInMgdl;
+  if (column == column_) editing_ = shownInMgdl;
+}
+
+void TypedGlucoseUnit::kept(int column) {
+  if (column == column_ && editing_) bound_ = editing_;
 }
 
 bool TypedGlucoseUnit::inMgdl(const grid::UnboundGrid& grid, bool shownInMgdl) const {
+  if (grid.editorColumn() == column_) return editing_.value_or(shownInMgdl);
   return bound_ && grid.cellTyped(column_) ? *bound_ : shownInMgdl;
 }
 
 void TypedInsulinChoice::named(const QString& name, const database::PreferredInsulin* choice) {
-  bound_ = true;
-  name_ = name.trimmed();
-  choice_.reset();
-  if (choice != nullptr) choice_ = *choice;
+  Binding binding;
+  binding.bound = true;
+  binding.name = name.trimmed();
+  if (choice != nullptr) binding.choice = *choice;
+  kept_ = binding;
+  editing_ = std::move(binding);
 }
 
 void TypedInsulinChoice::editorOpened(const grid::UnboundGrid& grid, int column, bool typedBefore,
                                       const QString& name, const database::PreferredInsulin* choice) {
   if (column != totalColumn_) return;
-  if (boundFor(name) && (typedBefore || grid.cellTyped(nameColumn_))) return;
-  named(name, choice);
+  if (boundFor(kept_, name) && (typedBefore || grid.cellTyped(nameColumn_))) {
+    editing_ = kept_;
+    return;
+  }
+  editing_ = Binding{true, name.trimmed(), std::nullopt};
+  if (choice != nullptr) editing_.choice = *choice;
+}
+
+void TypedInsulinChoice::kept(int column) {
+  if (column == totalColumn_ && editing_.bound) kept_ = editing_;
 }
 
 const database::PreferredInsulin* TypedInsulinChoice::choice(
     const grid::UnboundGrid& grid, const QString& name, const database::PreferredInsulin* listChoice) const {
   const bool lineTyped = grid.cellTyped(totalColumn_) || grid.cellTyped(nameColumn_);
-  if (!lineTyped || !boundFor(name)) return listChoice;
-  return choice_ ? &*choice_ : nullptr;
+  const Binding& binding = grid.editorColumn() == totalColumn_ ? editing_ : kept_;
+  if (!lineTyped || !boundFor(binding, name)) return listChoice;
+  return binding.choice ? &*binding.choice : nullptr;
 }
 
-bool TypedInsulinChoice::boundFor(const QString& name) const {
-  return bound_ && name.trimmed() == name_;
+bool TypedInsulinChoice::boundFor(const Binding& binding, const QString& name) {
+  return binding.bound && name.trimmed() == binding.name;
 }
 
 }  // namespace zevaro::grids

@@ -21,19 +21,26 @@ namespace zevaro::grids {
 class TypedGlucoseUnit {
  public:
   explicit TypedGlucoseUnit(int column) : column_(column) {}
-  // An editor opened on a cell. On the glucose cell the unit shown now is
-  // bound, unless the editor shows a text typed before, which keeps its own.
+  // An editor opened on a cell. On the glucose cell the editor's text is in
+  // the unit shown now, unless it shows a text typed before, which keeps its own.
   void editorOpened(int column, bool typedBefore, bool shownInMgdl);
   // The user typed into the editor of a cell: the glucose text is typed now,
   // in the unit shown now.
   void edited(int column, bool shownInMgdl);
-  // Whether the glucose cell's text is in mg/dl: the bound unit while the
-  // grid holds a typed text of the cell, the unit shown otherwise.
+  // The editor's changed text of a cell was kept by the grid: the glucose
+  // cell's text waiting to be handed over is now the editor's, in its unit.
+  // An editor closed otherwise (Esc, its text left as it was) leaves the text
+  // typed before with the unit it was typed in.
+  void kept(int column);
+  // Whether the glucose cell's text is in mg/dl: the open editor's unit while
+  // one is open on the cell, the unit of the kept text while the grid holds
+  // a typed text of the cell, the unit shown otherwise.
   bool inMgdl(const grid::UnboundGrid& grid, bool shownInMgdl) const;
 
  private:
   int column_;
-  std::optional<bool> bound_;
+  std::optional<bool> editing_;  // the unit of the open editor's text
+  std::optional<bool> bound_;    // the unit of the text kept from an editor
 };
 
 // The insulin whose shares split the total typed into a line: the insulin
@@ -47,24 +54,34 @@ class TypedInsulinChoice {
   // none of the list).
   void named(const QString& name, const database::PreferredInsulin* choice);
   // An editor opened on a cell. On the total cell the line's insulin (`name`,
-  // and the list's choice of it now) is bound, unless the line holds a total
-  // or an insulin name typed before and the insulin bound has that name.
+  // and the list's choice of it now) is bound for the editor's text, unless
+  // the line holds a total or an insulin name typed before and the insulin
+  // kept has that name.
   void editorOpened(const grid::UnboundGrid& grid, int column, bool typedBefore, const QString& name,
                     const database::PreferredInsulin* choice);
+  // The total editor's changed text was kept by the grid: the insulin bound
+  // for it is the line's now. A total editor closed otherwise (Esc, its text
+  // left as it was) leaves the total typed before with its own insulin.
+  void kept(int column);
   // The insulin to split the line's total by: the one bound for the line's
-  // insulin `name` while the grid holds the line's typed total or name; the
-  // list's choice of that name now otherwise.
+  // insulin `name` (for the open total editor's text while one is open) while
+  // the grid holds the line's typed total or name; the list's choice of that
+  // name now otherwise.
   const database::PreferredInsulin* choice(const grid::UnboundGrid& grid, const QString& name,
                                            const database::PreferredInsulin* listChoice) const;
 
  private:
-  bool boundFor(const QString& name) const;
+  struct Binding {
+    bool bound = false;
+    QString name;
+    std::optional<database::PreferredInsulin> choice;  // none: no insulin of the list
+  };
+  static bool boundFor(const Binding& binding, const QString& name);
 
   int nameColumn_;
   int totalColumn_;
-  bool bound_ = false;
-  QString name_;
-  std::optional<database::PreferredInsulin> choice_;  // none: no insulin of the list
+  Binding kept_;     // the insulin of the line's kept total and name
+  Binding editing_;  // the insulin of the open total editor's text
 };
 
 }  // namespace zevaro::grids

@@ -67,6 +67,10 @@ void QuickEntry::connectGrid() {
   });
   connect(grid_, &grid::UnboundGrid::textTyped, this,
           [this](int column) { typedGlucose_.edited(column, glucoseInMgDl()); });
+  connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this, [this](int column) {
+    typedGlucose_.kept(column);
+    typedInsulin_.kept(column);
+  });
   connect(grid_, &grid::UnboundGrid::dataError, this, [](int, int* response) { *response = 0; });
   connect(grid_, &grid::UnboundGrid::buttonClick, this, &QuickEntry::OpenCellEditor);
   connect(grid_, &grid::UnboundGrid::fetchCellStyle, this,

@@ -200,6 +200,8 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   bool overtype() const { return overtype_; }
   void setEditActive(bool active);
   QLineEdit* cellEditor() const { return editor_; }
+  // The column of the open cell editor; -1 while none is open.
+  int editorColumn() const { return editor_ && editorIndex_.isValid() ? editorIndex_.column() : -1; }
   // Writes the pending changes of the current row (the update operation);
   // false when the row check or the owner refused them.
   bool updateRow();

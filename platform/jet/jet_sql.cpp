@@ -356,14 +356,18 @@ void rewriteTextOperators(std::vector<Token>& t) {
 // a report. Only where both give the same value and the same errors: the
 // condition is a comparison or a logical expression (its value is 0, 1 or
 // Null, which IIf and CASE read alike), and the branches call no function
-// (IIf evaluates both, CASE only the one taken). An expression of the first
-// select list without an alias keeps its text, since its text names its column.
+// (IIf evaluates both, CASE only the one taken). An expression of a select
+// list without an alias keeps its text, since its text names its column (the
+// outer query of a derived table reads it by that name); an IIf elsewhere
+// written as one of those is kept too, so that an ordering of a union still
+// names the column it sorts by.
 class ConditionalRewriter {
  public:
   explicit ConditionalRewriter(std::vector<Token>& tokens) : t_(tokens) {}
 
   void run() {
     std::vector<std::pair<size_t, size_t>> keep = unnamedItems();
+    for (const auto& [start, end] : keep) keptCalls(start, end);
     std::vector<Token> out;
     out.reserve(t_.size());
     size_t from = 0;
@@ -378,30 +382,51 @@ class ConditionalRewriter {
   }
 
  private:
-  // The items of the leading select list that have no AS at their top.
+  // The items without an AS at their top of every select list, in order;
+  // an item inside one already kept is not listed again.
   std::vector<std::pair<size_t, size_t>> unnamedItems() const {
     std::vector<std::pair<size_t, size_t>> items;
-    if (t_.empty() || !isWord(t_[0], "select")) return items;
-    size_t start = 1;
-    int depth = 0;
-    bool named = false;
-    for (size_t i = 1; i <= t_.size(); ++i) {
-      const bool last = i == t_.size();
-      if (!last && t_[i].kind == Tok::Open) ++depth;
-      if (!last && t_[i].kind == Tok::Close) --depth;
-      if (!last && depth != 0) continue;
-      const bool ends = last || t_[i].kind == Tok::Comma || isWord(t_[i], "from") || isWord(t_[i], "union") ||
-                        isWord(t_[i], "into");
-      if (!ends) {
-        named = named || isWord(t_[i], "as");
-        continue;
+    for (size_t select = 0; select < t_.size(); ++select) {
+      if (!isWord(t_[select], "select")) continue;
+      if (!items.empty() && select < items.back().second) continue;
+      size_t start = select + 1;
+      int depth = 0;
+      bool named = false;
+      for (size_t i = select + 1; i <= t_.size(); ++i) {
+        const bool last = i == t_.size();
+        if (!last && t_[i].kind == Tok::Open) ++depth;
+        if (!last && t_[i].kind == Tok::Close && --depth < 0) {
+          if (!named && start < i) items.emplace_back(start, i);
+          break;
+        }
+        if (!last && depth != 0) continue;
+        const bool ends = last || t_[i].kind == Tok::Comma || isWord(t_[i], "from") ||
+                          isWord(t_[i], "union") || isWord(t_[i], "into");
+        if (!ends) {
+          named = named || isWord(t_[i], "as");
+          continue;
+        }
+        if (!named) items.emplace_back(start, i);
+        if (last || t_[i].kind != Tok::Comma) break;
+        start = i + 1;
+        named = false;
       }
-      if (!named) items.emplace_back(start, i);
-      if (last || t_[i].kind != Tok::Comma) break;
-      start = i + 1;
-      named = false;
     }
     return items;
+  }
+
+  // Notes the text of every IIf call in tokens [from, to).
+  void keptCalls(size_t from, size_t to) {
+    for (size_t i = from; i + 1 < to; ++i) {
+      if (!isWord(t_[i], "iif") || t_[i + 1].kind != Tok::Open) continue;
+      if (const size_t close = matchingClose(i + 1, to); close < to) kept_.insert(callText(i, close));
+    }
+  }
+
+  QString callText(size_t name, size_t close) const {
+    QString text;
+    for (size_t i = name; i <= close; ++i) text += t_[i].text.toLower() + QChar(0);
+    return text;
   }
 
   // Copies tokens [from, to) to out, each IIf call in them rewritten where it may be.
@@ -410,7 +435,12 @@ class ConditionalRewriter {
       const bool qualified = i > 0 && t_[i - 1].kind == Tok::Op && t_[i - 1].text == ".";
       if (!qualified && isWord(t_[i], "iif") && i + 1 < to && t_[i + 1].kind == Tok::Open) {
         if (const size_t close = matchingClose(i + 1, to); close < to) {
-          call(i, close, out);
+          if (kept_.contains(callText(i, close))) {
+            out.insert(out.end(), t_.begin() + static_cast<std::ptrdiff_t>(i),
+                       t_.begin() + static_cast<std::ptrdiff_t>(close + 1));
+          } else {
+            call(i, close, out);
+          }
           i = close + 1;
           continue;
         }
@@ -500,6 +530,7 @@ class ConditionalRewriter {
   }
 
   std::vector<Token>& t_;
+  QSet<QString> kept_;  // the texts of the IIf calls in kept items
 };
 
 void rewriteConditionals(std::vector<Token>& t) {

@@ -338,6 +338,10 @@ quint64 SqliteConnection::nextSerial() {
 
 SqliteConnection::Stamp SqliteConnection::stamp() {
   Stamp stamp;
+  // Inside a transaction what this connection reads may still be undone,
+  // and an undo leaves the count of changes as it was: nothing read then
+  // may stand for the file.
+  if (!sqlite3_get_autocommit(db_)) return stamp;
   stamp.serial = serial_;
   stamp.dataVersion = fileState(&stamp.schemaVersion);
   stamp.changes = sqlite3_total_changes(db_);
@@ -349,7 +353,8 @@ qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& 
   for (const QVariant& p : parameters)
     key += QChar(0) + QString::number(p.typeId()) + QChar(1) + p.toString();
   int schemaVersion = -1;
-  const qint64 dataVersion = fileState(&schemaVersion);
+  // A count read inside a transaction may be undone with it (see stamp()).
+  const qint64 dataVersion = sqlite3_get_autocommit(db_) ? fileState(&schemaVersion) : -1;
   const qint64 changes = sqlite3_total_changes(db_);
   if (auto it = counts_.constFind(key); it != counts_.constEnd() && dataVersion >= 0 &&
                                         it->dataVersion == dataVersion && it->changes == changes &&

@@ -95,7 +95,8 @@ class SqliteConnection {
   // What the file holds as this connection sees it: two equal stamps mean
   // no write of this connection, no commit of another and no change of the
   // schema came between them. The serial tells connections apart (a file
-  // opened with another password, or put in the place of another).
+  // opened with another password, or put in the place of another). Not known
+  // while a transaction of this connection is open.
   struct Stamp {
     quint64 serial = 0;
     qint64 dataVersion = -1;

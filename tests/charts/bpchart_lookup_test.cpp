@@ -6,6 +6,7 @@
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
 #include "charts/framework/zoom.h"
+#include "database/patient_settings.h"
 
 namespace bpchart_test {
 namespace {
@@ -51,6 +52,11 @@ TEST_F(BpChartTest, GlucoseDeviationOfWholeDays) {
   set(chart.get(), "TimeFrom", PatientDb::time("09:00"));
   set(chart.get(), "TimeUntil", PatientDb::time("10:00"));
   set(chart.get(), "Days", QStringLiteral("2"));
+  // The shared patient settings stand for this file (which has no settings
+  // row) and hold no limits, whichever file an earlier test filled them from.
+  zevaro::database::PatientSettings& shared = zevaro::database::udtPatientSettings();
+  zevaro::database::db_GetSettings(db.path(), 0, shared);
+  shared = {};
   chart->GetStats();
   EXPECT_NEAR(get(chart.get(), "sd").toDouble(), 20, 1e-9);
   EXPECT_FALSE(get(chart.get(), "nBGHypo").isValid());

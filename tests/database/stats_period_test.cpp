@@ -387,3 +387,33 @@ TEST(PeriodStatistics, AReadAgainGivesTheFiguresOfTheFileAsItIsNow) {
 
 }  // namespace
 }  // namespace zevaro::database
+
+namespace zevaro::database {
+namespace {
+
+// Figures read inside a transaction of this program's connection hold what
+// the transaction wrote; once it is undone (a refused save, a No at the
+// question), the file holds the rows of before and a read again counts those,
+// whether the whole transaction or an inner level was undone.
+TEST(PeriodStatistics, AReadAgainAfterAnUndoneTransactionCountsTheRowsOfBefore) {
+  Limits limits(usualLimits());
+  for (const int depth : {1, 2}) {
+    SCOPED_TRACE(depth);
+    ReaderDb db;
+    db.glucose("3/1/2024", "07:00", 70).glucose("3/1/2024", "12:00", 100);
+    const auto readings = [&] { return stats(db.path(), day(2024, 3, 1), day(2024, 3, 31)).nBG; };
+    auto own = jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"))
+                   ->OpenDatabase(db.path(), false, false, QStringLiteral("MS Access;pwd=") + db.password());
+    ASSERT_TRUE(own);
+    for (int level = 0; level < depth; ++level) ASSERT_TRUE(own->BeginTrans());
+    ASSERT_TRUE(own->Execute(QStringLiteral("DELETE FROM glucose WHERE value = 70")));
+    EXPECT_EQ(readings(), 1);
+    ASSERT_TRUE(own->Rollback());
+    EXPECT_EQ(readings(), 2);
+    for (int level = 1; level < depth; ++level) ASSERT_TRUE(own->Rollback());
+    EXPECT_EQ(readings(), 2);
+  }
+}
+
+}  // namespace
+}  // namespace zevaro::database

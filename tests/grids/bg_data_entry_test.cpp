@@ -299,8 +299,9 @@ TEST_F(GlucoseGrid, ATypedGlucoseIsSavedInTheUnitItWasTypedIn) {
 // caption names the new one, and the user types the glucose again: typed over
 // the cell with a key, replaced in an editor opened on it with F2, or typed
 // on in the editor still open from before the switch, it is read in the unit
-// shown while it was typed. F2 and Enter alone keep the text's own unit. A
-// holds the value as meant; B, named before the save, is not written.
+// shown while it was typed. F2 and Enter alone keep the text's own unit, and
+// so does a retyping the user takes back (Esc, or undone to the text typed
+// before). A holds the value as meant; B, named before the save, is not written.
 TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
   zevaro::testing::PatientDb b{QStringLiteral("kennwort-b")};
   b.glucose("3/7/2004", "07:30", 46);
@@ -310,7 +311,7 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
   };
   const QByteArray bBefore = bytesOfB();
   const QString passwordOfA = db.password();
-  enum class Again { KeyOverCell, F2Replaced, F2Enter, TypedOn };
+  enum class Again { KeyOverCell, F2Replaced, F2Enter, TypedOn, KeyThenEsc, F2Undone };
   struct Case {
     const char* name;
     short first;  // unit while the first text was typed: 0 mg/dl, 1 mmol/l
@@ -326,6 +327,10 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       {"mg/dl, looked at with F2 in mmol/l", 0, "120", Again::F2Enter, "", "120"},
       {"mmol/l, looked at with F2 in mg/dl", 1, "6,7", Again::F2Enter, "", "121"},
       {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "1000"},
+      {"mg/dl, 7,2 begun over it in mmol/l, Esc", 0, "120", Again::KeyThenEsc, "7,2", "120"},
+      {"mmol/l, 45 begun over it in mg/dl, Esc", 1, "6,7", Again::KeyThenEsc, "45", "121"},
+      {"mg/dl, replaced with F2 in mmol/l, undone", 0, "120", Again::F2Undone, "7,2", "120"},
+      {"mmol/l, replaced with F2 in mg/dl, undone", 1, "6,7", Again::F2Undone, "45", "121"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,18 +348,27 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       case Again::KeyOverCell:
         type(control, 3, 2, QLatin1String(c.retyped), false);
         break;
+      case Again::KeyThenEsc:
+        type(control, 3, 2, QLatin1String(c.retyped), false);
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Escape);
+        break;
       case Again::F2Replaced:
       case Again::F2Enter:
+      case Again::F2Undone:
         QTest::keyClick(grid, Qt::Key_F2);
         ASSERT_NE(grid->cellEditor(), nullptr);
         EXPECT_EQ(grid->cellEditor()->text(), QLatin1String(c.typed));
         QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
+        if (c.again == Again::F2Undone) {
+          QTest::keyClick(grid->cellEditor(), Qt::Key_Z, Qt::ControlModifier);
+          EXPECT_EQ(grid->cellEditor()->text(), QLatin1String(c.typed));
+        }
         break;
       case Again::TypedOn:
         QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
         break;
     }
-    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    if (grid->cellEditor() != nullptr) QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
     control.setDBPW(b.password());
     control.setDatabaseName(b.path());
     EXPECT_TRUE(control.Action(1));

@@ -96,17 +96,28 @@ TEST_F(InsulinEditing, TheInsulinListSearchesOnFromTheCurrentNameAndStaysOnEscap
 
 // A dose typed for a row's insulin, or for the insulin chosen again from the
 // list, is split by the shares that insulin had then, also when the host
-// hands over other insulin lists before the row is left.
+// hands over other insulin lists before the row is left, and when the user
+// then begins to type the dose over and takes it back with Esc.
 TEST_F(InsulinEditing, ADoseBeingTypedKeepsTheSharesOfItsInsulin) {
+  enum class After { EnterPressed, EditorOpen, RetypingTakenBack };
   for (const bool chosen : {false, true}) {
-    for (const bool enter : {true, false}) {
-      SCOPED_TRACE(std::string(chosen ? "chosen again, " : "") + (enter ? "Enter pressed" : "editor open"));
+    for (const After after : {After::EnterPressed, After::EditorOpen, After::RetypingTakenBack}) {
+      SCOPED_TRACE(std::string(chosen ? "chosen again, " : "") +
+                   (after == After::EnterPressed ? "Enter pressed"
+                    : after == After::EditorOpen ? "editor open"
+                                                 : "retyping taken back"));
       control.RefreshData();
       if (chosen) enterOnName(2);
-      type(control, 2, IGDataEntry::kTotal, QStringLiteral("20"), enter);
+      type(control, 2, IGDataEntry::kTotal, QStringLiteral("20"), after != After::EditorOpen);
       control.setlstInsulinBolus(QStringLiteral("100|100"));
       control.setlstInsulinBasal(QStringLiteral("0|0"));
       control.setlstInsulinDesc(QStringLiteral("Mix 30/70|Kurz"));
+      if (after == After::RetypingTakenBack) {
+        type(control, 2, IGDataEntry::kTotal, QStringLiteral("5"), false);
+        ASSERT_NE(control.grid()->cellEditor(), nullptr);
+        QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Escape);
+        EXPECT_EQ(control.grid()->cellText(IGDataEntry::kTotal), QStringLiteral("20"));
+      }
       ASSERT_TRUE(control.grid()->updateRow());
       EXPECT_DOUBLE_EQ(control.rows()[2].bolusie, 6);
       EXPECT_DOUBLE_EQ(control.rows()[2].basalie, 14);

@@ -278,6 +278,51 @@ TEST_F(JetDialect, ConditionalsOverComparisonsGiveWhatTheFunctionGives) {
       "1");
 }
 
+// Where IIf stands beside an unaliased IIf of the select list, or is read
+// through a text or a column name, the rows are those of the function.
+TEST_F(JetDialect, ConditionalsBesideTheirUnaliasedColumnGiveWhatTheFunctionGives) {
+  struct Pair {
+    const char* rewritten;
+    const char* asFunction;
+  };
+  const Pair pairs[] = {
+      {"SELECT IIf(value > 100, 1, 0) FROM glucose UNION SELECT IIf(value > 200, 1, 0) FROM glucose "
+       "ORDER BY IIf(value > 100, 1, 0)",
+       "SELECT IIf((value > 100) + 0, 1, 0) FROM glucose UNION SELECT IIf((value > 200) + 0, 1, 0) FROM "
+       "glucose ORDER BY IIf((value > 100) + 0, 1, 0)"},
+      {"SELECT IIf(value > 100, 1, 0), count(*) AS n FROM glucose GROUP BY IIf(value > 100, 1, 0) "
+       "ORDER BY IIf(value > 100, 1, 0)",
+       "SELECT IIf((value > 100) + 0, 1, 0), count(*) AS n FROM glucose GROUP BY IIf((value > 100) + 0, 1, "
+       "0) "
+       "ORDER BY IIf((value > 100) + 0, 1, 0)"},
+      {"SELECT bloodtype FROM glucose GROUP BY bloodtype HAVING IIf(count(*) > 1, 1, 0) = 0 ORDER BY "
+       "bloodtype",
+       "SELECT bloodtype FROM glucose GROUP BY bloodtype HAVING IIf((count(*) > 1) + 0, 1, 0) = 0 ORDER BY "
+       "bloodtype"},
+      {"SELECT count(*) AS v FROM glucose WHERE IIf(value > 100, value, 0) = \"120\"",
+       "SELECT count(*) AS v FROM glucose WHERE IIf((value > 100) + 0, value, 0) = \"120\""},
+      {"SELECT IIf(value > 100, \"high\", Null) AS v FROM glucose ORDER BY id",
+       "SELECT IIf((value > 100) + 0, \"high\", Null) AS v FROM glucose ORDER BY id"},
+      {"SELECT v FROM (SELECT IIf(value > 100, 1, 0) AS v FROM glucose) ORDER BY v",
+       "SELECT v FROM (SELECT IIf((value > 100) + 0, 1, 0) AS v FROM glucose) ORDER BY v"},
+      {"SELECT id FROM glucose WHERE id IN (SELECT id FROM glucose WHERE IIf(value > 100, 1, 0) = 1) "
+       "ORDER BY id",
+       "SELECT id FROM glucose WHERE id IN (SELECT id FROM glucose WHERE IIf((value > 100) + 0, 1, 0) = 1) "
+       "ORDER BY id"},
+  };
+  for (const Pair& pair : pairs) {
+    const QStringList expected = rows(QString::fromUtf8(pair.asFunction));
+    EXPECT_EQ(rows(QString::fromUtf8(pair.rewritten)), expected) << pair.rewritten;
+    EXPECT_FALSE(expected.isEmpty()) << pair.asFunction;
+    EXPECT_FALSE(expected.value(0).startsWith('#')) << pair.asFunction;
+  }
+  // The column of a derived table named by its IIf's text.
+  EXPECT_EQ(rowsOf("SELECT * FROM (SELECT IIf(value > 100, 1, 0) FROM glucose WHERE value = 120)",
+                   "IIf(value > 100, 1, 0)")
+                .join('|'),
+            "1");
+}
+
 TEST_F(JetDialect, UnionMembersMayCarryTheirOwnOrdering) {
   // The protocol query: every member ends in ORDER by vdate, vtime.
   const QString sql =

@@ -203,6 +203,28 @@ TEST_F(JetRecordset, RowCountFollowsTheFile) {
   EXPECT_EQ(countNow(), 2);
 }
 
+// A count taken inside a transaction is of rows the transaction may undo:
+// after the undo, of the whole or of an inner level, the rows of before are
+// counted again.
+TEST_F(JetRecordset, RowCountAfterAnUndoneTransaction) {
+  fixture.glucose("3/7/2004", "07:30", 100).glucose("3/7/2004", "08:30", 110);
+  const QString sql = "SELECT * FROM glucose WHERE (vdate BETWEEN #3/1/2004# AND #3/31/2004#) ORDER BY vtime";
+  auto countNow = [&] {
+    auto rs = db->OpenRecordset(sql, jet::dbOpenSnapshot);
+    return rs && rs->MoveLast() ? rs->RecordCount() : 0L;
+  };
+  for (const int depth : {1, 2}) {
+    SCOPED_TRACE(depth);
+    for (int level = 0; level < depth; ++level) ASSERT_TRUE(db->BeginTrans());
+    ASSERT_TRUE(db->Execute("DELETE * FROM glucose WHERE value=100"));
+    EXPECT_EQ(countNow(), 1);
+    ASSERT_TRUE(db->Rollback());
+    EXPECT_EQ(countNow(), 2);
+    for (int level = 1; level < depth; ++level) ASSERT_TRUE(db->Rollback());
+    EXPECT_EQ(countNow(), 2);
+  }
+}
+
 TEST_F(JetRecordset, AddNewKnowsItsIdAndIdsAreNotReused) {
   auto rs = db->OpenRecordset("glucose", jet::dbOpenTable);
   ASSERT_TRUE(rs && rs->Updatable());

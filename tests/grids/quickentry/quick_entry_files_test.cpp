@@ -246,10 +246,12 @@ TEST_F(QuickEntryFiles, AGlucoseIsStoredInTheUnitItWasTypedIn) {
 // shown while it was typed: typed over the text of the other unit (a key on
 // the cell, or the editor opened on it with F2 and its text replaced), or
 // typed on in an editor opened before the switch. A text the user only looks
-// at again (F2 and Enter) keeps the unit it was typed in. A holds the value
-// as meant; B, named by the host before the store, is not written.
+// at again (F2 and Enter) keeps the unit it was typed in, and so does one
+// whose retyping the user takes back (Esc, or undone to the text typed
+// before). A holds the value as meant; B, named by the host before the store,
+// is not written.
 TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
-  enum class Again { KeyOverCell, F2Replaced, F2Enter, TypedOn };
+  enum class Again { KeyOverCell, F2Replaced, F2Enter, TypedOn, KeyThenEsc, F2Undone };
   struct Case {
     const char* name;
     short first;  // unit while the first text was typed: 0 mg/dl, 1 mmol/l
@@ -265,6 +267,10 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       {"mmol/l, looked at with F2 in mg/dl", 1, "6,7", Again::F2Enter, "", "121"},
       {"mg/dl, looked at with F2 in mmol/l", 0, "120", Again::F2Enter, "", "120"},
       {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "1000"},
+      {"mmol/l, 45 begun over it in mg/dl, Esc", 1, "6,7", Again::KeyThenEsc, "45", "121"},
+      {"mg/dl, 7,2 begun over it in mmol/l, Esc", 0, "120", Again::KeyThenEsc, "7,2", "120"},
+      {"mmol/l, replaced with F2 in mg/dl, undone", 1, "6,7", Again::F2Undone, "45", "121"},
+      {"mg/dl, replaced with F2 in mmol/l, undone", 0, "120", Again::F2Undone, "7,2", "120"},
   };
   TwoFiles files;
   for (const Case& c : cases) {
@@ -282,18 +288,27 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       case Again::KeyOverCell:
         keys(QuickEntry::kGlucose, QLatin1String(c.retyped));
         break;
+      case Again::KeyThenEsc:
+        keys(QuickEntry::kGlucose, QLatin1String(c.retyped));
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Escape);
+        break;
       case Again::F2Replaced:
       case Again::F2Enter:
+      case Again::F2Undone:
         QTest::keyClick(entry->grid(), Qt::Key_F2);
         ASSERT_NE(entry->grid()->cellEditor(), nullptr);
         EXPECT_EQ(entry->grid()->cellEditor()->text(), QLatin1String(c.typed));
         QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
+        if (c.again == Again::F2Undone) {
+          QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Z, Qt::ControlModifier);
+          EXPECT_EQ(entry->grid()->cellEditor()->text(), QLatin1String(c.typed));
+        }
         break;
       case Again::TypedOn:
         QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
         break;
     }
-    QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+    if (entry->grid()->cellEditor() != nullptr) QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
     entry->setDBPW(files.b.password());
     entry->setDatabaseName(files.b.path());
     entry->Action(1);
