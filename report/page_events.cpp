@@ -56,6 +56,11 @@ void Report::connectPageEvents() {
   // host's handlers, outside the event. A report destroyed in them ends its
   // run there (so that the surface's call under way is left at once).
   vsp_->setWorkingHandler([this] { pumpEvents(this); });
+  // The host's orders to the surface during a run (in the run's events or
+  // its page events) are refused as the report's own Action is: the run
+  // ends its document itself. The run's own steps give theirs, and once the
+  // document is ended (OutputReady) the host's count again.
+  vsp_->setOrderGuard([this] { return hostTurnOfRun() && !documentEnded_ && refusedDuringRun(); });
 }
 
 void Report::answerPageEvent(Printer::PageEvent event) {

@@ -278,6 +278,7 @@ Report::~Report() {
     vsp_->disconnect(this);
     vsp_->setWorkingHandler({});
     vsp_->setEventOwner({});
+    vsp_->setOrderGuard({});
     vsp_->setParent(nullptr);
   }
   CleanUp();
@@ -593,7 +594,7 @@ void Report::setAction(short code) {
   // An order to the surface while a run builds the document on it (ending,
   // abandoning or printing the document half built) is refused, as a second
   // run is: the run ends its document itself.
-  if (refusedDuringRun()) return;
+  if (!documentEnded_ && refusedDuringRun()) return;
   // The surface reports a printer that refuses through the error state; the
   // caller gets that failure, not a silent success.
   automation::errorState().clear();

@@ -540,6 +540,12 @@ class Report : public automation::Control {
   // During a run, called from the host's code: keeps the write for the run's
   // end and says so; otherwise false (the caller writes at once).
   bool deferredToRunEnd(std::function<void()> write);
+  // The host's code runs in a turn the run lets through (its events, its
+  // surface's page events), not the run's own steps.
+  bool hostTurnOfRun() const;
+  // The run in progress has ended (and saved) its document: it raises
+  // OutputReady, where orders to the document are the host's again.
+  bool documentEnded_ = false;
   // Refuses a call that would print onto the surface during a run, saying
   // so in the status as a second run is refused; true when refused.
   bool refusedDuringRun();

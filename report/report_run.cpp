@@ -185,8 +185,12 @@ bool Report::pumpEvents(const QPointer<Report>& report) {
   return stillThere(report, run);
 }
 
+bool Report::hostTurnOfRun() const {
+  return running() && runLibrary_ && !runLibrary_->current();
+}
+
 bool Report::deferredToRunEnd(std::function<void()> write) {
-  if (!running() || !runLibrary_ || runLibrary_->current()) return false;
+  if (!hostTurnOfRun()) return false;
   hostWrites_.push_back(std::move(write));
   return true;
 }
@@ -199,6 +203,7 @@ bool Report::CreateReport() {
   if (refusedDuringRun()) return false;
   auto alive = std::make_shared<bool>(true);
   running_ = alive;
+  documentEnded_ = false;
   statusBeforeRefusal_.reset();
   // A report destroyed during the run leaves its printing surface to the run,
   // which deletes it once nothing of the run stands on it any more.
@@ -503,6 +508,9 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     }
   }
   automation::errorState().clear();
+  // The document is ended and saved: the host's orders to it in OutputReady
+  // (print it, abandon it) are the host's to give, as after the run.
+  documentEnded_ = true;
   const database::HostTurn host;
   emit OutputReady();
   return true;

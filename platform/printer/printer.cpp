@@ -96,7 +96,14 @@ Page Printer::newPageWithSettings() const {
   return page;
 }
 
+bool Printer::orderRefused() const {
+  // A copy: the guard's owner may replace it while it answers.
+  const std::function<bool()> guard = orderGuard_;
+  return guard && guard();
+}
+
 void Printer::StartDoc() {
+  if (orderRefused()) return;
   if (inDocument_) closePage();
   document_ = PageDocument();
   holdTable_ = false;
@@ -111,6 +118,7 @@ void Printer::StartDoc() {
 }
 
 void Printer::EndDoc() {
+  if (orderRefused()) return;
   hideAbortWindow();
   if (!inDocument_) return;
   flushHeldTable();
@@ -119,6 +127,7 @@ void Printer::EndDoc() {
 }
 
 void Printer::NewPage() {
+  if (orderRefused()) return;
   if (!inDocument_) {
     StartDoc();
     return;

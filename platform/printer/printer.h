@@ -357,6 +357,12 @@ class Printer : public QObject {
   using PageEvent = void (Printer::*)();
   using EventOwner = std::function<void(PageEvent event, const std::function<void()>& raise)>;
   void setEventOwner(EventOwner owner) { eventOwner_ = std::move(owner); }
+  // The owner that builds its document on the surface refuses the host's
+  // orders to it meanwhile (`Action`, `StartDoc`, `EndDoc`, `NewPage`, which
+  // would end, abandon, print or restart that document half built):
+  // `refused` tells whether an order given now is refused, and says so
+  // itself. Without a guard every order is carried out.
+  void setOrderGuard(std::function<bool()> refused) { orderGuard_ = std::move(refused); }
 
  signals:
   // Page events, with their numbers in the control's event interface. When a
@@ -441,6 +447,8 @@ class Printer : public QObject {
   int inEvent_ = 0;
   std::function<void()> workingHandler_;
   EventOwner eventOwner_;
+  std::function<bool()> orderGuard_;
+  bool orderRefused() const;
   bool tableOpen_ = false;
   PageTable table_;
   // A table held as the heading of the next one, with the font and border

@@ -724,6 +724,7 @@ QImage Printer::previewImage() const {
 }
 
 void Printer::setAction(int code) {
+  if (orderRefused()) return;
   switch (code) {
     case kActionEndDoc:
       EndDoc();

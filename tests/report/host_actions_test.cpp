@@ -425,6 +425,15 @@ class HostActionsTest : public ReportTest {
     list.push_back({"Action of each value", [this] {
                       for (const short code : {6, 7, 11, 3}) orderDuringTheRun(code);
                     }});
+    // The same orders given to the report's surface itself, and its own
+    // document calls: the run builds its document there alone.
+    list.push_back({"orders to the surface", [this] {
+                      zevaro::printer::Printer& surface = report->vsp();
+                      for (const int code : {6, 7, 11}) surface.setAction(code);
+                      surface.NewPage();
+                      surface.EndDoc();
+                      surface.StartDoc();
+                    }});
     // What a host writes in a page event of the surface, all at once.
     list.push_back({"writes of a page event", [this, kGrids] {
                       report->setLanguageDLL("xx");
@@ -606,7 +615,7 @@ TEST_F(HostActionsTest, WritesInEachSurfaceEventLeaveThePages) {
   const QString definition = everyKindOfSection();
   for (const NamedEvent& event : surfaceEvents())
     expectEveryActionLeavesThePages(definition, When::RowAndPageOfEachSection, event.event, event.name,
-                                    {"writes of a page event"});
+                                    {"writes of a page event", "orders to the surface"});
 }
 
 // A run that says its progress in the status (the day charts name each day)

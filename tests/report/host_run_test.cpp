@@ -166,6 +166,40 @@ TEST_F(HostRunTest, PrinterThatRefusesFailsThePrintForTheCaller) {
   EXPECT_TRUE(zevaro::automation::setByName(report.get(), "Action", 6).ok());
 }
 
+// OutputReady says the document is ended: a host that prints or abandons it
+// there (through the report or its surface) is obeyed, as after the run,
+// not refused as an order to a document half built.
+TEST_F(HostRunTest, OrdersInOutputReadyReachTheEndedDocument) {
+  report->setReportDef(entry(16) + "|" + entry(16) + "|");
+  ASSERT_TRUE(report->CreateReport()) << report->status().toStdString();
+  const int pages = report->vsp().pageCount();
+  ASSERT_GE(pages, 2);
+  const QString status = report->status();
+  const struct {
+    const char* name;
+    short code;
+    bool onSurface;
+    int pagesAfter;
+  } cases[] = {
+      {"abandon through the report", 7, false, 0},
+      {"abandon on the surface", 7, true, 0},
+      {"end through the report", 6, false, pages},
+      {"end on the surface", 6, true, pages},
+  };
+  for (const auto& c : cases) {
+    const QMetaObject::Connection ready = QObject::connect(report.get(), &Report::OutputReady, [&] {
+      if (c.onSurface)
+        report->vsp().setAction(c.code);
+      else
+        report->setAction(c.code);
+    });
+    EXPECT_TRUE(report->CreateReport()) << c.name;
+    QObject::disconnect(ready);
+    EXPECT_EQ(report->vsp().pageCount(), c.pagesAfter) << c.name;
+    EXPECT_EQ(report->status(), status) << c.name;
+  }
+}
+
 TEST_F(HostRunTest, CancelInTheAbortWindowStopsTheRun) {
   QSignalSpy ready(report.get(), &Report::OutputReady);
   QList<int> progress;
