@@ -21,8 +21,11 @@ void Report::load_bg_limits() {
   // During a run its patient of its file; otherwise the one named now.
   if (const auto patient = patientOfReport())
     database::db_GetSettings(patientFile().path, *patient, settings);
-  // Each write marks its change and passes the value on to the glucose charts.
-  const auto step = [](auto&& write) {
+  // Each write marks its change and passes the value on to the glucose charts;
+  // a host that destroys the report in its answer to a change ends the writes.
+  const QPointer<Report> alive(this);
+  const auto step = [&alive](auto&& write) {
+    if (!alive) return;
     try {
       write();
     } catch (const automation::AutomationError&) {

@@ -552,35 +552,50 @@ void Report::setPatientID(const QVariant& value) {
 
 void Report::setbgUnit(uchar unit) {
   bgUnit_ = unit;
+  const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGUnit"));
+  // A host that destroyed the report in its answer leaves nothing to pass on.
+  if (!alive) return;
   forwardToChart(QStringLiteral("bgChart"), 0x68030031, qint32(unit));
   forwardToChart(QStringLiteral("bgDayChart"), 0x6803002B, QVariant::fromValue<uchar>(unit));
 }
 
 void Report::setbgHyper(short value) {
   bgHyper_ = value;
+  const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGHyper"));
+  // A host that destroyed the report in its answer leaves nothing to pass on.
+  if (!alive) return;
   forwardToChart(QStringLiteral("bgChart"), 0x68030051, value);
   forwardToChart(QStringLiteral("bgDayChart"), 0x6803004D, value);
 }
 
 void Report::setbgHypo(const QVariant& value) {
   bgHypo_ = value;
+  const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGHypo"));
+  // A host that destroyed the report in its answer leaves nothing to pass on.
+  if (!alive) return;
   forwardToChart(QStringLiteral("bgChart"), 0x68030052, toInt16(value));
   forwardToChart(QStringLiteral("bgDayChart"), 0x6803004E, toInt16(value));
 }
 
 void Report::setbgTargetmin(const QVariant& value) {
   bgTargetmin_ = value;
+  const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGTargetMin"));
+  // A host that destroyed the report in its answer leaves nothing to pass on.
+  if (!alive) return;
   forwardToChart(QStringLiteral("bgChart"), 0x6803004E, toInt16(value));
   forwardToChart(QStringLiteral("bgDayChart"), 0x6803004A, toInt16(value));
 }
 
 void Report::setbgTargetmax(const QVariant& value) {
   bgTargetmax_ = value;
+  const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGTargetMax"));
+  // A host that destroyed the report in its answer leaves nothing to pass on.
+  if (!alive) return;
   forwardToChart(QStringLiteral("bgChart"), 0x6803004D, toInt16(value));
   forwardToChart(QStringLiteral("bgDayChart"), 0x68030049, toInt16(value));
 }

@@ -330,6 +330,7 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   database::db_GetSettings(file, patient, database::udtPatientSettings());
   runSettings_ = database::udtPatientSettings();
   load_bg_limits();
+  if (!*alive) return false;
   runLimits_ = {bgHyper_, bgHypo_, bgTargetmin_, bgTargetmax_};
   // The file's own event names, read once from the run's file with the
   // run's password: the names the host's controls keep of the file of the

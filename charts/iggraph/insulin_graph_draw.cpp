@@ -123,6 +123,9 @@ void InsulinGraph::draw(short mode) {
     noteReadFailed();
   SetGridParams();
   const quint32 rememberedBackColorGraph = BackColorGraph_;
+  // The host may destroy the chart in its answer to a status or to a
+  // property the drawing changes (the graph's back colour): the drawing ends there.
+  const QPointer<InsulinGraph> alive(this);
 
   if (onScreen) {
     fitGraphToControl();
@@ -133,6 +136,7 @@ void InsulinGraph::draw(short mode) {
     // The off-screen picture keeps its designed size.
     fitPrintoutToDesign();
     setBackColorGraph(kWhite);
+    if (!alive) return;
   }
   canvas::Canvas& target = onScreen ? graph() : printout();
   chartReady_ = false;
@@ -144,7 +148,6 @@ void InsulinGraph::draw(short mode) {
     target.Cls();
   graph().setDrawWidth(1);
   setBusy(true);
-  const QPointer<InsulinGraph> alive(this);
 
   const std::optional<qint16> type = chartType();
   const bool barChart = type && *type >= igBarSum && *type <= igBarMinMaxAVG;
@@ -199,6 +202,7 @@ void InsulinGraph::draw(short mode) {
   CleanUp();
 
   setBackColorGraph(rememberedBackColorGraph);
+  if (!alive) return;
   chartReady_ = true;
   if (onScreen) keepScreenGrid();
   setBusy(false);

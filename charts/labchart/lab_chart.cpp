@@ -167,8 +167,9 @@ void LabChart::setDBPW(const QString& v) {
 }
 
 void LabChart::setTargetTooltipText(const QString& v) {
+  const QPointer<LabChart> alive(this);
   store(TargetTooltipText_, v, "TargetTooltipText");
-  tooltip_->setText(v);
+  if (alive) tooltip_->setText(v);
 }
 
 // ---- new instance, load and save ------------------------------------------------

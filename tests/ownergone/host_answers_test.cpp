@@ -117,10 +117,6 @@ struct Operation {
   std::function<void(QWidget*)> run;
   // The entries the operation adds to the file when it runs to its end.
   int adds = 0;
-  // A chart's drawing goes on after the progress it shows on its status:
-  // deleted at once in the host's answer to it, the chart is still drawn on.
-  // Such cases are run by scripts/owner-gone.sh only until that is mended.
-  bool drawsOnAfterDelete = false;
 };
 
 void call(QWidget* control, const char* method, const QVariantList& args = {}) {
@@ -151,8 +147,6 @@ std::vector<Operation> operations() {
   for (const QString& id : allControls()) {
     std::unique_ptr<QWidget> probe(made(id));
     if (!probe) continue;
-    const bool chart = qobject_cast<charts::ChartControl*>(probe.get()) != nullptr;
-    const auto first = ops.size();
     if (invokable(probe.get(), "RefreshData"))
       ops.push_back({id + " RefreshData", id, none, [](QWidget* c) { call(c, "RefreshData"); }});
     if (qobject_cast<charts::ChartControl*>(probe.get()) != nullptr)
@@ -191,7 +185,6 @@ std::vector<Operation> operations() {
     }
     if (qobject_cast<report::Report*>(probe.get()) != nullptr)
       ops.push_back({id + " CreateReport", id, none, [](QWidget* c) { call(c, "CreateReport"); }});
-    for (auto i = first; i < ops.size(); ++i) ops[i].drawsOnAfterDelete = chart;
   }
   return ops;
 }
@@ -260,7 +253,6 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToASignal) {
     const int last = wholeProduct() ? raised : 1;
     for (int moment = 1; moment <= last; ++moment) {
       for (const Way way : kWays) {
-        if (way == Way::Delete && op.drawsOnAfterDelete && !wholeProduct()) continue;
         SCOPED_TRACE(op.name.toStdString() + ", signal " + std::to_string(moment) + ", " + wayName(way));
         ++cases;
         const auto one = [&] {
@@ -282,6 +274,57 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToASignal) {
       }
     }
   }
+  EXPECT_GT(cases, 0);
+}
+
+// The host answers the first property-change notice an operation raises (a
+// report's run writes its glucose limits, a chart its drawn values) by making
+// the control go away: the operation stops there and touches nothing of it.
+TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToAPropertyChange) {
+  constexpr int kNoticed = 101;
+  fillWeek(db);
+  report::pages::registerChartPages();
+  const QStringList before = stored(db.path(), db);
+  // These controls still go on with their work after a notice whose answer
+  // destroyed them; scripts/owner-gone.sh runs them until that is mended.
+  const QStringList goOnAfterNotice = {"ZEVARO4OCX.Calendar", "ZEVARO4OCX.ChronoProt", "ZEVARO4OCX.LabChart",
+                                       "ZEVARO4OCX.NutritionAnalysis"};
+  int cases = 0;
+  for (const Operation& op : operations()) {
+    if (goOnAfterNotice.contains(op.progId) && !wholeProduct()) continue;
+    for (const Way way : kWays) {
+      SCOPED_TRACE(op.name.toStdString() + ", " + wayName(way));
+      bool noticed = false;
+      const auto one = [&] {
+        const QString file = copyOf(db);
+        QWidget* control = over(op.progId, file, db);
+        auto* published = qobject_cast<automation::Control*>(control);
+        if (published == nullptr) return;
+        Host host(control, way);
+        op.prepare(control);
+        QObject answer;
+        QObject::connect(published, &automation::Control::propertyChanged, &answer, [&] {
+          if (std::exchange(noticed, true)) return;
+          host.go();
+        });
+        op.run(control);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // An operation that raised no notice had no moment to go at.
+        if (!noticed) return;
+        EXPECT_TRUE(host.gone());
+        const qsizetype after = stored(file, db).size();
+        EXPECT_TRUE(after == before.size() || after == before.size() + op.adds) << after;
+        // A sound case that went at a notice says so to the parent.
+        if (::testing::Test::HasFailure()) return;
+        std::fflush(stdout);
+        _exit(kNoticed);
+      };
+      int code = 0;
+      EXPECT_TRUE(inChild(one, &code));
+      if (code == kNoticed) ++cases;
+    }
+  }
+  // The report run's writes of its limits raise notices at least.
   EXPECT_GT(cases, 0);
 }
 
