@@ -504,7 +504,9 @@ void Calendar::SetDate(int& day, int month, int year) {
   } else {
     update(pending);
   }
+  // The host may destroy the calendar in its answer to the change notice.
   markPropertyChanged(QStringLiteral("Value"));
+  if (!alive) return;
   emit DateChange(oldDate.isValid() ? automation::toOleDate(oldDate) : 0.0,
                   automation::toOleDate(selectedDate()));
 }

@@ -187,6 +187,9 @@ void ChronoProt::RefreshData() {
 
   if (!gridBuilt_) {
     InitGrid();
+    // The host may destroy the protocol in its answer to a change notice of
+    // the grid's settings.
+    if (!alive) return;
     gridBuilt_ = true;
   }
   grid_->rebind();
@@ -225,7 +228,9 @@ void ChronoProt::InitGrid() {
   grid_->setMarqueeStyle(4);
   grid_->setRecordSelectors(false);
   grid_->setBookmark(QVariant());
+  const QPointer<ChronoProt> alive(this);
   setMultiLine(MultiLine_);
+  if (!alive) return;
   grid_->rebind();
   gridBuilt_ = true;
 }

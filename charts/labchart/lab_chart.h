@@ -219,7 +219,7 @@ class LabChart : public automation::Control {
   // The text Criteria stands for in the queries.
   QString criteriaText() const;
   // The query of the dots (writes "iweight" to DBField first).
-  QString valueQuery();
+  std::optional<QString> valueQuery();
   // The weight of a day's record in the file the picture was drawn from; 0
   // when there is none.
   double GetValueAtDate(automation::OleDate day) const;

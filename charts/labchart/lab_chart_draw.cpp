@@ -1,5 +1,6 @@
 // The weight chart on the screen picture, and what the screen and the paper
 // drawing share: the value range, the time scale and the queries.
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -118,8 +119,11 @@ LabChart::ValueRange LabChart::valueRange(const Weights& weights) const {
   return {roundedThousandths(lowest * 1000 - 500), roundedThousandths(highest * 1000 + 500)};
 }
 
-QString LabChart::valueQuery() {
+std::optional<QString> LabChart::valueQuery() {
+  // The host may destroy the chart in its answer to the field's change notice.
+  const QPointer<LabChart> alive(this);
   setDBField(kField);
+  if (!alive) return std::nullopt;
   return database::SQL_GetDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), Days_, DBField_, kTable);
 }
 
@@ -186,7 +190,9 @@ void LabChart::DrawGrid() {
   }
   pic.Line(0, 0, 1000, 1000, canvas::LineShape::Box);
 
-  const Weights shown = readWeights(valueQuery());
+  const std::optional<QString> query = valueQuery();
+  if (!query) return;
+  const Weights shown = readWeights(*query);
   // Weights that could not be read, and values that are no weight, are said
   // in the plot rather than passed over.
   noteWeightsRead(all, shown);

@@ -138,7 +138,9 @@ void LabChart::PrintGrid(QObject* vspObject) {
   vsp.DrawRectangle(tx(0), tyValue(0), tx(1000), tyValue(1000));
   vsp.setBrushStyle(brush);
 
-  const Weights shown = readWeights(valueQuery());
+  const std::optional<QString> query = valueQuery();
+  if (!query) return;
+  const Weights shown = readWeights(*query);
   noteWeightsRead(all, shown);
   vsp.setPenColor(colorLine_);
   vsp.setPenWidth(2);

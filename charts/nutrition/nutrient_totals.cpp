@@ -1,6 +1,8 @@
 // The nutrition analysis' totals and maxima of the period, and its grid.
 #include <QFontMetrics>
+#include <QPointer>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "charts/nutrition/nutrition_analysis.h"
@@ -37,26 +39,35 @@ std::optional<float> integerProduct(qint64 daily, qint64 days) {
 // The amounts allowed for the period: the daily maxima times its days. A
 // daily maximum of 0 (or below) is one the patient never set: no maximum, as
 // without a settings row, rather than marking every amount too high.
-void NutritionAnalysis::setMaxima(const database::PatientSettings& limits, qint64 days) {
+bool NutritionAnalysis::setMaxima(const database::PatientSettings& limits, qint64 days) {
+  // The host may destroy the control in its answer to a change notice: the
+  // writes end there.
+  const QPointer<NutritionAnalysis> alive(this);
   setnMaxBU(limits.BUPerDayMax > 0 ? float(limits.BUPerDayMax) * float(days) : kNoMaximum);
+  if (!alive) return false;
   if (limits.KHPerDayMax <= 0)
     setnMaxCarbs(kNoMaximum);
   else if (const auto v = integerProduct(limits.KHPerDayMax, days))
     setnMaxCarbs(*v);
+  if (!alive) return false;
   if (limits.FatPerDayMax <= 0)
     setnMaxFat(kNoMaximum);
   else if (const auto v = integerProduct(limits.FatPerDayMax, days))
     setnMaxFat(*v);
+  if (!alive) return false;
   setnMaxChol(limits.CholPerDayMax > 0 ? float(limits.CholPerDayMax) * float(days) : kNoMaximum);
+  if (!alive) return false;
   if (limits.ProtPerDayMax <= 0)
     setnMaxProt(kNoMaximum);
   else if (const auto v = integerProduct(limits.ProtPerDayMax, days))
     setnMaxProt(*v);
+  if (!alive) return false;
   const double kcal = automation::roundHalfEven(limits.KCalPerDayMax);
   if (!(kcal > 0))
     setnMaxKCal(kNoMaximum);
   else if (std::isfinite(kcal) && kcal <= std::numeric_limits<qint32>::max())
     if (const auto v = integerProduct(qint64(kcal), days)) setnMaxKCal(*v);
+  return !alive.isNull();
 }
 
 void NutritionAnalysis::RefreshData() {
@@ -81,12 +92,15 @@ void NutritionAnalysis::RefreshData() {
     const bool hasLimits = database::db_GetSettings(DatabaseName_, patid_, limits);
     if (!hasLimits && jet::readFailures().count != failuresBefore) readFailed_ = true;
 
-    setnBU(sums.be);
-    setnChol(sums.chol);
-    setnCarbs(sums.kh);
-    setnFat(sums.fett);
-    setnProt(sums.protein);
-    setnKCal(sums.kcal);
+    // The host may destroy the control in its answer to a change notice of
+    // these figures: the refresh ends there.
+    const QPointer<NutritionAnalysis> alive(this);
+    for (const auto& publish : std::initializer_list<std::function<void()>>{
+             [&] { setnBU(sums.be); }, [&] { setnChol(sums.chol); }, [&] { setnCarbs(sums.kh); },
+             [&] { setnFat(sums.fett); }, [&] { setnProt(sums.protein); }, [&] { setnKCal(sums.kcal); }}) {
+      publish();
+      if (!alive) return;
+    }
 
     // Whole calendar days, both ends counted; a count beyond 16 bits is 0.
     // With a weekday list the days are those of the list, the days whose
@@ -97,13 +111,15 @@ void NutritionAnalysis::RefreshData() {
                  : database::daysOfWeekdays(datefrom_, DateUntil_, Days_);
     const qint64 days = span > 32767 || span < -32768 ? 0 : span;
     if (hasLimits) {
-      setMaxima(limits, days);
+      if (!setMaxima(limits, days)) return;
     } else {
       for (void (NutritionAnalysis::*setMaximum)(float) :
            {&NutritionAnalysis::setnMaxBU, &NutritionAnalysis::setnMaxCarbs, &NutritionAnalysis::setnMaxFat,
             &NutritionAnalysis::setnMaxChol, &NutritionAnalysis::setnMaxProt,
-            &NutritionAnalysis::setnMaxKCal})
+            &NutritionAnalysis::setnMaxKCal}) {
         (this->*setMaximum)(kNoMaximum);
+        if (!alive) return;
+      }
     }
   }
   FillGrid();

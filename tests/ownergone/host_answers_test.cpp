@@ -285,13 +285,8 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToAPropertyChange) {
   fillWeek(db);
   report::pages::registerChartPages();
   const QStringList before = stored(db.path(), db);
-  // These controls still go on with their work after a notice whose answer
-  // destroyed them; scripts/owner-gone.sh runs them until that is mended.
-  const QStringList goOnAfterNotice = {"ZEVARO4OCX.Calendar", "ZEVARO4OCX.ChronoProt", "ZEVARO4OCX.LabChart",
-                                       "ZEVARO4OCX.NutritionAnalysis"};
   int cases = 0;
   for (const Operation& op : operations()) {
-    if (goOnAfterNotice.contains(op.progId) && !wholeProduct()) continue;
     for (const Way way : kWays) {
       SCOPED_TRACE(op.name.toStdString() + ", " + wayName(way));
       bool noticed = false;
