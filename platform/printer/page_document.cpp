@@ -2,8 +2,8 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QHash>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>

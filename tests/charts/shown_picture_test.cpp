@@ -887,9 +887,12 @@ TEST_P(ShownPicture, WhatTheUserStoresGoesToTheEntryAndFileShown) {
   // the new ones are A's on 5 March; the deletes took A's entries.
   const QString inA = alone.inA.join(u'\n');
   EXPECT_TRUE(inA.contains(QLatin1String("02.03.2004 getippt in"))) << inA.toStdString();
-  if (c.mnuAction)
+  if (c.mnuAction) {
     EXPECT_EQ(alone.inA.filter(QLatin1String("05.03.2004 getippt in")).size(), 6) << inA.toStdString();
-  if (c.mnu) EXPECT_LT(alone.inAAfterDeletes.size(), alone.inA.size());
+  }
+  if (c.mnu) {
+    EXPECT_LT(alone.inAAfterDeletes.size(), alone.inA.size());
+  }
   std::optional<Session> withoutMenu;
   for (const Interference& host : kInterferences) {
     SCOPED_TRACE(host.name);
