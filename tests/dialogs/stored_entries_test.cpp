@@ -688,6 +688,80 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
   }
 }
 
+// A day typed through two writers, the edit dialog and the grid's save, with
+// two entries of a kind at one time: each view counts both, and its sum is
+// the sum of the two.
+TEST_F(StoredEntries, ADayTypedThroughADialogAndAGridCountsBothEntries) {
+  clearFile();
+  newInDialog(common::kEntryGlucose, [&](QDialog& dialog) {
+    type(child<QLineEdit>(dialog, "txtTime"), "1200");
+    type(child<QLineEdit>(dialog, "txtValue"), "180");
+  });
+  newInDialog(common::kEntryInsulin, [&](QDialog& dialog) {
+    child<QComboBox>(dialog, "cbInsulin")->setEditText(QStringLiteral("Normal"));
+    type(child<QLineEdit>(dialog, "txtTime"), "0730");
+    type(child<QLineEdit>(dialog, "txtValue"), "4");
+  });
+  newInDialog(common::kEntryMeal, [&](QDialog& dialog) {
+    auto* grid = dialog.findChild<grid::UnboundGrid*>(QStringLiteral("grid"));
+    ASSERT_NE(grid, nullptr);
+    for (const auto& [column, text] : {std::pair{0, "Brot"}, std::pair{1, "3"}}) {
+      grid->setRow(0);
+      grid->setCol(column);
+      grid->setCellText(column, QLatin1String(text));
+      grid->updateRow();
+    }
+    type(child<QLineEdit>(dialog, "txtTime"), "1200");
+  });
+  auto reading = glucoseRow();
+  reading.value = 100;
+  std::vector<common::GlucoseRow> readings{reading};
+  ASSERT_EQ(database::db_SaveGlucoseRows(db.path(), 1, readings, 1, {}, nullptr,
+                                         database::ChangedElsewhere::Refuse, {}),
+            1);
+  auto correction = insulinRow();
+  correction.bolusie = 2;
+  std::vector<common::InsulinRow> doses{correction};
+  ASSERT_EQ(database::db_SaveInsulinRows(db.path(), 1, 0, doses, 1, {}, nullptr,
+                                         database::ChangedElsewhere::Refuse, {}),
+            1);
+  auto snack = mealRow();
+  snack.value = 1.5;
+  snack.desc = QStringLiteral("Apfel");
+  std::vector<common::IntakeRow> meals{snack};
+  ASSERT_EQ(database::db_SaveIntakeRows(db.path(), 1, 0, meals, 1, {}, nullptr,
+                                        database::ChangedElsewhere::Refuse, {}),
+            1);
+  useShippedTexts();
+
+  const database::PeriodStats stats = periodStats();
+  const struct {
+    const char* view;
+    double shown, expected;
+  } views[] = {
+      {"glucose chart on screen", glucoseMarks(false), 2},
+      {"glucose chart on paper", glucoseMarks(true), 2},
+      {"glucose chart's GetStats", glucoseChartStats(), 2},
+      {"analysis chart", analysisMarks(), 2},
+      {"period statistics' readings", double(stats.nBG), 2},
+      {"period statistics' mean", double(stats.iBGAvg), 140},
+      {"hourly statistics", hourlyReadings(), 2},
+      {"glucose protocol lines", protocolLines(1), 2},
+      {"glucose grid", gridRowsOf<grids::BGDataEntry>(), 2},
+      {"period statistics' bolus", stats.sBolusTotal, 6},
+      {"insulin pie", pieSlice(QStringLiteral("Insulin1")), 6},
+      {"insulin graph on screen", insulinBars(0x0000FF00), 6},
+      {"day diary's bolus", diaryColumn(&database::DiaryRow::sBolus), 6},
+      {"insulin protocol lines", protocolLines(2), 2},
+      {"insulin grid", gridRowsOf<grids::IGDataEntry>(), 2},
+      {"period statistics' bread units", stats.sBUTotal, 4.5},
+      {"day diary's bread units", diaryColumn(&database::DiaryRow::sIntake), 4.5},
+      {"meal protocol lines", protocolLines(16), 2},
+      {"meal grid", gridRowsOf<grids::MZDataEntry>(), 2},
+  };
+  for (const auto& v : views) EXPECT_NEAR(v.shown, v.expected, 1e-4) << v.view;
+}
+
 // The sample patient's pump days hold each unit once: the insulin pie (which
 // reads the pump table too) shares the units the period statistics count.
 TEST_F(StoredEntries, TheSamplePatientsPumpDaysCountEachUnitOnce) {
