@@ -30,7 +30,8 @@ using Values = std::initializer_list<std::pair<const char*, QVariant>>;
 // Event codes the diary uses.
 constexpr int kEventNone = 0;
 constexpr int kEventFasting = 1;
-constexpr int kEventAfterMeal = 2;
+constexpr int kEventAfterBreakfast = 3;
+constexpr int kEventAfterLunch = 5;
 constexpr int kEventHypo = 9;
 // Pump maintenance: battery 70 to 72, cartridge 73 and 74, catheter 75 and 76.
 constexpr int kEventBattery = 71;
@@ -326,9 +327,9 @@ class SampleDiary {
     const struct {
       int hour, minute, event;
     } readings[] = {{7, 0, kEventFasting},
-                    {9, 30, kEventAfterMeal},
+                    {9, 30, kEventAfterBreakfast},
                     {12, 0, 0},
-                    {14, 30, kEventAfterMeal},
+                    {14, 30, kEventAfterLunch},
                     {18, 0, 0},
                     {22, 30, 0}};
     for (const auto& r : readings) {

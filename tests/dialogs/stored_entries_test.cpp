@@ -24,6 +24,7 @@
 #include "database/patient_settings.h"
 #include "database/period_stats.h"
 #include "database/protocol.h"
+#include "database/reader_session.h"
 #include "database/record_writers.h"
 #include "database/schema.h"
 #include "database/template_writers.h"
@@ -796,6 +797,32 @@ TEST_F(StoredEntries, TheSamplePatientsPumpDaysCountEachUnitOnce) {
       << legend.join(" / ").toStdString();
   EXPECT_NEAR(sliceValue(legend, QStringLiteral("Insulin2")), stats.sBasalTotal / days, 0.06)
       << legend.join(" / ").toStdString();
+}
+
+// The sample patient's meter readings named after a meal lie after that
+// meal, and none after breakfast is named as before it: the glucose diary
+// and the protocol print the event's name beside the reading.
+TEST_F(StoredEntries, TheSamplePatientsReadingsAroundMealsNameTheirTimeOfDay) {
+  QTemporaryDir folder;
+  const QString sample = folder.filePath(QStringLiteral("sample.pxd"));
+  ASSERT_TRUE(tools::writeSamplePatient(sample, db.password(), QDate(2004, 3, 31)));
+  common::library().sDBPassword = db.password();
+  database::ReaderSession session(sample, true);
+  // Readings of an event against the day's breakfast (the first meal) and
+  // lunch (the second).
+  const auto readings = [&](int event, const char* condition) {
+    database::ReaderQuery query =
+        session.open(QStringLiteral("SELECT count(*) AS n FROM glucose AS g WHERE g.event=%1 AND g.vtime %2 "
+                                    "(SELECT min(i.vtime) FROM intakes AS i WHERE i.vdate=g.vdate)")
+                         .arg(event)
+                         .arg(QLatin1String(condition)));
+    query.moveFirst();
+    return query.atEnd() ? -1 : query.field(QStringLiteral("n")).toInt();
+  };
+  EXPECT_EQ(readings(2, ">"), 0) << "before breakfast, after it";
+  EXPECT_EQ(readings(3, "<"), 0) << "after breakfast, before it";
+  EXPECT_GT(readings(3, ">"), 0) << "after breakfast";
+  EXPECT_GT(readings(5, ">"), 0) << "after lunch";
 }
 
 }  // namespace
