@@ -537,15 +537,8 @@ void BgChartInteraction::printIcons(IconSet& icons, printer::Printer& vsp) {
 }
 
 IconPeriod BgChartInteraction::periodNow() const {
-  IconPeriod period;
-  period.databaseName = get("DatabaseName").toString();
-  period.password = database::EntryFile::named(period.databaseName).password;
-  period.dateFrom = date("datefrom");
-  period.dateUntil = date("DateUntil");
-  period.timeFrom = date("TimeFrom");
-  period.timeUntil = date("TimeUntil");
-  period.days = get("Days").toString();
-  return period;
+  return IconPeriod::of(get("DatabaseName").toString(), date("datefrom"), date("DateUntil"), date("TimeFrom"),
+                        date("TimeUntil"), get("Days").toString());
 }
 
 // ---- context menu ----------------------------------------------------------------

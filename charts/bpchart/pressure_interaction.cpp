@@ -36,14 +36,7 @@ constexpr int kPaperIconText = 1023;
 // ---- icons ----------------------------------------------------------------------
 
 void PressureChart::beginDrawing() {
-  drawingPeriod_ = IconPeriod{};
-  drawingPeriod_.databaseName = DatabaseName_;
-  drawingPeriod_.password = database::EntryFile::named(DatabaseName_).password;
-  drawingPeriod_.dateFrom = datefrom_;
-  drawingPeriod_.dateUntil = DateUntil_;
-  drawingPeriod_.timeFrom = TimeFrom_;
-  drawingPeriod_.timeUntil = TimeUntil_;
-  drawingPeriod_.days = Days_;
+  drawingPeriod_ = IconPeriod::of(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Days_);
 }
 
 IconPeriod PressureChart::iconPeriod(bool medication) const {

@@ -28,6 +28,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zevaro::charts {
 
+IconPeriod IconPeriod::of(const QString& databaseName, automation::OleDate dateFrom,
+                          automation::OleDate dateUntil, automation::OleDate timeFrom,
+                          automation::OleDate timeUntil, const QString& days) {
+  IconPeriod period;
+  period.databaseName = databaseName;
+  period.password = database::EntryFile::named(databaseName).password;
+  period.dateFrom = dateFrom;
+  period.dateUntil = dateUntil;
+  period.timeFrom = timeFrom;
+  period.timeUntil = timeUntil;
+  period.days = days;
+  return period;
+}
+
 using automation::OleDate;
 using automation::roundHalfEven;
 

@@ -45,6 +45,13 @@ struct IconPeriod {
   // picture's 2 mm; otherwise it divides the day's minutes by the twips of
   // 2 mm.
   bool capByPrintedWidth = false;
+
+  // The file (with the password it opens with now), dates, times and
+  // weekdays a drawing begins with: its icons are read and placed in them,
+  // whatever the host writes while the drawing runs.
+  static IconPeriod of(const QString& databaseName, automation::OleDate dateFrom,
+                       automation::OleDate dateUntil, automation::OleDate timeFrom,
+                       automation::OleDate timeUntil, const QString& days);
 };
 class PictureView;
 
