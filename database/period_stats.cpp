@@ -307,6 +307,7 @@ int16_t db_GetStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDate 
       if (known) {
         Stats = known->stats;
       } else {
+        session.readOneState();
         glucoseBlock(session, selection, Limits, Stats);
         insulinBlock(session, selection, Stats, period);
         // The value condition is one on glucose readings: bread units and
@@ -344,6 +345,7 @@ int16_t db_GetIGStats(const QString& DatabaseName, int16_t /*PatientID*/, OleDat
   {
     ReaderSession session(DatabaseName, true);
     if (session.isOpen()) {
+      session.readOneState();
       insulinBlock(session, selection, Stats, std::nullopt);
       mealBlock(session, selection, Stats, false);
     }

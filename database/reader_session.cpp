@@ -79,6 +79,7 @@ ReaderSession::ReaderSession(const QString& path, bool readOnly) {
 }
 
 ReaderSession::~ReaderSession() {
+  snapshot_.reset();
   std::shared_ptr<jet::Recordset> none;
   db_cleanup(objDBEngine(), objDatabase(), none);
   if (damage_->number != 0) automation::errorState().set(damage_->number, damage_->text);
@@ -120,6 +121,10 @@ ReaderQuery ReaderSession::firstRow(const QString& sql, RecordsetType type) {
 jet::SqliteConnection::Stamp ReaderSession::fileStamp() const {
   if (!isOpen()) return {};
   return objDatabase()->connection().stamp();
+}
+
+void ReaderSession::readOneState() {
+  if (isOpen() && !snapshot_) snapshot_.emplace(objDatabase()->connection());
 }
 
 bool ReaderSession::replaceStoredQuery(const QString& name, const QString& sql) {

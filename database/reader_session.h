@@ -74,6 +74,10 @@ class ReaderSession {
   // The state of the opened file (see SqliteConnection::Stamp); not known
   // when the session is not open.
   jet::SqliteConnection::Stamp fileStamp() const;
+  // The queries from here to the session's end read one state of the file
+  // (see SqliteConnection::ReadSnapshot): for an operation that reads many
+  // figures at once and lets no events run.
+  void readOneState();
 
   // The error number of the first query of the operation that could not be
   // read (refused by the engine, e.g. a missing table or a damaged page, or
@@ -89,6 +93,7 @@ class ReaderSession {
 
  private:
   long openResult_ = 0;
+  std::optional<jet::SqliteConnection::ReadSnapshot> snapshot_;
   std::shared_ptr<Damage> damage_ = std::make_shared<Damage>();
 };
 

@@ -348,6 +348,19 @@ SqliteConnection::Stamp SqliteConnection::stamp() {
   return stamp;
 }
 
+SqliteConnection::ReadSnapshot::ReadSnapshot(SqliteConnection& connection) {
+  if (sqlite3_get_autocommit(connection.db_) &&
+      sqlite3_exec(connection.db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+    began_ = connection.db_;
+}
+
+SqliteConnection::ReadSnapshot::~ReadSnapshot() {
+  if (!began_ || sqlite3_get_autocommit(began_)) return;
+  // Nothing was written: the commit only lets go of the lock.
+  if (sqlite3_exec(began_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(began_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& parameters) {
   QString key = countSql;
   for (const QVariant& p : parameters)

@@ -107,6 +107,23 @@ class SqliteConnection {
   };
   Stamp stamp();
 
+  // The reads of one answer from one state of the file: while no transaction
+  // of this connection is open, a read transaction for as long as it lives
+  // (the file is locked once for all of them, not for each statement, and a
+  // commit of another process cannot come between two of them). Inside an
+  // open transaction the reads belong to that one. Nothing may be written
+  // and no events may run while it lives.
+  class ReadSnapshot {
+   public:
+    explicit ReadSnapshot(SqliteConnection& connection);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+   private:
+    sqlite3* began_ = nullptr;  // the connection, when this began the transaction
+  };
+
   int transactionDepth = 0;
 
  private:

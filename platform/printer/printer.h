@@ -13,6 +13,7 @@
 #include "platform/canvas/text_widths.h"
 #include "platform/printer/page_document.h"
 #include "platform/printer/page_table.h"
+#include "platform/printer/table_fonts.h"
 
 namespace zevaro::automation {
 class DispatchTable;
@@ -426,6 +427,7 @@ class Printer : public QObject {
   mutable std::optional<PageFont> metricsFont_;
   mutable std::optional<QFontMetricsF> metrics_;
   mutable canvas::TextWidths textWidths_;
+  mutable TableFonts tableFonts_;  // the fonts of the tables, with their measured widths
   PrinterFont* fontObject_ = nullptr;
   double currentX_ = 1440;
   double currentY_ = 1440;

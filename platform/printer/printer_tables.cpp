@@ -27,7 +27,7 @@ void invalidValue() {
 }
 
 // The lines of a cell text within a width: explicit line breaks, then words.
-QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double width) {
+QStringList wrapText(const QString& text, TableFonts::Font& font, double width) {
   QString normalised = text;
   normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -36,7 +36,7 @@ QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double w
     QString line;
     for (const QString& word : paragraph.split(QLatin1Char(' '))) {
       const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-      if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+      if (!line.isEmpty() && font.advance(candidate) > width) {
         lines.append(line);
         line = word;
       } else {
@@ -44,9 +44,9 @@ QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double w
       }
       // A word wider than the cell is broken (after a hyphen where one fits),
       // so that it never runs into the next cell.
-      while (width > 0 && line.size() > 1 && metrics.horizontalAdvance(line) > width) {
+      while (width > 0 && line.size() > 1 && font.advance(line) > width) {
         qsizetype cut = 1;
-        while (cut + 1 < line.size() && metrics.horizontalAdvance(line.left(cut + 1)) <= width) ++cut;
+        while (cut + 1 < line.size() && font.advance(line.left(cut + 1)) <= width) ++cut;
         const qsizetype hyphen = line.left(cut).lastIndexOf(QLatin1Char('-'));
         if (hyphen > 0 && hyphen + 1 < cut) cut = hyphen + 1;
         lines.append(line.left(cut));
@@ -361,7 +361,8 @@ PageFont cellPageFont(const PageFont& base, const CellSettings& cell) {
 // The cell's font; a short text (a heading or label of a few words) with a
 // word wider than the cell is set smaller, down to 5 points, so that it
 // breaks between words and not inside one.
-PageFont fittedCellFont(const PageFont& base, const CellSettings& cell, const QString& text, double width) {
+PageFont fittedCellFont(TableFonts& fonts, const PageFont& base, const CellSettings& cell, const QString& text,
+                        double width) {
   PageFont pageFont = cellPageFont(base, cell);
   constexpr double kSmallest = 5;
   constexpr qsizetype kShortText = 8;
@@ -370,9 +371,9 @@ PageFont fittedCellFont(const PageFont& base, const CellSettings& cell, const QS
   const QStringList words = text.split(kBlanks, Qt::SkipEmptyParts);
   if (words.isEmpty() || words.size() > kShortText) return pageFont;
   const auto widest = [&](const PageFont& candidate) {
-    const QFontMetricsF metrics(toQFont(candidate));
+    TableFonts::Font& font = fonts.of(candidate);
     double most = 0;
-    for (const QString& word : words) most = std::max(most, metrics.horizontalAdvance(word));
+    for (const QString& word : words) most = std::max(most, font.advance(word));
     return most;
   };
   while (pageFont.size > kSmallest && widest(pageFont) > width)
@@ -388,9 +389,9 @@ double Printer::tableRowHeight(const PageTable& table, int row) const {
     const CellSettings cell = table.resolved(row, rc.column);
     const QString text = table.cellText(row, rc.column);
     const double width = rc.width - 2 * kCellPaddingX;
-    const QFontMetricsF metrics(toQFont(fittedCellFont(state_.font, cell, text, width)));
-    const QStringList lines = wrapText(text, metrics, width);
-    height = std::max(height, lines.size() * std::round(metrics.height()) + 2 * kCellPaddingY);
+    TableFonts::Font& font = tableFonts_.of(fittedCellFont(tableFonts_, state_.font, cell, text, width));
+    const QStringList lines = wrapText(text, font, width);
+    height = std::max(height, lines.size() * std::round(font.metrics().height()) + 2 * kCellPaddingY);
   }
   const auto fixed = table.rowHeights.constFind(row);
   if (fixed != table.rowHeights.constEnd()) height = std::max(height, *fixed);
@@ -435,11 +436,12 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
       addOp(std::move(picture));
     }
     const QString cellText = table.cellText(row, rc.column);
-    const PageFont pageFont = fittedCellFont(state_.font, cell, cellText, rc.width - 2 * kCellPaddingX);
-    const QFontMetricsF metrics(toQFont(pageFont));
-    const QStringList lines = wrapText(cellText, metrics, rc.width - 2 * kCellPaddingX)
+    const PageFont pageFont =
+        fittedCellFont(tableFonts_, state_.font, cell, cellText, rc.width - 2 * kCellPaddingX);
+    TableFonts::Font& font = tableFonts_.of(pageFont);
+    const QStringList lines = wrapText(cellText, font, rc.width - 2 * kCellPaddingX)
                                   .mid(first, most == std::numeric_limits<int>::max() ? -1 : most);
-    const double lineHeight = std::round(metrics.height());
+    const double lineHeight = std::round(font.metrics().height());
     CellAlign align = table.columns[rc.column - 1].align;
     double y = top + kCellPaddingY;
     if (cell.alignment) {
@@ -451,7 +453,7 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
     }
     for (const QString& line : lines) {
       if (!line.isEmpty()) {
-        const double width = metrics.horizontalAdvance(line);
+        const double width = font.advance(line);
         PageOp text = makeOp(PageOp::Kind::Text);
         text.font = pageFont;
         text.textAngle = 0;
@@ -489,9 +491,9 @@ void Printer::printSplitRow(const PageTable& table, int row, double& y,
     const CellSettings cell = table.resolved(row, rc.column);
     const QString text = table.cellText(row, rc.column);
     const double width = rc.width - 2 * kCellPaddingX;
-    const QFontMetricsF metrics(toQFont(fittedCellFont(state_.font, cell, text, width)));
-    total.append(int(wrapText(text, metrics, width).size()));
-    lineHeights.append(int(std::max(1.0, std::round(metrics.height()))));
+    TableFonts::Font& font = tableFonts_.of(fittedCellFont(tableFonts_, state_.font, cell, text, width));
+    total.append(int(wrapText(text, font, width).size()));
+    lineHeights.append(int(std::max(1.0, std::round(font.metrics().height()))));
     next.append(0);
   }
   const auto remaining = [&] {
@@ -634,9 +636,9 @@ void Printer::printTable(const PageTable& table) {
     double line = 0;
     for (const RowCell& rc : rowCells(table, row, 0)) {
       const CellSettings cell = table.resolved(row, rc.column);
-      const PageFont font =
-          fittedCellFont(state_.font, cell, table.cellText(row, rc.column), rc.width - 2 * kCellPaddingX);
-      line = std::max(line, std::round(QFontMetricsF(toQFont(font)).height()));
+      const PageFont font = fittedCellFont(tableFonts_, state_.font, cell, table.cellText(row, rc.column),
+                                           rc.width - 2 * kCellPaddingX);
+      line = std::max(line, std::round(tableFonts_.of(font).metrics().height()));
     }
     return line + 2 * kCellPaddingY;
   };
