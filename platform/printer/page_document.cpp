@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -13,6 +14,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
@@ -57,6 +59,8 @@ class PictureWriter {
     }
     out.writeRawData(it->constData(), int(it->size()));
   }
+  // The bytes written for a picture, empty for one not written.
+  QByteArray encoded(const QImage& picture) const { return encoded_.value(picture.cacheKey()); }
 
  private:
   QHash<qint64, QByteArray> encoded_;
@@ -83,6 +87,47 @@ class PictureReader {
  private:
   QMultiHash<size_t, QImage> seen_;
 };
+
+// The document this process saved last, as a load of its file gives it back,
+// with the bytes written: a file converted right after it was saved (the
+// quick print saves the report and then makes the PDF of it) is not read back
+// op by op when it still holds those bytes. Taken by that one load.
+struct SavedDocument {
+  QString path;  // absolute
+  QByteArray bytes;
+  QList<Page> pages;
+  QList<DocumentTag> tags;
+};
+
+std::optional<SavedDocument>& lastSaved() {
+  static std::optional<SavedDocument> saved;
+  return saved;
+}
+
+// The pages as a load gives them back: each picture as decoded from the bytes
+// written for it, equal ones shared. Everything else reads back as written.
+QList<Page> pagesAsRead(const QList<Page>& pages, const PictureWriter& written, QDataStream::Version version) {
+  QList<Page> read = pages;
+  PictureReader reader;
+  QHash<qint64, QImage> decoded;
+  for (qsizetype p = 0; p < pages.size(); ++p) {
+    for (qsizetype k = 0; k < pages[p].ops.size(); ++k) {
+      const QImage& picture = pages[p].ops[k].picture;
+      if (picture.isNull()) continue;
+      auto it = decoded.constFind(picture.cacheKey());
+      if (it == decoded.constEnd()) {
+        QImage image;
+        QDataStream in(written.encoded(picture));
+        in.setVersion(version);
+        in >> image;
+        reader.share(image);
+        it = decoded.insert(picture.cacheKey(), image);
+      }
+      read[p].ops[k].picture = *it;
+    }
+  }
+  return read;
+}
 
 void writeOp(QDataStream& out, const PageOp& op, PictureWriter& pictures) {
   out << quint8(op.kind) << op.x1 << op.y1 << op.x2 << op.y2 << op.sector << op.startAngle << op.endAngle
@@ -338,7 +383,8 @@ bool PageDocument::save(const QString& path, QString* error) const {
     setError(error, file.errorString());
     return false;
   }
-  QDataStream out(&file);
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
   out.setVersion(kStreamVersion);
   out << kFileMagic << kFileVersion << qint32(pages.size());
   PictureWriter pictures;
@@ -349,10 +395,12 @@ bool PageDocument::save(const QString& path, QString* error) const {
   }
   out << qint32(tags.size());
   for (const DocumentTag& tag : tags) out << qint32(tag.page) << tag.text;
-  if (out.status() != QDataStream::Ok || !file.commit()) {
+  if (out.status() != QDataStream::Ok || file.write(bytes) != bytes.size() || !file.commit()) {
     setError(error, file.errorString());
     return false;
   }
+  lastSaved() = SavedDocument{QFileInfo(path).absoluteFilePath(), bytes,
+                              pagesAsRead(pages, pictures, kStreamVersion), tags};
   return true;
 }
 
@@ -362,7 +410,19 @@ bool PageDocument::load(const QString& path, QString* error) {
     setError(error, file.errorString());
     return false;
   }
-  QDataStream in(&file);
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    setError(error, file.errorString());
+    return false;
+  }
+  if (std::optional<SavedDocument>& saved = lastSaved();
+      saved && saved->path == QFileInfo(path).absoluteFilePath() && saved->bytes == bytes) {
+    pages = std::move(saved->pages);
+    tags = std::move(saved->tags);
+    saved.reset();
+    return true;
+  }
+  QDataStream in(bytes);
   in.setVersion(kStreamVersion);
   quint32 magic = 0;
   quint16 version = 0;

@@ -176,6 +176,85 @@ TEST_F(SavedDocumentTest, RoundTripsEveryOperation) {
   EXPECT_EQ(loaded.pages[1].ops[1].endAngle, 2.0);
 }
 
+// The quick print saves a report and converts the file right after: that
+// load takes the pages from memory. It must give what reading the file gives
+// (pictures as decoded from it, equal ones shared), and a file changed after
+// the save is read as it is now.
+TEST_F(SavedDocumentTest, ALoadRightAfterTheSaveGivesWhatTheFileReadsBack) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setText("Blutzucker mg/dl");
+  QImage shaded(3, 2, QImage::Format_ARGB32_Premultiplied);
+  shaded.fill(qRgba(40, 80, 120, 100));
+  QImage grey(5, 5, QImage::Format_Grayscale8);
+  grey.fill(128);
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QImage redAgain(4, 4, QImage::Format_RGB32);  // another image, the same pixels
+  redAgain.fill(Qt::red);
+  vsp.DrawPicture(shaded, 100, 100, "10mm", "5mm");
+  vsp.DrawPicture(grey, 400, 100, "10mm", "10mm");
+  vsp.DrawPicture(red, 700, 100, "10mm", "10mm");
+  vsp.NewPage();
+  vsp.DrawPicture(redAgain, 100, 100, "10mm", "10mm");
+  vsp.DrawPicture(red, 900, 100, "10mm", "10mm");
+  vsp.EndDoc();
+  const QString path = dir.filePath("doc.z4p");
+  const QString copy = dir.filePath("copy.z4p");
+  ASSERT_TRUE(vsp.SaveDoc(path));
+  ASSERT_TRUE(QFile::copy(path, copy));
+
+  const auto expectSame = [](const PageDocument& a, const PageDocument& b) {
+    ASSERT_EQ(a.pages.size(), b.pages.size());
+    EXPECT_EQ(a.tags, b.tags);
+    QList<qint64> keysA, keysB;
+    for (qsizetype p = 0; p < a.pages.size(); ++p) {
+      ASSERT_EQ(a.pages[p].ops.size(), b.pages[p].ops.size());
+      for (qsizetype k = 0; k < a.pages[p].ops.size(); ++k) {
+        const PageOp& x = a.pages[p].ops[k];
+        const PageOp& y = b.pages[p].ops[k];
+        EXPECT_EQ(x.kind, y.kind);
+        EXPECT_EQ(x.text, y.text);
+        EXPECT_EQ(x.font, y.font);
+        EXPECT_EQ(x.x1, y.x1);
+        EXPECT_EQ(x.y2, y.y2);
+        EXPECT_EQ(x.picture.format(), y.picture.format()) << p << "/" << k;
+        EXPECT_EQ(x.picture, y.picture) << p << "/" << k;
+        if (!x.picture.isNull()) {
+          keysA.append(x.picture.cacheKey());
+          keysB.append(y.picture.cacheKey());
+        }
+      }
+    }
+    // Which pictures are one image (embedded once in a PDF) is the same.
+    for (qsizetype i = 0; i < keysA.size(); ++i)
+      for (qsizetype j = 0; j < keysA.size(); ++j) EXPECT_EQ(keysA[i] == keysA[j], keysB[i] == keysB[j]);
+  };
+  PageDocument fromMemory, fromFile, again;
+  ASSERT_TRUE(fromMemory.load(path));
+  ASSERT_TRUE(fromFile.load(copy));
+  expectSame(fromMemory, fromFile);
+  ASSERT_TRUE(again.load(path));  // read from the file this time
+  expectSame(again, fromFile);
+
+  // Saved again, then the file changed in place before the load.
+  ASSERT_TRUE(vsp.SaveDoc(path));
+  Printer other;
+  other.StartDoc();
+  other.setText("Blutdruck mmHg");
+  other.EndDoc();
+  const QString otherPath = dir.filePath("other.z4p");
+  ASSERT_TRUE(other.SaveDoc(otherPath));
+  ASSERT_TRUE(vsp.SaveDoc(path));
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::copy(otherPath, path));
+  PageDocument changed;
+  ASSERT_TRUE(changed.load(path));
+  ASSERT_EQ(changed.pages.size(), 1);
+  ASSERT_EQ(changed.pages[0].ops.size(), 1);
+  EXPECT_EQ(changed.pages[0].ops[0].text, "Blutdruck mmHg");
+}
+
 TEST_F(SavedDocumentTest, RefusesDamagedForeignAndNewerFiles) {
   Printer vsp;
   sample(vsp);
