@@ -362,17 +362,20 @@ SqliteConnection::ReadSnapshot::~ReadSnapshot() {
 }
 
 qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& parameters) {
-  QString key = countSql;
-  for (const QVariant& p : parameters)
-    key += QChar(0) + QString::number(p.typeId()) + QChar(1) + p.toString();
   int schemaVersion = -1;
-  // A count read inside a transaction may be undone with it (see stamp()).
+  // A count read inside a transaction may be undone with it (see stamp()):
+  // it is neither taken from nor kept in the remembered counts.
   const qint64 dataVersion = sqlite3_get_autocommit(db_) ? fileState(&schemaVersion) : -1;
   const qint64 changes = sqlite3_total_changes(db_);
-  if (auto it = counts_.constFind(key); it != counts_.constEnd() && dataVersion >= 0 &&
-                                        it->dataVersion == dataVersion && it->changes == changes &&
-                                        it->schemaVersion == schemaVersion) {
-    return it->rows;
+  QString key;
+  if (dataVersion >= 0) {
+    key = countSql;
+    for (const QVariant& p : parameters)
+      key += QChar(0) + QString::number(p.typeId()) + QChar(1) + p.toString();
+    if (auto it = counts_.constFind(key); it != counts_.constEnd() && it->dataVersion == dataVersion &&
+                                          it->changes == changes && it->schemaVersion == schemaVersion) {
+      return it->rows;
+    }
   }
   // Kept for reuse: a writer's duplicate check asks the same count for each row.
   const std::unique_ptr<Statement> count = prepare(countSql);
