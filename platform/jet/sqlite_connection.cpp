@@ -93,6 +93,29 @@ ConnectionCacheList& cache() {
   return list;
 }
 
+SqliteConnection::FileTimes timesOf(const struct stat& info) {
+  return {info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// The canonical path of a file as given: asked of the file system again only
+// when the path names another file than the last time (every open of the
+// same file would otherwise resolve each folder of its path anew).
+QString canonicalPath(const QString& path, const struct stat& info) {
+  struct Known {
+    QString path;
+    dev_t device;
+    ino_t inode;
+    QString canonical;
+  };
+  static std::vector<Known> known;
+  for (const Known& k : known)
+    if (k.device == info.st_dev && k.inode == info.st_ino && k.path == path) return k.canonical;
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  if (known.size() >= 16) known.erase(known.begin());
+  known.push_back({path, info.st_dev, info.st_ino, canonical});
+  return canonical;
+}
+
 }  // namespace
 
 // Access to the private members for the functions of this file.
@@ -472,14 +495,16 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   if (!S_ISREG(info.st_mode)) {
     return failure(error::kInvalidPath, QStringLiteral("'%1' is not a valid path.").arg(path));
   }
-  const QString canonical = QFileInfo(path).canonicalFilePath();
+  const QString canonical = canonicalPath(path, info);
   const QByteArray key = cacheKeyOf(canonical, password);
 
   if (auto cached = cache().find(key)) {
-    // The same file (not one put in its place) that still opens with the key.
+    // The same file (not one put in its place) that still opens with the key:
+    // unwritten since this connection last read it soundly, or read soundly now.
     if (cached->device_ == info.st_dev && cached->inode_ == info.st_ino) {
       int code = SQLITE_OK;
-      if (probe(*cached, &code, nullptr)) {
+      if (cached->readSoundly_ == timesOf(info) || probe(*cached, &code, nullptr)) {
+        cached->readSoundly_ = timesOf(info);
         OpenResult result;
         result.connection = cached;
         return result;
@@ -552,7 +577,10 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
     }
   }
   OpenResult result = finishOpen(std::move(connection), !plain, false);
-  if (result.connection) cache().add(result.connection);
+  if (result.connection) {
+    result.connection->readSoundly_ = timesOf(info);
+    cache().add(result.connection);
+  }
   return result;
 }
 

@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 #include <sys/types.h>
 
+#include <ctime>
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -128,6 +130,18 @@ class SqliteConnection {
     sqlite3* began_ = nullptr;  // the connection, when this began the transaction
   };
 
+  // A file's size and times of modification and change.
+  struct FileTimes {
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileTimes& other) const {
+      return size == other.size && modified.tv_sec == other.modified.tv_sec &&
+             modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+             changed.tv_nsec == other.changed.tv_nsec;
+    }
+  };
+
   int transactionDepth = 0;
 
  private:
@@ -141,6 +155,9 @@ class SqliteConnection {
   ino_t inode_ = 0;
   bool writable_ = false;
   QByteArray head_;  // the first bytes of the file as it was opened
+  // The file's size and times when this connection last read it soundly
+  // (opened or probed): while they stand, no one wrote the file since.
+  FileTimes readSoundly_;
   sqlite3_stmt* probe_ = nullptr;
   sqlite3_stmt* schemaVersionQuery_ = nullptr;  // prepared once: table() asks it on every call
   int schemaVersion_ = -1;

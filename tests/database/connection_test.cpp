@@ -244,6 +244,27 @@ TEST_F(ConnectionTest, KeptConnectionIsInvisible) {
   EXPECT_EQ(recordset->Fields("n").toInt(), 2);
   db_cleanup(engine, database, recordset);
 
+  // A file rewritten in place (the same inode), now encrypted with another
+  // password, no longer opens with the first one, and opens with its own.
+  PatientDb otherPassword(QStringLiteral("another-password"));
+  otherPassword.glucose("3/7/2004", "07:30", 97);
+  {
+    QFile source(otherPassword.path());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QFile target(db.path());
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(target.write(bytes), bytes.size());
+  }
+  EXPECT_NE(db_init(engine, database, db.path(), true), 0);
+  EXPECT_EQ(automation::errorState().number(), 3031);
+  db_cleanup(engine, database, recordset);
+  common::library().sDBPassword = QStringLiteral("another-password");
+  EXPECT_EQ(openAndQuery(db.path(), "SELECT count(*) AS n FROM glucose"), 0);
+  EXPECT_EQ(recordset->Fields("n").toInt(), 1);
+  db_cleanup(engine, database, recordset);
+  common::library().sDBPassword = QString::fromLatin1(PatientDb::kPassword);
+
   // A removed file is missing, though its connection was kept.
   ASSERT_TRUE(QFile::remove(db.path()));
   EXPECT_EQ(db_init(engine, database, db.path(), true), 53);
