@@ -15,7 +15,7 @@ namespace {
 // Writes a check's text in one of its forms (see EntryQuery).
 class QueryWriter {
  public:
-  explicit QueryWriter(Form form) : bound_(form == Form::Bound) {}
+  explicit QueryWriter(Form form) : bound_(form == Form::Bound) { out_.text.reserve(256); }
   bool bound() const { return bound_; }
 
   QueryWriter& operator<<(QLatin1StringView part) {

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <cfenv>
 #include <cmath>
 
 #include "platform/automation/ole_date.h"
@@ -67,14 +66,6 @@ std::optional<double> textToOleDate(const QString& text) {
     if (time.isValid()) return automation::toOleTime(time);
   }
   return std::nullopt;
-}
-
-double roundHalfEven(double value) {
-  const int mode = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double rounded = std::nearbyint(value);
-  std::fesetround(mode);
-  return rounded;
 }
 
 QString quoteIdentifier(const QString& name) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/automation/ole_conversions.h"
+
 namespace zevaro::jet {
 
 // Conversions between texts and numbers or dates as the original engine makes
@@ -23,7 +25,7 @@ QString numberToText(double value);
 std::optional<double> textToOleDate(const QString& text);
 
 // Rounds halves to the even neighbour, as the engine's conversions do.
-double roundHalfEven(double value);
+using automation::roundHalfEven;
 
 // A name as an identifier of SQLite ("a""b" for a"b).
 QString quoteIdentifier(const QString& name);

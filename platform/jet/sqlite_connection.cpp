@@ -148,6 +148,21 @@ int SqliteConnection::readSchemaVersion() {
   return version;
 }
 
+int SqliteConnection::schemaVersionNow() {
+  if (transactionDepth > 0 && schemaReadInTransaction_ && !sqlite3_get_autocommit(db_)) return schemaVersionRead_;
+  const int previous = schemaVersionRead_;
+  schemaVersionRead_ = readSchemaVersion();
+  // The engine compiles a statement (and answers table_info) from the schema
+  // it read last, and learns of another connection's change only when a
+  // statement runs: one short read of the schema table makes it read the
+  // schema anew, so that what is prepared next describes the columns as they
+  // are now.
+  if (previous >= 0 && schemaVersionRead_ >= 0 && schemaVersionRead_ != previous)
+    sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+  schemaReadInTransaction_ = transactionDepth > 0 && schemaVersionRead_ >= 0 && !sqlite3_get_autocommit(db_);
+  return schemaVersionRead_;
+}
+
 void SqliteConnection::dropKeptStatements() {
   for (auto& list : kept_) {
     for (sqlite3_stmt* stmt : list.statements) sqlite3_finalize(stmt);
@@ -159,15 +174,17 @@ void SqliteConnection::dropKeptStatements() {
 std::unique_ptr<Statement> SqliteConnection::prepare(const QString& sql) {
   // A statement prepared for another schema would describe its columns as
   // they were: the kept ones are dropped when the schema version moves.
-  const int version = readSchemaVersion();
+  const int version = schemaVersionNow();
   if (version != keptSchemaVersion_) {
     dropKeptStatements();
     keptSchemaVersion_ = version;
   }
-  if (auto it = kept_.find(sql); it != kept_.end()) {
+  // A text's place stays when its last statement is taken: a statement
+  // taken and given back again and again (a writer's check for each row)
+  // finds it there.
+  if (auto it = kept_.find(sql); it != kept_.end() && !it->statements.empty()) {
     sqlite3_stmt* stmt = it->statements.back();
     it->statements.pop_back();
-    if (it->statements.empty()) kept_.erase(it);
     --keptCount_;
     return std::make_unique<Statement>(this, sql, stmt, SQLITE_OK, version);
   }
@@ -190,13 +207,18 @@ void SqliteConnection::giveBack(const QString& sql, sqlite3_stmt* stmt, int sche
   // room: texts asked once (a writer's own checks, an ad-hoc query) would
   // otherwise hold them for good and every later statement be prepared anew.
   if (keptCount_ >= kKeptStatements) {
-    auto oldest = kept_.begin();
+    auto oldest = kept_.end();
     for (auto it = kept_.begin(); it != kept_.end(); ++it)
-      if (it->lastUse < oldest->lastUse) oldest = it;
+      if (!it->statements.empty() && (oldest == kept_.end() || it->lastUse < oldest->lastUse)) oldest = it;
     sqlite3_finalize(oldest->statements.back());
     oldest->statements.pop_back();
     if (oldest->statements.empty()) kept_.erase(oldest);
     --keptCount_;
+  }
+  // Places of texts whose statements are all out (held by their users, or
+  // never given back) are dropped before they outnumber the kept statements.
+  if (kept_.size() > 2 * kKeptStatements) {
+    for (auto it = kept_.begin(); it != kept_.end();) it = it->statements.empty() ? kept_.erase(it) : ++it;
   }
   Kept& kept = kept_[sql];
   kept.statements.push_back(stmt);
@@ -207,7 +229,7 @@ void SqliteConnection::giveBack(const QString& sql, sqlite3_stmt* stmt, int sche
 std::shared_ptr<const TableInfo> SqliteConnection::sharedTable(const QString& name) {
   sqlite3_stmt* stmt = nullptr;
   // The schema version tells when the cached column lists are stale.
-  const int version = readSchemaVersion();
+  const int version = schemaVersionNow();
   if (version >= 0 && version != schemaVersion_) {
     tables_.clear();
     schemaVersion_ = version;
@@ -243,6 +265,7 @@ std::shared_ptr<const TableInfo> SqliteConnection::sharedTable(const QString& na
     sqlite3_finalize(stmt);
   }
   if (info->name.isEmpty()) return nullptr;  // a view: not a table rows can be added to
+  info->lowerName = info->name.toLower();
   // The first column of a name wins, as a search from the front finds it.
   for (int i = static_cast<int>(info->columns.size()) - 1; i >= 0; --i) {
     const QString& columnName = info->columns[static_cast<size_t>(i)].name;
@@ -260,7 +283,7 @@ const TableInfo* SqliteConnection::table(const QString& name) {
 }
 
 qint64 SqliteConnection::reserveId(const TableInfo& table) {
-  Reservation& last = reservedIds_[table.name.toLower()];
+  Reservation& last = reservation(table.lowerName);
   // Inside a transaction no other connection writes the file: when this one
   // changed nothing since the last ID was reserved or its row was stored,
   // the next ID follows that one without asking the file (a writer adding
@@ -270,7 +293,7 @@ qint64 SqliteConnection::reserveId(const TableInfo& table) {
     return ++last.id;
   }
   qint64 next = 1;
-  sqlite3_stmt*& stmt = idQueries_[table.name.toLower()];
+  sqlite3_stmt*& stmt = idQueries_[table.lowerName];
   if (!stmt) {
     const QByteArray quoted = "\"" + QString(table.name).replace('"', "\"\"").toUtf8() + "\"";
     const QByteArray sql =
@@ -309,11 +332,18 @@ void SqliteConnection::noteStored(const TableInfo& table, qint64 rowId) {
   // Only when the row's insert was the one change since a reservation: a row
   // of another table leaves a table's IDs as they were.
   const int changes = sqlite3_total_changes(db_);
-  const QString name = table.name.toLower();
-  for (auto it = reservedIds_.begin(); it != reservedIds_.end(); ++it) {
-    if (it->epoch == schemaEpoch_ && it->changes == changes - 1 && (it.key() != name || it->id == rowId))
-      it->changes = changes;
+  const QString& name = table.lowerName;
+  for (auto& [tableName, reserved] : reservedIds_) {
+    if (reserved.epoch == schemaEpoch_ && reserved.changes == changes - 1 &&
+        (tableName != name || reserved.id == rowId))
+      reserved.changes = changes;
   }
+}
+
+SqliteConnection::Reservation& SqliteConnection::reservation(const QString& lowerName) {
+  for (auto& [tableName, reserved] : reservedIds_)
+    if (tableName == lowerName) return reserved;
+  return reservedIds_.emplace_back(lowerName, Reservation{}).second;
 }
 
 // The data version of the file (changed by every commit of another
@@ -350,8 +380,10 @@ SqliteConnection::Stamp SqliteConnection::stamp() {
 
 SqliteConnection::ReadSnapshot::ReadSnapshot(SqliteConnection& connection) {
   if (sqlite3_get_autocommit(connection.db_) &&
-      sqlite3_exec(connection.db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+      sqlite3_exec(connection.db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
     began_ = connection.db_;
+    connection.schemaReadInTransaction_ = false;
+  }
 }
 
 SqliteConnection::ReadSnapshot::~ReadSnapshot() {
@@ -362,17 +394,20 @@ SqliteConnection::ReadSnapshot::~ReadSnapshot() {
 }
 
 qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& parameters) {
-  QString key = countSql;
-  for (const QVariant& p : parameters)
-    key += QChar(0) + QString::number(p.typeId()) + QChar(1) + p.toString();
   int schemaVersion = -1;
-  // A count read inside a transaction may be undone with it (see stamp()).
+  // A count read inside a transaction may be undone with it (see stamp()):
+  // it is neither taken from nor kept in the remembered counts.
   const qint64 dataVersion = sqlite3_get_autocommit(db_) ? fileState(&schemaVersion) : -1;
   const qint64 changes = sqlite3_total_changes(db_);
-  if (auto it = counts_.constFind(key); it != counts_.constEnd() && dataVersion >= 0 &&
-                                        it->dataVersion == dataVersion && it->changes == changes &&
-                                        it->schemaVersion == schemaVersion) {
-    return it->rows;
+  QString key;
+  if (dataVersion >= 0) {
+    key = countSql;
+    for (const QVariant& p : parameters)
+      key += QChar(0) + QString::number(p.typeId()) + QChar(1) + p.toString();
+    if (auto it = counts_.constFind(key); it != counts_.constEnd() && it->dataVersion == dataVersion &&
+                                          it->changes == changes && it->schemaVersion == schemaVersion) {
+      return it->rows;
+    }
   }
   // Kept for reuse: a writer's duplicate check asks the same count for each row.
   const std::unique_ptr<Statement> count = prepare(countSql);

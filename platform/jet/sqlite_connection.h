@@ -34,7 +34,8 @@ struct TableColumn {
 };
 
 struct TableInfo {
-  QString name;  // as stored in the schema
+  QString name;       // as stored in the schema
+  QString lowerName;  // the same in lower case
   std::vector<TableColumn> columns;
   std::vector<QString> lowerNames;  // the column names in lower case, by column
   int autoIncrementColumn = -1;     // index of ID INTEGER PRIMARY KEY AUTOINCREMENT
@@ -69,7 +70,10 @@ class SqliteConnection {
   // Changes whenever the cached column lists may be stale: the schema version
   // moved, or a statement that may change the schema ran on this connection.
   quint64 schemaEpoch() const { return schemaEpoch_; }
-  void noteSchemaMayChange() { ++schemaEpoch_; }
+  void noteSchemaMayChange() {
+    ++schemaEpoch_;
+    schemaReadInTransaction_ = false;
+  }
 
   // A prepared statement of the text. The connection keeps the statements it
   // hands out when they are given back (reset, bindings cleared) and hands
@@ -152,6 +156,15 @@ class SqliteConnection {
   quint64 keptClock_ = 0;
   int keptSchemaVersion_ = -1;  // the schema version the kept statements were prepared for
   int readSchemaVersion();
+  // The schema version as the next statement sees it. Inside a transaction of
+  // the program (a BeginTrans) the file stays locked from the first read to
+  // the end, so no other connection changes the schema meanwhile: the version
+  // read once in it holds until this connection runs a statement of its own
+  // that may change it (noteSchemaMayChange, which every SAVEPOINT, RELEASE
+  // and ROLLBACK is too).
+  int schemaVersionNow();
+  bool schemaReadInTransaction_ = false;
+  int schemaVersionRead_ = -1;
   void dropKeptStatements();
   // The last ID reserved per table (by lower-case name), and the state of
   // the connection when it was reserved or its row stored: the schema epoch
@@ -161,7 +174,9 @@ class SqliteConnection {
     quint64 epoch = 0;
     int changes = -1;
   };
-  QHash<QString, Reservation> reservedIds_;
+  // A few tables at most: a list, walked for each stored row.
+  std::vector<std::pair<QString, Reservation>> reservedIds_;
+  Reservation& reservation(const QString& lowerName);
   QHash<QString, sqlite3_stmt*> idQueries_;  // reserveId's query per table, prepared once
   struct Count {
     qint64 rows;

@@ -43,17 +43,21 @@ void Statement::bindVariant(int index, const QVariant& value) {
     case QMetaType::Bool:
       sqlite3_bind_int(stmt_, index, value.toBool() ? -1 : 0);
       return;
+    case QMetaType::LongLong:  // what the recordsets store: read without a conversion
+      sqlite3_bind_int64(stmt_, index, *static_cast<const qlonglong*>(value.constData()));
+      return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::ULong:
       sqlite3_bind_int64(stmt_, index, value.toLongLong());
       return;
     case QMetaType::Double:
+      sqlite3_bind_double(stmt_, index, *static_cast<const double*>(value.constData()));
+      return;
     case QMetaType::Float:
       sqlite3_bind_double(stmt_, index, value.toDouble());
       return;

@@ -223,6 +223,49 @@ TEST_F(JetStatementReuse, ASchemaChangeIsSeenByTheNextQuery) {
   EXPECT_EQ(ids(db, "SELECT ID FROM glucose WHERE extra_note = 'm'").size(), 1u);
 }
 
+// Inside a transaction the schema version is read once (the file stays
+// locked); the transaction's own change of the schema, and another
+// connection's change between two transactions or before the first read of
+// one, are still seen by the next query.
+TEST_F(JetStatementReuse, ASchemaChangeInOrBetweenTransactionsIsSeenByTheNextQuery) {
+  const QString sql = "SELECT * FROM glucose WHERE value = 100";
+  const auto columns = [&] {
+    auto rs = db->OpenRecordset(sql, jet::dbOpenSnapshot);
+    return rs ? rs->FieldCount() : -1;
+  };
+  const int before = columns();
+  ASSERT_GT(before, 0);
+  ASSERT_TRUE(db->BeginTrans());
+  EXPECT_EQ(columns(), before);
+  ASSERT_TRUE(db->Execute("ALTER TABLE glucose ADD COLUMN first_note VARCHAR(20)"));
+  EXPECT_EQ(columns(), before + 1);
+  // A row added through a recordset in the same transaction sees the column.
+  auto table = db->OpenRecordset("glucose", jet::dbOpenTable);
+  ASSERT_TRUE(table && table->AddNew());
+  EXPECT_TRUE(table->SetField("first_note", "a"));
+  EXPECT_TRUE(table->Update());
+  table->Close();
+  ASSERT_TRUE(db->CommitTrans());
+
+  fixture.execute("ALTER TABLE glucose ADD COLUMN second_note VARCHAR(20)");  // another connection
+  ASSERT_TRUE(db->BeginTrans());
+  // The first to ask is a row added: the table's columns are read anew.
+  table = db->OpenRecordset("glucose", jet::dbOpenTable);
+  ASSERT_TRUE(table && table->AddNew());
+  EXPECT_TRUE(table->SetField("second_note", "b"));
+  EXPECT_TRUE(table->Update());
+  table->Close();
+  EXPECT_EQ(columns(), before + 2);
+  ASSERT_TRUE(db->CommitTrans());
+
+  // Another connection's change after a transaction began but before it read.
+  ASSERT_TRUE(db->BeginTrans());
+  fixture.execute("ALTER TABLE glucose ADD COLUMN third_note VARCHAR(20)");
+  EXPECT_EQ(columns(), before + 3);
+  EXPECT_EQ(ids(db, "SELECT ID FROM glucose WHERE first_note = 'a'").size(), 1u);
+  ASSERT_TRUE(db->Rollback());
+}
+
 TEST_F(JetStatementReuse, AnotherFileAnswersWithItsOwnRows) {
   PatientDb other;
   other.glucose("3/7/2004", "07:30", 100);
