@@ -75,8 +75,11 @@ class PictureReader {
     const auto bits = QByteArrayView(picture.constBits(), picture.sizeInBytes());
     const size_t key = qHash(bits) ^ qHash(picture.width()) ^ (size_t(picture.format()) << 8);
     for (const QImage& seen : seen_.values(key)) {
+      // Pixels of a colour table are indices: the same ones in other colours
+      // are another picture.
       if (seen.size() == picture.size() && seen.format() == picture.format() &&
-          QByteArrayView(seen.constBits(), seen.sizeInBytes()) == bits) {
+          QByteArrayView(seen.constBits(), seen.sizeInBytes()) == bits &&
+          seen.colorTable() == picture.colorTable()) {
         picture = seen;
         return;
       }
@@ -106,7 +109,8 @@ std::optional<SavedDocument>& lastSaved() {
 
 // The pages as a load gives them back: each picture as decoded from the bytes
 // written for it, equal ones shared. Everything else reads back as written.
-QList<Page> pagesAsRead(const QList<Page>& pages, const PictureWriter& written, QDataStream::Version version) {
+QList<Page> pagesAsRead(const QList<Page>& pages, const PictureWriter& written,
+                        QDataStream::Version version) {
   QList<Page> read = pages;
   PictureReader reader;
   QHash<qint64, QImage> decoded;

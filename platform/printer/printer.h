@@ -401,6 +401,7 @@ class Printer : public QObject {
   void closePage();
   void emitEvent(void (Printer::*signal)());
   void printTable(const PageTable& table);
+  void printDefinedTable();  // the table defined by AddTable or StartTable .. EndTable
   void printFooter();
   double tableRowHeight(const PageTable& table, int row) const;
   // Prints a row at top; with `from`, only the lines of each cell from that

@@ -126,13 +126,21 @@ void Printer::AddTable(const QString& format, const QString& header, const QStri
     }
   }
   for (const QStringList& row : splitTableRows(body, state_.tableSep)) addTableRow(row, bodyShade);
-  if (standalone) printTable(table_);
+  if (standalone) printDefinedTable();
 }
 
 void Printer::EndTable() {
   if (!tableOpen_) return;
   tableOpen_ = false;
-  printTable(table_);
+  printDefinedTable();
+}
+
+void Printer::printDefinedTable() {
+  // A copy: the page and progress events of the table let the host define
+  // and print tables of its own (a page header, a heading for what follows),
+  // and those replace the definition while its rows are still printing.
+  const PageTable table = table_;
+  printTable(table);
 }
 
 QVariant Printer::TableCell(int setting, const QVariant& row, const QVariant& column) const {
@@ -361,8 +369,8 @@ PageFont cellPageFont(const PageFont& base, const CellSettings& cell) {
 // The cell's font; a short text (a heading or label of a few words) with a
 // word wider than the cell is set smaller, down to 5 points, so that it
 // breaks between words and not inside one.
-PageFont fittedCellFont(TableFonts& fonts, const PageFont& base, const CellSettings& cell, const QString& text,
-                        double width) {
+PageFont fittedCellFont(TableFonts& fonts, const PageFont& base, const CellSettings& cell,
+                        const QString& text, double width) {
   PageFont pageFont = cellPageFont(base, cell);
   constexpr double kSmallest = 5;
   constexpr qsizetype kShortText = 8;
@@ -371,9 +379,9 @@ PageFont fittedCellFont(TableFonts& fonts, const PageFont& base, const CellSetti
   const QStringList words = text.split(kBlanks, Qt::SkipEmptyParts);
   if (words.isEmpty() || words.size() > kShortText) return pageFont;
   const auto widest = [&](const PageFont& candidate) {
-    TableFonts::Font& font = fonts.of(candidate);
+    const std::shared_ptr<TableFonts::Font> font = fonts.of(candidate);
     double most = 0;
-    for (const QString& word : words) most = std::max(most, font.advance(word));
+    for (const QString& word : words) most = std::max(most, font->advance(word));
     return most;
   };
   while (pageFont.size > kSmallest && widest(pageFont) > width)
@@ -389,9 +397,10 @@ double Printer::tableRowHeight(const PageTable& table, int row) const {
     const CellSettings cell = table.resolved(row, rc.column);
     const QString text = table.cellText(row, rc.column);
     const double width = rc.width - 2 * kCellPaddingX;
-    TableFonts::Font& font = tableFonts_.of(fittedCellFont(tableFonts_, state_.font, cell, text, width));
-    const QStringList lines = wrapText(text, font, width);
-    height = std::max(height, lines.size() * std::round(font.metrics().height()) + 2 * kCellPaddingY);
+    const std::shared_ptr<TableFonts::Font> font =
+        tableFonts_.of(fittedCellFont(tableFonts_, state_.font, cell, text, width));
+    const QStringList lines = wrapText(text, *font, width);
+    height = std::max(height, lines.size() * std::round(font->metrics().height()) + 2 * kCellPaddingY);
   }
   const auto fixed = table.rowHeights.constFind(row);
   if (fixed != table.rowHeights.constEnd()) height = std::max(height, *fixed);
@@ -438,10 +447,10 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
     const QString cellText = table.cellText(row, rc.column);
     const PageFont pageFont =
         fittedCellFont(tableFonts_, state_.font, cell, cellText, rc.width - 2 * kCellPaddingX);
-    TableFonts::Font& font = tableFonts_.of(pageFont);
-    const QStringList lines = wrapText(cellText, font, rc.width - 2 * kCellPaddingX)
+    const std::shared_ptr<TableFonts::Font> font = tableFonts_.of(pageFont);
+    const QStringList lines = wrapText(cellText, *font, rc.width - 2 * kCellPaddingX)
                                   .mid(first, most == std::numeric_limits<int>::max() ? -1 : most);
-    const double lineHeight = std::round(font.metrics().height());
+    const double lineHeight = std::round(font->metrics().height());
     CellAlign align = table.columns[rc.column - 1].align;
     double y = top + kCellPaddingY;
     if (cell.alignment) {
@@ -453,7 +462,7 @@ void Printer::printTableRow(const PageTable& table, int row, double top, double 
     }
     for (const QString& line : lines) {
       if (!line.isEmpty()) {
-        const double width = font.advance(line);
+        const double width = font->advance(line);
         PageOp text = makeOp(PageOp::Kind::Text);
         text.font = pageFont;
         text.textAngle = 0;
@@ -491,9 +500,10 @@ void Printer::printSplitRow(const PageTable& table, int row, double& y,
     const CellSettings cell = table.resolved(row, rc.column);
     const QString text = table.cellText(row, rc.column);
     const double width = rc.width - 2 * kCellPaddingX;
-    TableFonts::Font& font = tableFonts_.of(fittedCellFont(tableFonts_, state_.font, cell, text, width));
-    total.append(int(wrapText(text, font, width).size()));
-    lineHeights.append(int(std::max(1.0, std::round(font.metrics().height()))));
+    const std::shared_ptr<TableFonts::Font> font =
+        tableFonts_.of(fittedCellFont(tableFonts_, state_.font, cell, text, width));
+    total.append(int(wrapText(text, *font, width).size()));
+    lineHeights.append(int(std::max(1.0, std::round(font->metrics().height()))));
     next.append(0);
   }
   const auto remaining = [&] {
@@ -638,7 +648,7 @@ void Printer::printTable(const PageTable& table) {
       const CellSettings cell = table.resolved(row, rc.column);
       const PageFont font = fittedCellFont(tableFonts_, state_.font, cell, table.cellText(row, rc.column),
                                            rc.width - 2 * kCellPaddingX);
-      line = std::max(line, std::round(tableFonts_.of(font).metrics().height()));
+      line = std::max(line, std::round(tableFonts_.of(font)->metrics().height()));
     }
     return line + 2 * kCellPaddingY;
   };

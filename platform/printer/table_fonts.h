@@ -36,18 +36,21 @@ class TableFonts {
     QHash<QString, double> widths_;
   };
 
-  // The font measured; the reference holds until the next call.
-  Font& of(const PageFont& font) {
-    for (auto& [kept, measured] : fonts_)
-      if (kept == font) return *measured;
+  // The font measured. The list is let go of when it grows long, at any call:
+  // a caller holds the font it was given for as long as it uses it (a table
+  // row prints its lines while a heading held in an event of the page before
+  // is printed at its first one, measuring in fonts of its own).
+  std::shared_ptr<Font> of(const PageFont& font) {
+    for (const auto& [kept, measured] : fonts_)
+      if (kept == font) return measured;
     if (fonts_.size() >= kKeptFonts) fonts_.clear();
-    fonts_.emplace_back(font, std::make_unique<Font>(font));
-    return *fonts_.back().second;
+    fonts_.emplace_back(font, std::make_shared<Font>(font));
+    return fonts_.back().second;
   }
 
  private:
   static constexpr size_t kKeptFonts = 32;
-  std::vector<std::pair<PageFont, std::unique_ptr<Font>>> fonts_;
+  std::vector<std::pair<PageFont, std::shared_ptr<Font>>> fonts_;
 };
 
 }  // namespace zevaro::printer

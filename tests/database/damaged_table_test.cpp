@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cstring>
 
 #include "common/library_state.h"
 #include "database/connection.h"
@@ -150,6 +151,40 @@ TEST_F(DamagedTable, ReadersGiveNoFiguresOfAPart) {
     EXPECT_EQ(automation::errorState().number() != 0, c.error != 0) << c.what;
     jet::dropUnusedConnections();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics read their figures in one read transaction of the file's
+// shared connection. Whether the read worked or failed, the call leaves no
+// transaction open on it (a later save would go into it and be lost with it)
+// and no lock on the file (another program's save right after is not kept
+// waiting).
+TEST_F(DamagedTable, StatisticsLeaveNoTransactionNorLockOnTheFile) {
+  const double march1 = PatientDb::date("3/1/2024");
+  for (const Case& c : cases()) {
+    PeriodStats stats;
+    db_GetStats(c.path, 0, march1, march1 + 6, 0, 0.99999, "", "", stats, "", udtPatientSettings());
+    db_GetIGStats(c.path, 0, march1, march1 + 6, 0, 0.99999, "", "", stats);
+    auto own =
+        jet::DBEngine::create(QStringLiteral("DAO.DBEngine.36"))
+            ->OpenDatabase(c.path, false, false,
+                           QStringLiteral("MS Access;pwd=") + QString::fromLatin1(PatientDb::kPassword));
+    ASSERT_TRUE(own) << c.what;
+    EXPECT_TRUE(sqlite3_get_autocommit(own->connection().handle())) << c.what;
+    own.reset();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(c.path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    sqlite3_key(other, PatientDb::kPassword, int(strlen(PatientDb::kPassword)));
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK)
+        << c.what << ": " << sqlite3_errmsg(other);
+    sqlite3_close(other);
+  }
+  jet::dropUnusedConnections();
 }
 
 }  // namespace

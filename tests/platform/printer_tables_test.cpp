@@ -537,3 +537,33 @@ TEST(PrinterTableTest, TallRowsGoOnOverPagesUnderTheirHeldHeading) {
   vsp.setText("danach");
   EXPECT_EQ(textsOf(vsp, vsp.pageCount() - 1), (QStringList{"Allein", "danach"}));
 }
+
+// A heading held in the Working event after a row is printed at the first
+// text of the next row, while that row still has lines to print. The heading
+// fits its long words down through many sizes of its font; the row's lines go
+// on in their own font, placed by their own widths.
+TEST(PrinterTableTest, AHeadingHeldAfterARowPrintsInsideTheNextRowsLines) {
+  Printer vsp;
+  vsp.StartDoc();
+  vsp.setFontsize(10);
+  int events = 0;
+  QObject::connect(&vsp, &Printer::Working, [&] {
+    if (events++ != 0) return;
+    vsp.setFontsize(40);
+    vsp.HoldTableAsHeading();
+    vsp.AddTable("<4mm|<4mm", "Blutzuckerwerte|Insulineinheiten", "");
+    vsp.setFontsize(10);
+  });
+  vsp.AddTable(">25mm", "", "eins;zwei drei vier fuenf sechs sieben acht neun zehn elf zwoelf dreizehn");
+  const QFontMetricsF metrics(zevaro::printer::toQFont(zevaro::printer::PageFont{"Arial", 10}));
+  QList<PageOp> cellLines;
+  for (const PageOp& op : opsOf(vsp, 0, PageOp::Kind::Text))
+    if (op.font.size == 10) cellLines.append(op);
+  ASSERT_GE(cellLines.size(), 4);
+  EXPECT_LT(cellLines.size(), opsOf(vsp, 0, PageOp::Kind::Text).size()) << "the heading printed too";
+  // Right-aligned: every line ends where the first one does, whatever was
+  // printed between two of them.
+  const double end = cellLines.first().x1 + metrics.horizontalAdvance(cellLines.first().text);
+  for (const PageOp& op : cellLines)
+    EXPECT_NEAR(op.x1 + metrics.horizontalAdvance(op.text), end, 0.5) << op.text.toStdString();
+}

@@ -255,6 +255,42 @@ TEST_F(SavedDocumentTest, ALoadRightAfterTheSaveGivesWhatTheFileReadsBack) {
   EXPECT_EQ(changed.pages[0].ops[0].text, "Blutdruck mmHg");
 }
 
+// Pictures of a colour table with the same pixel bits and other colours (a
+// black and a red icon of one shape) stay two pictures in their own colours,
+// from the file and from the document just saved.
+TEST_F(SavedDocumentTest, PicturesOfOneShapeInOtherColoursStayApart) {
+  for (const QImage::Format format : {QImage::Format_Indexed8, QImage::Format_Mono, QImage::Format_MonoLSB}) {
+    SCOPED_TRACE(format);
+    QImage black(8, 2, format);
+    black.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    black.fill(0);
+    black.setPixel(1, 1, 1);
+    QImage red = black.copy();
+    red.setColorTable({qRgb(255, 0, 0), qRgb(255, 255, 255)});
+    Printer vsp;
+    vsp.StartDoc();
+    vsp.DrawPicture(black, 100, 100, "10mm", "5mm");
+    vsp.DrawPicture(red, 900, 100, "10mm", "5mm");
+    vsp.EndDoc();
+    const QString path = dir.filePath("icons.z4p");
+    const QString copy = dir.filePath("icons-copy.z4p");
+    QFile::remove(copy);
+    ASSERT_TRUE(vsp.SaveDoc(path));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    for (const QString& file : {copy, path}) {
+      PageDocument loaded;
+      ASSERT_TRUE(loaded.load(file));
+      ASSERT_EQ(loaded.pages.size(), 1);
+      ASSERT_EQ(loaded.pages[0].ops.size(), 2);
+      const QImage& first = loaded.pages[0].ops[0].picture;
+      const QImage& second = loaded.pages[0].ops[1].picture;
+      EXPECT_EQ(first.pixel(0, 0), qRgb(0, 0, 0)) << file.toStdString();
+      EXPECT_EQ(second.pixel(0, 0), qRgb(255, 0, 0)) << file.toStdString();
+      EXPECT_EQ(second.pixel(1, 1), qRgb(255, 255, 255)) << file.toStdString();
+    }
+  }
+}
+
 TEST_F(SavedDocumentTest, RefusesDamagedForeignAndNewerFiles) {
   Printer vsp;
   sample(vsp);
