@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
@@ -94,7 +95,7 @@ class PictureReader {
 // The document this process saved last, as a load of its file gives it back,
 // with the bytes written: a file converted right after it was saved (the
 // quick print saves the report and then makes the PDF of it) is not read back
-// op by op when it still holds those bytes. Taken by that one load.
+// op by op when it still holds those bytes. Dropped by the next load of any file.
 struct SavedDocument {
   QString path;  // absolute
   QByteArray bytes;
@@ -419,11 +420,11 @@ bool PageDocument::load(const QString& path, QString* error) {
     setError(error, file.errorString());
     return false;
   }
-  if (std::optional<SavedDocument>& saved = lastSaved();
-      saved && saved->path == QFileInfo(path).absoluteFilePath() && saved->bytes == bytes) {
+  // Any load lets go of the document kept: it stands for one load at most.
+  std::optional<SavedDocument> saved = std::exchange(lastSaved(), std::nullopt);
+  if (saved && saved->path == QFileInfo(path).absoluteFilePath() && saved->bytes == bytes) {
     pages = std::move(saved->pages);
     tags = std::move(saved->tags);
-    saved.reset();
     return true;
   }
   QDataStream in(bytes);
