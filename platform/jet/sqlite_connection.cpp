@@ -172,16 +172,19 @@ int SqliteConnection::readSchemaVersion() {
 }
 
 int SqliteConnection::schemaVersionNow() {
-  if (transactionDepth > 0 && schemaReadInTransaction_ && !sqlite3_get_autocommit(db_)) return schemaVersionRead_;
-  const int previous = schemaVersionRead_;
+  if (transactionDepth > 0 && schemaReadInTransaction_ && !sqlite3_get_autocommit(db_))
+    return schemaVersionRead_;
   schemaVersionRead_ = readSchemaVersion();
   // The engine compiles a statement (and answers table_info) from the schema
   // it read last, and learns of another connection's change only when a
   // statement runs: one short read of the schema table makes it read the
   // schema anew, so that what is prepared next describes the columns as they
-  // are now.
-  if (previous >= 0 && schemaVersionRead_ >= 0 && schemaVersionRead_ != previous)
-    sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+  // are now. The version it is compared with is the last one that read
+  // succeeded for, so that a read that failed in between (the file locked)
+  // or the first read after the open does not let a change go unseen.
+  if (schemaVersionRead_ >= 0 && schemaVersionRead_ != schemaVersionLoaded_ &&
+      sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK)
+    schemaVersionLoaded_ = schemaVersionRead_;
   schemaReadInTransaction_ = transactionDepth > 0 && schemaVersionRead_ >= 0 && !sqlite3_get_autocommit(db_);
   return schemaVersionRead_;
 }
