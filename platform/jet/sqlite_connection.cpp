@@ -116,6 +116,20 @@ QString canonicalPath(const QString& path, const struct stat& info) {
   return canonical;
 }
 
+// The first bytes of a connection's file, read through the connection's own
+// file handle (no other descriptor is opened and closed).
+QByteArray headThrough(sqlite3* db, off_t size) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return {};
+  QByteArray head(static_cast<qsizetype>(std::min<off_t>(size, 1024)), '\0');
+  if (head.isEmpty() ||
+      file->pMethods->xRead(file, head.data(), static_cast<int>(head.size()), 0) != SQLITE_OK)
+    return {};
+  return head;
+}
+
 }  // namespace
 
 // Access to the private members for the functions of this file.
@@ -172,16 +186,25 @@ int SqliteConnection::readSchemaVersion() {
 }
 
 int SqliteConnection::schemaVersionNow() {
-  if (transactionDepth > 0 && schemaReadInTransaction_ && !sqlite3_get_autocommit(db_)) return schemaVersionRead_;
-  const int previous = schemaVersionRead_;
+  if (transactionDepth > 0 && schemaReadInTransaction_ && !sqlite3_get_autocommit(db_))
+    return schemaVersionRead_;
   schemaVersionRead_ = readSchemaVersion();
   // The engine compiles a statement (and answers table_info) from the schema
   // it read last, and learns of another connection's change only when a
   // statement runs: one short read of the schema table makes it read the
   // schema anew, so that what is prepared next describes the columns as they
-  // are now.
-  if (previous >= 0 && schemaVersionRead_ >= 0 && schemaVersionRead_ != previous)
-    sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+  // are now. The version it is compared with is the last one that read
+  // succeeded for, so that a read that failed in between (the file locked)
+  // or the first read after the open does not let a change go unseen. When
+  // that read fails, what is prepared now may describe the old columns: the
+  // version is not known then, and what is prepared now is not handed out
+  // again once it is known.
+  if (schemaVersionRead_ >= 0 && schemaVersionRead_ != schemaVersionLoaded_) {
+    if (sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK)
+      schemaVersionLoaded_ = schemaVersionRead_;
+    else
+      schemaVersionRead_ = -1;
+  }
   schemaReadInTransaction_ = transactionDepth > 0 && schemaVersionRead_ >= 0 && !sqlite3_get_autocommit(db_);
   return schemaVersionRead_;
 }
@@ -526,9 +549,12 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   // Closing a descriptor of a file drops every lock of the process on it, the
   // locks of the database library included: while a connection of this
   // process has the file open, its first bytes are taken from there.
+  // The file may have been rewritten in place since that connection opened
+  // it (another salt): the bytes are read through its own file handle.
   QByteArray head;
   if (auto sibling = cache().findFile(info.st_dev, info.st_ino)) {
-    head = sibling->head_;
+    head = headThrough(sibling->db_, info.st_size);
+    if (head.isEmpty()) head = sibling->head_;
   } else {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

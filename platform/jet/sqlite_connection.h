@@ -10,12 +10,11 @@
 #include <sqlite3.h>
 #include <sys/types.h>
 
-#include <ctime>
-
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -182,6 +181,7 @@ class SqliteConnection {
   int schemaVersionNow();
   bool schemaReadInTransaction_ = false;
   int schemaVersionRead_ = -1;
+  int schemaVersionLoaded_ = -1;  // the version the engine's schema was last read anew for
   void dropKeptStatements();
   // The last ID reserved per table (by lower-case name), and the state of
   // the connection when it was reserved or its row stored: the schema epoch

@@ -265,6 +265,18 @@ TEST_F(ConnectionTest, KeptConnectionIsInvisible) {
   db_cleanup(engine, database, recordset);
   common::library().sDBPassword = QString::fromLatin1(PatientDb::kPassword);
 
+  // Rewritten in place again with the first password's file, the file opens
+  // with that password at once, though a connection of the other one is kept.
+  {
+    const QByteArray bytes = bytesOf(other.path());
+    QFile target(db.path());
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(target.write(bytes), bytes.size());
+  }
+  EXPECT_EQ(openAndQuery(db.path(), "SELECT count(*) AS n FROM glucose"), 0);
+  EXPECT_EQ(recordset->Fields("n").toInt(), 2);
+  db_cleanup(engine, database, recordset);
+
   // A removed file is missing, though its connection was kept.
   ASSERT_TRUE(QFile::remove(db.path()));
   EXPECT_EQ(db_init(engine, database, db.path(), true), 53);

@@ -3,8 +3,8 @@
 // and must be exactly the values of the literals, and the kept statements
 // must never show a stale schema, another file's rows or rows before a write.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -264,6 +264,52 @@ TEST_F(JetStatementReuse, ASchemaChangeInOrBetweenTransactionsIsSeenByTheNextQue
   EXPECT_EQ(columns(), before + 3);
   EXPECT_EQ(ids(db, "SELECT ID FROM glucose WHERE first_note = 'a'").size(), 1u);
   ASSERT_TRUE(db->Rollback());
+}
+
+// The engine compiles a statement from the schema it read last. Another
+// connection's change is seen by the first query of a connection opened
+// before it, and by the first query after a read of the schema that found
+// the file locked.
+TEST_F(JetStatementReuse, AnotherConnectionsSchemaChangeIsSeenAfterOpeningAndAfterALockedRead) {
+  const QString sql = "SELECT * FROM glucose WHERE value = 100";
+  const auto columns = [&] {
+    auto rs = db->OpenRecordset(sql, jet::dbOpenSnapshot);
+    return rs ? rs->FieldCount() : -1;
+  };
+  sqlite3* other = nullptr;
+  ASSERT_EQ(
+      sqlite3_open_v2(QFile::encodeName(fixture.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+      SQLITE_OK);
+  const QByteArray key = fixture.password().toUtf8();
+  sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+  int before = -1;
+  {
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT * FROM glucose", -1, &stmt, nullptr), SQLITE_OK);
+    before = sqlite3_column_count(stmt);
+    sqlite3_finalize(stmt);
+  }
+
+  // The connection read the schema when it was opened; nothing was asked since.
+  ASSERT_EQ(
+      sqlite3_exec(other, "ALTER TABLE glucose ADD COLUMN first_note VARCHAR(20)", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  EXPECT_EQ(columns(), before + 1);
+
+  // The schema version cannot be read while the other connection changes the schema.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; ALTER TABLE glucose ADD COLUMN second_note VARCHAR(20)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_busy_timeout(db->connection().handle(), 0);
+  db->connection().prepare(QStringLiteral("SELECT 1"));
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(db->connection().handle(), 5000);
+  EXPECT_EQ(columns(), before + 2);
+  auto table = db->OpenRecordset("glucose", jet::dbOpenTable);
+  ASSERT_TRUE(table && table->AddNew());
+  EXPECT_TRUE(table->SetField("second_note", "b"));
+  EXPECT_TRUE(table->Update());
+  sqlite3_close(other);
 }
 
 TEST_F(JetStatementReuse, AnotherFileAnswersWithItsOwnRows) {
