@@ -521,6 +521,9 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   const QString canonical = canonicalPath(path, info);
   const QByteArray key = cacheKeyOf(canonical, password);
 
+  // A kept connection of this key whose key no longer decrypts the file: held
+  // until the file is opened anew, so that its first bytes are read through it.
+  std::shared_ptr<SqliteConnection> outdated;
   if (auto cached = cache().find(key)) {
     // The same file (not one put in its place) that still opens with the key:
     // unwritten since this connection last read it soundly, or read soundly now.
@@ -536,12 +539,16 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
       if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
         return failure(error::kLocked, QStringLiteral("The file '%1' is locked.").arg(path));
       }
-      if (code == SQLITE_NOTADB)
-        return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
-      return failure(error::kUnrecognizedFormat,
-                     QStringLiteral("Unrecognized database format '%1'.").arg(path));
+      if (code != SQLITE_NOTADB)
+        return failure(error::kUnrecognizedFormat,
+                       QStringLiteral("Unrecognized database format '%1'.").arg(path));
+      // The key was derived from the salt the file had when it was opened. A
+      // file rewritten in place with another one of the same password has
+      // another salt: whether the password fits is told by a new open.
+      outdated = std::move(cached);
+    } else {
+      cache().remove(cached);
     }
-    cache().remove(cached);
   }
 
   // What the file holds, read without the database library, so that a file
@@ -552,7 +559,9 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   // The file may have been rewritten in place since that connection opened
   // it (another salt): the bytes are read through its own file handle.
   QByteArray head;
-  if (auto sibling = cache().findFile(info.st_dev, info.st_ino)) {
+  std::shared_ptr<SqliteConnection> sibling = cache().findFile(info.st_dev, info.st_ino);
+  if (!sibling) sibling = outdated;
+  if (sibling) {
     head = headThrough(sibling->db_, info.st_size);
     if (head.isEmpty()) head = sibling->head_;
   } else {
