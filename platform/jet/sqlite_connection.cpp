@@ -52,6 +52,16 @@ bool tooManyZeros(const QByteArray& head) {
   return head.count('\0') > head.size() / 16;
 }
 
+// Whether a file of the size and first bytes may be a database to open with
+// the password. An unencrypted file is a database without password (the
+// patient index): opened with a password it is refused, so that what is
+// meant for an encrypted patient file is never written into a plain one.
+bool looksLikeDatabase(const QByteArray& head, qint64 size, const QString& password) {
+  const bool plain = head.startsWith(kPlainHeader);
+  if (size < 512 || looksLikeText(head) || (!plain && (size % 512 != 0 || tooManyZeros(head)))) return false;
+  return !(plain && !password.isEmpty());
+}
+
 class ConnectionCacheList {
  public:
   std::list<std::shared_ptr<SqliteConnection>> entries;
@@ -528,8 +538,14 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
     // The same file (not one put in its place) that still opens with the key:
     // unwritten since this connection last read it soundly, or read soundly now.
     if (cached->device_ == info.st_dev && cached->inode_ == info.st_ino) {
+      // Written since: the file is checked as a new open checks it (the
+      // database library takes a file cut short, or emptied, for one it may
+      // write a new database into).
       int code = SQLITE_OK;
-      if (cached->readSoundly_ == timesOf(info) || probe(*cached, &code, nullptr)) {
+      qint64 tables = 0;
+      if (cached->readSoundly_ == timesOf(info) ||
+          (looksLikeDatabase(headThrough(cached->db_, info.st_size), info.st_size, password) &&
+           probe(*cached, &code, &tables) && tables > 0)) {
         cached->readSoundly_ = timesOf(info);
         OpenResult result;
         result.connection = cached;
@@ -539,12 +555,10 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
       if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
         return failure(error::kLocked, QStringLiteral("The file '%1' is locked.").arg(path));
       }
-      if (code != SQLITE_NOTADB)
-        return failure(error::kUnrecognizedFormat,
-                       QStringLiteral("Unrecognized database format '%1'.").arg(path));
       // The key was derived from the salt the file had when it was opened. A
       // file rewritten in place with another one of the same password has
-      // another salt: whether the password fits is told by a new open.
+      // another salt: whether the file opens with the password, and how it
+      // fails, is told by a new open.
       outdated = std::move(cached);
     } else {
       cache().remove(cached);
@@ -572,17 +586,8 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
     head = file.read(1024);
     file.close();
   }
-  const qint64 size = info.st_size;
   const bool plain = head.startsWith(kPlainHeader);
-  if (size == 0 || looksLikeText(head) || (!plain && (size % 512 != 0 || tooManyZeros(head))) || size < 512) {
-    return failure(error::kUnrecognizedFormat,
-                   QStringLiteral("Unrecognized database format '%1'.").arg(path));
-  }
-  // An unencrypted file is a database without password (the patient index):
-  // opened with a password it is refused, so that what is meant for an
-  // encrypted patient file is never written into a plain one. An encrypted
-  // file needs its password.
-  if (plain && !password.isEmpty()) {
+  if (!looksLikeDatabase(head, info.st_size, password)) {
     return failure(error::kUnrecognizedFormat,
                    QStringLiteral("Unrecognized database format '%1'.").arg(path));
   }

@@ -164,6 +164,22 @@ TEST_F(ConnectionTest, FilesThatAreNoPatientDatabaseStayByteForByte) {
     EXPECT_EQ(bytesOf(path), c.bytes) << c.name;
     EXPECT_FALSE(database) << c.name;
   }
+  // The same bytes written in place over a patient file whose connection is
+  // kept: refused alike, and the file stays as they left it.
+  for (const auto& c : cases) {
+    ASSERT_EQ(db_init(engine, database, db.path(), false), 0);
+    db_cleanup(engine, database, recordset);
+    {
+      QFile target(db.path());
+      ASSERT_TRUE(target.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(target.resize(0));
+      ASSERT_EQ(target.write(c.bytes), c.bytes.size());
+    }
+    EXPECT_EQ(db_init(engine, database, db.path(), false), 3343) << c.name << " in place";
+    EXPECT_EQ(bytesOf(db.path()), c.bytes) << c.name << " in place";
+    EXPECT_FALSE(database) << c.name << " in place";
+    writeFile(db.path(), good);
+  }
   // A wrong password leaves the file as it was, too.
   common::library().sDBPassword = QStringLiteral("wrong password");
   EXPECT_EQ(db_init(engine, database, db.path(), false), 3031);
