@@ -52,6 +52,16 @@ bool tooManyZeros(const QByteArray& head) {
   return head.count('\0') > head.size() / 16;
 }
 
+// Whether a file of the size and first bytes may be a database to open with
+// the password. An unencrypted file is a database without password (the
+// patient index): opened with a password it is refused, so that what is
+// meant for an encrypted patient file is never written into a plain one.
+bool looksLikeDatabase(const QByteArray& head, qint64 size, const QString& password) {
+  const bool plain = head.startsWith(kPlainHeader);
+  if (size < 512 || looksLikeText(head) || (!plain && (size % 512 != 0 || tooManyZeros(head)))) return false;
+  return !(plain && !password.isEmpty());
+}
+
 class ConnectionCacheList {
  public:
   std::list<std::shared_ptr<SqliteConnection>> entries;
@@ -521,12 +531,21 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   const QString canonical = canonicalPath(path, info);
   const QByteArray key = cacheKeyOf(canonical, password);
 
+  // A kept connection of this key whose key no longer decrypts the file: held
+  // until the file is opened anew, so that its first bytes are read through it.
+  std::shared_ptr<SqliteConnection> outdated;
   if (auto cached = cache().find(key)) {
     // The same file (not one put in its place) that still opens with the key:
     // unwritten since this connection last read it soundly, or read soundly now.
     if (cached->device_ == info.st_dev && cached->inode_ == info.st_ino) {
+      // Written since: the file is checked as a new open checks it (the
+      // database library takes a file cut short, or emptied, for one it may
+      // write a new database into).
       int code = SQLITE_OK;
-      if (cached->readSoundly_ == timesOf(info) || probe(*cached, &code, nullptr)) {
+      qint64 tables = 0;
+      if (cached->readSoundly_ == timesOf(info) ||
+          (looksLikeDatabase(headThrough(cached->db_, info.st_size), info.st_size, password) &&
+           probe(*cached, &code, &tables) && tables > 0)) {
         cached->readSoundly_ = timesOf(info);
         OpenResult result;
         result.connection = cached;
@@ -536,12 +555,14 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
       if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
         return failure(error::kLocked, QStringLiteral("The file '%1' is locked.").arg(path));
       }
-      if (code == SQLITE_NOTADB)
-        return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
-      return failure(error::kUnrecognizedFormat,
-                     QStringLiteral("Unrecognized database format '%1'.").arg(path));
+      // The key was derived from the salt the file had when it was opened. A
+      // file rewritten in place with another one of the same password has
+      // another salt: whether the file opens with the password, and how it
+      // fails, is told by a new open.
+      outdated = std::move(cached);
+    } else {
+      cache().remove(cached);
     }
-    cache().remove(cached);
   }
 
   // What the file holds, read without the database library, so that a file
@@ -552,7 +573,9 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   // The file may have been rewritten in place since that connection opened
   // it (another salt): the bytes are read through its own file handle.
   QByteArray head;
-  if (auto sibling = cache().findFile(info.st_dev, info.st_ino)) {
+  std::shared_ptr<SqliteConnection> sibling = cache().findFile(info.st_dev, info.st_ino);
+  if (!sibling) sibling = outdated;
+  if (sibling) {
     head = headThrough(sibling->db_, info.st_size);
     if (head.isEmpty()) head = sibling->head_;
   } else {
@@ -563,17 +586,8 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
     head = file.read(1024);
     file.close();
   }
-  const qint64 size = info.st_size;
   const bool plain = head.startsWith(kPlainHeader);
-  if (size == 0 || looksLikeText(head) || (!plain && (size % 512 != 0 || tooManyZeros(head))) || size < 512) {
-    return failure(error::kUnrecognizedFormat,
-                   QStringLiteral("Unrecognized database format '%1'.").arg(path));
-  }
-  // An unencrypted file is a database without password (the patient index):
-  // opened with a password it is refused, so that what is meant for an
-  // encrypted patient file is never written into a plain one. An encrypted
-  // file needs its password.
-  if (plain && !password.isEmpty()) {
+  if (!looksLikeDatabase(head, info.st_size, password)) {
     return failure(error::kUnrecognizedFormat,
                    QStringLiteral("Unrecognized database format '%1'.").arg(path));
   }

@@ -383,6 +383,12 @@ bool PageDocument::save(const QString& path, QString* error) const {
     setError(error, QStringLiteral("a page holds a value beyond any paper"));
     return false;
   }
+  if (pages.size() > kMaxPages || tags.size() > kMaxOpsPerPage ||
+      std::any_of(pages.cbegin(), pages.cend(),
+                  [](const Page& page) { return page.ops.size() > kMaxOpsPerPage; })) {
+    setError(error, QStringLiteral("the document holds more pages, operations or tags than a file holds"));
+    return false;
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     setError(error, file.errorString());

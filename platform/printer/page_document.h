@@ -138,8 +138,9 @@ class PageDocument {
 
   bool isEmpty() const { return pages.isEmpty(); }
 
-  // Saves the document; false (and the reason in `error`) when it cannot or
-  // a page is out of range.
+  // Saves the document; false (and the reason in `error`) when it cannot, a
+  // page is out of range or the document holds more pages, operations of a
+  // page or tags than load takes.
   bool save(const QString& path, QString* error = nullptr) const;
   // Loads a saved document; false on a missing, damaged or newer file, or one
   // whose page size lies beyond any paper (not above 60 inches a side) or that

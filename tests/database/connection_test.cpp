@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 
 #include "common/installation_config.h"
 #include "common/library_state.h"
@@ -162,6 +164,22 @@ TEST_F(ConnectionTest, FilesThatAreNoPatientDatabaseStayByteForByte) {
     EXPECT_EQ(bytesOf(path), c.bytes) << c.name;
     EXPECT_FALSE(database) << c.name;
   }
+  // The same bytes written in place over a patient file whose connection is
+  // kept: refused alike, and the file stays as they left it.
+  for (const auto& c : cases) {
+    ASSERT_EQ(db_init(engine, database, db.path(), false), 0);
+    db_cleanup(engine, database, recordset);
+    {
+      QFile target(db.path());
+      ASSERT_TRUE(target.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(target.resize(0));
+      ASSERT_EQ(target.write(c.bytes), c.bytes.size());
+    }
+    EXPECT_EQ(db_init(engine, database, db.path(), false), 3343) << c.name << " in place";
+    EXPECT_EQ(bytesOf(db.path()), c.bytes) << c.name << " in place";
+    EXPECT_FALSE(database) << c.name << " in place";
+    writeFile(db.path(), good);
+  }
   // A wrong password leaves the file as it was, too.
   common::library().sDBPassword = QStringLiteral("wrong password");
   EXPECT_EQ(db_init(engine, database, db.path(), false), 3031);
@@ -284,6 +302,69 @@ TEST_F(ConnectionTest, KeptConnectionIsInvisible) {
       jet::DBEngine::create("DAO.DBEngine.36")->OpenDatabase(other.path(), false, true, "MS Access;pwd=x"),
       nullptr);
   EXPECT_EQ(automation::errorState().number(), 3031);
+}
+
+// Patient files of one password each have a salt of their own: a kept
+// connection's key fits its file only. A file replaced by another patient's
+// file of the same password opens with that password and reads the other
+// patient's rows, however it was put there, and again when put back.
+TEST_F(ConnectionTest, FileOfTheSamePasswordPutInPlaceOpensAsItIsNow) {
+  PatientDb db;
+  db.glucose("3/7/2004", "07:30", 120);
+  // Another patient, another salt, the same password and the same record ids.
+  const QString otherPath = db.folder() + "/other.pxd";
+  ASSERT_TRUE(createPatientDatabase(otherPath, QString::fromLatin1(PatientDb::kPassword)));
+  ASSERT_EQ(db_init(engine, database, otherPath, false), 0);
+  ASSERT_TRUE(database->Execute(
+      "INSERT INTO glucose (ID, vdate, vtime, [value]) VALUES (1, #3/7/2004#, #07:30#, 97)"));
+  ASSERT_TRUE(database->Execute(
+      "INSERT INTO glucose (ID, vdate, vtime, [value]) VALUES (2, #3/7/2004#, #08:30#, 98)"));
+  db_cleanup(engine, database, recordset);
+  ASSERT_NE(bytesOf(otherPath).left(16), bytesOf(db.path()).left(16));
+  const QByteArray first = bytesOf(db.path());
+  const QByteArray second = bytesOf(otherPath);
+
+  const auto inPlace = [&](const QByteArray& bytes) {
+    QFile target(db.path());
+    ASSERT_TRUE(target.open(QIODevice::ReadWrite));  // the same inode, as cp does it
+    ASSERT_EQ(target.write(bytes), bytes.size());
+    ASSERT_TRUE(target.resize(bytes.size()));
+  };
+  const auto renamedOnto = [&](const QByteArray& bytes) {
+    writeFile(db.path() + ".new", bytes);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(db.path() + ".new").constData(), QFile::encodeName(db.path()).constData()),
+        0);
+  };
+  const struct {
+    const char* how;
+    std::function<void(const QByteArray&)> put;
+    const QByteArray* bytes;
+    int rows;
+    int firstValue;
+  } steps[] = {
+      {"other file written in place", inPlace, &second, 2, 97},
+      {"first file written back in place", inPlace, &first, 1, 120},
+      {"other file renamed onto it", renamedOnto, &second, 2, 97},
+      {"first file written back in place again", inPlace, &first, 1, 120},
+      {"other file written in place again", inPlace, &second, 2, 97},
+  };
+  ASSERT_EQ(openAndQuery(db.path(), "SELECT count(*) AS n FROM glucose"), 0);
+  ASSERT_EQ(recordset->Fields("n").toInt(), 1);
+  db_cleanup(engine, database, recordset);
+  for (const auto& step : steps) {
+    step.put(*step.bytes);
+    ASSERT_EQ(openAndQuery(db.path(),
+                           "SELECT count(*) AS n, min([value]) AS v FROM glucose WHERE ID = 1 OR ID = 2"),
+              0)
+        << step.how << ": " << automation::errorState().description().toStdString();
+    EXPECT_EQ(recordset->Fields("n").toInt(), step.rows) << step.how;
+    EXPECT_EQ(recordset->Fields("v").toInt(), step.firstValue) << step.how;
+    db_cleanup(engine, database, recordset);
+  }
+  // A wrong password stays wrong for the file now in place.
+  common::library().sDBPassword = QStringLiteral("wrong password");
+  EXPECT_EQ(db_init(engine, database, db.path(), true), 3031);
 }
 
 TEST_F(ConnectionTest, PatientIndexDatabaseOpensWithoutPassword) {

@@ -415,6 +415,33 @@ TEST_F(SavedDocumentTest, PageBeyondAnyPaperIsRefusedAndPreviewsStaySmall) {
   EXPECT_LE(qint64(preview.width()) * preview.height(), PageDocument::kMaxPreviewPixels);
 }
 
+// A document with more pages or tags than a file of it may hold is not
+// saved: neither the load right after the save nor a later one gives it back.
+TEST_F(SavedDocumentTest, DocumentBeyondTheCountsOfAFileIsNotSaved) {
+  const QString path = dir.filePath("many.z4p");
+  PageDocument pages;
+  pages.pages.fill(zevaro::printer::Page{11906, 16838, 0, 9, {}}, 100001);
+  PageDocument tags;
+  tags.pages.append(zevaro::printer::Page{11906, 16838, 0, 9, {}});
+  tags.tags.fill(zevaro::printer::DocumentTag{0, QString()}, 1000001);
+  for (const PageDocument* document : {&pages, &tags}) {
+    QString error;
+    EXPECT_FALSE(document->save(path, &error)) << document->pages.size();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    PageDocument loaded;
+    EXPECT_FALSE(loaded.load(path));
+  }
+  // At the counts a file holds, the save is read back alike right after it and later.
+  pages.pages.resize(100000);
+  ASSERT_TRUE(pages.save(path));
+  PageDocument first, second;
+  ASSERT_TRUE(first.load(path));
+  ASSERT_TRUE(second.load(path));
+  EXPECT_EQ(first.pages.size(), 100000);
+  EXPECT_EQ(second.pages.size(), 100000);
+}
+
 TEST_F(SavedDocumentTest, ConverterTurnsTheSavedDocumentIntoAPdf) {
   Printer vsp;
   sample(vsp);
