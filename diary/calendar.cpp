@@ -661,10 +661,15 @@ bool Calendar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Calendar::filterEvent(QObject* watched, QEvent* event) {
+  // A key, a typed year or a click is answered by the host, which may destroy
+  // the calendar (and the box the event was meant for) in its answer: the
+  // event then counts as handled and goes no further.
+  const QPointer<Calendar> alive(this);
   if (watched == ctlFocus_) {
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       handleKey(keyCodeOf(key->key()), shiftOf(key->modifiers()));
+      if (!alive) return true;
     } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
       update(cellRect(Day_));
     }
@@ -683,9 +688,11 @@ bool Calendar::filterEvent(QObject* watched, QEvent* event) {
       }
       case QEvent::FocusOut:
         if (leadingNumber(txtYear_->text()) != Year_) yearEntered();
+        if (!alive) return true;
         break;
       case QEvent::MouseButtonRelease:
         emit Click();
+        if (!alive) return true;
         break;
       default:
         break;

@@ -1,7 +1,10 @@
 // The host answers a control's signal, or a box the control shows, by making
 // the control go away: the control's work ends there, touches nothing of the
 // control, and keeps the file whole.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTime>
@@ -182,6 +185,24 @@ std::vector<Operation> operations() {
       ops.push_back({id + " next day", id, none, [](QWidget* c) { call(c, "KeyDown", {39, 0}); }});  // right
       ops.push_back({id + " next month", id, none,
                      [](QWidget* c) { automation::setByName(c, QStringLiteral("Month"), 4); }});
+      // The user's own events on the day sheet and the year box: one event
+      // each, sent as the window system sends it (a press alone, as the box
+      // may be gone before its release).
+      const auto send = [](QWidget* target, QEvent&& event) { QApplication::sendEvent(target, &event); };
+      ops.push_back({id + " key on the day sheet", id, none, [send](QWidget* c) {
+                       send(static_cast<diary::Calendar*>(c)->focusBox(),
+                            QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+                     }});
+      ops.push_back({id + " year typed, focus gone", id, none, [send](QWidget* c) {
+                       QLineEdit* year = static_cast<diary::Calendar*>(c)->yearBox();
+                       year->setText(QStringLiteral("2005"));
+                       send(year, QFocusEvent(QEvent::FocusOut));
+                     }});
+      ops.push_back({id + " click on the year", id, none, [send](QWidget* c) {
+                       QLineEdit* year = static_cast<diary::Calendar*>(c)->yearBox();
+                       send(year, QMouseEvent(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                     }});
     }
     if (qobject_cast<report::Report*>(probe.get()) != nullptr)
       ops.push_back({id + " CreateReport", id, none, [](QWidget* c) { call(c, "CreateReport"); }});
