@@ -171,7 +171,17 @@ Calendar::Calendar(QWidget* parent) : Control(parent) {
   LoadDayNames();
 }
 
-Calendar::~Calendar() = default;
+Calendar::~Calendar() {
+  // Destroyed in the host's answer to a month chosen in the drop-down: the
+  // drop-down goes on with its own work once the answer returns, so it is
+  // let go of and deleted when that work is done.
+  if (monthBoxAnswering_ && cbxMonth_ != nullptr) {
+    cbxMonth_->disconnect(this);
+    cbxMonth_->hide();
+    cbxMonth_->setParent(nullptr);
+    cbxMonth_->deleteLater();
+  }
+}
 
 const automation::DispatchTable* Calendar::dispatchTable() const {
   static const automation::DispatchTable table{
@@ -582,8 +592,10 @@ void Calendar::monthChosen(int index) {
     suppressEvents_ = false;
   }
   const QPointer<Calendar> alive(this);
+  monthBoxAnswering_ = true;
   setDateQuietly(Day_, cbxMonth_->currentIndex() + 1, Year_);
   if (alive) emit Click();
+  if (alive) monthBoxAnswering_ = false;
 }
 
 void Calendar::yearEntered() {

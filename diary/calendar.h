@@ -354,6 +354,8 @@ class Calendar : public automation::Control {
   QStringList dayNames7_;  // index 0 Sunday .. 6 Saturday
   quint32 background_ = 0;
   bool suppressEvents_ = false;
+  // The month drop-down is in its own change signal, whose answer reaches the host.
+  bool monthBoxAnswering_ = false;
   bool repaintTwoDays_ = false;
   std::pair<int, int> repaintPair_{0, 0};
   MarkedDays marked_;

@@ -2,12 +2,14 @@
 // the control go away: the control's work ends there, touches nothing of the
 // control, and keeps the file whole.
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTime>
+#include <QWheelEvent>
 
 #include "charts/framework/chart_control.h"
 #include "database/entry_file.h"
@@ -197,6 +199,14 @@ std::vector<Operation> operations() {
                        QLineEdit* year = static_cast<diary::Calendar*>(c)->yearBox();
                        year->setText(QStringLiteral("2005"));
                        send(year, QFocusEvent(QEvent::FocusOut));
+                     }});
+      // From June, so that the month before is there whatever today is.
+      const auto june = [](QWidget* c) { automation::setByName(c, QStringLiteral("Month"), 6); };
+      ops.push_back({id + " month turned by the wheel", id, june, [send](QWidget* c) {
+                       QComboBox* month = static_cast<diary::Calendar*>(c)->monthBox();
+                       send(month, QWheelEvent(QPointF(4, 4), month->mapToGlobal(QPointF(4, 4)), QPoint(),
+                                               QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                                               false));
                      }});
       ops.push_back({id + " click on the year", id, none, [send](QWidget* c) {
                        QLineEdit* year = static_cast<diary::Calendar*>(c)->yearBox();
