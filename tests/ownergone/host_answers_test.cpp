@@ -205,8 +205,8 @@ std::vector<Operation> operations() {
       ops.push_back({id + " month turned by the wheel", id, june, [send](QWidget* c) {
                        QComboBox* month = static_cast<diary::Calendar*>(c)->monthBox();
                        send(month, QWheelEvent(QPointF(4, 4), month->mapToGlobal(QPointF(4, 4)), QPoint(),
-                                               QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                                               false));
+                                               QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                               Qt::NoScrollPhase, false));
                      }});
       ops.push_back({id + " click on the year", id, none, [send](QWidget* c) {
                        QLineEdit* year = static_cast<diary::Calendar*>(c)->yearBox();
