@@ -1,6 +1,7 @@
 // What the measurement grids keep through a save: entries the grid did not
 // load, stored entries the writers would pass over, the keys of new rows,
 // typing before a dialog, refused rows and cells, and every character typed.
+#include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <optional>
@@ -409,6 +410,36 @@ TEST_F(GlucoseSaves, TheSaveGoesIntoTheFileTheRowsCameFrom) {
   control.RefreshData();
   EXPECT_EQ(control.count(), 2);
   EXPECT_EQ(control.rows()[0].value, 200);
+}
+
+// A save with nothing typed writes nothing: before the first load, right
+// after it, a second time, and after another patient's file of the same
+// password (its entries have the same keys) was put in place of the file
+// shown. Each file reads back as it was, row for row.
+TEST_F(GlucoseSaves, AnUntouchedSaveWritesNothingWhateverTheFileHoldsNow) {
+  PatientDb other;
+  other.glucose("3/7/2004", "06:00", 200, 0, 0, "B1 ").glucose("3/7/2004", "07:30", 210, 0, 0, "B2 ");
+  const QStringList before = stored("glucose");
+  const QStringList otherBefore = stored(other, "glucose");
+  EXPECT_TRUE(control.Action(1));  // before the load
+  EXPECT_EQ(stored("glucose"), before);
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("glucose"), before);
+
+  QFile source(other.path());
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray bytes = source.readAll();
+  QFile target(db.path());
+  ASSERT_TRUE(target.open(QIODevice::ReadWrite));  // in place, as a copy over it does
+  ASSERT_EQ(target.write(bytes), bytes.size());
+  ASSERT_TRUE(target.resize(bytes.size()));
+  target.close();
+  EXPECT_TRUE(control.Action(1));
+  EXPECT_EQ(stored("glucose"), otherBefore);
+  EXPECT_EQ(stored(other, "glucose"), otherBefore);
 }
 
 // The edit dialog of a row shown edits that row in the file it came from,
