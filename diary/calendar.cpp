@@ -176,9 +176,7 @@ Calendar::~Calendar() {
   // drop-down goes on with its own work once the answer returns, so it is
   // let go of and deleted when that work is done.
   if (monthBoxAnswering_ && cbxMonth_ != nullptr) {
-    cbxMonth_->disconnect(this);
-    cbxMonth_->hide();
-    cbxMonth_->setParent(nullptr);
+    cbxMonth_->setParent(nullptr);  // which hides it
     cbxMonth_->deleteLater();
   }
 }
