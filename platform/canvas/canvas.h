@@ -227,6 +227,11 @@ class Canvas : public QObject {
   // read, filled, copied or replaced.
   QPainter& painter();
   void endPainting() const;
+  // A clear is written when the picture is next drawn on or read, so that
+  // a box filled first (a chart's plot area) writes its pixels once: the
+  // clear then writes only the pixels around the box.
+  void settleClear() const;
+  void clearAround(const QRect& box);
   DrawOp makeOp(DrawOp::Kind kind, OleColor color) const;
   // A small full circle drawn once into a picture of its own and copied
   // afterwards: the same pixels (no antialiasing, whole-pixel positions) at a
@@ -271,6 +276,8 @@ class Canvas : public QObject {
   bool recording_ = false;
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
+  // The colour of a clear not written yet.
+  mutable std::optional<QColor> pendingClear_;
   // The font given to the open painter for printed texts, if any.
   std::optional<QFont> painterFont_;
   std::map<SpriteKey, Sprite> sprites_;
