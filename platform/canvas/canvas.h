@@ -102,6 +102,9 @@ class Canvas : public QObject {
   void resize(int widthPixels, int heightPixels);
   int widthPixels() const { return image_.width(); }
   int heightPixels() const { return image_.height(); }
+  // The picture drawn so far. The reference follows later drawings, but a
+  // clear shows in it only once the picture is next drawn on or read through
+  // the canvas: read it again after a clear.
   const QImage& image() const;
 
   // Scale (x1, y1)-(x2, y2): x1 at the left edge, x2 at the right, y1 at the top,
