@@ -61,127 +61,85 @@ QImage halfTransparentPicture() {
 }  // namespace
 
 // The first drawings after a clear that the first-drawing case of the canvas
-// test leaves out, and clears that follow one another.
+// test leaves out: each goes its own way to the pixels (set by the canvas, by
+// the raster engine, copied from a picture).
 TEST(CanvasClearTest, EveryFirstDrawingLiesOnTheClearedPicture) {
+  using zevaro::canvas::kDrawDot;
+  using zevaro::canvas::kDrawSolid;
   using zevaro::canvas::kFillDiagonalCross;
   using zevaro::canvas::kFillSolid;
   using zevaro::canvas::kFillTransparent;
-  const std::vector<std::pair<const char*, std::function<void(Canvas&, const Clear&)>>> cases = {
-      {"a box outline",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setFillStyle(kFillTransparent);
-         p.Line(20, 10, 150, 80, kRed, LineShape::Box);
-       }},
-      {"a box outline over the edges",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setFillStyle(kFillTransparent);
-         p.Line(-20, 10, 150, 300, kRed, LineShape::Box);
-       }},
-      {"a box filled with the fill colour",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setFillStyle(kFillSolid);
-         p.setFillColor(kGreen);
-         p.Line(20, 10, 30, 80, kRed, LineShape::Box);
-       }},
-      {"a hatched box",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setFillStyle(kFillDiagonalCross);
-         p.setFillColor(kGreen);
-         p.Line(20, 10, 150, 80, kRed, LineShape::Box);
-       }},
-      {"a dotted box filled",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setFillStyle(kFillSolid);
-         p.setFillColor(kGreen);
-         p.setDrawStyle(zevaro::canvas::kDrawDot);
-         p.Line(20, 10, 150, 80, kRed, LineShape::Box);
-       }},
-      {"a level line",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.Line(5, 50, 190, 50, kRed);
-       }},
-      {"an upright line",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.Line(50, 5, 50, 95, kRed);
-       }},
-      {"a dotted line",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setDrawStyle(zevaro::canvas::kDrawDot);
-         p.Line(5, 50, 190, 50, kRed);
-       }},
-      {"a wide line",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setDrawWidth(3);
-         p.Line(5, 5, 190, 95, kRed);
-       }},
-      {"a line running off the picture",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.Line(-40, -10, 250, 90, kRed);
-       }},
-      {"a wide point",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setDrawWidth(4);
-         p.PSet(100, 50, kRed);
-       }},
-      {"a point off the picture, then a box",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
+  struct First {
+    const char* name;
+    int fillStyle = kFillTransparent;
+    int drawStyle = kDrawSolid;
+    int drawWidth = 1;
+    std::function<void(Canvas&)> draw;
+  };
+  const auto box = [](double x1, double y1, double x2, double y2) {
+    return [=](Canvas& p) { p.Line(x1, y1, x2, y2, kRed, LineShape::Box); };
+  };
+  const auto line = [](double x1, double y1, double x2, double y2) {
+    return [=](Canvas& p) { p.Line(x1, y1, x2, y2, kRed); };
+  };
+  const First firsts[] = {
+      {"a box outline", kFillTransparent, kDrawSolid, 1, box(20, 10, 150, 80)},
+      {"a box outline over the edges", kFillTransparent, kDrawSolid, 1, box(-20, 10, 150, 300)},
+      {"a box filled with the fill colour", kFillSolid, kDrawSolid, 1, box(20, 10, 30, 80)},
+      {"a hatched box", kFillDiagonalCross, kDrawSolid, 1, box(20, 10, 150, 80)},
+      {"a dotted box filled", kFillSolid, kDrawDot, 1, box(20, 10, 150, 80)},
+      {"a level line", kFillTransparent, kDrawSolid, 1, line(5, 50, 190, 50)},
+      {"an upright line", kFillTransparent, kDrawSolid, 1, line(50, 5, 50, 95)},
+      {"a dotted line", kFillTransparent, kDrawDot, 1, line(5, 50, 190, 50)},
+      {"a wide line", kFillTransparent, kDrawSolid, 3, line(5, 5, 190, 95)},
+      {"a line running off the picture", kFillTransparent, kDrawSolid, 1, line(-40, -10, 250, 90)},
+      {"a wide point", kFillTransparent, kDrawSolid, 4, [](Canvas& p) { p.PSet(100, 50, kRed); }},
+      {"a point off the picture, then a box", kFillTransparent, kDrawSolid, 1,
+       [](Canvas& p) {
          p.PSet(-5, 50, kRed);
          p.Line(20, 10, 30, 80, kRed, LineShape::FilledBox);
        }},
-      {"a large filled circle",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setFillStyle(kFillSolid);
-         p.setFillColor(kGreen);
-         p.Circle(100, 50, 45, kRed);
-       }},
-      {"a wedge",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setFillStyle(kFillSolid);
-         p.setFillColor(kGreen);
-         p.Circle(100, 50, 40, kRed, -0.5, -2.5);
-       }},
-      {"a half transparent picture painted in",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.PaintPicture(halfTransparentPicture(), 20, 10, 60, 40);
-       }},
-      {"a half transparent picture put in place of the picture",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
-         p.setPicture(halfTransparentPicture());
-       }},
-      {"the picture painted into itself",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
+      {"a large filled circle", kFillSolid, kDrawSolid, 1, [](Canvas& p) { p.Circle(100, 50, 45, kRed); }},
+      {"a wedge", kFillSolid, kDrawSolid, 1, [](Canvas& p) { p.Circle(100, 50, 40, kRed, -0.5, -2.5); }},
+      {"a half transparent picture painted in", kFillTransparent, kDrawSolid, 1,
+       [](Canvas& p) { p.PaintPicture(halfTransparentPicture(), 20, 10, 60, 40); }},
+      {"a half transparent picture put in place of the picture", kFillTransparent, kDrawSolid, 1,
+       [](Canvas& p) { p.setPicture(halfTransparentPicture()); }},
+      {"the picture painted into itself", kFillTransparent, kDrawSolid, 1,
+       [](Canvas& p) {
          p.Line(0, 0, 40, 40, kRed, LineShape::FilledBox);
          p.PaintPicture(p.image(), 100, 0, 100, 100);
        }},
-      {"a turned text",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
+      {"a turned text", kFillTransparent, kDrawSolid, 1,
+       [](Canvas& p) {
          p.drawTextAtPixel(60, 80, 90, QFont(QStringLiteral("Arial"), 10), QStringLiteral("mg/dl"));
        }},
-      {"an underlined text",
-       [](Canvas& p, const Clear& clear) {
-         clear(p);
+      {"an underlined text", kFillTransparent, kDrawSolid, 1,
+       [](Canvas& p) {
          p.setFontUnderline(true);
          p.Print(QStringLiteral("Xy"));
        }},
-      {"a clear with another back colour right after a clear",
+  };
+  for (const First& first : firsts) {
+    SCOPED_TRACE(first.name);
+    ClearedPair pair(200, 100);
+    pair.run([&](Canvas& p, const Clear& clear) {
+      p.setFillStyle(first.fillStyle);
+      p.setFillColor(kGreen);
+      p.setDrawStyle(first.drawStyle);
+      p.setDrawWidth(first.drawWidth);
+      clear(p);
+      first.draw(p);
+    });
+    EXPECT_EQ(pair.waited.image(), pair.written.image());
+  }
+}
+
+// Clears one after another, with or without drawings between them, and a
+// clear followed by a new size or scale.
+TEST(CanvasClearTest, ClearsAfterOneAnotherGiveThePictureOfTheLast) {
+  const std::vector<std::pair<const char*, std::function<void(Canvas&, const Clear&)>>> cases = {
+      {"another back colour right after a clear",
        [](Canvas& p, const Clear& clear) {
          p.setBackColor(kRed);
          clear(p);
@@ -189,7 +147,7 @@ TEST(CanvasClearTest, EveryFirstDrawingLiesOnTheClearedPicture) {
          clear(p);
          p.Line(20, 10, 30, 80, kBlue, LineShape::FilledBox);
        }},
-      {"a clear, a box off the picture and a clear",
+      {"a box off the picture between two clears",
        [](Canvas& p, const Clear& clear) {
          clear(p);
          p.Line(300, 10, 400, 80, kRed, LineShape::FilledBox);
@@ -197,21 +155,21 @@ TEST(CanvasClearTest, EveryFirstDrawingLiesOnTheClearedPicture) {
          clear(p);
          p.Line(20, 10, 150, 80, kRed, LineShape::FilledBox);
        }},
-      {"a box, a clear and a box",
+      {"a box between two clears",
        [](Canvas& p, const Clear& clear) {
          clear(p);
          p.Line(20, 10, 30, 80, kRed, LineShape::FilledBox);
          clear(p);
          p.Line(120, 10, 130, 80, kRed, LineShape::FilledBox);
        }},
-      {"a clear and a resize",
+      {"a resize after a clear",
        [](Canvas& p, const Clear& clear) {
          clear(p);
          p.resize(150, 70);
          p.Scale(0, 0, 150, 70);
          p.Line(20, 10, 30, 60, kRed, LineShape::FilledBox);
        }},
-      {"a clear and a new scale",
+      {"a new scale after a clear",
        [](Canvas& p, const Clear& clear) {
          clear(p);
          p.Scale(0, 100, 400, 0);
@@ -222,7 +180,7 @@ TEST(CanvasClearTest, EveryFirstDrawingLiesOnTheClearedPicture) {
          p.resize(0, 0);
          p.Line(0, 0, 1000, 1000, kBlue, LineShape::FilledBox);
          clear(p);
-         p.Line(-10, -10, 10, 10, kRed, LineShape::Line);
+         p.Line(-10, -10, 10, 10, kRed);
          p.setBackColor(kGreen);
          clear(p);
          p.Line(-10, -10, 10, 10, kRed, LineShape::FilledBox);
