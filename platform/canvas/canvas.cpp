@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <map>
 
@@ -107,11 +108,13 @@ Canvas::~Canvas() {
 
 const QImage& Canvas::image() const {
   endPainting();
+  settleClear();
   return image_;
 }
 
 QPainter& Canvas::painter() {
   if (!painter_) {
+    settleClear();
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painterFont_.reset();
@@ -127,6 +130,7 @@ void Canvas::endPainting() const {
 
 void Canvas::resize(int widthPixels, int heightPixels) {
   endPainting();
+  pendingClear_.reset();
   image_ = QImage(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32);
   pictureWidth_ = image_.width();
   pictureHeight_ = image_.height();
@@ -197,7 +201,7 @@ void Canvas::record(DrawOp op) {
 
 void Canvas::Cls() {
   endPainting();
-  image_.fill(toQColor(backColor_));
+  pendingClear_ = toQColor(backColor_);
   currentX_ = 0;
   currentY_ = 0;
   record(makeOp(DrawOp::Kind::Clear, backColor_));
@@ -400,6 +404,7 @@ void Canvas::drawLine(const QLine& line, const QRect& box, OleColor color) {
 // readings of a day overlaid); the engine's cost per line is many times the
 // cost of its pixels.
 void Canvas::strokeThinLine(const QLine& line, QRgb rgb) {
+  settleClear();
   uchar* const bits = image_.bits();
   const qsizetype stride = stride_;
   const int width = pictureWidth_, height = pictureHeight_;
@@ -479,6 +484,7 @@ void Canvas::fillSolid(const QRect& box, OleColor color) {
   const int right = std::min(box.right(), pictureWidth_ - 1);
   const int bottom = std::min(box.bottom(), pictureHeight_ - 1);
   if (left > right || top > bottom) return;
+  if (pendingClear_) clearAround(QRect(QPoint(left, top), QPoint(right, bottom)));
   const int width = right - left + 1;
   // Wide rectangles go to the painter, whose row fill is vectorised.
   if (width > kWidestDirectFill || !ownsPixels()) {
@@ -514,6 +520,49 @@ const QImage& Canvas::hatchPicture(const QBrush& brush) {
   for (int y = 0; y < hatch.height(); ++y)
     std::memcpy(hatch.scanLine(y), band.constScanLine(y & 7), size_t(width) * sizeof(QRgb));
   return hatches_.emplace(key, std::move(hatch)).first->second;
+}
+
+void Canvas::settleClear() const {
+  if (!pendingClear_) return;
+  // The picture is never drawn on while a clear waits: writing it here is
+  // the same as writing it at the clear.
+  const_cast<QImage&>(image_).fill(*pendingClear_);
+  pendingClear_.reset();
+}
+
+void Canvas::clearAround(const QRect& box) {
+  // The box (on the picture) is filled next with an opaque colour, which
+  // replaces whatever lies under it: only the pixels around it are cleared,
+  // with the pixel value a whole clear writes.
+  QImage pixel(1, 1, QImage::Format_RGB32);
+  pixel.fill(*pendingClear_);
+  const QRgb rgb = *reinterpret_cast<const QRgb*>(pixel.constScanLine(0));
+  pendingClear_.reset();
+  const int width = pictureWidth_;
+  const qsizetype stride = stride_;
+  uchar* const bits = image_.bits();
+  // The C library's wide-character fill is the vectorised fill of 32-bit
+  // values at hand; the bands above and below the box are one run each when
+  // the rows have no padding.
+  static_assert(sizeof(wchar_t) == sizeof(QRgb));
+  const auto fill = [&](uchar* from, qsizetype count) {
+    if (count > 0) std::wmemset(reinterpret_cast<wchar_t*>(from), wchar_t(rgb), size_t(count));
+  };
+  const bool packed = stride == qsizetype(width) * qsizetype(sizeof(QRgb));
+  const auto fillRows = [&](int from, int to) {
+    if (packed) {
+      fill(bits + from * stride, qsizetype(to - from) * width);
+      return;
+    }
+    for (int y = from; y < to; ++y) fill(bits + y * stride, width);
+  };
+  fillRows(0, box.top());
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    uchar* const row = bits + y * stride;
+    fill(row, box.left());
+    fill(row + (box.right() + 1) * qsizetype(sizeof(QRgb)), width - box.right() - 1);
+  }
+  fillRows(box.bottom() + 1, pictureHeight_);
 }
 
 const Canvas::Sprite& Canvas::circleSprite(OleColor color, QSize size) {
@@ -561,6 +610,7 @@ const Canvas::Sprite& Canvas::circleSprite(OleColor color, QSize size) {
 }
 
 void Canvas::copySprite(const Sprite& sprite, QPoint at) {
+  settleClear();
   const int width = pictureWidth_, height = pictureHeight_;
   const qsizetype stride = stride_;
   uchar* const bits = image_.bits();
@@ -679,6 +729,7 @@ double Canvas::TextHeight(const QString& text) const {
 qint64 Canvas::Point(double x, double y) const {
   const int px = pixelX(x), py = pixelY(y);
   endPainting();
+  settleClear();
   if (!image_.valid(px, py)) return -1;
   return qint64(fromRgb32(image_.pixel(px, py)));
 }
@@ -731,6 +782,7 @@ void Canvas::drawTextAtPixel(int x, int y, int angleDegrees, const QFont& font, 
 
 bool Canvas::SavePicture(const QString& path) const {
   endPainting();
+  settleClear();
   return image_.save(path, "BMP");
 }
 

@@ -102,6 +102,9 @@ class Canvas : public QObject {
   void resize(int widthPixels, int heightPixels);
   int widthPixels() const { return image_.width(); }
   int heightPixels() const { return image_.height(); }
+  // The picture drawn so far. The reference follows later drawings, but a
+  // clear shows in it only once the picture is next drawn on or read through
+  // the canvas: read it again after a clear.
   const QImage& image() const;
 
   // Scale (x1, y1)-(x2, y2): x1 at the left edge, x2 at the right, y1 at the top,
@@ -227,6 +230,11 @@ class Canvas : public QObject {
   // read, filled, copied or replaced.
   QPainter& painter();
   void endPainting() const;
+  // A clear is written when the picture is next drawn on or read, so that
+  // a box filled first (a chart's plot area) writes its pixels once: the
+  // clear then writes only the pixels around the box.
+  void settleClear() const;
+  void clearAround(const QRect& box);
   DrawOp makeOp(DrawOp::Kind kind, OleColor color) const;
   // A small full circle drawn once into a picture of its own and copied
   // afterwards: the same pixels (no antialiasing, whole-pixel positions) at a
@@ -271,6 +279,8 @@ class Canvas : public QObject {
   bool recording_ = false;
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
+  // The colour of a clear not written yet.
+  mutable std::optional<QColor> pendingClear_;
   // The font given to the open painter for printed texts, if any.
   std::optional<QFont> painterFont_;
   std::map<SpriteKey, Sprite> sprites_;

@@ -491,3 +491,37 @@ TEST(CanvasTest, ShapesCoverEachOtherInTheOrderDrawn) {
   });
   EXPECT_EQ(pic.image(), reference);
 }
+
+TEST(CanvasTest, WhatIsDrawnFirstAfterAClearLiesOnTheClearedPicture) {
+  // The clear waits for the next drawing; a box filled first has only the
+  // pixels around it cleared. Each first drawing must give the picture that
+  // a clear written at once gives, whatever the picture showed before.
+  const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> firsts = {
+      {"a wide box", [](Canvas& p) { p.Line(20, 10, 150, 80, kRed, LineShape::FilledBox); }},
+      {"a narrow box", [](Canvas& p) { p.Line(20, 10, 30, 80, kRed, LineShape::FilledBox); }},
+      {"a box over the edges", [](Canvas& p) { p.Line(-50, -20, 400, 60, kRed, LineShape::FilledBox); }},
+      {"a box off the picture", [](Canvas& p) { p.Line(300, 10, 400, 80, kRed, LineShape::FilledBox); }},
+      {"a point", [](Canvas& p) { p.PSet(5, 5, kRed); }},
+      {"a sloped line", [](Canvas& p) { p.Line(0, 0, 150, 90, kRed); }},
+      {"a circle", [](Canvas& p) { p.Circle(60, 40, 8, kRed); }},
+      {"a text", [](Canvas& p) { p.Print(QStringLiteral("Xy")); }},
+      {"nothing", [](Canvas&) {}},
+  };
+  for (const auto& [name, first] : firsts) {
+    SCOPED_TRACE(name);
+    Canvas waited(200, 100), written(200, 100);
+    for (Canvas* p : {&waited, &written}) {
+      p->Scale(0, 0, 200, 100);
+      p->Line(0, 0, 199, 99, kBlue, LineShape::FilledBox);  // what the clear must remove
+      p->setBackColor(kWhite);
+    }
+    (void)written.image();  // reading the picture writes the clear
+    for (Canvas* p : {&waited, &written}) {
+      first(*p);
+      p->Line(10, 90, 190, 90, kBlue);
+    }
+    EXPECT_EQ(waited.image(), written.image());
+    EXPECT_EQ(waited.Point(199, 99), kWhite);  // a corner nothing drew on
+    EXPECT_EQ(written.Point(199, 99), kWhite);
+  }
+}
