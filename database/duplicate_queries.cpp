@@ -15,7 +15,12 @@ namespace {
 // Writes a check's text in one of its forms (see EntryQuery).
 class QueryWriter {
  public:
-  explicit QueryWriter(Form form) : bound_(form == Form::Bound) { out_.text.reserve(256); }
+  explicit QueryWriter(Form form) : bound_(form == Form::Bound) {
+    out_.text.reserve(256);
+    // Room for the marks of the longest check (nine, the insulin one): a list
+    // grown mark by mark would be copied again and again.
+    if (bound_) out_.values.reserve(9);
+  }
   bool bound() const { return bound_; }
 
   QueryWriter& operator<<(QLatin1StringView part) {

@@ -21,6 +21,13 @@ bool objectExists(sqlite3* db, const QString& name, const char* type) {
 
 }  // namespace
 
+struct Database::LastCount {
+  QString source;
+  quint64 schemaEpoch = 0;
+  int schemaVersion = -1;
+  std::unique_ptr<Statement> statement;
+};
+
 Database::Database(std::shared_ptr<SqliteConnection> connection, const QString& name, bool readOnly)
     : connection_(std::move(connection)), name_(name), readOnly_(readOnly) {}
 
@@ -90,31 +97,50 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
 
 qint64 Database::CountRows(const QString& source, const QVariantList& parameters) {
   if (!checkOpen()) return -1;
-  const auto sql = translateJetSqlShared(source);
-  if (sql->error) {
-    fail(sql->error, sql->errorText);
-    return -1;
+  // A writer's check counts the same text for each row with other values:
+  // the statement of the last text stays prepared while the schema is the
+  // one it was prepared for.
+  const int schemaVersion = connection_->schemaVersion();
+  if (!lastCount_ || lastCount_->schemaVersion != schemaVersion ||
+      lastCount_->schemaEpoch != connection_->schemaEpoch() || lastCount_->source != source) {
+    lastCount_.reset();
+    const auto sql = translateJetSqlShared(source);
+    if (sql->error) {
+      fail(sql->error, sql->errorText);
+      return -1;
+    }
+    if (sql->kind != TranslatedSql::Kind::Select) {
+      fail(error::kInvalidOperation, QStringLiteral("Invalid operation."));
+      return -1;
+    }
+    auto prepared = connection_->prepare(sql->sql);
+    if (!prepared->ok()) {
+      prepared->fail();
+      noteReadFailure(name_);
+      return -1;
+    }
+    lastCount_ = std::make_unique<LastCount>();
+    lastCount_->source = source;
+    lastCount_->schemaEpoch = connection_->schemaEpoch();
+    lastCount_->schemaVersion = schemaVersion;
+    lastCount_->statement = std::move(prepared);
   }
-  if (sql->kind != TranslatedSql::Kind::Select) {
-    fail(error::kInvalidOperation, QStringLiteral("Invalid operation."));
-    return -1;
-  }
-  auto statement = connection_->prepare(sql->sql);
-  if (!statement->ok()) {
-    statement->fail();
-    noteReadFailure(name_);
-    return -1;
-  }
-  for (int i = 0; i < parameters.size(); ++i) statement->bindVariant(i + 1, parameters[i]);
+  Statement& statement = *lastCount_->statement;
+  sqlite3_stmt* stmt = statement.get();
+  // The marks not given a value count as Null, as on a fresh statement.
+  if (parameters.size() < sqlite3_bind_parameter_count(stmt)) sqlite3_clear_bindings(stmt);
+  for (int i = 0; i < parameters.size(); ++i) statement.bindVariant(i + 1, parameters[i]);
   qint64 rows = 0;
   int rc;
-  while ((rc = statement->step()) == SQLITE_ROW) ++rows;
+  while ((rc = statement.step()) == SQLITE_ROW) ++rows;
   if (rc != SQLITE_DONE) {
     // Rows counted up to a damaged page are no count.
-    statement->failStep(rc);
+    statement.failStep(rc);
     noteReadFailure(name_);
+    sqlite3_reset(stmt);
     return -1;
   }
+  sqlite3_reset(stmt);
   return rows;
 }
 
@@ -330,6 +356,7 @@ bool Database::Rollback() {
 
 void Database::Close() {
   if (!open_) return;
+  lastCount_.reset();
   for (auto& weak : recordsets_) {
     if (auto rs = weak.lock()) rs->Close();
   }

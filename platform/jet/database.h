@@ -87,6 +87,9 @@ class Database : public std::enable_shared_from_this<Database> {
   int ownTransactions_ = 0;
   qint64 recordsAffected_ = 0;
   std::vector<std::weak_ptr<Recordset>> recordsets_;
+  // The text CountRows counted last, with its statement.
+  struct LastCount;
+  std::unique_ptr<LastCount> lastCount_;
 };
 
 }  // namespace zevaro::jet
