@@ -1,5 +1,7 @@
 #include "platform/jet/database.h"
 
+#include <algorithm>
+
 #include "platform/automation/error_state.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_sql.h"
@@ -97,13 +99,17 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
 
 qint64 Database::CountRows(const QString& source, const QVariantList& parameters) {
   if (!checkOpen()) return -1;
-  // A writer's check counts the same text for each row with other values:
-  // the statement of the last text stays prepared while the schema is the
-  // one it was prepared for.
+  // A writer's check counts the same few texts for each row with other
+  // values: their statements stay prepared while the schema is the one they
+  // were prepared for.
   const int schemaVersion = connection_->schemaVersion();
-  if (!lastCount_ || lastCount_->schemaVersion != schemaVersion ||
-      lastCount_->schemaEpoch != connection_->schemaEpoch() || lastCount_->source != source) {
-    lastCount_.reset();
+  const quint64 schemaEpoch = connection_->schemaEpoch();
+  std::erase_if(counts_, [&](const std::unique_ptr<LastCount>& kept) {
+    return kept->schemaVersion != schemaVersion || kept->schemaEpoch != schemaEpoch;
+  });
+  auto found = std::find_if(counts_.begin(), counts_.end(),
+                            [&](const std::unique_ptr<LastCount>& kept) { return kept->source == source; });
+  if (found == counts_.end()) {
     const auto sql = translateJetSqlShared(source);
     if (sql->error) {
       fail(sql->error, sql->errorText);
@@ -119,13 +125,16 @@ qint64 Database::CountRows(const QString& source, const QVariantList& parameters
       noteReadFailure(name_);
       return -1;
     }
-    lastCount_ = std::make_unique<LastCount>();
-    lastCount_->source = source;
-    lastCount_->schemaEpoch = connection_->schemaEpoch();
-    lastCount_->schemaVersion = schemaVersion;
-    lastCount_->statement = std::move(prepared);
+    if (counts_.size() >= kKeptCounts) counts_.erase(counts_.begin());
+    auto kept = std::make_unique<LastCount>();
+    kept->source = source;
+    kept->schemaEpoch = schemaEpoch;
+    kept->schemaVersion = schemaVersion;
+    kept->statement = std::move(prepared);
+    counts_.push_back(std::move(kept));
+    found = counts_.end() - 1;
   }
-  Statement& statement = *lastCount_->statement;
+  Statement& statement = *(*found)->statement;
   sqlite3_stmt* stmt = statement.get();
   // The marks not given a value count as Null, as on a fresh statement.
   if (parameters.size() < sqlite3_bind_parameter_count(stmt)) sqlite3_clear_bindings(stmt);
@@ -356,7 +365,7 @@ bool Database::Rollback() {
 
 void Database::Close() {
   if (!open_) return;
-  lastCount_.reset();
+  counts_.clear();
   for (auto& weak : recordsets_) {
     if (auto rs = weak.lock()) rs->Close();
   }
