@@ -96,7 +96,7 @@ std::optional<QVariant> valueForColumn(const TableColumn& column, const QVariant
         fail(error::kOverflow, QStringLiteral("Overflow in field '%1'.").arg(column.name));
         return std::nullopt;
       }
-      return QVariant(static_cast<qint64>(whole));
+      return std::optional<QVariant>(std::in_place, static_cast<qint64>(whole));
     }
     case ColumnType::Single:
     case ColumnType::Double: {
@@ -129,7 +129,9 @@ std::optional<QVariant> valueForColumn(const TableColumn& column, const QVariant
       // Whole seconds, so that equality with the literals is exact.
       const double day = std::trunc(*ole);
       const double seconds = std::round(std::fabs(*ole - day) * 86400.0);
-      return QVariant(day < 0 || (day == 0 && *ole < 0) ? day - seconds / 86400.0 : day + seconds / 86400.0);
+      return std::optional<QVariant>(std::in_place, day < 0 || (day == 0 && *ole < 0)
+                                                        ? day - seconds / 86400.0
+                                                        : day + seconds / 86400.0);
     }
     case ColumnType::YesNo: {
       const auto number = numberOf(value);
@@ -154,7 +156,7 @@ std::optional<QVariant> valueForColumn(const TableColumn& column, const QVariant
              QStringLiteral("The field '%1' is too small to accept the amount of data.").arg(column.name));
         return std::nullopt;
       }
-      return QVariant(text);
+      return std::optional<QVariant>(std::in_place, std::move(text));
     }
     case ColumnType::Other:
       break;
@@ -606,9 +608,18 @@ bool Recordset::AddNew() {
   if (!checkOpen()) return false;
   if (!Updatable())
     return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
-  if (tableLower_.isEmpty()) tableLower_ = table_.toLower();
-  rowTable_ = database_->connection().sharedTable(table_, tableLower_);
-  rowTableEpoch_ = database_->connection().schemaEpoch();
+  SqliteConnection& connection = database_->connection();
+  // The table of the row before while neither another connection (the
+  // version) nor this one (the epoch) may have changed the schema since: the
+  // one the connection would give.
+  const int version = connection.schemaVersion();
+  if (!rowTable_ || version < 0 || version != rowTableVersion_ ||
+      rowTableEpoch_ != connection.schemaEpoch()) {
+    if (tableLower_.isEmpty()) tableLower_ = table_.toLower();
+    rowTable_ = connection.sharedTable(table_, tableLower_);
+    rowTableEpoch_ = connection.schemaEpoch();
+    rowTableVersion_ = version;
+  }
   const TableInfo* table = rowTable_.get();
   if (!table)
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
@@ -844,7 +855,7 @@ void Recordset::setPending(const std::shared_ptr<const TableInfo>& table, int co
   if (table != pendingTable_) remapPending(table);
   // Columns are mostly set in the order of the table: the new one goes last.
   if (pending_.empty() || pending_.back().column < column) {
-    pending_.push_back({column, table->lowerNames[static_cast<size_t>(column)], std::move(value)});
+    pending_.emplace_back(column, table->lowerNames[static_cast<size_t>(column)], std::move(value));
     return;
   }
   auto it = std::lower_bound(pending_.begin(), pending_.end(), column,
@@ -868,6 +879,7 @@ const std::shared_ptr<const TableInfo>& Recordset::rowTable() {
   if (!rowTable_ || rowTableEpoch_ != connection.schemaEpoch()) {
     rowTable_ = connection.sharedTable(table_);
     rowTableEpoch_ = connection.schemaEpoch();
+    rowTableVersion_ = -1;  // AddNew asks the connection again
   }
   return rowTable_;
 }

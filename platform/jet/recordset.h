@@ -202,6 +202,7 @@ class Recordset {
   const std::shared_ptr<const TableInfo>& rowTable();
   std::shared_ptr<const TableInfo> rowTable_;
   quint64 rowTableEpoch_ = 0;
+  int rowTableVersion_ = -1;  // the schema version AddNew found rowTable_ for
   qint64 newId_ = 0;
   // The insert of the last added row, kept prepared for the next one with the same columns.
   std::unique_ptr<Statement> insert_;
