@@ -482,12 +482,7 @@ int Recordset::lookup(const char* name) const {
   for (size_t k = 0, at = nextLiteralName_; k < count; ++k, ++at) {
     if (at == count) at = 0;
     const LiteralName& known = literalNames_[at];
-    if (known.address != name) continue;
-    // Short names: compared here rather than in a library call.
-    const char* a = known.text.c_str();
-    const char* b = name;
-    while (*a && *a == *b) ++a, ++b;
-    if (*a != *b) continue;
+    if (known.address != name || std::strcmp(known.text.c_str(), name) != 0) continue;
     nextLiteralName_ = at + 1;
     return known.index;
   }
@@ -749,7 +744,7 @@ bool Recordset::Update() {
   }
   std::unique_ptr<Statement> prepared;
   Statement* stmt = nullptr;
-  if (mode == EditMode::AddNew && insert_ && insertSql_ == sql) {
+  if (mode == EditMode::AddNew && insert_ && (sameInsert || insertSql_ == sql)) {
     // Its text has a mark for each column written, and each is bound below:
     // no binding of the last row is left to clear.
     stmt = insert_.get();
