@@ -23,7 +23,7 @@ bool objectExists(sqlite3* db, const QString& name, const char* type) {
 
 }  // namespace
 
-struct Database::LastCount {
+struct Database::KeptCount {
   QString source;
   quint64 schemaEpoch = 0;
   int schemaVersion = -1;
@@ -104,11 +104,11 @@ qint64 Database::CountRows(const QString& source, const QVariantList& parameters
   // were prepared for.
   const int schemaVersion = connection_->schemaVersion();
   const quint64 schemaEpoch = connection_->schemaEpoch();
-  std::erase_if(counts_, [&](const std::unique_ptr<LastCount>& kept) {
+  std::erase_if(counts_, [&](const std::unique_ptr<KeptCount>& kept) {
     return kept->schemaVersion != schemaVersion || kept->schemaEpoch != schemaEpoch;
   });
   auto found = std::find_if(counts_.begin(), counts_.end(),
-                            [&](const std::unique_ptr<LastCount>& kept) { return kept->source == source; });
+                            [&](const std::unique_ptr<KeptCount>& kept) { return kept->source == source; });
   if (found == counts_.end()) {
     const auto sql = translateJetSqlShared(source);
     if (sql->error) {
@@ -126,7 +126,7 @@ qint64 Database::CountRows(const QString& source, const QVariantList& parameters
       return -1;
     }
     if (counts_.size() >= kKeptCounts) counts_.erase(counts_.begin());
-    auto kept = std::make_unique<LastCount>();
+    auto kept = std::make_unique<KeptCount>();
     kept->source = source;
     kept->schemaEpoch = schemaEpoch;
     kept->schemaVersion = schemaVersion;

@@ -88,9 +88,9 @@ class Database : public std::enable_shared_from_this<Database> {
   qint64 recordsAffected_ = 0;
   std::vector<std::weak_ptr<Recordset>> recordsets_;
   // The texts CountRows counted last, with their statements, the newest last.
-  struct LastCount;
+  struct KeptCount;
   static constexpr size_t kKeptCounts = 4;
-  std::vector<std::unique_ptr<LastCount>> counts_;
+  std::vector<std::unique_ptr<KeptCount>> counts_;
 };
 
 }  // namespace zevaro::jet
