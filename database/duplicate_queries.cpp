@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "database/sql_literals.h"
 #include "database/writer_rules.h"
@@ -12,17 +13,42 @@ namespace zevaro::database {
 
 namespace {
 
-// Writes a check's text in one of its forms (see EntryQuery).
+QString fromLetters(const std::string& latin1) {
+  return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
+}
+
+// Writes a check's text in one of its forms (see EntryQuery). The bound
+// form's text is all Latin-1 (names, words, marks and the date literals):
+// it is gathered as such and made a text once, or taken from the texts of
+// the session when it was written before.
 class QueryWriter {
  public:
-  explicit QueryWriter(Form form) : bound_(form == Form::Bound) { out_.text.reserve(256); }
+  explicit QueryWriter(Form form) : bound_(form == Form::Bound), latin1_(bound_) {
+    if (latin1_) {
+      letters_.reserve(256);
+      // Room for the marks of the longest check (nine, the insulin one): a
+      // list grown mark by mark would be copied again and again.
+      out_.values.reserve(9);
+    } else {
+      out_.text.reserve(256);
+    }
+  }
   bool bound() const { return bound_; }
 
   QueryWriter& operator<<(QLatin1StringView part) {
-    out_.text += part;
+    if (latin1_)
+      letters_.append(part.data(), static_cast<size_t>(part.size()));
+    else
+      out_.text += part;
     return *this;
   }
   QueryWriter& operator<<(const QString& part) {
+    if (latin1_ && QtPrivate::isLatin1(QStringView(part))) {
+      const QByteArray latin1 = part.toLatin1();
+      letters_.append(latin1.constData(), static_cast<size_t>(latin1.size()));
+      return *this;
+    }
+    endLatin1();
     out_.text += part;
     return *this;
   }
@@ -33,13 +59,13 @@ class QueryWriter {
       mark(QVariant(static_cast<qlonglong>(automation::toOleDate(day))));
       return;
     }
-    out_.text += SQL_FormatDate(date);
+    *this << SQL_FormatDate(date);
   }
   // "vtime = #hh:mm:ss#": the stored time of that second. Stored times are
   // whole seconds; readings a few seconds apart (a sensor, two meters) are
   // two entries, not one.
   void second(OleDate time) {
-    out_.text += QLatin1StringView("vtime = ");
+    *this << QLatin1StringView("vtime = ");
     const QTime clock = automation::oleToTime(time);
     if (!clock.isValid()) return;  // no literal: the engine refuses the text
     if (bound_) {
@@ -54,14 +80,14 @@ class QueryWriter {
       literal[1 + 3 * i] = static_cast<char>('0' + parts[i] / 10);
       literal[2 + 3 * i] = static_cast<char>('0' + parts[i] % 10);
     }
-    out_.text += QLatin1StringView(literal);
+    *this << QLatin1StringView(literal);
   }
   void whole(long long number) {
     if (bound_) {
       mark(QVariant(static_cast<qlonglong>(number)));
       return;
     }
-    out_.text += QString::number(number);
+    *this << QString::number(number);
   }
   // A number with decimals, written as its shortest decimal form.
   void decimal(const QString& literal, double value) {
@@ -69,25 +95,37 @@ class QueryWriter {
       mark(QVariant(value));
       return;
     }
-    out_.text += literal;
+    *this << literal;
   }
   void text(const QString& value) {
     if (bound_) {
       mark(QVariant(value));
       return;
     }
-    out_.text += textLiteral(value);
+    *this << textLiteral(value);
   }
 
-  EntryQuery take() { return std::move(out_); }
+  // The check; its text one of `texts` when given.
+  EntryQuery take(CheckTexts* texts = nullptr) {
+    if (latin1_) out_.text = texts ? texts->text(letters_) : fromLetters(letters_);
+    return std::move(out_);
+  }
 
  private:
   void mark(QVariant value) {
-    out_.text += QLatin1Char('?');
+    *this << QLatin1StringView("?");
     out_.values.push_back(std::move(value));
+  }
+  // A part beyond Latin-1: the text goes on as a text.
+  void endLatin1() {
+    if (!latin1_) return;
+    out_.text = fromLetters(letters_);
+    latin1_ = false;
   }
 
   bool bound_;
+  bool latin1_;          // the text so far is in letters_
+  std::string letters_;  // the bound form's text while it is Latin-1
   EntryQuery out_;
 };
 
@@ -216,6 +254,15 @@ QString templateTextCondition(const char* column, const QVariant& value) {
 
 }  // namespace
 
+QString CheckTexts::text(const std::string& latin1) {
+  for (const Entry& entry : entries_) {
+    if (entry.latin1 == latin1) return entry.text;
+  }
+  if (entries_.size() >= kKept) entries_.erase(entries_.begin());
+  entries_.push_back({latin1, fromLetters(latin1)});
+  return entries_.back().text;
+}
+
 QString sameTenth(const QString& column, double tenth, Storage storage) {
   QueryWriter out(Form::Literal);
   const QByteArray name = column.toLatin1();
@@ -230,16 +277,18 @@ QString textEquals(const QString& column, const QString& text) {
   return out.take().text;
 }
 
-EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, Form form) {
+EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, Form form,
+                             CheckTexts* texts) {
   QueryWriter out = entryQueryHead("glucose", patid, vdate, vtime, form);
   out << QLatin1StringView(" AND (value = ");
   out.whole(value);
   out << QLatin1StringView(")");
-  return out.take();
+  return out.take(texts);
 }
 
 EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys,
-                              const common::EventCode& event, const QString& comment, Form form) {
+                              const common::EventCode& event, const QString& comment, Form form,
+                              CheckTexts* texts) {
   QueryWriter out = entryQueryHead("pressure", patid, vdate, vtime, form);
   out << QLatin1StringView(" AND BPDIA = ");
   out.whole(bpdia);
@@ -247,49 +296,49 @@ EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia
   out.whole(bpsys);
   writeEventEquals(out, QLatin1StringView(" AND event"), event, QLatin1StringView(""));
   writeTextEquals(out, QLatin1StringView("comment"), comment);
-  return out.take();
+  return out.take(texts);
 }
 
 EntryQuery insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
-                             const QString& desc, Form form) {
+                             const QString& desc, Form form, CheckTexts* texts) {
   QueryWriter out = entryQueryHead("insulin", patid, vdate, vtime, form);
   writeSameTenth(out, QLatin1StringView("bolusie"), roundToTenth(bolusie), Storage::Double);
   writeSameTenth(out, QLatin1StringView("basalie"), roundToTenth(basalie), Storage::Double);
   if (!comparedText(desc).isEmpty()) writeTextEquals(out, QLatin1StringView("desc"), desc);
-  return out.take();
+  return out.take(texts);
 }
 
 EntryQuery medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc,
-                             Form form) {
+                             Form form, CheckTexts* texts) {
   QueryWriter out = entryQueryHead("medicaldata", patid, vdate, vtime, form);
   writeSameTenth(out, QLatin1StringView("value"), roundToTenth(value), Storage::Single);
   if (!comparedText(desc).isEmpty()) writeTextEquals(out, QLatin1StringView("desc"), desc);
-  return out.take();
+  return out.take(texts);
 }
 
 EntryQuery activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc,
-                              Form form) {
+                              Form form, CheckTexts* texts) {
   QueryWriter out = entryQueryHead("activities", patid, vdate, vtime, form);
   out << QLatin1StringView(" AND value = ");
   out.whole(value);
   writeTextEquals(out, QLatin1StringView("desc"), desc);
-  return out.take();
+  return out.take(texts);
 }
 
 EntryQuery intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc,
-                            Form form) {
+                            Form form, CheckTexts* texts) {
   QueryWriter out = entryQueryHead("intakes", patid, vdate, vtime, form);
   writeSameTenth(out, QLatin1StringView("value"), roundToTenth(value), Storage::Double);
   writeTextEquals(out, QLatin1StringView("desc"), desc);
-  return out.take();
+  return out.take(texts);
 }
 
 EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, const common::EventCode& event,
-                           const QString& comment, Form form) {
+                           const QString& comment, Form form, CheckTexts* texts) {
   QueryWriter out = entryQueryHead("EventProt", patid, vdate, vtime, form);
   writeEventEquals(out, QLatin1StringView(" AND (event"), event, QLatin1StringView(")"));
   writeTextEquals(out, QLatin1StringView("comment"), comment);
-  return out.take();
+  return out.take(texts);
 }
 
 QString templateDuplicateQuery(int kind, bool pump, OleDate day, const TemplateRowValues& row) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <string>
+#include <vector>
 
 #include "common/row_records.h"
 #include "platform/automation/ole_date.h"
@@ -33,6 +35,25 @@ struct EntryQuery {
   QVariantList values;  // Bound: the value of each ?, in order
 };
 
+// The bound texts a session's checks wrote last, by their letters: a batch
+// checks each row with the same text, which is then made once, and the
+// engine finds its statement by the same text. Two texts of the same letters
+// are the same text, whatever file or rows they are asked for.
+class CheckTexts {
+ public:
+  QString text(const std::string& latin1);
+
+ private:
+  // A kind's rows may alternate between a few texts (a bolus row and a basal
+  // row compare their doses with other operators).
+  static constexpr size_t kKept = 4;
+  struct Entry {
+    std::string latin1;
+    QString text;
+  };
+  std::vector<Entry> entries_;
+};
+
 // " AND column >= 2.15 AND column < 2.25": the stored amounts that round to
 // the amount `tenth` (a number of tenths) at one decimal, with halves away
 // from zero, as the writers round. The bounds of a single-precision column
@@ -41,23 +62,25 @@ QString sameTenth(const QString& column, double tenth, Storage storage);
 
 // The checks of one row: "SELECT ID FROM <table> WHERE " [" pat_id = N AND "]
 // " vdate = #m/d/yyyy# AND (vtime = #hh:mm:ss#)" and the kind's conditions;
-// an entry without an event equals only a stored one without an event.
-EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, Form form = Form::Literal);
+// an entry without an event equals only a stored one without an event. The
+// bound text is taken from `texts` when given.
+EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, Form form = Form::Literal,
+                             CheckTexts* texts = nullptr);
 EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys,
                               const common::EventCode& event, const QString& comment,
-                              Form form = Form::Literal);
+                              Form form = Form::Literal, CheckTexts* texts = nullptr);
 EntryQuery insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
-                             const QString& desc, Form form = Form::Literal);
+                             const QString& desc, Form form = Form::Literal, CheckTexts* texts = nullptr);
 EntryQuery medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc,
-                             Form form = Form::Literal);
+                             Form form = Form::Literal, CheckTexts* texts = nullptr);
 // Meals and sport entries also compare their description: two meals of one
 // time and amount with different descriptions are two meals.
 EntryQuery activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc,
-                              Form form = Form::Literal);
+                              Form form = Form::Literal, CheckTexts* texts = nullptr);
 EntryQuery intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc,
-                            Form form = Form::Literal);
+                            Form form = Form::Literal, CheckTexts* texts = nullptr);
 EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, const common::EventCode& event,
-                           const QString& comment, Form form = Form::Literal);
+                           const QString& comment, Form form = Form::Literal, CheckTexts* texts = nullptr);
 
 // " AND (<column> = '<text>' OR <column> = '<text> ')" for the text without
 // its trailing blanks: stored with or without the writers' blank; for an

@@ -62,7 +62,7 @@ bool showProgress(QObject* display, QObject* label, long shown, long index, long
 bool startRow(TableAppender& table, std::int16_t patid) {
   errorState().clear();
   if (!table.addNew()) return false;
-  table.set(QStringLiteral("pat_id"), patid);
+  table.set("pat_id", patid);
   errorState().clear();
   return true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/connection.h"
+#include "database/duplicate_queries.h"
 #include "platform/automation/error_state.h"
 #include "platform/jet/database.h"
 #include "platform/jet/jet_errors.h"
@@ -76,6 +77,7 @@ struct DatabaseSession::Impl {
   bool transaction = false;              // a transaction of this session's own is open
   bool failed = false;
   bool finished = false;
+  std::unique_ptr<CheckTexts> checkTexts;  // made at the first check
 };
 
 DatabaseSession::DatabaseSession(const QString& path, Mode mode) : impl_(std::make_unique<Impl>()) {
@@ -240,6 +242,11 @@ bool DatabaseSession::deleteIds(const QString& table, const std::vector<std::int
       return false;
   }
   return true;
+}
+
+CheckTexts& DatabaseSession::checkTexts() {
+  if (!impl_->checkTexts) impl_->checkTexts = std::make_unique<CheckTexts>();
+  return *impl_->checkTexts;
 }
 
 void DatabaseSession::fail() {

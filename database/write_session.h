@@ -17,6 +17,7 @@
 namespace zevaro::database {
 
 class ReplaceTransaction;
+class CheckTexts;
 
 // One row of a query: column values by lower-case name.
 class QueryRow {
@@ -83,6 +84,9 @@ class DatabaseSession {
   // Deletes the rows of a table with these IDs; false with the error state
   // set when the deletion is refused.
   bool deleteIds(const QString& table, const std::vector<std::int32_t>& ids);
+
+  // The texts of the duplicate checks this session ran (see CheckTexts).
+  CheckTexts& checkTexts();
 
   // Marks the session failed: its writes, and those of the replace
   // transaction it joined, will be rolled back.

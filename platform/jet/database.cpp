@@ -1,5 +1,7 @@
 #include "platform/jet/database.h"
 
+#include <algorithm>
+
 #include "platform/automation/error_state.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_sql.h"
@@ -20,6 +22,13 @@ bool objectExists(sqlite3* db, const QString& name, const char* type) {
 }
 
 }  // namespace
+
+struct Database::KeptCount {
+  QString source;
+  quint64 schemaEpoch = 0;
+  int schemaVersion = -1;
+  std::unique_ptr<Statement> statement;
+};
 
 Database::Database(std::shared_ptr<SqliteConnection> connection, const QString& name, bool readOnly)
     : connection_(std::move(connection)), name_(name), readOnly_(readOnly) {}
@@ -90,31 +99,57 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
 
 qint64 Database::CountRows(const QString& source, const QVariantList& parameters) {
   if (!checkOpen()) return -1;
-  const auto sql = translateJetSqlShared(source);
-  if (sql->error) {
-    fail(sql->error, sql->errorText);
-    return -1;
+  // A writer's check counts the same few texts for each row with other
+  // values: their statements stay prepared while the schema is the one they
+  // were prepared for.
+  const int schemaVersion = connection_->schemaVersion();
+  const quint64 schemaEpoch = connection_->schemaEpoch();
+  std::erase_if(counts_, [&](const std::unique_ptr<KeptCount>& kept) {
+    return kept->schemaVersion != schemaVersion || kept->schemaEpoch != schemaEpoch;
+  });
+  auto found = std::find_if(counts_.begin(), counts_.end(),
+                            [&](const std::unique_ptr<KeptCount>& kept) { return kept->source == source; });
+  if (found == counts_.end()) {
+    const auto sql = translateJetSqlShared(source);
+    if (sql->error) {
+      fail(sql->error, sql->errorText);
+      return -1;
+    }
+    if (sql->kind != TranslatedSql::Kind::Select) {
+      fail(error::kInvalidOperation, QStringLiteral("Invalid operation."));
+      return -1;
+    }
+    auto prepared = connection_->prepare(sql->sql);
+    if (!prepared->ok()) {
+      prepared->fail();
+      noteReadFailure(name_);
+      return -1;
+    }
+    if (counts_.size() >= kKeptCounts) counts_.erase(counts_.begin());
+    auto kept = std::make_unique<KeptCount>();
+    kept->source = source;
+    kept->schemaEpoch = schemaEpoch;
+    kept->schemaVersion = schemaVersion;
+    kept->statement = std::move(prepared);
+    counts_.push_back(std::move(kept));
+    found = counts_.end() - 1;
   }
-  if (sql->kind != TranslatedSql::Kind::Select) {
-    fail(error::kInvalidOperation, QStringLiteral("Invalid operation."));
-    return -1;
-  }
-  auto statement = connection_->prepare(sql->sql);
-  if (!statement->ok()) {
-    statement->fail();
-    noteReadFailure(name_);
-    return -1;
-  }
-  for (int i = 0; i < parameters.size(); ++i) statement->bindVariant(i + 1, parameters[i]);
+  Statement& statement = *(*found)->statement;
+  sqlite3_stmt* stmt = statement.get();
+  // The marks not given a value count as Null, as on a fresh statement.
+  if (parameters.size() < sqlite3_bind_parameter_count(stmt)) sqlite3_clear_bindings(stmt);
+  for (int i = 0; i < parameters.size(); ++i) statement.bindVariant(i + 1, parameters[i]);
   qint64 rows = 0;
   int rc;
-  while ((rc = statement->step()) == SQLITE_ROW) ++rows;
+  while ((rc = statement.step()) == SQLITE_ROW) ++rows;
   if (rc != SQLITE_DONE) {
     // Rows counted up to a damaged page are no count.
-    statement->failStep(rc);
+    statement.failStep(rc);
     noteReadFailure(name_);
+    sqlite3_reset(stmt);
     return -1;
   }
+  sqlite3_reset(stmt);
   return rows;
 }
 
@@ -330,6 +365,7 @@ bool Database::Rollback() {
 
 void Database::Close() {
   if (!open_) return;
+  counts_.clear();
   for (auto& weak : recordsets_) {
     if (auto rs = weak.lock()) rs->Close();
   }

@@ -87,6 +87,10 @@ class Database : public std::enable_shared_from_this<Database> {
   int ownTransactions_ = 0;
   qint64 recordsAffected_ = 0;
   std::vector<std::weak_ptr<Recordset>> recordsets_;
+  // The texts CountRows counted last, with their statements, the newest last.
+  struct KeptCount;
+  static constexpr size_t kKeptCounts = 4;
+  std::vector<std::unique_ptr<KeptCount>> counts_;
 };
 
 }  // namespace zevaro::jet

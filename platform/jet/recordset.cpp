@@ -96,7 +96,7 @@ std::optional<QVariant> valueForColumn(const TableColumn& column, const QVariant
         fail(error::kOverflow, QStringLiteral("Overflow in field '%1'.").arg(column.name));
         return std::nullopt;
       }
-      return QVariant(static_cast<qint64>(whole));
+      return std::optional<QVariant>(std::in_place, static_cast<qint64>(whole));
     }
     case ColumnType::Single:
     case ColumnType::Double: {
@@ -129,7 +129,9 @@ std::optional<QVariant> valueForColumn(const TableColumn& column, const QVariant
       // Whole seconds, so that equality with the literals is exact.
       const double day = std::trunc(*ole);
       const double seconds = std::round(std::fabs(*ole - day) * 86400.0);
-      return QVariant(day < 0 || (day == 0 && *ole < 0) ? day - seconds / 86400.0 : day + seconds / 86400.0);
+      return std::optional<QVariant>(std::in_place, day < 0 || (day == 0 && *ole < 0)
+                                                        ? day - seconds / 86400.0
+                                                        : day + seconds / 86400.0);
     }
     case ColumnType::YesNo: {
       const auto number = numberOf(value);
@@ -154,7 +156,7 @@ std::optional<QVariant> valueForColumn(const TableColumn& column, const QVariant
              QStringLiteral("The field '%1' is too small to accept the amount of data.").arg(column.name));
         return std::nullopt;
       }
-      return QVariant(text);
+      return std::optional<QVariant>(std::in_place, std::move(text));
     }
     case ColumnType::Other:
       break;
@@ -473,17 +475,22 @@ int Recordset::lookup(const QString& name) const {
 }
 
 int Recordset::lookup(const char* name) const {
-  // The same address with the same text (a buffer may be reused for another name).
-  for (const LiteralName& known : literalNames_) {
-    if (known.address != name) continue;
-    // Short names: compared here rather than in a library call.
-    const char* a = known.text.c_str();
-    const char* b = name;
-    while (*a && *a == *b) ++a, ++b;
-    if (*a == *b) return known.index;
+  // The same address with the same text (a buffer may be reused for another
+  // name). A writer sets the same columns in the same order row after row, so
+  // the search starts after the name found last.
+  const size_t count = literalNames_.size();
+  for (size_t k = 0, at = nextLiteralName_; k < count; ++k, ++at) {
+    if (at == count) at = 0;
+    const LiteralName& known = literalNames_[at];
+    if (known.address != name || std::strcmp(known.text.c_str(), name) != 0) continue;
+    nextLiteralName_ = at + 1;
+    return known.index;
   }
   const int index = lookup(QString::fromUtf8(name));
-  if (literalNames_.size() < 64) literalNames_.push_back({name, name, index});
+  if (literalNames_.size() < 64) {
+    literalNames_.push_back({name, name, index});
+    nextLiteralName_ = literalNames_.size();
+  }
   return index;
 }
 
@@ -596,8 +603,18 @@ bool Recordset::AddNew() {
   if (!checkOpen()) return false;
   if (!Updatable())
     return fail(error::kReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
-  rowTable_ = database_->connection().sharedTable(table_);
-  rowTableEpoch_ = database_->connection().schemaEpoch();
+  SqliteConnection& connection = database_->connection();
+  // The table of the row before while neither another connection (the
+  // version) nor this one (the epoch) may have changed the schema since: the
+  // one the connection would give.
+  const int version = connection.schemaVersion();
+  if (!rowTable_ || version < 0 || version != rowTableVersion_ ||
+      rowTableEpoch_ != connection.schemaEpoch()) {
+    if (tableLower_.isEmpty()) tableLower_ = table_.toLower();
+    rowTable_ = connection.sharedTable(table_, tableLower_);
+    rowTableEpoch_ = connection.schemaEpoch();
+    rowTableVersion_ = version;
+  }
   const TableInfo* table = rowTable_.get();
   if (!table)
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
@@ -647,7 +664,7 @@ bool Recordset::SetField(const char* name, const QVariant& value) {
 
 template <typename Name>
 bool Recordset::setColumn(int index, const Name& name, const QVariant& value) {
-  const auto shared = rowTable();
+  const std::shared_ptr<const TableInfo>& shared = rowTable();
   const TableInfo* table = shared.get();
   if (!table)
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
@@ -670,9 +687,9 @@ bool Recordset::setColumn(int index, const Name& name, const QVariant& value) {
   if (tableColumn < 0) {
     return fail(error::kItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name()));
   }
-  const auto stored = valueForColumn(table->columns[tableColumn], value);
+  auto stored = valueForColumn(table->columns[tableColumn], value);
   if (!stored) return false;
-  setPending(shared, tableColumn, *stored);
+  setPending(shared, tableColumn, std::move(*stored));
   return true;
 }
 
@@ -690,9 +707,10 @@ bool Recordset::Update() {
     return fail(error::kTableNotFound, QStringLiteral("The table '%1' cannot be found.").arg(table_));
   if (shared != pendingTable_) remapPending(shared);
 
-  // The table columns written, in the order of the table.
-  std::vector<int> columns;
-  columns.reserve(pending_.size());
+  // The table columns written, in the order of the table (in a list kept
+  // for the next row, so that adding rows allocates none).
+  std::vector<int>& columns = rowColumns_;
+  columns.clear();
   for (const auto& entry : pending_) {
     if (entry.column >= 0) columns.push_back(entry.column);
   }
@@ -726,10 +744,11 @@ bool Recordset::Update() {
   }
   std::unique_ptr<Statement> prepared;
   Statement* stmt = nullptr;
-  if (mode == EditMode::AddNew && insert_ && insertSql_ == sql) {
+  if (mode == EditMode::AddNew && insert_ && (sameInsert || insertSql_ == sql)) {
+    // Its text has a mark for each column written, and each is bound below:
+    // no binding of the last row is left to clear.
     stmt = insert_.get();
     sqlite3_reset(stmt->get());
-    sqlite3_clear_bindings(stmt->get());
   } else {
     prepared = connection.prepare(sql);
     if (!prepared->ok()) return prepared->fail();
@@ -737,7 +756,7 @@ bool Recordset::Update() {
   }
   int i = 1;
   for (const auto& entry : pending_) {
-    if (entry.column >= 0) stmt->bindVariant(i++, entry.value);
+    if (entry.column >= 0) stmt->bindStored(i++, entry.value);
   }
   if (mode == EditMode::Edit) sqlite3_bind_int64(stmt->get(), i, rowIds_[static_cast<size_t>(current_)]);
   const int rc = stmt->step();
@@ -755,7 +774,7 @@ bool Recordset::Update() {
     connection.noteStored(*table, sqlite3_last_insert_rowid(connection.handle()));
     insertTable_ = table;
     insertEpoch_ = connection.schemaEpoch();
-    insertColumns_ = std::move(columns);
+    insertColumns_.swap(columns);
   }
 
   // Show the stored values in the recordset: the edited row changes, a new
@@ -827,14 +846,19 @@ const QVariant* Recordset::pendingValue(const QString& lowerName) const {
   return const_cast<Recordset*>(this)->pendingValue(lowerName);
 }
 
-void Recordset::setPending(const std::shared_ptr<const TableInfo>& table, int column, const QVariant& value) {
+void Recordset::setPending(const std::shared_ptr<const TableInfo>& table, int column, QVariant value) {
   if (table != pendingTable_) remapPending(table);
+  // Columns are mostly set in the order of the table: the new one goes last.
+  if (pending_.empty() || pending_.back().column < column) {
+    pending_.emplace_back(column, table->lowerNames[static_cast<size_t>(column)], std::move(value));
+    return;
+  }
   auto it = std::lower_bound(pending_.begin(), pending_.end(), column,
                              [](const Pending& entry, int c) { return entry.column < c; });
   if (it != pending_.end() && it->column == column) {
-    it->value = value;
+    it->value = std::move(value);
   } else {
-    pending_.insert(it, {column, table->lowerNames[static_cast<size_t>(column)], value});
+    pending_.insert(it, {column, table->lowerNames[static_cast<size_t>(column)], std::move(value)});
   }
 }
 
@@ -845,11 +869,12 @@ void Recordset::remapPending(const std::shared_ptr<const TableInfo>& table) {
                    [](const Pending& a, const Pending& b) { return a.column < b.column; });
 }
 
-std::shared_ptr<const TableInfo> Recordset::rowTable() {
+const std::shared_ptr<const TableInfo>& Recordset::rowTable() {
   SqliteConnection& connection = database_->connection();
   if (!rowTable_ || rowTableEpoch_ != connection.schemaEpoch()) {
     rowTable_ = connection.sharedTable(table_);
     rowTableEpoch_ = connection.schemaEpoch();
+    rowTableVersion_ = -1;  // AddNew asks the connection again
   }
   return rowTable_;
 }

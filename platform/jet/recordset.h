@@ -163,6 +163,7 @@ class Recordset {
   bool beforeFirst_ = false;
   mutable qsizetype reached_ = 0;
   QString table_;                      // table that takes new and edited rows; empty when none
+  QString tableLower_;                 // the same in lower case, once a row was added
   mutable QHash<QString, int> names_;  // spelling -> column, including memoized misses (-1)
   // Names written in the code, by the address of their text.
   struct LiteralName {
@@ -171,6 +172,7 @@ class Recordset {
     int index;
   };
   mutable std::vector<LiteralName> literalNames_;
+  mutable size_t nextLiteralName_ = 0;  // where the next search starts
   EditMode mode_ = EditMode::None;
   // The values written to the row, in the order of the columns of
   // pendingTable_: the column's index there (-1 when it has no such column),
@@ -184,7 +186,7 @@ class Recordset {
   std::shared_ptr<const TableInfo> pendingTable_;
   QVariant* pendingValue(const QString& lowerName);
   const QVariant* pendingValue(const QString& lowerName) const;
-  void setPending(const std::shared_ptr<const TableInfo>& table, int column, const QVariant& value);
+  void setPending(const std::shared_ptr<const TableInfo>& table, int column, QVariant value);
   // SetField on the recordset's column `index` (-1: none, the name is a
   // column of the table only); `name` gives the name for the errors.
   template <typename Name>
@@ -197,14 +199,16 @@ class Recordset {
   void remapPending(const std::shared_ptr<const TableInfo>& table);
   // The table of the row being written, as AddNew or Edit found it; asked
   // again when the connection may have seen a change of the schema since.
-  std::shared_ptr<const TableInfo> rowTable();
+  const std::shared_ptr<const TableInfo>& rowTable();
   std::shared_ptr<const TableInfo> rowTable_;
   quint64 rowTableEpoch_ = 0;
+  int rowTableVersion_ = -1;  // the schema version AddNew found rowTable_ for
   qint64 newId_ = 0;
   // The insert of the last added row, kept prepared for the next one with the same columns.
   std::unique_ptr<Statement> insert_;
   QString insertSql_;
   std::vector<int> insertColumns_;  // its table columns
+  std::vector<int> rowColumns_;     // the table columns of the row being stored
   const TableInfo* insertTable_ = nullptr;
   quint64 insertEpoch_ = 0;
 

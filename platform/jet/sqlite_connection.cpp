@@ -283,6 +283,11 @@ void SqliteConnection::giveBack(const QString& sql, sqlite3_stmt* stmt, int sche
 }
 
 std::shared_ptr<const TableInfo> SqliteConnection::sharedTable(const QString& name) {
+  return sharedTable(name, name.toLower());
+}
+
+std::shared_ptr<const TableInfo> SqliteConnection::sharedTable(const QString& name,
+                                                               const QString& lowerName) {
   sqlite3_stmt* stmt = nullptr;
   // The schema version tells when the cached column lists are stale.
   const int version = schemaVersionNow();
@@ -291,8 +296,7 @@ std::shared_ptr<const TableInfo> SqliteConnection::sharedTable(const QString& na
     schemaVersion_ = version;
     ++schemaEpoch_;
   }
-  const QString key = name.toLower();
-  if (auto it = tables_.constFind(key); it != tables_.constEnd()) return it.value();
+  if (auto it = tables_.constFind(lowerName); it != tables_.constEnd()) return it.value();
 
   auto info = std::make_shared<TableInfo>();
   const QByteArray sql = "PRAGMA table_info(\"" + QString(name).replace('"', "\"\"").toUtf8() + "\")";
@@ -330,7 +334,7 @@ std::shared_ptr<const TableInfo> SqliteConnection::sharedTable(const QString& na
   }
   info->lowerNames.reserve(info->columns.size());
   for (const TableColumn& column : info->columns) info->lowerNames.push_back(column.name.toLower());
-  tables_.insert(key, info);
+  tables_.insert(lowerName, info);
   return info;
 }
 

@@ -68,6 +68,8 @@ class SqliteConnection {
   const TableInfo* table(const QString& name);
   // The same, held: it stays valid while the caller keeps it.
   std::shared_ptr<const TableInfo> sharedTable(const QString& name);
+  // The same with the name's lower case given (a recordset adding rows).
+  std::shared_ptr<const TableInfo> sharedTable(const QString& name, const QString& lowerName);
   // Changes whenever the cached column lists may be stale: the schema version
   // moved, or a statement that may change the schema ran on this connection.
   quint64 schemaEpoch() const { return schemaEpoch_; }
@@ -75,6 +77,10 @@ class SqliteConnection {
     ++schemaEpoch_;
     schemaReadInTransaction_ = false;
   }
+
+  // The schema version as a statement prepared now sees it; -1 while it
+  // cannot be read.
+  int schemaVersion() { return schemaVersionNow(); }
 
   // A prepared statement of the text. The connection keeps the statements it
   // hands out when they are given back (reset, bindings cleared) and hands

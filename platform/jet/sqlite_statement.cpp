@@ -67,6 +67,27 @@ void Statement::bindVariant(int index, const QVariant& value) {
   }
 }
 
+void Statement::bindStored(int index, const QVariant& value) {
+  if (!value.isValid()) {
+    sqlite3_bind_null(stmt_, index);
+    return;
+  }
+  switch (value.typeId()) {
+    case QMetaType::LongLong:
+      sqlite3_bind_int64(stmt_, index, *static_cast<const qlonglong*>(value.constData()));
+      return;
+    case QMetaType::Double:
+      sqlite3_bind_double(stmt_, index, *static_cast<const double*>(value.constData()));
+      return;
+    case QMetaType::QString:
+      bindText(index, *static_cast<const QString*>(value.constData()));
+      return;
+    default:
+      bindVariant(index, value);
+      return;
+  }
+}
+
 bool Statement::fail(int code) const {
   long number = 0;
   QString text;

@@ -29,6 +29,10 @@ class Statement {
   void bindText(int index, const QString& text);
   // Null, whole numbers, bool (-1 / 0), numbers, texts.
   void bindVariant(int index, const QVariant& value);
+  // A value as a recordset keeps it for a column: invalid for Null, else
+  // never null (a LongLong, a Double or a QString for the typed columns); the
+  // same as bindVariant, without asking the variant whether it is null.
+  void bindStored(int index, const QVariant& value);
 
   // Sets the error state from the last failure of this statement (or its
   // preparation) and returns false.

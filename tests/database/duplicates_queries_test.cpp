@@ -86,6 +86,37 @@ TEST(DuplicateQueries, BoundFormCarriesTheLiteralsValues) {
   EXPECT_TRUE(noTime.text.contains("(vtime = )"));
 }
 
+// A session's texts give each check the text it would write itself, also
+// when rows alternate between texts, a text comes back after others pushed it
+// out, or a text is not Latin-1 (an invalid day written as a literal).
+TEST(DuplicateQueries, SessionTextsAreTheTextsTheChecksWrite) {
+  const auto checks = [](CheckTexts* texts) {
+    return std::vector<EntryQuery>{
+        insulinEntryQuery(0, kMarch7, at(7, 0), 4, 0, "Actrapid", Form::Bound, texts),
+        insulinEntryQuery(0, kMarch7, at(22, 0), 0, 12, "Lantus", Form::Bound, texts),
+        insulinEntryQuery(0, kMarch7, at(7, 0), -1, 0, "", Form::Bound, texts),
+        glucoseEntryQuery(5, kMarch7, at(8, 30), 120, Form::Bound, texts),
+        glucoseEntryQuery(0, kMarch7, at(8, 30), 120, Form::Bound, texts),
+        eventEntryQuery(0, kMarch7, at(9, 0), 3, "Katheter", Form::Bound, texts),
+        eventEntryQuery(0, kMarch7, at(9, 0), std::nullopt, "", Form::Bound, texts),
+        insulinEntryQuery(0, kMarch7, at(7, 0), 4, 0, "Actrapid", Form::Bound, texts),
+        glucoseEntryQuery(0, 1e300, at(8, 30), 120, Form::Bound, texts),
+        pressureEntryQuery(0, kMarch7, at(7, 0), 80, 120, 0, "Müdigkeit", Form::Bound, texts),
+    };
+  };
+  CheckTexts texts;
+  const std::vector<EntryQuery> alone = checks(nullptr);
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<EntryQuery> shared = checks(&texts);
+    ASSERT_EQ(shared.size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shared[i].text.toStdString(), alone[i].text.toStdString());
+      EXPECT_EQ(shared[i].values, alone[i].values);
+    }
+  }
+}
+
 TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   TemplateRowValues insulin;
   insulin.vtime = at(7, 30);

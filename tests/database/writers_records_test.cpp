@@ -1,8 +1,10 @@
 // The batch and single-entry writers on a patient database, read back from the file.
 #include <gtest/gtest.h>
 
+#include "common/library_state.h"
 #include "database/delete_data.h"
 #include "database/record_writers.h"
+#include "database/schema.h"
 #include "platform/automation/error_state.h"
 #include "writers_fixture.h"
 
@@ -97,6 +99,86 @@ TEST_F(Writers, DuplicateCheckComparesTheSecondAndThePatient) {
   EXPECT_EQ(db_WriteGlucose(path_, 5, list, nullptr, nullptr, -1, -1), 0);
   EXPECT_EQ(db_WriteGlucose(path_, 0, list, nullptr, nullptr, -1, -1), 0);
   EXPECT_EQ(count("glucose"), 2);
+}
+
+// Two files with other passwords written in turn in one process: each keeps
+// its own rows under the same ids, and a row is passed over as a duplicate
+// exactly when the file it goes to holds an equal one (also one written
+// earlier in the same list); a row equal to one of the other file, or one
+// without an event or comment after a row with them, is stored.
+TEST_F(Writers, TwoFilesWrittenInTurnKeepTheirOwnRowsAndDuplicates) {
+  const QString other = dir_.filePath(QStringLiteral("other.mdb"));
+  const QString passwords[] = {common::library().sDBPassword, QStringLiteral("anderes-pw")};
+  ASSERT_TRUE(createPatientDatabase(other, passwords[1]));
+  const QString paths[] = {path_, other};
+  const auto use = [&](int file) {
+    common::library().sDBPassword = passwords[file];
+    return paths[file];
+  };
+  const auto stored = [&](int file, const char* table) {
+    use(file);
+    DatabaseSession db(paths[file], DatabaseSession::Mode::Read);
+    std::vector<QueryRow> result;
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(table)), result));
+    QString text;
+    for (const QueryRow& row : result) {
+      for (const char* column : {"ID", "vtime", "value", "bolusie", "basalie", "desc", "event", "comment"}) {
+        const QVariant v = row.value(QLatin1String(column));
+        text += (row.has(QLatin1String(column)) && v.isNull() ? QStringLiteral("-") : v.toString()) + "|";
+      }
+      text += "\n";
+    }
+    return text.toStdString();
+  };
+  const OleDate d = day(2004, 3, 7);
+  const auto insulin = [&](int hour, double bolus, double basal, const char* desc, common::EventCode event,
+                           const char* comment) {
+    InsulinRow row;
+    row.vdate = d, row.vtime = at(hour, 0), row.bolusie = bolus, row.basalie = basal;
+    row.desc = QString::fromUtf8(desc), row.event = event, row.comment = QString::fromUtf8(comment);
+    return row;
+  };
+  std::vector<InsulinRow> doses{
+      insulin(7, 4, 0, "Rapid", 3, "vor dem Frühstück"),
+      insulin(7, 4, 0, "Rapid", std::nullopt, ""),  // the same dose: a duplicate in the list
+      insulin(22, 0, 12, "Basal €", 0, ""),
+      insulin(12, 2, 6, "Mix", std::nullopt, "it's \"q\" "),
+      insulin(13, 0, 0, "", 5, "Katheter 😀"),  // no dose: an event of the protocol
+      insulin(13, 0, 0, "", std::nullopt, "Katheter 😀"),
+      insulin(22, 0, 12, "Basal €", 0, ""),
+  };
+  std::vector<EventRow> events{{d, at(9, 0), 4, QStringLiteral("Ωμέγα")},
+                               {d, at(9, 0), std::nullopt, QString()},
+                               {d, at(9, 0), 4, QStringLiteral("Ωμέγα ")},
+                               {d, at(9, 0), 4, QString()}};
+  for (int file : {0, 1}) {
+    std::vector<InsulinRow> list = doses;
+    EXPECT_EQ(db_WriteInsulin(use(file), 5, list, nullptr, nullptr, -1, -1), 5) << file;
+    std::vector<EventRow> protocol = events;
+    EXPECT_EQ(db_WriteEventProt(use(file), 5, protocol, nullptr, nullptr, -1, -1), 3) << file;
+  }
+  // Written again to one file: all found there; the other file takes one new row.
+  std::vector<InsulinRow> again = doses;
+  EXPECT_EQ(db_WriteInsulin(use(0), 5, again, nullptr, nullptr, -1, -1), 0);
+  std::vector<EventRow> protocol = events;
+  EXPECT_EQ(db_WriteEventProt(use(0), 5, protocol, nullptr, nullptr, -1, -1), 0);
+  std::vector<InsulinRow> oneMore{insulin(18, 4, 0, "Rapid", 3, "vor dem Frühstück")};
+  EXPECT_EQ(db_WriteInsulin(use(1), 5, oneMore, nullptr, nullptr, -1, -1), 1);
+
+  const std::string insulinRows =
+      "1|0.2916666666666667||4|0|Rapid |3|vor dem Frühstück |\n"
+      "2|0.9166666666666666||0|12|Basal € |0| |\n"
+      "3|0.5||2|6|Mix |-|it's \"q\" |\n";
+  const std::string eventRows =
+      "1|0.5416666666666666|||||5|Katheter 😀 |\n"
+      "2|0.5416666666666666|||||-|Katheter 😀 |\n"
+      "3|0.375|||||4|Ωμέγα |\n"
+      "4|0.375|||||-| |\n"
+      "5|0.375|||||4| |\n";
+  EXPECT_EQ(stored(0, "insulin"), insulinRows);
+  EXPECT_EQ(stored(1, "insulin"), insulinRows + "4|0.75||4|0|Rapid |3|vor dem Frühstück |\n");
+  EXPECT_EQ(stored(0, "EventProt"), eventRows);
+  EXPECT_EQ(stored(1, "EventProt"), eventRows);
 }
 
 TEST_F(Writers, FlagBitAndImportIdReachEveryRow) {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <optional>
 
 #include "fixtures/patient_db.h"
@@ -393,6 +394,75 @@ TEST_F(JetRecordset, EditChangesTheCurrentRow) {
     EXPECT_FALSE(other->AddNew()) << sql;
     EXPECT_EQ(lastError(), 3027) << sql;
   }
+}
+
+// One recordset adding row after row keeps the insert of the last columns
+// prepared: each row stores its own values, a Null where the row before had
+// a value, and columns set twice or out of the table's order. Names given in
+// a buffer that is written anew are the names it holds at the time.
+TEST_F(JetRecordset, RowsAddedOneAfterAnotherStoreTheirOwnValues) {
+  using Cells = std::vector<std::pair<const char*, QVariant>>;
+  const struct {
+    Cells set;  // in the order given
+    const char* stored;
+  } rows[] = {
+      {{{"value", 120}, {"comment", "a"}, {"event", 3}}, "120|a|3|"},
+      {{{"value", QVariant()}, {"comment", QVariant()}, {"event", QVariant()}}, "NULL|NULL|NULL|"},
+      {{{"value", 121}, {"comment", ""}, {"event", 0}}, "121||0|"},
+      {{{"value", 122}}, "122|NULL|NULL|"},
+      {{{"event", 4}, {"value", 123}, {"comment", QString::fromUtf8("€ Ωμέγα 😀")}}, "123|€ Ωμέγα 😀|4|"},
+      {{{"value", 124}, {"comment", "b"}, {"value", QVariant()}, {"event", 5}, {"comment", "c"}},
+       "NULL|c|5|"},
+      {{{"comment", "it's \"q\" "}}, "NULL|it's \"q\" |NULL|"},
+      {{{"value", 125}, {"comment", "d"}, {"event", 6}}, "125|d|6|"},
+  };
+  auto rs = db->OpenRecordset("glucose", jet::dbOpenTable);
+  ASSERT_TRUE(rs);
+  std::string expected;
+  for (const auto& row : rows) {
+    ASSERT_TRUE(rs->AddNew());
+    for (const auto& [name, value] : row.set) EXPECT_TRUE(rs->SetField(name, value)) << name;
+    ASSERT_TRUE(rs->Update());
+    expected += std::string(row.stored) + "\n";
+  }
+  // A misspelled name, and names written into one buffer in turn.
+  char name[16];
+  ASSERT_TRUE(rs->AddNew());
+  std::strcpy(name, "value");
+  EXPECT_TRUE(rs->SetField(name, 126));
+  std::strcpy(name, "valeu");
+  automation::errorState().clear();
+  EXPECT_FALSE(rs->SetField(name, 1));
+  EXPECT_EQ(lastError(), 3265);
+  EXPECT_EQ(automation::errorState().description(), "Item 'valeu' not found in this collection.");
+  std::strcpy(name, "comment");
+  EXPECT_TRUE(rs->SetField(name, "e"));
+  std::strcpy(name, "value");
+  EXPECT_TRUE(rs->SetField(name, 127));
+  ASSERT_TRUE(rs->Update());
+  expected += "127|e|NULL|\n";
+
+  // Another connection adds a column between two rows of the recordset.
+  fixture.execute("ALTER TABLE glucose ADD COLUMN note VARCHAR(10)");
+  ASSERT_TRUE(rs->AddNew());
+  EXPECT_TRUE(rs->SetField("value", 128));
+  EXPECT_TRUE(rs->SetField("note", "n"));
+  ASSERT_TRUE(rs->Update());
+  expected += "128|NULL|NULL|\n";
+
+  std::string stored;
+  auto read =
+      db->OpenRecordset("SELECT value, comment, event, note FROM glucose ORDER BY ID", jet::dbOpenSnapshot);
+  ASSERT_TRUE(read);
+  for (; !read->isEOF(); read->MoveNext()) {
+    for (int c = 0; c < 3; ++c) {
+      const QVariant v = read->Value(c);
+      stored += (v.isNull() ? std::string("NULL") : v.toString().toStdString()) + "|";
+    }
+    stored += "\n";
+  }
+  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(count("glucose WHERE note = 'n' AND value = 128"), 1);
 }
 
 TEST_F(JetRecordset, TransactionsAreAllOrNothing) {

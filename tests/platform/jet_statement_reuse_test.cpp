@@ -177,6 +177,100 @@ TEST_F(JetStatementReuse, ChecksThatDifferInValuesFindTheirOwnRows) {
   EXPECT_EQ(ids(db, "SELECT ID FROM glucose WHERE comment = 'it''s \"x\"'"), (std::vector<int>{6}));
 }
 
+// A writer's check counts one text row after row: each count takes its own
+// values (a mark left without one is Null, not the last count's value), sees
+// the rows written since, and a change of the schema is seen as by a count
+// of a text never counted before.
+TEST_F(JetStatementReuse, CountsOfOneTextTakeTheirOwnValuesAndSeeWritesAndSchemaChanges) {
+  const QString sql = "SELECT ID FROM glucose WHERE (value = ? OR ? IS NULL) AND vdate = ?";
+  const qlonglong march7 = 38053;
+  EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), 3);
+  EXPECT_EQ(db->CountRows(sql, {101, 1, march7}), 1);
+  EXPECT_EQ(db->CountRows(sql, {101, QVariant(), march7}), 4);
+  EXPECT_EQ(db->CountRows(sql, {101, 1}), 0);  // the day Null: no row
+  EXPECT_EQ(db->CountRows(sql, {100}), 0);
+  EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), 3);
+  // Other texts between two counts of it.
+  for (int value : {100, 101, 102, 103, 104}) {
+    db->CountRows(QStringLiteral("SELECT ID FROM glucose WHERE value = %1").arg(value));
+  }
+  EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), 3);
+  fixture.glucose("3/7/2004", "09:00", 100);
+  EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), 4);
+  ASSERT_TRUE(db->BeginTrans());
+  ASSERT_TRUE(db->Execute("DELETE * FROM glucose WHERE value = 100 AND vtime > #08:00#"));
+  EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), 3);
+  ASSERT_TRUE(db->Rollback());
+  EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), 4);
+
+  ASSERT_TRUE(db->Execute("ALTER TABLE glucose RENAME TO glucose_old"));
+  automation::errorState().clear();
+  EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), -1);
+  EXPECT_TRUE(automation::errorState().failed());
+  ASSERT_TRUE(db->Execute("ALTER TABLE glucose_old RENAME TO glucose"));
+  EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), 4);
+  // Another connection's change of the schema.
+  {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(fixture.path()).constData(), &other, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    const QByteArray key = fixture.password().toUtf8();
+    sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+    EXPECT_EQ(sqlite3_exec(other, "ALTER TABLE glucose RENAME TO glucose_old", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+  }
+  automation::errorState().clear();
+  EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), -1);
+}
+
+// The kept statements of the counts hold no lock between counts: another
+// connection writes the file right after a count, also after a count that
+// failed while that connection held the file; the same texts count again
+// with the rows it wrote, whichever of them were counted in between.
+TEST_F(JetStatementReuse, KeptCountsHoldNoLockAndCountAgainAfterALockedFile) {
+  const qlonglong march7 = 38053;
+  const std::pair<QString, QVariantList> counts[] = {
+      {"SELECT ID FROM glucose WHERE value = ?", {100}},
+      {"SELECT ID FROM glucose WHERE value = ? AND vdate = ?", {100, march7}},
+      {"SELECT ID FROM glucose WHERE value = ? AND vtime > ?", {100, 0.3}},
+      {"SELECT ID FROM glucose WHERE value > ?", {100}},
+      {"SELECT ID FROM glucose WHERE value < ?", {100}},
+  };
+  const auto countAll = [&] {
+    std::vector<qint64> found;
+    for (const auto& [text, values] : counts) found.push_back(db->CountRows(text, values));
+    return found;
+  };
+  EXPECT_EQ(countAll(), (std::vector<qint64>{4, 3, 4, 1, 0}));
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(
+      sqlite3_open_v2(QFile::encodeName(fixture.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+      SQLITE_OK);
+  const QByteArray key = fixture.password().toUtf8();
+  sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+  sqlite3_busy_timeout(other, 0);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "INSERT INTO glucose (value, vdate, vtime) VALUES (100, 38053, 0.5)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_busy_timeout(db->connection().handle(), 0);
+  automation::errorState().clear();
+  EXPECT_EQ(db->CountRows(counts[1].first, counts[1].second), -1);
+  EXPECT_EQ(automation::errorState().number(), 3260);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(db->connection().handle(), 5000);
+  EXPECT_EQ(countAll(), (std::vector<qint64>{5, 4, 5, 1, 0}));
+  // Right after the counts the other connection takes the file for itself.
+  EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; DELETE FROM glucose WHERE value = 101; COMMIT", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(countAll(), (std::vector<qint64>{5, 4, 5, 0, 0}));
+}
+
 TEST_F(JetStatementReuse, RowsCountedByMoveLastWithTheBoundValues) {
   auto rs = db->OpenRecordset(check("3/7/2004", "07:30", 100), jet::dbOpenSnapshot);
   ASSERT_TRUE(rs);
