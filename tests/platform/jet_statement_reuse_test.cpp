@@ -153,6 +153,20 @@ class JetStatementReuse : public ::testing::Test {
         .arg(value);
   }
 
+  // A connection of its own to the fixture's file, with its password; null
+  // when the file does not open.
+  sqlite3* otherConnection() {
+    sqlite3* other = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(fixture.path()).constData(), &other, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+      sqlite3_close(other);
+      return nullptr;
+    }
+    const QByteArray key = fixture.password().toUtf8();
+    sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+    return other;
+  }
+
   PatientDb fixture;
   std::shared_ptr<jet::Database> db;
 };
@@ -211,12 +225,8 @@ TEST_F(JetStatementReuse, CountsOfOneTextTakeTheirOwnValuesAndSeeWritesAndSchema
   EXPECT_EQ(db->CountRows(sql, {100, 1, march7}), 4);
   // Another connection's change of the schema.
   {
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(fixture.path()).constData(), &other, SQLITE_OPEN_READWRITE,
-                              nullptr),
-              SQLITE_OK);
-    const QByteArray key = fixture.password().toUtf8();
-    sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+    sqlite3* other = otherConnection();
+    ASSERT_TRUE(other);
     EXPECT_EQ(sqlite3_exec(other, "ALTER TABLE glucose RENAME TO glucose_old", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(other);
@@ -245,12 +255,8 @@ TEST_F(JetStatementReuse, KeptCountsHoldNoLockAndCountAgainAfterALockedFile) {
   };
   EXPECT_EQ(countAll(), (std::vector<qint64>{4, 3, 4, 1, 0}));
 
-  sqlite3* other = nullptr;
-  ASSERT_EQ(
-      sqlite3_open_v2(QFile::encodeName(fixture.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
-      SQLITE_OK);
-  const QByteArray key = fixture.password().toUtf8();
-  sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+  sqlite3* other = otherConnection();
+  ASSERT_TRUE(other);
   sqlite3_busy_timeout(other, 0);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "INSERT INTO glucose (value, vdate, vtime) VALUES (100, 38053, 0.5)", nullptr,
@@ -370,12 +376,8 @@ TEST_F(JetStatementReuse, AnotherConnectionsSchemaChangeIsSeenAfterOpeningAndAft
     auto rs = db->OpenRecordset(sql, jet::dbOpenSnapshot);
     return rs ? rs->FieldCount() : -1;
   };
-  sqlite3* other = nullptr;
-  ASSERT_EQ(
-      sqlite3_open_v2(QFile::encodeName(fixture.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
-      SQLITE_OK);
-  const QByteArray key = fixture.password().toUtf8();
-  sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+  sqlite3* other = otherConnection();
+  ASSERT_TRUE(other);
   int before = -1;
   {
     sqlite3_stmt* stmt = nullptr;
