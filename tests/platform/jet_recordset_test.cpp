@@ -506,6 +506,41 @@ TEST(JetKeys, FilesKeyedBySqlCipherItselfOpen) {
   EXPECT_EQ(database->OpenRecordset("t")->Fields("a").toInt(), 42);
 }
 
+// Known answers of PBKDF2-HMAC-SHA1 (the RFC 6070 vectors, and others
+// computed independently): keys of no byte, of a block, longer than a block,
+// outside ASCII; an empty salt; outputs cut inside a block and over two blocks.
+TEST(JetKeys, Pbkdf2HmacSha1GivesTheStandardsAnswers) {
+  struct Case {
+    QByteArray password, salt;
+    int rounds, size;
+    const char* hex;
+  };
+  const Case cases[] = {
+      {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+      {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+      {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+       "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+      {QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+      {"", "salt", 3, 32, "0cebfb1825d38ce91db4a69a0b9e776b2a2323eb4fcbcfdce402926cfc260d48"},
+      {QByteArray(64, 'k'), "salt", 3, 32,
+       "2423bc5fc81b71e1b30555ff16b12c8cda1a2d72f8ea54bc24e3af596dddc47a"},
+      {QByteArray(65, 'k'), "salt", 3, 32,
+       "62df75a9bde9b7fc1fbc7f4a453ce8669674edcfa12c3b8e24383284c061604f"},
+      {"password", "", 3, 32, "d3a6687c6e28f28f589b073927d1b556f2fb2f7f9007836c43e6c22e87487bf1"},
+      {QStringLiteral("Passwört€").toUtf8(), QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"), 5, 40,
+       "340785d2e8d6cd9b4543e261171c72dd8250ba3d329a4b4bd3deeb523ccf72049abddc7fb502674f"},
+      {"password", "salt", 7, 1, "d4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password.toHex().toStdString() + " " + std::to_string(c.rounds) + " " +
+                 std::to_string(c.size));
+    EXPECT_EQ(jet::pbkdf2HmacSha1(c.password, c.salt, c.rounds, c.size).toHex(), QByteArray(c.hex));
+  }
+  EXPECT_TRUE(jet::pbkdf2HmacSha1("password", "salt", 0, 20).isEmpty());
+  EXPECT_TRUE(jet::pbkdf2HmacSha1("password", "salt", 1, 0).isEmpty());
+}
+
 TEST(JetKeys, DerivationIsPbkdf2HmacSha1) {
   // Computed independently; a password longer than a block is hashed first.
   EXPECT_EQ(
