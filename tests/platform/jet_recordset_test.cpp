@@ -506,6 +506,70 @@ TEST(JetKeys, FilesKeyedBySqlCipherItselfOpen) {
   EXPECT_EQ(database->OpenRecordset("t")->Fields("a").toInt(), 42);
 }
 
+// The table t of one row (42) written through SQLCipher keyed by the password
+// itself, and the value read back so (-1 when the file does not open).
+void writeThroughSqlCipher(const QString& path, const QByteArray& password) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_key(db, password.constData(), static_cast<int>(password.size())), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE t (a); INSERT INTO t VALUES (42);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+int readThroughSqlCipher(const QString& path, const QByteArray& password) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_key(db, password.constData(), static_cast<int>(password.size())) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT a FROM t", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      value = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// SQLCipher derives the key from a passphrase itself; the engine's key must be
+// the same both ways: a file SQLCipher keyed with the password opens through
+// the engine, a file the engine made opens in SQLCipher with it. Passwords of
+// one byte, of the HMAC block of 64 bytes, one longer in bytes of UTF-8 than
+// in characters (it is hashed first), with quotes, the euro sign and an emoji.
+TEST(JetKeys, SqlCipherDerivesTheEnginesKeyFromThePassword) {
+  const QString passwords[] = {
+      QStringLiteral("x"),
+      QString(64, QLatin1Char('b')),
+      QString(32, QChar(0xe4)) + QLatin1Char('z'),  // 33 characters, 65 bytes
+      QString::fromUtf8("Käse-Brötchen € 'it''s' \"😀\""),
+  };
+  QTemporaryDir dir;
+  int n = 0;
+  for (const QString& password : passwords) {
+    SCOPED_TRACE(password.toStdString());
+    const QString byCipher = dir.filePath(QStringLiteral("cipher%1.db").arg(n));
+    writeThroughSqlCipher(byCipher, password.toUtf8());
+    auto database = jet::DBEngine::create("DAO.DBEngine.36")
+                        ->OpenDatabase(byCipher, false, true, QStringLiteral("MS Access;pwd=") + password);
+    ASSERT_TRUE(database) << automation::errorState().description().toStdString();
+    EXPECT_EQ(database->OpenRecordset("t")->Fields("a").toInt(), 42);
+    database->Close();
+
+    const QString byEngine = dir.filePath(QStringLiteral("engine%1.db").arg(n++));
+    {
+      jet::OpenResult made = jet::createConnection(byEngine, password);
+      ASSERT_TRUE(made.connection) << made.errorText.toStdString();
+      ASSERT_EQ(sqlite3_exec(made.connection->handle(), "CREATE TABLE t (a); INSERT INTO t VALUES (42);",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+    }
+    EXPECT_EQ(readThroughSqlCipher(byEngine, password.toUtf8()), 42);
+  }
+  jet::dropUnusedConnections();
+}
+
 // Known answers of PBKDF2-HMAC-SHA1 (the RFC 6070 vectors, and others
 // computed independently): keys of no byte, of a block, longer than a block,
 // outside ASCII; an empty salt; outputs cut inside a block and over two blocks.
