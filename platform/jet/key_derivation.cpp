@@ -43,13 +43,18 @@ void hmac(const SHA_CTX& inner, const SHA_CTX& outer, SHA_CTX& context, const un
 QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int rounds, int size) {
   if (rounds < 1 || size < 1) return QByteArray();
   unsigned char key[kBlock] = {};
+  SHA_CTX inner, outer, context;
   if (password.size() > kBlock) {
-    SHA1(reinterpret_cast<const unsigned char*>(password.constData()), size_t(password.size()), key);
+    // By the plain functions too: the one-call SHA1() takes the digest from
+    // the library's providers, and where none is at hand it fails and would
+    // leave the key of an empty password.
+    SHA1_Init(&context);
+    SHA1_Update(&context, password.constData(), size_t(password.size()));
+    SHA1_Final(key, &context);
   } else if (!password.isEmpty()) {
     std::memcpy(key, password.constData(), size_t(password.size()));
   }
   unsigned char pad[kBlock];
-  SHA_CTX inner, outer, context;
   for (int i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x36;
   SHA1_Init(&inner);
   SHA1_Update(&inner, pad, kBlock);

@@ -1,6 +1,7 @@
 // Recordsets, writes through them, transactions and the open of files made
 // by SQLCipher itself.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -603,6 +604,17 @@ TEST(JetKeys, Pbkdf2HmacSha1GivesTheStandardsAnswers) {
   }
   EXPECT_TRUE(jet::pbkdf2HmacSha1("password", "salt", 0, 20).isEmpty());
   EXPECT_TRUE(jet::pbkdf2HmacSha1("password", "salt", 1, 0).isEmpty());
+}
+
+// The derivation takes nothing from the crypto library's providers: where its
+// default properties match none of them (a configuration that names one not
+// installed), a password longer than a block still derives its own key and
+// not that of an empty password.
+TEST(JetKeys, LongPasswordsDeriveTheirKeyWhereNoProviderMatches) {
+  ASSERT_EQ(EVP_set_default_properties(nullptr, "provider=not-installed"), 1);
+  const QByteArray key = jet::pbkdf2HmacSha1(QByteArray(65, 'k'), "salt", 3, 32);
+  EVP_set_default_properties(nullptr, "");
+  EXPECT_EQ(key.toHex().toStdString(), "62df75a9bde9b7fc1fbc7f4a453ce8669674edcfa12c3b8e24383284c061604f");
 }
 
 TEST(JetKeys, DerivationIsPbkdf2HmacSha1) {
