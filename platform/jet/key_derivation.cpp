@@ -42,6 +42,9 @@ void hmac(const SHA_CTX& inner, const SHA_CTX& outer, SHA_CTX& context, const un
 // hashed once and their states copied by value in each round.
 QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int rounds, int size) {
   if (rounds < 1 || size < 1) return QByteArray();
+  // Allocated before any secret is on the stack: a failed allocation leaves
+  // none behind.
+  QByteArray result(size, Qt::Uninitialized);
   unsigned char key[kBlock] = {};
   SHA_CTX inner, outer, context;
   if (password.size() > kBlock) {
@@ -62,7 +65,6 @@ QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, in
   SHA1_Init(&outer);
   SHA1_Update(&outer, pad, kBlock);
 
-  QByteArray result(size, Qt::Uninitialized);
   unsigned char u[kDigest], block[kDigest];
   for (quint32 index = 1, done = 0; done < quint32(size); ++index) {
     const unsigned char number[4] = {
