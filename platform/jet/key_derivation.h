@@ -11,6 +11,10 @@ namespace zevaro::jet {
 // (a copy) costs no second derivation.
 QByteArray deriveSqlCipherKey(const QByteArray& password, const QByteArray& salt);
 
+// PBKDF2 (RFC 8018) with HMAC-SHA1: `size` bytes of `rounds` rounds; empty for
+// fewer than one round or byte.
+QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int rounds, int size);
+
 // The key text for sqlite3_key: x'<64 hex digits of the key>' for an existing
 // file, with the 32 hex digits of the salt appended for a new one.
 QByteArray rawKeyText(const QByteArray& key, const QByteArray& salt = QByteArray());

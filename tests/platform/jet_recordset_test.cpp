@@ -1,6 +1,7 @@
 // Recordsets, writes through them, transactions and the open of files made
 // by SQLCipher itself.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -504,6 +505,116 @@ TEST(JetKeys, FilesKeyedBySqlCipherItselfOpen) {
       jet::DBEngine::create("DAO.DBEngine.36")->OpenDatabase(path, false, true, "MS Access;pwd=geheim");
   ASSERT_TRUE(database) << automation::errorState().description().toStdString();
   EXPECT_EQ(database->OpenRecordset("t")->Fields("a").toInt(), 42);
+}
+
+// The table t of one row (42) written through SQLCipher keyed by the password
+// itself, and the value read back so (-1 when the file does not open).
+void writeThroughSqlCipher(const QString& path, const QByteArray& password) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_key(db, password.constData(), static_cast<int>(password.size())), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE t (a); INSERT INTO t VALUES (42);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+int readThroughSqlCipher(const QString& path, const QByteArray& password) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_key(db, password.constData(), static_cast<int>(password.size())) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT a FROM t", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      value = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// SQLCipher derives the key from a passphrase itself; the engine's key must be
+// the same both ways: a file SQLCipher keyed with the password opens through
+// the engine, a file the engine made opens in SQLCipher with it. Passwords of
+// one byte, of the HMAC block of 64 bytes, one longer in bytes of UTF-8 than
+// in characters (it is hashed first), with quotes, the euro sign and an emoji.
+TEST(JetKeys, SqlCipherDerivesTheEnginesKeyFromThePassword) {
+  const QString passwords[] = {
+      QStringLiteral("x"),
+      QString(64, QLatin1Char('b')),
+      QString(32, QChar(0xe4)) + QLatin1Char('z'),  // 33 characters, 65 bytes
+      QString::fromUtf8("Käse-Brötchen € 'it''s' \"😀\""),
+  };
+  QTemporaryDir dir;
+  int n = 0;
+  for (const QString& password : passwords) {
+    SCOPED_TRACE(password.toStdString());
+    const QString byCipher = dir.filePath(QStringLiteral("cipher%1.db").arg(n));
+    writeThroughSqlCipher(byCipher, password.toUtf8());
+    auto database = jet::DBEngine::create("DAO.DBEngine.36")
+                        ->OpenDatabase(byCipher, false, true, QStringLiteral("MS Access;pwd=") + password);
+    ASSERT_TRUE(database) << automation::errorState().description().toStdString();
+    EXPECT_EQ(database->OpenRecordset("t")->Fields("a").toInt(), 42);
+    database->Close();
+
+    const QString byEngine = dir.filePath(QStringLiteral("engine%1.db").arg(n++));
+    {
+      jet::OpenResult made = jet::createConnection(byEngine, password);
+      ASSERT_TRUE(made.connection) << made.errorText.toStdString();
+      ASSERT_EQ(sqlite3_exec(made.connection->handle(), "CREATE TABLE t (a); INSERT INTO t VALUES (42);",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+    }
+    EXPECT_EQ(readThroughSqlCipher(byEngine, password.toUtf8()), 42);
+  }
+  jet::dropUnusedConnections();
+}
+
+// Known answers of PBKDF2-HMAC-SHA1 (the RFC 6070 vectors, and others
+// computed independently): keys of no byte, of a block, longer than a block,
+// outside ASCII; an empty salt; outputs cut inside a block and over two blocks.
+TEST(JetKeys, Pbkdf2HmacSha1GivesTheStandardsAnswers) {
+  struct Case {
+    QByteArray password, salt;
+    int rounds, size;
+    const char* hex;
+  };
+  const Case cases[] = {
+      {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+      {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+      {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+       "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+      {QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+      {"", "salt", 3, 32, "0cebfb1825d38ce91db4a69a0b9e776b2a2323eb4fcbcfdce402926cfc260d48"},
+      {QByteArray(64, 'k'), "salt", 3, 32,
+       "2423bc5fc81b71e1b30555ff16b12c8cda1a2d72f8ea54bc24e3af596dddc47a"},
+      {QByteArray(65, 'k'), "salt", 3, 32,
+       "62df75a9bde9b7fc1fbc7f4a453ce8669674edcfa12c3b8e24383284c061604f"},
+      {"password", "", 3, 32, "d3a6687c6e28f28f589b073927d1b556f2fb2f7f9007836c43e6c22e87487bf1"},
+      {QStringLiteral("Passwört€").toUtf8(), QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"), 5, 40,
+       "340785d2e8d6cd9b4543e261171c72dd8250ba3d329a4b4bd3deeb523ccf72049abddc7fb502674f"},
+      {"password", "salt", 7, 1, "d4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password.toHex().toStdString() + " " + std::to_string(c.rounds) + " " +
+                 std::to_string(c.size));
+    EXPECT_EQ(jet::pbkdf2HmacSha1(c.password, c.salt, c.rounds, c.size).toHex(), QByteArray(c.hex));
+  }
+  EXPECT_TRUE(jet::pbkdf2HmacSha1("password", "salt", 0, 20).isEmpty());
+  EXPECT_TRUE(jet::pbkdf2HmacSha1("password", "salt", 1, 0).isEmpty());
+}
+
+// The derivation takes nothing from the crypto library's providers: where its
+// default properties match none of them (a configuration that names one not
+// installed), a password longer than a block still derives its own key and
+// not that of an empty password.
+TEST(JetKeys, LongPasswordsDeriveTheirKeyWhereNoProviderMatches) {
+  ASSERT_EQ(EVP_set_default_properties(nullptr, "provider=not-installed"), 1);
+  const QByteArray key = jet::pbkdf2HmacSha1(QByteArray(65, 'k'), "salt", 3, 32);
+  EVP_set_default_properties(nullptr, "");
+  EXPECT_EQ(key.toHex().toStdString(), "62df75a9bde9b7fc1fbc7f4a453ce8669674edcfa12c3b8e24383284c061604f");
 }
 
 TEST(JetKeys, DerivationIsPbkdf2HmacSha1) {
