@@ -201,7 +201,7 @@ void Canvas::record(DrawOp op) {
 
 void Canvas::Cls() {
   endPainting();
-  pendingClear_ = toQColor(backColor_);
+  pendingClear_ = toRgb32(backColor_);
   currentX_ = 0;
   currentY_ = 0;
   record(makeOp(DrawOp::Kind::Clear, backColor_));
@@ -526,7 +526,7 @@ void Canvas::settleClear() const {
   if (!pendingClear_) return;
   // The picture is never drawn on while a clear waits: writing it here is
   // the same as writing it at the clear.
-  const_cast<QImage&>(image_).fill(*pendingClear_);
+  const_cast<QImage&>(image_).fill(uint(*pendingClear_));
   pendingClear_.reset();
 }
 
@@ -534,9 +534,7 @@ void Canvas::clearAround(const QRect& box) {
   // The box (on the picture) is filled next with an opaque colour, which
   // replaces whatever lies under it: only the pixels around it are cleared,
   // with the pixel value a whole clear writes.
-  QImage pixel(1, 1, QImage::Format_RGB32);
-  pixel.fill(*pendingClear_);
-  const QRgb rgb = *reinterpret_cast<const QRgb*>(pixel.constScanLine(0));
+  const QRgb rgb = *pendingClear_;
   pendingClear_.reset();
   const int width = pictureWidth_;
   const qsizetype stride = stride_;

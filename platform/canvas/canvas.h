@@ -279,8 +279,8 @@ class Canvas : public QObject {
   bool recording_ = false;
   QList<DrawOp> ops_;
   mutable std::unique_ptr<QPainter> painter_;
-  // The colour of a clear not written yet.
-  mutable std::optional<QColor> pendingClear_;
+  // The pixel value of a clear not written yet.
+  mutable std::optional<QRgb> pendingClear_;
   // The font given to the open painter for printed texts, if any.
   std::optional<QFont> painterFont_;
   std::map<SpriteKey, Sprite> sprites_;
