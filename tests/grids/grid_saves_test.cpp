@@ -329,8 +329,9 @@ TEST_F(GlucoseSaves, TheListsFollowTheDatabase) {
   EXPECT_GE(control.commentList()->findText("Patient B"), 0);
 }
 
-// Ends the line being typed in one of three ways: Down from the open cell,
-// Enter on the closed cell, or a click below the rows.
+// Ends the line being typed in one of four ways: Down from the open cell,
+// Enter on the closed cell, Tab on along the line past its last cell, or a
+// click below the rows.
 void leaveLine(grid::UnboundGrid* grid, int way, int column) {
   ASSERT_NE(grid->cellEditor(), nullptr);
   if (way == 0) {
@@ -338,6 +339,10 @@ void leaveLine(grid::UnboundGrid* grid, int way, int column) {
   } else if (way == 1) {
     QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Return);
+  } else if (way == 2) {
+    const int line = grid->row();
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Tab);
+    for (int step = 0; step < 20 && grid->row() == line; ++step) QTest::keyClick(grid, Qt::Key_Tab);
   } else {
     const QRect cell = grid->visualRect(grid->model()->index(grid->row(), column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.bottom() + 8));
@@ -347,8 +352,8 @@ void leaveLine(grid::UnboundGrid* grid, int way, int column) {
 TEST_F(GlucoseSaves, LinesTypedOneAfterAnotherAreAllStored) {
   control.RefreshData();
   ASSERT_EQ(control.count(), 2);
-  const char* lines[][2] = {{"0800", "101"}, {"0900", "102"}, {"1000", "103"}};
-  for (int line = 0; line < 3; ++line) {
+  const char* lines[][2] = {{"0800", "101"}, {"0900", "102"}, {"1000", "103"}, {"1100", "104"}};
+  for (int line = 0; line < 4; ++line) {
     const int row = 2 + line;
     type(control, row, 0, "07.03.2004");
     type(control, row, 1, lines[line][0]);
@@ -357,11 +362,11 @@ TEST_F(GlucoseSaves, LinesTypedOneAfterAnotherAreAllStored) {
     EXPECT_TRUE(control.grid()->addNewMode());
     EXPECT_EQ(control.grid()->row(), row + 1);
   }
-  EXPECT_EQ(control.count(), 5);
+  EXPECT_EQ(control.count(), 6);
   EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
   EXPECT_TRUE(control.Action(1));
   const QStringList rows = stored("glucose", {"vtime", "value"}, "vdate = #3/7/2004#");
-  EXPECT_EQ(rows, (QStringList{"07:30|120", "08:00|101", "09:00|102", "10:00|103", "12:00|95"}));
+  EXPECT_EQ(rows, (QStringList{"07:30|120", "08:00|101", "09:00|102", "10:00|103", "11:00|104", "12:00|95"}));
 }
 
 // The host names another day after the rows were read: a line typed into the
@@ -556,7 +561,7 @@ TEST_F(PressureSaves, AReadingWithoutAnEventKeepsNoneThroughASave) {
 TEST_F(PressureSaves, LinesTypedOneAfterAnotherAreAllStored) {
   control.RefreshData();
   ASSERT_EQ(control.count(), 2);
-  for (int line = 0; line < 3; ++line) {
+  for (int line = 0; line < 4; ++line) {
     const int row = 2 + line;
     type(control, row, 0, "07.03.2004");
     type(control, row, 1, QStringLiteral("1%1:00").arg(line));
@@ -570,7 +575,7 @@ TEST_F(PressureSaves, LinesTypedOneAfterAnotherAreAllStored) {
   EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
   EXPECT_TRUE(control.Action(1));
   EXPECT_EQ(stored("pressure", {"vtime", "BPsys"}),
-            (QStringList{"08:00|120", "09:00|130", "10:00|140", "11:00|141", "12:00|142"}));
+            (QStringList{"08:00|120", "09:00|130", "10:00|140", "11:00|141", "12:00|142", "13:00|143"}));
 }
 
 TEST_F(PressureSaves, TheSaveGoesIntoTheFileTheRowsCameFromAndAFailedLoadIsSaid) {

@@ -423,8 +423,8 @@ TYPED_TEST(TherapySaves, ASaveWritesWhereTheRowsWereLoadedFrom) {
 }
 
 // An empty grid takes line after line: Down from the cell, Tab past the
-// line's last cell and a click below the rows each keep the line typed and
-// open the next one; the save stores all three.
+// line's last cell, Enter on the closed cell and a click below the rows each
+// keep the line typed and open the next one; the save stores all four.
 TYPED_TEST(TherapySaves, LinesTypedOneAfterAnotherIntoAnEmptyGridAreAllStored) {
   auto& control = this->control;
   control.setdatefrom(toOleDate(QDate(2004, 3, 9)));
@@ -432,9 +432,9 @@ TYPED_TEST(TherapySaves, LinesTypedOneAfterAnotherIntoAnEmptyGridAreAllStored) {
   control.RefreshData();
   ASSERT_EQ(control.count(), 0);
   grid::UnboundGrid* grid = control.grid();
-  const char* times[] = {"07:00", "12:00", "18:00"};
-  const char* values[] = {"2", "3", "4"};
-  for (int line = 0; line < 3; ++line) {
+  const char* times[] = {"07:00", "12:00", "18:00", "22:00"};
+  const char* values[] = {"2", "3", "4", "5"};
+  for (int line = 0; line < 4; ++line) {
     ASSERT_TRUE(grid->addNewMode()) << line;
     ASSERT_EQ(grid->row(), line);
     this->type(control, line, 0, "09.03.2004");
@@ -447,18 +447,21 @@ TYPED_TEST(TherapySaves, LinesTypedOneAfterAnotherIntoAnEmptyGridAreAllStored) {
       // Tab on along the line, past its last cell.
       QTest::keyClick(grid->cellEditor(), Qt::Key_Tab);
       for (int step = 0; step < 20 && grid->row() == line; ++step) QTest::keyClick(grid, Qt::Key_Tab);
+    } else if (line == 2) {
+      QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+      QTest::keyClick(grid, Qt::Key_Return);
     } else {
       const QRect cell = grid->visualRect(grid->model()->index(line, TypeParam::kValueColumn));
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.bottom() + 8));
     }
   }
-  EXPECT_EQ(control.count(), 3);
+  EXPECT_EQ(control.count(), 4);
   EXPECT_TRUE(grid->addNewMode());
   EXPECT_TRUE(this->messageTexts().isEmpty()) << this->messageTexts().join("; ").toStdString();
   EXPECT_TRUE(control.Action(1));
   const QString amount = QLatin1String(TypeParam::kTable) == QLatin1String("insulin") ? "bolusie" : "value";
   EXPECT_EQ(this->stored(TypeParam::kTable, {"vtime", amount}, "vdate = #3/9/2004#"),
-            (QStringList{"07:00|2", "12:00|3", "18:00|4"}));
+            (QStringList{"07:00|2", "12:00|3", "18:00|4", "22:00|5"}));
 }
 
 // The host names another day after the rows were read: the lines typed into
