@@ -491,15 +491,21 @@ TEST_F(JetRecordset, TransactionsAreAllOrNothing) {
   EXPECT_EQ(count("glucose"), 1);
 }
 
-TEST(JetKeys, FilesKeyedBySqlCipherItselfOpen) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("made-by-sqlcipher.db");
+// The table t of one row (42) written through SQLCipher keyed by the password
+// itself.
+void writeThroughSqlCipher(const QString& path, const QByteArray& password) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_key(db, "geheim", 6), SQLITE_OK);
+  ASSERT_EQ(sqlite3_key(db, password.constData(), static_cast<int>(password.size())), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a); INSERT INTO t VALUES (42);", nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
+}
+
+TEST(JetKeys, FilesKeyedBySqlCipherItselfOpen) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("made-by-sqlcipher.db");
+  ASSERT_NO_FATAL_FAILURE(writeThroughSqlCipher(path, "geheim"));
 
   auto database =
       jet::DBEngine::create("DAO.DBEngine.36")->OpenDatabase(path, false, true, "MS Access;pwd=geheim");
@@ -507,17 +513,8 @@ TEST(JetKeys, FilesKeyedBySqlCipherItselfOpen) {
   EXPECT_EQ(database->OpenRecordset("t")->Fields("a").toInt(), 42);
 }
 
-// The table t of one row (42) written through SQLCipher keyed by the password
-// itself, and the value read back so (-1 when the file does not open).
-void writeThroughSqlCipher(const QString& path, const QByteArray& password) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_key(db, password.constData(), static_cast<int>(password.size())), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE t (a); INSERT INTO t VALUES (42);", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
-}
-
+// The value of t read back through SQLCipher keyed by the password itself (-1
+// when the file does not open).
 int readThroughSqlCipher(const QString& path, const QByteArray& password) {
   sqlite3* db = nullptr;
   int value = -1;
