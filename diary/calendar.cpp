@@ -606,7 +606,7 @@ void Calendar::GoToDate() {
   if (!prompt || !title) return;
   const QString proposal = automation::LocaleConventions::current().shortDate(selectedDate());
   const QPointer<Calendar> alive(this);
-  const QString answer = ui::ui().inputBox(*prompt, *title, proposal);
+  const QString answer = ui::inputBox(*prompt, *title, proposal);
   if (!alive) return;
   if (const std::optional<QDate> date = typedDate(answer))
     setDateQuietly(date->day(), date->month(), date->year());

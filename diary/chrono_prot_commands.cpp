@@ -262,7 +262,7 @@ void ChronoProt::scrollToTop(qint32 row) {
 
 void ChronoProt::goToDate() {
   const QPointer<ChronoProt> alive(this);
-  const QString answer = ui::ui().inputBox(common::loadres(692).value_or(QString()),
+  const QString answer = ui::inputBox(common::loadres(692).value_or(QString()),
                                            common::loadres(5794).value_or(QString()), QString());
   if (!alive || answer.trimmed().isEmpty() || automation::cDbl(answer).ok()) return;
   const auto asked = automation::cDate(answer);

@@ -342,7 +342,7 @@ bool MeasurementGrid::askOverwriteChangedElsewhere(std::int32_t row) {
   box.title = appTitle_;
   box.defaultButton = 1;  // No: nothing is overwritten by a key pressed on
   ui::ui().beep();
-  return ui::ui().showMessage(box) == ui::MessageAnswer::Yes;
+  return ui::showMessage(box) == ui::MessageAnswer::Yes;
 }
 
 bool MeasurementGrid::unsavedChanges() const {

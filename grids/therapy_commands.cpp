@@ -57,7 +57,7 @@ bool confirmEntryDelete(const QString& description, bool beep) {
   box.buttons = ui::MessageButtons::YesNo;
   box.icon = ui::MessageIcon::None;
   box.defaultButton = 0;
-  return ui::ui().showMessage(box) == ui::MessageAnswer::Yes;
+  return ui::showMessage(box) == ui::MessageAnswer::Yes;
 }
 
 UnsavedRows askUnsavedRows(const QString& title) {
@@ -68,7 +68,7 @@ UnsavedRows askUnsavedRows(const QString& title) {
   box.buttons = ui::MessageButtons::YesNoCancel;
   box.icon = ui::MessageIcon::Question;
   box.title = title;
-  switch (ui::ui().showMessage(box)) {
+  switch (ui::showMessage(box)) {
     case ui::MessageAnswer::Yes:
       return UnsavedRows::Save;
     case ui::MessageAnswer::No:

@@ -424,7 +424,7 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
     }
   }
   setStatusText(QStringLiteral("OK"));
-  ui::ui().processPendingEvents();
+  ui::letEventsRun();
   return QStringLiteral("OK");
 }
 

@@ -180,7 +180,7 @@ bool Report::pumpEvents(const QPointer<Report>& report) {
   const std::shared_ptr<bool> run = runOf(report.data());
   {
     const database::HostTurn host;
-    ui::ui().processPendingEvents();
+    ui::letEventsRun();
   }
   return stillThere(report, run);
 }

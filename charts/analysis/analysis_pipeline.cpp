@@ -52,7 +52,7 @@ bool AnalyzingChart::letHostEventsRun() {
   const drawing::GridParams printing = drawing::CurrentGridParams();
   {
     const database::HostTurn host;
-    ui::ui().processPendingEvents();
+    ui::letEventsRun();
   }
   drawing::CurrentGridParams() = printing;
   return !alive.isNull();

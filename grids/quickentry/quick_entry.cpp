@@ -368,7 +368,7 @@ void QuickEntry::Action(short mode) {
     box.title = appTitle_;
     box.defaultButton = 1;
     ui::ui().beep();
-    const bool overwrite = ui::ui().showMessage(box) == ui::MessageAnswer::Yes;
+    const bool overwrite = ui::showMessage(box) == ui::MessageAnswer::Yes;
     if (!alive) return;
     std::vector<std::int32_t>& ids = overwritten[entry.kind];
     if (!overwrite || entry.id == 0 || std::find(ids.begin(), ids.end(), entry.id) != ids.end()) {

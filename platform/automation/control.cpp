@@ -9,7 +9,7 @@ Control::Control(QWidget* parent) : GuardedEvents<QWidget>(parent) {}
 Control::~Control() = default;
 
 void Control::markPropertyChanged(const QString& key) {
-  emit propertyChanged(key);
+  emitToHost(this, &Control::propertyChanged, key);
 }
 
 bool Control::canPropertyChange(const QString& propertyName) const {

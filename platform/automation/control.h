@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/automation/event_guard.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::automation {
 
@@ -15,6 +16,12 @@ class PropertyBag;
 // properties are Q_PROPERTYs, methods Q_INVOKABLEs and events signals, that
 // tells its host when a saved property changed, and that saves and loads its
 // properties through the host's property bag.
+//
+// Host code runs at every signal a control emits and at every box, dialog or
+// letting of events: each operation runs in runOperation and reaches the host
+// only through hostCode (emitToHost, markPropertyChanged, the ui service),
+// which ends the operation when the host destroyed the control or what it
+// was handed (platform/automation/operation.h).
 class Control : public GuardedEvents<QWidget> {
   Q_OBJECT
 
@@ -43,6 +50,8 @@ class Control : public GuardedEvents<QWidget> {
   void propertyChanged(const QString& key);
 
  protected:
+  // Emits propertyChanged through hostCode: inside an operation, a host that
+  // destroys the control in its answer ends the operation.
   void markPropertyChanged(const QString& key);
   bool canPropertyChange(const QString& propertyName) const;
 

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include "platform/automation/operation.h"
+
 // Event handlers of the library's controls run inside the host's event loop:
 // an exception that left one would end the host. Every handler runs through
 // guardEventHandler, which ends the exception there.
@@ -12,11 +14,15 @@ namespace zevaro::automation {
 void noteEscapedException() noexcept;
 
 // Runs one event handler; an exception it throws ends here and the event
-// counts as handled.
+// counts as handled. An operation the handler started that the host ended by
+// destroying what it holds (OperationEnded) ends here without a note: the
+// widget may be gone.
 template <class Handler>
 bool guardEventHandler(Handler&& handler) noexcept {
   try {
     return handler();
+  } catch (const OperationEnded&) {
+    return true;
   } catch (...) {
     noteEscapedException();
     return true;

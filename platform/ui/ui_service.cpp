@@ -1,5 +1,6 @@
 #include "platform/ui/ui_service.h"
 
+#include "platform/automation/operation.h"
 #include "platform/ui/desktop_ui_service.h"
 
 namespace zevaro::ui {
@@ -30,7 +31,19 @@ UiService* UiService::install(UiService* service) {
 
 MessageAnswer messageBox(const QString& text, MessageButtons buttons, MessageIcon icon,
                          const QString& title) {
-  return ui().showMessage(MessageBox{text, buttons, icon, title, 0});
+  return showMessage(MessageBox{text, buttons, icon, title, 0});
+}
+
+MessageAnswer showMessage(const MessageBox& box) {
+  return automation::hostCode([&] { return ui().showMessage(box); });
+}
+
+QString inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) {
+  return automation::hostCode([&] { return ui().inputBox(prompt, title, defaultAnswer); });
+}
+
+void letEventsRun() {
+  automation::hostCode([] { ui().processPendingEvents(); });
 }
 
 }  // namespace zevaro::ui

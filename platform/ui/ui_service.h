@@ -40,8 +40,19 @@ inline UiService& ui() {
   return UiService::current();
 }
 
+// The library's own calls of the service that let host code run. Each goes
+// through automation::hostCode, so that an operation whose control (or what
+// it was handed) the host destroyed meanwhile ends when the call returns;
+// the library calls these, never the service's members directly.
+
 // Shorthand for a message box: text, buttons, icon and title.
 MessageAnswer messageBox(const QString& text, MessageButtons buttons = MessageButtons::Ok,
                          MessageIcon icon = MessageIcon::None, const QString& title = {});
+// Shows a message box that is already made.
+MessageAnswer showMessage(const MessageBox& box);
+// Asks for one line of text (see UiService::inputBox).
+QString inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer);
+// Lets the events that are waiting run.
+void letEventsRun();
 
 }  // namespace zevaro::ui

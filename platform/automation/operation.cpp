@@ -1,0 +1,51 @@
+#include "platform/automation/operation.h"
+
+#include <algorithm>
+
+namespace zevaro::automation {
+namespace {
+
+// The operations running now, innermost last, linked through `enclosing_`.
+// Every control runs on the host's user-interface thread.
+Operation*& innermost() {
+  static Operation* operation = nullptr;
+  return operation;
+}
+
+}  // namespace
+
+Operation::Operation(QObject* control, std::initializer_list<QObject*> handed)
+    : control_(control), enclosing_(innermost()) {
+  for (QObject* object : handed) hand(object);
+  innermost() = this;
+}
+
+Operation::~Operation() {
+  innermost() = enclosing_;
+}
+
+void Operation::hand(QObject* object) {
+  if (object) handed_.emplace_back(object);
+}
+
+bool Operation::intact() const {
+  return !control_.isNull() && std::all_of(handed_.begin(), handed_.end(),
+                                           [](const QPointer<QObject>& object) { return !object.isNull(); });
+}
+
+bool Operation::allIntact() const {
+  for (const Operation* operation = this; operation; operation = operation->enclosing_)
+    if (!operation->intact()) return false;
+  return true;
+}
+
+Operation* Operation::current() {
+  return innermost();
+}
+
+void endIfGone() {
+  if (const Operation* operation = Operation::current(); operation && !operation->allIntact())
+    throw OperationEnded{};
+}
+
+}  // namespace zevaro::automation

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+// One guard for every operation of every control.
+//
+// An operation is whatever a control does for its host or its user from one
+// call or one event to its end: a drawing, a print, a report run, a save, a
+// menu command, a dialog, GetStats, a mouse drag. While it runs, host code can
+// run at two kinds of places:
+//
+// - every signal the library emits (events, StatusChanged, property-change
+//   notices, ...): the host's slots run before the emit returns;
+// - every call that lets events run: message and input boxes, modal dialogs and
+//   menus, letting pending events run (ui::letEventsRun and the boxes of
+//   platform/ui do this through here already).
+//
+// In there the host may destroy the control, the window that holds it, or an
+// object it lent the operation (a printing surface, the caller of a dialog),
+// in any way: delete, deleteLater, the close of a window that deletes itself,
+// its parent closed. The rule:
+//
+// 1. Every operation runs inside runOperation (or an Operation made at its
+//    start), naming the control and every outside object it was handed. Only
+//    weak references (QPointer) to them are kept.
+// 2. Every place where host code can run goes through hostCode(), or through
+//    emitToHost, Control::markPropertyChanged or the ui service's calls, which
+//    use it. When the host code returns and the control or anything handed to
+//    the current operation (or to one it runs inside) is gone, hostCode throws
+//    OperationEnded. The throw ends the operation at once: nothing of it runs
+//    on, and its root (runOperation, or a guarded event handler) catches it.
+// 3. Code between a host turn and the operation's root must hold no raw
+//    pointer or reference into the control in a destructor of a local (a
+//    painter on a member picture, a scope that writes a member back): let such
+//    a local own what it touches, or hold a QPointer.
+//
+// Outside any operation (a plain property write of the host), hostCode only
+// runs the host code: the caller must touch nothing of itself after it, or be
+// made an operation.
+namespace zevaro::automation {
+
+// Thrown by hostCode when the current operation's control or an object it
+// was handed has gone while host code ran. Only runOperation and the guarded
+// event handlers catch it.
+struct OperationEnded {};
+
+class Operation {
+ public:
+  // Starts an operation of `control` (the object whose members it uses) that
+  // was handed `handed` (null entries are left out). Operations nest: one that
+  // starts inside another (a chart printing for the report) ends the outer one
+  // too when what the outer one holds goes.
+  explicit Operation(QObject* control, std::initializer_list<QObject*> handed = {});
+  ~Operation();
+  Operation(const Operation&) = delete;
+  Operation& operator=(const Operation&) = delete;
+
+  // Takes one more object the operation was handed on its way (a surface it
+  // was given by a call it made); null is left out.
+  void hand(QObject* object);
+
+  // True while the control and every handed object are there.
+  bool intact() const;
+  // True while this operation and every one it runs inside are intact.
+  bool allIntact() const;
+
+  // The innermost operation running now; null outside any.
+  static Operation* current();
+
+ private:
+  QPointer<QObject> control_;
+  std::vector<QPointer<QObject>> handed_;
+  Operation* enclosing_;
+};
+
+// After host code ran: throws OperationEnded when the current operation, or
+// one it runs inside, has lost what it holds. Does nothing outside any.
+void endIfGone();
+
+// Runs host code inside the current operation (an emit, a box, a modal
+// dialog, events let run) and ends the operation when the host destroyed what
+// it holds. Returns what `hostTurn` returns.
+template <class HostTurn>
+decltype(auto) hostCode(HostTurn&& hostTurn) {
+  if constexpr (std::is_void_v<decltype(hostTurn())>) {
+    std::forward<HostTurn>(hostTurn)();
+    endIfGone();
+  } else {
+    decltype(auto) result = std::forward<HostTurn>(hostTurn)();
+    endIfGone();
+    return result;
+  }
+}
+
+// Emits one signal of `sender` to the host through hostCode:
+//   emitToHost(this, &Chart::StatusChanged, text);
+template <class Sender, class Signal, class... Args>
+void emitToHost(Sender* sender, Signal signal, Args&&... args) {
+  hostCode([&] { (sender->*signal)(std::forward<Args>(args)...); });
+}
+
+// Runs `body` as one operation of `control` handed `handed`. Returns true
+// when it ran to its end, false when it was ended because the host destroyed
+// what it holds. When the operation it runs inside has lost what it holds,
+// that one is ended too (OperationEnded goes on to its root).
+template <class Body>
+bool runOperation(QObject* control, std::initializer_list<QObject*> handed, Body&& body) {
+  bool ended = false;
+  Operation* enclosing = Operation::current();
+  {
+    Operation operation(control, handed);
+    try {
+      std::forward<Body>(body)();
+    } catch (const OperationEnded&) {
+      ended = true;
+    }
+  }
+  if (enclosing && !enclosing->allIntact()) throw OperationEnded{};
+  return !ended;
+}
+
+template <class Body>
+bool runOperation(QObject* control, Body&& body) {
+  return runOperation(control, {}, std::forward<Body>(body));
+}
+
+}  // namespace zevaro::automation
