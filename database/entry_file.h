@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "common/library_state.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::database {
 
@@ -95,6 +97,18 @@ class HostTurn {
   // The operation's error state when the turn began.
   long errorNumber_;
   QString errorText_;
+};
+
+// While it lives, every place where the host's code runs (hostCode: the
+// operation's signals, its change notices, boxes and events let run) is a
+// HostTurn of the operation that made it: the host there opens files with its
+// own password and reads and writes the process's library state, not the
+// operation's.
+class HostTurns final : public automation::HostTurnHold {
+ private:
+  void hostTurnBegins() override { turn_.emplace(); }
+  void hostTurnEnds() override { turn_.reset(); }
+  std::optional<HostTurn> turn_;
 };
 
 // The password the library opens the file at `path` with: that of a held

@@ -215,6 +215,9 @@ bool Report::CreateReport() {
     // on this or any other control. Held here, not by the control: the
     // host may destroy the control during the run.
     const common::HeldLibraryState heldState;
+    // The run's own change notices and signals are the host's turns too: a
+    // language or a property the host writes there counts from the run's end.
+    const database::HostTurns hostTurns;
     runLibrary_ = &heldState;
     BusyPointer busy;
     try {

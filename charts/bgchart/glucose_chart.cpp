@@ -76,7 +76,7 @@ void GlucoseChart::setDatabaseName(const QString& v) { store(DatabaseName_, v, "
 void GlucoseChart::setConnectBG(bool v) { store(ConnectBG_, v, "ConnectBG"); }
 void GlucoseChart::setcolorBGLine(quint32 v) { store(colorBGLine_, v, "colorBGLine"); }
 void GlucoseChart::setShowDataToolTip(bool v) { store(ShowDataToolTip_, v, "ShowDataToolTip"); }
-void GlucoseChart::setAxisY(AxisMode v) { store(AxisY_, v, "AxisY"); }
+void GlucoseChart::setAxisY(AxisMode v) { store(AxisY_, qint32(v), "AxisY"); }
 void GlucoseChart::setBackColorGraph(quint32 v) { store(BackColorGraph_, v, "BackColorGraph"); }
 void GlucoseChart::setZoom(bool v) { store(Zoom_, v, "Zoom"); }
 void GlucoseChart::setPatientID(const QVariant& v) { store(PatientID_, v, "PatientID"); }
@@ -91,12 +91,12 @@ void GlucoseChart::setShowInsulinRapid(bool v) { storeSwitch(ShowInsulinRapid_, 
 void GlucoseChart::setcolorInsulin1(quint32 v) { store(colorInsulin1_, v, "colorInsulin1"); }
 void GlucoseChart::setcolorInsulin2(quint32 v) { store(colorInsulin2_, v, "colorInsulin2"); }
 void GlucoseChart::setcolorInsulinRapid(quint32 v) { store(colorInsulinRapid_, v, "colorInsulinRapid"); }
-void GlucoseChart::setbgUnit(AxisMode v) { store(bgUnit_, v, "bgUnit"); }
+void GlucoseChart::setbgUnit(AxisMode v) { store(bgUnit_, qint32(v), "bgUnit"); }
 void GlucoseChart::setcolorIntakes(quint32 v) { store(colorIntakes_, v, "colorIntakes"); }
 void GlucoseChart::setfontname(const QString& v) { store(fontname_, v, "FontName"); }
 void GlucoseChart::setfontsize(float v) { store(fontsize_, v, "FontSize"); }
 void GlucoseChart::setBackColor(quint32 v) { store(BackColor_, v, "BackColor"); }
-void GlucoseChart::setChartTypeBG(BGChartType v) { store(ChartTypeBG_, v, "ChartTypeBG"); }
+void GlucoseChart::setChartTypeBG(BGChartType v) { store(ChartTypeBG_, qint32(v), "ChartTypeBG"); }
 void GlucoseChart::setShowSD(bool v) { store(ShowSD_, v, "ShowSD"); }
 void GlucoseChart::setnBG(const QVariant& v) { store(nBG_, v, "nBG"); }
 void GlucoseChart::setBGAVG(const QVariant& v) { store(BGAVG_, v, "BGAVG"); }
@@ -109,7 +109,7 @@ void GlucoseChart::setbgAutoScale(bool v) { store(bgAutoScale_, v, "bgAutoScale"
 void GlucoseChart::setbgscalemax(short v) { store(bgscalemax_, v, "bgScaleMax"); }
 void GlucoseChart::setCriteria(const QString& v) { store(Criteria_, v, "Criteria"); }
 void GlucoseChart::setDays(const QString& v) { store(Days_, v, "Days"); }
-void GlucoseChart::setActionOnRightMouseClick(RightMouseAction v) { store(ActionOnRightMouseClick_, v, "ActionOnRightMouseClick"); }
+void GlucoseChart::setActionOnRightMouseClick(RightMouseAction v) { store(ActionOnRightMouseClick_, qint32(v), "ActionOnRightMouseClick"); }
 void GlucoseChart::setIGBUAvg(bool v) { store(IGBUAvg_, v, "IGBUAvg"); }
 void GlucoseChart::setCurrentID(int v) { store(CurrentID_, v, "CurrentID"); }
 void GlucoseChart::setCurrentDataType(int v) { store(CurrentDataType_, v, "CurrentDataType"); }

@@ -19,6 +19,92 @@ class BarSurface;
 class BgChartInteraction;
 class ChartLine;
 
+// The published values of the glucose chart that its operations read: an
+// operation takes them at its start and reads only its copy to its end (see
+// DrawInputs). AxisY_ and bgUnit_ hold GlucoseChart's AxisMode, ChartTypeBG_
+// its BGChartType, ActionOnRightMouseClick_ its RightMouseAction.
+struct GlucoseChartInputs {
+  bool ShowHypoLine_ = false;
+  bool ShowHyperLine_ = false;
+  bool bgShowTargetArea_ = false;
+  bool ShowGridX_ = false;
+  bool ShowGridY_ = false;
+  bool ShowMarquee_ = false;
+  short bgHypo_ = 0;
+  short bgHyper_ = 0;
+  automation::OleDate datefrom_ = 0;
+  automation::OleDate DateUntil_ = 0;
+  short bgTargetmin_ = 0;
+  short bgTargetmax_ = 0;
+  quint32 colorBGTargetArea_ = 0;
+  short DisplayMaxBG_ = 0;
+  qint32 AxisY2_ = 0;
+  quint32 colorBGHypo_ = 0;
+  quint32 colorBGHyper_ = 0;
+  quint32 colorBGTarget_ = 0;
+  QString DatabaseName_;
+  bool ConnectBG_ = false;
+  quint32 colorBGLine_ = 0;
+  bool ShowDataToolTip_ = false;
+  qint32 AxisY_ = 0;
+  quint32 BackColorGraph_ = 0;
+  bool Zoom_ = false;
+  QVariant PatientID_;
+  bool ShowGlucose_ = false;
+  bool ShowGlucoseCont_ = false;
+  bool ShowIntakes_ = false;
+  bool ShowMedicalData_ = false;
+  QVariant ShowActivities_;
+  bool ShowInsulin1_ = false;
+  bool ShowInsulin2_ = false;
+  bool ShowInsulinRapid_ = false;
+  quint32 colorInsulin1_ = 0;
+  quint32 colorInsulin2_ = 0;
+  quint32 colorInsulinRapid_ = 0;
+  qint32 bgUnit_ = 0;
+  quint32 colorIntakes_ = 0;
+  QString fontname_;
+  float fontsize_ = 0;
+  QFont Font_;
+  quint32 BackColor_ = 0;
+  qint32 ChartTypeBG_ = 0;
+  bool ShowGlucoseHypoLine_ = false;
+  bool ShowGlucoseHyperLine_ = false;
+  bool ShowSD_ = false;
+  short BGDotSize_ = 0;
+  bool bgAutoScale_ = false;
+  short bgscalemax_ = 0;
+  automation::OleDate TimeFrom_ = 0;
+  automation::OleDate TimeUntil_ = 0;
+  QString Criteria_;
+  QString Days_;
+  qint32 ActionOnRightMouseClick_ = 0;
+  bool IGBUAvg_ = false;
+  bool AllowCustomize_ = false;
+  bool AllowDelete_ = false;
+  bool AllowEdit_ = false;
+  bool AllowAddNew_ = false;
+  bool ConfirmDelete_ = false;
+  uchar AllowAddBG_ = 0;
+  bool AllowAddInsulin_ = false;
+  bool AllowAddIntakes_ = false;
+  bool AllowAddSport_ = false;
+  bool AllowAddPressure_ = false;
+  bool AllowAddMedical_ = false;
+  bool EditOnClick_ = false;
+  bool EditOnDblclick_ = false;
+  bool AllowFullScreen_ = false;
+  QString lstEvents_;
+  bool LockImportedData_ = false;
+  bool ShowGlucoseMaxLine_ = false;
+  bool ShowGlucoseMinLine_ = false;
+  bool ShowGlucoseAVGLine_ = false;
+  bool FlipInsulin_ = false;
+  QString UserEventList_;
+
+  bool operator==(const GlucoseChartInputs&) const = default;
+};
+
 // The blood-glucose chart (ProgID "ZEVARO4OCX.bgChart"): a patient's glucose
 // readings over a period with the target band and the limit lines, overlaid
 // with insulin bars, meal bars and the sport and medication icons; statistics
@@ -27,7 +113,7 @@ class ChartLine;
 // Property writes store the value and mark the property changed for the host
 // (under its bag key); display switches also rebuild the context menu. No
 // write redraws: the host calls RefreshData or draw.
-class GlucoseChart : public ChartControl {
+class GlucoseChart : public ChartControl, private GlucoseChartInputs {
   Q_OBJECT
 
  public:
@@ -192,7 +278,7 @@ class GlucoseChart : public ChartControl {
   bool ConnectBG() const { return ConnectBG_; }
   quint32 colorBGLine() const { return colorBGLine_; }
   bool ShowDataToolTip() const { return ShowDataToolTip_; }
-  AxisMode AxisY() const { return AxisY_; }
+  AxisMode AxisY() const { return AxisMode(AxisY_); }
   quint32 BackColorGraph() const { return BackColorGraph_; }
   bool Zoom() const { return Zoom_; }
   QVariant PatientID() const { return PatientID_; }
@@ -207,13 +293,13 @@ class GlucoseChart : public ChartControl {
   quint32 colorInsulin1() const { return colorInsulin1_; }
   quint32 colorInsulin2() const { return colorInsulin2_; }
   quint32 colorInsulinRapid() const { return colorInsulinRapid_; }
-  AxisMode bgUnit() const { return bgUnit_; }
+  AxisMode bgUnit() const { return AxisMode(bgUnit_); }
   quint32 colorIntakes() const { return colorIntakes_; }
   QString fontname() const { return fontname_; }
   float fontsize() const { return fontsize_; }
   QFont Font() const { return Font_; }
   quint32 BackColor() const { return BackColor_; }
-  BGChartType ChartTypeBG() const { return ChartTypeBG_; }
+  BGChartType ChartTypeBG() const { return BGChartType(ChartTypeBG_); }
   bool ShowGlucoseHypoLine() const { return ShowGlucoseHypoLine_; }
   bool ShowGlucoseHyperLine() const { return ShowGlucoseHyperLine_; }
   bool ShowSD() const { return ShowSD_; }
@@ -231,7 +317,7 @@ class GlucoseChart : public ChartControl {
   QVariant TimeUntilValue() const { return TimeUntil_; }
   QString Criteria() const { return Criteria_; }
   QString Days() const { return Days_; }
-  RightMouseAction ActionOnRightMouseClick() const { return ActionOnRightMouseClick_; }
+  RightMouseAction ActionOnRightMouseClick() const { return RightMouseAction(ActionOnRightMouseClick_); }
   bool IGBUAvg() const { return IGBUAvg_; }
   int CurrentID() const { return CurrentID_; }
   int CurrentDataType() const { return CurrentDataType_; }
@@ -364,6 +450,8 @@ class GlucoseChart : public ChartControl {
   // Property writes: store, then tell the host under the bag key.
   template <typename T>
   void store(T& field, const T& value, const char* key);
+  // The published values the operations read.
+  GlucoseChartInputs& inputs() { return *this; }
   template <typename T>
   void storeSwitch(T& field, const T& value, const char* key);
   automation::OleDate dateArgument(const QVariant& value) const;
@@ -415,57 +503,11 @@ class GlucoseChart : public ChartControl {
   QWidget* marquee_ = nullptr;
   BgChartInteraction* interaction_ = nullptr;
 
-  // Published values; a control created without saved form starts from zero.
+  // What the operations write for the host (the statistics, the current
+  // entry and day); the values they read are GlucoseChartInputs.
   short CurrentBG_ = 0;
-  bool ShowHypoLine_ = false;
-  bool ShowHyperLine_ = false;
   short nDays_ = 0;
-  bool bgShowTargetArea_ = false;
-  bool ShowGridX_ = false;
-  bool ShowGridY_ = false;
-  bool ShowMarquee_ = false;
-  short bgHypo_ = 0;
-  short bgHyper_ = 0;
-  automation::OleDate datefrom_ = 0;
-  automation::OleDate DateUntil_ = 0;
-  short bgTargetmin_ = 0;
-  short bgTargetmax_ = 0;
-  quint32 colorBGTargetArea_ = 0;
   automation::OleDate CurrentDate_ = 0;
-  short DisplayMaxBG_ = 0;
-  qint32 AxisY2_ = 0;
-  quint32 colorBGHypo_ = 0;
-  quint32 colorBGHyper_ = 0;
-  quint32 colorBGTarget_ = 0;
-  QString DatabaseName_;
-  bool ConnectBG_ = false;
-  quint32 colorBGLine_ = 0;
-  bool ShowDataToolTip_ = false;
-  AxisMode AxisY_ = iMiligram;
-  quint32 BackColorGraph_ = 0;
-  bool Zoom_ = false;
-  QVariant PatientID_;
-  bool ShowGlucose_ = false;
-  bool ShowGlucoseCont_ = false;
-  bool ShowIntakes_ = false;
-  bool ShowMedicalData_ = false;
-  QVariant ShowActivities_;
-  bool ShowInsulin1_ = false;
-  bool ShowInsulin2_ = false;
-  bool ShowInsulinRapid_ = false;
-  quint32 colorInsulin1_ = 0;
-  quint32 colorInsulin2_ = 0;
-  quint32 colorInsulinRapid_ = 0;
-  AxisMode bgUnit_ = iMiligram;
-  quint32 colorIntakes_ = 0;
-  QString fontname_;
-  float fontsize_ = 0;
-  QFont Font_;
-  quint32 BackColor_ = 0;
-  BGChartType ChartTypeBG_ = bgchartLine;
-  bool ShowGlucoseHypoLine_ = false;
-  bool ShowGlucoseHyperLine_ = false;
-  bool ShowSD_ = false;
   QPointer<QObject> vsp_;
   QVariant nBG_;
   QVariant BGAVG_;
@@ -473,38 +515,8 @@ class GlucoseChart : public ChartControl {
   QVariant nBGHyper_;
   QVariant nBGTarget_;
   QVariant nBGHypo_;
-  short BGDotSize_ = 0;
-  bool bgAutoScale_ = false;
-  short bgscalemax_ = 0;
-  automation::OleDate TimeFrom_ = 0;
-  automation::OleDate TimeUntil_ = 0;
-  QString Criteria_;
-  QString Days_;
-  RightMouseAction ActionOnRightMouseClick_ = rmaNone;
-  bool IGBUAvg_ = false;
   int CurrentID_ = 0;
   int CurrentDataType_ = 0;
-  bool AllowCustomize_ = false;
-  bool AllowDelete_ = false;
-  bool AllowEdit_ = false;
-  bool AllowAddNew_ = false;
-  bool ConfirmDelete_ = false;
-  uchar AllowAddBG_ = 0;
-  bool AllowAddInsulin_ = false;
-  bool AllowAddIntakes_ = false;
-  bool AllowAddSport_ = false;
-  bool AllowAddPressure_ = false;
-  bool AllowAddMedical_ = false;
-  bool EditOnClick_ = false;
-  bool EditOnDblclick_ = false;
-  bool AllowFullScreen_ = false;
-  QString lstEvents_;
-  bool LockImportedData_ = false;
-  bool ShowGlucoseMaxLine_ = false;
-  bool ShowGlucoseMinLine_ = false;
-  bool ShowGlucoseAVGLine_ = false;
-  bool FlipInsulin_ = false;
-  QString UserEventList_;
 
   friend class GlucoseChartBag;
 };

@@ -132,6 +132,7 @@ QStringList GlucoseChart::drawQueries() const {
 void GlucoseChart::draw(short mode) {
   if (DatabaseName_.isEmpty()) return;
   const bool onScreen = mode == 0;
+  const auto held = holdInputs(inputs(), DatabaseName_);
   interaction_->beginDrawing();
   const int opened = database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
   SetGridParams();
@@ -196,6 +197,7 @@ void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
                               const QVariant& lHm, bool NoGrid) {
   auto* page = qobject_cast<printer::Printer*>(vsp);
   if (!page) return;
+  const auto held = holdInputs(inputs(), DatabaseName_);
   interaction_->beginDrawing();
   const int opened = database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
   gridParams_ = drawing::GridParams{};
@@ -246,6 +248,7 @@ void GlucoseChart::GetStats() {
   // The figures are all of the file named now, or none: a file that cannot be
   // read (missing, a wrong password, damaged) publishes no figure, least of
   // all one of the file read before, and says so.
+  const auto held = holdInputs(inputs(), DatabaseName_);
   beginReads(DatabaseName_);
   std::optional<QVariant> hypoCount, hyperCount, targetCount, deviation, average, count;
   const bool opened =

@@ -105,11 +105,11 @@ void PressureChart::setAxisY2(const QVariant& value) {
 }
 
 void PressureChart::setChartTypeBP(bpChartType value) {
-  store(ChartTypeBP_, value, "ChartTypeBP");
+  store(ChartTypeBP_, qint32(value), "ChartTypeBP");
 }
 
 void PressureChart::setAxisY(AxisMode value) {
-  store(AxisY_, value, "AxisY");
+  store(AxisY_, qint32(value), "AxisY");
 }
 
 void PressureChart::setFont(const QFont& value) {

@@ -32,6 +32,96 @@ class ChartLine;
 class ChartShape;
 class ZoomHistory;
 
+// The published values of the pressure chart that its operations read: an
+// operation takes them at its start and reads only its copy to its end (see
+// DrawInputs); what the operations write for the host (the statistics, the
+// current entry and day) stands beside them in the chart.
+struct PressureInputs {
+  bool ShowHypoLine_ = false;
+  bool ShowHyperLine_ = false;
+  bool ShowMarquee_ = false;
+  automation::OleDate datefrom_ = 0;
+  automation::OleDate DateUntil_ = 0;
+  automation::OleDate TimeFrom_ = 0;
+  automation::OleDate TimeUntil_ = 0;
+  qint32 AxisY2_ = 0;
+  // PressureChart::AxisMode and PressureChart::bpChartType.
+  qint32 AxisY_ = 0;
+  qint32 ChartTypeBP_ = 0;
+  QFont Font_;
+  bool ShowMedicalData_ = false;
+  bool ShowGlucoseHypoLine_ = false;
+  bool ShowGlucoseHyperLine_ = false;
+  bool LockImportedData_ = false;
+  QString UserEventList_;
+  bool ShowGridX_{};
+  bool ShowGridY_{};
+  short DisplayMaxBG_{};
+  QString DatabaseName_{};
+  bool ShowDataToolTip_{};
+  quint32 BackColorGraph_{};
+  bool Zoom_{};
+  QVariant PatientID_{};
+  QString fontname_{};
+  float fontsize_{};
+  quint32 BackColor_{};
+  bool ShowSD_{};
+  QString Criteria_{};
+  QString Days_{};
+  bool bpAutoScale_{};
+  quint32 colorBPSys_{};
+  quint32 colorBPDia_{};
+  quint32 colorBPMAP_{};
+  quint32 colorPulse_{};
+  bool ShowDiastole_{};
+  bool ShowSystole_{};
+  bool ShowMAP_{};
+  bool ShowPulse_{};
+  quint32 colorBPTargetArea_{};
+  short bpSysTargetMin_{};
+  short bpSysTargetMax_{};
+  short bpDiaTargetMin_{};
+  short bpDiaTargetMax_{};
+  bool bpShowTargetArea_{};
+  short bpScaleMax_{};
+  QVariant ConfirmDelete_{};
+  bool AllowAddNew_{};
+  bool AllowEdit_{};
+  bool AllowAddBG_{};
+  bool AllowAddInsulin_{};
+  bool AllowAddIntakes_{};
+  bool AllowAddSport_{};
+  bool AllowAddMedical_{};
+  bool AllowAddDoc_{};
+  bool AllowAddPressure_{};
+  bool AllowCustomize_{};
+  bool ShowInsulin1_{};
+  bool ShowPressure_{};
+  bool ShowGlucose_{};
+  bool ShowIntakes_{};
+  bool ShowInsulin2_{};
+  bool ShowInsulinRapid_{};
+  quint32 colorInsulin1_{};
+  quint32 colorInsulin2_{};
+  quint32 colorInsulinRapid_{};
+  quint32 colorIntakes_{};
+  bool AllowCustomizePressure_{};
+  bool AllowCustomizeInsulin1_{};
+  bool AllowCustomizeInsulin2_{};
+  bool AllowCustomizeInsulinRapid_{};
+  bool AllowCustomizeIntakes_{};
+  bool AllowCustomizeMedicalData_{};
+  bool AllowCustomizeActivities_{};
+  bool AllowCustomizeGlucose_{};
+  bool EditOnClick_{};
+  bool AllowFullScreen_{};
+  QString lstEvents_{};
+  bool ShowActivities_{};
+  bool FlipInsulin_{};
+
+  bool operator==(const PressureInputs&) const = default;
+};
+
 // Accessors of a stored property: the read returns the member, the write
 // stores it and marks it changed for the host under its bag key.
 #define ZEVARO_BP_PROPERTY(Type, Name, Key) \
@@ -46,6 +136,18 @@ class ZoomHistory;
  private:                                   \
   Type Name##_{};
 
+// The same for a value the operations read (a member of PressureInputs).
+#define ZEVARO_BP_INPUT(Type, Name, Key) \
+ public:                                 \
+  Type Name() const {                    \
+    return Name##_;                      \
+  }                                      \
+  void set##Name(const Type& v) {        \
+    store(Name##_, v, Key);              \
+  }                                      \
+                                         \
+ private:
+
 // The blood-pressure chart (ProgID "ZEVARO4OCX.bpChart"): systolic and
 // diastolic pressure, pulse and mean arterial pressure of a period as lines,
 // bars, daily ranges, a standard day or a histogram, with the insulin, meal,
@@ -54,7 +156,7 @@ class ZoomHistory;
 //
 // Property writes store the value and mark the property changed for the host
 // (under its bag key). No write redraws: the host calls draw.
-class PressureChart : public ChartControl {
+class PressureChart : public ChartControl, private PressureInputs {
   Q_OBJECT
 
  public:
@@ -233,8 +335,8 @@ class PressureChart : public ChartControl {
   QVariant TimeFromValue() const { return TimeFrom_; }
   QVariant TimeUntilValue() const { return TimeUntil_; }
   QVariant AxisY2() const { return AxisY2_ != 0; }
-  bpChartType ChartTypeBP() const { return ChartTypeBP_; }
-  AxisMode AxisY() const { return AxisY_; }
+  bpChartType ChartTypeBP() const { return bpChartType(ChartTypeBP_); }
+  AxisMode AxisY() const { return AxisMode(AxisY_); }
   QFont Font() const { return Font_; }
   QObject* vsp() const { return vsp_; }
   bool ShowMarquee() const { return ShowMarquee_; }
@@ -262,77 +364,77 @@ class PressureChart : public ChartControl {
   void setUserEventList(const QString& value);
 
   // clang-format off
-  ZEVARO_BP_PROPERTY(bool, ShowGridX, "ShowGridX")
-  ZEVARO_BP_PROPERTY(bool, ShowGridY, "ShowGridY")
-  ZEVARO_BP_PROPERTY(short, DisplayMaxBG, "DisplayMaxBG")
-  ZEVARO_BP_PROPERTY(QString, DatabaseName, "DatabaseName")
-  ZEVARO_BP_PROPERTY(bool, ShowDataToolTip, "ShowDataToolTip")
-  ZEVARO_BP_PROPERTY(quint32, BackColorGraph, "BackColorGraph")
-  ZEVARO_BP_PROPERTY(bool, Zoom, "Zoom")
-  ZEVARO_BP_PROPERTY(QVariant, PatientID, "PatientID")
-  ZEVARO_BP_PROPERTY(QString, fontname, "FontName")
-  ZEVARO_BP_PROPERTY(float, fontsize, "FontSize")
-  ZEVARO_BP_PROPERTY(quint32, BackColor, "BackColor")
-  ZEVARO_BP_PROPERTY(bool, ShowSD, "ShowSD")
+  ZEVARO_BP_INPUT(bool, ShowGridX, "ShowGridX")
+  ZEVARO_BP_INPUT(bool, ShowGridY, "ShowGridY")
+  ZEVARO_BP_INPUT(short, DisplayMaxBG, "DisplayMaxBG")
+  ZEVARO_BP_INPUT(QString, DatabaseName, "DatabaseName")
+  ZEVARO_BP_INPUT(bool, ShowDataToolTip, "ShowDataToolTip")
+  ZEVARO_BP_INPUT(quint32, BackColorGraph, "BackColorGraph")
+  ZEVARO_BP_INPUT(bool, Zoom, "Zoom")
+  ZEVARO_BP_INPUT(QVariant, PatientID, "PatientID")
+  ZEVARO_BP_INPUT(QString, fontname, "FontName")
+  ZEVARO_BP_INPUT(float, fontsize, "FontSize")
+  ZEVARO_BP_INPUT(quint32, BackColor, "BackColor")
+  ZEVARO_BP_INPUT(bool, ShowSD, "ShowSD")
   ZEVARO_BP_PROPERTY(QVariant, sd, "SD")
   ZEVARO_BP_PROPERTY(QVariant, nBGHyper, "nBGHyper")
   ZEVARO_BP_PROPERTY(QVariant, nBGTarget, "nBGTarget")
   ZEVARO_BP_PROPERTY(QVariant, nBGHypo, "nBGHypo")
-  ZEVARO_BP_PROPERTY(QString, Criteria, "Criteria")
-  ZEVARO_BP_PROPERTY(QString, Days, "Days")
-  ZEVARO_BP_PROPERTY(bool, bpAutoScale, "bpAutoScale")
+  ZEVARO_BP_INPUT(QString, Criteria, "Criteria")
+  ZEVARO_BP_INPUT(QString, Days, "Days")
+  ZEVARO_BP_INPUT(bool, bpAutoScale, "bpAutoScale")
   ZEVARO_BP_PROPERTY(QVariant, nBP, "nBP")
-  ZEVARO_BP_PROPERTY(quint32, colorBPSys, "colorBPSys")
-  ZEVARO_BP_PROPERTY(quint32, colorBPDia, "colorBPDia")
-  ZEVARO_BP_PROPERTY(quint32, colorBPMAP, "colorBPMAP")
-  ZEVARO_BP_PROPERTY(quint32, colorPulse, "colorPulse")
-  ZEVARO_BP_PROPERTY(bool, ShowDiastole, "ShowDiastole")
-  ZEVARO_BP_PROPERTY(bool, ShowSystole, "ShowSystole")
-  ZEVARO_BP_PROPERTY(bool, ShowMAP, "ShowMAP")
-  ZEVARO_BP_PROPERTY(bool, ShowPulse, "ShowPulse")
-  ZEVARO_BP_PROPERTY(quint32, colorBPTargetArea, "colorBPTargetArea")
-  ZEVARO_BP_PROPERTY(short, bpSysTargetMin, "bpSysTargetMin")
-  ZEVARO_BP_PROPERTY(short, bpSysTargetMax, "bpSysTargetMax")
-  ZEVARO_BP_PROPERTY(short, bpDiaTargetMin, "bpDiaTargetMin")
-  ZEVARO_BP_PROPERTY(short, bpDiaTargetMax, "bpDiaTargetMax")
-  ZEVARO_BP_PROPERTY(bool, bpShowTargetArea, "bpShowTargetArea")
-  ZEVARO_BP_PROPERTY(short, bpScaleMax, "bpScaleMax")
-  ZEVARO_BP_PROPERTY(QVariant, ConfirmDelete, "ConfirmDelete")
+  ZEVARO_BP_INPUT(quint32, colorBPSys, "colorBPSys")
+  ZEVARO_BP_INPUT(quint32, colorBPDia, "colorBPDia")
+  ZEVARO_BP_INPUT(quint32, colorBPMAP, "colorBPMAP")
+  ZEVARO_BP_INPUT(quint32, colorPulse, "colorPulse")
+  ZEVARO_BP_INPUT(bool, ShowDiastole, "ShowDiastole")
+  ZEVARO_BP_INPUT(bool, ShowSystole, "ShowSystole")
+  ZEVARO_BP_INPUT(bool, ShowMAP, "ShowMAP")
+  ZEVARO_BP_INPUT(bool, ShowPulse, "ShowPulse")
+  ZEVARO_BP_INPUT(quint32, colorBPTargetArea, "colorBPTargetArea")
+  ZEVARO_BP_INPUT(short, bpSysTargetMin, "bpSysTargetMin")
+  ZEVARO_BP_INPUT(short, bpSysTargetMax, "bpSysTargetMax")
+  ZEVARO_BP_INPUT(short, bpDiaTargetMin, "bpDiaTargetMin")
+  ZEVARO_BP_INPUT(short, bpDiaTargetMax, "bpDiaTargetMax")
+  ZEVARO_BP_INPUT(bool, bpShowTargetArea, "bpShowTargetArea")
+  ZEVARO_BP_INPUT(short, bpScaleMax, "bpScaleMax")
+  ZEVARO_BP_INPUT(QVariant, ConfirmDelete, "ConfirmDelete")
   ZEVARO_BP_PROPERTY(short, CurrentDataType, "CurrentDataType")
-  ZEVARO_BP_PROPERTY(bool, AllowAddNew, "AllowAddNew")
-  ZEVARO_BP_PROPERTY(bool, AllowEdit, "AllowEdit")
-  ZEVARO_BP_PROPERTY(bool, AllowAddBG, "AllowAddBG")
-  ZEVARO_BP_PROPERTY(bool, AllowAddInsulin, "AllowAddInsulin")
-  ZEVARO_BP_PROPERTY(bool, AllowAddIntakes, "AllowAddIntakes")
-  ZEVARO_BP_PROPERTY(bool, AllowAddSport, "AllowAddSport")
-  ZEVARO_BP_PROPERTY(bool, AllowAddMedical, "AllowAddMedical")
-  ZEVARO_BP_PROPERTY(bool, AllowAddDoc, "AllowAddDoc")
+  ZEVARO_BP_INPUT(bool, AllowAddNew, "AllowAddNew")
+  ZEVARO_BP_INPUT(bool, AllowEdit, "AllowEdit")
+  ZEVARO_BP_INPUT(bool, AllowAddBG, "AllowAddBG")
+  ZEVARO_BP_INPUT(bool, AllowAddInsulin, "AllowAddInsulin")
+  ZEVARO_BP_INPUT(bool, AllowAddIntakes, "AllowAddIntakes")
+  ZEVARO_BP_INPUT(bool, AllowAddSport, "AllowAddSport")
+  ZEVARO_BP_INPUT(bool, AllowAddMedical, "AllowAddMedical")
+  ZEVARO_BP_INPUT(bool, AllowAddDoc, "AllowAddDoc")
   ZEVARO_BP_PROPERTY(int, CurrentID, "CurrentID")
-  ZEVARO_BP_PROPERTY(bool, AllowAddPressure, "AllowAddPressure")
-  ZEVARO_BP_PROPERTY(bool, AllowCustomize, "AllowCustomize")
-  ZEVARO_BP_PROPERTY(bool, ShowInsulin1, "ShowInsulin1")
-  ZEVARO_BP_PROPERTY(bool, ShowPressure, "ShowPressure")
-  ZEVARO_BP_PROPERTY(bool, ShowGlucose, "ShowGlucose")
-  ZEVARO_BP_PROPERTY(bool, ShowIntakes, "ShowIntakes")
-  ZEVARO_BP_PROPERTY(bool, ShowInsulin2, "ShowInsulin2")
-  ZEVARO_BP_PROPERTY(bool, ShowInsulinRapid, "ShowInsulinRapid")
-  ZEVARO_BP_PROPERTY(quint32, colorInsulin1, "colorInsulin1")
-  ZEVARO_BP_PROPERTY(quint32, colorInsulin2, "colorInsulin2")
-  ZEVARO_BP_PROPERTY(quint32, colorInsulinRapid, "colorInsulinRapid")
-  ZEVARO_BP_PROPERTY(quint32, colorIntakes, "colorIntakes")
-  ZEVARO_BP_PROPERTY(bool, AllowCustomizePressure, "AllowCustomizePressure")
-  ZEVARO_BP_PROPERTY(bool, AllowCustomizeInsulin1, "AllowCustomizeInsulin1")
-  ZEVARO_BP_PROPERTY(bool, AllowCustomizeInsulin2, "AllowCustomizeInsulin2")
-  ZEVARO_BP_PROPERTY(bool, AllowCustomizeInsulinRapid, "AllowCustomizeInsulinRapid")
-  ZEVARO_BP_PROPERTY(bool, AllowCustomizeIntakes, "AllowCustomizeIntakes")
-  ZEVARO_BP_PROPERTY(bool, AllowCustomizeMedicalData, "AllowCustomizeMedicalData")
-  ZEVARO_BP_PROPERTY(bool, AllowCustomizeActivities, "AllowCustomizeActivities")
-  ZEVARO_BP_PROPERTY(bool, AllowCustomizeGlucose, "AllowCustomizeGlucose")
-  ZEVARO_BP_PROPERTY(bool, EditOnClick, "EditOnClick")
-  ZEVARO_BP_PROPERTY(bool, AllowFullScreen, "AllowFullScreen")
-  ZEVARO_BP_PROPERTY(QString, lstEvents, "lstEvents")
-  ZEVARO_BP_PROPERTY(bool, ShowActivities, "ShowActivities")
-  ZEVARO_BP_PROPERTY(bool, FlipInsulin, "FlipInsulin")
+  ZEVARO_BP_INPUT(bool, AllowAddPressure, "AllowAddPressure")
+  ZEVARO_BP_INPUT(bool, AllowCustomize, "AllowCustomize")
+  ZEVARO_BP_INPUT(bool, ShowInsulin1, "ShowInsulin1")
+  ZEVARO_BP_INPUT(bool, ShowPressure, "ShowPressure")
+  ZEVARO_BP_INPUT(bool, ShowGlucose, "ShowGlucose")
+  ZEVARO_BP_INPUT(bool, ShowIntakes, "ShowIntakes")
+  ZEVARO_BP_INPUT(bool, ShowInsulin2, "ShowInsulin2")
+  ZEVARO_BP_INPUT(bool, ShowInsulinRapid, "ShowInsulinRapid")
+  ZEVARO_BP_INPUT(quint32, colorInsulin1, "colorInsulin1")
+  ZEVARO_BP_INPUT(quint32, colorInsulin2, "colorInsulin2")
+  ZEVARO_BP_INPUT(quint32, colorInsulinRapid, "colorInsulinRapid")
+  ZEVARO_BP_INPUT(quint32, colorIntakes, "colorIntakes")
+  ZEVARO_BP_INPUT(bool, AllowCustomizePressure, "AllowCustomizePressure")
+  ZEVARO_BP_INPUT(bool, AllowCustomizeInsulin1, "AllowCustomizeInsulin1")
+  ZEVARO_BP_INPUT(bool, AllowCustomizeInsulin2, "AllowCustomizeInsulin2")
+  ZEVARO_BP_INPUT(bool, AllowCustomizeInsulinRapid, "AllowCustomizeInsulinRapid")
+  ZEVARO_BP_INPUT(bool, AllowCustomizeIntakes, "AllowCustomizeIntakes")
+  ZEVARO_BP_INPUT(bool, AllowCustomizeMedicalData, "AllowCustomizeMedicalData")
+  ZEVARO_BP_INPUT(bool, AllowCustomizeActivities, "AllowCustomizeActivities")
+  ZEVARO_BP_INPUT(bool, AllowCustomizeGlucose, "AllowCustomizeGlucose")
+  ZEVARO_BP_INPUT(bool, EditOnClick, "EditOnClick")
+  ZEVARO_BP_INPUT(bool, AllowFullScreen, "AllowFullScreen")
+  ZEVARO_BP_INPUT(QString, lstEvents, "lstEvents")
+  ZEVARO_BP_INPUT(bool, ShowActivities, "ShowActivities")
+  ZEVARO_BP_INPUT(bool, FlipInsulin, "FlipInsulin")
   // clang-format on
 
  signals:
@@ -362,6 +464,8 @@ class PressureChart : public ChartControl {
     if (!loading_) markPropertyChanged(QLatin1String(key));
   }
   automation::OleDate dateArgument(const QVariant& value) const;
+  // The published values the operations read.
+  PressureInputs& inputs() { return *this; }
 
   // The drawing pipeline.
   void SetGridParams();
@@ -462,27 +566,12 @@ class PressureChart : public ChartControl {
   bool loading_ = false;  // a bag load writes without side effects
 
   short CurrentBG_ = 0;
-  bool ShowHypoLine_ = false;
-  bool ShowHyperLine_ = false;
   short nDays_ = 0;
-  bool ShowMarquee_ = false;
-  automation::OleDate datefrom_ = 0;
-  automation::OleDate DateUntil_ = 0;
   automation::OleDate CurrentDate_ = 0;
-  automation::OleDate TimeFrom_ = 0;
-  automation::OleDate TimeUntil_ = 0;
-  qint32 AxisY2_ = 0;
-  AxisMode AxisY_ = iMiligram;
-  bpChartType ChartTypeBP_ = bpChartLine;
-  QFont Font_;
   QPointer<QObject> vsp_;
-  bool ShowMedicalData_ = false;
-  bool ShowGlucoseHypoLine_ = false;
-  bool ShowGlucoseHyperLine_ = false;
-  bool LockImportedData_ = false;
-  QString UserEventList_;
 };
 
 #undef ZEVARO_BP_PROPERTY
+#undef ZEVARO_BP_INPUT
 
 }  // namespace zevaro::charts

@@ -113,6 +113,7 @@ QStringList PressureChart::drawQueries() const {
 
 void PressureChart::draw(short mode) {
   const bool onScreen = mode == 0;
+  const auto held = holdInputs(inputs(), DatabaseName_);
   beginDrawing();
   SetGridParams();
   // Off screen the visible chart and the published properties stay as they
@@ -192,6 +193,7 @@ void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant
                                const QVariant& lHm, bool) {
   auto* page = qobject_cast<printer::Printer*>(vsp);
   if (!page) return;
+  const auto held = holdInputs(inputs(), DatabaseName_);
   beginDrawing();
   const bool opened =
       database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;

@@ -107,6 +107,7 @@ void PressureChart::print_details_intakes(QObject* vsp) {
 void PressureChart::printDetails(const QString& sql, const std::function<void(SeriesQuery&)>& print) {
   // A print of no entries (no condition to select them by) reads nothing and
   // leaves the chart's notice as it is.
+  const auto held = holdInputs(inputs(), DatabaseName_);
   const auto printEntries = [&] {
     SeriesQuery query(*this, DatabaseName_, sql);
     print(query);

@@ -99,6 +99,7 @@ bool ChartControl::setStatusText(const QString& text) {
   if (text == statusText_) return true;
   statusText_ = text;
   const QPointer<ChartControl> alive(this);
+  const automation::HostTurnScope hostTurn;
   emit StatusChanged(common::trimText(text));
   return !alive.isNull();
 }
@@ -118,6 +119,12 @@ void ChartControl::beginScreenPicture(const database::EntryFile& file, const Dra
   if (otherFile && property("CurrentID").toInt() != 0) currentUnlessNotFound(this, false);
 }
 
+void ChartControl::bindDrawnFile() {
+  const database::EntryFile& drawn = drawnMarks_.file();
+  if (drawn.empty() || !pictureFailed(Drawn::Screen)) return;
+  drawnMarks_.bindFile(database::EntryFile::afterRead(drawn.path, false));
+}
+
 void ChartControl::beginReads(const QString& file) {
   readFailed_ = false;
   readsOf_ = file;
@@ -132,6 +139,7 @@ bool ChartControl::readsFailed() {
 bool ChartControl::sayReadResult(Drawn picture) {
   lastPicture_ = picture;
   pictureFailed(picture) = readsFailed();
+  if (picture == Drawn::Screen) bindDrawnFile();
   return setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
 }
 
@@ -150,6 +158,7 @@ bool ChartControl::readIntoDrawing(const QString& file, Drawn picture, const std
   lastPicture_ = picture;
   pictureFailed(picture) = readsFailed() || pictureFailed(picture);
   readFailed_ = pictureFailed(picture);
+  if (picture == Drawn::Screen) bindDrawnFile();
   return setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
 }
 

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 
+#include "charts/framework/draw_inputs.h"
 #include "charts/framework/drawn_marks.h"
 #include "drawing/grid_params.h"
 #include "platform/automation/control.h"
@@ -80,6 +82,18 @@ class ChartControl : public automation::Control {
   // picture before current, so that a menu opened without a move acts on
   // none; a redraw of the same file (after an edit, say) keeps it.
   void beginScreenPicture(const database::EntryFile& file, const DrawnFrame& frame);
+
+  // The start of an operation (a drawing, a print, the statistics) that
+  // reads the chart's published values `values` and the patient file
+  // `fileName` names now: it reads them, the library's password, language and
+  // registry of this moment to its end (DrawInputs). Null inside another
+  // operation of the chart that holds them already (a drawing the host starts
+  // in its answer to one holds anew).
+  template <class Inputs>
+  [[nodiscard]] std::unique_ptr<DrawInputs> holdInputs(Inputs& values, const QString& fileName) {
+    if (heldInputs_ && !heldInputs_->inHostTurn()) return nullptr;
+    return std::make_unique<DrawInputsOf<Inputs>>(this, values, fileName);
+  }
 
   // The drawing frame of the last draw or print, and the drawn flag.
   const drawing::GridParams& gridParams() const { return gridParams_; }
@@ -177,7 +191,12 @@ class ChartControl : public automation::Control {
   QImage storedPicture_;
 
  private:
+  friend class DrawInputs;
   QString regRootUnreadable() const;
+  // The picture on `graph` acts on its file with the password it was read
+  // with only when its reads succeeded: after a failed read its file opens
+  // with the password of the moment, which the host may have mended since.
+  void bindDrawnFile();
 
   PictureView* graphView_;
   canvas::Canvas printout_;
@@ -198,6 +217,8 @@ class ChartControl : public automation::Control {
   // they began.
   QString readsOf_;
   quint64 readFailuresAtStart_ = 0;
+  // The inputs of the operation under way, if any.
+  DrawInputs* heldInputs_ = nullptr;
 };
 
 }  // namespace zevaro::charts

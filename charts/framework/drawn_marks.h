@@ -62,6 +62,9 @@ class DrawnMarks {
     frame_ = std::move(frame);
     grid_.reset();
   }
+  // The file the marked entries are looked up, edited and deleted in from now
+  // on (the same path, opened with another password or none).
+  void bindFile(database::EntryFile file) { file_ = std::move(file); }
   // The grid of the picture is drawn: its extent and scale, which place the
   // day columns, the zoom and the tips over the picture.
   void keepGrid(const drawing::GridParams& grid) { grid_ = grid; }

@@ -707,6 +707,7 @@ void InsulinGraph::mnuDetailsClick(int index) {
 // ---- glucose figures of the period ---------------------------------------------------
 
 void InsulinGraph::GetStats() {
+  const auto held = holdInputs(inputs(), DatabaseName_);
   using namespace database;
   // Figures of an earlier period must not stand for this one: a read that
   // fails leaves the three figures empty.

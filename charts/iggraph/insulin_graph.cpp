@@ -59,7 +59,7 @@ void InsulinGraph::setShowGridX(bool v) { store(ShowGridX_, v, "ShowGridX"); }
 void InsulinGraph::setShowGridY(bool v) { store(ShowGridY_, v, "ShowGridY"); }
 void InsulinGraph::setDatabaseName(const QString& v) { store(DatabaseName_, v, "DatabaseName"); }
 void InsulinGraph::setShowDataToolTip(bool v) { store(ShowDataToolTip_, v, "ShowDataToolTip"); }
-void InsulinGraph::setAxisY(AxisMode v) { store(AxisY_, v, "AxisY"); }
+void InsulinGraph::setAxisY(AxisMode v) { store(AxisY_, qint32(v), "AxisY"); }
 void InsulinGraph::setBackColorGraph(quint32 v) { store(BackColorGraph_, v, "BackColorGraph"); }
 void InsulinGraph::setZoom(bool v) { store(Zoom_, v, "Zoom"); }
 void InsulinGraph::setPatientID(const QVariant& v) { store(PatientID_, v, "PatientID"); }
@@ -84,7 +84,7 @@ void InsulinGraph::setIGAVG(const QVariant& v) { store(IGAVG_, v, "IGAVG"); }
 void InsulinGraph::setsd(const QVariant& v) { store(sd_, v, "SD"); }
 void InsulinGraph::setCriteria(const QString& v) { store(Criteria_, v, "Criteria"); }
 void InsulinGraph::setDays(const QString& v) { store(Days_, v, "Days"); }
-void InsulinGraph::setActionOnRightMouseClick(RightMouseAction v) { store(ActionOnRightMouseClick_, v, "ActionOnRightMouseClick"); }
+void InsulinGraph::setActionOnRightMouseClick(RightMouseAction v) { store(ActionOnRightMouseClick_, qint32(v), "ActionOnRightMouseClick"); }
 void InsulinGraph::setIGBUAvg(bool v) { store(IGBUAvg_, v, "IGBUAvg"); }
 void InsulinGraph::setCurrentID(int v) { store(CurrentID_, v, "CurrentID"); }
 void InsulinGraph::setCurrentDataType(int v) { store(CurrentDataType_, v, "CurrentDataType"); }

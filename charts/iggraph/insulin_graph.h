@@ -31,6 +31,78 @@ class IconSet;
 class ChartLabel;
 class ChartShape;
 
+// The published values of the insulin graph that its operations read: an
+// operation takes them at its start and reads only its copy to its end (see
+// DrawInputs). AxisY_ and ActionOnRightMouseClick_ hold InsulinGraph's
+// AxisMode and RightMouseAction.
+struct InsulinGraphInputs {
+  bool ShowHypoLine_ = false;
+  bool ShowHyperLine_ = false;
+  bool ShowGridX_ = false;
+  bool ShowGridY_ = false;
+  bool ShowMarquee_ = false;
+  automation::OleDate datefrom_ = 0;
+  automation::OleDate DateUntil_ = 0;
+  qint32 AxisY2_ = 0;
+  QString DatabaseName_;
+  bool ShowDataToolTip_ = false;
+  qint32 AxisY_ = 0;
+  quint32 BackColorGraph_ = 0;
+  bool Zoom_ = false;
+  QVariant PatientID_;
+  bool ShowIntakes_ = false;
+  bool ShowMedicalData_ = false;
+  QVariant ShowActivities_;
+  bool ShowInsulin1_ = false;
+  bool ShowInsulin2_ = false;
+  bool ShowInsulinRapid_ = false;
+  quint32 colorInsulin1_ = 0;
+  quint32 colorInsulin2_ = 0;
+  quint32 colorInsulinRapid_ = 0;
+  quint32 colorIntakes_ = 0;
+  QString fontname_;
+  float fontsize_ = 0;
+  QFont Font_;
+  quint32 BackColor_ = 0;
+  bool ShowCartridge_ = false;
+  bool ShowBattery_ = false;
+  bool ShowSD_ = false;
+  automation::OleDate TimeFrom_ = 0;
+  automation::OleDate TimeUntil_ = 0;
+  QString Criteria_;
+  QString Days_;
+  qint32 ActionOnRightMouseClick_ = 0;
+  bool IGBUAvg_ = false;
+  bool AllowCustomize_ = false;
+  bool AllowDelete_ = false;
+  bool AllowEdit_ = false;
+  bool AllowAddNew_ = false;
+  bool ConfirmDelete_ = false;
+  bool AllowAddIntakes_ = false;
+  bool AllowAddSport_ = false;
+  bool AllowAddPressure_ = false;
+  bool AllowAddMedical_ = false;
+  bool EditOnClick_ = false;
+  bool EditOnDblclick_ = false;
+  bool AllowFullScreen_ = false;
+  QString lstEvents_;
+  bool AllowAddBG_ = false;
+  short PumpProfileNo_ = 0;
+  short PumpBolusType_ = 0;
+  bool AllowAddInsulin_ = false;
+  QVariant ChartTypeIG_;
+  QVariant igUnit_;
+  QVariant DisplayMaxIG_;
+  QVariant colorIGLine_;
+  QVariant IGDotSize_;
+  QVariant igScaleMax_;
+  bool igAutoScale_ = false;
+  bool ShowTube_ = false;
+  bool LockImportedData_ = false;
+
+  bool operator==(const InsulinGraphInputs&) const = default;
+};
+
 // The insulin and intake graph (ProgID "ZEVARO4OCX.IGGraph"): per day one
 // stacked bar of basal, bolus and rapid bolus units with a mark for the day's
 // bread units; a standard day; the insulin pump's basal profile.
@@ -38,7 +110,7 @@ class ChartShape;
 // Property writes store the value and mark the property changed for the host
 // (under its bag key); the series switches also rebuild the context menu's
 // check marks. No write redraws: the host calls RefreshData or draw.
-class InsulinGraph : public ChartControl {
+class InsulinGraph : public ChartControl, private InsulinGraphInputs {
   Q_OBJECT
 
  public:
@@ -206,7 +278,7 @@ class InsulinGraph : public ChartControl {
   QVariant AxisY2() const { return AxisY2_ != 0; }
   QString DatabaseName() const { return DatabaseName_; }
   bool ShowDataToolTip() const { return ShowDataToolTip_; }
-  AxisMode AxisY() const { return AxisY_; }
+  AxisMode AxisY() const { return AxisMode(AxisY_); }
   quint32 BackColorGraph() const { return BackColorGraph_; }
   bool Zoom() const { return Zoom_; }
   QVariant PatientID() const { return PatientID_; }
@@ -235,7 +307,7 @@ class InsulinGraph : public ChartControl {
   QVariant TimeUntilValue() const { return TimeUntil_; }
   QString Criteria() const { return Criteria_; }
   QString Days() const { return Days_; }
-  RightMouseAction ActionOnRightMouseClick() const { return ActionOnRightMouseClick_; }
+  RightMouseAction ActionOnRightMouseClick() const { return RightMouseAction(ActionOnRightMouseClick_); }
   bool IGBUAvg() const { return IGBUAvg_; }
   int CurrentID() const { return CurrentID_; }
   int CurrentDataType() const { return CurrentDataType_; }
@@ -356,6 +428,8 @@ class InsulinGraph : public ChartControl {
   // Property writes: store, then tell the host under the bag key.
   template <typename T>
   void store(T& field, const T& value, const char* key);
+  // The published values the operations read.
+  InsulinGraphInputs& inputs() { return *this; }
   template <typename T>
   void storeSwitch(T& field, const T& value, const char* key);
 
@@ -479,80 +553,19 @@ class InsulinGraph : public ChartControl {
   // The hourly figures of the last standard day or pump profile (index 24 unused).
   std::array<database::PeriodStats, 25> HourStats_{};
 
-  // Published values; a control created without saved form starts from zero.
+  // What the operations write for the host (the statistics, the current
+  // entry and day) and the frame of the screen picture; the values they read
+  // are InsulinGraphInputs.
   short CurrentBG_ = 0;
-  bool ShowHypoLine_ = false;
-  bool ShowHyperLine_ = false;
   short nDays_ = 0;
-  bool ShowGridX_ = false;
-  bool ShowGridY_ = false;
-  bool ShowMarquee_ = false;
-  automation::OleDate datefrom_ = 0;
-  automation::OleDate DateUntil_ = 0;
   automation::OleDate CurrentDate_ = 0;
   ScreenFrame screenFrame_;
-  qint32 AxisY2_ = 0;
-  QString DatabaseName_;
-  bool ShowDataToolTip_ = false;
-  AxisMode AxisY_ = iMiligram;
-  quint32 BackColorGraph_ = 0;
-  bool Zoom_ = false;
-  QVariant PatientID_;
-  bool ShowIntakes_ = false;
-  bool ShowMedicalData_ = false;
-  QVariant ShowActivities_;
-  bool ShowInsulin1_ = false;
-  bool ShowInsulin2_ = false;
-  bool ShowInsulinRapid_ = false;
-  quint32 colorInsulin1_ = 0;
-  quint32 colorInsulin2_ = 0;
-  quint32 colorInsulinRapid_ = 0;
-  quint32 colorIntakes_ = 0;
-  QString fontname_;
-  float fontsize_ = 0;
-  QFont Font_;
-  quint32 BackColor_ = 0;
-  bool ShowCartridge_ = false;
-  bool ShowBattery_ = false;
-  bool ShowSD_ = false;
   QPointer<QObject> vsp_;
   QVariant nIG_;
   QVariant IGAVG_;
   QVariant sd_;
-  automation::OleDate TimeFrom_ = 0;
-  automation::OleDate TimeUntil_ = 0;
-  QString Criteria_;
-  QString Days_;
-  RightMouseAction ActionOnRightMouseClick_ = rmaNone;
-  bool IGBUAvg_ = false;
   int CurrentID_ = 0;
   int CurrentDataType_ = 0;
-  bool AllowCustomize_ = false;
-  bool AllowDelete_ = false;
-  bool AllowEdit_ = false;
-  bool AllowAddNew_ = false;
-  bool ConfirmDelete_ = false;
-  bool AllowAddIntakes_ = false;
-  bool AllowAddSport_ = false;
-  bool AllowAddPressure_ = false;
-  bool AllowAddMedical_ = false;
-  bool EditOnClick_ = false;
-  bool EditOnDblclick_ = false;
-  bool AllowFullScreen_ = false;
-  QString lstEvents_;
-  bool AllowAddBG_ = false;
-  short PumpProfileNo_ = 0;
-  short PumpBolusType_ = 0;
-  bool AllowAddInsulin_ = false;
-  QVariant ChartTypeIG_;
-  QVariant igUnit_;
-  QVariant DisplayMaxIG_;
-  QVariant colorIGLine_;
-  QVariant IGDotSize_;
-  QVariant igScaleMax_;
-  bool igAutoScale_ = false;
-  bool ShowTube_ = false;
-  bool LockImportedData_ = false;
 };
 
 }  // namespace zevaro::charts

@@ -117,6 +117,7 @@ void InsulinGraph::setScaleFromDailySums() {
 void InsulinGraph::draw(short mode) {
   if (DatabaseName_.isEmpty()) return;
   const bool onScreen = mode == 0;
+  const auto held = holdInputs(inputs(), DatabaseName_);
   beginDrawing();
   beginReads(DatabaseName_);
   if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)
@@ -214,6 +215,7 @@ void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
                               const QVariant& lHm, bool NoGrid) {
   auto* page = qobject_cast<printer::Printer*>(vsp);
   if (!page) return;
+  const auto held = holdInputs(inputs(), DatabaseName_);
   beginDrawing();
   beginReads(DatabaseName_);
   if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)

@@ -43,6 +43,41 @@ Operation* Operation::current() {
   return innermost();
 }
 
+namespace {
+
+// The holds of the operations running now, oldest first.
+std::vector<HostTurnHold*>& holds() {
+  static std::vector<HostTurnHold*> all;
+  return all;
+}
+
+}  // namespace
+
+HostTurnHold::HostTurnHold() {
+  holds().push_back(this);
+}
+
+HostTurnHold::~HostTurnHold() {
+  std::vector<HostTurnHold*>& all = holds();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+HostTurnScope::HostTurnScope() {
+  for (HostTurnHold* hold : holds()) {
+    if (hold->inHostTurn_) continue;
+    hold->inHostTurn_ = true;
+    begun_.push_back(hold);
+    hold->hostTurnBegins();
+  }
+}
+
+HostTurnScope::~HostTurnScope() {
+  for (auto hold = begun_.rbegin(); hold != begun_.rend(); ++hold) {
+    (*hold)->hostTurnEnds();
+    (*hold)->inHostTurn_ = false;
+  }
+}
+
 void endIfGone() {
   if (const Operation* operation = Operation::current(); operation && !operation->allIntact())
     throw OperationEnded{};

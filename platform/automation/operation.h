@@ -77,6 +77,46 @@ class Operation {
   Operation* enclosing_;
 };
 
+// What an operation keeps of its own while the host's code runs: the values
+// it began with (a chart's published properties, the library's password). A
+// hold made at an operation's start is told when host code begins and ends
+// (hostCode, or a HostTurnScope where an event is raised without it): there
+// the host reads and writes its own values, and the operation takes its own
+// back afterwards. Holds are made and ended in nested order.
+class HostTurnHold {
+ public:
+  HostTurnHold();
+  virtual ~HostTurnHold();
+  HostTurnHold(const HostTurnHold&) = delete;
+  HostTurnHold& operator=(const HostTurnHold&) = delete;
+
+  // Whether the host's code runs now for this hold (between its begin and end).
+  bool inHostTurn() const { return inHostTurn_; }
+
+ protected:
+  virtual void hostTurnBegins() = 0;
+  virtual void hostTurnEnds() = 0;
+
+ private:
+  friend class HostTurnScope;
+  bool inHostTurn_ = false;
+};
+
+// While it lives, the host's code runs: every hold not in a host turn yet
+// begins one (the oldest first) and ends it when the scope ends (the newest
+// first). A hold made inside the turn (an operation the host starts there)
+// keeps its own values until a turn of its own.
+class HostTurnScope {
+ public:
+  HostTurnScope();
+  ~HostTurnScope();
+  HostTurnScope(const HostTurnScope&) = delete;
+  HostTurnScope& operator=(const HostTurnScope&) = delete;
+
+ private:
+  std::vector<HostTurnHold*> begun_;
+};
+
 // After host code ran: throws OperationEnded when the current operation, or
 // one it runs inside, has lost what it holds. Does nothing outside any.
 void endIfGone();
@@ -87,10 +127,16 @@ void endIfGone();
 template <class HostTurn>
 decltype(auto) hostCode(HostTurn&& hostTurn) {
   if constexpr (std::is_void_v<decltype(hostTurn())>) {
-    std::forward<HostTurn>(hostTurn)();
+    {
+      const HostTurnScope turn;
+      std::forward<HostTurn>(hostTurn)();
+    }
     endIfGone();
   } else {
-    decltype(auto) result = std::forward<HostTurn>(hostTurn)();
+    decltype(auto) result = [&]() -> decltype(auto) {
+      const HostTurnScope turn;
+      return std::forward<HostTurn>(hostTurn)();
+    }();
     endIfGone();
     return result;
   }

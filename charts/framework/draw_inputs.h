@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "common/library_state.h"
+#include "database/entry_file.h"
+#include "platform/automation/operation.h"
+
+namespace zevaro::charts {
+
+class ChartControl;
+
+// The inputs of one operation of a chart (a drawing, a print, the statistics),
+// taken at its start and read by every step of it to its end: the library's
+// password, language and registry of the moment (HeldLibraryState), the
+// patient file the chart names with that password (HeldFile), and the
+// chart's published values. Where the host's code runs meanwhile (a progress
+// text's StatusChanged, a property-change notice, a box) it reads and writes
+// the host's values; what it writes there counts from the chart's next
+// operation, and the operation goes on with what it began with. Subclasses
+// keep the chart's published values (DrawInputsOf).
+class DrawInputs : public automation::HostTurnHold {
+ public:
+  DrawInputs(ChartControl* chart, const QString& fileName);
+  ~DrawInputs() override;
+
+  // The file the operation reads, with the password it began with.
+  const database::EntryFile& file() const { return file_; }
+
+ protected:
+  void hostTurnBegins() override {
+    if (chartThere()) valuesToHost();
+  }
+  void hostTurnEnds() override {
+    if (chartThere()) valuesFromHost();
+  }
+  // The chart's own values go to the host and come back (only while the chart is there).
+  virtual void valuesToHost() = 0;
+  virtual void valuesFromHost() = 0;
+  bool chartThere() const { return !chart_.isNull(); }
+
+ private:
+  QPointer<ChartControl> chart_;
+  DrawInputs* enclosing_;
+  database::EntryFile file_;
+  common::HeldLibraryState library_;
+  database::HeldFile held_;
+  database::HostTurns turns_;
+};
+
+// The chart's published values, a value of type `Inputs` the chart is made
+// of: the operation's copy stands in the chart while the operation's code
+// runs, the host's copy while the host's code runs. At the end the chart
+// keeps the host's values when the host wrote any.
+template <class Inputs>
+class DrawInputsOf final : public DrawInputs {
+ public:
+  DrawInputsOf(ChartControl* chart, Inputs& values, const QString& fileName)
+      : DrawInputs(chart, fileName), values_(&values), start_(values), host_(values) {}
+  ~DrawInputsOf() override {
+    if (chartThere() && !(host_ == start_)) *values_ = host_;
+  }
+
+ private:
+  void valuesToHost() override {
+    own_ = *values_;
+    *values_ = host_;
+  }
+  void valuesFromHost() override {
+    host_ = *values_;
+    *values_ = own_;
+  }
+
+  Inputs* values_;
+  const Inputs start_;
+  Inputs host_;
+  Inputs own_;
+};
+
+}  // namespace zevaro::charts
