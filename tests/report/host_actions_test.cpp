@@ -618,6 +618,37 @@ TEST_F(HostActionsTest, WritesInEachSurfaceEventLeaveThePages) {
                                     {"writes of a page event", "orders to the surface"});
 }
 
+// The run's own change notices (the status it says, the figures it
+// publishes) reach the host as well: what the host writes in its answer to
+// them (the report's language, date of print, every published property, the
+// library's root, the file and period) counts from the run's end, as in the
+// run's events.
+TEST_F(HostActionsTest, WritesInTheRunsOwnChangeNoticesLeaveThePages) {
+  const QString definition = everyKindOfSection();
+  const auto alone = runWith(definition, {}, When::RowAndPageOfEachSection);
+  ASSERT_TRUE(alone) << report->status().toStdString();
+  for (const Action& action : actions()) {
+    if (action.name != "writes of a page event" && action.name != "every published property of the report")
+      continue;
+    SCOPED_TRACE(action.name);
+    int notices = 0;
+    bool answering = false;
+    const QMetaObject::Connection notice =
+        QObject::connect(report.get(), &Report::propertyChanged, [&](const QString&) {
+          if (!report->running() || answering) return;
+          answering = true;
+          ++notices;
+          action.act();
+          answering = false;
+        });
+    const auto pages = runWith(definition, {}, When::RowAndPageOfEachSection);
+    QObject::disconnect(notice);
+    EXPECT_GE(notices, 1);
+    ASSERT_TRUE(pages) << report->status().toStdString();
+    EXPECT_EQ(pages->join('\n'), alone->join('\n'));
+  }
+}
+
 // A run that says its progress in the status (the day charts name each day)
 // ends with its own last word, however often the host's orders were refused
 // meanwhile and whatever the run said between two refusals.
