@@ -193,14 +193,14 @@ void AnalyzingChart::setbgTargetmin(short v) { store(bgTargetmin_, v, "bgTargetm
 void AnalyzingChart::setbgTargetmax(short v) { store(bgTargetmax_, v, "bgTargetmax"); }
 void AnalyzingChart::setcolorBGTargetArea(quint32 v) { store(colorBGTargetArea_, v, "colorBGTargetArea"); }
 void AnalyzingChart::setDisplayMaxBG(short v) { store(DisplayMaxBG_, v, "DisplayMaxBG"); }
-void AnalyzingChart::setAxisY2(AxisMode v) { store(AxisY2_, v, "AxisY2"); }
+void AnalyzingChart::setAxisY2(AxisMode v) { store(AxisY2_, qint32(v), "AxisY2"); }
 void AnalyzingChart::setcolorBGHypo(quint32 v) { store(colorBGHypo_, v, "colorBGHypo"); }
 void AnalyzingChart::setcolorBGHyper(quint32 v) { store(colorBGHyper_, v, "colorBGHyper"); }
 void AnalyzingChart::setcolorBGTarget(quint32 v) { store(colorBGTarget_, v, "colorBGTarget"); }
 void AnalyzingChart::setConnectBG(bool v) { store(ConnectBG_, v, "ConnectBG"); }
 void AnalyzingChart::setcolorBGLine(quint32 v) { store(colorBGLine_, v, "colorBGLine"); }
 void AnalyzingChart::setShowDataToolTip(bool v) { store(ShowDataToolTip_, v, "ShowDataToolTip"); }
-void AnalyzingChart::setAxisY(AxisMode v) { store(AxisY_, v, "AxisY"); }
+void AnalyzingChart::setAxisY(AxisMode v) { store(AxisY_, qint32(v), "AxisY"); }
 void AnalyzingChart::setZoom(bool v) { store(Zoom_, v, "Zoom"); }
 void AnalyzingChart::setPatientID(const QVariant& v) { store(PatientID_, v, "PatientID"); }
 void AnalyzingChart::setShowGlucose(bool v) { storeSwitch(ShowGlucose_, v, "ShowGlucose"); }

@@ -26,6 +26,83 @@ namespace zevaro::charts {
 class ChartLabel;
 class ChartLine;
 
+// The published values of the analysis chart that its operations read: an
+// operation takes them at its start and reads only its copy to its end (see
+// DrawInputs). AxisY_ and AxisY2_ hold AnalyzingChart's AxisMode.
+struct AnalyzingChartInputs {
+  bool bgShowTargetArea_ = false;
+  bool ShowGridX_ = false;
+  bool ShowGridY_ = false;
+  bool ShowMarquee_ = false;
+  short bgHypo_ = 0;
+  short bgHyper_ = 0;
+  automation::OleDate datefrom_ = 0;
+  automation::OleDate DateUntil_ = 0;
+  short bgTargetmin_ = 0;
+  short bgTargetmax_ = 0;
+  quint32 colorBGTargetArea_ = 0;
+  short DisplayMaxBG_ = 0;
+  qint32 AxisY2_ = 0;
+  quint32 colorBGHypo_ = 0;
+  quint32 colorBGHyper_ = 0;
+  quint32 colorBGTarget_ = 0;
+  bool ConnectBG_ = false;
+  quint32 colorBGLine_ = 0;
+  bool ShowDataToolTip_ = false;
+  qint32 AxisY_ = 0;
+  bool Zoom_ = false;
+  QVariant PatientID_;
+  bool ShowGlucose_ = false;
+  bool ShowGlucoseCont_ = false;
+  bool ShowMedicalData_ = false;
+  QVariant ShowActivities_;
+  quint32 colorInsulin1_ = 0;
+  quint32 colorInsulin2_ = 0;
+  quint32 colorInsulinRapid_ = 0;
+  quint32 colorIntakes_ = 0;
+  quint32 BackColor_ = 0;
+  short graphtype_ = 0;
+  QString Days_;
+  automation::OleDate TimeFrom_ = 0;
+  automation::OleDate TimeUntil_ = 0;
+  quint32 colorGrid_ = 0;
+  QVariant bgUnit_;
+  bool ShowGlucoseHypoLine_ = false;
+  bool ShowGlucoseHyperLine_ = false;
+  short BorderStyle_ = 0;
+  QString DatabaseName_;
+  short bgscalemax_ = 0;
+  bool bgAutoScale_ = false;
+  quint32 BackColorGraph_ = 0;
+  bool ShowInsulin1_ = false;
+  bool ShowInsulin2_ = false;
+  bool ShowInsulinRapid_ = false;
+  bool ShowIntakes_ = false;
+  QString Criteria_;
+  bool AllowCustomize_ = false;
+  bool AllowAddNew_ = false;
+  bool AllowEdit_ = false;
+  bool AllowDelete_ = false;
+  bool ConfirmDelete_ = false;
+  bool EditOnClick_ = false;
+  bool ShowGlucoseAVGLine_ = false;
+  bool AllowFullScreen_ = false;
+  bool ShowHypoLine_ = false;
+  bool ShowHyperLine_ = false;
+  QString lstEvents_;
+  bool LockImportedData_ = false;
+  bool ShowGlucoseMinLine_ = false;
+  bool ShowGlucoseMaxLine_ = false;
+  bool ProfiMode_ = false;
+  QString UserEventList_;
+  bool Show24hMode_ = false;
+  bool ShowDots_ = false;
+  bool ShowBars_ = false;
+  short StartTime_ = 0;
+
+  bool operator==(const AnalyzingChartInputs&) const = default;
+};
+
 // The glucose analysis chart (ProgID "ZEVARO4OCX.bgAnalyzingChart"): one of
 // fourteen analyses of a patient's readings over a period, a time-of-day
 // window and a weekday selection, chosen by `graphtype`; drawn on the screen
@@ -33,7 +110,7 @@ class ChartLine;
 //
 // Property writes store the value and mark the property changed for the host;
 // no write redraws: the host calls RefreshData, draw or PrintGraph.
-class AnalyzingChart : public ChartControl {
+class AnalyzingChart : public ChartControl, private AnalyzingChartInputs {
   Q_OBJECT
 
  public:
@@ -209,14 +286,14 @@ class AnalyzingChart : public ChartControl {
   quint32 colorBGTargetArea() const { return colorBGTargetArea_; }
   QVariant CurrentDateValue() const { return CurrentDate_; }
   short DisplayMaxBG() const { return DisplayMaxBG_; }
-  AxisMode AxisY2() const { return AxisY2_; }
+  AxisMode AxisY2() const { return AxisMode(AxisY2_); }
   quint32 colorBGHypo() const { return colorBGHypo_; }
   quint32 colorBGHyper() const { return colorBGHyper_; }
   quint32 colorBGTarget() const { return colorBGTarget_; }
   bool ConnectBG() const { return ConnectBG_; }
   quint32 colorBGLine() const { return colorBGLine_; }
   bool ShowDataToolTip() const { return ShowDataToolTip_; }
-  AxisMode AxisY() const { return AxisY_; }
+  AxisMode AxisY() const { return AxisMode(AxisY_); }
   bool Zoom() const { return Zoom_; }
   QVariant PatientID() const { return PatientID_; }
   bool ShowGlucose() const { return ShowGlucose_; }
@@ -385,6 +462,8 @@ class AnalyzingChart : public ChartControl {
  private:
   template <typename T>
   void store(T& field, const T& value, const char* key);
+  // The published values the operations read.
+  AnalyzingChartInputs& inputs() { return *this; }
   template <typename T>
   void storeSwitch(T& field, const T& value, const char* key);
 
@@ -491,88 +570,20 @@ class AnalyzingChart : public ChartControl {
   void PrintGlucoseWeekdayBar(printer::Printer& vsp, const QString& smode);
   void PrintHourInsulinStats(printer::Printer& vsp);
 
-  // Property values (the published ones, in the order of the interface).
+  // What the operations write for the host (the statistics, the current
+  // entry and day); the values they read are AnalyzingChartInputs.
   short CurrentBG_ = 0;
   short nDays_ = 0;
-  bool bgShowTargetArea_ = false;
-  bool ShowGridX_ = false;
-  bool ShowGridY_ = false;
-  bool ShowMarquee_ = false;
-  short bgHypo_ = 0;
-  short bgHyper_ = 0;
-  automation::OleDate datefrom_ = 0;
-  automation::OleDate DateUntil_ = 0;
-  short bgTargetmin_ = 0;
-  short bgTargetmax_ = 0;
-  quint32 colorBGTargetArea_ = 0;
   automation::OleDate CurrentDate_ = 0;
-  short DisplayMaxBG_ = 0;
-  AxisMode AxisY2_ = iMiligram;
-  quint32 colorBGHypo_ = 0;
-  quint32 colorBGHyper_ = 0;
-  quint32 colorBGTarget_ = 0;
-  bool ConnectBG_ = false;
-  quint32 colorBGLine_ = 0;
-  bool ShowDataToolTip_ = false;
-  AxisMode AxisY_ = iMiligram;
-  bool Zoom_ = false;
-  QVariant PatientID_;
-  bool ShowGlucose_ = false;
-  bool ShowGlucoseCont_ = false;
-  bool ShowMedicalData_ = false;
-  QVariant ShowActivities_;
-  quint32 colorInsulin1_ = 0;
-  quint32 colorInsulin2_ = 0;
-  quint32 colorInsulinRapid_ = 0;
-  quint32 colorIntakes_ = 0;
-  quint32 BackColor_ = 0;
-  short graphtype_ = 0;
-  QString Days_;
-  automation::OleDate TimeFrom_ = 0;
-  automation::OleDate TimeUntil_ = 0;
-  quint32 colorGrid_ = 0;
   QPointer<QObject> Printer_;
-  QVariant bgUnit_;
   QVariant nBG_;
   QVariant sd_;
   QVariant nBGHypo_;
   QVariant nBGHyper_;
   QVariant nBGTarget_;
   QVariant BGAVG_;
-  bool ShowGlucoseHypoLine_ = false;
-  bool ShowGlucoseHyperLine_ = false;
-  short BorderStyle_ = 0;
-  QString DatabaseName_;
-  short bgscalemax_ = 0;
-  bool bgAutoScale_ = false;
-  quint32 BackColorGraph_ = 0;
-  bool ShowInsulin1_ = false;
-  bool ShowInsulin2_ = false;
-  bool ShowInsulinRapid_ = false;
-  bool ShowIntakes_ = false;
-  QString Criteria_;
   int CurrentID_ = 0;
   short CurrentDataType_ = 0;
-  bool AllowCustomize_ = false;
-  bool AllowAddNew_ = false;
-  bool AllowEdit_ = false;
-  bool AllowDelete_ = false;
-  bool ConfirmDelete_ = false;
-  bool EditOnClick_ = false;
-  bool ShowGlucoseAVGLine_ = false;
-  bool AllowFullScreen_ = false;
-  bool ShowHypoLine_ = false;
-  bool ShowHyperLine_ = false;
-  QString lstEvents_;
-  bool LockImportedData_ = false;
-  bool ShowGlucoseMinLine_ = false;
-  bool ShowGlucoseMaxLine_ = false;
-  bool ProfiMode_ = false;
-  QString UserEventList_;
-  bool Show24hMode_ = false;
-  bool ShowDots_ = false;
-  bool ShowBars_ = false;
-  short StartTime_ = 0;
 
   // Private state shared by the drawing steps.
   qint32 ScaleTop_ = 0;

@@ -99,6 +99,7 @@ void AnalyzingChart::draw(short mode) {
     screenDrawPending_ = true;
     return;
   }
+  const auto held = holdInputs(inputs(), DatabaseName_);
   SetGridParams();
   // Each drawing shows the caption and axis titles its analysis sets, none
   // that an earlier drawing or print of another analysis left in the record.

@@ -31,6 +31,7 @@ bool printsOnPaper(short mode) {
 
 void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                                 const QVariant& lHm, bool NoGrid) {
+  const auto held = holdInputs(inputs(), DatabaseName_);
   const bool nested = printing_;
   printing_ = true;
   // A print that reads nothing leaves the chart's notice as it is.
@@ -63,6 +64,7 @@ void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVarian
 void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode) {
   if (!Show24hMode_ && StartTime_ == -1) setStartTime(12);
   if (StartTime_ == -1) setStartTime(0);
+  const auto held = holdInputs(inputs(), DatabaseName_);
   const bool nested = printing_;
   printing_ = true;
   auto* page = qobject_cast<printer::Printer*>(vsp);

@@ -36,6 +36,7 @@ PeriodFigures readFigures(const QString& sql) {
 }  // namespace
 
 void AnalyzingChart::GetStats() {
+  const auto held = holdInputs(inputs(), DatabaseName_);
   beginReads(DatabaseName_);
   if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)
     noteReadFailed();

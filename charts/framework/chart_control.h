@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QString>
 #include <functional>
-#include <memory>
 
 #include "charts/framework/draw_inputs.h"
 #include "charts/framework/drawn_marks.h"
@@ -86,13 +85,10 @@ class ChartControl : public automation::Control {
   // The start of an operation (a drawing, a print, the statistics) that
   // reads the chart's published values `values` and the patient file
   // `fileName` names now: it reads them, the library's password, language and
-  // registry of this moment to its end (DrawInputs). Null inside another
-  // operation of the chart that holds them already (a drawing the host starts
-  // in its answer to one holds anew).
+  // registry of this moment to its end (DrawInputs).
   template <class Inputs>
   [[nodiscard]] std::unique_ptr<DrawInputs> holdInputs(Inputs& values, const QString& fileName) {
-    if (heldInputs_ && !heldInputs_->inHostTurn()) return nullptr;
-    return std::make_unique<DrawInputsOf<Inputs>>(this, values, fileName);
+    return charts::holdInputs(this, heldInputs_, values, fileName);
   }
 
   // The drawing frame of the last draw or print, and the drawn flag.
@@ -191,7 +187,6 @@ class ChartControl : public automation::Control {
   QImage storedPicture_;
 
  private:
-  friend class DrawInputs;
   QString regRootUnreadable() const;
   // The picture on `graph` acts on its file with the password it was read
   // with only when its reads succeeded: after a failed read its file opens

@@ -1,19 +1,18 @@
 #include "charts/framework/draw_inputs.h"
 
-#include "charts/framework/chart_control.h"
-
 namespace zevaro::charts {
 
-DrawInputs::DrawInputs(ChartControl* chart, const QString& fileName)
+DrawInputs::DrawInputs(QObject* chart, DrawInputs*& held, const QString& fileName)
     : chart_(chart),
-      enclosing_(chart->heldInputs_),
-      file_(database::EntryFile::named(fileName)),
-      held_(file_) {
-  chart->heldInputs_ = this;
+      held_(&held),
+      enclosing_(held),
+      file_(fileName, database::passwordToOpen(fileName)),
+      heldFile_(file_) {
+  held = this;
 }
 
 DrawInputs::~DrawInputs() {
-  if (chart_) chart_->heldInputs_ = enclosing_;
+  if (chart_) *held_ = enclosing_;
 }
 
 }  // namespace zevaro::charts

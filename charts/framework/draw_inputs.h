@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 #include "common/library_state.h"
 #include "database/entry_file.h"
@@ -9,12 +10,11 @@
 
 namespace zevaro::charts {
 
-class ChartControl;
-
 // The inputs of one operation of a chart (a drawing, a print, the statistics),
 // taken at its start and read by every step of it to its end: the library's
 // password, language and registry of the moment (HeldLibraryState), the
-// patient file the chart names with that password (HeldFile), and the
+// patient file the chart names with the password it opens with now (that of
+// an operation holding it, a report run, else the library's) (HeldFile), and the
 // chart's published values. Where the host's code runs meanwhile (a progress
 // text's StatusChanged, a property-change notice, a box) it reads and writes
 // the host's values; what it writes there counts from the chart's next
@@ -22,7 +22,8 @@ class ChartControl;
 // keep the chart's published values (DrawInputsOf).
 class DrawInputs : public automation::HostTurnHold {
  public:
-  DrawInputs(ChartControl* chart, const QString& fileName);
+  // `held` is the chart's note of the operation that holds its inputs.
+  DrawInputs(QObject* chart, DrawInputs*& held, const QString& fileName);
   ~DrawInputs() override;
 
   // The file the operation reads, with the password it began with.
@@ -41,11 +42,12 @@ class DrawInputs : public automation::HostTurnHold {
   bool chartThere() const { return !chart_.isNull(); }
 
  private:
-  QPointer<ChartControl> chart_;
+  QPointer<QObject> chart_;
+  DrawInputs** held_;
   DrawInputs* enclosing_;
   database::EntryFile file_;
   common::HeldLibraryState library_;
-  database::HeldFile held_;
+  database::HeldFile heldFile_;
   database::HostTurns turns_;
 };
 
@@ -56,8 +58,8 @@ class DrawInputs : public automation::HostTurnHold {
 template <class Inputs>
 class DrawInputsOf final : public DrawInputs {
  public:
-  DrawInputsOf(ChartControl* chart, Inputs& values, const QString& fileName)
-      : DrawInputs(chart, fileName), values_(&values), start_(values), host_(values) {}
+  DrawInputsOf(QObject* chart, DrawInputs*& held, Inputs& values, const QString& fileName)
+      : DrawInputs(chart, held, fileName), values_(&values), start_(values), host_(values) {}
   ~DrawInputsOf() override {
     if (chartThere() && !(host_ == start_)) *values_ = host_;
   }
@@ -77,5 +79,17 @@ class DrawInputsOf final : public DrawInputs {
   Inputs host_;
   Inputs own_;
 };
+
+// The start of an operation of `chart` that reads its published values
+// `values` and the patient file `fileName` names now (see DrawInputs); `held`
+// is the chart's note of the operation holding them. Null inside another
+// operation of the chart that holds them already (a drawing the host starts
+// in its answer to one holds anew).
+template <class Inputs>
+[[nodiscard]] std::unique_ptr<DrawInputs> holdInputs(QObject* chart, DrawInputs*& held, Inputs& values,
+                                                     const QString& fileName) {
+  if (held && !held->inHostTurn()) return nullptr;
+  return std::make_unique<DrawInputsOf<Inputs>>(chart, held, values, fileName);
+}
 
 }  // namespace zevaro::charts

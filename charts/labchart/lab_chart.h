@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "charts/framework/draw_inputs.h"
 #include "database/entry_file.h"
 #include "drawing/grid_params.h"
 #include "platform/automation/control.h"
@@ -24,6 +25,38 @@ namespace zevaro::charts {
 class ChartLabel;
 class PictureView;
 
+// The published values of the lab chart that its drawings and prints read:
+// each takes them at its start and reads only its copy to its end (see
+// DrawInputs).
+struct LabChartInputs {
+  quint32 BackColor_ = 0;
+  qint32 ForeColor_ = 0;
+  bool Enabled_ = false;
+  QFont Font_;
+  short BackStyle_ = 0;
+  short BorderStyle_ = 0;
+  automation::OleDate datefrom_ = 0;
+  automation::OleDate DateUntil_ = 0;
+  automation::OleDate TimeFrom_ = 0;
+  automation::OleDate TimeUntil_ = 0;
+  qint32 PatientID_ = 0;
+  QString DBPW_;
+  QVariant Criteria_ = QString();
+  QString Days_;
+  short graphtype_ = 0;
+  short GraphStyle_ = 0;
+  QString DatabaseName_;
+  bool ShowTarget_ = true;
+  double Target_ = 0;
+  quint32 colorTarget_ = 65280;
+  quint32 colorLine_ = 65535;
+  bool ShowToolTips_ = true;
+  QString TargetTooltipText_;
+  QString DescUnit_;
+
+  bool operator==(const LabChartInputs&) const = default;
+};
+
 // The weight chart (ProgID "ZEVARO4OCX.LabChart"): the weight of the
 // patient's day records over a period as dots joined by a line, against a
 // value axis fitted to the period and to the target, with a target line and a
@@ -32,7 +65,7 @@ class PictureView;
 //
 // Property writes store the value and mark it changed for the host; nothing
 // redraws until RefreshData, DrawGrid or a resize.
-class LabChart : public automation::Control {
+class LabChart : public automation::Control, private LabChartInputs {
   Q_OBJECT
   // clang-format off
   Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
@@ -225,6 +258,8 @@ class LabChart : public automation::Control {
   double GetValueAtDate(automation::OleDate day) const;
   void SetGridParams();
   bool targetShown() const { return ShowTarget_ && Target_ > 0; }
+  // The published values the drawings and prints read.
+  LabChartInputs& inputs() { return *this; }
 
   PictureView* graphView_;
   ChartLabel* tooltip_;
@@ -235,25 +270,9 @@ class LabChart : public automation::Control {
   bool loading_ = false;
   bool readFailed_ = false;
   bool valuesLeftOut_ = false;
-
-  quint32 BackColor_ = 0;
-  qint32 ForeColor_ = 0;
-  bool Enabled_ = false;
-  QFont Font_;
-  short BackStyle_ = 0;
-  short BorderStyle_ = 0;
-  automation::OleDate datefrom_ = 0;
-  automation::OleDate DateUntil_ = 0;
-  automation::OleDate TimeFrom_ = 0;
-  automation::OleDate TimeUntil_ = 0;
-  qint32 PatientID_ = 0;
-  QString DBPW_;
-  QVariant Criteria_ = QString();
-  QString Days_;
-  short graphtype_ = 0;
-  short GraphStyle_ = 0;
+  // What the drawings write (the field they read, the frame of the picture),
+  // and the current day and value; the values they read are LabChartInputs.
   QString DBField_;
-  QString DatabaseName_;
   // The file the picture was drawn from, its first day, its x factor, unit
   // text and the colours of its target line and dots (the tool tip reads
   // them, whatever was written or printed since).
@@ -263,15 +282,10 @@ class LabChart : public automation::Control {
   QString drawnDescUnit_;
   quint32 drawnColorTarget_ = 0;
   quint32 drawnColorLine_ = 0;
-  bool ShowTarget_ = true;
-  double Target_ = 0;
-  quint32 colorTarget_ = 65280;
-  quint32 colorLine_ = 65535;
-  bool ShowToolTips_ = true;
-  QString TargetTooltipText_;
   automation::OleDate CurrentDate_ = 0;
   double CurrentValue_ = 0;
-  QString DescUnit_;
+  // The inputs of the drawing or print under way, if any.
+  DrawInputs* heldInputs_ = nullptr;
 };
 
 }  // namespace zevaro::charts

@@ -124,10 +124,12 @@ std::optional<QString> LabChart::valueQuery() {
   const QPointer<LabChart> alive(this);
   setDBField(kField);
   if (!alive) return std::nullopt;
-  return database::SQL_GetDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), Days_, DBField_, kTable);
+  // The column written, whatever the host writes in its answer to the notice.
+  return database::SQL_GetDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), Days_, kField, kTable);
 }
 
 void LabChart::DrawGrid() {
+  const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
   drawnFile_ = database::EntryFile::named(DatabaseName_);
   canvas::Canvas& pic = graph();
   if (pic.widthPixels() != width() || pic.heightPixels() != height()) pic.resize(width(), height());
@@ -196,6 +198,9 @@ void LabChart::DrawGrid() {
   // Weights that could not be read, and values that are no weight, are said
   // in the plot rather than passed over.
   noteWeightsRead(all, shown);
+  // A picture whose weights could not be read binds no password: its tips
+  // read the file with the password of the moment.
+  if (readFailed_) drawnFile_ = database::EntryFile::afterRead(drawnFile_.path, false);
   pic.setFillColor(colorLine_);
   pic.setFillStyle(canvas::kFillSolid);
   pic.setDrawWidth(2);

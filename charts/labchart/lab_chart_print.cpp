@@ -56,6 +56,7 @@ void LabChart::SetGridParams() {
 void LabChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                           const QVariant& lHm, bool NoGrid) {
   Q_UNUSED(NoGrid);  // the chart is always printed with its grid
+  const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
   gridParams_ = drawing::GridParams{};
   gridParams_.box.left = boxMillimetres(lXm);
   gridParams_.box.top = boxMillimetres(lYm);
@@ -68,6 +69,7 @@ void LabChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm
 void LabChart::PrintGrid(QObject* vspObject) {
   auto* page = qobject_cast<printer::Printer*>(vspObject);
   if (!page) return;
+  const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
   printer::Printer& vsp = *page;
   vsp.setFontsize(8);
   vsp.setFontname(QStringLiteral("arial"));

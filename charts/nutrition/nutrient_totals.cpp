@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "charts/nutrition/nutrition_analysis.h"
 #include "common/language_text.h"
@@ -71,8 +72,13 @@ bool NutritionAnalysis::setMaxima(const database::PatientSettings& limits, qint6
 }
 
 void NutritionAnalysis::RefreshData() {
+  const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
   pie().setBackColor(quint32(BackColor_));
   readFailed_ = false;
+  // The figures are shown before the host is told of them: the grid and the
+  // pie show the figures this refresh read, whatever the host writes in its
+  // answers to their change notices.
+  noticesHeld_.emplace();
   if (!DatabaseName_.isEmpty()) {
     database::NutrientRow sums;
     bool read = database::db_GetIntakeInfo(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
@@ -87,9 +93,12 @@ void NutritionAnalysis::RefreshData() {
     // Without a row for the patient there is no maximum; settings that could
     // not be read give none either, and that is said, since no amount is then
     // marked too high.
-    database::PatientSettings& limits = database::udtPatientSettings();
+    // The refresh keeps its own copy: the host's code in the change notices
+    // below may fill the shared settings from another file.
+    database::PatientSettings& shared = database::udtPatientSettings();
     const quint64 failuresBefore = jet::readFailures().count;
-    const bool hasLimits = database::db_GetSettings(DatabaseName_, patid_, limits);
+    const bool hasLimits = database::db_GetSettings(DatabaseName_, patid_, shared);
+    const database::PatientSettings limits = shared;
     if (!hasLimits && jet::readFailures().count != failuresBefore) readFailed_ = true;
 
     // The host may destroy the control in its answer to a change notice of
@@ -124,6 +133,13 @@ void NutritionAnalysis::RefreshData() {
   }
   FillGrid();
   DrawPie();
+  const QPointer<NutritionAnalysis> alive(this);
+  const QStringList notices = std::move(*noticesHeld_);
+  noticesHeld_.reset();
+  for (const QString& key : notices) {
+    markPropertyChanged(key);
+    if (!alive) return;
+  }
 }
 
 void NutritionAnalysis::FillGrid() {

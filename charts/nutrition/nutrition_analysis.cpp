@@ -195,7 +195,11 @@ canvas::Canvas& NutritionAnalysis::pie() {
 template <typename T>
 void NutritionAnalysis::store(T& field, const T& value, const char* key) {
   field = value;
-  if (!loading_) markPropertyChanged(QLatin1String(key));
+  if (loading_) return;
+  if (noticesHeld_)
+    noticesHeld_->append(QLatin1String(key));
+  else
+    markPropertyChanged(QLatin1String(key));
 }
 
 automation::OleDate NutritionAnalysis::dateArgument(const QVariant& value) const {

@@ -4,9 +4,12 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
+#include "charts/framework/draw_inputs.h"
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
 #include "platform/grid/unbound_row_source.h"
@@ -27,6 +30,39 @@ namespace zevaro::charts {
 class ChartLabel;
 class PictureView;
 
+// The published values of the nutrition analysis that its refresh reads: a
+// refresh takes them at its start and reads only its copy to its end (see
+// DrawInputs).
+struct NutritionInputs {
+  qint32 BackColor_ = 0;
+  qint32 ForeColor_ = 0;
+  bool Enabled_ = false;
+  QFont Font_;
+  short BackStyle_ = 0;
+  short BorderStyle_ = 0;
+  qint32 patid_ = 0;
+  automation::OleDate datefrom_ = 0;
+  automation::OleDate DateUntil_ = 0;
+  automation::OleDate TimeFrom_ = 0;
+  automation::OleDate TimeUntil_ = 0.999988425925926;
+  QString Days_ = QStringLiteral("0");
+  bool ShowKCal_ = true;
+  bool ShowBU_ = true;
+  bool ShowChol_ = true;
+  bool ShowFat_ = true;
+  bool ShowProt_ = true;
+  bool ShowCarbs_ = true;
+  quint32 colorCarbs_ = 0x00FF0000;
+  quint32 colorFat_ = 0x0000FFFF;
+  quint32 colorProtein_ = 0x00FF00FF;
+  quint32 colorChol_ = 0x000000FF;
+  QString DatabaseName_ = QStringLiteral("0");
+  bool ShowDetails_ = true;
+  QString LanguageDLL_;
+
+  bool operator==(const NutritionInputs&) const = default;
+};
+
 // The nutrition analysis (ProgID "ZEVARO4OCX.NutritionAnalysis"): the
 // nutrients of the meals of a period (bread units, kilocalories,
 // carbohydrates, protein, fat, cholesterol) against the amounts the patient's
@@ -36,7 +72,9 @@ class PictureView;
 //
 // Property writes store the value and mark it changed for the host; nothing
 // is queried or redrawn until RefreshData or a resize.
-class NutritionAnalysis : public automation::Control, private grid::UnboundRowSource {
+class NutritionAnalysis : public automation::Control,
+                          private grid::UnboundRowSource,
+                          private NutritionInputs {
   Q_OBJECT
   // clang-format off
   Q_PROPERTY(qint32 BackColor READ BackColor WRITE setBackColor)
@@ -265,44 +303,26 @@ class NutritionAnalysis : public automation::Control, private grid::UnboundRowSo
   qint32 gridRowCount_ = 0;
   bool loading_ = false;
   bool readFailed_ = false;
-
-  qint32 BackColor_ = 0;
-  qint32 ForeColor_ = 0;
-  bool Enabled_ = false;
-  QFont Font_;
-  short BackStyle_ = 0;
-  short BorderStyle_ = 0;
-  qint32 patid_ = 0;
-  automation::OleDate datefrom_ = 0;
-  automation::OleDate DateUntil_ = 0;
-  automation::OleDate TimeFrom_ = 0;
-  automation::OleDate TimeUntil_ = 0.999988425925926;
-  QString Days_ = QStringLiteral("0");
-  bool ShowKCal_ = true;
-  bool ShowBU_ = true;
-  bool ShowChol_ = true;
-  bool ShowFat_ = true;
-  bool ShowProt_ = true;
-  bool ShowCarbs_ = true;
-  quint32 colorCarbs_ = 0x00FF0000;
-  quint32 colorFat_ = 0x0000FFFF;
-  quint32 colorProtein_ = 0x00FF00FF;
-  quint32 colorChol_ = 0x000000FF;
+  // While a refresh publishes its figures, the change notices it holds back
+  // until it has shown them.
+  std::optional<QStringList> noticesHeld_;
+  // The totals and maxima a refresh publishes; the values it reads are
+  // NutritionInputs.
   float nBU_ = 0;
   float nChol_ = 0;
   float nFat_ = 0;
   float nCarbs_ = 0;
   float nProt_ = 0;
   float nKCal_ = 0;
-  QString DatabaseName_ = QStringLiteral("0");
   float nMaxBU_ = -1;
   float nMaxChol_ = -1;
   float nMaxProt_ = -1;
   float nMaxFat_ = -1;
   float nMaxKCal_ = -1;
   float nMaxCarbs_ = -1;
-  bool ShowDetails_ = true;
-  QString LanguageDLL_;
+  // The inputs of the refresh under way, if any.
+  DrawInputs* heldInputs_ = nullptr;
+  NutritionInputs& inputs() { return *this; }
 };
 
 }  // namespace zevaro::charts

@@ -26,6 +26,8 @@
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/picture_view.h"
 #include "charts/iggraph/insulin_graph.h"
+#include "charts/labchart/lab_chart.h"
+#include "charts/nutrition/nutrition_analysis.h"
 #include "common/edit_dispatcher.h"
 #include "common/form_controls.h"
 #include "common/language_text.h"
@@ -70,11 +72,11 @@ class HostAnswers : public QObject {
   bool busy_ = false;
 };
 
-// Everything the screen picture shows and keeps: each drawing operation and
-// each mark of an entry.
-QStringList pictureOf(const ChartControl& chart) {
+// Everything a picture shows: each drawing operation, and for a chart each
+// mark of an entry.
+QStringList pictureOf(const zevaro::canvas::Canvas& picture, const ChartControl* chart = nullptr) {
   QStringList out;
-  for (const DrawOp& op : chart.graph().recorded()) {
+  for (const DrawOp& op : picture.recorded()) {
     out << QStringLiteral("%1 %2,%3 %4,%5 c%6 f%7 %8")
                .arg(int(op.kind))
                .arg(op.x1)
@@ -85,9 +87,15 @@ QStringList pictureOf(const ChartControl& chart) {
                .arg(op.fillColor)
                .arg(op.text);
   }
-  for (const DrawnMark& mark : chart.drawnMarks().marks())
-    out << QStringLiteral("mark %1 #%2 day %3").arg(mark.series).arg(mark.id).arg(mark.day);
+  if (chart) {
+    for (const DrawnMark& mark : chart->drawnMarks().marks())
+      out << QStringLiteral("mark %1 #%2 day %3").arg(mark.series).arg(mark.id).arg(mark.day);
+  }
   return out;
+}
+
+QStringList pictureOf(const ChartControl& chart) {
+  return pictureOf(chart.graph(), &chart);
 }
 
 // A value of the property that differs from `now`; invalid: none the test writes.
@@ -168,6 +176,86 @@ const ChartCase kCharts[] = {
      [](ChartControl& c) { return static_cast<InsulinGraph&>(c).mnuAction(1); }, zevaro::charts::kSeriesMeal},
 };
 
+// Every control that draws entries of a period, how it is drawn and the
+// picture it draws on.
+struct ControlCase {
+  const char* name;
+  const char* progId;
+  std::function<void(QWidget&)> draw;
+  std::function<zevaro::canvas::Canvas&(QWidget&)> picture;
+};
+
+void drawChart(QWidget& control) {
+  static_cast<ChartControl&>(control).draw(0);
+}
+
+zevaro::canvas::Canvas& chartPicture(QWidget& control) {
+  return static_cast<ChartControl&>(control).graph();
+}
+
+const ControlCase kControls[] = {
+    {"glucose chart", "ZEVARO4OCX.bgChart", drawChart, chartPicture},
+    {"pressure chart", "ZEVARO4OCX.bpChart", drawChart, chartPicture},
+    {"insulin graph", "ZEVARO4OCX.IGGraph", drawChart, chartPicture},
+    {"analysis chart", "ZEVARO4OCX.bgAnalyzingChart", drawChart, chartPicture},
+    {"lab chart", "ZEVARO4OCX.LabChart",
+     [](QWidget& c) { static_cast<zevaro::charts::LabChart&>(c).RefreshData(); },
+     [](QWidget& c) -> zevaro::canvas::Canvas& { return static_cast<zevaro::charts::LabChart&>(c).graph(); }},
+    {"nutrition analysis", "ZEVARO4OCX.NutritionAnalysis",
+     [](QWidget& c) { static_cast<zevaro::charts::NutritionAnalysis&>(c).RefreshData(); },
+     [](QWidget& c) -> zevaro::canvas::Canvas& {
+       return static_cast<zevaro::charts::NutritionAnalysis&>(c).pie();
+     }},
+};
+
+// Writes a property the control publishes; others are left alone.
+void setIfPublished(QObject* control, const char* name, const QVariant& value) {
+  if (control->metaObject()->indexOfProperty(name) >= 0) set(control, name, value);
+}
+
+class PictureInputs : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    zevaro::common::createLanguageComponent(QStringLiteral("de"));
+    everyEntry(a, true);
+    everyEntry(b, false);
+  }
+  void TearDown() override { zevaro::common::library().sRegRoot.clear(); }
+
+  const ControlCase& controlCase() const { return kControls[GetParam()]; }
+
+  // The control over A's 1 to 14 March with every series shown, not drawn yet.
+  std::unique_ptr<zevaro::automation::Control> controlOfA() {
+    zevaro::common::createLanguageComponent(QStringLiteral("de"));
+    zevaro::common::library().sDBPassword = a.password();
+    zevaro::common::library().sRegRoot.clear();
+    auto control = newControl<zevaro::automation::Control>(QLatin1String(controlCase().progId));
+    EXPECT_TRUE(control);
+    if (!control) return control;
+    control->resize(960, 480);
+    control->show();
+    set(control.get(), "DBPW", a.password());
+    set(control.get(), "DatabaseName", a.path());
+    set(control.get(), "datefrom", PatientDb::date(QStringLiteral("3/1/2004")));
+    set(control.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
+    for (const char* name :
+         {"ShowGlucose", "ShowPressure", "ShowSystole", "ShowDiastole", "ShowPulse", "ShowInsulin1",
+          "ShowInsulin2", "ShowIntakes", "ShowActivities", "ShowMedicalData"})
+      setIfPublished(control.get(), name, true);
+    if (QLatin1String(controlCase().progId) == u"ZEVARO4OCX.IGGraph") set(control.get(), "ChartTypeIG", 0);
+    controlCase().picture(*control).setRecording(true);
+    return control;
+  }
+
+  QStringList pictureOfControl(QWidget& control) const {
+    return pictureOf(controlCase().picture(control), qobject_cast<ChartControl*>(&control));
+  }
+
+  zevaro::ui::ScriptedUiService ui;
+  PatientDb a{QStringLiteral("passwort-a")};
+  PatientDb b{QStringLiteral("kennwort-b")};
+};
+
 class DrawingInputs : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -236,18 +324,22 @@ class DrawingInputs : public ::testing::TestWithParam<int> {
 };
 
 // Every published property, written in the host's answer to every signal of
-// the drawing, leaves the picture as drawn without the write: the grid, the
-// scale, every series and mark, the file the marks act on. The write itself
-// is the host's: the property reads it during and after the drawing.
-TEST_P(DrawingInputs, EveryPropertyWrittenWhileAPictureIsDrawnCountsFromTheNextDrawing) {
-  SCOPED_TRACE(chartCase().name);
-  std::unique_ptr<ChartControl> quiet = chartOfA();
+// the drawing (each progress text, each change notice), leaves the picture as
+// drawn without the write: the grid, the scale, every series and figure, each
+// mark and the file the marks act on. The write itself is the host's: the
+// property reads it during and after the drawing.
+TEST_P(PictureInputs, EveryPropertyWrittenWhileAPictureIsDrawnCountsFromTheNextDrawing) {
+  SCOPED_TRACE(controlCase().name);
+  std::unique_ptr<zevaro::automation::Control> quiet = controlOfA();
   ASSERT_TRUE(quiet);
-  quiet->draw(0);
-  const QStringList undisturbed = pictureOf(*quiet);
-  ASSERT_TRUE(undisturbed.join(u'\n').contains(QStringLiteral("mark %1").arg(chartCase().series)));
+  controlCase().draw(*quiet);
+  const QStringList undisturbed = pictureOfControl(*quiet);
+  ASSERT_GT(undisturbed.size(), 10);
   const zevaro::database::EntryFile fileOfA(a.path(), a.password());
-  ASSERT_EQ(quiet->drawnMarks().file(), fileOfA);
+  auto* chartOfA = qobject_cast<ChartControl*>(quiet.get());
+  if (chartOfA) {
+    ASSERT_EQ(chartOfA->drawnMarks().file(), fileOfA);
+  }
 
   const QMetaObject* meta = quiet->metaObject();
   int written = 0;
@@ -256,33 +348,40 @@ TEST_P(DrawingInputs, EveryPropertyWrittenWhileAPictureIsDrawnCountsFromTheNextD
     const QMetaProperty property = meta->property(i);
     if (!property.isWritable() || property.metaType().flags().testFlag(QMetaType::PointerToQObject)) continue;
     SCOPED_TRACE(property.name());
-    std::unique_ptr<ChartControl> chart = chartOfA();
+    std::unique_ptr<zevaro::automation::Control> control = controlOfA();
     const bool writeOnly = QLatin1String(property.name()) == u"REGROOT";
-    const QVariant before = writeOnly ? QVariant() : chart->property(property.name());
+    const QVariant before = writeOnly ? QVariant() : control->property(property.name());
     const QVariant value = otherValue(property, before, b);
     if (!value.isValid()) {
       ADD_FAILURE() << "no other value of type " << property.typeName();
       continue;
     }
     QVariant hostSaw;
-    HostAnswers host(chart.get(), [&] {
-      if (zevaro::automation::setByName(chart.get(), QLatin1String(property.name()), value).ok() &&
+    HostAnswers host(control.get(), [&] {
+      if (zevaro::automation::setByName(control.get(), QLatin1String(property.name()), value).ok() &&
           !writeOnly)
-        hostSaw = chart->property(property.name());
+        hostSaw = control->property(property.name());
     });
-    chart->draw(0);
+    controlCase().draw(*control);
     ASSERT_GT(host.answers, 0);
     ++written;
-    EXPECT_EQ(pictureOf(*chart), undisturbed);
-    EXPECT_EQ(chart->drawnMarks().file(), fileOfA);
-    if (!writeOnly && hostSaw.isValid()) {
-      EXPECT_EQ(chart->property(property.name()), hostSaw) << "the host's write is not kept";
+    EXPECT_EQ(pictureOfControl(*control), undisturbed);
+    if (auto* chart = qobject_cast<ChartControl*>(control.get())) {
+      EXPECT_EQ(chart->drawnMarks().file(), fileOfA);
     }
-    zevaro::common::library().sDBPassword = a.password();
-    zevaro::common::library().sRegRoot.clear();
+    if (!writeOnly && hostSaw.isValid()) {
+      EXPECT_EQ(control->property(property.name()), hostSaw) << "the host's write is not kept";
+    }
   }
-  EXPECT_GT(written, 40);
+  EXPECT_GT(written, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, PictureInputs, ::testing::Range(0, int(std::size(kControls))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string name = kControls[info.param].name;
+                           std::erase(name, ' ');
+                           return name;
+                         });
 
 // The host names B (file and password) and another period in its answer to
 // the drawing's first progress text: a press on the mark of A's entry tells
