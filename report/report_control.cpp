@@ -436,22 +436,30 @@ void Report::setFont(const QFont& font) {
 }
 
 void Report::setdatefrom(const QVariant& value) {
-  datefrom_ = automation::cDate(value).orThrow();
+  const automation::OleDate date = automation::cDate(value).orThrow();
+  if (deferredToRunEnd([this, date] { setdatefrom(date); })) return;
+  datefrom_ = date;
   markPropertyChanged(QStringLiteral("DateFrom"));
 }
 
 void Report::setDateUntil(const QVariant& value) {
-  DateUntil_ = automation::cDate(value).orThrow();
+  const automation::OleDate date = automation::cDate(value).orThrow();
+  if (deferredToRunEnd([this, date] { setDateUntil(date); })) return;
+  DateUntil_ = date;
   markPropertyChanged(QStringLiteral("DateUntil"));
 }
 
 void Report::setTimeFrom(const QVariant& value) {
-  TimeFrom_ = automation::cDate(value).orThrow();
+  const automation::OleDate date = automation::cDate(value).orThrow();
+  if (deferredToRunEnd([this, date] { setTimeFrom(date); })) return;
+  TimeFrom_ = date;
   markPropertyChanged(QStringLiteral("TimeFrom"));
 }
 
 void Report::setTimeUntil(const QVariant& value) {
-  TimeUntil_ = automation::cDate(value).orThrow();
+  const automation::OleDate date = automation::cDate(value).orThrow();
+  if (deferredToRunEnd([this, date] { setTimeUntil(date); })) return;
+  TimeUntil_ = date;
   markPropertyChanged(QStringLiteral("TimeUntil"));
 }
 
@@ -551,6 +559,7 @@ void Report::setPatientID(const QVariant& value) {
 }
 
 void Report::setbgUnit(uchar unit) {
+  if (deferredToRunEnd([this, unit] { setbgUnit(unit); })) return;
   bgUnit_ = unit;
   const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGUnit"));
@@ -561,6 +570,7 @@ void Report::setbgUnit(uchar unit) {
 }
 
 void Report::setbgHyper(short value) {
+  if (deferredToRunEnd([this, value] { setbgHyper(value); })) return;
   bgHyper_ = value;
   const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGHyper"));
@@ -571,6 +581,7 @@ void Report::setbgHyper(short value) {
 }
 
 void Report::setbgHypo(const QVariant& value) {
+  if (deferredToRunEnd([this, value] { setbgHypo(value); })) return;
   bgHypo_ = value;
   const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGHypo"));
@@ -581,6 +592,7 @@ void Report::setbgHypo(const QVariant& value) {
 }
 
 void Report::setbgTargetmin(const QVariant& value) {
+  if (deferredToRunEnd([this, value] { setbgTargetmin(value); })) return;
   bgTargetmin_ = value;
   const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGTargetMin"));
@@ -591,6 +603,7 @@ void Report::setbgTargetmin(const QVariant& value) {
 }
 
 void Report::setbgTargetmax(const QVariant& value) {
+  if (deferredToRunEnd([this, value] { setbgTargetmax(value); })) return;
   bgTargetmax_ = value;
   const QPointer<Report> alive(this);
   markPropertyChanged(QStringLiteral("BGTargetMax"));

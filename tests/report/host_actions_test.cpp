@@ -618,18 +618,17 @@ TEST_F(HostActionsTest, WritesInEachSurfaceEventLeaveThePages) {
                                     {"writes of a page event", "orders to the surface"});
 }
 
-// The run's own change notices (the status it says, the figures it
-// publishes) reach the host as well: what the host writes in its answer to
-// them (the report's language, date of print, every published property, the
-// library's root, the file and period) counts from the run's end, as in the
-// run's events.
+// The run's own change notices (the status it says, the period and limits
+// it takes from its entries and its patient) reach the host as well: each
+// action of the host in its answer to them (the report's language, date of
+// print, period, limits and every published property, the library's root,
+// the file, its methods) leaves the pages as the run alone prints them, as
+// in the run's events.
 TEST_F(HostActionsTest, WritesInTheRunsOwnChangeNoticesLeaveThePages) {
   const QString definition = everyKindOfSection();
   const auto alone = runWith(definition, {}, When::RowAndPageOfEachSection);
   ASSERT_TRUE(alone) << report->status().toStdString();
   for (const Action& action : actions()) {
-    if (action.name != "writes of a page event" && action.name != "every published property of the report")
-      continue;
     SCOPED_TRACE(action.name);
     int notices = 0;
     bool answering = false;
