@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "bgchart_mouse_fixture.h"
+#include "charts/analysis/analysis_chart.h"
 #include "charts/bgchart/bg_context_menu.h"
 #include "charts/bpchart/pressure_chart.h"
 #include "charts/bpchart/pressure_menu.h"
@@ -37,6 +38,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
 #include "platform/jet/recordset.h"
+#include "platform/printer/printer.h"
 
 namespace chart_test {
 namespace {
@@ -45,6 +47,7 @@ using zevaro::charts::ChartControl;
 using zevaro::charts::DrawnMark;
 using zevaro::charts::InsulinGraph;
 using zevaro::charts::PressureChart;
+using zevaro::printer::PageOp;
 
 // Answers every signal of a chart with `answer` (not again from inside it).
 class HostAnswers : public QObject {
@@ -147,6 +150,11 @@ struct ChartCase {
   std::function<QAction*(ChartControl&)> newPressure;
   // The series of the mark a click on A's entry presses.
   qint16 series;
+  // The context menu's Edit, and the field of the edit dialog with what it
+  // shows of A's entry.
+  std::function<QAction*(ChartControl&)> edit;
+  const char* field;
+  const char* shown;
 };
 
 const ChartCase kCharts[] = {
@@ -157,7 +165,9 @@ const ChartCase kCharts[] = {
          set(&c, name, true);
      },
      [](ChartControl& c) { return static_cast<GlucoseChart&>(c).interaction()->contextMenu()->mnuAction(1); },
-     zevaro::charts::kSeriesGlucose},
+     zevaro::charts::kSeriesGlucose,
+     [](ChartControl& c) { return static_cast<GlucoseChart&>(c).interaction()->contextMenu()->mnu(1); },
+     "txtValue", "120"},
     {"pressure chart", "ZEVARO4OCX.bpChart",
      [](ChartControl& c) {
        for (const char* name : {"ShowPressure", "ShowSystole", "ShowDiastole", "ShowPulse", "ShowInsulin1",
@@ -165,7 +175,8 @@ const ChartCase kCharts[] = {
          set(&c, name, true);
      },
      [](ChartControl& c) { return static_cast<PressureChart&>(c).contextMenu()->mnuAction(1); },
-     zevaro::charts::kSeriesSystolic},
+     zevaro::charts::kSeriesSystolic,
+     [](ChartControl& c) { return static_cast<PressureChart&>(c).contextMenu()->mnu(1); }, "txtSys", "140"},
     {"insulin graph", "ZEVARO4OCX.IGGraph",
      [](ChartControl& c) {
        set(&c, "ChartTypeIG", 0);
@@ -173,7 +184,8 @@ const ChartCase kCharts[] = {
             {"ShowInsulin1", "ShowInsulin2", "ShowIntakes", "ShowActivities", "ShowMedicalData"})
          set(&c, name, true);
      },
-     [](ChartControl& c) { return static_cast<InsulinGraph&>(c).mnuAction(1); }, zevaro::charts::kSeriesMeal},
+     [](ChartControl& c) { return static_cast<InsulinGraph&>(c).mnuAction(1); }, zevaro::charts::kSeriesMeal,
+     [](ChartControl& c) { return static_cast<InsulinGraph&>(c).mnu(1); }, "txtTime", "12:00"},
 };
 
 // Every control that draws entries of a period, how it is drawn and the
@@ -183,7 +195,33 @@ struct ControlCase {
   const char* progId;
   std::function<void(QWidget&)> draw;
   std::function<zevaro::canvas::Canvas&(QWidget&)> picture;
+  // Prints the chart into a box of a page (none: the control prints nothing).
+  std::function<void(QWidget&, zevaro::printer::Printer&)> print;
 };
+
+template <class Chart>
+void printChart(QWidget& control, zevaro::printer::Printer& page) {
+  static_cast<Chart&>(control).PrintGraph(&page, 20, 50, 180, 80);
+}
+
+// Everything a printed page shows.
+QStringList pageOf(const zevaro::printer::Printer& page) {
+  QStringList out;
+  for (int index = 0; index < page.pageCount(); ++index) {
+    for (const PageOp& op : page.pageOps(index)) {
+      out << QStringLiteral("%1 %2,%3 %4,%5 p%6 b%7 %8")
+                 .arg(int(op.kind))
+                 .arg(op.x1)
+                 .arg(op.y1)
+                 .arg(op.x2)
+                 .arg(op.y2)
+                 .arg(op.penColor)
+                 .arg(op.brushColor)
+                 .arg(op.text);
+    }
+  }
+  return out;
+}
 
 void drawChart(QWidget& control) {
   static_cast<ChartControl&>(control).draw(0);
@@ -194,18 +232,21 @@ zevaro::canvas::Canvas& chartPicture(QWidget& control) {
 }
 
 const ControlCase kControls[] = {
-    {"glucose chart", "ZEVARO4OCX.bgChart", drawChart, chartPicture},
-    {"pressure chart", "ZEVARO4OCX.bpChart", drawChart, chartPicture},
-    {"insulin graph", "ZEVARO4OCX.IGGraph", drawChart, chartPicture},
-    {"analysis chart", "ZEVARO4OCX.bgAnalyzingChart", drawChart, chartPicture},
+    {"glucose chart", "ZEVARO4OCX.bgChart", drawChart, chartPicture, printChart<GlucoseChart>},
+    {"pressure chart", "ZEVARO4OCX.bpChart", drawChart, chartPicture, printChart<PressureChart>},
+    {"insulin graph", "ZEVARO4OCX.IGGraph", drawChart, chartPicture, printChart<InsulinGraph>},
+    {"analysis chart", "ZEVARO4OCX.bgAnalyzingChart", drawChart, chartPicture,
+     printChart<zevaro::charts::AnalyzingChart>},
     {"lab chart", "ZEVARO4OCX.LabChart",
      [](QWidget& c) { static_cast<zevaro::charts::LabChart&>(c).RefreshData(); },
-     [](QWidget& c) -> zevaro::canvas::Canvas& { return static_cast<zevaro::charts::LabChart&>(c).graph(); }},
+     [](QWidget& c) -> zevaro::canvas::Canvas& { return static_cast<zevaro::charts::LabChart&>(c).graph(); },
+     printChart<zevaro::charts::LabChart>},
     {"nutrition analysis", "ZEVARO4OCX.NutritionAnalysis",
      [](QWidget& c) { static_cast<zevaro::charts::NutritionAnalysis&>(c).RefreshData(); },
      [](QWidget& c) -> zevaro::canvas::Canvas& {
        return static_cast<zevaro::charts::NutritionAnalysis&>(c).pie();
-     }},
+     },
+     nullptr},
 };
 
 // Writes a property the control publishes; others are left alone.
@@ -249,6 +290,49 @@ class PictureInputs : public ::testing::TestWithParam<int> {
 
   QStringList pictureOfControl(QWidget& control) const {
     return pictureOf(controlCase().picture(control), qobject_cast<ChartControl*>(&control));
+  }
+
+  // Every published property, written in the host's answer to every signal
+  // of the operation `shown` runs (each progress text, each change notice),
+  // leaves what it shows as without the write: the grid, the scale, every
+  // series, figure and mark. The write itself is the host's: the property
+  // reads it during and after the operation.
+  void everyPropertyInEveryAnswer(const std::function<QStringList(zevaro::automation::Control&)>& shown) {
+    std::unique_ptr<zevaro::automation::Control> quiet = controlOfA();
+    ASSERT_TRUE(quiet);
+    const QStringList undisturbed = shown(*quiet);
+    ASSERT_GT(undisturbed.size(), 10);
+    const QMetaObject* meta = quiet->metaObject();
+    int written = 0;
+    for (int i = zevaro::automation::Control::staticMetaObject.propertyCount(); i < meta->propertyCount();
+         ++i) {
+      const QMetaProperty property = meta->property(i);
+      if (!property.isWritable() || property.metaType().flags().testFlag(QMetaType::PointerToQObject))
+        continue;
+      SCOPED_TRACE(property.name());
+      std::unique_ptr<zevaro::automation::Control> control = controlOfA();
+      const bool writeOnly = QLatin1String(property.name()) == u"REGROOT";
+      const QVariant before = writeOnly ? QVariant() : control->property(property.name());
+      const QVariant value = otherValue(property, before, b);
+      if (!value.isValid()) {
+        ADD_FAILURE() << "no other value of type " << property.typeName();
+        continue;
+      }
+      QVariant hostSaw;
+      HostAnswers host(control.get(), [&] {
+        if (zevaro::automation::setByName(control.get(), QLatin1String(property.name()), value).ok() &&
+            !writeOnly)
+          hostSaw = control->property(property.name());
+      });
+      const QStringList disturbed = shown(*control);
+      ASSERT_GT(host.answers, 0);
+      ++written;
+      EXPECT_EQ(disturbed, undisturbed);
+      if (!writeOnly && hostSaw.isValid()) {
+        EXPECT_EQ(control->property(property.name()), hostSaw) << "the host's write is not kept";
+      }
+    }
+    EXPECT_GT(written, 20);
   }
 
   zevaro::ui::ScriptedUiService ui;
@@ -324,56 +408,31 @@ class DrawingInputs : public ::testing::TestWithParam<int> {
 };
 
 // Every published property, written in the host's answer to every signal of
-// the drawing (each progress text, each change notice), leaves the picture as
-// drawn without the write: the grid, the scale, every series and figure, each
-// mark and the file the marks act on. The write itself is the host's: the
-// property reads it during and after the drawing.
+// a drawing, leaves the picture as drawn without the write, and the file its
+// marks act on.
 TEST_P(PictureInputs, EveryPropertyWrittenWhileAPictureIsDrawnCountsFromTheNextDrawing) {
   SCOPED_TRACE(controlCase().name);
-  std::unique_ptr<zevaro::automation::Control> quiet = controlOfA();
-  ASSERT_TRUE(quiet);
-  controlCase().draw(*quiet);
-  const QStringList undisturbed = pictureOfControl(*quiet);
-  ASSERT_GT(undisturbed.size(), 10);
-  const zevaro::database::EntryFile fileOfA(a.path(), a.password());
-  auto* chartOfA = qobject_cast<ChartControl*>(quiet.get());
-  if (chartOfA) {
-    ASSERT_EQ(chartOfA->drawnMarks().file(), fileOfA);
-  }
+  everyPropertyInEveryAnswer([this](zevaro::automation::Control& control) {
+    controlCase().draw(control);
+    QStringList picture = pictureOfControl(control);
+    if (auto* chart = qobject_cast<ChartControl*>(&control))
+      picture << chart->drawnMarks().file().path + u' ' + chart->drawnMarks().file().password;
+    return picture;
+  });
+}
 
-  const QMetaObject* meta = quiet->metaObject();
-  int written = 0;
-  for (int i = zevaro::automation::Control::staticMetaObject.propertyCount(); i < meta->propertyCount();
-       ++i) {
-    const QMetaProperty property = meta->property(i);
-    if (!property.isWritable() || property.metaType().flags().testFlag(QMetaType::PointerToQObject)) continue;
-    SCOPED_TRACE(property.name());
-    std::unique_ptr<zevaro::automation::Control> control = controlOfA();
-    const bool writeOnly = QLatin1String(property.name()) == u"REGROOT";
-    const QVariant before = writeOnly ? QVariant() : control->property(property.name());
-    const QVariant value = otherValue(property, before, b);
-    if (!value.isValid()) {
-      ADD_FAILURE() << "no other value of type " << property.typeName();
-      continue;
-    }
-    QVariant hostSaw;
-    HostAnswers host(control.get(), [&] {
-      if (zevaro::automation::setByName(control.get(), QLatin1String(property.name()), value).ok() &&
-          !writeOnly)
-        hostSaw = control->property(property.name());
-    });
-    controlCase().draw(*control);
-    ASSERT_GT(host.answers, 0);
-    ++written;
-    EXPECT_EQ(pictureOfControl(*control), undisturbed);
-    if (auto* chart = qobject_cast<ChartControl*>(control.get())) {
-      EXPECT_EQ(chart->drawnMarks().file(), fileOfA);
-    }
-    if (!writeOnly && hostSaw.isValid()) {
-      EXPECT_EQ(control->property(property.name()), hostSaw) << "the host's write is not kept";
-    }
-  }
-  EXPECT_GT(written, 20);
+// The same for a chart printed into a box of a page: every line, box, dot
+// and text of the page comes from the values the print began with.
+TEST_P(PictureInputs, EveryPropertyWrittenWhileAChartPrintsCountsFromTheNextPrint) {
+  SCOPED_TRACE(controlCase().name);
+  if (!controlCase().print) GTEST_SKIP() << "prints nothing";
+  everyPropertyInEveryAnswer([this](zevaro::automation::Control& control) {
+    zevaro::printer::Printer page;
+    page.StartDoc();
+    controlCase().print(control, page);
+    page.EndDoc();
+    return pageOf(page);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PictureInputs, ::testing::Range(0, int(std::size(kControls))),
@@ -416,6 +475,20 @@ TEST_P(DrawingInputs, APictureActsOnTheEntryItWasDrawnFrom) {
   EXPECT_EQ(reported[1].toInt(), 1);
   EXPECT_EQ(reported[2].toDouble(), PatientDb::date(QStringLiteral("3/2/2004")));
   EXPECT_EQ(chart->drawnMarks().file(), zevaro::database::EntryFile(a.path(), a.password()));
+  // The context menu's Edit on the mark opens A's entry.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    if (auto* input = dialog->findChild<QLineEdit*>(QLatin1String(c.field))) shown = input->text();
+    dialog->reject();
+  });
+  QTest::mousePress(chart->graphView(), Qt::RightButton, {}, at);
+  QTest::mouseRelease(chart->graphView(), Qt::RightButton, {}, at);
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+  c.edit(*chart)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(shown, QLatin1String(c.shown)) << "the dialog shows A's entry";
 
   // The next drawing reads what the host wrote: B's entries of 8 to 21 March.
   host.disconnect();
