@@ -232,7 +232,7 @@ bool BGDataEntry::loadRows(database::ReaderQuery&& query) {
     row.vdate = f.date("vdate");
     row.vtime = f.date("vtime");
     row.value = f.integer("value");
-    row.method = f.integer("method");
+    row.method = f.method();
     row.event = common::eventOf(f.value("event"));
     row.comment = f.storedText("comment");
     row.extdata = f.text("extdata");

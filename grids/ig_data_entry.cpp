@@ -116,7 +116,7 @@ void IGDataEntry::fillRow(InsulinRow& row, const RowFields& f) const {
   row.desc = f.storedText("desc");
   row.event = common::eventOf(f.value("Event"));
   row.comment = f.storedText("Comment");
-  row.method = f.integer("method");
+  row.method = f.method();
   row.rapid = f.boolean("rapid");
   row.extdata = f.text("extdata");
   row.flag = f.lng("flag");
