@@ -87,7 +87,7 @@ BGDataEntry::BGDataEntry(QWidget* parent)
     typedGlucose_.editorOpened(column, typedBefore, unitIsMgdl());
   });
   connect(grid_, &grid::UnboundGrid::textTyped, this,
-          [this](int column) { typedGlucose_.edited(column, unitIsMgdl()); });
+          [this](int column, bool anew) { typedGlucose_.edited(column, anew, unitIsMgdl()); });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
           [this](int column) { typedGlucose_.kept(column); });
 }

@@ -67,6 +67,10 @@ IGDataEntry::IGDataEntry(QWidget* parent)
     const QString insulin = grid_->cellText(kInsulin);
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, catalogueEntryNamed(insulin));
   });
+  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew) {
+    const QString insulin = grid_->cellText(kInsulin);
+    typedInsulin_.edited(*grid_, column, anew, insulin, catalogueEntryNamed(insulin));
+  });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
           [this](int column) { typedInsulin_.kept(column); });
 }
