@@ -26,9 +26,9 @@ class QueryWriter {
   explicit QueryWriter(Form form) : bound_(form == Form::Bound), latin1_(bound_) {
     if (latin1_) {
       letters_.reserve(256);
-      // Room for the marks of the longest check (nine, the insulin one): a
+      // Room for the marks of the longest check (eight, the insulin one): a
       // list grown mark by mark would be copied again and again.
-      out_.values.reserve(9);
+      out_.values.reserve(8);
     } else {
       out_.text.reserve(256);
     }
