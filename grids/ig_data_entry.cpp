@@ -68,6 +68,7 @@ IGDataEntry::IGDataEntry(QWidget* parent)
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, catalogueEntryNamed(insulin));
   });
   connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew) {
+    if (column != kTotal || !anew) return;
     const QString insulin = grid_->cellText(kInsulin);
     typedInsulin_.edited(*grid_, column, anew, insulin, catalogueEntryNamed(insulin));
   });

@@ -67,6 +67,7 @@ void QuickEntry::connectGrid() {
   });
   connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew) {
     typedGlucose_.edited(column, anew, glucoseInMgDl());
+    if (column != kInsulinTotal || !anew) return;
     const QString insulin = grid_->cellText(kInsulinName);
     typedInsulin_.edited(*grid_, column, anew, insulin, choiceNamed(insulin));
   });
