@@ -21,9 +21,9 @@ struct InstallationConfig {
 // ($XDG_CONFIG_HOME/zevaro4, by default ~/.config/zevaro4); the system's, the
 // etc folder of each installed prefix (/etc/zevaro4 for the /usr prefix, the
 // etc folder beside any other prefix named usr, else <prefix>/etc/zevaro4) and
-// /etc/zevaro4; then the defaults the package ships,
-// next to the running program and in each installed share folder
-// (<prefix>/share/zevaro4). The second form takes the share folders to use.
+// /etc/zevaro4; then the defaults the package ships, next to the running
+// program and in each installed share folder (<prefix>/share/zevaro4). The
+// second form takes the share folders to use.
 QStringList configurationFiles();
 QStringList configurationFiles(const QStringList& shareFolders);
 
