@@ -34,6 +34,7 @@
 #include "platform/printer/printer.h"
 #include "platform/ui/ui_service.h"
 #include "report/report_control.h"
+#include "report/report_types.h"
 
 namespace zevaro::quickprint {
 
@@ -293,6 +294,15 @@ std::optional<int> MainWindow::automaticRun() {
     setStatusText(missingReportText());
     return finish(missingReportText());
   }
+  // A report file that is there but cannot be read says nothing of the
+  // report: read as a file without entries, the report action would count
+  // today alone.
+  bool readable = false;
+  readTextFile(request_.reportFile, &readable);
+  if (!readable) {
+    setStatusText(reportFileNotReadText(request_.reportFile));
+    return finish(reportFileNotReadText(request_.reportFile));
+  }
   if (action == QStringLiteral("REPORT")) return finish(DoReport(database, request_.reportFile));
   return finish(DoPrint(database, request_.reportFile, request_.pdfFile));
 }
@@ -339,8 +349,9 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
   report_->setCommonDatabaseName(configured_ && FileExists(config_.lookupDatabase) ? config_.lookupDatabase
                                                                                    : QString());
   report_->setLanguageDLL(language_);
-  const QString definition =
-      GetReportDef(reportFile, request_.startDate, request_.fromDate, request_.untilDate);
+  QString definitionFailure;
+  const QString definition = GetReportDef(reportFile, request_.startDate, request_.fromDate,
+                                          request_.untilDate, QDate::currentDate(), &definitionFailure);
   report_->setPreview(true);
   Frame1->show();
   cmdCancel->setEnabled(false);
@@ -356,7 +367,17 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
       return QStringLiteral("Patientendatenbank kann nicht geöffnet werden: ") + databasePath;
     }
   }
+  if (!definitionFailure.isEmpty()) return definitionFailure;
   if (definition.isEmpty()) return QStringLiteral("Berichtsdatei enthält keine Einträge: ") + reportFile;
+  // Entries of types the report does not print (their types lost, as in a
+  // file cut short, or unknown) give a document of empty pages.
+  bool printable = false;
+  for (const QString& entry : definition.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    const report::ReportTypeRow* row = report::reportTypeRow(qint16(entry.left(3).toInt()));
+    printable = printable || (row && row->builder);
+  }
+  if (!printable)
+    return QStringLiteral("Berichtsdatei enthält keinen Bericht, der gedruckt wird: ") + reportFile;
 
   database::PatientRecord patient;
   database::db_GetPatient(databasePath, patient);
@@ -432,8 +453,13 @@ QString MainWindow::DoReport(const QString& databasePath, const QString& reportF
   const QDate today = QDate::currentDate();
   OleDate first = automation::toOleDate(today), last = first;
   common::library().sDBPassword = common::configuredDefaultPassword();
-  const QString definition =
-      GetReportDef(reportFile, request_.startDate, request_.fromDate, request_.untilDate);
+  QString definitionFailure;
+  const QString definition = GetReportDef(reportFile, request_.startDate, request_.fromDate,
+                                          request_.untilDate, today, &definitionFailure);
+  if (!definitionFailure.isEmpty()) return definitionFailure;
+  // Without entries the file gives no period: the figures of today would
+  // pass for those of the report.
+  if (definition.isEmpty()) return QStringLiteral("Berichtsdatei enthält keine Einträge: ") + reportFile;
   for (const QString& entry : definition.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
     const QDate day(entry.mid(7, 4).toInt(), entry.mid(5, 2).toInt(), entry.mid(3, 2).toInt());
     if (!day.isValid()) continue;

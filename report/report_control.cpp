@@ -222,6 +222,10 @@ QString invalidPatientText(const QVariant& value) {
   return QStringLiteral("Ungültige Patientennummer: ") + value.toString();
 }
 
+QString languageMissingText() {
+  return QStringLiteral("Sprachdatei nicht gefunden");
+}
+
 QString unreadableDatabaseText(const QString& path, const QString& reason) {
   QString text = QStringLiteral("Die Datenbank kann nicht geöffnet werden: ") +
                  (path.isEmpty() ? QStringLiteral("keine Datei angegeben") : path);

@@ -47,6 +47,8 @@ inline constexpr quint32 kDefaultColorProtein = 0x00FF00FF;
 // Status texts of a refused run or write. The texts are the control's own:
 // no number of the language component stands for them.
 QString invalidPatientText(const QVariant& value);
+// A run without a language component (the pack named last is not installed).
+QString languageMissingText();
 QString unreadableDatabaseText(const QString& path, const QString& reason);
 // Opens the patient file at `path` read-only into the slots; when it does not
 // open (none named, missing, a wrong password, no database), the status text

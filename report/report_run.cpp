@@ -270,6 +270,10 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   const database::HeldFile held(runFile_);
   const auto number = automation::cLng(PatientID_);
   if (!number) return refuse(invalidPatientText(PatientID_));
+  // Every heading, caption and label is a text of the language component:
+  // without one (the pack named last, by this control or another, is not
+  // installed) the report would print without them.
+  if (!common::library().objLanguage) return refuse(languageMissingText());
   runPatient_ = number.value();
   const QString file = runFile_.path;
   const qint32 patient = runPatient_;
