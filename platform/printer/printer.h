@@ -404,7 +404,7 @@ class Printer : public QObject {
   // host code (automation::hostCode).
   void emitEvent(void (Printer::*signal)());
   // Runs one call of the surface that may raise its events (StartDoc,
-  // NewPage, EndDoc, the drawing calls, the tables, StartTag, Action) as an
+  // NewPage, EndDoc, the drawing calls, a table's print, StartTag, Action) as an
   // operation of the surface: a host that destroys the surface in an answer
   // to one of its events ends the call there, and an operation it runs
   // inside (a report run, a chart's print) that lost what it holds ends too.

@@ -88,63 +88,63 @@ void Printer::addTableRow(const QStringList& cells, const QVariant& shade) {
 
 void Printer::AddTable(const QString& format, const QString& header, const QString& body,
                        const QVariant& headerShade, const QVariant& bodyShade, bool append) {
-  asOperation([&] {
-    const std::optional<QList<TableColumn>> columns = parseColumnFormat(format, state_.tableSep);
-    if (!columns) {
-      invalidValue();
-      return;
-    }
-    const bool standalone = !tableOpen_;
-    const bool continues = standalone && append;
-    if (standalone || !append) {
-      // A table printed on its own with append continues the table before it:
-      // its columns and its header row, which is not printed again here but
-      // heads the rows on a page they begin or run onto.
-      PageTable previous = std::move(table_);
-      table_ = PageTable();
-      table_.rows.append(QStringList());
-      if (continues) {
-        table_.columns = previous.columns;
-        table_.continued = true;
-        if (previous.hasHeader && !previous.rows.isEmpty()) {
-          table_.hasHeader = true;
-          table_.rows[0] = previous.rows[0];
-          for (auto it = previous.settings.cbegin(); it != previous.settings.cend(); ++it)
-            if (it.key().first == 0) table_.settings.insert(it.key(), it.value());
-          if (const auto height = previous.rowHeights.constFind(0); height != previous.rowHeights.constEnd())
-            table_.rowHeights.insert(0, *height);
-        }
+  const std::optional<QList<TableColumn>> columns = parseColumnFormat(format, state_.tableSep);
+  if (!columns) {
+    invalidValue();
+    return;
+  }
+  const bool standalone = !tableOpen_;
+  const bool continues = standalone && append;
+  if (standalone || !append) {
+    // A table printed on its own with append continues the table before it:
+    // its columns and its header row, which is not printed again here but
+    // heads the rows on a page they begin or run onto.
+    PageTable previous = std::move(table_);
+    table_ = PageTable();
+    table_.rows.append(QStringList());
+    if (continues) {
+      table_.columns = previous.columns;
+      table_.continued = true;
+      if (previous.hasHeader && !previous.rows.isEmpty()) {
+        table_.hasHeader = true;
+        table_.rows[0] = previous.rows[0];
+        for (auto it = previous.settings.cbegin(); it != previous.settings.cend(); ++it)
+          if (it.key().first == 0) table_.settings.insert(it.key(), it.value());
+        if (const auto height = previous.rowHeights.constFind(0); height != previous.rowHeights.constEnd())
+          table_.rowHeights.insert(0, *height);
       }
     }
-    if (!columns->isEmpty()) table_.columns = *columns;
-    const QList<QStringList> headerRows = splitTableRows(header, state_.tableSep);
-    if (!headerRows.isEmpty()) {
-      table_.hasHeader = true;
-      table_.rows[0] = headerRows.first();
-      if (headerShade.isValid()) {
-        const auto colour = automation::cOleColor(headerShade);
-        if (colour) table_.at(0, 0).backColor = colour.value();
-      }
+  }
+  if (!columns->isEmpty()) table_.columns = *columns;
+  const QList<QStringList> headerRows = splitTableRows(header, state_.tableSep);
+  if (!headerRows.isEmpty()) {
+    table_.hasHeader = true;
+    table_.rows[0] = headerRows.first();
+    if (headerShade.isValid()) {
+      const auto colour = automation::cOleColor(headerShade);
+      if (colour) table_.at(0, 0).backColor = colour.value();
     }
-    for (const QStringList& row : splitTableRows(body, state_.tableSep)) addTableRow(row, bodyShade);
-    if (standalone) printDefinedTable();
-  });
+  }
+  for (const QStringList& row : splitTableRows(body, state_.tableSep)) addTableRow(row, bodyShade);
+  if (standalone) printDefinedTable();
 }
 
 void Printer::EndTable() {
-  asOperation([&] {
-    if (!tableOpen_) return;
-    tableOpen_ = false;
-    printDefinedTable();
-  });
+  if (!tableOpen_) return;
+  tableOpen_ = false;
+  printDefinedTable();
 }
 
 void Printer::printDefinedTable() {
-  // A copy: the page and progress events of the table let the host define
-  // and print tables of its own (a page header, a heading for what follows),
-  // and those replace the definition while its rows are still printing.
-  const PageTable table = table_;
-  printTable(table);
+  // The last step of AddTable and EndTable.
+  asOperation([this] {
+    // A copy: the page and progress events of the table let the host define
+    // and print tables of its own (a page header, a heading for what
+    // follows), and those replace the definition while its rows are still
+    // printing.
+    const PageTable table = table_;
+    printTable(table);
+  });
 }
 
 QVariant Printer::TableCell(int setting, const QVariant& row, const QVariant& column) const {
