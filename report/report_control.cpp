@@ -239,7 +239,7 @@ std::optional<QString> openPatientFile(const QString& path, database::EngineSlot
 }
 
 Report::Report(QWidget* parent) : automation::Control(parent) {
-  vsp_ = new Printer(this);
+  makeSurface();
   // The hidden pictures: a 100 by 100 twips surface and the cell icons.
   tmpPic_ = new canvas::Canvas(7, 7, this);
   // The legends show the medication and sport icons that the charts print.
@@ -256,27 +256,38 @@ Report::Report(QWidget* parent) : automation::Control(parent) {
   connect(cmdPrinterSetup_, &QToolButton::clicked, this, [this] { emit SetupPrinter(); });
   setFocusPolicy(Qt::StrongFocus);
   createHiddenControls();
-  connectPageEvents();
-  // The abort window's cancel stops the run as Esc does.
-  connect(vsp_, &Printer::AbortRequested, this, [this] { setCancelPreview(true); });
 
-  // Creation: new-instance values, the default period, the surface's font.
+  // Creation: new-instance values, the default period.
   initProperties();
   if (datefrom_ == 0) setdatefrom(automation::toOleDate(QDate::currentDate()));
   if (DateUntil_ == 0) setDateUntil(automation::toOleDate(automation::oleToDate(datefrom_).addMonths(2)));
+  automation::errorState().clear();
+}
+
+void Report::makeSurface() {
+  vsp_ = new Printer(this);
+  connectPageEvents();
+  // The abort window's cancel stops the run as Esc does.
+  connect(vsp_, &Printer::AbortRequested, this, [this] { setCancelPreview(true); });
+  // The surface's font.
   if (QObject* font =
           automation::getById(vsp_, Printer::dispatchTable(), kVspFont).value().value<QObject*>()) {
     automation::setByName(font, QStringLiteral("Name"), QStringLiteral("arial"));
     automation::setByName(font, QStringLiteral("Size"), 6.0F);
   }
   automation::errorState().clear();
+  // The host reaches the surface (GetPreviewObject) and may destroy it: an
+  // operation that holds it ends, and the report takes a new one, so that
+  // nothing of it stands on the freed one.
+  connect(vsp_, &QObject::destroyed, this, [this] { makeSurface(); });
 }
 
 Report::~Report() {
   // Destroyed in the host's code during an operation (a run, a header, a
   // print onto the surface): the operation holds weak references to the
   // report and its surface and ends at the host code's return, touching
-  // neither; the surface goes with the report.
+  // neither; the surface goes with the report, and no new one follows it.
+  disconnect(vsp_, &QObject::destroyed, this, nullptr);
   CleanUp();
 }
 

@@ -494,6 +494,9 @@ class Report : public automation::Control {
   short writeOnlyNumber() const { return 0; }
   void createHiddenControls();
   QObject* createHiddenControl(const QString& name);
+  // Makes the printing surface and answers its events; again when the host
+  // destroyed it.
+  void makeSurface();
   void connectPageEvents();
   // The report's own answer to a page event of its surface (20 to 30).
   void answerPageEvent(void (printer::Printer::*event)());

@@ -2,12 +2,13 @@
 // every report type: its answer to the surface's Working event (at the page
 // start, inside the page header's table, later in the page), to StatusChanged
 // of the week and weekday pages, and to the report's own property-change
-// notices; and the window holding the report closed during the pause of a
-// header document's table. Each way the host has: delete, deleteLater, the
-// close of the report's own window that deletes itself, the close of the
-// window holding it. Run in the test process itself: the sanitizer build
-// reports any use of the freed report or surface. The run is never reported
-// ready once its report is gone.
+// notices; it deletes the report's surface in its answer to Working; it
+// closes the window holding the report during the pause of a header
+// document's table. Each way the host has: delete, deleteLater, the close of
+// the report's own window that deletes itself, the close of the window
+// holding it. Run in the test process itself: the sanitizer build reports
+// any use of the freed report or surface. The run is never reported ready
+// once its report or surface is gone.
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
@@ -228,6 +229,34 @@ TEST_F(ReportHostDestroysTest, ReportGoneInStatusChangedOfTheWeekPagesEndsTheRun
       for (const Way way : kWays) runCase(qint16(type), status, n, way);
   std::printf("StatusChanged: %d cases, %d runs stopped\n", cases, stopped);
   EXPECT_GT(stopped, 0);
+}
+
+// The host deletes the report's printing surface (which it reaches through
+// GetPreviewObject) in its answer to Working, in the page header's table:
+// the run ends, is not reported ready, and the report's next run prints on a
+// surface of its own.
+TEST_F(ReportHostDestroysTest, SurfaceDeletedInTheAnswerToWorkingEndsTheRunAndTheReportTakesANewOne) {
+  for (const qint16 type : reportTypes()) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    std::unique_ptr<Report> run(prepare(type));
+    QObject context;
+    int ready = 0;
+    QObject::connect(run.get(), &Report::OutputReady, &context, [&ready] { ++ready; });
+    QPointer<QObject> surface = run->GetPreviewObject();
+    atRaise(&run->vsp(), &Printer::Working, context, 2, [&surface] { delete surface.data(); });
+    const bool done = run->CreateReport();
+    EXPECT_EQ(zevaro::automation::Operation::current(), nullptr);
+    if (surface.isNull()) {
+      EXPECT_FALSE(done);
+      EXPECT_EQ(ready, 0);
+      ++stopped;
+    }
+    EXPECT_FALSE(run->running());
+    ASSERT_NE(run->GetPreviewObject(), nullptr);
+    EXPECT_TRUE(run->CreateReport()) << run->status().toStdString();
+    EXPECT_GT(run->vsp().pageCount(), 0);
+  }
+  EXPECT_GT(stopped, 30);
 }
 
 // A header document of the host's: the window holding the report (or the
