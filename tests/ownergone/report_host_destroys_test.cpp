@@ -15,77 +15,19 @@
 #include <functional>
 #include <string>
 
+#include "owner_gone.h"
 #include "platform/automation/operation.h"
+#include "report/report_fixture.h"
 #include "report/report_types.h"
-#include "report_fixture.h"
 
 namespace report_test {
 namespace {
 
+using owner_gone::Host;
+using owner_gone::kWays;
+using owner_gone::Way;
+using owner_gone::wayName;
 using zevaro::printer::Printer;
-
-enum class Way { Delete, DeleteLater, CloseWindow, CloseParent };
-constexpr Way kWays[] = {Way::Delete, Way::DeleteLater, Way::CloseWindow, Way::CloseParent};
-
-const char* wayName(Way way) {
-  switch (way) {
-    case Way::Delete:
-      return "delete";
-    case Way::DeleteLater:
-      return "deleteLater";
-    case Way::CloseWindow:
-      return "its window closed";
-    case Way::CloseParent:
-      return "its parent closed";
-  }
-  return "";
-}
-
-// The host's window around a report of its own, and the host's way of
-// making the report go.
-class Host {
- public:
-  Host(Report* report, Way way) : report_(report), way_(way) {
-    if (way == Way::CloseWindow) {
-      report->setAttribute(Qt::WA_DeleteOnClose);
-    } else {
-      window_ = new QWidget;
-      report->setParent(window_);
-      if (way == Way::CloseParent) window_->setAttribute(Qt::WA_DeleteOnClose);
-      window_->show();
-    }
-    report->show();
-  }
-  ~Host() {
-    delete report_.data();
-    delete window_.data();
-  }
-  Host(const Host&) = delete;
-  Host& operator=(const Host&) = delete;
-
-  void go() {
-    switch (way_) {
-      case Way::Delete:
-        delete report_.data();
-        break;
-      case Way::DeleteLater:
-        if (report_) report_->deleteLater();
-        break;
-      case Way::CloseWindow:
-        if (report_) report_->close();
-        break;
-      case Way::CloseParent:
-        if (window_) window_->close();
-        break;
-    }
-  }
-  bool gone() const { return report_.isNull(); }
-
- private:
-  QPointer<Report> report_;
-  QPointer<QWidget> window_;
-  Way way_;
-};
 
 // Where the host's answer destroys the report.
 struct Moment {
