@@ -231,7 +231,8 @@ class Report : public automation::Control {
   // not produce the document: a run already in progress (the second call is
   // refused), a database that cannot be opened, a patient that is no number,
   // a cancelled run (Esc or the abort window), a failed save, or the control
-  // destroyed during the run; `status` says why.
+  // or its surface destroyed by the host before the run raised OutputReady
+  // (then the run raises none); `status` says why, while the control is there.
   Q_INVOKABLE bool CreateReport();
   // A pie chart with optional legend on a printing surface, and the glucose
   // diary grids; the report pages provide their work (page_builders.h).
