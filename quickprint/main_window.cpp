@@ -28,6 +28,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/ini/profile_file.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/printer/page_document.h"
@@ -340,6 +341,20 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
     }
   } restore{this};
   if (report_.isNull()) return reportClosedDuringRun();
+  // One operation of the window handed its report: a report destroyed in any
+  // host code of the print (its window closed in the events the run lets
+  // through, a notice) ends the print there, which is then no print.
+  QString status = reportClosedDuringRun();
+  automation::runOperation(this, {report_.data()},
+                           [&] { status = printReport(databasePath, reportFile, pdfFile); });
+  if (status != QStringLiteral("OK")) return status;
+  setStatusText(QStringLiteral("OK"));
+  ui::letEventsRun();
+  return QStringLiteral("OK");
+}
+
+QString MainWindow::printReport(const QString& databasePath, const QString& reportFile,
+                                const QString& pdfFile) {
   // The password of the installation's setting, never one of the command line.
   const QString password = common::configuredDefaultPassword();
   report_->setDBPW(password);
@@ -420,10 +435,7 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
   } else {
     report_->setSaveReport(false);
   }
-  // The report may be destroyed during its run (its window closed in the
-  // events the run lets through): the run then stopped, and so does the print.
   const bool created = report_->CreateReport();
-  if (report_.isNull()) return reportClosedDuringRun();
   if (!created) return QStringLiteral("Bericht nicht erstellt: ") + report_->status();
   if (toPdf) {
     lblStat->setText(QStringLiteral("PDF-Datei wird erzeugt..."));
@@ -444,8 +456,6 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
       return QStringLiteral("Druck nicht angenommen: ") + reason;
     }
   }
-  setStatusText(QStringLiteral("OK"));
-  ui::letEventsRun();
   return QStringLiteral("OK");
 }
 
