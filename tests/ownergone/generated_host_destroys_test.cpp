@@ -13,7 +13,8 @@
 // number of the case. ZEVARO4_OWNER_GONE_ALL=1 (scripts/owner-gone.sh) runs
 // all of it. ZEVARO4_GENERATED_JOBS sets how many children run at once
 // (default 2), ZEVARO4_GENERATED_ONLY limits the cases to the operations whose
-// name contains its text.
+// name contains its text, ZEVARO4_GENERATED_LIST=1 prints the operations and
+// the signals they raise.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
@@ -565,6 +567,13 @@ int confirmedIn(Store store, const QStringList& rows, qsizetype before) {
   return 0;
 }
 
+// The rows of the file as one text, whatever their order.
+QString fingerprint(QStringList rows) {
+  rows.sort();
+  return QString::fromLatin1(
+      QCryptographicHash::hash(rows.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
 class Generated : public OwnerGoneTest {
  protected:
   void SetUp() override {
@@ -644,6 +653,7 @@ class Generated : public OwnerGoneTest {
     for (size_t i = 0; i < tap.counts().size(); ++i)
       if (tap.counts()[i] > 0)
         out.write(QStringLiteral("count %1 %2\n").arg(i).arg(tap.counts()[i]).toUtf8());
+    out.write(QStringLiteral("end %1\n").arg(fingerprint(storedRows(stage.file, db))).toUtf8());
     for (const auto& [signal, n] : storedAt)
       out.write(QStringLiteral("stored %1 %2\n").arg(signal).arg(n).toUtf8());
     out.close();
@@ -662,7 +672,7 @@ class Generated : public OwnerGoneTest {
 
   // One case: the host makes the control (or the surface) go in its answer
   // to the n-th emission of the signal.
-  int oneCase(const Op& op, int signal, int n, Going going, int storedAt) {
+  int oneCase(const Op& op, int signal, int n, Going going, int storedAt, const QString& after) {
     Wrong wrong;
     Stage stage;
     setUpStage(stage, op, going == Going::Surface ? Way::Delete : Way(int(going)));
@@ -690,13 +700,17 @@ class Generated : public OwnerGoneTest {
       if (returned.typeId() == QMetaType::Bool && returned.toBool())
         wrong(QStringLiteral("a stopped report run returned true"));
     }
-    // Nothing of the file is lost or doubled; what was stored when the host
-    // went stays stored once.
+    // The file is left as it was or as the operation leaves it with nobody
+    // going, nothing lost or doubled; what was stored when the host went
+    // stays stored once. (A line the quick entry stores carries the time of
+    // the store: it is counted.)
     const QStringList rows = storedRows(stage.file, db);
-    if (op.store == Store::None || op.store == Store::Corrected) {
-      if (rows.size() != before_.size())
-        wrong(QStringLiteral("%1 rows in the file, %2 before").arg(rows.size()).arg(before_.size()));
-    }
+    if (op.store != Store::Added && fingerprint(rows) != fingerprint(before_) && fingerprint(rows) != after)
+      wrong(
+          QStringLiteral("the file holds neither its rows before nor those after the operation (%1 rows, %2 "
+                         "before)")
+              .arg(rows.size())
+              .arg(before_.size()));
     if (op.store != Store::None) {
       const int confirmed = confirmedIn(op.store, rows, before_.size());
       if (confirmed > 1 || confirmed < 0)
@@ -718,6 +732,7 @@ class Generated : public OwnerGoneTest {
 struct Found {
   std::map<int, int> counts;    // emissions by signal
   std::map<int, int> storedAt;  // first emission with the entry stored, by signal
+  QString after;                // the rows the operation leaves with nobody going
   ChildEnd end;
 };
 
@@ -726,6 +741,7 @@ void readFound(const QString& path, Found& found) {
   if (!in.open(QIODevice::ReadOnly)) return;
   for (const QByteArray& line : in.readAll().split('\n')) {
     const QList<QByteArray> words = line.split(' ');
+    if (words.size() == 2 && words[0] == "end") found.after = QString::fromLatin1(words[1]);
     if (words.size() != 3) continue;
     (words[0] == "count" ? found.counts : found.storedAt)[words[1].toInt()] = words[2].toInt();
   }
@@ -738,6 +754,7 @@ void readFound(const QString& path, Found& found) {
 // what the user confirmed stored once.
 TEST_F(Generated, TheHostDestroysInItsAnswerToAnySignal) {
   const bool all = wholeProduct();
+  const bool listing = !qEnvironmentVariableIsEmpty("ZEVARO4_GENERATED_LIST");
   const QString only = qEnvironmentVariable("ZEVARO4_GENERATED_ONLY");
   QStringList ids = automation::ControlFactory::instance().progIds();
   ids.sort(Qt::CaseInsensitive);
@@ -805,6 +822,13 @@ TEST_F(Generated, TheHostDestroysInItsAnswerToAnySignal) {
         << found[o].end.said.toStdString();
     if (found[o].counts.empty()) continue;
     ++raising;
+    if (listing) {
+      std::unique_ptr<QWidget> probe(madeControl(op.progId));
+      std::printf("generated: %s:", qPrintable(op.name));
+      for (const auto& [signal, count] : found[o].counts)
+        std::printf(" %s x%d", probe->metaObject()->method(signal).name().constData(), count);
+      std::printf("\n");
+    }
     std::vector<Going> goings = {Going::Delete, Going::DeleteLater, Going::CloseWindow, Going::CloseParent};
     if (op.surface) goings.push_back(Going::Surface);
     for (const auto& [signal, count] : found[o].counts) {
@@ -828,7 +852,9 @@ TEST_F(Generated, TheHostDestroysInItsAnswerToAnySignal) {
     const Op& op = ops[c.op];
     const auto stored = found[c.op].storedAt.find(c.signal);
     const int storedAt = stored == found[c.op].storedAt.end() ? 0 : stored->second;
-    jobs.push_back({[this, &op, c, storedAt] { return oneCase(op, c.signal, c.n, c.going, storedAt); },
+    jobs.push_back({[this, &op, c, storedAt, after = found[c.op].after] {
+                      return oneCase(op, c.signal, c.n, c.going, storedAt, after);
+                    },
                     [&, c](const ChildEnd& end) {
                       if (end.kind == ChildEnd::Clean) return;
                       ++failed;
