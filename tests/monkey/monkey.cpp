@@ -903,6 +903,9 @@ void Monkey::fired() {
   const int index = senderSignalIndex();
   if (!sender() || index < 0) return;
   const QByteArray name = sender()->metaObject()->method(index).name();
+  // The widget's own notice that it is being destroyed comes when the
+  // control's part of it is gone already: a host does nothing with it there.
+  if (name == "destroyed") return;
   int raisedBy = -1;
   for (int slot = 0; slot < slots_.size() && raisedBy < 0; ++slot)
     if (slots_[slot].widget == sender()) raisedBy = slot;

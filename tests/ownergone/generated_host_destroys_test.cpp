@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
 #include <QWheelEvent>
 #include <chrono>
@@ -65,7 +66,8 @@ constexpr int kChildSeconds = 90;
 // How a child ended.
 struct ChildEnd {
   enum Kind { Clean, Failed, Crashed, Hung, Sanitizer } kind = Clean;
-  QString said;  // what it wrote, cut to what names the fault
+  QString said;    // what it wrote, cut to what names the fault
+  QString output;  // all it wrote
 };
 
 const char* kindName(ChildEnd::Kind kind) {
@@ -109,6 +111,7 @@ QString faultLines(const QString& output) {
 
 ChildEnd endOf(int status, bool hung, const QString& output) {
   ChildEnd end;
+  end.output = output;
   const bool reported = output.contains(QLatin1String("ERROR: AddressSanitizer")) ||
                         output.contains(QLatin1String("runtime error:")) ||
                         output.contains(QLatin1String("ERROR: LeakSanitizer"));
@@ -165,7 +168,7 @@ void runAll(const std::vector<Job>& jobs, const QString& folder) {
         _exit(code);
       }
       if (pid < 0) {
-        jobs[next].done({ChildEnd::Crashed, QStringLiteral("no child process")});
+        jobs[next].done({ChildEnd::Crashed, QStringLiteral("no child process"), {}});
       } else {
         running.push_back({pid, next, output, std::chrono::steady_clock::now()});
       }
@@ -208,6 +211,8 @@ struct UserMove {
   std::function<void(QWidget*)> prepare;  // before the signals are counted
   std::function<void(QWidget*)> run;
   Store store = Store::None;
+  // In place of run: a call whose result the oracle reads (a report run).
+  std::function<QVariant(QWidget*)> call = {};
 };
 
 void send(QWidget* target, QEvent&& event) {
@@ -288,7 +293,8 @@ std::vector<UserMove> userMoves() {
          grid->RefreshData();
          typeIntoCell(grid->grid(), 0, 1, QStringLiteral("09:15"));
        },
-       [](QWidget* c) { automation::callByName(c, QStringLiteral("Action"), {1}); }, Store::Corrected},
+       nullptr, Store::Corrected,
+       [](QWidget* c) { return automation::callByName(c, QStringLiteral("Action"), {1}).value(); }},
       {"typed line stored", isQuickEntry,
        [](QWidget* c) {
          auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
@@ -327,13 +333,15 @@ std::vector<UserMove> userMoves() {
               {29, "report of type 29 run"},
               {40, "report of type 40 run"}};
   for (const auto& report : runs) {
-    moves.push_back({report.name, isReport,
-                     [type = report.type](QWidget* c) {
-                       static_cast<report::Report*>(c)->setReportDef(
-                           QStringLiteral("%1").arg(type, 3, 10, QLatin1Char('0')) +
-                           QStringLiteral("0103200407032004000023591234567|"));
-                     },
-                     [](QWidget* c) { automation::callByName(c, QStringLiteral("CreateReport")); }});
+    moves.push_back(
+        {report.name, isReport,
+         [type = report.type](QWidget* c) {
+           static_cast<report::Report*>(c)->setReportDef(
+               QStringLiteral("%1").arg(type, 3, 10, QLatin1Char('0')) +
+               QStringLiteral("0103200407032004000023591234567|"));
+         },
+         nullptr, Store::None,
+         [](QWidget* c) { return automation::callByName(c, QStringLiteral("CreateReport")).value(); }});
   }
   return moves;
 }
@@ -351,7 +359,7 @@ struct Op {
   Store store = Store::None;
 };
 
-// The answers of the user: a dialog shown is cancelled, a menu shown has its
+// The answers of the user: a modal dialog shown is cancelled, a menu shown has its
 // command chosen (or is closed); counts the menu's commands.
 class User : public QObject {
  public:
@@ -365,7 +373,10 @@ class User : public QObject {
     if (auto* menu = qobject_cast<QMenu*>(watched)) {
       if (qobject_cast<QMenu*>(menu->parentWidget()) == nullptr)
         QTimer::singleShot(0, this, [this, menu = QPointer<QMenu>(menu)] { choose(menu); });
-    } else if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+    } else if (auto* dialog = qobject_cast<QDialog*>(watched); dialog != nullptr && dialog->isModal()) {
+      // A modal dialog (an edit dialog, a question); the printing surface's
+      // window of progress, not modal, is left alone: its cancel would
+      // abandon the document.
       QTimer::singleShot(0, this, [dialog = QPointer<QDialog>(dialog)] {
         if (dialog && dialog->isVisible()) dialog->reject();
       });
@@ -451,7 +462,16 @@ std::vector<Op> operationsOf(const QString& progId, const std::vector<UserMove>&
   std::unique_ptr<QWidget> probe(madeControl(progId));
   if (!probe) return ops;
   const QMetaObject* meta = probe->metaObject();
-  for (int i = QWidget::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+  // A method a class declares again over its base's is one method (the
+  // call by name reaches the class's own).
+  std::vector<int> methods;
+  QSet<QByteArray> seen;
+  for (int i = meta->methodCount() - 1; i >= QWidget::staticMetaObject.methodCount(); --i)
+    if (!seen.contains(meta->method(i).methodSignature())) {
+      seen.insert(meta->method(i).methodSignature());
+      methods.insert(methods.begin(), i);
+    }
+  for (const int i : methods) {
     const QMetaMethod method = meta->method(i);
     if (method.methodType() != QMetaMethod::Method || method.access() != QMetaMethod::Public ||
         (method.attributes() & QMetaMethod::Cloned))
@@ -579,6 +599,9 @@ class Generated : public OwnerGoneTest {
   void SetUp() override {
     OwnerGoneTest::SetUp();
     fillWeek2004(db);
+    // The patient's limits, which a report run reads.
+    db.row("patdat_setup",
+           {{"pat_id", 1}, {"BGHyper", 180}, {"BGHypo", 60}, {"BGTargetMax", 150}, {"BGTargetMin", 80}});
     report::pages::registerChartPages();
     before_ = storedRows(db.path(), db);
   }
@@ -624,6 +647,7 @@ class Generated : public OwnerGoneTest {
         openMenu(stage.control, user_);
         break;
       case Op::Move:
+        if (moves_[size_t(op.move)].call) return moves_[size_t(op.move)].call(stage.control);
         moves_[size_t(op.move)].run(stage.control);
         break;
     }
@@ -646,8 +670,17 @@ class Generated : public OwnerGoneTest {
           storedAt[signal] = n;
       };
     }
-    run(op, stage);
+    const QVariant returned = run(op, stage);
     tap.stop();
+    if (!qEnvironmentVariableIsEmpty("ZEVARO4_GENERATED_LIST"))
+      std::printf("generated: %s returned %s, %lld rows (%lld before), the confirmed entry %d times%s\n",
+                  qPrintable(op.name), qPrintable(returned.toString()),
+                  qlonglong(storedRows(stage.file, db).size()), qlonglong(before_.size()),
+                  confirmedIn(op.store, storedRows(stage.file, db), before_.size()),
+                  stage.control && isReport(stage.control)
+                      ? qPrintable(QStringLiteral(", status ") +
+                                   static_cast<report::Report*>(stage.control.data())->status())
+                      : "");
     QFile out(found);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 4;
     for (size_t i = 0; i < tap.counts().size(); ++i)
@@ -797,8 +830,12 @@ TEST_F(Generated, TheHostDestroysInItsAnswerToAnySignal) {
     for (size_t o = 0; o < ops.size(); ++o) {
       const QString path = db.folder() + QStringLiteral("/found-%1.txt").arg(o);
       pass.push_back({[this, &ops, o, path] { return discover(ops[o], path); },
-                      [&found, o, path](const ChildEnd& end) {
+                      [&found, o, path, listing](const ChildEnd& end) {
                         found[o].end = end;
+                        if (listing)
+                          for (const QString& line : end.output.split(u'\n'))
+                            if (line.startsWith(QLatin1String("generated:")))
+                              std::printf("%s\n", qPrintable(line));
                         readFound(path, found[o]);
                       }});
     }
