@@ -606,8 +606,8 @@ class Generated : public OwnerGoneTest {
     before_ = storedRows(db.path(), db);
   }
 
-  // The control on its host over a copy of the file, its surface, the
-  // operation run; `tap` is connected after the preparation.
+  // The control on its host over a copy of the file, and the printing
+  // surface the operation is handed.
   struct Stage {
     QString file;
     std::unique_ptr<Host> host;
@@ -713,7 +713,11 @@ class Generated : public OwnerGoneTest {
     const int ready = stage.control->metaObject()->indexOfSignal("OutputReady()");
     Tap tap(stage.control);
     Host* host = stage.host.get();
-    tap.at(signal, n, [&stage, host, going] {
+    // Whether the run had been reported ready when the host went (the host
+    // went in its answer to OutputReady, or after it).
+    bool readyBefore = false;
+    tap.at(signal, n, [&stage, &tap, &readyBefore, ready, host, going] {
+      readyBefore = ready >= 0 && tap.counts()[size_t(ready)] > 0;
       if (going == Going::Surface)
         delete stage.surface.data();
       else
@@ -728,7 +732,7 @@ class Generated : public OwnerGoneTest {
     if (going != Going::Surface && tap.went() && !stage.control.isNull())
       wrong(QStringLiteral("the control lives on"));
     // A run that stopped is not reported ready.
-    if (isReportRun && goneAtReturn && tap.went()) {
+    if (isReportRun && goneAtReturn && tap.went() && !readyBefore) {
       if (tap.afterGoing(ready) > 0) wrong(QStringLiteral("a stopped report run was reported ready"));
       if (returned.typeId() == QMetaType::Bool && returned.toBool())
         wrong(QStringLiteral("a stopped report run returned true"));
