@@ -14,7 +14,8 @@
 // all of it. ZEVARO4_GENERATED_JOBS sets how many children run at once
 // (default 2), ZEVARO4_GENERATED_ONLY limits the cases to the operations whose
 // name contains its text, ZEVARO4_GENERATED_LIST=1 prints the operations and
-// the signals they raise.
+// the signals they raise, ZEVARO4_GENERATED_KEEP names a folder that keeps
+// the whole output of each failing child.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -49,6 +50,7 @@
 #include "owner_gone.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/late_binding.h"
+#include "platform/grid/unbound_grid.h"
 #include "platform/printer/printer.h"
 #include "report/chart_pages/chart_pages.h"
 #include "report/report_control.h"
@@ -185,8 +187,13 @@ void runAll(const std::vector<Job>& jobs, const QString& folder) {
       QString output;
       if (file.open(QIODevice::ReadOnly)) output = QString::fromUtf8(file.readAll());
       file.close();
+      const ChildEnd end = endOf(status, late, output);
+      // ZEVARO4_GENERATED_KEEP names a folder for what the failing children wrote.
+      const QString keep = qEnvironmentVariable("ZEVARO4_GENERATED_KEEP");
+      if (end.kind != ChildEnd::Clean && !keep.isEmpty())
+        file.copy(keep + QStringLiteral("/child-%1-%2.txt").arg(getpid()).arg(running[i].job));
       file.remove();
-      jobs[running[i].job].done(endOf(status, late, output));
+      jobs[running[i].job].done(end);
       running.erase(running.begin() + qsizetype(i));
       ended = true;
       break;
@@ -278,6 +285,32 @@ void drawn(QWidget* c) {
   automation::callByName(c, QStringLiteral("draw"), {0});
 }
 
+// A key pressed and let go, as long as the widget is there.
+void key(const QPointer<QWidget>& target, QChar typed) {
+  const int code = typed == u'\r' ? int(Qt::Key_Return) : int(typed.toUpper().unicode());
+  const QString text = typed == u'\r' ? QString() : QString(typed);
+  if (target) send(target, QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+  if (target) send(target, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
+}
+
+// Types into a cell key by key as the user does (the first key starts the
+// edit, Enter ends it); stops where the host destroyed the grid.
+void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text) {
+  const QPointer<grid::UnboundGrid> grid(cells);
+  grid->setFocus();
+  if (grid) grid->setRow(row);
+  if (grid) grid->setCol(column);
+  key(grid.data(), text.at(0));
+  const QPointer<QWidget> editor(grid ? static_cast<QWidget*>(grid->cellEditor()) : nullptr);
+  if (!editor) return;
+  for (const QChar typed : text.mid(1) + u'\r') key(editor, typed);
+}
+
+// The save of a grid or the quick entry (mode 1), its result.
+QVariant saved(QWidget* c) {
+  return automation::callByName(c, QStringLiteral("Action"), {1}).value();
+}
+
 // The year typed into the calendar's box.
 void yearTyped(QWidget* c) {
   calendar(c)->yearBox()->setText(QStringLiteral("2005"));
@@ -287,14 +320,21 @@ std::vector<UserMove> userMoves() {
   const auto none = [](QWidget*) {};
   std::vector<UserMove> moves = {
       {"zoom drag", isChart, drawn, dragAcross},
+      // Typed before, then saved; typed and saved in one go.
       {"typed row saved", isGrid,
        [](QWidget* c) {
          auto* grid = static_cast<grids::MeasurementGrid*>(c);
          grid->RefreshData();
          typeIntoCell(grid->grid(), 0, 1, QStringLiteral("09:15"));
        },
-       nullptr, Store::Corrected,
-       [](QWidget* c) { return automation::callByName(c, QStringLiteral("Action"), {1}).value(); }},
+       nullptr, Store::Corrected, saved},
+      {"row typed and saved", isGrid,
+       [](QWidget* c) { static_cast<grids::MeasurementGrid*>(c)->RefreshData(); }, nullptr, Store::Corrected,
+       [](QWidget* c) {
+         const QPointer<QWidget> control(c);
+         typeKeys(static_cast<grids::MeasurementGrid*>(c)->grid(), 0, 1, QStringLiteral("09:15"));
+         return control ? saved(control) : QVariant();
+       }},
       {"typed line stored", isQuickEntry,
        [](QWidget* c) {
          auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
@@ -302,7 +342,18 @@ std::vector<UserMove> userMoves() {
          typeIntoCell(entry->grid(), 0, grids::quickentry::QuickEntry::kGlucose, QStringLiteral("120"));
          typeIntoCell(entry->grid(), 0, grids::quickentry::QuickEntry::kComment, QStringLiteral("abends"));
        },
-       [](QWidget* c) { automation::callByName(c, QStringLiteral("Action"), {1}); }, Store::Added},
+       nullptr, Store::Added, saved},
+      {"line typed and stored", isQuickEntry,
+       [](QWidget* c) { static_cast<grids::quickentry::QuickEntry*>(c)->RefreshData(); }, nullptr,
+       Store::Added,
+       [](QWidget* c) {
+         const QPointer<QWidget> control(c);
+         auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
+         typeKeys(entry->grid(), 0, grids::quickentry::QuickEntry::kGlucose, QStringLiteral("120"));
+         if (control)
+           typeKeys(entry->grid(), 0, grids::quickentry::QuickEntry::kComment, QStringLiteral("abends"));
+         return control ? saved(control) : QVariant();
+       }},
       {"key on the day sheet", isCalendar, none,
        [](QWidget* c) {
          send(calendar(c)->focusBox(), QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
