@@ -1,21 +1,24 @@
 // The host destroys a control, or the printing surface it lent, in its answer
 // to a signal the control raises during one of its operations. The cases are
 // generated, not written one by one: every control the factory makes, every
-// operation of it that raises signals (its invokable methods, the commands of
-// its context menu and the user's moves of the table below), every signal of
-// its meta-object, every way of going, at the first and at a later emission.
-// A first pass finds which signals each operation raises and how often; each
-// case then runs in a child process of its own, so that a crash, a hang or a
-// sanitizer report names that case and hides no other.
+// operation of it that raises signals (its invokable methods, the host's
+// writes of its published properties, the commands of its context menu and
+// the user's moves of the table below), every signal of its meta-object,
+// every way of going, at the first and at a later emission. A first pass
+// finds which signals each operation raises and how often; each case then
+// runs in a child process of its own, so that a crash, a hang or a sanitizer
+// report names that case and hides no other.
 //
 // The suite runs a fixed part of the space: every (control, operation,
 // signal) at its first emission, with one way of going taken in turn by the
-// number of the case. ZEVARO4_OWNER_GONE_ALL=1 (scripts/owner-gone.sh) runs
-// all of it. ZEVARO4_GENERATED_JOBS sets how many children run at once
-// (default 2), ZEVARO4_GENERATED_ONLY limits the cases to the operations whose
-// name contains its text, ZEVARO4_GENERATED_LIST=1 prints the operations and
-// the signals they raise, ZEVARO4_GENERATED_KEEP names a folder that keeps
-// the whole output of each failing child.
+// number of the case, and of the host's property writes every sixth.
+// ZEVARO4_OWNER_GONE_ALL=1 runs all of it (scripts/owner-gone.sh
+// 'GeneratedOwnerGoneTest.*').
+// ZEVARO4_GENERATED_JOBS sets how many children run at once (default 2),
+// ZEVARO4_GENERATED_ONLY limits the cases to the operations whose name
+// contains its text, ZEVARO4_GENERATED_LIST=1 prints the operations and the
+// signals they raise, ZEVARO4_GENERATED_KEEP names a folder that keeps the
+// whole output of each failing child.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QSet>
 #include <QTimer>
@@ -401,8 +405,9 @@ std::vector<UserMove> userMoves() {
 struct Op {
   QString progId;
   QString name;
-  enum Kind { Method, MenuEntry, Move } kind = Method;
+  enum Kind { Method, MenuEntry, Move, Property } kind = Method;
   int method = -1;       // the invokable's index
+  int property = -1;     // the published property the host writes
   int entry = -1;        // the menu's command, counted over its items and sub-menus
   int move = -1;         // the user's move
   bool surface = false;  // handed a printing surface
@@ -500,6 +505,42 @@ QVariantList argumentsOf(const QMetaMethod& method, QObject* surface, const QStr
   return arguments;
 }
 
+// Another value than a property holds, as a host writes it: a switch turned,
+// a number one more, a text with a letter more; invalid for the kinds a host
+// does not write this way (fonts, pictures, objects).
+QVariant otherValue(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return !value.toBool();
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UChar:
+      return value.toLongLong() + 1;
+    case QMetaType::Float:
+    case QMetaType::Double:
+      return value.toDouble() + 1;
+    case QMetaType::QString:
+      return value.toString() + u'x';
+    default:
+      break;
+  }
+  if (value.metaType().flags().testFlag(QMetaType::IsEnumeration)) return value.toInt() + 1;
+  return {};
+}
+
+// What a published property holds; invalid for one the host cannot read.
+QVariant held(const QMetaProperty& property, QObject* control) {
+  try {
+    return property.read(control);
+  } catch (...) {
+    return {};
+  }
+}
+
 bool handsASurface(const QMetaMethod& method) {
   for (int p = 0; p < method.parameterCount(); ++p)
     if (method.parameterMetaType(p).flags().testFlag(QMetaType::PointerToQObject)) return true;
@@ -536,6 +577,14 @@ std::vector<Op> operationsOf(const QString& progId, const std::vector<UserMove>&
       op.started = true;
       ops.push_back(op);
     }
+  }
+  // The host's writes of the published properties, each to another value.
+  for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+    const QMetaProperty property = meta->property(i);
+    if (!property.isWritable() || !otherValue(held(property, probe.get())).isValid()) continue;
+    Op op{progId, progId + QStringLiteral(" %1 written").arg(QLatin1String(property.name())), Op::Property};
+    op.property = i;
+    ops.push_back(op);
   }
   for (size_t m = 0; m < moves.size(); ++m) {
     if (!moves[m].applies(probe.get())) continue;
@@ -645,7 +694,7 @@ QString fingerprint(QStringList rows) {
       QCryptographicHash::hash(rows.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-class Generated : public OwnerGoneTest {
+class GeneratedOwnerGoneTest : public OwnerGoneTest {
  protected:
   void SetUp() override {
     OwnerGoneTest::SetUp();
@@ -701,6 +750,12 @@ class Generated : public OwnerGoneTest {
         if (moves_[size_t(op.move)].call) return moves_[size_t(op.move)].call(stage.control);
         moves_[size_t(op.move)].run(stage.control);
         break;
+      case Op::Property: {
+        const QMetaProperty property = stage.control->metaObject()->property(op.property);
+        automation::setByName(stage.control, QLatin1String(property.name()),
+                              otherValue(held(property, stage.control)));
+        break;
+      }
     }
     return {};
   }
@@ -840,7 +895,7 @@ void readFound(const QString& path, Found& found) {
 // the control or the surface it lent in its answer to the signal: no crash,
 // no hang, no sanitizer report, a stopped report run not reported ready, and
 // what the user confirmed stored once.
-TEST_F(Generated, TheHostDestroysInItsAnswerToAnySignal) {
+TEST_F(GeneratedOwnerGoneTest, TheHostDestroysInItsAnswerToAnySignal) {
   const bool all = wholeProduct();
   const bool listing = !qEnvironmentVariableIsEmpty("ZEVARO4_GENERATED_LIST");
   const QString only = qEnvironmentVariable("ZEVARO4_GENERATED_ONLY");
@@ -875,6 +930,14 @@ TEST_F(Generated, TheHostDestroysInItsAnswerToAnySignal) {
         ops.push_back(op);
       }
     }
+  }
+  // The suite writes every sixth published property (in the order of the
+  // controls and their meta-objects); the whole space writes them all.
+  if (!all) {
+    int written = 0;
+    ops.erase(std::remove_if(ops.begin(), ops.end(),
+                             [&](const Op& op) { return op.kind == Op::Property && written++ % 6 != 0; }),
+              ops.end());
   }
   if (!only.isEmpty())
     ops.erase(std::remove_if(ops.begin(), ops.end(), [&](const Op& op) { return !op.name.contains(only); }),
