@@ -24,9 +24,11 @@
 #include "database/sql_builder_support.h"
 #include "database/sql_literals.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/int_range.h"
 #include "platform/jet/recordset.h"
 
@@ -63,7 +65,8 @@ void AnalyzingChart::createInteraction() {
                                                           "-"};
   for (int i = 0; i < kMenuItems; ++i) {
     QAction* item = mnu_->addAction(QString::fromUtf8(kDesignCaptions[i]));
-    connect(item, &QAction::triggered, this, [this, i] { mnuDetailsClick(i); });
+    connect(item, &QAction::triggered, this,
+            [this, i] { automation::guardedSlot(this, [&] { mnuDetailsClick(i); }); });
     mnuDetails_.push_back(item);
   }
 }
@@ -148,10 +151,8 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
     }
     setCurrentDataType(0);
     // The host may destroy the chart in its answer.
-    const QPointer<AnalyzingChart> alive(this);
-    emit MouseMoveDataPoint(0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
-                            hitPoint_.comment);
-    if (!alive) return;
+    automation::emitToHost(this, &AnalyzingChart::MouseMoveDataPoint, 0, hitPoint_.id, hitPoint_.date,
+                           hitPoint_.time, hitPoint_.value, hitPoint_.comment);
     if (ShowDataToolTip_ && CurrentBG_ > 0) showDataToolTip(x, y, frame.unit);
   } else if (frame.chartType == graphhourglucosepercent && isClassColor(pixel)) {
     graphView()->setCursor(Qt::CrossCursor);
@@ -203,12 +204,11 @@ void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
   const DrawnMark* mark = drawnMarks().at(x, y, graph().Point(x, y));
   if (mark == nullptr || !FindDrawnReading(mark->id)) return;
   // The chart may be gone when the dialog closes: nothing of it is reported.
-  const QPointer<AnalyzingChart> alive(this);
   if (EditOnClick_)
     editChartEntry(this, hitPoint_.file, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time,
                    hitPoint_.time, hitPoint_.locked);
-  if (!alive) return;
-  emit ClickDataPoint(0, 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value, hitPoint_.comment);
+  automation::emitToHost(this, &AnalyzingChart::ClickDataPoint, 0, 0, hitPoint_.id, hitPoint_.date,
+                         hitPoint_.time, hitPoint_.value, hitPoint_.comment);
 }
 
 void AnalyzingChart::toolTipMouseDown(int button) {
@@ -220,9 +220,9 @@ void AnalyzingChart::toolTipMouseDown(int button) {
   // The reading the tip shows is edited, whatever the host has named current
   // since; the host may close the chart in its answer to the event.
   const DataPoint shown = hitPoint_;
-  const QPointer<AnalyzingChart> alive(this);
-  emit ClickDataPoint(short(button), 0, shown.id, shown.date, shown.time, shown.value, shown.comment);
-  if (alive && EditOnClick_)
+  automation::emitToHost(this, &AnalyzingChart::ClickDataPoint, short(button), 0, shown.id, shown.date,
+                         shown.time, shown.value, shown.comment);
+  if (EditOnClick_)
     editChartEntry(this, shown.file, common::kEntryGlucose, shown.id, 0, 0, 0, 0, shown.locked);
 }
 
@@ -331,7 +331,6 @@ void AnalyzingChart::mnuDetailsClick(int index) {
   const bool checked = item->isChecked();
   // The host may destroy the chart in its answer to the redraw's StatusChanged
   // or to FullScreenOnOff.
-  const QPointer<AnalyzingChart> alive(this);
   const auto redraw = [&] { draw(0); };
   const auto flipClock = [&] {
     setShow24hMode(!Show24hMode_);
@@ -382,7 +381,7 @@ void AnalyzingChart::mnuDetailsClick(int index) {
           if (graphtype_ == graphHourGlucose) flipClock();
           break;
         case 10:
-          emit FullScreenOnOff();
+          automation::emitToHost(this, &AnalyzingChart::FullScreenOnOff);
           break;
         default:
           break;
@@ -406,7 +405,7 @@ void AnalyzingChart::mnuDetailsClick(int index) {
           flipClock();
           break;
         case 5:
-          emit FullScreenOnOff();
+          automation::emitToHost(this, &AnalyzingChart::FullScreenOnOff);
           break;
         default:
           break;
@@ -424,7 +423,7 @@ void AnalyzingChart::mnuDetailsClick(int index) {
     default:
       break;
   }
-  if (alive) emit ParametersChanged();
+  automation::emitToHost(this, &AnalyzingChart::ParametersChanged);
 }
 
 }  // namespace zevaro::charts

@@ -20,6 +20,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/canvas.h"
 #include "platform/ui/ui_service.h"
 
@@ -53,22 +54,22 @@ database::EntryFile PressureChart::currentFile() const {
 }
 
 void PressureChart::DrawActivities(canvas::Canvas& target) {
-  if (!setProgressText(kScreenIconText)) return;
+  setProgressText(kScreenIconText);
   sport_->draw(target, gridParams_, iconPeriod(false), this);
 }
 
 void PressureChart::DrawMedicalData(canvas::Canvas& target) {
-  if (!setProgressText(kScreenIconText)) return;
+  setProgressText(kScreenIconText);
   medical_->draw(target, gridParams_, iconPeriod(true), this);
 }
 
 void PressureChart::PrintActivities(printer::Printer& vsp) {
-  if (!setProgressText(kPaperIconText)) return;
+  setProgressText(kPaperIconText);
   sport_->print(vsp, gridParams_, iconPeriod(false), this);
 }
 
 void PressureChart::PrintMedicalData(printer::Printer& vsp) {
-  if (!setProgressText(kPaperIconText)) return;
+  setProgressText(kPaperIconText);
   medical_->print(vsp, gridParams_, iconPeriod(true), this);
 }
 
@@ -85,7 +86,7 @@ void PressureChart::iconMouseMove(bool sport, int index) {
     CurrentID_ = point_.id;
   }
   point_.series = icons.entryKind();
-  if (!raiseMoveDataPoint(icons.entryKind())) return;
+  raiseMoveDataPoint(icons.entryKind());
 
   toolTip_->hide();
   if (!found || !ShowDataToolTip_) return;
@@ -121,7 +122,8 @@ void PressureChart::iconMouseDown(bool sport, int index, int button) {
   if (!findDataPoint(icons.series(), 0, 0)) return;
   CurrentDataType_ = icons.entryKind();
   CurrentID_ = point_.id;
-  if (editTipEntry(this, tipEntry(icons.entryKind(), point_, drawnFile(DatabaseName_)))) emit DataModified();
+  if (editTipEntry(this, tipEntry(icons.entryKind(), point_, drawnFile(DatabaseName_))))
+    automation::emitToHost(this, &PressureChart::DataModified);
 }
 
 void PressureChart::toolTipMouseDown(int button) {
@@ -133,15 +135,13 @@ void PressureChart::toolTipMouseDown(int button) {
     return;
   }
   // The host may close the chart in its answer to the event.
-  const QPointer<PressureChart> alive(this);
-  emit ClickDataPoint(short(button), tip.point.series, tip.point.id, tip.point.date, tip.point.time,
-                      tip.point.value, tip.point.comment);
-  if (!alive) return;
+  automation::emitToHost(this, &PressureChart::ClickDataPoint, short(button), tip.point.series, tip.point.id,
+                         tip.point.date, tip.point.time, tip.point.value, tip.point.comment);
   if (button == kRightButton) {
     openMenu();
     return;
   }
-  if (EditOnClick_ && editTipEntry(this, tip)) emit DataModified();
+  if (EditOnClick_ && editTipEntry(this, tip)) automation::emitToHost(this, &PressureChart::DataModified);
 }
 
 // ---- context menu ----------------------------------------------------------------
@@ -185,11 +185,10 @@ void PressureChart::mnuClick(int index) {
   switch (index) {
     case 1: {
       // The chart may be gone when the dialog closes or the host answered.
-      const QPointer<PressureChart> alive(this);
       if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,
                          false))
-        emit DataModified();
-      if (alive) draw(0);
+        automation::emitToHost(this, &PressureChart::DataModified);
+      draw(0);
       break;
     }
     case 2:
@@ -199,7 +198,7 @@ void PressureChart::mnuClick(int index) {
       zoomBack();
       break;
     case 7:
-      emit FullScreenOnOff();
+      automation::emitToHost(this, &PressureChart::FullScreenOnOff);
       break;
     default:
       break;
@@ -208,18 +207,14 @@ void PressureChart::mnuClick(int index) {
 
 void PressureChart::deleteCurrentEntry() {
   // The chart may be gone after the question or the host's answer.
-  const QPointer<PressureChart> alive(this);
   QString failure;
   const DeleteOutcome outcome = deleteChartEntry(
       currentFile(), CurrentDataType_, CurrentID_, automation::cBool(ConfirmDelete_).valueOr(false),
       deleteQuestion(QStringLiteral("Soll der Wert wirklich gelöscht werden ?"), point_, CurrentID_,
                      CurrentDataType_, common::kMgDl, pointIsPulse_),
       failure);
-  if (!alive) return;
-  if (outcome == DeleteOutcome::Deleted) emit DataModified();
-  if (!alive) return;
+  if (outcome == DeleteOutcome::Deleted) automation::emitToHost(this, &PressureChart::DataModified);
   draw(0);
-  if (!alive) return;
   // Told after the redraw, whose end clears the status text.
   if (!failure.isEmpty()) setStatusText(failure);
 }
@@ -237,9 +232,7 @@ void PressureChart::zoomBack() {
     }
   }
   // The host may destroy the chart in its answer to BoundingBoxChanged.
-  const QPointer<PressureChart> alive(this);
-  emit BoundingBoxChanged(datefrom_, DateUntil_);
-  if (!alive) return;
+  automation::emitToHost(this, &PressureChart::BoundingBoxChanged, datefrom_, DateUntil_);
   draw(0);
 }
 
@@ -248,7 +241,7 @@ void PressureChart::mnuActionClick(int index) {
   const database::EntryFile file = drawnFile(DatabaseName_);
   if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
                         file.path, file.password))
-    emit DataModified();
+    automation::emitToHost(this, &PressureChart::DataModified);
 }
 
 void PressureChart::mnuDetailsClick(int index) {
@@ -289,9 +282,8 @@ void PressureChart::mnuDetailsClick(int index) {
       break;
   }
   // The host may destroy the chart in its answer to the redraw's StatusChanged.
-  const QPointer<PressureChart> alive(this);
   if (switched) draw(0);
-  if (alive) emit ParametersChanged();
+  automation::emitToHost(this, &PressureChart::ParametersChanged);
 }
 
 void PressureChart::mnuPressureClick(int index) {
@@ -312,9 +304,8 @@ void PressureChart::mnuPressureClick(int index) {
     default:
       break;
   }
-  const QPointer<PressureChart> alive(this);
   draw(0);
-  if (alive) emit ParametersChanged();
+  automation::emitToHost(this, &PressureChart::ParametersChanged);
 }
 
 }  // namespace zevaro::charts
