@@ -22,7 +22,9 @@
 #include "charts/framework/chart_control.h"
 #include "charts/framework/picture_view.h"
 #include "diary/calendar.h"
+#include "grids/quickentry/quick_entry.h"
 #include "iggraph_fixture.h"
+#include "platform/grid/unbound_grid.h"
 #include "platform/printer/printer.h"
 
 namespace host_destroys_test {
@@ -353,6 +355,52 @@ TEST_F(HostDestroys, ACalendarInItsAnswerToTheDateTheUserTyped) {
         }));
       }
     }
+  }
+}
+
+// ---- the quick entry -----------------------------------------------------------
+
+// The box about a refused value is shown while the host's timer closes the
+// diary window (its code runs in the box's event loop).
+class BoxWithHostTimer : public zevaro::ui::ScriptedUiService {
+ public:
+  std::function<void()> inTheBox;
+  zevaro::ui::MessageAnswer showMessage(const zevaro::ui::MessageBox& box) override {
+    if (inTheBox) std::exchange(inTheBox, {})();
+    return ScriptedUiService::showMessage(box);
+  }
+};
+
+TEST_F(HostDestroys, TheQuickEntryWhileItsBoxAboutARefusedValueIsShown) {
+  for (const Way way : kWays) {
+    SCOPED_TRACE(wayName(way));
+    EXPECT_TRUE(inChild([&] {
+      BoxWithHostTimer boxes;
+      auto* entry = newControl<zevaro::grids::quickentry::QuickEntry>(QStringLiteral("ZEVARO4OCX.QuickEntry"))
+                        .release();
+      ASSERT_TRUE(entry);
+      entry->setDatabaseName(db.path());
+      entry->RefreshData();
+      entry->resize(1200, 260);
+      Host host(entry, way);
+      QApplication::setActiveWindow(host.window());
+      bool shown = false;
+      boxes.inTheBox = [&] {
+        shown = true;
+        host.go();
+      };
+      zevaro::grid::UnboundGrid* grid = entry->grid();
+      grid->setFocus();
+      grid->setRow(0);
+      grid->setCol(zevaro::grids::quickentry::QuickEntry::kGlucose);
+      QTest::keyClick(grid, 'a');
+      if (QLineEdit* editor = grid->cellEditor()) {
+        QTest::keyClicks(editor, QStringLiteral("bc"));
+        QTest::keyClick(editor, Qt::Key_Return);
+      }
+      EXPECT_TRUE(shown);
+      EXPECT_TRUE(host.gone());
+    }));
   }
 }
 
