@@ -303,13 +303,15 @@ TEST_F(HostDestroys, TheSurfaceLentToAPrintDeletedInTheFirstStatusAnswer) {
       relay.then = [&] {
         if (relay.seen == 1) delete vsp.data();
       };
-      QMetaObject::invokeMethod(shown, "PrintGraph", Q_ARG(QObject*, vsp.data()), Q_ARG(QVariant, 20),
-                                Q_ARG(QVariant, 50), Q_ARG(QVariant, 180), Q_ARG(QVariant, 80),
-                                Q_ARG(bool, false));
+      const bool called = QMetaObject::invokeMethod(
+          shown, "PrintGraph", Q_ARG(QObject*, vsp.data()), Q_ARG(QVariant, 20), Q_ARG(QVariant, 50),
+          Q_ARG(QVariant, 180), Q_ARG(QVariant, 80), Q_ARG(bool, false));
+      EXPECT_TRUE(called);
       // The charts whose print says its steps; the others say none here.
       if (!QLatin1String(progId).endsWith(QLatin1String("AnalyzingChart")) &&
-          !QLatin1String(progId).endsWith(QLatin1String("LabChart")))
+          !QLatin1String(progId).endsWith(QLatin1String("LabChart"))) {
         EXPECT_GT(relay.seen, 0);
+      }
       EXPECT_EQ(vsp.isNull(), relay.seen > 0);
       // The chart itself goes on: its next drawing runs to its end.
       shown->draw(0);
