@@ -184,8 +184,8 @@ class HostDestroys : public ::testing::Test {
     set(made, "datefrom", PatientDb::date("3/1/2004"));
     set(made, "DateUntil", PatientDb::date("3/7/2004"));
     if (made->metaObject()->indexOfProperty("PatientID") >= 0) set(made, "PatientID", 1);
-    for (const char* name :
-         {"ShowPressure", "ShowInsulin1", "ShowIntakes", "ShowActivities", "ShowMedicalData"})
+    for (const char* name : {"ShowPressure", "ShowInsulin1", "ShowIntakes", "ShowActivities",
+                             "ShowMedicalData", "Zoom", "ShowMarquee"})
       if (made->metaObject()->indexOfProperty(name) >= 0) set(made, name, true);
     made->draw(0);
     return made;
@@ -206,8 +206,6 @@ QPoint pixel(ChartControl* chart, double x, double y) {
 
 // A zoom drawn with the mouse over the middle of the week.
 void zoomDrag(ChartControl* chart) {
-  set(chart, "Zoom", true);
-  set(chart, "ShowMarquee", true);
   zevaro::charts::PictureView* view = chart->graphView();
   QPointer<ChartControl> alive(chart);
   QTest::mousePress(view, Qt::LeftButton, Qt::ShiftModifier, pixel(chart, 3000, 50));
