@@ -232,7 +232,8 @@ void ChronoProt::deleteCurrent() {
     ui::ui().beep();
     answer = ui::messageBox(common::loadres(690, {text}).value_or(QString()), ui::MessageButtons::YesNo);
   }
-  // The protocol may be gone once the question is answered.
+  // The host may destroy the protocol while the question is shown: the
+  // delete ends there.
   if (answer != ui::MessageAnswer::Yes) return;
   // The entry the question named: the one in the file the row was listed from.
   automation::errorState().clear();

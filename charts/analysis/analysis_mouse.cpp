@@ -203,7 +203,8 @@ void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
   // Only a reading drawn under the pointer is edited and reported.
   const DrawnMark* mark = drawnMarks().at(x, y, graph().Point(x, y));
   if (mark == nullptr || !FindDrawnReading(mark->id)) return;
-  // The chart may be gone when the dialog closes: nothing of it is reported.
+  // The host may destroy the chart while the dialog is shown: the click
+  // ends there.
   if (EditOnClick_)
     editChartEntry(this, hitPoint_.file, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time,
                    hitPoint_.time, hitPoint_.locked);

@@ -362,7 +362,8 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
     if (mark->series == kSeriesGlucose) {
       if (grid.yfactor != 0 && lookupDrawn(*mark, kSeriesGlucose, when, y / grid.yfactor)) {
         set("CurrentBG", rounded(point_.value));
-        // The chart may be gone when the dialog closes or the host answered.
+        // The host may destroy the chart while the dialog is shown or in its
+        // answer: the command ends there.
         if (editOnClick &&
             edit(common::kEntryGlucose, point_.id, point_.date, point_.time, false, point_.locked))
           automation::emitToHost(this, &BgChartInteraction::DataModified);

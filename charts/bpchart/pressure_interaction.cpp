@@ -184,7 +184,8 @@ void PressureChart::mnuClick(int index) {
   if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), point_);
   switch (index) {
     case 1: {
-      // The chart may be gone when the dialog closes or the host answered.
+      // The host may destroy the chart while the dialog is shown or in its
+      // answer: the command ends there.
       if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,
                          false))
         automation::emitToHost(this, &PressureChart::DataModified);
@@ -206,7 +207,8 @@ void PressureChart::mnuClick(int index) {
 }
 
 void PressureChart::deleteCurrentEntry() {
-  // The chart may be gone after the question or the host's answer.
+  // The host may destroy the chart at the question or in its answer: the
+  // delete ends there.
   QString failure;
   const DeleteOutcome outcome = deleteChartEntry(
       currentFile(), CurrentDataType_, CurrentID_, automation::cBool(ConfirmDelete_).valueOr(false),

@@ -498,7 +498,8 @@ void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button)
   bool found = true;
   const qint16 kind = readIconEntry(family, icon, &found);
   const TipEntry entry = tipEntry(kind, CurrentPoint_, drawnFile(DatabaseName_));
-  // The graph may be gone when the dialog closes.
+  // The host may destroy the graph while the dialog is shown: the click
+  // ends there.
   if (found && kind >= 0 && entryStillThere(entry.point.file, kind, entry.point.id))
     editTipEntry(this, entry);
   draw(0);
@@ -636,7 +637,8 @@ void InsulinGraph::mnuClick(int index) {
 }
 
 void InsulinGraph::deleteCurrentEntry() {
-  // The graph may be gone after the question or the host's answer.
+  // The host may destroy the graph at the question or in its answer: the
+  // delete ends there.
   QString failure;
   const DeleteOutcome outcome =
       deleteChartEntry(currentFile(), qint16(CurrentDataType_), CurrentID_, ConfirmDelete_,
