@@ -404,6 +404,71 @@ TEST_F(HostDestroys, TheQuickEntryWhileItsBoxAboutARefusedValueIsShown) {
   }
 }
 
+// ---- the four therapy grids -----------------------------------------------------
+
+// The host deletes the four therapy grids of its window at once while one of
+// them shows its box about a number it refused.
+TEST_F(HostDestroys, TheFourTherapyGridsGoAtOnceWhileTheBoxOfOneIsShown) {
+  // Each grid and the column of its number (the insulin's total, the meal's,
+  // sport's and medication's amount).
+  const std::pair<const char*, int> kGrids[] = {{"ZEVARO4OCX.IGDataEntry", 5},
+                                                {"ZEVARO4OCX.MZDataEntry", 2},
+                                                {"ZEVARO4OCX.SPDataEntry", 2},
+                                                {"ZEVARO4OCX.MedDataEntry", 2}};
+  for (const Way way : {Way::Delete, Way::DeleteLater, Way::CloseParent}) {
+    for (const auto& [typedInto, column] : kGrids) {
+      SCOPED_TRACE(std::string(typedInto) + ", " + wayName(way));
+      EXPECT_TRUE(inChild([&, typedInto = typedInto, column = column] {
+        BoxWithHostTimer boxes;
+        auto* window = new QWidget;
+        window->resize(1200, 900);
+        if (way == Way::CloseParent) window->setAttribute(Qt::WA_DeleteOnClose);
+        QList<QPointer<QWidget>> grids;
+        zevaro::grid::UnboundGrid* typing = nullptr;
+        int y = 0;
+        for (const auto& kind : kGrids) {
+          const char* progId = kind.first;
+          QWidget* grid = newControl<QWidget>(QLatin1String(progId)).release();
+          ASSERT_TRUE(grid);
+          grid->setParent(window);
+          grid->setGeometry(0, y, 1200, 200);
+          y += 220;
+          set(grid, "DatabaseName", db.path());
+          set(grid, "EditMode", 0);
+          QMetaObject::invokeMethod(grid, "RefreshData");
+          grids << grid;
+          if (QLatin1String(progId) == QLatin1String(typedInto))
+            typing = grid->findChild<zevaro::grid::UnboundGrid*>();
+        }
+        ASSERT_TRUE(typing);
+        window->show();
+        QApplication::setActiveWindow(window);
+        bool shown = false;
+        boxes.inTheBox = [&] {
+          shown = true;
+          for (const QPointer<QWidget>& grid : grids) {
+            if (way == Way::Delete) delete grid.data();
+            if (way == Way::DeleteLater && grid) grid->deleteLater();
+          }
+          if (way == Way::CloseParent) window->close();
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        typing->setFocus();
+        typing->setRow(0);
+        typing->setCol(column);
+        QTest::keyClick(typing, 'a');
+        if (QLineEdit* editor = typing->cellEditor()) {
+          QTest::keyClicks(editor, QStringLiteral("bc"));
+          QTest::keyClick(editor, Qt::Key_Return);
+        }
+        EXPECT_TRUE(shown);
+        for (const QPointer<QWidget>& grid : grids) EXPECT_TRUE(grid.isNull());
+        if (way != Way::CloseParent) delete window;
+      }));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace host_destroys_test
 
