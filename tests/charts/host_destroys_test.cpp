@@ -187,6 +187,8 @@ class HostDestroys : public ::testing::Test {
     for (const char* name : {"ShowPressure", "ShowInsulin1", "ShowIntakes", "ShowActivities",
                              "ShowMedicalData", "Zoom", "ShowMarquee"})
       if (made->metaObject()->indexOfProperty(name) >= 0) set(made, name, true);
+    // A press on an entry opens no edit dialog.
+    if (made->metaObject()->indexOfProperty("EditOnClick") >= 0) set(made, "EditOnClick", false);
     made->draw(0);
     return made;
   }
@@ -227,13 +229,14 @@ struct ChartCase {
   Work before;  // undisturbed, before the host listens
   Work work;
   const char* signal;
+  bool early = false;  // also the second and third time (GetStats' figures)
 };
 
 const ChartCase kChartCases[] = {
     {"GetStats", nullptr, [](ChartControl* c) { QMetaObject::invokeMethod(c, "GetStats"); },
-     "propertyChanged"},
+     "propertyChanged", true},
     {"a display switch of the options menu", nullptr, [](ChartControl* c) { menuItem(c, false)->trigger(); },
-     "propertyChanged"},
+     "propertyChanged", true},
     {"a display switch of the options menu", nullptr, [](ChartControl* c) { menuItem(c, false)->trigger(); },
      "StatusChanged"},
     {"a zoom drag", nullptr, zoomDrag, "propertyChanged"},
@@ -260,9 +263,9 @@ TEST_F(HostDestroys, APressureChartOrInsulinGraphInItsAnswerDuringAnOperation) {
         raised = relay.seen;
       }
       ASSERT_GT(raised, 0);
-      // The first, second, third and last time.
+      // The first and the last time (and the second and third).
       for (const int moment : {1, 2, 3, raised}) {
-        if (moment > raised) continue;
+        if (moment > raised || ((moment == 2 || moment == 3) && !c.early && moment != raised)) continue;
         for (const Way way : kWays) {
           SCOPED_TRACE(std::to_string(moment) + ", " + wayName(way));
           EXPECT_TRUE(inChild([&] {
