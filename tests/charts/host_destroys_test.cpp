@@ -236,7 +236,7 @@ const ChartCase kChartCases[] = {
     {"GetStats", nullptr, [](ChartControl* c) { QMetaObject::invokeMethod(c, "GetStats"); },
      "propertyChanged", true},
     {"a display switch of the options menu", nullptr, [](ChartControl* c) { menuItem(c, false)->trigger(); },
-     "propertyChanged", true},
+     "propertyChanged"},
     {"a display switch of the options menu", nullptr, [](ChartControl* c) { menuItem(c, false)->trigger(); },
      "StatusChanged"},
     {"a zoom drag", nullptr, zoomDrag, "propertyChanged"},
@@ -431,7 +431,7 @@ TEST_F(HostDestroys, TheFourTherapyGridsGoAtOnceWhileTheBoxOfOneIsShown) {
         int y = 0;
         for (const auto& kind : kGrids) {
           const char* progId = kind.first;
-          QWidget* grid = newControl<QWidget>(QLatin1String(progId)).release();
+          QWidget* grid = newControl<zevaro::automation::Control>(QLatin1String(progId)).release();
           ASSERT_TRUE(grid);
           grid->setParent(window);
           grid->setGeometry(0, y, 1200, 200);
