@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -670,6 +671,17 @@ bool Calendar::eventFilter(QObject* watched, QEvent* event) {
   return automation::guardEventOperation(this, [&] { return filterEvent(watched, event); });
 }
 
+namespace {
+
+// Whether a focus change of this reason is one Qt carries out over several
+// widgets after the focus-out event (a click, another window, a popup).
+bool qtMovesTheFocus(Qt::FocusReason reason) {
+  return reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason ||
+         reason == Qt::PopupFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+}  // namespace
+
 bool Calendar::filterEvent(QObject* watched, QEvent* event) {
   // A key, a typed year or a click is answered by the host, which may destroy
   // the calendar (and the box the event was meant for) in its answer: the
@@ -692,10 +704,34 @@ bool Calendar::filterEvent(QObject* watched, QEvent* event) {
           if (!suppressEvents_) yearEntered();
           return true;
         }
+        // Tab leaves the box: the typed year counts before Qt moves the
+        // focus, so that a host that destroys the calendar in its answer
+        // leaves no focus change running on its widgets (the key then goes
+        // no further).
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            leadingNumber(txtYear_->text()) != Year_)
+          yearEntered();
         break;
       }
       case QEvent::FocusOut:
-        if (leadingNumber(txtYear_->text()) != Year_) yearEntered();
+        // Left with Tab: the key press had the typed year counted already.
+        if (leadingNumber(txtYear_->text()) == Year_ ||
+            static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason ||
+            static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason)
+          break;
+        if (qtMovesTheFocus(static_cast<QFocusEvent*>(event)->reason())) {
+          // A click elsewhere (the month list, the sheet) or another window:
+          // Qt is still moving the focus over the calendar's widgets, so the
+          // typed year counts once the move is over, as an operation of its
+          // own.
+          QTimer::singleShot(0, this, [this] {
+            automation::guardedSlot(this, [this] {
+              if (!txtYear_->hasFocus() && leadingNumber(txtYear_->text()) != Year_) yearEntered();
+            });
+          });
+        } else {
+          yearEntered();
+        }
         break;
       case QEvent::MouseButtonRelease:
         automation::emitToHost(this, &Calendar::Click);

@@ -175,9 +175,10 @@ class HostDestroys : public ::testing::Test {
   }
   void TearDown() override { zevaro::common::library().sDBPassword.clear(); }
 
-  // A chart of the week, drawn once.
-  ChartControl* chart(const char* progId) {
-    ChartControl* made = newControl<ChartControl>(QLatin1String(progId)).release();
+  // A chart of the week, drawn once (the lab chart is a control of its own).
+  zevaro::automation::Control* control(const char* progId) {
+    zevaro::automation::Control* made =
+        newControl<zevaro::automation::Control>(QLatin1String(progId)).release();
     if (made == nullptr) return nullptr;
     made->resize(960, 480);
     set(made, "DatabaseName", db.path());
@@ -189,9 +190,10 @@ class HostDestroys : public ::testing::Test {
       if (made->metaObject()->indexOfProperty(name) >= 0) set(made, name, true);
     // A press on an entry opens no edit dialog.
     if (made->metaObject()->indexOfProperty("EditOnClick") >= 0) set(made, "EditOnClick", false);
-    made->draw(0);
+    QMetaObject::invokeMethod(made, "RefreshData");
     return made;
   }
+  ChartControl* chart(const char* progId) { return qobject_cast<ChartControl*>(control(progId)); }
 
   PatientDb db;
   zevaro::ui::ScriptedUiService ui;
@@ -294,7 +296,7 @@ TEST_F(HostDestroys, TheSurfaceLentToAPrintDeletedInTheFirstStatusAnswer) {
                              "ZEVARO4OCX.bgAnalyzingChart", "ZEVARO4OCX.LabChart"}) {
     SCOPED_TRACE(progId);
     EXPECT_TRUE(inChild([&] {
-      ChartControl* shown = chart(progId);
+      zevaro::automation::Control* shown = control(progId);
       ASSERT_TRUE(shown);
       Host host(shown, Way::Delete);
       QPointer<zevaro::printer::Printer> vsp = new zevaro::printer::Printer;
@@ -315,8 +317,10 @@ TEST_F(HostDestroys, TheSurfaceLentToAPrintDeletedInTheFirstStatusAnswer) {
       }
       EXPECT_EQ(vsp.isNull(), relay.seen > 0);
       // The chart itself goes on: its next drawing runs to its end.
-      shown->draw(0);
-      EXPECT_TRUE(shown->chartReady());
+      QMetaObject::invokeMethod(shown, "RefreshData");
+      if (auto* drawn = qobject_cast<ChartControl*>(shown)) {
+        EXPECT_TRUE(drawn->chartReady());
+      }
     }));
   }
 }
@@ -353,6 +357,8 @@ TEST_F(HostDestroys, ACalendarInItsAnswerToTheDateTheUserTyped) {
             if (relay.seen == 1) host.go();
           };
           leave(calendar);
+          // The host's event loop goes on.
+          QCoreApplication::processEvents();
           EXPECT_EQ(relay.seen, 1);
           EXPECT_TRUE(host.gone());
         }));
