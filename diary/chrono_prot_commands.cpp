@@ -154,44 +154,48 @@ void ChronoProt::UpdateMenus() {
 }
 
 void ChronoProt::mnu_Click(int index) {
-  // Every command acts on the rows listed and lists them again as listed.
-  if (!actingOnListed_) return actOnListed([&] { mnu_Click(index); });
-  switch (index) {
-    case kGoTo:
-      goToDate();
-      break;
-    case kEdit:
-      editCurrent(false);
-      break;
-    case kDelete:
-      deleteCurrent();
-      break;
-    default:
-      break;
-  }
+  automation::runOperation(this, [&] {
+    // Every command acts on the rows listed and lists them again as listed.
+    if (!actingOnListed_) return actOnListed([&] { mnu_Click(index); });
+    switch (index) {
+      case kGoTo:
+        goToDate();
+        break;
+      case kEdit:
+        editCurrent(false);
+        break;
+      case kDelete:
+        deleteCurrent();
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 void ChronoProt::mnu_action_Click(int index) {
-  if (!actingOnListed_) return actOnListed([&] { mnu_action_Click(index); });
-  qint32 remembered = grid_->row();
-  if (const database::ProtocolRow* row = currentRow(&remembered)) {
-    const auto day = automation::cDate(row->sDate);
-    if (day.ok() && !row->sDate.isEmpty()) CurrentDate_ = day.value();
-  }
-  qint16 kind = 0;
-  if (index >= 0 && index <= 5) {
-    kind = static_cast<qint16>(index);
-  } else if (index == kDoctorVisitEntry) {
-    kind = common::kEntryDoctorVisit;
-  } else {
-    return;
-  }
-  // The new entry goes into the file listed, on the day pointed at in the list.
-  // The protocol may be destroyed while the dialog is shown: it stops there.
-  const bool changed = common::EditEntry(this, kind, 0, 0, CurrentDate_, CurrentDate_, 0.0, 0.0, 1, 0, true,
-                                         false, listedFrom_.path, listedFrom_.password);
-  if (changed) automation::emitToHost(this, &ChronoProt::DataModified);
-  grid_->setRow(remembered);
+  automation::runOperation(this, [&] {
+    if (!actingOnListed_) return actOnListed([&] { mnu_action_Click(index); });
+    qint32 remembered = grid_->row();
+    if (const database::ProtocolRow* row = currentRow(&remembered)) {
+      const auto day = automation::cDate(row->sDate);
+      if (day.ok() && !row->sDate.isEmpty()) CurrentDate_ = day.value();
+    }
+    qint16 kind = 0;
+    if (index >= 0 && index <= 5) {
+      kind = static_cast<qint16>(index);
+    } else if (index == kDoctorVisitEntry) {
+      kind = common::kEntryDoctorVisit;
+    } else {
+      return;
+    }
+    // The new entry goes into the file listed, on the day pointed at in the list.
+    // The protocol may be destroyed while the dialog is shown: it stops there.
+    const bool changed = common::EditEntry(this, kind, 0, 0, CurrentDate_, CurrentDate_, 0.0, 0.0, 1, 0, true,
+                                           false, listedFrom_.path, listedFrom_.password);
+    if (changed) automation::emitToHost(this, &ChronoProt::DataModified);
+    grid_->setRow(remembered);
+  });
 }
 
 void ChronoProt::editCurrent(bool fromDoubleClick) {
@@ -278,44 +282,46 @@ void ChronoProt::goToDate() {
 }
 
 void ChronoProt::mnu_details_Click(int index) {
-  if (!actingOnListed_) return actOnListed([&] { mnu_details_Click(index); });
-  if (index < 0 || index >= mnuDetails_.size() || index == 8) return;
-  // A checkable entry has already turned its mark over when it was triggered.
-  const bool marked = mnuDetails_[index]->isChecked();
-  switch (index) {
-    case 0:
-      setShowGlucose(marked);
-      break;
-    case 1:
-      setShowGlucoseCont(marked);
-      break;
-    case 2:
-      setShowPressure(marked);
-      break;
-    case 3:
-      setShowInsulin1(marked);
-      break;
-    case 4:
-      setShowIntakes(marked);
-      break;
-    case 5:
-      setShowActivities(marked);
-      break;
-    case 6:
-      setShowMedicalData(marked);
-      break;
-    case 7:
-      setShowDoctor(marked);
-      break;
-    case kMultiLineEntry:
-      setMultiLine(marked);
-      break;
-    default:
-      break;
-  }
-  // The host may destroy the protocol in its answer to the read's StatusChanged.
-  RefreshData();
-  automation::emitToHost(this, &ChronoProt::ParameterChanged);
+  automation::runOperation(this, [&] {
+    if (!actingOnListed_) return actOnListed([&] { mnu_details_Click(index); });
+    if (index < 0 || index >= mnuDetails_.size() || index == 8) return;
+    // A checkable entry has already turned its mark over when it was triggered.
+    const bool marked = mnuDetails_[index]->isChecked();
+    switch (index) {
+      case 0:
+        setShowGlucose(marked);
+        break;
+      case 1:
+        setShowGlucoseCont(marked);
+        break;
+      case 2:
+        setShowPressure(marked);
+        break;
+      case 3:
+        setShowInsulin1(marked);
+        break;
+      case 4:
+        setShowIntakes(marked);
+        break;
+      case 5:
+        setShowActivities(marked);
+        break;
+      case 6:
+        setShowMedicalData(marked);
+        break;
+      case 7:
+        setShowDoctor(marked);
+        break;
+      case kMultiLineEntry:
+        setMultiLine(marked);
+        break;
+      default:
+        break;
+    }
+    // The host may destroy the protocol in its answer to the read's StatusChanged.
+    RefreshData();
+    automation::emitToHost(this, &ChronoProt::ParameterChanged);
+  });
 }
 
 }  // namespace zevaro::diary

@@ -497,29 +497,31 @@ void MeasurementGrid::ShowContextMenu() {
 }
 
 void MeasurementGrid::menuChoice(int index) {
-  // Each command reads the rows again afterwards: what the grid holds unsaved
-  // is stored first (which also gives new rows the keys of their entries).
-  if (index < 0 || index > 2 || !saveBeforeDialog()) return;
-  const std::int32_t row = currentRow();
-  const auto key = rowKey(row);
-  // The commands act on the rows shown, and the rows are read again as shown.
-  actOnShown([&] {
-    switch (index) {
-      case 0:
-        newEntryFromMenu();
-        return;
-      case 1:
-        editEntryFromMenu(row);
-        return;
-      default: {
-        if (!key) return;
-        const QString description = deleteDescription(row);
-        // A grid destroyed while the question is shown deletes nothing.
-        if (!confirmDelete(description)) return;
-        deleteAndReload(key->first, true);
-        return;
+  automation::runOperation(this, [&] {
+    // Each command reads the rows again afterwards: what the grid holds unsaved
+    // is stored first (which also gives new rows the keys of their entries).
+    if (index < 0 || index > 2 || !saveBeforeDialog()) return;
+    const std::int32_t row = currentRow();
+    const auto key = rowKey(row);
+    // The commands act on the rows shown, and the rows are read again as shown.
+    actOnShown([&] {
+      switch (index) {
+        case 0:
+          newEntryFromMenu();
+          return;
+        case 1:
+          editEntryFromMenu(row);
+          return;
+        default: {
+          if (!key) return;
+          const QString description = deleteDescription(row);
+          // A grid destroyed while the question is shown deletes nothing.
+          if (!confirmDelete(description)) return;
+          deleteAndReload(key->first, true);
+          return;
+        }
       }
-    }
+    });
   });
 }
 

@@ -400,23 +400,25 @@ void TherapyGridBase::runMenuChoice(int index) {
 }
 
 void TherapyGridBase::insertTemplates(int index) {
-  if (index == 1) return;
-  actOnShown([&] {
-    if (!settleUnsavedRows()) return;
-    QString failure;
-    {
-      // The template goes into the day shown of the patient whose rows are
-      // shown, whatever file and period the host names now.
-      const database::EntryFile file = saveFile();
-      const database::PasswordOfFile password(file);
-      automation::errorState().clear();
-      if (!templates_->insert(index, file.path, shownFrom()) && automation::errorState().failed())
-        failure = automation::errorState().failureText();
-    }
-    RefreshData();
-    // A copy the file refused (locked, not writable) is said, after the
-    // reload, whose end sets the status text.
-    if (!failure.isEmpty()) setStatus(failure);
+  automation::runOperation(this, [&] {
+    if (index == 1) return;
+    actOnShown([&] {
+      if (!settleUnsavedRows()) return;
+      QString failure;
+      {
+        // The template goes into the day shown of the patient whose rows are
+        // shown, whatever file and period the host names now.
+        const database::EntryFile file = saveFile();
+        const database::PasswordOfFile password(file);
+        automation::errorState().clear();
+        if (!templates_->insert(index, file.path, shownFrom()) && automation::errorState().failed())
+          failure = automation::errorState().failureText();
+      }
+      RefreshData();
+      // A copy the file refused (locked, not writable) is said, after the
+      // reload, whose end sets the status text.
+      if (!failure.isEmpty()) setStatus(failure);
+    });
   });
 }
 

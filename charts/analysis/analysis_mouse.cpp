@@ -327,104 +327,106 @@ void AnalyzingChart::UpdateMenus() {
 }
 
 void AnalyzingChart::mnuDetailsClick(int index) {
-  QAction* item = mnuDetails_[size_t(index)];
-  // The action has flipped its check mark already, as a menu item does.
-  const bool checked = item->isChecked();
-  // The host may destroy the chart in its answer to the redraw's StatusChanged
-  // or to FullScreenOnOff.
-  const auto redraw = [&] { draw(0); };
-  const auto flipClock = [&] {
-    setShow24hMode(!Show24hMode_);
-    item->setText(Show24hMode_ ? QStringLiteral("12:00 - 11:59") : QStringLiteral("00:00 - 23:59"));
-    redraw();
-  };
-  switch (graphtype_) {
-    case graphHourGlucose:
-    case graphhourGlucoseWeekDay:
-      switch (index) {
-        case 0:
-          setShowDots(checked);
-          redraw();
-          break;
-        case 1:
-          setShowBars(checked);
-          redraw();
-          break;
-        case 2:
-          setConnectBG(checked);
-          redraw();
-          break;
-        case 3:
-          setShowGlucoseAVGLine(checked);
-          redraw();
-          break;
-        case 4:
-          setShowGlucoseMinLine(checked);
-          redraw();
-          break;
-        case 5:
-          setShowGlucoseMaxLine(checked);
-          redraw();
-          break;
-        case 6:
-          setbgShowTargetArea(checked);
-          redraw();
-          break;
-        case 7:
+  automation::runOperation(this, [&] {
+    QAction* item = mnuDetails_[size_t(index)];
+    // The action has flipped its check mark already, as a menu item does.
+    const bool checked = item->isChecked();
+    // The host may destroy the chart in its answer to the redraw's StatusChanged
+    // or to FullScreenOnOff.
+    const auto redraw = [&] { draw(0); };
+    const auto flipClock = [&] {
+      setShow24hMode(!Show24hMode_);
+      item->setText(Show24hMode_ ? QStringLiteral("12:00 - 11:59") : QStringLiteral("00:00 - 23:59"));
+      redraw();
+    };
+    switch (graphtype_) {
+      case graphHourGlucose:
+      case graphhourGlucoseWeekDay:
+        switch (index) {
+          case 0:
+            setShowDots(checked);
+            redraw();
+            break;
+          case 1:
+            setShowBars(checked);
+            redraw();
+            break;
+          case 2:
+            setConnectBG(checked);
+            redraw();
+            break;
+          case 3:
+            setShowGlucoseAVGLine(checked);
+            redraw();
+            break;
+          case 4:
+            setShowGlucoseMinLine(checked);
+            redraw();
+            break;
+          case 5:
+            setShowGlucoseMaxLine(checked);
+            redraw();
+            break;
+          case 6:
+            setbgShowTargetArea(checked);
+            redraw();
+            break;
+          case 7:
+            setShowGlucoseHypoLine(checked);
+            setShowHypoLine(checked);
+            break;
+          case 8:
+            setShowGlucoseHyperLine(checked);
+            setShowHyperLine(checked);
+            break;
+          case 9:
+            if (graphtype_ == graphHourGlucose) flipClock();
+            break;
+          case 10:
+            automation::emitToHost(this, &AnalyzingChart::FullScreenOnOff);
+            break;
+          default:
+            break;
+        }
+        break;
+      case graphHourGlucoseHiLoAvg:
+        switch (index) {
+          case 0:
+            setgraphtype(QVariant::fromValue<short>(graphHourGlucose));
+            redraw();
+            break;
+          case 2:
+            setShowGlucoseAVGLine(checked);
+            redraw();
+            break;
+          case 3:
+            setbgShowTargetArea(checked);
+            redraw();
+            break;
+          case 4:
+            flipClock();
+            break;
+          case 5:
+            automation::emitToHost(this, &AnalyzingChart::FullScreenOnOff);
+            break;
+          default:
+            break;
+        }
+        break;
+      case graphhourGlucoseHypoHyperPercent:
+        if (index == 0) {
           setShowGlucoseHypoLine(checked);
-          setShowHypoLine(checked);
-          break;
-        case 8:
+          redraw();
+        } else if (index == 1) {
           setShowGlucoseHyperLine(checked);
-          setShowHyperLine(checked);
-          break;
-        case 9:
-          if (graphtype_ == graphHourGlucose) flipClock();
-          break;
-        case 10:
-          automation::emitToHost(this, &AnalyzingChart::FullScreenOnOff);
-          break;
-        default:
-          break;
-      }
-      break;
-    case graphHourGlucoseHiLoAvg:
-      switch (index) {
-        case 0:
-          setgraphtype(QVariant::fromValue<short>(graphHourGlucose));
           redraw();
-          break;
-        case 2:
-          setShowGlucoseAVGLine(checked);
-          redraw();
-          break;
-        case 3:
-          setbgShowTargetArea(checked);
-          redraw();
-          break;
-        case 4:
-          flipClock();
-          break;
-        case 5:
-          automation::emitToHost(this, &AnalyzingChart::FullScreenOnOff);
-          break;
-        default:
-          break;
-      }
-      break;
-    case graphhourGlucoseHypoHyperPercent:
-      if (index == 0) {
-        setShowGlucoseHypoLine(checked);
-        redraw();
-      } else if (index == 1) {
-        setShowGlucoseHyperLine(checked);
-        redraw();
-      }
-      break;
-    default:
-      break;
-  }
-  automation::emitToHost(this, &AnalyzingChart::ParametersChanged);
+        }
+        break;
+      default:
+        break;
+    }
+    automation::emitToHost(this, &AnalyzingChart::ParametersChanged);
+  });
 }
 
 }  // namespace zevaro::charts

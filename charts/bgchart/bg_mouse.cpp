@@ -571,28 +571,30 @@ QString BgChartInteraction::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void BgChartInteraction::mnuClick(int index) {
-  // An entry another control deleted since it became current is edited and
-  // deleted by nothing.
-  if (index == 1 || index == 2) currentEntryStillThere(chart_, currentFile(), point_);
-  switch (index) {
-    case 1:
-      if (edit(qint16(number("CurrentDataType")), number("CurrentID"), date("CurrentDate"), 0, false,
-               false)) {
-        automation::emitToHost(this, &BgChartInteraction::DataModified);
-      }
-      break;
-    case 2:
-      deleteCurrentEntry();
-      break;
-    case 4:
-      zoomBack();
-      break;
-    case 7:
-      automation::emitToHost(this, &BgChartInteraction::FullScreenOnOff);
-      break;
-    default:
-      break;
-  }
+  automation::runOperation(this, [&] {
+    // An entry another control deleted since it became current is edited and
+    // deleted by nothing.
+    if (index == 1 || index == 2) currentEntryStillThere(chart_, currentFile(), point_);
+    switch (index) {
+      case 1:
+        if (edit(qint16(number("CurrentDataType")), number("CurrentID"), date("CurrentDate"), 0, false,
+                 false)) {
+          automation::emitToHost(this, &BgChartInteraction::DataModified);
+        }
+        break;
+      case 2:
+        deleteCurrentEntry();
+        break;
+      case 4:
+        zoomBack();
+        break;
+      case 7:
+        automation::emitToHost(this, &BgChartInteraction::FullScreenOnOff);
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 void BgChartInteraction::deleteCurrentEntry() {
@@ -614,39 +616,46 @@ void BgChartInteraction::deleteCurrentEntry() {
 }
 
 void BgChartInteraction::zoomBack() {
-  zooming_ = false;
-  ChartPeriod previous;
-  if (history_.pop(previous)) {
-    set("datefrom", previous.from);
-    set("DateUntil", previous.until);
-    if (history_.empty()) {
-      menu_->hideZoomBack();
-    } else {
-      menu_->showZoomBack(zoomBackCaption(history_.newest()));
+  automation::runOperation(this, [&] {
+    zooming_ = false;
+    ChartPeriod previous;
+    if (history_.pop(previous)) {
+      set("datefrom", previous.from);
+      set("DateUntil", previous.until);
+      if (history_.empty()) {
+        menu_->hideZoomBack();
+      } else {
+        menu_->showZoomBack(zoomBackCaption(history_.newest()));
+      }
     }
-  }
-  // The host may destroy the chart in its answer to BoundingBoxChanged.
-  automation::emitToHost(this, &BgChartInteraction::BoundingBoxChanged, date("datefrom"), date("DateUntil"));
-  // The picture shows the restored period before the pointer acts on it again.
-  if (hooks_.redraw) hooks_.redraw();
+    // The host may destroy the chart in its answer to BoundingBoxChanged.
+    automation::emitToHost(this, &BgChartInteraction::BoundingBoxChanged, date("datefrom"),
+                           date("DateUntil"));
+    // The picture shows the restored period before the pointer acts on it again.
+    if (hooks_.redraw) hooks_.redraw();
+  });
 }
 
 void BgChartInteraction::mnuActionClick(int index) {
-  if (edit(qint16(index), 0, date("CurrentDate"), 0, true, false)) {
-    if (hooks_.redraw) hooks_.redraw();
-    automation::emitToHost(this, &BgChartInteraction::DataModified);
-  }
+  automation::runOperation(this, [&] {
+    if (edit(qint16(index), 0, date("CurrentDate"), 0, true, false)) {
+      if (hooks_.redraw) hooks_.redraw();
+      automation::emitToHost(this, &BgChartInteraction::DataModified);
+    }
+  });
 }
 
 void BgChartInteraction::mnuDetailsClick(int index) {
-  if (index >= 0 && index < BgContextMenu::kDetailItems && kDetailProperties[index] != nullptr) {
-    QAction* item = menu_->mnuDetails(index);
-    // A checkable item has flipped its mark already when it reports the click.
-    set(kDetailProperties[index], item->isChecked());
-    // The host may destroy the chart in its answer to the redraw's StatusChanged.
-    if (index != kDetailHypoLine && index != kDetailHyperLine && hooks_.redraw) hooks_.redraw();
-  }
-  automation::emitToHost(this, &BgChartInteraction::ParametersChanged);
+  automation::runOperation(this, [&] {
+    if (index >= 0 && index < BgContextMenu::kDetailItems && kDetailProperties[index] != nullptr) {
+      QAction* item = menu_->mnuDetails(index);
+      // A checkable item has flipped its mark already when it reports the click.
+      set(kDetailProperties[index], item->isChecked());
+      // The host may destroy the chart in its answer to the redraw's StatusChanged.
+      if (index != kDetailHypoLine && index != kDetailHyperLine && hooks_.redraw) hooks_.redraw();
+    }
+    automation::emitToHost(this, &BgChartInteraction::ParametersChanged);
+  });
 }
 
 }  // namespace zevaro::charts

@@ -179,31 +179,33 @@ QString PressureChart::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void PressureChart::mnuClick(int index) {
-  // An entry another control deleted since it became current is edited and
-  // deleted by nothing.
-  if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), point_);
-  switch (index) {
-    case 1: {
-      // The host may destroy the chart while the dialog is shown or in its
-      // answer: the command ends there.
-      if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,
-                         false))
-        automation::emitToHost(this, &PressureChart::DataModified);
-      draw(0);
-      break;
+  automation::runOperation(this, [&] {
+    // An entry another control deleted since it became current is edited and
+    // deleted by nothing.
+    if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), point_);
+    switch (index) {
+      case 1: {
+        // The host may destroy the chart while the dialog is shown or in its
+        // answer: the command ends there.
+        if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0,
+                           0, false))
+          automation::emitToHost(this, &PressureChart::DataModified);
+        draw(0);
+        break;
+      }
+      case 2:
+        deleteCurrentEntry();
+        break;
+      case 4:
+        zoomBack();
+        break;
+      case 7:
+        automation::emitToHost(this, &PressureChart::FullScreenOnOff);
+        break;
+      default:
+        break;
     }
-    case 2:
-      deleteCurrentEntry();
-      break;
-    case 4:
-      zoomBack();
-      break;
-    case 7:
-      automation::emitToHost(this, &PressureChart::FullScreenOnOff);
-      break;
-    default:
-      break;
-  }
+  });
 }
 
 void PressureChart::deleteCurrentEntry() {
@@ -222,92 +224,100 @@ void PressureChart::deleteCurrentEntry() {
 }
 
 void PressureChart::zoomBack() {
-  zooming_ = false;
-  ChartPeriod previous;
-  if (zoomHistory_->pop(previous)) {
-    setdatefrom(previous.from);
-    setDateUntil(previous.until);
-    if (zoomHistory_->empty()) {
-      menu_->hideZoomBack();
-    } else {
-      menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
+  automation::runOperation(this, [&] {
+    zooming_ = false;
+    ChartPeriod previous;
+    if (zoomHistory_->pop(previous)) {
+      setdatefrom(previous.from);
+      setDateUntil(previous.until);
+      if (zoomHistory_->empty()) {
+        menu_->hideZoomBack();
+      } else {
+        menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
+      }
     }
-  }
-  // The host may destroy the chart in its answer to BoundingBoxChanged.
-  automation::emitToHost(this, &PressureChart::BoundingBoxChanged, datefrom_, DateUntil_);
-  draw(0);
+    // The host may destroy the chart in its answer to BoundingBoxChanged.
+    automation::emitToHost(this, &PressureChart::BoundingBoxChanged, datefrom_, DateUntil_);
+    draw(0);
+  });
 }
 
 void PressureChart::mnuActionClick(int index) {
-  // A new entry goes to the file of the picture, opened with the password it was read with.
-  const database::EntryFile file = drawnFile(DatabaseName_);
-  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
-                        file.path, file.password))
-    automation::emitToHost(this, &PressureChart::DataModified);
+  automation::runOperation(this, [&] {
+    // A new entry goes to the file of the picture, opened with the password it was read with.
+    const database::EntryFile file = drawnFile(DatabaseName_);
+    if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
+                          file.path, file.password))
+      automation::emitToHost(this, &PressureChart::DataModified);
+  });
 }
 
 void PressureChart::mnuDetailsClick(int index) {
-  // A checkable item has flipped its mark already when it reports the click.
-  QAction* item = menu_->mnuDetails(index);
-  const bool on = item->isChecked();
-  bool switched = true;
-  switch (index) {
-    case 0:
-      setShowGlucose(on);
-      break;
-    case 2:
-      setShowInsulin1(on);
-      break;
-    case 3:
-      setShowInsulin2(on);
-      break;
-    case 4:
-      setShowInsulinRapid(on);
-      break;
-    case 5:
-      setShowIntakes(on);
-      break;
-    case 6:
-      setShowActivities(on);
-      break;
-    case 7:
-      setShowMedicalData(on);
-      break;
-    case 9:
-      setbpShowTargetArea(on);
-      break;
-    case 10:
-      setFlipInsulin(on);
-      break;
-    default:
-      switched = false;
-      break;
-  }
-  // The host may destroy the chart in its answer to the redraw's StatusChanged.
-  if (switched) draw(0);
-  automation::emitToHost(this, &PressureChart::ParametersChanged);
+  automation::runOperation(this, [&] {
+    // A checkable item has flipped its mark already when it reports the click.
+    QAction* item = menu_->mnuDetails(index);
+    const bool on = item->isChecked();
+    bool switched = true;
+    switch (index) {
+      case 0:
+        setShowGlucose(on);
+        break;
+      case 2:
+        setShowInsulin1(on);
+        break;
+      case 3:
+        setShowInsulin2(on);
+        break;
+      case 4:
+        setShowInsulinRapid(on);
+        break;
+      case 5:
+        setShowIntakes(on);
+        break;
+      case 6:
+        setShowActivities(on);
+        break;
+      case 7:
+        setShowMedicalData(on);
+        break;
+      case 9:
+        setbpShowTargetArea(on);
+        break;
+      case 10:
+        setFlipInsulin(on);
+        break;
+      default:
+        switched = false;
+        break;
+    }
+    // The host may destroy the chart in its answer to the redraw's StatusChanged.
+    if (switched) draw(0);
+    automation::emitToHost(this, &PressureChart::ParametersChanged);
+  });
 }
 
 void PressureChart::mnuPressureClick(int index) {
-  const bool on = menu_->mnuPressure(index)->isChecked();
-  switch (index) {
-    case 0:
-      setShowSystole(on);
-      break;
-    case 1:
-      setShowDiastole(on);
-      break;
-    case 2:
-      setShowPulse(on);
-      break;
-    case 3:
-      setShowMAP(on);
-      break;
-    default:
-      break;
-  }
-  draw(0);
-  automation::emitToHost(this, &PressureChart::ParametersChanged);
+  automation::runOperation(this, [&] {
+    const bool on = menu_->mnuPressure(index)->isChecked();
+    switch (index) {
+      case 0:
+        setShowSystole(on);
+        break;
+      case 1:
+        setShowDiastole(on);
+        break;
+      case 2:
+        setShowPulse(on);
+        break;
+      case 3:
+        setShowMAP(on);
+        break;
+      default:
+        break;
+    }
+    draw(0);
+    automation::emitToHost(this, &PressureChart::ParametersChanged);
+  });
 }
 
 }  // namespace zevaro::charts

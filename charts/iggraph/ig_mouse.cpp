@@ -613,27 +613,29 @@ void InsulinGraph::openMenu() {
 }
 
 void InsulinGraph::mnuClick(int index) {
-  // An entry another control deleted since it became current is edited and
-  // deleted by nothing.
-  if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), CurrentPoint_);
-  switch (index) {
-    case 1:
-      if (editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, CurrentDate_,
-                         CurrentDate_, 0, 0, false))
-        automation::emitToHost(this, &InsulinGraph::DataModified);
-      break;
-    case 2:
-      deleteCurrentEntry();
-      break;
-    case 4:
-      zoomBack();
-      break;
-    case 7:
-      automation::emitToHost(this, &InsulinGraph::FullScreenOnOff);
-      break;
-    default:
-      break;
-  }
+  automation::runOperation(this, [&] {
+    // An entry another control deleted since it became current is edited and
+    // deleted by nothing.
+    if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), CurrentPoint_);
+    switch (index) {
+      case 1:
+        if (editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, CurrentDate_,
+                           CurrentDate_, 0, 0, false))
+          automation::emitToHost(this, &InsulinGraph::DataModified);
+        break;
+      case 2:
+        deleteCurrentEntry();
+        break;
+      case 4:
+        zoomBack();
+        break;
+      case 7:
+        automation::emitToHost(this, &InsulinGraph::FullScreenOnOff);
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 void InsulinGraph::deleteCurrentEntry() {
@@ -654,40 +656,46 @@ void InsulinGraph::deleteCurrentEntry() {
 }
 
 void InsulinGraph::zoomBack() {
-  bZoomDrag_ = false;
-  ChartPeriod previous;
-  if (zoomHistory_.pop(previous)) {
-    setdatefrom(previous.from);
-    setDateUntil(previous.until);
-    if (zoomHistory_.empty()) {
-      mnu_[3]->setVisible(false);
-      mnu_[4]->setVisible(false);
+  automation::runOperation(this, [&] {
+    bZoomDrag_ = false;
+    ChartPeriod previous;
+    if (zoomHistory_.pop(previous)) {
+      setdatefrom(previous.from);
+      setDateUntil(previous.until);
+      if (zoomHistory_.empty()) {
+        mnu_[3]->setVisible(false);
+        mnu_[4]->setVisible(false);
+      }
     }
-  }
-  // The host may destroy the chart in its answer to BoundingBoxChanged.
-  automation::emitToHost(this, &InsulinGraph::BoundingBoxChanged, datefrom_, DateUntil_);
-  draw(0);
+    // The host may destroy the chart in its answer to BoundingBoxChanged.
+    automation::emitToHost(this, &InsulinGraph::BoundingBoxChanged, datefrom_, DateUntil_);
+    draw(0);
+  });
 }
 
 void InsulinGraph::mnuActionClick(int index) {
-  // A new entry goes to the file of the picture, opened with the password it was read with.
-  const database::EntryFile file = drawnFile(DatabaseName_);
-  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
-                        file.path, file.password)) {
-    draw(0);
-    automation::emitToHost(this, &InsulinGraph::DataModified);
-  }
+  automation::runOperation(this, [&] {
+    // A new entry goes to the file of the picture, opened with the password it was read with.
+    const database::EntryFile file = drawnFile(DatabaseName_);
+    if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
+                          file.path, file.password)) {
+      draw(0);
+      automation::emitToHost(this, &InsulinGraph::DataModified);
+    }
+  });
 }
 
 void InsulinGraph::mnuDetailsClick(int index) {
-  if (index >= 0 && index < 11) {
-    // A checkable item has flipped its mark already when it reports the click.
-    const bool checked = mnuDetails_[index]->isChecked();
-    if (kDetailSwitches[index]) setProperty(kDetailSwitches[index], checked);
-    // The host may destroy the graph in its answer to the redraw's StatusChanged.
-    if (index != 7) draw(0);
-  }
-  automation::emitToHost(this, &InsulinGraph::ParametersChanged);
+  automation::runOperation(this, [&] {
+    if (index >= 0 && index < 11) {
+      // A checkable item has flipped its mark already when it reports the click.
+      const bool checked = mnuDetails_[index]->isChecked();
+      if (kDetailSwitches[index]) setProperty(kDetailSwitches[index], checked);
+      // The host may destroy the graph in its answer to the redraw's StatusChanged.
+      if (index != 7) draw(0);
+    }
+    automation::emitToHost(this, &InsulinGraph::ParametersChanged);
+  });
 }
 
 // ---- glucose figures of the period ---------------------------------------------------
