@@ -329,7 +329,8 @@ bool TherapyGridBase::confirmDelete(const QString& description) {
 
 bool TherapyGridBase::settleUnsavedRows() {
   if (!unsavedChanges()) return true;
-  // The grid may be destroyed while the question is shown: nothing goes on.
+  // The host may destroy the grid while the question is shown: the
+  // command ends there.
   const UnsavedRows answer = askUnsavedRows(appTitle_);
   switch (answer) {
     case UnsavedRows::Save:
@@ -373,8 +374,10 @@ void TherapyGridBase::ShowContextMenu() {
 }
 
 void TherapyGridBase::menuChoice(int index) {
-  // The commands act on the rows shown, and the rows are read again as shown.
-  actOnShown([&] { runMenuChoice(index); });
+  automation::runOperation(this, [&] {
+    // The commands act on the rows shown, and the rows are read again as shown.
+    actOnShown([&] { runMenuChoice(index); });
+  });
 }
 
 void TherapyGridBase::runMenuChoice(int index) {
