@@ -260,7 +260,9 @@ bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId,
         if (QObject* binding = formMember(dialog, "Data1"))
           automation::setByName(binding, QStringLiteral("RecordSource"), target->recordSource);
 
-        cancelled = showDialog(dialog);
+        // The dialog's event loop is the host's turn, whatever dialog was
+        // registered under the name.
+        cancelled = automation::hostCode([dialog] { return showDialog(dialog); });
       }
       bool changed = false;
       if (!cancelled) {
