@@ -41,6 +41,21 @@ bool guardEventOperation(QObject* widget, Handler&& handler) noexcept {
   });
 }
 
+// Runs the handler of one event of `widget` as guardEventOperation does. A
+// handler that the host ended (or that threw) took the event: it goes to no
+// parent, which may be gone with the widget.
+template <class Handler>
+bool guardEvent(QObject* widget, QEvent* event, Handler&& handler) noexcept {
+  bool ended = true;
+  const bool handled = guardEventOperation(widget, [&] {
+    const bool answer = handler();
+    ended = false;
+    return answer;
+  });
+  if (ended) event->accept();
+  return handled;
+}
+
 // Runs a slot that a signal of one of Qt's own widgets reaches (a menu's
 // action, a button, a list, a timer) as one guarded operation of `owner`:
 // their events run outside the library's guarded handlers, and nothing may
@@ -62,7 +77,7 @@ class GuardedEvents : public Base {
 
  protected:
   bool event(QEvent* event) override {
-    return guardEventOperation(this, [&] { return Base::event(event); });
+    return guardEvent(this, event, [&] { return Base::event(event); });
   }
 };
 
@@ -74,7 +89,7 @@ class GuardedViewEvents : public GuardedEvents<Base> {
 
  protected:
   bool viewportEvent(QEvent* event) override {
-    return guardEventOperation(this, [&] { return Base::viewportEvent(event); });
+    return guardEvent(this, event, [&] { return Base::viewportEvent(event); });
   }
 };
 

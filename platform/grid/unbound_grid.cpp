@@ -780,6 +780,10 @@ int UnboundGrid::shiftState(Qt::KeyboardModifiers modifiers) {
 }
 
 bool UnboundGrid::event(QEvent* event) {
+  return automation::guardEvent(this, event, [&] { return gridEvent(event); });
+}
+
+bool UnboundGrid::gridEvent(QEvent* event) {
   // Tab goes from cell to cell along the line and on to the next line; past
   // the last cell of the grid the focus moves on, as it does for other keys
   // that move the focus.
