@@ -77,7 +77,7 @@ IGDataEntry::IGDataEntry(QWidget* parent)
 }
 
 bool IGDataEntry::eventFilter(QObject* watched, QEvent* event) {
-  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+  return automation::guardEventOperation(this, [&] { return filterEvent(watched, event); });
 }
 
 bool IGDataEntry::filterEvent(QObject* watched, QEvent* event) {

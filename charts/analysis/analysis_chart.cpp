@@ -10,6 +10,7 @@
 #include "platform/automation/dispatch_table.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/int_range.h"
 
 namespace zevaro::charts {
@@ -283,10 +284,12 @@ void AnalyzingChart::setCurrentDate(const QVariant& v) {
 }
 
 void AnalyzingChart::setgraphtype(const QVariant& v) {
-  graphtype_ = automation::cInt(v).orThrow();
-  if (loading_) return;
-  markPropertyChanged(QStringLiteral("graphtype"));
-  UpdateMenus();
+  automation::runOperation(this, [&] {
+    graphtype_ = automation::cInt(v).orThrow();
+    if (loading_) return;
+    markPropertyChanged(QStringLiteral("graphtype"));
+    UpdateMenus();
+  });
 }
 
 void AnalyzingChart::setPrinter(QObject* v) {
@@ -295,23 +298,31 @@ void AnalyzingChart::setPrinter(QObject* v) {
 }
 
 void AnalyzingChart::setShowGlucoseHypoLine(bool v) {
-  store(ShowGlucoseHypoLine_, v, "ShowGlucoseHypoLine");
-  if (!loading_) lineHypo_->setVisible(v);
+  automation::runOperation(this, [&] {
+    store(ShowGlucoseHypoLine_, v, "ShowGlucoseHypoLine");
+    if (!loading_) lineHypo_->setVisible(v);
+  });
 }
 
 void AnalyzingChart::setShowGlucoseHyperLine(bool v) {
-  store(ShowGlucoseHyperLine_, v, "ShowGlucoseHyperLine");
-  if (!loading_) lineHyper_->setVisible(v);
+  automation::runOperation(this, [&] {
+    store(ShowGlucoseHyperLine_, v, "ShowGlucoseHyperLine");
+    if (!loading_) lineHyper_->setVisible(v);
+  });
 }
 
 void AnalyzingChart::setShowHypoLine(bool v) {
-  store(ShowHypoLine_, v, "ShowHypoLine");
-  if (!loading_) lineHypo_->setVisible(v);
+  automation::runOperation(this, [&] {
+    store(ShowHypoLine_, v, "ShowHypoLine");
+    if (!loading_) lineHypo_->setVisible(v);
+  });
 }
 
 void AnalyzingChart::setShowHyperLine(bool v) {
-  store(ShowHyperLine_, v, "ShowHyperLine");
-  if (!loading_) lineHyper_->setVisible(v);
+  automation::runOperation(this, [&] {
+    store(ShowHyperLine_, v, "ShowHyperLine");
+    if (!loading_) lineHyper_->setVisible(v);
+  });
 }
 
 void AnalyzingChart::setShowDots(const QVariant& v) {

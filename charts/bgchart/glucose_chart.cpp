@@ -8,6 +8,7 @@
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::charts {
 
@@ -195,10 +196,12 @@ void GlucoseChart::setvsp(QObject* value) {
 }
 
 void GlucoseChart::setAllowFullScreen(bool value) {
-  AllowFullScreen_ = value;
-  if (loading_) return;
-  markPropertyChanged(QStringLiteral("AllowFullscreen"));
-  emit FullScreenOnOff();
+  automation::runOperation(this, [&] {
+    AllowFullScreen_ = value;
+    if (loading_) return;
+    markPropertyChanged(QStringLiteral("AllowFullscreen"));
+    automation::emitToHost(this, &GlucoseChart::FullScreenOnOff);
+  });
 }
 
 void GlucoseChart::setLockImportedData(bool value) {

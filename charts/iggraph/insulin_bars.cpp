@@ -119,7 +119,7 @@ QString InsulinGraph::intakesQuery(qint16 chartType) const {
 }
 
 void InsulinGraph::DrawInsulin(qint16 kind, canvas::Canvas& target) {
-  if (!setProgressText(kInsulinText)) return;
+  setProgressText(kInsulinText);
   const std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
   const StackSwitches shown{ShowInsulin2_, ShowInsulin1_, ShowInsulinRapid_};
   for (const InsulinDayTotals& totals : days) {
@@ -154,7 +154,7 @@ void InsulinGraph::DrawInsulin(qint16 kind, canvas::Canvas& target) {
 }
 
 void InsulinGraph::PrintInsulin(qint16 kind, printer::Printer& vsp) {
-  if (!setProgressText(kInsulinText)) return;
+  setProgressText(kInsulinText);
   const std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
   // Heights in insulin units: ty maps them into the box.
   drawing::CurrentGridParams().yfactor = 1;
@@ -193,7 +193,7 @@ void InsulinGraph::PrintInsulin(qint16 kind, printer::Printer& vsp) {
 }
 
 void InsulinGraph::DrawIntakes(qint16 chartType, canvas::Canvas& target) {
-  if (!setProgressText(kMealsText)) return;
+  setProgressText(kMealsText);
   SeriesQuery query(*this, DatabaseName_, intakesQuery(chartType));
   if (!query.isOpen()) return;
   target.setDrawWidth(kMarkLineWidth);
@@ -220,7 +220,7 @@ void InsulinGraph::DrawIntakes(qint16 chartType, canvas::Canvas& target) {
 }
 
 void InsulinGraph::PrintIntakes(printer::Printer& vsp) {
-  if (!setProgressText(kMealsText)) return;
+  setProgressText(kMealsText);
   SeriesQuery query(*this, DatabaseName_, intakesQuery(igBarSum));
   if (!query.isOpen()) return;
   // Bread units go to ty unscaled.

@@ -6,6 +6,7 @@
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::charts {
 
@@ -76,8 +77,14 @@ void InsulinGraph::setcolorIntakes(quint32 v) { store(colorIntakes_, v, "colorIn
 void InsulinGraph::setfontname(const QString& v) { store(fontname_, v, "FontName"); }
 void InsulinGraph::setfontsize(float v) { store(fontsize_, v, "FontSize"); }
 void InsulinGraph::setBackColor(quint32 v) { store(BackColor_, v, "BackColor"); }
-void InsulinGraph::setShowCartridge(bool v) { store(ShowCartridge_, v, "ShowCartridge"); showPumpMarkers(kCartridgeChange, v); }
-void InsulinGraph::setShowBattery(bool v) { store(ShowBattery_, v, "ShowBattery"); showPumpMarkers(kBatteryChange, v); }
+void InsulinGraph::setShowCartridge(bool v) {
+  automation::runOperation(this, [&] {   store(ShowCartridge_, v, "ShowCartridge"); showPumpMarkers(kCartridgeChange, v);
+  });
+}
+void InsulinGraph::setShowBattery(bool v) {
+  automation::runOperation(this, [&] {   store(ShowBattery_, v, "ShowBattery"); showPumpMarkers(kBatteryChange, v);
+  });
+}
 void InsulinGraph::setShowSD(bool v) { store(ShowSD_, v, "ShowSD"); }
 void InsulinGraph::setnIG(const QVariant& v) { store(nIG_, v, "nIG"); }
 void InsulinGraph::setIGAVG(const QVariant& v) { store(IGAVG_, v, "IGAVG"); }
@@ -161,10 +168,12 @@ void InsulinGraph::setvsp(QObject* value) {
 }
 
 void InsulinGraph::setAllowFullScreen(bool value) {
-  AllowFullScreen_ = value;
-  if (loading_) return;
-  markPropertyChanged(QStringLiteral("AllowFullscreen"));
-  emit FullScreenOnOff();
+  automation::runOperation(this, [&] {
+    AllowFullScreen_ = value;
+    if (loading_) return;
+    markPropertyChanged(QStringLiteral("AllowFullscreen"));
+    automation::emitToHost(this, &InsulinGraph::FullScreenOnOff);
+  });
 }
 
 void InsulinGraph::setLockImportedData(bool value) {

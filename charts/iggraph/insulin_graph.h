@@ -443,9 +443,8 @@ class InsulinGraph : public ChartControl {
   // The entry a bar or mark of the last drawing stands for, looked up as `kind`.
   bool lookupDrawn(const DrawnMark& mark, qint16 kind, automation::OleDate when, double value);
   void raiseClick(short button, short type);
-  // Tells the host the entry under the pointer: false when the host destroyed
-  // the graph in its answer.
-  bool raiseMove(short type);
+  // Tells the host the entry under the pointer.
+  void raiseMove(short type);
   void openMenu();
   void makeMenu();
   void LoadCaptions();

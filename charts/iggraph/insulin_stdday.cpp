@@ -55,7 +55,7 @@ bool hourInWindow(int h, automation::OleDate from, automation::OleDate until) {
 }  // namespace
 
 bool InsulinGraph::gatherHourStats() {
-  if (!setProgressText(kInsulinText)) return false;
+  setProgressText(kInsulinText);
   HourStats_.fill(database::PeriodStats{});
   setBusy(true);
   for (int h = 0; h < 24; ++h) {
@@ -202,7 +202,7 @@ QString InsulinGraph::pumpProfileQuery(bool basal) const {
 }
 
 void InsulinGraph::DrawPumpProfile(canvas::Canvas& target) {
-  if (!setProgressText(kInsulinText)) return;
+  setProgressText(kInsulinText);
   HourStats_.fill(database::PeriodStats{});
   setBusy(true);
   for (const bool basal : {true, false}) {

@@ -206,7 +206,7 @@ class NutritionAnalysis : public automation::Control, private grid::UnboundRowSo
   void setnMaxFat(float v);
   void setnMaxKCal(float v);
   void setnMaxCarbs(float v);
-  bool setMaxima(const database::PatientSettings& limits, qint64 days);
+  void setMaxima(const database::PatientSettings& limits, qint64 days);
   void setShowDetails(bool v);
   void setDBPW(const QString& v);
   void setLanguageDLL(const QString& v);

@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/automation/operation.h"
 #include "platform/canvas/int_range.h"
 
 namespace zevaro::canvas {
@@ -209,7 +210,7 @@ void Canvas::Cls() {
 
 void Canvas::Refresh() {
   endPainting();
-  emit refreshed();
+  automation::emitToHost(this, &Canvas::refreshed);
 }
 
 void Canvas::setBackColor(quint32 color) {

@@ -253,6 +253,7 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   void rowColChange(const QVariant& lastBookmark, int lastColumn);
 
  protected:
+  // Every event runs guarded, as one operation of the grid (gridEvent).
   bool event(QEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void commitData(QWidget* editor) override;
@@ -271,6 +272,8 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   bool filterEvent(QObject* watched, QEvent* event);
 
  private:
+  // Tab from cell to cell, then the table view's own handling.
+  bool gridEvent(QEvent* event);
   friend class GridModel;
   friend class GridDelegate;
   friend class FooterRow;
