@@ -573,13 +573,14 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     return editor->text().isEmpty() || editor->selectedText() == editor->text();
   };
   editorReplacesAll_ = replacesAll();
+  editorRestores_ = false;
   connect(editor, &QLineEdit::selectionChanged, this, [this, editor, replacesAll] {
     if (editor == editor_) editorReplacesAll_ = replacesAll();
   });
   connect(editor, &QLineEdit::textEdited, this, [this, column, replacesAll] {
     const bool anew = editorReplacesAll_;
     editorReplacesAll_ = replacesAll();
-    emit textTyped(column, anew);
+    emit textTyped(column, anew, editorRestores_);
     emit change();
   });
   editor_ = editor;
@@ -963,8 +964,10 @@ bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
 
 bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
   if (editor_ && watched == editor_) {
+    if (event->type() == QEvent::MouseButtonPress) editorRestores_ = false;
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
+      editorRestores_ = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
       switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
