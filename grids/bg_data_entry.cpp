@@ -87,10 +87,11 @@ BGDataEntry::BGDataEntry(QWidget* parent)
   imgHyper_ = classPicture(1);
   store_.clear();
   connect(grid_, &grid::UnboundGrid::editorOpened, this, [this](int column, bool typedBefore) {
-    typedGlucose_.editorOpened(column, typedBefore, unitIsMgdl());
+    typedGlucose_.editorOpened(*grid_, column, typedBefore, unitIsMgdl());
   });
-  connect(grid_, &grid::UnboundGrid::textTyped, this,
-          [this](int column, bool anew) { typedGlucose_.edited(column, anew, unitIsMgdl()); });
+  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew, bool restored) {
+    typedGlucose_.edited(*grid_, column, anew, restored, unitIsMgdl());
+  });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
           [this](int column) { typedGlucose_.kept(column); });
 }

@@ -67,10 +67,11 @@ IGDataEntry::IGDataEntry(QWidget* parent)
     const QString insulin = grid_->cellText(kInsulin);
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, catalogueEntryNamed(insulin));
   });
-  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew) {
-    if (column != kTotal || !anew) return;
+  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew, bool restored) {
+    if (column != kTotal) return;
     const QString insulin = grid_->cellText(kInsulin);
-    typedInsulin_.edited(*grid_, column, anew, insulin, catalogueEntryNamed(insulin));
+    typedInsulin_.edited(*grid_, column, anew, restored, insulin,
+                         anew ? catalogueEntryNamed(insulin) : nullptr);
   });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
           [this](int column) { typedInsulin_.kept(column); });

@@ -63,15 +63,15 @@ void QuickEntry::connectGrid() {
     automation::emitToHost(this, &QuickEntry::DataModified);
   });
   connect(grid_, &grid::UnboundGrid::editorOpened, this, [this](int column, bool typedBefore) {
-    typedGlucose_.editorOpened(column, typedBefore, glucoseInMgDl());
+    typedGlucose_.editorOpened(*grid_, column, typedBefore, glucoseInMgDl());
     const QString insulin = grid_->cellText(kInsulinName);
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, choiceNamed(insulin));
   });
-  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew) {
-    typedGlucose_.edited(column, anew, glucoseInMgDl());
-    if (column != kInsulinTotal || !anew) return;
+  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew, bool restored) {
+    typedGlucose_.edited(*grid_, column, anew, restored, glucoseInMgDl());
+    if (column != kInsulinTotal) return;
     const QString insulin = grid_->cellText(kInsulinName);
-    typedInsulin_.edited(*grid_, column, anew, insulin, choiceNamed(insulin));
+    typedInsulin_.edited(*grid_, column, anew, restored, insulin, anew ? choiceNamed(insulin) : nullptr);
   });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this, [this](int column) {
     typedGlucose_.kept(column);

@@ -576,6 +576,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     return editor->text().isEmpty() || editor->selectedText() == editor->text();
   };
   editorReplacesAll_ = replacesAll();
+  editorRestores_ = false;
   connect(editor, &QLineEdit::selectionChanged, this, [this, editor, replacesAll] {
     if (editor == editor_) editorReplacesAll_ = replacesAll();
   });
@@ -583,7 +584,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     automation::guardedSlot(this, [&] {
       const bool anew = editorReplacesAll_;
       editorReplacesAll_ = replacesAll();
-      automation::emitToHost(this, &UnboundGrid::textTyped, column, anew);
+      automation::emitToHost(this, &UnboundGrid::textTyped, column, anew, editorRestores_);
       automation::emitToHost(this, &UnboundGrid::change);
     });
   });
@@ -964,8 +965,10 @@ bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
 
 bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
   if (editor_ && watched == editor_) {
+    if (event->type() == QEvent::MouseButtonPress) editorRestores_ = false;
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
+      editorRestores_ = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
       switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

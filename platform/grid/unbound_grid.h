@@ -232,8 +232,9 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   void editorOpened(int column, bool typedBefore);
   // The user changed the text of the open editor of `column` (before
   // change()); `anew` tells that nothing of the text before the change is
-  // left (the editor was empty or its whole text selected).
-  void textTyped(int column, bool anew);
+  // left (the editor was empty or its whole text selected), `restored` that
+  // the change gave back a text the editor showed before (Undo, Redo).
+  void textTyped(int column, bool anew, bool restored);
   // A write, add or delete request was refused. *response 1 shows the grid's
   // own message, 0 none.
   void dataError(int error, int* response);
@@ -342,6 +343,7 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   QModelIndex editorIndex_;
   QString editorStartText_;
   bool editorReplacesAll_ = false;  // the open editor's next edit leaves nothing of its text
+  bool editorRestores_ = false;     // the key pressed last in the open editor is Undo or Redo
   bool editRefused_ = false;
   bool overtype_ = false;
   bool bypassEditCheck_ = false;
