@@ -1,6 +1,7 @@
 #include "platform/ini/profile_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -41,12 +42,13 @@ QString filePath(const QString& file) {
   return path.replace(u'\\', u'/');
 }
 
-// The file's text; a file that is not there reads as empty, one that is
-// there but cannot be read as nothing.
+// The file's text; a file that is not there (also one a link names, the
+// link being there) reads as empty, one that is there but cannot be read as
+// nothing.
 std::optional<ProfileText> readFile(const QString& file) {
   ProfileText text;
   QFile in(filePath(file));
-  if (!in.exists()) return text;
+  if (!QFileInfo::exists(filePath(file))) return text;
   if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = in.readAll();
   if (in.error() != QFileDevice::NoError) return std::nullopt;

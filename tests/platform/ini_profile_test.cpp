@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -188,6 +189,13 @@ TEST_F(IniProfileTest, AFileThatCannotBeReadIsNotRewritten) {
   const QString missing = dir_.filePath("new.ini");
   EXPECT_TRUE(writeProfileString("STATUS", QString("Status"), QString("OK"), missing));
   EXPECT_EQ(readProfileString("STATUS", "Status", "", missing), "OK");
+  // A link to a file not yet there names that file: it is made, the link
+  // stays.
+  const QString link = dir_.filePath("link.ini"), target = dir_.filePath("target.ini");
+  ASSERT_TRUE(QFile::link(target, link));
+  EXPECT_TRUE(writeProfileString("STATUS", QString("Status"), QString("OK"), link));
+  EXPECT_EQ(readProfileString("STATUS", "Status", "", target), "OK");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 // Seeded files of good and broken lines, written with seeded names and

@@ -21,6 +21,7 @@
 #include "fixtures/damaged_table.h"
 #include "fixtures/patient_db.h"
 #include "fixtures/unreadable_file.h"
+#include "platform/automation/ole_conversions.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
 #include "platform/registry/registry_store.h"
@@ -961,6 +962,50 @@ TEST(ReportFileTest, DefinitionTextOfTheEntries) {
             "0050101202615032026220023590000007|"
             "0050101202615032026220023591234567|");
   EXPECT_EQ(GetReportDef(dir.filePath("none.rpt"), "", 0, 0), "");
+}
+
+// A day of an entry's period outside the years 100 to 9999 has no four-digit
+// year the report reads back as the same day: such an entry is refused, named.
+TEST(ReportFileTest, AnEntryWithADayOutsideTheYearsOfTheTextIsRefused) {
+  using namespace zevaro::quickprint;
+  using zevaro::automation::toOleDate;
+  QTemporaryDir dir;
+  const QString file = dir.filePath("r.rpt");
+  struct Case {
+    const char* what;
+    int rule;
+    const char* startDate;
+    OleDate from = 0, until = 0;
+    const char* dates = nullptr;  // the second entry's days, nullptr: refused
+    const char* refused = "Report2";
+  };
+  const QList<Case> cases = {
+      {"the first day of year 100", 0, "01010100", 0, 0, "0101010001010100"},
+      {"the last day of year 9999", 0, "31129999", 0, 0, "3112999931129999"},
+      {"a month from December 9999", 5, "15129999"},
+      {"90 days back from year 100", 6, "01010100"},
+      {"a start date in year 1", 0, "01010001", 0, 0, nullptr, "Report1"},
+      {"a from date in year 50", 0, "31122026", toOleDate(QDate(50, 6, 1)), 0, nullptr, "Report1"},
+      {"an until date past year 9999", 0, "31122026", 0, toOleDate(QDate(10000, 1, 1)), nullptr, "Report1"},
+  };
+  for (const Case& c : cases) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("[REPORT INFO]\nEntries=2\n[Report1]\nType=16\nDateRange=0\n"
+                             "[Report2]\nType=9\nDateRange=%1\n")
+                  .arg(c.rule)
+                  .toUtf8());
+    out.close();
+    QString failure;
+    const QString text = GetReportDef(file, c.startDate, c.from, c.until, QDate(2026, 6, 1), &failure);
+    if (c.dates) {
+      EXPECT_EQ(text.section('|', 1, 1).mid(3, 16).toStdString(), c.dates) << c.what;
+      EXPECT_EQ(failure.toStdString(), "") << c.what;
+    } else {
+      EXPECT_EQ(text.toStdString(), "") << c.what;
+      EXPECT_EQ(failure.toStdString(), entryOutOfRangeText(file, c.refused).toStdString()) << c.what;
+    }
+  }
 }
 
 // The shipped report files: the doctor's quarterly report in the order a
