@@ -70,8 +70,10 @@ QString SQL_BEValuePerHour(qint32 patientId, OleDate dateFrom, OleDate dateUntil
 // bolus group, 5 all pump entries, 6 pump type 1, 7... (see the type column),
 // 10 meals, 11 the bolus column given as bolus (rapid included) with the pump
 // table's boluses (types 2 and 3), 12 the basal group with the pump table's
-// basal rates (type 1): 11 and 12 hold every unit once; any other mode gives
-// the empty text. The insulin parts count and average the doses given only.
+// basal rates (type 1): 11 and 12 hold every unit once; 13 the bolus group
+// (rapid left out) with the pump table's boluses; any other mode gives the
+// empty text. The insulin parts count and average the doses given only.
+// Modes 11 to 13 give up to two rows an hour, one of each table.
 QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                                 OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                                 const QString& days);
