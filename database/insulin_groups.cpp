@@ -53,6 +53,8 @@ const char* forMode(int mode) {
       return kBasal;
     case 3:
       return kRapid;
+    case 11:
+      return kBolusAndRapid;
     default:
       return kAll;
   }

@@ -69,8 +69,8 @@ inline constexpr const char* kPumpBolus =
 inline constexpr const char* kAll =
     "(IIf(insulin.bolusie>0, insulin.bolusie, 0) + IIf(insulin.basalie>0, insulin.basalie, 0))";
 
-// The expression of a statistics mode: 1 bolus, 2 basal, 3 rapid; any other
-// mode every unit.
+// The expression of a statistics mode: 1 bolus, 2 basal, 3 rapid, 11 bolus
+// and rapid together (kBolusAndRapid); any other mode every unit.
 const char* forMode(int mode);
 
 }  // namespace insulin_sql

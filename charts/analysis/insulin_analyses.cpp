@@ -39,10 +39,11 @@ qint64 seriesTotal(const HourlyStats& stats) {
 }  // namespace
 
 std::vector<AnalyzingChart::HourSeries> AnalyzingChart::hourSeries() const {
-  // The same series on the screen and the page: bolus without rapid, basal,
-  // rapid bolus, meals.
+  // The same series on the screen and the page: bolus without rapid (with
+  // it where rapid units are drawn as boluses), basal, rapid bolus, meals.
   std::vector<HourSeries> series;
-  if (ShowInsulin1_) series.push_back({1, colorInsulin1_});
+  if (ShowInsulin1_)
+    series.push_back({rapidInBolus() && !ShowInsulinRapid_ ? qint16(11) : qint16(1), colorInsulin1_});
   if (ShowInsulin2_) series.push_back({2, colorInsulin2_});
   if (ShowInsulinRapid_) series.push_back({3, colorInsulinRapid_});
   if (ShowIntakes_) series.push_back({-1, colorIntakes_});

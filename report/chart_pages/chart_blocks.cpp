@@ -273,7 +273,9 @@ void print_ig_chart(Report& report, double x, double& y, double w, double h, con
   common::ParameterToControl(report.ParameterIG(), chart);
   const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 1103);
   print_graph(report, params, chart, x, y, w, chartHeight, false);
-  legendBelow(report, legend, x, y, h, 30);
+  // Bolus, basal, meals, and the rapid boluses where they are drawn apart.
+  legendBelow(report, legend, x, y, h,
+              common::SetBit(false, true, true, report.ShowInsulinRapid(), true, false, false, false, false));
 }
 
 }  // namespace zevaro::report::pages
