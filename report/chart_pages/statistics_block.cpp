@@ -257,6 +257,9 @@ void print_statistics_row(Report& report, double x, double y, qint16 first, qint
                           const ReportParams& params, std::optional<double> highest) {
   printer::Printer& vsp = report.vsp();
   const database::PeriodStats period = periodStats(report, params);
+  // The blocks stand at whole millimetres: the row is measured, and raised,
+  // from the millimetre it is placed at, not from a fraction above or below.
+  y = automation::roundHalfEven(y);
   // Prints (or measures) the row from top; the lowest point a block reached.
   const auto row = [&](double top) {
     double left = x, bottom = top * kTwipsPerMm;
