@@ -131,6 +131,29 @@ TEST_F(AnalysisTest, HourlyInsulinSharesCountAnEntryOnlyInTheKindsItsUnitsWereGi
   EXPECT_NEAR(minute(basalDoses[0].x1), 22 * 60 + 30, 0.5);
 }
 
+// A meal stored with a negative amount (an older file, an import; the grids
+// refuse one) is no bread units: the pie and the hourly shares count the
+// meals given only.
+TEST_F(AnalysisTest, AMealOfANegativeAmountCountsInNoPieAndNoShare) {
+  const quint32 meals = 0x00804000;
+  set(chart.get(), "colorIntakes", meals);
+  db.insulin("3/2/2004", "08:00", 4, 0).meal("3/2/2004", "08:00", 3).meal("3/2/2004", "12:00", -3);
+  set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+  set(chart.get(), "DateUntil", PatientDb::date("3/2/2004"));
+  set(chart.get(), "graphtype", 12);
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowIntakes"});
+  redraw();
+  // 4 U and 3 BE over two days.
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"57 %  Insulin1 (2,0) ", "43 %  BE (1,5) "}));
+  set(chart.get(), "graphtype", 10);
+  onlySeries(chart.get(), {"ShowIntakes"});
+  redraw();
+  const QList<DrawOp> mealBars = barsIn(chart->graph(), meals);
+  ASSERT_EQ(mealBars.size(), 1);
+  EXPECT_DOUBLE_EQ(mealBars[0].x1, 8 * 60);
+  EXPECT_DOUBLE_EQ(mealBars[0].y2, 100);
+}
+
 TEST_F(AnalysisTest, AWindowOverMidnightKeepsItsLastMinuteWhole) {
   db.glucose("3/2/2004", "22:30", 100)
       .glucose("3/2/2004", "23:59:30", 150)
