@@ -546,7 +546,8 @@ double solidArea(const QList<PageOp>& page, quint32 colour) {
 // The insulin that a page's tables and blocks count is what its charts draw:
 // the boxes of every chart of the page stand in the proportion of the bolus
 // units (rapid included, whether shown apart or not) to the basal units,
-// with the switch on and off. One day of 3 U bolus, 6 U rapid, 10 U basal
+// with the switch on and off, and the legends name what the charts drew.
+// One day of 3 U bolus, 6 U rapid, 10 U basal
 // and a pump rate of 1,5 U.
 TEST_F(ChartPagesTest, ThePagesChartsDrawEveryUnitTheirFiguresCount) {
   constexpr quint32 kBolusColour = 0x0000A000, kBasalColour = 0x00A00000, kRapidColour = 0x00A000A0;
@@ -572,6 +573,10 @@ TEST_F(ChartPagesTest, ThePagesChartsDrawEveryUnitTheirFiguresCount) {
       }
       EXPECT_GT(basal, 0);
       EXPECT_NEAR(bolus / basal, bolusShare, 0.02);
+      // The legends name the rapid boluses where the charts mark them apart.
+      QStringList printed;
+      for (int p = 0; p < report->vsp().pageCount(); ++p) printed << texts(p);
+      EXPECT_EQ(printed.contains("Schnellwirkend"), rapidShown);
     }
   }
 }
