@@ -145,6 +145,7 @@ TEST_F(AnalysisTest, AMealOfANegativeAmountCountsInNoPieAndNoShare) {
   redraw();
   // 4 U and 3 BE over two days.
   EXPECT_EQ(texts(chart->graph()), (QStringList{"57 %  Insulin1 (2,0) ", "43 %  BE (1,5) "}));
+  zevaro::test::saveRender(chart->graph().image(), QStringLiteral("analysis_pie_negative_meal"));
   set(chart.get(), "graphtype", 10);
   onlySeries(chart.get(), {"ShowIntakes"});
   redraw();

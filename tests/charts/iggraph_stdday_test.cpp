@@ -1,6 +1,7 @@
 // The insulin graph's day charts: the standard day on the screen and on paper,
 // the pump's basal profile, and the right axis in the units of the left.
 #include "drawing/grid_params.h"
+#include "fixtures/render_output.h"
 #include "iggraph_fixture.h"
 
 namespace iggraph_test {
@@ -247,6 +248,8 @@ TEST_F(IGGraphPumpTest, ScaleOfTheProfileRoundsToAWholeUnitAndHoldsTheSteps) {
     set(graph.get(), "DatabaseName", db.path());
     redraw();
     EXPECT_EQ(graph->gridParams().scalemax, c.expected);
+    zevaro::test::saveRender(graph->graph().image(),
+                             QStringLiteral("pump_day_%1_%2").arg(c.night).arg(c.day).replace('.', ','));
     const auto steps = ops(graph->graph(), Kind::FilledBox, kBasal);
     ASSERT_EQ(steps.size(), c.night > 0 ? 24 : 0);
     for (const DrawOp& step : steps) {

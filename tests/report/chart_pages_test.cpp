@@ -527,6 +527,7 @@ TEST_F(ChartPagesTest, TwentyFourHourCellsHoldEveryDoseOfTheirHour) {
     else
       EXPECT_TRUE(rowOf(page, QStringLiteral("Schnell (%1)").arg(c.label)).isEmpty());
     EXPECT_EQ(cell("BE", 7), c.meals7);
+    saveRenders(QStringLiteral("hour_cells_rapid_%1_%2").arg(c.rapidShown ? "on" : "off", c.label));
   }
 }
 
