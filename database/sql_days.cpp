@@ -124,8 +124,10 @@ QString SQL_DaysWithIntakes(qint16 patientId, OleDate dateFrom, OleDate dateUnti
   fragments::enter("SQL_DaysWithIntakes");
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
+             // The days with a meal of an amount given: a negative amount (an
+             // older file, an import) is no meal's bread units.
              QStringLiteral("SELECT DISTINCTROW vDate , count (vdate) AS IntakesPerDay, count(value) as "
-                            "BUPerDay From intakes WHERE "),
+                            "BUPerDay From intakes WHERE intakes.value>=0 AND "),
              true) +
          u"GROUP BY vDate"_s;
 }

@@ -262,6 +262,18 @@ TEST(PeriodStatistics, TheGlucoseConditionLeavesMealsAndSportAlone) {
   EXPECT_EQ(s.nSportDays, 1);
 }
 
+// A meal stored with a negative amount (an older file, an import; the grids
+// refuse one) adds no bread units and makes no day with meals.
+TEST(PeriodStatistics, AMealOfANegativeAmountIsNoMeal) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  db.meal("3/1/2024", "07:00", 3).meal("3/1/2024", "12:00", -3).meal("3/2/2024", "12:00", -2);
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 2));
+  EXPECT_FLOAT_EQ(s.sBUTotal, 3);
+  EXPECT_EQ(s.nBUDays, 1);
+  EXPECT_FLOAT_EQ(s.sBUPerDay, 3);
+}
+
 TEST(PeriodStatistics, MidnightWindow) {
   ReaderDb db;
   db.glucose("3/7/2024", "21:59", 90).glucose("3/7/2024", "22:00", 100).glucose("3/7/2024", "23:59:30", 110);
