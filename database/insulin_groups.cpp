@@ -60,6 +60,18 @@ const char* forMode(int mode) {
   }
 }
 
+const char* pumpForMode(int mode) {
+  switch (mode) {
+    case 1:
+    case 11:
+      return kPumpBolus;
+    case 2:
+      return kPumpBasal;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace insulin_sql
 
 }  // namespace zevaro::database

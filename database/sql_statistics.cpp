@@ -130,6 +130,18 @@ QString SQL_InsulinStats(qint16 patientId, qint16 mode, OleDate dateFrom, OleDat
          weekdayClause(days);
 }
 
+QString SQL_PumpInsulinStats(qint16 mode, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days) {
+  fragments::enter("SQL_PumpInsulinStats");
+  const char* pump = insulin_sql::pumpForMode(mode);
+  if (!pump) return QString();
+  const QString units = QString::fromLatin1(pump);
+  return u"SELECT sum("_s + units + u") AS [Total], Count("_s + units +
+         u") AS [Values] From insulinpump WHERE "_s + units + u">0 AND "_s +
+         statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
+         weekdayClause(days);
+}
+
 QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                           OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_ActivityStats");
@@ -209,9 +221,16 @@ QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDa
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_Insulin_Sum");
   (void)patientId, (void)unused, (void)criteria;
+  const QString selection = sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days);
+  // The pump table's boluses and basal rates of a day in a row of their own
+  // (RapidIE 0): a day may have a row of each table.
+  const QString pumpUnits = u"("_s + insulin_sql::kPumpBolus + u" + "_s + insulin_sql::kPumpBasal + u')';
   return u"SELECT   SUM("_s + insulin_sql::kBolus + u") as BolusIE,SUM("_s + insulin_sql::kBasal +
          u") as BasalIE,SUM("_s + insulin_sql::kRapid + u") as RapidIE,vdate FROM insulin WHERE "_s +
-         sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days) + u" group BY vdate"_s;
+         selection + u" group BY vdate"_s + u" UNION ALL SELECT SUM("_s + insulin_sql::kPumpBolus +
+         u") as BolusIE,SUM("_s + insulin_sql::kPumpBasal +
+         u") as BasalIE, 0 as RapidIE,vdate FROM insulinpump WHERE "_s + pumpUnits + u">0 AND "_s +
+         selection + u" group BY vdate"_s;
 }
 
 QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
@@ -219,12 +238,16 @@ QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUnt
   fragments::enter("SQL_Insulin_SumRapid");
   (void)patientId, (void)criteria;
   const QString selection = sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days);
-  // A day's bolus and basal units in one row (rapid 0), its rapid units in a
-  // second (rapid 1). UNION ALL: a day whose two rows hold the same figures
-  // keeps both.
+  // A day's bolus and basal units in one row (rapid 0), the pump table's
+  // boluses and basal rates of the day in another (rapid 0), its rapid units
+  // in a third (rapid 1). UNION ALL: a day whose rows hold the same figures
+  // keeps them all.
+  const QString pumpUnits = u"("_s + insulin_sql::kPumpBolus + u" + "_s + insulin_sql::kPumpBasal + u')';
   return u"SELECT SUM("_s + insulin_sql::kBolus + u") as BolusIE,SUM("_s + insulin_sql::kBasal +
          u") as BasalIE, 0 as rapid, vdate FROM insulin WHERE "_s + selection + u" group BY vdate"_s +
-         u" UNION ALL SELECT SUM("_s + insulin_sql::kRapid +
+         u" UNION ALL SELECT SUM("_s + insulin_sql::kPumpBolus + u") as BolusIE,SUM("_s +
+         insulin_sql::kPumpBasal + u") as BasalIE, 0 as rapid, vdate FROM insulinpump WHERE "_s + pumpUnits +
+         u">0 AND "_s + selection + u" group BY vdate"_s + u" UNION ALL SELECT SUM("_s + insulin_sql::kRapid +
          u") as BolusIE, 0 as BasalIE, 1 as rapid, vdate FROM insulin WHERE "_s + insulin_sql::kRapid +
          u">0 AND "_s + selection + u" group BY vdate order by vdate"_s;
 }

@@ -285,14 +285,14 @@ TEST_F(AnalysisTest, TheInsulinPieAgreesWithThePeriodStatisticsOverEveryKindOfEn
                              {"desc", "Basal"}});
   double bolus = 0, basal = 0;
   for (const InsulinCase& c : cases) bolus += c.bolusUnits() + c.rapidUnits(), basal += c.basalUnits();
+  // Five rows of 1,5 units of each type: type 1 basal, types 2 and 3 bolus.
+  basal += 5 * 1.5;
+  bolus += 10 * 1.5;
   const double from = PatientDb::date(cases.front().date()), until = PatientDb::date(cases.back().date());
   zevaro::database::PeriodStats stats;
   zevaro::database::db_GetIGStats(db.path(), 0, from, until, 0, PatientDb::time("23:59:59"), "", "", stats);
   EXPECT_NEAR(stats.sBolusTotal + stats.sRapidTotal, bolus, 1e-3);
   EXPECT_NEAR(stats.sBasalTotal, basal, 1e-3);
-  // Five rows of 1,5 units of each type: type 1 basal, types 2 and 3 bolus.
-  basal += 5 * 1.5;
-  bolus += 10 * 1.5;
 
   set(chart.get(), "graphtype", 12);
   onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});

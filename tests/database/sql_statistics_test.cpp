@@ -163,12 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
                    u") as BasalIE,SUM("_s + ig::kRapid +
                    u") as RapidIE,vdate FROM insulin WHERE (vdate BETWEEN #3/1/2024# AND "
                    u"#3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN "
-                   u"#00:00# AND #06:00:59#) )  group BY vdate"_s},
+                   u"#00:00# AND #06:00:59#) )  group BY vdate UNION ALL SELECT SUM("_s +
+                   ig::kPumpBolus + u") as BolusIE,SUM("_s + ig::kPumpBasal +
+                   u") as BasalIE, 0 as RapidIE,vdate FROM insulinpump WHERE ("_s + ig::kPumpBolus +
+                   u" + "_s + ig::kPumpBasal +
+                   u")>0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND "
+                   u"#23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00:59#) )  group BY vdate"_s},
         Golden{"insulin_sum_rapid", SQL_Insulin_SumRapid(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"0"_qs),
                u"SELECT SUM("_s + ig::kBolus + u") as BolusIE,SUM("_s + ig::kBasal +
                    u") as BasalIE, 0 as rapid, vdate FROM insulin WHERE (vdate BETWEEN #3/1/2024# "
                    u"AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  group BY vdate "
                    u"UNION ALL SELECT SUM("_s +
+                   ig::kPumpBolus + u") as BolusIE,SUM("_s + ig::kPumpBasal +
+                   u") as BasalIE, 0 as rapid, vdate FROM insulinpump WHERE ("_s + ig::kPumpBolus + u" + "_s +
+                   ig::kPumpBasal +
+                   u")>0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
+                   u"#23:59:59#)  group BY vdate UNION ALL SELECT SUM("_s +
                    ig::kRapid + u") as BolusIE, 0 as BasalIE, 1 as rapid, vdate FROM insulin WHERE "_s +
                    ig::kRapid +
                    u">0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# "

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <tuple>
 
 #include "common/library_state.h"
 #include "database/patient_settings.h"
@@ -548,8 +549,8 @@ double solidArea(const QList<PageOp>& page, quint32 colour) {
 // the boxes of every chart of the page stand in the proportion of the bolus
 // units (rapid included, whether shown apart or not) to the basal units,
 // with the switch on and off, and the legends name what the charts drew.
-// One day of 3 U bolus, 6 U rapid, 10 U basal
-// and a pump rate of 1,5 U.
+// One day of 3 U bolus, 6 U rapid, 10 U basal, a pump rate of 1,5 U and the
+// pump log's bolus of 4,5 U and basal rate of 2 U.
 TEST_F(ChartPagesTest, ThePagesChartsDrawEveryUnitTheirFiguresCount) {
   constexpr quint32 kBolusColour = 0x0000A000, kBasalColour = 0x00A00000, kRapidColour = 0x00A000A0;
   report->setcolorInsulin1(kBolusColour);
@@ -558,7 +559,13 @@ TEST_F(ChartPagesTest, ThePagesChartsDrawEveryUnitTheirFiguresCount) {
   db.glucose("3/1/2024", "07:00", 140);
   db.insulin("3/1/2024", "07:10", 6, 0, true).insulin("3/1/2024", "07:20", 3, 0);
   db.insulin("3/1/2024", "22:00", 0, 10).insulin("3/1/2024", "03:00", 1.5, 0, false, "Basalrate", 114);
-  const double bolusShare = (3.0 + 6.0) / (10.0 + 1.5);
+  for (const auto& [time, amount, type] : {std::tuple{"07:35", 4.5, 2}, std::tuple{"08:00", 2.0, 1}})
+    db.row("insulinpump", {{"vdate", PatientDb::date("3/1/2024")},
+                           {"vtime", PatientDb::time(time)},
+                           {"amount", amount},
+                           {"type", type},
+                           {"profile", 1}});
+  const double bolusShare = (3.0 + 6.0 + 4.5) / (10.0 + 1.5 + 2.0);
   for (const int type : {10, 17, 22, 23}) {
     for (const bool rapidShown : {true, false}) {
       SCOPED_TRACE(::testing::Message() << "type " << type << ", rapid " << rapidShown);
