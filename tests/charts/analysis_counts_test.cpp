@@ -5,6 +5,7 @@
 // size of the hidden picture.
 #include <QAction>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +130,36 @@ TEST_F(AnalysisTest, HourlyInsulinSharesCountAnEntryOnlyInTheKindsItsUnitsWereGi
   };
   EXPECT_NEAR(minute(bolus[0].x1), 8 * 60, 0.5);
   EXPECT_NEAR(minute(basalDoses[0].x1), 22 * 60 + 30, 0.5);
+}
+
+// The pump's log holds doses of the series too: its boluses (types 2 and 3)
+// share the bolus series' hours with the injections, its basal rates (type
+// 1) the basal series'; a row of another type is no dose.
+TEST_F(AnalysisTest, HourlyInsulinSharesCountThePumpLogsDoses) {
+  db.insulin("3/2/2004", "08:00", 6, 0).insulin("3/2/2004", "22:00", 0, 12);
+  for (const auto& [time, type] :
+       {std::pair{"09:10", 2}, std::pair{"09:40", 3}, std::pair{"03:00", 1}, std::pair{"12:00", 4}})
+    db.row("insulinpump", {{"vdate", PatientDb::date("3/2/2004")},
+                           {"vtime", PatientDb::time(time)},
+                           {"amount", 1.5},
+                           {"type", type},
+                           {"profile", 1}});
+  const quint32 basal = 0x00008080;
+  set(chart.get(), "colorInsulin2", basal);
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
+  set(chart.get(), "graphtype", 10);
+  redraw();
+  const auto shares = [&](quint32 colour) {
+    QMap<int, double> out;  // hour: share
+    for (const DrawOp& op : barsIn(chart->graph(), colour)) out[int(op.x1) / 60] = op.y2;
+    return out;
+  };
+  // Bolus: one dose at 08, two at 09; basal: one at 03, one at 22.
+  const QMap<int, double> bolus = shares(kInsulin1), basalShares = shares(basal);
+  EXPECT_EQ(bolus.keys(), (QList<int>{8, 9}));
+  EXPECT_NEAR(bolus.value(8), 100.0 / 3, 1e-6);
+  EXPECT_NEAR(bolus.value(9), 200.0 / 3, 1e-6);
+  EXPECT_EQ(basalShares, (QMap<int, double>{{3, 50}, {22, 50}}));
 }
 
 // A meal stored with a negative amount (an older file, an import; the grids
