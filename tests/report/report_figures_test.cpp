@@ -130,6 +130,16 @@ TEST_F(ReportFiguresTest, ThePumpLogCountsOnEveryPageThatCountsInsulin) {
     EXPECT_EQ(valueOf(printed, "Insulin gesamt:"), c.insulin);
     EXPECT_EQ(valueOf(printed, "Tage mit Bolus:"), "2");
   }
+  // The day page: each day its own doses, the day of the pump log alone too.
+  run({10}, "0103202402032024");
+  QStringList bolusOfDays, insulinOfDays;
+  const QStringList printed = allTexts();
+  for (qsizetype i = 0; i + 1 < printed.size(); ++i) {
+    if (printed[i] == "Bolus gesamt:") bolusOfDays << printed[i + 1];
+    if (printed[i] == "Insulin gesamt:") insulinOfDays << printed[i + 1];
+  }
+  EXPECT_EQ(bolusOfDays, (QStringList{"9,5 IE", "2,5 IE"})) << joined(printed);
+  EXPECT_EQ(insulinOfDays, (QStringList{"20,5 IE", "2,5 IE"}));
 }
 
 // Averages of 128.75, 80.75 and 60.67 are printed rounded, not cut, as whole
