@@ -116,6 +116,14 @@ class ChartControl : public automation::Control {
   void noteReadFailed() const { readFailed_ = true; }
   bool readFailed() const { return readFailed_; }
 
+  // What a chart whose rapid-bolus switch is off does with the rapid units:
+  // leaves them out (its own display switch; the default), or draws them in
+  // the bolus series. The report sets the second on its hidden charts: its
+  // switch shows rapid boluses apart, and without it they are boluses, as
+  // its tables and statistics count them. Not a published property.
+  void setRapidInBolus(bool inBolus) { rapidInBolus_ = inBolus; }
+  bool rapidInBolus() const { return rapidInBolus_; }
+
  signals:
   void StatusChanged(const QString& sMsg);
 
@@ -191,6 +199,7 @@ class ChartControl : public automation::Control {
   QString languageDll_;
   QString statusText_ = QStringLiteral("OK");
   bool userMode_ = true;
+  bool rapidInBolus_ = false;
   // Noted by the readers of a drawing, const ones included.
   mutable bool readFailed_ = false;
   // Whether the reads of each picture's last drawing, or of what was added to

@@ -267,10 +267,13 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
     database::db_OpenRecordset(database::objDatabase(), database::objRecordset(), sql, 2);
     if (!automation::errorState().failed() && database::objRecordset() &&
         !database::objRecordset()->isEOF()) {
+      // The day's rows of every table the query reads (the insulin and the
+      // pump table's), added.
       std::optional<double> sum;
-      for (const char* column : columns)
-        if (const auto value = automation::cDbl(database::objRecordset()->Fields(QLatin1String(column))))
-          sum = sum.value_or(0) + value.value();
+      for (jet::Recordset& rows = *database::objRecordset(); !rows.isEOF(); rows.MoveNext())
+        for (const char* column : columns)
+          if (const auto value = automation::cDbl(rows.Fields(QLatin1String(column))))
+            sum = sum.value_or(0) + value.value();
       if (sum) line = common::loadres(text).value_or(QString()) + drawing::labels::format0_0(*sum);
     }
     automation::errorState().clear();

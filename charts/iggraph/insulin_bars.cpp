@@ -67,6 +67,14 @@ std::vector<InsulinDayTotals> readInsulinDays(ChartControl& chart, const QString
   return days;
 }
 
+// Rapid units drawn as boluses: they join the day's bolus part.
+void rapidIntoBolus(std::vector<InsulinDayTotals>& days) {
+  for (InsulinDayTotals& totals : days) {
+    totals.bolus += totals.rapidBolus;
+    totals.rapidBolus = 0;
+  }
+}
+
 struct StackSwitches {
   bool basal;
   bool bolus;
@@ -120,7 +128,8 @@ QString InsulinGraph::intakesQuery(qint16 chartType) const {
 
 void InsulinGraph::DrawInsulin(qint16 kind, canvas::Canvas& target) {
   setProgressText(kInsulinText);
-  const std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
+  std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
+  if (rapidInBolus() && !ShowInsulinRapid_) rapidIntoBolus(days);
   const StackSwitches shown{ShowInsulin2_, ShowInsulin1_, ShowInsulinRapid_};
   for (const InsulinDayTotals& totals : days) {
     if (!database::IsValidDate(totals.day)) continue;
@@ -155,7 +164,8 @@ void InsulinGraph::DrawInsulin(qint16 kind, canvas::Canvas& target) {
 
 void InsulinGraph::PrintInsulin(qint16 kind, printer::Printer& vsp) {
   setProgressText(kInsulinText);
-  const std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
+  std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
+  if (rapidInBolus() && !ShowInsulinRapid_) rapidIntoBolus(days);
   // Heights in insulin units: ty maps them into the box.
   drawing::CurrentGridParams().yfactor = 1;
   gridParams_.yfactor = 1;

@@ -377,6 +377,8 @@ class InsulinGraph : public ChartControl {
   // screen and on paper; each draws its own day grid. The gathering says
   // its progress first: false when the host destroyed the graph meanwhile.
   bool gatherHourStats();
+  // An hour's bolus units a day as its box shows them.
+  double bolusPerDay(const database::PeriodStats& s) const;
   void DrawStdDayStats(canvas::Canvas& target);
   void PrintStdDayStats(printer::Printer& vsp);
   // The pump's basal profile (hourly averages as a step line) with the pump

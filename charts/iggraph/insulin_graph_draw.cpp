@@ -2,6 +2,7 @@
 // insulin sums, the grid, then the drawers of the chart type.
 #include <QPointer>
 #include <cmath>
+#include <map>
 
 #include "charts/framework/chart_icons.h"
 #include "charts/framework/chart_units.h"
@@ -91,6 +92,9 @@ void InsulinGraph::setScaleFromDailySums() {
   const bool read = !automation::errorState().failed() && slot && rowsReadWhole(*slot);
   if (!read) noteReadFailed();
   if (read) {
+    // A day may have a row of each table (the insulin and the pump table's):
+    // its bar stands on all of them.
+    std::map<double, double> dayUnits;
     for (jet::Recordset& rows = *slot; !rows.isEOF(); rows.MoveNext()) {
       // A day with entries of some groups only has no sum of the others:
       // those parts count as 0 rather than dropping the day from the scale.
@@ -98,8 +102,11 @@ void InsulinGraph::setScaleFromDailySums() {
       const std::optional<double> basal = fieldNumber(rows, QStringLiteral("basalie"));
       const std::optional<double> rapid = fieldNumber(rows, QStringLiteral("rapidie"));
       if (!bolus && !basal && !rapid) continue;
-      const automation::Conversion<std::int16_t> day =
-          automation::cInt(bolus.value_or(0) + basal.value_or(0) + rapid.value_or(0) + 10);
+      const double key = fieldNumber(rows, QStringLiteral("vdate")).value_or(0);
+      dayUnits[key] += bolus.value_or(0) + basal.value_or(0) + rapid.value_or(0);
+    }
+    for (const auto& [key, units] : dayUnits) {
+      const automation::Conversion<std::int16_t> day = automation::cInt(units + 10);
       if (day && day.value() > top) top = day.value();
     }
   }
