@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -927,8 +927,8 @@ TEST_F(TamrelprintTest, TheWindowGoneWhileDoPrintRunsEndsThePrint) {
     for (const int n : {1, 2, 5, 20}) {
       SCOPED_TRACE(std::string(closeIt ? "closed" : "deleted") + " at timer #" + std::to_string(n));
       // The window of the dialog, which waits for the user.
-      QPointer<MainWindow> window(
-          new MainWindow(zevaro::quickprint::readRequest({"/nocfg=1", "/LANGDLL=de", "/file=" + resultFile})));
+      QPointer<MainWindow> window(new MainWindow(
+          zevaro::quickprint::readRequest({"/nocfg=1", "/LANGDLL=de", "/file=" + resultFile})));
       window->setAttribute(Qt::WA_DeleteOnClose);
       ASSERT_FALSE(window->start());
       QTimer timer;
