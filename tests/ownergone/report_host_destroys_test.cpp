@@ -174,7 +174,8 @@ TEST_F(ReportHostDestroysTest, ReportGoneInTheAnswerToEveryPageEventEndsTheRunOf
       for (const int n : {1, 2, 3, 5, 9, 17})
         runCase(type, event, n, n == 3 ? Way::CloseParent : Way::Delete);
   std::printf("page events: %d cases, %d runs stopped\n", cases, stopped);
-  EXPECT_GT(stopped, cases / 2);
+  // The later raises are past the end of the shorter types' runs.
+  EXPECT_GT(stopped, cases / 3);
 }
 
 // The report's own notices of its run's writes, the report deleted at once:
@@ -283,6 +284,9 @@ TEST_F(ReportHostDestroysTest, HostWritesAndOrdersInAPageEventLeaveTheRunToItsEn
       {"NewPage", [](Report& r) { r.vsp().NewPage(); }},
   };
   const std::vector<Moment> events = everyPageEvent();
+  // The language the host names counts from the run's end for the whole
+  // library: each case starts with the test's own.
+  const auto language = zevaro::common::library().objLanguage;
   for (const qint16 type : reportTypes()) {
     std::unique_ptr<Report> plain(prepare(type));
     ASSERT_TRUE(plain->CreateReport()) << type;
@@ -305,6 +309,7 @@ TEST_F(ReportHostDestroysTest, HostWritesAndOrdersInAPageEventLeaveTheRunToItsEn
         if (answered) {
           EXPECT_EQ(run->vsp().pageCount(), pages);
         }
+        zevaro::common::library().objLanguage = language;
       }
     }
   }
