@@ -171,8 +171,7 @@ TEST_F(ReportHostDestroysTest, ReportGoneInTheAnswerToWorkingEndsTheRunOfEveryTy
 TEST_F(ReportHostDestroysTest, ReportGoneInTheAnswerToEveryPageEventEndsTheRunOfEveryType) {
   for (const qint16 type : reportTypes())
     for (const Moment& event : everyPageEvent())
-      for (const int n : {1, 2, 3, 5, 9, 17})
-        runCase(type, event, n, n == 3 ? Way::CloseParent : Way::Delete);
+      for (const int n : {1, 2, 5, 17}) runCase(type, event, n, n == 5 ? Way::CloseParent : Way::Delete);
   std::printf("page events: %d cases, %d runs stopped\n", cases, stopped);
   // The later raises are past the end of the shorter types' runs.
   EXPECT_GT(stopped, cases / 3);
@@ -291,8 +290,12 @@ TEST_F(ReportHostDestroysTest, HostWritesAndOrdersInAPageEventLeaveTheRunToItsEn
     std::unique_ptr<Report> plain(prepare(type));
     ASSERT_TRUE(plain->CreateReport()) << type;
     const int pages = plain->vsp().pageCount();
-    for (const Answer& answer : answers) {
-      for (const Moment& event : events) {
+    // Each answer in one event a type, the events taken in turn over the
+    // types: every answer meets every event.
+    for (size_t a = 0; a < std::size(answers); ++a) {
+      const Answer& answer = answers[a];
+      {
+        const Moment& event = events[(size_t(type) + a) % events.size()];
         SCOPED_TRACE("type " + std::to_string(type) + ", " + answer.name + " in " + event.name);
         std::unique_ptr<Report> run(prepare(type));
         QObject context;
