@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <iostream>
 
@@ -908,6 +910,55 @@ TEST_F(TamrelprintTest, SampleInstallationPrintsTheDoctorsReport) {
   EXPECT_TRUE(text.contains("Maria Beispiel")) << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression("HbA1c \\(eingegeben\\) +% +4[,.]0 - 6[,.]5 +6[,.]8 +>")))
       << "the laboratory values of the quarter";
+}
+
+// The host's window of the print (made to delete itself on close) closed
+// or deleted from a timer while DoPrint builds the report, at the first and
+// later runs of pending events: the print ends, touching nothing of the
+// window; the host's next window prints.
+TEST_F(TamrelprintTest, TheWindowGoneWhileDoPrintRunsEndsThePrint) {
+  using zevaro::quickprint::MainWindow;
+  const QByteArray previousConfig = qgetenv("ZEVARO4_CONFIG");
+  const QByteArray previousLanguages = qgetenv("ZEVARO4_LANG_PATH");
+  qputenv("ZEVARO4_CONFIG", dir.filePath("zevaro4.conf").toUtf8());
+  qputenv("ZEVARO4_LANG_PATH", ZEVARO4_SOURCE_DIR "/lang");
+  const QString pdf = dir.filePath("fenster.pdf");
+  int gone = 0;
+  for (const bool closeIt : {false, true}) {
+    for (const int n : {1, 2, 5, 20}) {
+      SCOPED_TRACE(std::string(closeIt ? "closed" : "deleted") + " at timer #" + std::to_string(n));
+      // The window of the dialog, which waits for the user.
+      QPointer<MainWindow> window(new MainWindow(
+          zevaro::quickprint::readRequest({"/nocfg=1", "/LANGDLL=de", "/file=" + resultFile})));
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      ASSERT_FALSE(window->start());
+      QTimer timer;
+      int count = 0;
+      QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++count != n || window.isNull()) return;
+        if (closeIt)
+          window->close();
+        else
+          delete window.data();
+      });
+      timer.start(0);
+      const QString status = window->DoPrint(db.path(), dir.filePath("berichte.rpt"), pdf);
+      timer.stop();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (window.isNull()) {
+        ++gone;
+      } else {
+        EXPECT_EQ(status.toStdString(), "OK");
+        delete window.data();
+      }
+    }
+  }
+  EXPECT_GT(gone, 0);
+  MainWindow after(zevaro::quickprint::readRequest({"/nocfg=1", "/LANGDLL=de", "/file=" + resultFile}));
+  ASSERT_FALSE(after.start());
+  EXPECT_EQ(after.DoPrint(db.path(), dir.filePath("berichte.rpt"), pdf).toStdString(), "OK");
+  qputenv("ZEVARO4_CONFIG", previousConfig);
+  qputenv("ZEVARO4_LANG_PATH", previousLanguages);
 }
 
 // Switches, one argument at a time.
