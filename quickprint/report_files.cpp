@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "platform/automation/ole_conversions.h"
+#include "platform/files/regular_file.h"
 #include "quickprint/quick_print.h"
 
 namespace zevaro::quickprint {
@@ -35,10 +36,10 @@ QString ddmmyyyy(const QDate& date) {
 }  // namespace
 
 QString readTextFile(const QString& path, bool* ok) {
-  QFile file(path);
   if (ok) *ok = false;
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
+  const auto read = files::readRegularFile(path);
+  if (!read) return {};
+  const QByteArray& bytes = *read;
   if (ok) *ok = true;
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8.decode(bytes);

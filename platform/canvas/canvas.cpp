@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/canvas/int_range.h"
+#include "platform/files/regular_file.h"
 
 namespace zevaro::canvas {
 
@@ -781,7 +782,7 @@ void Canvas::drawTextAtPixel(int x, int y, int angleDegrees, const QFont& font, 
 bool Canvas::SavePicture(const QString& path) const {
   endPainting();
   settleClear();
-  return image_.save(path, "BMP");
+  return files::mayReplaceFile(path) && image_.save(path, "BMP");
 }
 
 }  // namespace zevaro::canvas

@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "platform/files/regular_file.h"
+
 namespace zevaro::registry {
 
 namespace {
@@ -195,7 +197,7 @@ HiveData loadHive(const QString& file) {
     return {};
   }
   HiveData hive;
-  if (!in.open(QIODevice::ReadOnly)) {
+  if (!files::openRegularFile(in, file)) {
     cache.remove(file);
     hive.damaged = true;
     return hive;
@@ -212,6 +214,8 @@ HiveData loadHive(const QString& file) {
 }
 
 bool saveHive(const QString& file, const HiveData& hive) {
+  // Neither put aside nor replaced: a device node or a pipe stays as it is.
+  if (!files::mayReplaceFile(file)) return false;
   if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
   if ((hive.damaged || hive.merged) && QFileInfo::exists(file)) {
     const QString aside = file + QStringLiteral(".damaged-") +
