@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <list>
 
+#include "platform/files/regular_file.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_functions.h"
 #include "platform/jet/key_derivation.h"
@@ -140,6 +141,36 @@ QByteArray headThrough(sqlite3* db, off_t size) {
   return head;
 }
 
+// Why the authorizer refused the statement prepared last on a connection:
+// its error number and text take the place of the library's "not authorized".
+struct Refusal {
+  sqlite3* db = nullptr;
+  long number = 0;
+  QString text;
+};
+Refusal& lastRefusal() {
+  static Refusal refusal;
+  return refusal;
+}
+
+int refuse(sqlite3* db, long number, const QString& text) {
+  lastRefusal() = {db, number, text};
+  return SQLITE_DENY;
+}
+
+// Pragmas that only read, whatever they are given (a table's name).
+bool readingPragma(const char* name, const char* value) {
+  static const char* const withName[] = {"table_info", "index_list", "index_info", "foreign_key_list"};
+  static const char* const plain[] = {"schema_version", "data_version", "user_version",  "page_size",
+                                      "page_count",     "encoding",     "freelist_count"};
+  for (const char* p : withName)
+    if (qstricmp(name, p) == 0) return true;
+  if (value) return false;
+  for (const char* p : plain)
+    if (qstricmp(name, p) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 // Access to the private members for the functions of this file.
@@ -150,6 +181,42 @@ class ConnectionCache {
   static OpenResult finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed, bool created);
   static bool probe(SqliteConnection& connection, int* code, qint64* tables);
 };
+
+int SqliteConnection::authorize(void* data, int action, const char* first, const char* second,
+                                const char* /*database*/, const char* /*trigger*/) {
+  auto* connection = static_cast<SqliteConnection*>(data);
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+      return SQLITE_OK;
+    case SQLITE_FUNCTION:
+      // Refused as a function the library does not have is.
+      if (isDialectFunction(second)) return SQLITE_OK;
+      return refuse(connection->db_, error::kUndefinedFunction,
+                    QStringLiteral("no such function: %1").arg(QString::fromUtf8(second ? second : "")));
+    case SQLITE_PRAGMA:
+      if (connection->readingOnly_ == 0 || (first && readingPragma(first, second))) return SQLITE_OK;
+      break;
+    default:
+      if (connection->readingOnly_ == 0) return SQLITE_OK;
+      break;
+  }
+  return refuse(connection->db_, error::kReadOnly,
+                QStringLiteral("Cannot update. Database or object is read-only."));
+}
+
+SqliteConnection::ReadingOnly::ReadingOnly(SqliteConnection& connection, bool active) {
+  if (!active) return;
+  connection_ = &connection;
+  ++connection_->readingOnly_;
+}
+
+SqliteConnection::ReadingOnly::~ReadingOnly() {
+  if (connection_) --connection_->readingOnly_;
+}
 
 ColumnType columnTypeOf(const QString& declaredType, int* textLength) {
   const QString type = declaredType.trimmed().toUpper();
@@ -176,6 +243,7 @@ int TableInfo::indexOf(const QString& column) const {
 }
 
 SqliteConnection::~SqliteConnection() {
+  if (lastRefusal().db == db_) lastRefusal() = {};
   dropKeptStatements();
   if (probe_) sqlite3_finalize(probe_);
   if (schemaVersionQuery_) sqlite3_finalize(schemaVersionQuery_);
@@ -433,6 +501,7 @@ SqliteConnection::Stamp SqliteConnection::stamp() {
   // may stand for the file.
   if (!sqlite3_get_autocommit(db_)) return stamp;
   stamp.serial = serial_;
+  stamp.reading = reading_;
   stamp.dataVersion = fileState(&stamp.schemaVersion);
   stamp.changes = sqlite3_total_changes(db_);
   return stamp;
@@ -464,8 +533,9 @@ qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& 
     key = countSql;
     for (const QVariant& p : parameters)
       key += QChar(0) + QString::number(p.typeId()) + QChar(1) + p.toString();
-    if (auto it = counts_.constFind(key); it != counts_.constEnd() && it->dataVersion == dataVersion &&
-                                          it->changes == changes && it->schemaVersion == schemaVersion) {
+    if (auto it = counts_.constFind(key); it != counts_.constEnd() && it->reading == reading_ &&
+                                          it->dataVersion == dataVersion && it->changes == changes &&
+                                          it->schemaVersion == schemaVersion) {
       return it->rows;
     }
   }
@@ -479,7 +549,7 @@ qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& 
   }
   const qint64 rows = sqlite3_column_int64(count->get(), 0);
   if (counts_.size() > 64) counts_.clear();
-  if (dataVersion >= 0) counts_.insert(key, {rows, dataVersion, changes, schemaVersion});
+  if (dataVersion >= 0) counts_.insert(key, {reading_, rows, dataVersion, changes, schemaVersion});
   return rows;
 }
 
@@ -499,6 +569,7 @@ bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tab
 OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed,
                                        bool created) {
   sqlite3_busy_timeout(connection->db_, kBusyTimeoutMs);
+  sqlite3_set_authorizer(connection->db_, &SqliteConnection::authorize, connection.get());
   int code = SQLITE_OK;
   qint64 tables = 0;
   if (!probe(*connection, &code, &tables)) {
@@ -547,9 +618,18 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
       // write a new database into).
       int code = SQLITE_OK;
       qint64 tables = 0;
-      if (cached->readSoundly_ == timesOf(info) ||
-          (looksLikeDatabase(headThrough(cached->db_, info.st_size), info.st_size, password) &&
-           probe(*cached, &code, &tables) && tables > 0)) {
+      const bool unwritten = cached->readSoundly_ == timesOf(info);
+      // The pages the connection keeps were read before the write. The
+      // library reads the file anew only when the change counter of its first
+      // page moved, which a write past the library (a page damaged or wiped
+      // in place) leaves as it was: the kept pages are let go, so that every
+      // page is read (and checked) from the file as it is now.
+      if (!unwritten) {
+        sqlite3_db_release_memory(cached->db_);
+        ++cached->reading_;
+      }
+      if (unwritten || (looksLikeDatabase(headThrough(cached->db_, info.st_size), info.st_size, password) &&
+                        probe(*cached, &code, &tables) && tables > 0)) {
         cached->readSoundly_ = timesOf(info);
         OpenResult result;
         result.connection = cached;
@@ -583,8 +663,8 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
     head = headThrough(sibling->db_, info.st_size);
     if (head.isEmpty()) head = sibling->head_;
   } else {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!files::openRegularFile(file, path)) {
       return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
     }
     head = file.read(1024);
@@ -689,6 +769,14 @@ void dropUnusedConnections() {
 }
 
 void mapSqliteError(sqlite3* db, int code, long* number, QString* text) {
+  // Refused by the connection's check: "not authorized" is the library's
+  // own text for it, whatever code the statement gives back.
+  if (lastRefusal().db == db &&
+      ((code & 0xff) == SQLITE_AUTH || qstrncmp(sqlite3_errmsg(db), "not authorized", 14) == 0)) {
+    *number = lastRefusal().number;
+    *text = lastRefusal().text;
+    return;
+  }
   const QString message = QString::fromUtf8(sqlite3_errmsg(db));
   *text = message;
   // Errors of the engine's own functions carry their number.
