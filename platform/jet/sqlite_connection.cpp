@@ -149,8 +149,10 @@ struct Refusal {
   QString text;
 };
 Refusal& lastRefusal() {
-  static Refusal refusal;
-  return refusal;
+  // Never destroyed: the connections kept to the end of the process are
+  // closed after the other statics have gone.
+  static Refusal* refusal = new Refusal;
+  return *refusal;
 }
 
 int refuse(sqlite3* db, long number, const QString& text) {

@@ -53,6 +53,14 @@ void execKeyed(const QString& path, const QString& password, const char* sql) {
   sqlite3_close(db);
 }
 
+// kReadings readings in March 2004, written past the library.
+void fillReadings(const PatientDb& db) {
+  execKeyed(db.path(), db.password(),
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
+            "INSERT INTO glucose (vdate, vtime, value, bloodtype, method, comment) "
+            "SELECT 38047 + i % 30, (i % 1440) / 1440.0, 60 + i % 200, 0, 0, 'reading ' || i FROM n");
+}
+
 struct Reads {
   int protocolLines = 0;
   long protocolError = 0;
@@ -106,10 +114,7 @@ class DamagedFile : public ::testing::Test {
 
 TEST_F(DamagedFile, EveryReaderReportsADamagedPageOrReadsEverything) {
   PatientDb db;
-  execKeyed(db.path(), db.password(),
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
-            "INSERT INTO glucose (vdate, vtime, value, bloodtype, method, comment) "
-            "SELECT 38047 + i % 30, (i % 1440) / 1440.0, 60 + i % 200, 0, 0, 'reading ' || i FROM n");
+  fillReadings(db);
   const Reads whole = readAll(db.path());
   ASSERT_EQ(whole.readings, kReadings);
   ASSERT_EQ(whole.walked, kReadings);
@@ -153,10 +158,7 @@ TEST_F(DamagedFile, EveryReaderReportsADamagedPageOrReadsEverything) {
 // pages the kept connection read before.
 TEST_F(DamagedFile, FileDamagedInPlaceAfterAReadIsReadAsItIsNow) {
   PatientDb db;
-  execKeyed(db.path(), db.password(),
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
-            "INSERT INTO glucose (vdate, vtime, value, bloodtype, method, comment) "
-            "SELECT 38047 + i % 30, (i % 1440) / 1440.0, 60 + i % 200, 0, 0, 'reading ' || i FROM n");
+  fillReadings(db);
   const QByteArray good = bytesOf(db.path());
   const int pages = static_cast<int>(good.size() / kPageSize);
   struct Damage {
