@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <ctime>
 #include <list>
 
 #include "platform/files/regular_file.h"
@@ -108,6 +109,23 @@ SqliteConnection::FileTimes timesOf(const struct stat& info) {
   return {info.st_size, info.st_mtim, info.st_ctim};
 }
 
+// The times of a file read soundly, to tell at the next open that no one has
+// written it since. The file system stamps a write with its coarse clock: a
+// write in the same tick as the read (and within the clock's resolution of
+// it) may leave size and times as they were. The times of a file changed
+// that lately stand for nothing, and the next open checks the file again.
+SqliteConnection::FileTimes soundTimes(const struct stat& info) {
+  timespec now{};
+  timespec resolution{};
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
+      clock_getres(CLOCK_REALTIME_COARSE, &resolution) != 0)
+    return {};
+  const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  const qint64 latest = std::max(nanoseconds(info.st_mtim), nanoseconds(info.st_ctim));
+  if (latest >= nanoseconds(now) - 2 * nanoseconds(resolution)) return {};
+  return timesOf(info);
+}
+
 // The canonical path of a file as given: asked of the file system again only
 // when the path names another file than the last time (every open of the
 // same file would otherwise resolve each folder of its path anew).
@@ -181,7 +199,7 @@ class ConnectionCache {
   static OpenResult open(const QString& path, const QString& password);
   static OpenResult create(const QString& path, const QString& password, const QByteArray& salt);
   static OpenResult finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed, bool created);
-  static bool probe(SqliteConnection& connection, int* code, qint64* tables);
+  static bool probe(SqliteConnection& connection, int* code, qint64* tables, quint64* texts);
 };
 
 int SqliteConnection::authorize(void* data, int action, const char* first, const char* second,
@@ -555,17 +573,30 @@ qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& 
   return rows;
 }
 
-bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tables) {
-  if (!connection.probe_ && sqlite3_prepare_v2(connection.db_, "SELECT count(*) FROM sqlite_master", -1,
+bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tables, quint64* texts) {
+  // The schema's texts are read whole, with the pages they run over onto: a
+  // kept connection goes on with the schema it read before, where a new open
+  // reads it from the file.
+  if (!connection.probe_ && sqlite3_prepare_v2(connection.db_, "SELECT sql FROM sqlite_master", -1,
                                                &connection.probe_, nullptr) != SQLITE_OK) {
     *code = sqlite3_errcode(connection.db_);
     return false;
   }
-  const int rc = sqlite3_step(connection.probe_);
-  if (rc == SQLITE_ROW && tables) *tables = sqlite3_column_int64(connection.probe_, 0);
+  qint64 rows = 0;
+  quint64 digest = 14695981039346656037ull;  // FNV-1a over the texts and their ends
+  int rc;
+  while ((rc = sqlite3_step(connection.probe_)) == SQLITE_ROW) {
+    const auto* text = static_cast<const unsigned char*>(sqlite3_column_blob(connection.probe_, 0));
+    const int size = sqlite3_column_bytes(connection.probe_, 0);
+    for (int i = 0; i < size; ++i) digest = (digest ^ text[i]) * 1099511628211ull;
+    digest = (digest ^ 0x100) * 1099511628211ull;
+    ++rows;
+  }
   sqlite3_reset(connection.probe_);
-  *code = rc == SQLITE_ROW ? SQLITE_OK : rc;
-  return rc == SQLITE_ROW;
+  if (rc == SQLITE_DONE && tables) *tables = rows;
+  if (rc == SQLITE_DONE && texts) *texts = digest;
+  *code = rc == SQLITE_DONE ? SQLITE_OK : rc;
+  return rc == SQLITE_DONE;
 }
 
 OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed,
@@ -574,7 +605,7 @@ OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connect
   sqlite3_set_authorizer(connection->db_, &SqliteConnection::authorize, connection.get());
   int code = SQLITE_OK;
   qint64 tables = 0;
-  if (!probe(*connection, &code, &tables)) {
+  if (!probe(*connection, &code, &tables, &connection->schemaTexts_)) {
     if (code == SQLITE_NOTADB && keyed) {
       return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
     }
@@ -591,6 +622,7 @@ OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connect
   if (!registerJetFunctions(connection->db_)) {
     return failure(error::kCannotOpen, QStringLiteral("The engine's functions cannot be registered."));
   }
+  connection->fileState(&connection->schemaTextsVersion_);
   OpenResult result;
   result.connection = std::move(connection);
   return result;
@@ -630,9 +662,27 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
         sqlite3_db_release_memory(cached->db_);
         ++cached->reading_;
       }
-      if (unwritten || (looksLikeDatabase(headThrough(cached->db_, info.st_size), info.st_size, password) &&
-                        probe(*cached, &code, &tables) && tables > 0)) {
-        cached->readSoundly_ = timesOf(info);
+      // The schema's texts changed under the same schema version were
+      // changed past the library: the connection's parsed schema is not the
+      // file's, and a new open tells what the file's texts give.
+      const auto readsSoundly = [&] {
+        quint64 texts = 0;
+        int version = -1;
+        // Another salt (the key's) is another file, even where the key
+        // derived from the salt the file had still reads its pages.
+        const QByteArray head = headThrough(cached->db_, info.st_size);
+        if (!looksLikeDatabase(head, info.st_size, password) ||
+            head.left(kSqlCipherSaltSize) != cached->head_.left(kSqlCipherSaltSize) ||
+            !probe(*cached, &code, &tables, &texts) || tables == 0)
+          return false;
+        cached->fileState(&version);
+        if (texts != cached->schemaTexts_ && version == cached->schemaTextsVersion_) return false;
+        cached->schemaTexts_ = texts;
+        cached->schemaTextsVersion_ = version;
+        return true;
+      };
+      if (unwritten || readsSoundly()) {
+        cached->readSoundly_ = soundTimes(info);
         OpenResult result;
         result.connection = cached;
         return result;
@@ -704,7 +754,7 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   }
   OpenResult result = finishOpen(std::move(connection), !plain, false);
   if (result.connection) {
-    result.connection->readSoundly_ = timesOf(info);
+    result.connection->readSoundly_ = soundTimes(info);
     cache().add(result.connection);
   }
   return result;

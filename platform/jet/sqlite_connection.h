@@ -187,11 +187,18 @@ class SqliteConnection {
   bool writable_ = false;
   QByteArray head_;  // the first bytes of the file as it was opened
   // The file's size and times when this connection last read it soundly
-  // (opened or probed): while they stand, no one wrote the file since.
+  // (opened or probed): while they stand, no one wrote the file since. None
+  // while the file was changed too lately before that read to tell.
   FileTimes readSoundly_;
   // Counts the opens that found the file written since that read: what was
   // read from it before stands for it no longer.
   quint64 reading_ = 0;
+  // A digest of the schema's texts as last read, with the schema version
+  // they were read at: texts changed under the same version were changed past
+  // the library, and the schema the connection parsed from them no longer
+  // stands for the file.
+  quint64 schemaTexts_ = 0;
+  int schemaTextsVersion_ = -1;
   sqlite3_stmt* probe_ = nullptr;
   sqlite3_stmt* schemaVersionQuery_ = nullptr;  // prepared once: table() asks it on every call
   int schemaVersion_ = -1;
