@@ -162,17 +162,25 @@ TEST_F(DamagedFile, FileDamagedInPlaceAfterAReadIsReadAsItIsNow) {
   const QByteArray good = bytesOf(db.path());
   const int pages = static_cast<int>(good.size() / kPageSize);
   struct Damage {
-    const char* name;
+    std::string name;
     int page;
-    bool zeroed;  // else 16 bytes flipped in the middle of the page
+    bool zeroed;       // else 16 bytes flipped
+    int from = 512;    // where in the page they are flipped
+    bool read = true;  // a page every read reads
   };
-  const Damage damages[] = {
+  std::vector<Damage> damages = {
       {"a page in the middle flipped", pages / 2, false},
       {"a page in the middle zero-filled", pages / 2, true},
       {"the last page zero-filled", pages - 1, true},
       {"the first page flipped", 0, false},
       {"the first page zero-filled", 0, true},
+      {"the salt flipped", 0, false, 0},
   };
+  // The schema's pages (its tables and the texts that run over onto further
+  // pages) come first: each of the first pages wiped in turn. A new open
+  // reads the whole schema; a page of a table no read asks reads soundly.
+  for (int page = 1; page < std::min(pages, 48); ++page)
+    damages.push_back({"page " + std::to_string(page) + " zero-filled", page, true, 512, false});
   for (const Damage& damage : damages) {
     writeFile(db.path(), good);
     jet::dropUnusedConnections();
@@ -187,7 +195,7 @@ TEST_F(DamagedFile, FileDamagedInPlaceAfterAReadIsReadAsItIsNow) {
       if (damage.zeroed) {
         page.fill('\0');
       } else {
-        for (int i = 512; i < 528; ++i) page[i] = static_cast<char>(~page[i]);
+        for (int i = damage.from; i < damage.from + 16; ++i) page[i] = static_cast<char>(~page[i]);
       }
       file.seek(at);
       ASSERT_EQ(file.write(page), kPageSize);
@@ -196,7 +204,7 @@ TEST_F(DamagedFile, FileDamagedInPlaceAfterAReadIsReadAsItIsNow) {
     const Reads kept = readAll(db.path());
     // A new open of the same bytes: a file of its own (the library may hold
     // the connection to the first one).
-    const QString copy = db.folder() + QStringLiteral("/copy-%1.pxd").arg(&damage - damages);
+    const QString copy = db.folder() + QStringLiteral("/copy-%1.pxd").arg(&damage - damages.data());
     writeFile(copy, bytesOf(db.path()));
     const Reads fresh = readAll(copy);
     EXPECT_EQ(kept.walked, fresh.walked) << damage.name;
@@ -206,7 +214,9 @@ TEST_F(DamagedFile, FileDamagedInPlaceAfterAReadIsReadAsItIsNow) {
     EXPECT_EQ(kept.protocolLines, fresh.protocolLines) << damage.name;
     EXPECT_EQ(kept.protocolError, fresh.protocolError) << damage.name;
     // Not read as the whole file it was.
-    EXPECT_TRUE(kept.walkError != 0 || kept.statsError != 0 || kept.protocolError != 0) << damage.name;
+    if (damage.read) {
+      EXPECT_TRUE(kept.walkError != 0 || kept.statsError != 0 || kept.protocolError != 0) << damage.name;
+    }
   }
   // Put right again, the file reads whole through the kept connection.
   writeFile(db.path(), good);
