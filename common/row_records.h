@@ -40,6 +40,19 @@ inline EventCode eventOf(const QVariant& stored) {
   return static_cast<std::int16_t>(code);
 }
 
+// The entry method of a stored value, read alike by every view: 0 (typed by
+// hand) for Null, as for an entry the dialogs, a template copy or an older
+// file stored without one; a value that is no whole number reads as 0 too.
+// An entry is imported (and locked where the views lock imported entries)
+// only with a method other than 0.
+inline std::int16_t methodOf(const QVariant& stored) {
+  if (!stored.isValid() || stored.isNull()) return 0;
+  bool isNumber = false;
+  const int code = stored.toInt(&isNumber);
+  if (!isNumber || code < -32768 || code > 32767) return 0;
+  return static_cast<std::int16_t>(code);
+}
+
 struct GlucoseRow {
   std::int32_t id = 0;
   OleDate vdate = 0;       // the day

@@ -21,40 +21,43 @@ std::int16_t countEqual(DatabaseSession& db, const EntryQuery& check) {
 
 }  // namespace
 
-std::int16_t db_GlucoseEntryExists(DatabaseSession& db, std::int16_t patid, const common::GlucoseRow& row) {
-  return countEqual(db,
-                    glucoseEntryQuery(patid, row.vdate, row.vtime, row.value, Form::Bound, &db.checkTexts()));
+std::int16_t db_GlucoseEntryExists(DatabaseSession& db, std::int16_t /*patid*/,
+                                   const common::GlucoseRow& row) {
+  return countEqual(db, glucoseEntryQuery(row.vdate, row.vtime, row.value, Form::Bound, &db.checkTexts()));
 }
 
-std::int16_t db_PressureEntryExists(DatabaseSession& db, std::int16_t patid, const common::PressureRow& row) {
-  return countEqual(db, pressureEntryQuery(patid, row.vdate, row.vtime, row.BPdia, row.BPsys, row.event,
-                                           row.comment, Form::Bound, &db.checkTexts()));
+std::int16_t db_PressureEntryExists(DatabaseSession& db, std::int16_t /*patid*/,
+                                    const common::PressureRow& row) {
+  return countEqual(db, pressureEntryQuery(row.vdate, row.vtime, row.BPdia, row.BPsys, row.event, row.comment,
+                                           Form::Bound, &db.checkTexts()));
 }
 
-std::int16_t db_InsulinEntryExists(DatabaseSession& db, std::int16_t patid, const common::InsulinRow& row) {
-  return countEqual(db, insulinEntryQuery(patid, row.vdate, row.vtime, row.bolusie, row.basalie, row.desc,
+std::int16_t db_InsulinEntryExists(DatabaseSession& db, std::int16_t /*patid*/,
+                                   const common::InsulinRow& row) {
+  return countEqual(db, insulinEntryQuery(row.vdate, row.vtime, row.bolusie, row.basalie, row.desc,
                                           Form::Bound, &db.checkTexts()));
 }
 
-std::int16_t db_MedicalEntryExists(DatabaseSession& db, std::int16_t patid,
+std::int16_t db_MedicalEntryExists(DatabaseSession& db, std::int16_t /*patid*/,
                                    const common::MedicationRow& row) {
   return countEqual(
-      db, medicalEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc, Form::Bound, &db.checkTexts()));
+      db, medicalEntryQuery(row.vdate, row.vtime, row.value, row.desc, Form::Bound, &db.checkTexts()));
 }
 
-std::int16_t db_ActivityEntryExists(DatabaseSession& db, std::int16_t patid, const common::ActivityRow& row) {
-  return countEqual(db, activityEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc, Form::Bound,
-                                           &db.checkTexts()));
-}
-
-std::int16_t db_IntakeEntryExists(DatabaseSession& db, std::int16_t patid, const common::IntakeRow& row) {
+std::int16_t db_ActivityEntryExists(DatabaseSession& db, std::int16_t /*patid*/,
+                                    const common::ActivityRow& row) {
   return countEqual(
-      db, intakeEntryQuery(patid, row.vdate, row.vtime, row.value, row.desc, Form::Bound, &db.checkTexts()));
+      db, activityEntryQuery(row.vdate, row.vtime, row.value, row.desc, Form::Bound, &db.checkTexts()));
 }
 
-std::int16_t db_EventEntryExists(DatabaseSession& db, std::int16_t patid, const EventRow& row) {
-  return countEqual(db, eventEntryQuery(patid, row.vdate, row.vtime, row.event, row.comment, Form::Bound,
-                                        &db.checkTexts()));
+std::int16_t db_IntakeEntryExists(DatabaseSession& db, std::int16_t /*patid*/, const common::IntakeRow& row) {
+  return countEqual(
+      db, intakeEntryQuery(row.vdate, row.vtime, row.value, row.desc, Form::Bound, &db.checkTexts()));
+}
+
+std::int16_t db_EventEntryExists(DatabaseSession& db, std::int16_t /*patid*/, const EventRow& row) {
+  return countEqual(
+      db, eventEntryQuery(row.vdate, row.vtime, row.event, row.comment, Form::Bound, &db.checkTexts()));
 }
 
 }  // namespace zevaro::database

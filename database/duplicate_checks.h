@@ -8,8 +8,9 @@
 // number of stored entries of the row's table that equal the row on the day,
 // the second and the values of its kind (duplicate_queries.h gives the texts).
 // They run on the database the writer has open and change nothing; a query
-// the engine refuses counts as no equal entry. A patient id above 0 limits the
-// check to that patient's entries.
+// the engine refuses counts as no equal entry. A file holds one patient: the
+// patient number a writer hands on does not limit the check, and an entry
+// stored with none, with 0 or with another number is found alike.
 namespace zevaro::database {
 
 class DatabaseSession;

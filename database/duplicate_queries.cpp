@@ -26,9 +26,9 @@ class QueryWriter {
   explicit QueryWriter(Form form) : bound_(form == Form::Bound), latin1_(bound_) {
     if (latin1_) {
       letters_.reserve(256);
-      // Room for the marks of the longest check (nine, the insulin one): a
+      // Room for the marks of the longest check (eight, the insulin one): a
       // list grown mark by mark would be copied again and again.
-      out_.values.reserve(9);
+      out_.values.reserve(8);
     } else {
       out_.text.reserve(256);
     }
@@ -146,6 +146,22 @@ QString wholeCondition(const char* column, const QVariant& value) {
   return text + QLatin1Char('=') + QString::number(std::llround(value.toDouble()));
 }
 
+// The method condition of the template test: the copy stores a template
+// row's empty method as 0 (typed by hand), so a stored entry of method 0 or
+// of none is the row's entry when the row has 0 or none.
+QString methodCondition(const QVariant& value) {
+  const std::int16_t method = common::methodOf(value);
+  if (method == 0) return QStringLiteral(" AND (method IS NULL OR method=0)");
+  return QStringLiteral(" AND method=") + QString::number(method);
+}
+
+// The rapid mark of the template test, empty read as not rapid as the copy
+// stores it.
+QString rapidCondition(const QVariant& value) {
+  if (!isNull(value) && value.toBool()) return QStringLiteral(" AND rapid<>0");
+  return QStringLiteral(" AND (rapid IS NULL OR rapid=0)");
+}
+
 // " AND column IS NULL" for a value the row does not have, else the
 // condition that the stored amount reads as the same amount at one decimal.
 QString tenthCondition(const char* column, const QVariant& value, Storage storage) {
@@ -226,16 +242,13 @@ void writeEventEquals(QueryWriter& out, QLatin1StringView lead, const common::Ev
   out << tail;
 }
 
-// "SELECT ID FROM <table> WHERE " [" pat_id = N AND "] " vdate = #m/d/yyyy# AND
-// (vtime = #hh:mm:ss#)": the opening every check shares.
-QueryWriter entryQueryHead(const char* table, int patid, OleDate vdate, OleDate vtime, Form form) {
+// "SELECT ID FROM <table> WHERE  vdate = #m/d/yyyy# AND (vtime = #hh:mm:ss#)":
+// the opening every check shares. A file holds one patient, and the writers
+// store its number or none (Null, 0): an entry is the same entry whatever
+// number its writer stored, so no check names `pat_id`.
+QueryWriter entryQueryHead(const char* table, OleDate vdate, OleDate vtime, Form form) {
   QueryWriter out(form);
   out << QLatin1StringView("SELECT ID FROM ") << QLatin1StringView(table) << QLatin1StringView(" WHERE ");
-  if (patid > 0) {
-    out << QLatin1StringView(" pat_id = ");
-    out.whole(patid);
-    out << QLatin1StringView(" AND ");
-  }
   out << QLatin1StringView(" vdate = ");
   out.day(vdate);
   out << QLatin1StringView(" AND (");
@@ -277,19 +290,18 @@ QString textEquals(const QString& column, const QString& text) {
   return out.take().text;
 }
 
-EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, Form form,
-                             CheckTexts* texts) {
-  QueryWriter out = entryQueryHead("glucose", patid, vdate, vtime, form);
+EntryQuery glucoseEntryQuery(OleDate vdate, OleDate vtime, int value, Form form, CheckTexts* texts) {
+  QueryWriter out = entryQueryHead("glucose", vdate, vtime, form);
   out << QLatin1StringView(" AND (value = ");
   out.whole(value);
   out << QLatin1StringView(")");
   return out.take(texts);
 }
 
-EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys,
+EntryQuery pressureEntryQuery(OleDate vdate, OleDate vtime, int bpdia, int bpsys,
                               const common::EventCode& event, const QString& comment, Form form,
                               CheckTexts* texts) {
-  QueryWriter out = entryQueryHead("pressure", patid, vdate, vtime, form);
+  QueryWriter out = entryQueryHead("pressure", vdate, vtime, form);
   out << QLatin1StringView(" AND BPDIA = ");
   out.whole(bpdia);
   out << QLatin1StringView(" AND BPSYS = ");
@@ -299,43 +311,43 @@ EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia
   return out.take(texts);
 }
 
-EntryQuery insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
+EntryQuery insulinEntryQuery(OleDate vdate, OleDate vtime, double bolusie, double basalie,
                              const QString& desc, Form form, CheckTexts* texts) {
-  QueryWriter out = entryQueryHead("insulin", patid, vdate, vtime, form);
+  QueryWriter out = entryQueryHead("insulin", vdate, vtime, form);
   writeSameTenth(out, QLatin1StringView("bolusie"), roundToTenth(bolusie), Storage::Double);
   writeSameTenth(out, QLatin1StringView("basalie"), roundToTenth(basalie), Storage::Double);
   if (!comparedText(desc).isEmpty()) writeTextEquals(out, QLatin1StringView("desc"), desc);
   return out.take(texts);
 }
 
-EntryQuery medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc,
-                             Form form, CheckTexts* texts) {
-  QueryWriter out = entryQueryHead("medicaldata", patid, vdate, vtime, form);
+EntryQuery medicalEntryQuery(OleDate vdate, OleDate vtime, float value, const QString& desc, Form form,
+                             CheckTexts* texts) {
+  QueryWriter out = entryQueryHead("medicaldata", vdate, vtime, form);
   writeSameTenth(out, QLatin1StringView("value"), roundToTenth(value), Storage::Single);
   if (!comparedText(desc).isEmpty()) writeTextEquals(out, QLatin1StringView("desc"), desc);
   return out.take(texts);
 }
 
-EntryQuery activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc,
-                              Form form, CheckTexts* texts) {
-  QueryWriter out = entryQueryHead("activities", patid, vdate, vtime, form);
+EntryQuery activityEntryQuery(OleDate vdate, OleDate vtime, int value, const QString& desc, Form form,
+                              CheckTexts* texts) {
+  QueryWriter out = entryQueryHead("activities", vdate, vtime, form);
   out << QLatin1StringView(" AND value = ");
   out.whole(value);
   writeTextEquals(out, QLatin1StringView("desc"), desc);
   return out.take(texts);
 }
 
-EntryQuery intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc,
-                            Form form, CheckTexts* texts) {
-  QueryWriter out = entryQueryHead("intakes", patid, vdate, vtime, form);
+EntryQuery intakeEntryQuery(OleDate vdate, OleDate vtime, double value, const QString& desc, Form form,
+                            CheckTexts* texts) {
+  QueryWriter out = entryQueryHead("intakes", vdate, vtime, form);
   writeSameTenth(out, QLatin1StringView("value"), roundToTenth(value), Storage::Double);
   writeTextEquals(out, QLatin1StringView("desc"), desc);
   return out.take(texts);
 }
 
-EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, const common::EventCode& event,
+EntryQuery eventEntryQuery(OleDate vdate, OleDate vtime, const common::EventCode& event,
                            const QString& comment, Form form, CheckTexts* texts) {
-  QueryWriter out = entryQueryHead("EventProt", patid, vdate, vtime, form);
+  QueryWriter out = entryQueryHead("EventProt", vdate, vtime, form);
   writeEventEquals(out, QLatin1StringView(" AND (event"), event, QLatin1StringView(")"));
   writeTextEquals(out, QLatin1StringView("comment"), comment);
   return out.take(texts);
@@ -362,11 +374,8 @@ QString templateDuplicateQuery(int kind, bool pump, OleDate day, const TemplateR
       text += tenthCondition("bolusie", row.bolusie, Storage::Double) +
               tenthCondition("basalie", row.basalie, Storage::Double) +
               templateTextCondition("desc", row.desc) + wholeCondition("event", row.event) +
-              wholeCondition("method", row.method) + templateTextCondition("comment", row.comment);
-      if (isNull(row.rapid))
-        text += QStringLiteral(" AND rapid IS NULL");
-      else
-        text += row.rapid.toBool() ? QStringLiteral(" AND rapid<>0") : QStringLiteral(" AND rapid=0");
+              methodCondition(row.method) + templateTextCondition("comment", row.comment) +
+              rapidCondition(row.rapid);
       break;
     case 3:
       // The meal copy writes no method: none is compared.

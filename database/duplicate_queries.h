@@ -60,26 +60,27 @@ class CheckTexts {
 // are the single-precision numbers of the decimal bounds.
 QString sameTenth(const QString& column, double tenth, Storage storage);
 
-// The checks of one row: "SELECT ID FROM <table> WHERE " [" pat_id = N AND "]
-// " vdate = #m/d/yyyy# AND (vtime = #hh:mm:ss#)" and the kind's conditions;
-// an entry without an event equals only a stored one without an event. The
-// bound text is taken from `texts` when given.
-EntryQuery glucoseEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, Form form = Form::Literal,
+// The checks of one row: "SELECT ID FROM <table> WHERE  vdate = #m/d/yyyy#
+// AND (vtime = #hh:mm:ss#)" and the kind's conditions; an entry without an
+// event equals only a stored one without an event. A file holds one patient:
+// a stored entry is found whatever patient number (none, 0 or another) its
+// writer stored with it. The bound text is taken from `texts` when given.
+EntryQuery glucoseEntryQuery(OleDate vdate, OleDate vtime, int value, Form form = Form::Literal,
                              CheckTexts* texts = nullptr);
-EntryQuery pressureEntryQuery(int patid, OleDate vdate, OleDate vtime, int bpdia, int bpsys,
+EntryQuery pressureEntryQuery(OleDate vdate, OleDate vtime, int bpdia, int bpsys,
                               const common::EventCode& event, const QString& comment,
                               Form form = Form::Literal, CheckTexts* texts = nullptr);
-EntryQuery insulinEntryQuery(int patid, OleDate vdate, OleDate vtime, double bolusie, double basalie,
+EntryQuery insulinEntryQuery(OleDate vdate, OleDate vtime, double bolusie, double basalie,
                              const QString& desc, Form form = Form::Literal, CheckTexts* texts = nullptr);
-EntryQuery medicalEntryQuery(int patid, OleDate vdate, OleDate vtime, float value, const QString& desc,
+EntryQuery medicalEntryQuery(OleDate vdate, OleDate vtime, float value, const QString& desc,
                              Form form = Form::Literal, CheckTexts* texts = nullptr);
 // Meals and sport entries also compare their description: two meals of one
 // time and amount with different descriptions are two meals.
-EntryQuery activityEntryQuery(int patid, OleDate vdate, OleDate vtime, int value, const QString& desc,
+EntryQuery activityEntryQuery(OleDate vdate, OleDate vtime, int value, const QString& desc,
                               Form form = Form::Literal, CheckTexts* texts = nullptr);
-EntryQuery intakeEntryQuery(int patid, OleDate vdate, OleDate vtime, double value, const QString& desc,
+EntryQuery intakeEntryQuery(OleDate vdate, OleDate vtime, double value, const QString& desc,
                             Form form = Form::Literal, CheckTexts* texts = nullptr);
-EntryQuery eventEntryQuery(int patid, OleDate vdate, OleDate vtime, const common::EventCode& event,
+EntryQuery eventEntryQuery(OleDate vdate, OleDate vtime, const common::EventCode& event,
                            const QString& comment, Form form = Form::Literal, CheckTexts* texts = nullptr);
 
 // " AND (<column> = '<text>' OR <column> = '<text> ')" for the text without

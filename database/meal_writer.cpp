@@ -28,8 +28,7 @@ int writeMeal(DatabaseSession& db, MealTables& tables, const common::IntakeRow& 
     db.fail();
     return -1;
   }
-  std::int16_t checkPatient = options.patid > 0 ? options.patid : 0;
-  if (options.duplicateTest && db_IntakeEntryExists(db, checkPatient, row) > 0) return 0;
+  if (options.duplicateTest && db_IntakeEntryExists(db, options.patid, row) > 0) return 0;
 
   auto& error = automation::errorState();
   TableAppender& meal = *tables.meals;

@@ -25,7 +25,7 @@ struct MealTables {
 
 struct MealOptions {
   std::int32_t templateId = 0;  // 0 diary; 1 or more: a row of that template
-  std::int16_t patid = -1;      // -1: no `pat_id` written, the check runs for patient 0
+  std::int16_t patid = -1;      // -1: no `pat_id` written
   bool duplicateTest = false;
   std::int32_t importId = -1;        // -1: the row's own import id
   std::int32_t* storedId = nullptr;  // when given: the ID of the stored meal (0 when passed over)

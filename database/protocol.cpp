@@ -83,8 +83,7 @@ class LineWriter {
     row.event = common::eventOf(query.field(event_));
     readInto(row.comment, query.field(comment_));
     if (const auto number = cellNumber(value)) storeSingle(row.value, *number);
-    int16_t method = -1;
-    row.bManual = readInto(method, query.field(method_)) && method == 0;
+    row.bManual = common::methodOf(query.field(method_)) == 0;
     return row;
   }
 

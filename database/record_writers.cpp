@@ -234,6 +234,7 @@ const auto date = [](const QVariant& v) { return automation::cDate(v).valueOr(0)
 const auto text = [](const QVariant& v) { return comparedText(automation::cStr(v).valueOr(QString())); };
 const auto raw = [](const QVariant& v) { return automation::cStr(v).valueOr(QString()); };
 const auto event = [](const QVariant& v) { return common::eventOf(v); };
+const auto method = [](const QVariant& v) { return common::methodOf(v); };
 }  // namespace readAs
 
 // The cells every diary kind shares: the extra data, the flag word and the
@@ -507,7 +508,7 @@ void addPlaceCells(std::vector<Cell<Row>>& cells, std::int32_t templateId) {
   if (templateId > 0) return;
   addImportCells(cells);
   cells.push_back(cell("vdate", &Row::vdate, storedAs::day, readAs::date));
-  cells.push_back(cell("method", &Row::method, storedAs::plain, readAs::integer));
+  cells.push_back(cell("method", &Row::method, storedAs::plain, readAs::method));
 }
 
 QString tableOf(const char* diaryTable, std::int32_t templateId) {
@@ -544,7 +545,7 @@ std::vector<Cell<InsulinRow>> insulinCells(std::int32_t templateId) {
                                       cell("desc", &InsulinRow::desc, storedAs::text, readAs::text),
                                       cell("comment", &InsulinRow::comment, storedAs::text, readAs::text),
                                       cell("rapid", &InsulinRow::rapid, storedAs::plain, readAs::boolean)};
-  if (templateId > 0) cells.push_back(cell("method", &InsulinRow::method, storedAs::plain, readAs::integer));
+  if (templateId > 0) cells.push_back(cell("method", &InsulinRow::method, storedAs::plain, readAs::method));
   return cells;
 }
 
@@ -667,7 +668,7 @@ RowSave<IntakeRow> mealSave(std::int32_t templateId) {
                 cell("importid", &IntakeRow::importid, storedAs::plain, readAs::lng)};
   if (templateId <= 0) {
     save.cells.push_back(cell("vdate", &IntakeRow::vdate, storedAs::day, readAs::date));
-    save.cells.push_back(cell("method", &IntakeRow::method, storedAs::plain, readAs::integer));
+    save.cells.push_back(cell("method", &IntakeRow::method, storedAs::plain, readAs::method));
   }
   // The meal tables are opened once for the save, at its first new meal.
   auto tables = std::make_shared<MealTables>();
@@ -725,7 +726,7 @@ std::int32_t db_SaveGlucoseRows(const QString& path, std::int16_t patid, std::ve
       cell("vtime", &GlucoseRow::vtime, storedAs::time, readAs::date),
       cell("value", &GlucoseRow::value, storedAs::plain, readAs::integer),
       cell("event", &GlucoseRow::event, storedAs::event, readAs::event),
-      cell("method", &GlucoseRow::method, storedAs::plain, readAs::integer),
+      cell("method", &GlucoseRow::method, storedAs::plain, readAs::method),
       cell("bloodtype", &GlucoseRow::bloodtype, storedAs::plain, readAs::integer),
       cell("comment", &GlucoseRow::comment, storedAs::text, readAs::text),
       cell("mark", &GlucoseRow::mark, storedAs::plain, readAs::integer)};
@@ -745,7 +746,7 @@ std::int32_t db_SavePressureRows(const QString& path, std::int16_t patid, std::v
       cell("BPsys", &PressureRow::BPsys, storedAs::plain, readAs::integer),
       cell("BPpulse", &PressureRow::BPpulse, storedAs::plain, readAs::integer),
       cell("event", &PressureRow::event, storedAs::event, readAs::event),
-      cell("method", &PressureRow::method, storedAs::plain, readAs::integer),
+      cell("method", &PressureRow::method, storedAs::plain, readAs::method),
       cell("comment", &PressureRow::comment, storedAs::text, readAs::text)};
   addImportCells(cells);
   return runSave(path, patid, rows, count, loaded, statusDisplay,

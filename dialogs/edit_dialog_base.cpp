@@ -16,6 +16,7 @@
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/localized_forms.h"
+#include "common/row_records.h"
 #include "common/text_routines.h"
 #include "database/connection.h"
 #include "database/entry_file.h"
@@ -494,9 +495,9 @@ std::optional<qint16> DiaryEditDialog::chosenEvent() const {
 }
 
 void DiaryEditDialog::showStoredMethod(QComboBox* list, qint16 kind) {
-  const auto method = automation::cInt(field("method"));
-  if (!method) return;
-  selectStoredCode(list, method.value(), common::GetImportDesc(kind, method.value(), true));
+  // A record stored without a method was typed by hand, as every view reads it.
+  const qint16 method = common::methodOf(field("method"));
+  selectStoredCode(list, method, common::GetImportDesc(kind, method, true));
 }
 
 void DiaryEditDialog::formLoad() {

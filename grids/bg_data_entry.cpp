@@ -87,7 +87,7 @@ BGDataEntry::BGDataEntry(QWidget* parent)
     typedGlucose_.editorOpened(column, typedBefore, unitIsMgdl());
   });
   connect(grid_, &grid::UnboundGrid::textTyped, this,
-          [this](int column) { typedGlucose_.edited(column, unitIsMgdl()); });
+          [this](int column, bool anew) { typedGlucose_.edited(column, anew, unitIsMgdl()); });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
           [this](int column) { typedGlucose_.kept(column); });
 }
@@ -232,7 +232,7 @@ bool BGDataEntry::loadRows(database::ReaderQuery&& query) {
     row.vdate = f.date("vdate");
     row.vtime = f.date("vtime");
     row.value = f.integer("value");
-    row.method = f.integer("method");
+    row.method = f.method();
     row.event = common::eventOf(f.value("event"));
     row.comment = f.storedText("comment");
     row.extdata = f.text("extdata");

@@ -173,7 +173,7 @@ bool BPDataEntry::loadRows(database::ReaderQuery&& query) {
     row.BPsys = f.integer("BPSys");
     row.BPdia = f.integer("BPDia");
     row.BPpulse = f.integer("BPPulse");
-    row.method = f.integer("Method");
+    row.method = f.method();
     row.event = common::eventOf(f.value("Event"));
     row.comment = f.storedText("Comment");
     row.extdata = f.text("extdata");

@@ -67,6 +67,11 @@ IGDataEntry::IGDataEntry(QWidget* parent)
     const QString insulin = grid_->cellText(kInsulin);
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, catalogueEntryNamed(insulin));
   });
+  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew) {
+    if (column != kTotal || !anew) return;
+    const QString insulin = grid_->cellText(kInsulin);
+    typedInsulin_.edited(*grid_, column, anew, insulin, catalogueEntryNamed(insulin));
+  });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
           [this](int column) { typedInsulin_.kept(column); });
 }
@@ -116,7 +121,7 @@ void IGDataEntry::fillRow(InsulinRow& row, const RowFields& f) const {
   row.desc = f.storedText("desc");
   row.event = common::eventOf(f.value("Event"));
   row.comment = f.storedText("Comment");
-  row.method = f.integer("method");
+  row.method = f.method();
   row.rapid = f.boolean("rapid");
   row.extdata = f.text("extdata");
   row.flag = f.lng("flag");

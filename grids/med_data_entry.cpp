@@ -61,7 +61,7 @@ void MedDataEntry::fillRow(MedicationRow& row, const RowFields& f) const {
   row.event = common::eventOf(f.value("Event"));
   row.comment = f.storedText("Comment");
   row.oadtype = f.integer("oadtype");
-  row.method = f.integer("method");
+  row.method = f.method();
   row.extdata = f.text("extdata");
   row.flag = f.lng("flag");
   row.importid = f.lng("importid");

@@ -51,7 +51,7 @@ void MZDataEntry::fillRow(IntakeRow& row, const RowFields& f) const {
   row.desc = f.storedText("desc");
   row.event = common::eventOf(f.value("Event"));
   row.comment = f.storedText("Comment");
-  row.method = f.integer("method");
+  row.method = f.method();
   row.extdata = f.text("extdata");
   // Kept with the meal so that a save writes them back unchanged.
   row.flags = f.lng("flags");

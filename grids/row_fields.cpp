@@ -1,5 +1,6 @@
 #include "grids/row_fields.h"
 
+#include "common/row_records.h"
 #include "database/reader_session.h"
 #include "grids/measurement_grid_support.h"
 #include "platform/automation/ole_conversions.h"
@@ -18,6 +19,10 @@ std::int32_t RowFields::lng(const char* column) const {
 
 std::int16_t RowFields::integer(const char* column) const {
   return automation::cInt(value(column)).valueOr(0);
+}
+
+std::int16_t RowFields::method() const {
+  return common::methodOf(value("method"));
 }
 
 double RowFields::dbl(const char* column) const {

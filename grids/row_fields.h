@@ -23,6 +23,8 @@ class RowFields {
   QVariant value(const char* column) const;
   std::int32_t lng(const char* column) const;
   std::int16_t integer(const char* column) const;
+  // The entry's method as every view reads it: a Null method is 0, typed by hand.
+  std::int16_t method() const;
   double dbl(const char* column) const;
   float single(const char* column) const;
   bool boolean(const char* column) const;

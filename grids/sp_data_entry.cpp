@@ -53,7 +53,7 @@ void SPDataEntry::fillRow(ActivityRow& row, const RowFields& f) const {
   row.desc = f.storedText("desc");
   row.event = common::eventOf(f.value("Event"));
   row.comment = f.storedText("Comment");
-  row.method = f.integer("method");
+  row.method = f.method();
   row.extdata = f.text("extdata");
   row.flag = f.lng("flag");
   row.importid = f.lng("importid");

@@ -9,8 +9,8 @@ void TypedGlucoseUnit::editorOpened(int column, bool typedBefore, bool shownInMg
   editing_ = typedBefore && bound_ ? *bound_ : shownInMgdl;
 }
 
-void TypedGlucoseUnit::edited(int column, bool shownInMgdl) {
-  if (column == column_) editing_ = shownInMgdl;
+void TypedGlucoseUnit::edited(int column, bool anew, bool shownInMgdl) {
+  if (column == column_ && (anew || !editing_)) editing_ = shownInMgdl;
 }
 
 void TypedGlucoseUnit::kept(int column) {
@@ -40,6 +40,11 @@ void TypedInsulinChoice::editorOpened(const grid::UnboundGrid& grid, int column,
   }
   editing_ = Binding{true, name.trimmed(), std::nullopt};
   if (choice != nullptr) editing_.choice = *choice;
+}
+
+void TypedInsulinChoice::edited(const grid::UnboundGrid& grid, int column, bool anew, const QString& name,
+                                const database::PreferredInsulin* choice) {
+  if (column == totalColumn_ && anew) editorOpened(grid, column, false, name, choice);
 }
 
 void TypedInsulinChoice::kept(int column) {

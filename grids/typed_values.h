@@ -24,9 +24,12 @@ class TypedGlucoseUnit {
   // An editor opened on a cell. On the glucose cell the editor's text is in
   // the unit shown now, unless it shows a text typed before, which keeps its own.
   void editorOpened(int column, bool typedBefore, bool shownInMgdl);
-  // The user typed into the editor of a cell: the glucose text is typed now,
-  // in the unit shown now.
-  void edited(int column, bool shownInMgdl);
+  // The user changed the text of a cell's editor. A glucose text begun anew
+  // (nothing left of the text before: the editor was empty or its whole text
+  // selected) is typed in the unit shown now; a text changed in part (a digit
+  // corrected, a digit typed on) stays in the unit of the text it was made
+  // from, whatever unit is shown meanwhile.
+  void edited(int column, bool anew, bool shownInMgdl);
   // The editor's changed text of a cell was kept by the grid: the glucose
   // cell's text waiting to be handed over is now the editor's, in its unit.
   // An editor closed otherwise (Esc, its text left as it was) leaves the text
@@ -59,6 +62,13 @@ class TypedInsulinChoice {
   // kept has that name.
   void editorOpened(const grid::UnboundGrid& grid, int column, bool typedBefore, const QString& name,
                     const database::PreferredInsulin* choice);
+  // The user changed the text of a cell's editor. A total begun anew
+  // (nothing left of the text before) is bound as a total typed over the
+  // cell: to the insulin the user named for the line, else to the list's
+  // choice of the line's insulin now. A total changed in part keeps the
+  // insulin of the total it was made from.
+  void edited(const grid::UnboundGrid& grid, int column, bool anew, const QString& name,
+              const database::PreferredInsulin* choice);
   // The total editor's changed text was kept by the grid: the insulin bound
   // for it is the line's now. A total editor closed otherwise (Esc, its text
   // left as it was) leaves the total typed before with its own insulin.

@@ -28,12 +28,14 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/ini/profile_file.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/printer/page_document.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/ui_service.h"
 #include "report/report_control.h"
+#include "report/report_types.h"
 
 namespace zevaro::quickprint {
 
@@ -293,6 +295,15 @@ std::optional<int> MainWindow::automaticRun() {
     setStatusText(missingReportText());
     return finish(missingReportText());
   }
+  // A report file that is there but cannot be read says nothing of the
+  // report: read as a file without entries, the report action would count
+  // today alone.
+  bool readable = false;
+  readTextFile(request_.reportFile, &readable);
+  if (!readable) {
+    setStatusText(reportFileNotReadText(request_.reportFile));
+    return finish(reportFileNotReadText(request_.reportFile));
+  }
   if (action == QStringLiteral("REPORT")) return finish(DoReport(database, request_.reportFile));
   return finish(DoPrint(database, request_.reportFile, request_.pdfFile));
 }
@@ -330,6 +341,20 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
     }
   } restore{this};
   if (report_.isNull()) return reportClosedDuringRun();
+  // One operation of the window handed its report: a report destroyed in any
+  // host code of the print (its window closed in the events the run lets
+  // through, a notice) ends the print there, which is then no print.
+  QString status = reportClosedDuringRun();
+  automation::runOperation(this, {report_.data()},
+                           [&] { status = printReport(databasePath, reportFile, pdfFile); });
+  if (status != QStringLiteral("OK")) return status;
+  setStatusText(QStringLiteral("OK"));
+  ui::letEventsRun();
+  return QStringLiteral("OK");
+}
+
+QString MainWindow::printReport(const QString& databasePath, const QString& reportFile,
+                                const QString& pdfFile) {
   // The password of the installation's setting, never one of the command line.
   const QString password = common::configuredDefaultPassword();
   report_->setDBPW(password);
@@ -339,8 +364,9 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
   report_->setCommonDatabaseName(configured_ && FileExists(config_.lookupDatabase) ? config_.lookupDatabase
                                                                                    : QString());
   report_->setLanguageDLL(language_);
-  const QString definition =
-      GetReportDef(reportFile, request_.startDate, request_.fromDate, request_.untilDate);
+  QString definitionFailure;
+  const QString definition = GetReportDef(reportFile, request_.startDate, request_.fromDate,
+                                          request_.untilDate, QDate::currentDate(), &definitionFailure);
   report_->setPreview(true);
   Frame1->show();
   cmdCancel->setEnabled(false);
@@ -356,7 +382,17 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
       return QStringLiteral("Patientendatenbank kann nicht geöffnet werden: ") + databasePath;
     }
   }
+  if (!definitionFailure.isEmpty()) return definitionFailure;
   if (definition.isEmpty()) return QStringLiteral("Berichtsdatei enthält keine Einträge: ") + reportFile;
+  // Entries of types the report does not print (their types lost, as in a
+  // file cut short, or unknown) give a document of empty pages.
+  bool printable = false;
+  for (const QString& entry : definition.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    const report::ReportTypeRow* row = report::reportTypeRow(qint16(entry.left(3).toInt()));
+    printable = printable || (row && row->builder);
+  }
+  if (!printable)
+    return QStringLiteral("Berichtsdatei enthält keinen Bericht, der gedruckt wird: ") + reportFile;
 
   database::PatientRecord patient;
   database::db_GetPatient(databasePath, patient);
@@ -399,10 +435,7 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
   } else {
     report_->setSaveReport(false);
   }
-  // The report may be destroyed during its run (its window closed in the
-  // events the run lets through): the run then stopped, and so does the print.
   const bool created = report_->CreateReport();
-  if (report_.isNull()) return reportClosedDuringRun();
   if (!created) return QStringLiteral("Bericht nicht erstellt: ") + report_->status();
   if (toPdf) {
     lblStat->setText(QStringLiteral("PDF-Datei wird erzeugt..."));
@@ -423,8 +456,6 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
       return QStringLiteral("Druck nicht angenommen: ") + reason;
     }
   }
-  setStatusText(QStringLiteral("OK"));
-  ui::letEventsRun();
   return QStringLiteral("OK");
 }
 
@@ -432,8 +463,13 @@ QString MainWindow::DoReport(const QString& databasePath, const QString& reportF
   const QDate today = QDate::currentDate();
   OleDate first = automation::toOleDate(today), last = first;
   common::library().sDBPassword = common::configuredDefaultPassword();
-  const QString definition =
-      GetReportDef(reportFile, request_.startDate, request_.fromDate, request_.untilDate);
+  QString definitionFailure;
+  const QString definition = GetReportDef(reportFile, request_.startDate, request_.fromDate,
+                                          request_.untilDate, today, &definitionFailure);
+  if (!definitionFailure.isEmpty()) return definitionFailure;
+  // Without entries the file gives no period: the figures of today would
+  // pass for those of the report.
+  if (definition.isEmpty()) return QStringLiteral("Berichtsdatei enthält keine Einträge: ") + reportFile;
   for (const QString& entry : definition.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
     const QDate day(entry.mid(7, 4).toInt(), entry.mid(5, 2).toInt(), entry.mid(3, 2).toInt());
     if (!day.isValid()) continue;

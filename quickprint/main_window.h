@@ -53,6 +53,9 @@ class MainWindow : public QWidget {
                           OleDate birthDate);
   QString missingReportText() const;
   int finish(const QString& status);
+  // The print of DoPrint once its report is there, as one operation of the
+  // window (DoPrint): "OK" or why not.
+  QString printReport(const QString& databasePath, const QString& reportFile, const QString& pdfFile);
 
   QuickPrintRequest request_;
   QuickPrintConfig config_;

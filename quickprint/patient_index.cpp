@@ -129,7 +129,10 @@ bool ClearResult(const QString& resultFile, const QStringList& sections, bool st
     if (first == "JA" || first == "NEIN")
       bytes->remove(start, end < 0 ? bytes->size() - start : end + 1 - start);
   }
-  if (bytes->mid(start).trimmed().isEmpty()) return QFile::remove(resultFile);
+  // A file left without content goes; where its folder keeps it, it is
+  // left empty.
+  if (bytes->mid(start).trimmed().isEmpty())
+    return QFile::remove(resultFile) || writeResultBytes(resultFile, QByteArray());
   return writeResultBytes(resultFile, *bytes);
 }
 

@@ -95,9 +95,15 @@ QList<ReportFileEntry> ListReportFiles(const QString& folder);
 // The file whose description matches (without regard to case; the last match wins).
 QString FindReportFile(const QString& folder, const QString& description);
 // The report definition text of a file, with the start date text (ddmmyyyy,
-// else today) and the from and until dates (0: not given).
+// else today) and the from and until dates (0: not given). A file that is
+// there but cannot be read, or an entry whose period cannot be read (its
+// section missing, no period rule given by it or an entry before it), gives
+// no text; `failure` then says why, naming the entry.
 QString GetReportDef(const QString& file, const QString& startDate, OleDate fromDate, OleDate untilDate,
-                     const QDate& today = QDate::currentDate());
+                     const QDate& today = QDate::currentDate(), QString* failure = nullptr);
+// The failures of a report file: it cannot be read; an entry's period cannot be read.
+QString reportFileNotReadText(const QString& file);
+QString entryNotReadText(const QString& file, const QString& section);
 
 // The patient index database.
 struct IndexPatient {

@@ -1,6 +1,7 @@
 // Report definition files: descriptions, entries and print settings.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include "platform/automation/ole_conversions.h"
@@ -35,6 +36,15 @@ QString ddmmyyyy(const QDate& date) {
 
 }  // namespace
 
+QString reportFileNotReadText(const QString& file) {
+  return QStringLiteral("Berichtsdatei kann nicht gelesen werden: ") + file;
+}
+
+QString entryNotReadText(const QString& file, const QString& section) {
+  return QStringLiteral("Zeitraum von ") + section +
+         QStringLiteral(" der Berichtsdatei kann nicht gelesen werden: ") + file;
+}
+
 QString readTextFile(const QString& path, bool* ok) {
   if (ok) *ok = false;
   const auto read = files::readRegularFile(path);
@@ -49,11 +59,14 @@ QString readTextFile(const QString& path, bool* ok) {
   return QString::fromLatin1(bytes);
 }
 
-QString GetIni(const QString& section, const QString& key, const QString& defaultValue, const QString& file) {
-  bool ok = false;
-  const QString text = readTextFile(file, &ok);
-  if (!ok) return defaultValue;
+namespace {
+
+// The value of a key in the first section of the name; nothing when the
+// section or the key is missing.
+std::optional<QString> iniValue(const QString& text, const QString& section, const QString& key,
+                                bool* sectionFound = nullptr) {
   bool inSection = false, sectionSeen = false;
+  if (sectionFound) *sectionFound = false;
   for (QString line : text.split(QLatin1Char('\n'))) {
     line = line.trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
@@ -63,6 +76,7 @@ QString GetIni(const QString& section, const QString& key, const QString& defaul
       inSection =
           !sectionSeen && line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
       sectionSeen = sectionSeen || inSection;
+      if (sectionFound) *sectionFound = sectionSeen;
       continue;
     }
     if (!inSection) continue;
@@ -74,7 +88,16 @@ QString GetIni(const QString& section, const QString& key, const QString& defaul
       value = value.mid(1, value.size() - 2);
     return value;
   }
-  return defaultValue;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString GetIni(const QString& section, const QString& key, const QString& defaultValue, const QString& file) {
+  bool ok = false;
+  const QString text = readTextFile(file, &ok);
+  if (!ok) return defaultValue;
+  return iniValue(text, section, key).value_or(defaultValue);
 }
 
 QList<ReportFileEntry> ListReportFiles(const QString& folder) {
@@ -100,9 +123,17 @@ QString FindReportFile(const QString& folder, const QString& description) {
 }
 
 QString GetReportDef(const QString& file, const QString& startDate, OleDate fromDate, OleDate untilDate,
-                     const QDate& today) {
+                     const QDate& today, QString* failure) {
+  if (failure) failure->clear();
+  // The file is read once: every value of the text comes from the same content.
+  bool readable = false;
+  const QString content = readTextFile(file, &readable);
+  if (!readable && QFileInfo::exists(file)) {
+    if (failure) *failure = reportFileNotReadText(file);
+    return {};
+  }
   const int entries = std::clamp(
-      wholeNumber(GetIni(QStringLiteral("REPORT INFO"), QStringLiteral("Entries"), QStringLiteral("0"), file))
+      wholeNumber(iniValue(content, QStringLiteral("REPORT INFO"), QStringLiteral("Entries")).value_or("0"))
           .value_or(0),
       0, 10000);
   QDate start = today;
@@ -110,21 +141,33 @@ QString GetReportDef(const QString& file, const QString& startDate, OleDate from
     const QDate given(startDate.mid(4, 4).toInt(), startDate.mid(2, 2).toInt(), startDate.left(2).toInt());
     if (given.isValid()) start = given;
   }
-  int type = 0, rule = 0;
+  int type = 0;
+  std::optional<int> rule;  // none before an entry gives one
   QTime from(0, 0), until(0, 0);
   QDate first, last;  // invalid: no date
   QString text;
   for (int i = 1; i <= entries; ++i) {
     const QString section = QStringLiteral("Report%1").arg(i);
+    bool present = false;
+    iniValue(content, section, QString(), &present);
     const auto read = [&](const char* key) {
-      return GetIni(section, QString::fromLatin1(key), QString(), file).trimmed().left(254);
+      return iniValue(content, section, QString::fromLatin1(key)).value_or(QString()).trimmed().left(254);
     };
     type = wholeNumber(read("Type")).value_or(type);
-    rule = wholeNumber(read("DateRange")).value_or(rule);
+    if (const auto given = wholeNumber(read("DateRange"))) rule = given;
+    // An entry the file lacks (a file cut short), or one whose period neither
+    // it nor an entry before it gives, has no period: taken as today, or as no
+    // date at all (which the report reads as every day of the patient's
+    // data), it would print another report than the one stored.
+    const bool noPeriod = !rule || ((*rule < 0 || *rule > 8) && !first.isValid());
+    if (!present || noPeriod) {
+      if (failure) *failure = entryNotReadText(file, section);
+      return {};
+    }
     from = readTime(read("TimeFrom")).value_or(from);
     until = readTime(read("TimeUntil")).value_or(until);
     const QString weekdays = read("Weekdays");
-    switch (rule) {
+    switch (*rule) {
       case 0:
         first = last = start;
         break;

@@ -22,10 +22,10 @@ void Report::load_bg_limits() {
   if (const auto patient = patientOfReport())
     database::db_GetSettings(patientFile().path, *patient, settings);
   // Each write marks its change and passes the value on to the glucose charts;
-  // a host that destroys the report in its answer to a change ends the writes.
-  const QPointer<Report> alive(this);
-  const auto step = [&alive](auto&& write) {
-    if (!alive) return;
+  // a host that destroys the report in its answer to a change ends the
+  // operation under way (automation::hostCode). A value a write refuses
+  // leaves the next write to go on.
+  const auto step = [](auto&& write) {
     try {
       write();
     } catch (const automation::AutomationError&) {

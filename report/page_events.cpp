@@ -42,10 +42,11 @@ void Report::connectPageEvents() {
   // there counts for the host's controls and, on this report, from the run's
   // end.
   vsp_->setEventOwner([this](Printer::PageEvent event, const std::function<void()>& raise) {
-    // The host may destroy the report in the events its answer lets run.
-    const QPointer<Report> self(this);
+    // The surface raises the event as host code: the report's own answer may
+    // raise notices, and a host that destroys the report in them ends the
+    // operation under way before the handlers are raised.
     answerPageEvent(event);
-    if (self && !running()) {
+    if (!running()) {
       raise();
       return;
     }
@@ -53,9 +54,10 @@ void Report::connectPageEvents() {
     raise();
   });
   // 22, Working: the run's events between rows and pages, let run after the
-  // host's handlers, outside the event. A report destroyed in them ends its
-  // run there (so that the surface's call under way is left at once).
-  vsp_->setWorkingHandler([this] { pumpEvents(this); });
+  // host's handlers, outside the event. A report or surface destroyed in them
+  // ends the operation under way there (so that the surface's call under way
+  // is left at once).
+  vsp_->setWorkingHandler([] { pumpEvents(); });
   // The host's orders to the surface during a run (in the run's events or
   // its page events) are refused as the report's own Action is: the run
   // ends its document itself. The run's own steps give theirs, and once the

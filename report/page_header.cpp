@@ -11,6 +11,7 @@
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/printer/printer.h"
 #include "report/report_control.h"
 
@@ -117,7 +118,7 @@ void Report::print_text_at_mm(const QVariant& x, const QVariant& y, const QStrin
   automation::errorState().clear();
 }
 
-bool Report::print_page_header(const QString& title, const ReportParams& params) {
+void Report::print_page_header(const QString& title, const ReportParams& params) {
   Surface vsp(*vsp_);
   database::db_GetPatient(patientFile().path, ReportPatient);
   vsp.set(kBrushStyle, 1);
@@ -185,48 +186,46 @@ bool Report::print_page_header(const QString& title, const ReportParams& params)
       automation::oleFormat(params.TimeUntil, QStringLiteral("Short Time"));
   fillCell(2, 3, false, 8, period, false);
   const double tableTop = vsp_->currentY();
-  const QPointer<Report> self(this);
   vsp.call(kEndTable);
-  if (!self) return false;  // destroyed while the table let window messages run
   markPageRule(tableTop);
   automation::errorState().clear();
   setMargins(vsp);
   automation::errorState().clear();
-  return true;
 }
 
 void Report::DrawHeader(const QString& sTitle, short iPaperFormat) {
-  // The header's document would replace the run's under it, as a second
-  // run would: refused alike, and the run's own status follows it.
-  if (refusedDuringRun()) return;
-  Surface vsp(*vsp_);
-  ReportParams params;
-  params.PatientID = automation::cInt(PatientID_).valueOr(0);
-  params.datefrom = datefrom_;
-  params.DateUntil = DateUntil_;
-  params.TimeFrom = TimeFrom_;
-  params.TimeUntil = TimeUntil_;
-  params.Days = Days_;
-  vsp.set(kFooter, QString());
-  vsp.set(kPaperSize, printer::kPaperA4);
-  vsp.set(kOrientation, iPaperFormat);
-  // The host may destroy the report while the new document lets window
-  // messages run: the header ends there.
-  const QPointer<Report> self(this);
-  vsp.call(kStartDoc);
-  if (!self) return;
-  // The footer is written before the header prints: a page takes a footer
-  // only while nothing is printed on it. The page count is the same.
-  const auto footer = common::loadres(
-      1050, {databaseFileName(DatabaseName_), sTitle, QString::number(vsp.get(kPageCount).toInt())});
-  if (footer) {
-    QString text = *footer;
-    common::replace(text, QStringLiteral("&"), QString());
-    vsp.set(kFooter, text);
-  }
-  if (!print_page_header(sTitle, params)) return;
-  vsp.call(kEndDoc);
-  automation::errorState().clear();
+  // One operation of the report on its surface: a host that destroys the
+  // report (or the surface) while the new document or the header's table
+  // lets window messages run ends the header there.
+  automation::runOperation(this, {vsp_}, [&] {
+    // The header's document would replace the run's under it, as a second
+    // run would: refused alike, and the run's own status follows it.
+    if (refusedDuringRun()) return;
+    Surface vsp(*vsp_);
+    ReportParams params;
+    params.PatientID = automation::cInt(PatientID_).valueOr(0);
+    params.datefrom = datefrom_;
+    params.DateUntil = DateUntil_;
+    params.TimeFrom = TimeFrom_;
+    params.TimeUntil = TimeUntil_;
+    params.Days = Days_;
+    vsp.set(kFooter, QString());
+    vsp.set(kPaperSize, printer::kPaperA4);
+    vsp.set(kOrientation, iPaperFormat);
+    vsp.call(kStartDoc);
+    // The footer is written before the header prints: a page takes a footer
+    // only while nothing is printed on it. The page count is the same.
+    const auto footer = common::loadres(
+        1050, {databaseFileName(DatabaseName_), sTitle, QString::number(vsp.get(kPageCount).toInt())});
+    if (footer) {
+      QString text = *footer;
+      common::replace(text, QStringLiteral("&"), QString());
+      vsp.set(kFooter, text);
+    }
+    print_page_header(sTitle, params);
+    vsp.call(kEndDoc);
+    automation::errorState().clear();
+  });
 }
 
 }  // namespace zevaro::report

@@ -223,6 +223,10 @@ QString invalidPatientText(const QVariant& value) {
   return QStringLiteral("Ungültige Patientennummer: ") + value.toString();
 }
 
+QString languageMissingText() {
+  return QStringLiteral("Sprachdatei nicht gefunden");
+}
+
 QString unreadableDatabaseText(const QString& path, const QString& reason) {
   QString text = QStringLiteral("Die Datenbank kann nicht geöffnet werden: ") +
                  (path.isEmpty() ? QStringLiteral("keine Datei angegeben") : path);
@@ -240,7 +244,7 @@ std::optional<QString> openPatientFile(const QString& path, database::EngineSlot
 }
 
 Report::Report(QWidget* parent) : automation::Control(parent) {
-  vsp_ = new Printer(this);
+  makeSurface();
   // The hidden pictures: a 100 by 100 twips surface and the cell icons.
   tmpPic_ = new canvas::Canvas(7, 7, this);
   // The legends show the medication and sport icons that the charts print.
@@ -251,67 +255,69 @@ Report::Report(QWidget* parent) : automation::Control(parent) {
   cmdPrinterSetup_->setProperty("tag", QStringLiteral("L937"));
   cmdPrinterSetup_->setText(QStringLiteral("..."));
   cmdPrinterSetup_->resize(41, 15);
+  // The host's answer to the click is the click's last step: an operation
+  // that let the click's event run ends when that call returns (hostCode),
+  // and nothing is thrown through the window system's event handling.
   connect(cmdPrinterSetup_, &QToolButton::clicked, this, [this] { emit SetupPrinter(); });
   setFocusPolicy(Qt::StrongFocus);
   createHiddenControls();
-  connectPageEvents();
-  // The abort window's cancel stops the run as Esc does.
-  connect(vsp_, &Printer::AbortRequested, this, [this] { setCancelPreview(true); });
 
-  // Creation: new-instance values, the default period, the surface's font.
+  // Creation: new-instance values, the default period.
   initProperties();
   if (datefrom_ == 0) setdatefrom(automation::toOleDate(QDate::currentDate()));
   if (DateUntil_ == 0) setDateUntil(automation::toOleDate(automation::oleToDate(datefrom_).addMonths(2)));
+  automation::errorState().clear();
+}
+
+void Report::makeSurface() {
+  vsp_ = new Printer(this);
+  connectPageEvents();
+  // The abort window's cancel stops the run as Esc does.
+  connect(vsp_, &Printer::AbortRequested, this, [this] { setCancelPreview(true); });
+  // The surface's font.
   if (QObject* font =
           automation::getById(vsp_, Printer::dispatchTable(), kVspFont).value().value<QObject*>()) {
     automation::setByName(font, QStringLiteral("Name"), QStringLiteral("arial"));
     automation::setByName(font, QStringLiteral("Size"), 6.0F);
   }
   automation::errorState().clear();
+  // The host reaches the surface (GetPreviewObject) and may destroy it: an
+  // operation that holds it ends, and the report takes a new one, so that
+  // nothing of it stands on the freed one.
+  connect(vsp_, &QObject::destroyed, this, [this] { makeSurface(); });
 }
 
 Report::~Report() {
-  if (running_) {
-    // Destroyed while a run lets window messages run: the run stops at its
-    // next step, and the printing surface it stands in outlives this control
-    // until the run has stopped, which deletes it.
-    *running_ = false;
-    vsp_->disconnect(this);
-    vsp_->setWorkingHandler({});
-    vsp_->setEventOwner({});
-    vsp_->setOrderGuard({});
-    vsp_->setParent(nullptr);
-  }
+  // Destroyed in the host's code during an operation (a run, a header, a
+  // print onto the surface): the operation holds weak references to the
+  // report and its surface and ends at the host code's return, touching
+  // neither; the surface goes with the report, and no new one follows it.
+  disconnect(vsp_, &QObject::destroyed, this, nullptr);
   CleanUp();
 }
 
 void Report::obj_print_pie(QObject* vsp, float& x, float& y, float W, float h, short Ndata,
                            const QVariant& values, const QVariant& desc, const QVariant& colord,
                            const QVariant& bLegend, const QVariant& scaption) {
-  const PiePrinter printer = piePrinter();
-  if (!printer) {
-    setstatus(common::loadres(5895).value_or(QString()));
-    return;
-  }
-  PieArguments arguments{vsp, x, y, W, h, Ndata, values, desc, colord, bLegend, scaption};
-  printer(*this, arguments);
-  x = arguments.x;
-  y = arguments.y;
+  // One operation handed the surface it prints on.
+  automation::runOperation(this, {vsp}, [&] {
+    const PiePrinter printer = piePrinter();
+    if (!printer) {
+      setstatus(common::loadres(5895).value_or(QString()));
+      return;
+    }
+    PieArguments arguments{vsp, x, y, W, h, Ndata, values, desc, colord, bLegend, scaption};
+    printer(*this, arguments);
+    x = arguments.x;
+    y = arguments.y;
+  });
 }
 
 QString Report::CreateRTFReport(const QVariant& h, const QVariant& datefrom, const QVariant& DateUntil,
                                 const QVariant& TimeFrom, const QVariant& TimeUntil, const QString& Days,
                                 const QString& lblHeader, const QString& lblfooter, bool bIncludeheader) {
-  // The grid prints onto the run's surface and reads the file the host names
-  // now: refused during a run, as a header or a second run is.
-  if (refusedDuringRun()) return {};
-  const DiaryGridPrinter printer = diaryGridPrinter();
-  if (!printer) {
-    setstatus(common::loadres(5895).value_or(QString()));
-    return {};
-  }
-  return printer(*this, false,
-                 {h, datefrom, DateUntil, TimeFrom, TimeUntil, Days, lblHeader, lblfooter, bIncludeheader});
+  return printDiaryGrid(
+      false, {h, datefrom, DateUntil, TimeFrom, TimeUntil, Days, lblHeader, lblfooter, bIncludeheader});
 }
 
 QString Report::CreateRTFReport_Compact(const QVariant& h, const QVariant& datefrom,
@@ -319,14 +325,25 @@ QString Report::CreateRTFReport_Compact(const QVariant& h, const QVariant& datef
                                         const QVariant& TimeUntil, const QString& Days,
                                         const QString& lblHeader, const QString& lblfooter,
                                         bool bIncludeheader) {
-  if (refusedDuringRun()) return {};
-  const DiaryGridPrinter printer = diaryGridPrinter();
-  if (!printer) {
-    setstatus(common::loadres(5895).value_or(QString()));
-    return {};
-  }
-  return printer(*this, true,
-                 {h, datefrom, DateUntil, TimeFrom, TimeUntil, Days, lblHeader, lblfooter, bIncludeheader});
+  return printDiaryGrid(
+      true, {h, datefrom, DateUntil, TimeFrom, TimeUntil, Days, lblHeader, lblfooter, bIncludeheader});
+}
+
+QString Report::printDiaryGrid(bool compact, const DiaryGridArguments& arguments) {
+  QString result;
+  // One operation handed the object the grid is printed into, if any.
+  automation::runOperation(this, {arguments.target.value<QObject*>()}, [&] {
+    // The grid prints onto the run's surface and reads the file the host
+    // names now: refused during a run, as a header or a second run is.
+    if (refusedDuringRun()) return;
+    const DiaryGridPrinter printer = diaryGridPrinter();
+    if (!printer) {
+      setstatus(common::loadres(5895).value_or(QString()));
+      return;
+    }
+    result = printer(*this, compact, arguments);
+  });
+  return result;
 }
 
 void Report::createHiddenControls() {
@@ -492,10 +509,13 @@ void Report::setDatabaseName(const QString& name) {
   // A run's hidden charts read the run's file to its end: a name written
   // during a run reaches them with the next run.
   if (running()) return;
-  forwardToChart(QStringLiteral("bgChart"), 0x68030044, name);
-  forwardToChart(QStringLiteral("bgDayChart"), 0x6803001F, name);
-  forwardToChart(QStringLiteral("IGGraph"), 0x6803003E, name);
-  automation::errorState().clear();
+  // The charts raise their own notices: one operation.
+  automation::runOperation(this, [&] {
+    forwardToChart(QStringLiteral("bgChart"), 0x68030044, name);
+    forwardToChart(QStringLiteral("bgDayChart"), 0x6803001F, name);
+    forwardToChart(QStringLiteral("IGGraph"), 0x6803003E, name);
+    automation::errorState().clear();
+  });
 }
 
 QString Report::DBPW() const {
@@ -528,77 +548,85 @@ void Report::setLanguageDLL(const QString& name) {
 }
 
 void Report::setPatientID(const QVariant& value) {
-  const auto number = automation::cLng(value);
-  if (!number) {
-    // A patient that is no number would read no patient's settings, or the
-    // file's first. The control says why and takes the value as written, so
-    // that no report runs (for the patient before it, say) until a patient
-    // number is written: the run refuses it with the same text.
+  // The notice, the status and the patient read after it: one operation.
+  automation::runOperation(this, [&] {
+    const auto number = automation::cLng(value);
+    if (!number) {
+      // A patient that is no number would read no patient's settings, or the
+      // file's first. The control says why and takes the value as written, so
+      // that no report runs (for the patient before it, say) until a patient
+      // number is written: the run refuses it with the same text.
+      PatientID_ = value;
+      markPropertyChanged(QStringLiteral("PatientID"));
+      setstatus(invalidPatientText(value));
+      automation::errorState().clear();
+      return;
+    }
     PatientID_ = value;
     markPropertyChanged(QStringLiteral("PatientID"));
-    setstatus(invalidPatientText(value));
+    // The run in progress prints its own patient: this one counts from the next.
+    if (running()) return;
+    ReportPatient.lPatientID = number.value();
+    database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
+    database::db_GetPatient(DatabaseName_, ReportPatient);
+    CleanUp();
     automation::errorState().clear();
-    return;
-  }
-  PatientID_ = value;
-  markPropertyChanged(QStringLiteral("PatientID"));
-  // The run in progress prints its own patient: this one counts from the next.
-  if (running()) return;
-  ReportPatient.lPatientID = number.value();
-  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true, false);
-  database::db_GetPatient(DatabaseName_, ReportPatient);
-  CleanUp();
-  automation::errorState().clear();
+  });
 }
 
 void Report::setbgUnit(uchar unit) {
-  bgUnit_ = unit;
-  const QPointer<Report> alive(this);
-  markPropertyChanged(QStringLiteral("BGUnit"));
-  // A host that destroyed the report in its answer leaves nothing to pass on.
-  if (!alive) return;
-  forwardToChart(QStringLiteral("bgChart"), 0x68030031, qint32(unit));
-  forwardToChart(QStringLiteral("bgDayChart"), 0x6803002B, QVariant::fromValue<uchar>(unit));
+  // The notice, then the value passed on to the glucose charts: one
+  // operation, which a host that destroys the report in its answer ends.
+  automation::runOperation(this, [&] {
+    bgUnit_ = unit;
+    markPropertyChanged(QStringLiteral("BGUnit"));
+    forwardToChart(QStringLiteral("bgChart"), 0x68030031, qint32(unit));
+    forwardToChart(QStringLiteral("bgDayChart"), 0x6803002B, QVariant::fromValue<uchar>(unit));
+  });
 }
 
 void Report::setbgHyper(short value) {
-  bgHyper_ = value;
-  const QPointer<Report> alive(this);
-  markPropertyChanged(QStringLiteral("BGHyper"));
-  // A host that destroyed the report in its answer leaves nothing to pass on.
-  if (!alive) return;
-  forwardToChart(QStringLiteral("bgChart"), 0x68030051, value);
-  forwardToChart(QStringLiteral("bgDayChart"), 0x6803004D, value);
+  // The notice, then the value passed on to the glucose charts: one
+  // operation, which a host that destroys the report in its answer ends.
+  automation::runOperation(this, [&] {
+    bgHyper_ = value;
+    markPropertyChanged(QStringLiteral("BGHyper"));
+    forwardToChart(QStringLiteral("bgChart"), 0x68030051, value);
+    forwardToChart(QStringLiteral("bgDayChart"), 0x6803004D, value);
+  });
 }
 
 void Report::setbgHypo(const QVariant& value) {
-  bgHypo_ = value;
-  const QPointer<Report> alive(this);
-  markPropertyChanged(QStringLiteral("BGHypo"));
-  // A host that destroyed the report in its answer leaves nothing to pass on.
-  if (!alive) return;
-  forwardToChart(QStringLiteral("bgChart"), 0x68030052, toInt16(value));
-  forwardToChart(QStringLiteral("bgDayChart"), 0x6803004E, toInt16(value));
+  // The notice, then the value passed on to the glucose charts: one
+  // operation, which a host that destroys the report in its answer ends.
+  automation::runOperation(this, [&] {
+    bgHypo_ = value;
+    markPropertyChanged(QStringLiteral("BGHypo"));
+    forwardToChart(QStringLiteral("bgChart"), 0x68030052, toInt16(value));
+    forwardToChart(QStringLiteral("bgDayChart"), 0x6803004E, toInt16(value));
+  });
 }
 
 void Report::setbgTargetmin(const QVariant& value) {
-  bgTargetmin_ = value;
-  const QPointer<Report> alive(this);
-  markPropertyChanged(QStringLiteral("BGTargetMin"));
-  // A host that destroyed the report in its answer leaves nothing to pass on.
-  if (!alive) return;
-  forwardToChart(QStringLiteral("bgChart"), 0x6803004E, toInt16(value));
-  forwardToChart(QStringLiteral("bgDayChart"), 0x6803004A, toInt16(value));
+  // The notice, then the value passed on to the glucose charts: one
+  // operation, which a host that destroys the report in its answer ends.
+  automation::runOperation(this, [&] {
+    bgTargetmin_ = value;
+    markPropertyChanged(QStringLiteral("BGTargetMin"));
+    forwardToChart(QStringLiteral("bgChart"), 0x6803004E, toInt16(value));
+    forwardToChart(QStringLiteral("bgDayChart"), 0x6803004A, toInt16(value));
+  });
 }
 
 void Report::setbgTargetmax(const QVariant& value) {
-  bgTargetmax_ = value;
-  const QPointer<Report> alive(this);
-  markPropertyChanged(QStringLiteral("BGTargetMax"));
-  // A host that destroyed the report in its answer leaves nothing to pass on.
-  if (!alive) return;
-  forwardToChart(QStringLiteral("bgChart"), 0x6803004D, toInt16(value));
-  forwardToChart(QStringLiteral("bgDayChart"), 0x68030049, toInt16(value));
+  // The notice, then the value passed on to the glucose charts: one
+  // operation, which a host that destroys the report in its answer ends.
+  automation::runOperation(this, [&] {
+    bgTargetmax_ = value;
+    markPropertyChanged(QStringLiteral("BGTargetMax"));
+    forwardToChart(QStringLiteral("bgChart"), 0x6803004D, toInt16(value));
+    forwardToChart(QStringLiteral("bgDayChart"), 0x68030049, toInt16(value));
+  });
 }
 
 void Report::setbgAutoScale(const QVariant& value) {
@@ -607,33 +635,44 @@ void Report::setbgAutoScale(const QVariant& value) {
 }
 
 void Report::setAction(short code) {
-  // An order to the surface while a run builds the document on it (ending,
-  // abandoning or printing the document half built) is refused, as a second
-  // run is: the run ends its document itself.
-  if (!documentEnded_ && refusedDuringRun()) return;
-  // The surface reports a printer that refuses through the error state; the
-  // caller gets that failure, not a silent success.
-  automation::errorState().clear();
-  const automation::CallResult result = vspSet(vsp_, kVspAction, qint32(code));
-  if (!result) throw *result.error();
-  if (automation::errorState().failed())
-    throw AutomationError(automation::errorState().number(), automation::errorState().description());
-  markPropertyChanged(QStringLiteral("Action"));
+  // The surface may raise its events while it ends or prints the document,
+  // then the notice: one operation of the report and its surface.
+  automation::runOperation(this, {vsp_}, [&] {
+    // An order to the surface while a run builds the document on it (ending,
+    // abandoning or printing the document half built) is refused, as a second
+    // run is: the run ends its document itself.
+    if (!documentEnded_ && refusedDuringRun()) return;
+    // The surface reports a printer that refuses through the error state; the
+    // caller gets that failure, not a silent success.
+    automation::errorState().clear();
+    const automation::CallResult result = vspSet(vsp_, kVspAction, qint32(code));
+    if (!result) throw *result.error();
+    if (automation::errorState().failed())
+      throw AutomationError(automation::errorState().number(), automation::errorState().description());
+    markPropertyChanged(QStringLiteral("Action"));
+  });
 }
 
 void Report::setstatus(const QString& text) {
-  status_ = text;
-  markPropertyChanged(QStringLiteral("Status"));
-  // The host's handler opens files as the host names them, not as a run holds them.
-  const database::HostTurn host;
-  emit StatusChanged(status_);
+  // The notice, then StatusChanged: one operation, which a host that
+  // destroys the report in the notice ends there.
+  automation::runOperation(this, [&] {
+    status_ = text;
+    markPropertyChanged(QStringLiteral("Status"));
+    // The host's handler opens files as the host names them, not as a run holds them.
+    const database::HostTurn host;
+    automation::emitToHost(this, &Report::StatusChanged, status_);
+  });
 }
 
 void Report::setHTMLOutputPath(const QString& path) {
   if (deferredToRunEnd([this, path] { setHTMLOutputPath(path); })) return;
-  HTMLOutputPath_ = path;
-  markPropertyChanged(QStringLiteral("HTMLOutputPath"));
-  if (!path.endsWith(QLatin1Char('\\'))) setHTMLOutputPath(path + QLatin1Char('\\'));
+  // The notice, then the path completed: one operation.
+  automation::runOperation(this, [&] {
+    HTMLOutputPath_ = path;
+    markPropertyChanged(QStringLiteral("HTMLOutputPath"));
+    if (!path.endsWith(QLatin1Char('\\'))) setHTMLOutputPath(path + QLatin1Char('\\'));
+  });
 }
 
 void Report::setLogoPicture(const QImage& picture) {
@@ -652,21 +691,27 @@ QImage logoOfFile(const QString& path) {
 
 void Report::setsCustomerLogo(const QString& path) {
   if (deferredToRunEnd([this, path] { setsCustomerLogo(path); })) return;
-  sCustomerLogo_ = path;
-  markPropertyChanged(QStringLiteral("sCustomerLogo"));
-  if (path.isEmpty()) return;
-  const QImage loaded = logoOfFile(path);
-  if (!loaded.isNull()) imgCustomerLogo_ = loaded;
+  // The notice, then the logo loaded: one operation.
+  automation::runOperation(this, [&] {
+    sCustomerLogo_ = path;
+    markPropertyChanged(QStringLiteral("sCustomerLogo"));
+    if (path.isEmpty()) return;
+    const QImage loaded = logoOfFile(path);
+    if (!loaded.isNull()) imgCustomerLogo_ = loaded;
+  });
 }
 
 void Report::SetCustomerData(const QString& CustomerName, const QString& CustomerStreet,
                              const QString& CustomerCity, const QString& CustomerPhone,
                              const QString& CustomerLogo) {
-  setsCustomerName(CustomerName);
-  setsCustomerCity(CustomerCity);
-  setsCustomerStreet(CustomerStreet);
-  setsCustomerPhone(CustomerPhone);
-  setsCustomerLogo(CustomerLogo);
+  // Five writes, each with its notice: one operation.
+  automation::runOperation(this, [&] {
+    setsCustomerName(CustomerName);
+    setsCustomerCity(CustomerCity);
+    setsCustomerStreet(CustomerStreet);
+    setsCustomerPhone(CustomerPhone);
+    setsCustomerLogo(CustomerLogo);
+  });
 }
 
 // ---- methods -------------------------------------------------------------------
@@ -746,24 +791,33 @@ bool Report::Preview() const {
 }
 
 void Report::setPreview(bool on) {
-  vspSet(vsp_, kVspPreview, on).throwIfFailed();
-  markPropertyChanged(QStringLiteral("Preview"));
-  update();
+  // The notice, then the repaint: one operation.
+  automation::runOperation(this, [&] {
+    vspSet(vsp_, kVspPreview, on).throwIfFailed();
+    markPropertyChanged(QStringLiteral("Preview"));
+    update();
+  });
 }
 
 void Report::setZoom(short zoom) {
-  Zoom_ = zoom;
-  markPropertyChanged(QStringLiteral("Zoom"));
-  vspSet(vsp_, kVspZoom, double(Zoom_)).throwIfFailed();
-  update();
+  // The notice, then the surface and the repaint: one operation.
+  automation::runOperation(this, [&] {
+    Zoom_ = zoom;
+    markPropertyChanged(QStringLiteral("Zoom"));
+    vspSet(vsp_, kVspZoom, double(Zoom_)).throwIfFailed();
+    update();
+  });
 }
 
 void Report::setDevice(const QString& name) {
   if (deferredToRunEnd([this, name] { setDevice(name); })) return;
-  Device_ = name;
-  markPropertyChanged(QStringLiteral("Device"));
-  vspSet(vsp_, kVspDevice, name);
-  GetDefaultQualityMode();
+  // The notice, then the surface and its defaults: one operation.
+  automation::runOperation(this, [&] {
+    Device_ = name;
+    markPropertyChanged(QStringLiteral("Device"));
+    vspSet(vsp_, kVspDevice, name);
+    GetDefaultQualityMode();
+  });
 }
 
 int Report::ColorMode() const {
@@ -774,9 +828,12 @@ int Report::ColorMode() const {
 
 void Report::setColorMode(int mode) {
   if (deferredToRunEnd([this, mode] { setColorMode(mode); })) return;
-  markPropertyChanged(QStringLiteral("ColorMode"));
-  vspSet(vsp_, kVspColorMode, mode);
-  automation::errorState().clear();
+  // The notice, then the surface: one operation.
+  automation::runOperation(this, [&] {
+    markPropertyChanged(QStringLiteral("ColorMode"));
+    vspSet(vsp_, kVspColorMode, mode);
+    automation::errorState().clear();
+  });
 }
 
 QVariant Report::SetQualityMode(short iQMode) {

@@ -34,6 +34,8 @@ class Printer;
 
 namespace zevaro::report {
 
+struct DiaryGridArguments;
+
 using automation::OleDate;
 using common::ReportParams;
 
@@ -47,6 +49,8 @@ inline constexpr quint32 kDefaultColorProtein = 0x00FF00FF;
 // Status texts of a refused run or write. The texts are the control's own:
 // no number of the language component stands for them.
 QString invalidPatientText(const QVariant& value);
+// A run without a language component (the pack named last is not installed).
+QString languageMissingText();
 QString unreadableDatabaseText(const QString& path, const QString& reason);
 // Opens the patient file at `path` read-only into the slots; when it does not
 // open (none named, missing, a wrong password, no database), the status text
@@ -235,7 +239,8 @@ class Report : public automation::Control {
   // not produce the document: a run already in progress (the second call is
   // refused), a database that cannot be opened, a patient that is no number,
   // a cancelled run (Esc or the abort window), a failed save, or the control
-  // destroyed during the run; `status` says why.
+  // or its surface destroyed by the host before the run raised OutputReady
+  // (then the run raises none); `status` says why, while the control is there.
   Q_INVOKABLE bool CreateReport();
   // A pie chart with optional legend on a printing surface, and the glucose
   // diary grids; the report pages provide their work (page_builders.h).
@@ -281,25 +286,14 @@ class Report : public automation::Control {
   const QImage& msgIcon() const { return msgIcon_; }
 
   // True while CreateReport runs.
-  bool running() const { return running_ != nullptr; }
-  // Thrown by a step of a run that finds its report destroyed after a call
-  // that let events run (the host closed or deleted it): it unwinds the pages
-  // under way to the run's start, which reports the run as stopped. Nothing
-  // of the report is touched on the way.
-  struct RunStopped {};
-  // The run of a report, taken before a call that lets events run (null
-  // outside a run).
-  static std::shared_ptr<bool> runOf(const Report* report) { return report ? report->running_ : nullptr; }
-  // After such a call: true while the report is there. A report destroyed
-  // meanwhile ends its run (RunStopped); outside a run the answer is false.
-  static bool stillThere(const QPointer<Report>& report, const std::shared_ptr<bool>& run);
-  // Lets pending window messages run during a run; the same answer.
-  static bool pumpEvents(const QPointer<Report>& report);
+  bool running() const { return running_; }
+  // Lets pending window messages run during a run or a page's print: host
+  // code (automation::hostCode), so that a host that destroys the report or
+  // its surface meanwhile ends the operation under way there.
+  static void pumpEvents();
 
   // The page header of every report page and the text placement helpers.
-  // The header answers false when the report was destroyed while its table
-  // let window messages run (the caller then touches nothing of it).
-  bool print_page_header(const QString& title, const ReportParams& params);
+  void print_page_header(const QString& title, const ReportParams& params);
   void print_text_at_mm(const QVariant& x, const QVariant& y, const QString& text);
 
   // The run's preparation of the hidden charts.
@@ -509,6 +503,9 @@ class Report : public automation::Control {
   short writeOnlyNumber() const { return 0; }
   void createHiddenControls();
   QObject* createHiddenControl(const QString& name);
+  // Makes the printing surface and answers its events; again when the host
+  // destroyed it.
+  void makeSurface();
   void connectPageEvents();
   // The report's own answer to a page event of its surface (20 to 30).
   void answerPageEvent(void (printer::Printer::*event)());
@@ -517,10 +514,13 @@ class Report : public automation::Control {
   // Writes a forwarded value to a hidden chart by its dispatch id.
   void forwardToChart(const QString& chart, qint32 id, const QVariant& value);
   ReportParams currentParams() const;
+  // CreateRTFReport and its compact form: one operation handed the object
+  // the grid prints into.
+  QString printDiaryGrid(bool compact, const DiaryGridArguments& arguments);
   QString footerText(const QString& title, bool withDateOfPrint, const QString& dateOfPrint) const;
 
-  // The run in progress: its flag turns false when the control is destroyed.
-  std::shared_ptr<bool> running_;
+  // A run is in progress.
+  bool running_ = false;
   // The file and patient the run in progress reads.
   database::EntryFile runFile_;
   qint32 runPatient_ = 0;
@@ -563,7 +563,7 @@ class Report : public automation::Control {
   std::optional<qint32> patientOfReport() const;
   // The hidden charts that could not read all they last drew.
   QSet<const QObject*> hiddenChartsThatFailed() const;
-  bool runReport(const std::shared_ptr<bool>& alive);
+  bool runReport();
   void printMissingPage(const QString& title, const ReportParams& params);
   void markPageRule(double y);
 

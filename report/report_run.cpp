@@ -20,6 +20,7 @@
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/ui_service.h"
@@ -170,19 +171,10 @@ short eventCount(qint64 value) {
 
 }  // namespace
 
-bool Report::stillThere(const QPointer<Report>& report, const std::shared_ptr<bool>& run) {
-  const bool gone = report.isNull() || (run && !*run);
-  if (gone && run) throw RunStopped{};
-  return !gone;
-}
-
-bool Report::pumpEvents(const QPointer<Report>& report) {
-  const std::shared_ptr<bool> run = runOf(report.data());
-  {
-    const database::HostTurn host;
-    ui::letEventsRun();
-  }
-  return stillThere(report, run);
+void Report::pumpEvents() {
+  // The host's code opens files with the passwords it names, not the run's.
+  const database::HostTurn host;
+  ui::letEventsRun();
 }
 
 bool Report::hostTurnOfRun() const {
@@ -196,48 +188,51 @@ bool Report::deferredToRunEnd(std::function<void()> write) {
 }
 
 bool Report::CreateReport() {
-  // A second run would reset the document under the first. The text is the
-  // control's own: no number of the language component stands for it. It
-  // answers the second caller; when the first run ends, its own status
-  // takes the place of this one.
-  if (refusedDuringRun()) return false;
-  auto alive = std::make_shared<bool>(true);
-  running_ = alive;
-  documentEnded_ = false;
-  statusBeforeRefusal_.reset();
-  // A report destroyed during the run leaves its printing surface to the run,
-  // which deletes it once nothing of the run stands on it any more.
-  const QPointer<Printer> surface(vsp_);
   bool done = false;
-  {
-    // The language, the registry root and the registry values the pages
-    // read are those of the run's start, whatever the host writes meanwhile
-    // on this or any other control. Held here, not by the control: the
-    // host may destroy the control during the run.
-    const common::HeldLibraryState heldState;
-    runLibrary_ = &heldState;
-    BusyPointer busy;
-    try {
-      done = runReport(alive);
-    } catch (const RunStopped&) {
-      // The report went away: the run stopped at the step that found it gone.
-      done = false;
-    }
-    if (!*alive) {
-      delete surface.data();
-      return done;
-    }
-    runLibrary_ = nullptr;
-  }
-  running_.reset();
-  // What the host wrote during the run counts from now on.
-  for (const auto& write : std::exchange(hostWrites_, {})) write();
-  if (statusBeforeRefusal_) {
-    // Nothing of the run said anything after the last refusal: the status is
-    // the one the run had before it.
-    if (status_ == QLatin1String("Es wird bereits ein Bericht erstellt.")) setstatus(*statusBeforeRefusal_);
+  // The call is one operation of the report, and the run inside it one that
+  // also holds the report's printing surface: a host that destroys either in
+  // any of the run's host turns (its events, its notices, the surface's page
+  // events, the events it lets run) ends the run there, and a report that
+  // went ends the call as well, touching nothing of it.
+  automation::runOperation(this, [&] {
+    // A second run would reset the document under the first. The text is the
+    // control's own: no number of the language component stands for it. It
+    // answers the second caller; when the first run ends, its own status
+    // takes the place of this one.
+    if (refusedDuringRun()) return;
+    running_ = true;
+    documentEnded_ = false;
     statusBeforeRefusal_.reset();
-  }
+    {
+      // The language, the registry root and the registry values the pages
+      // read are those of the run's start, whatever the host writes meanwhile
+      // on this or any other control. Held here, not by the control: the
+      // host may destroy the control during the run.
+      const common::HeldLibraryState heldState;
+      runLibrary_ = &heldState;
+      const BusyPointer busy;
+      automation::runOperation(this, {vsp_}, [&] {
+        done = runReport();
+        if (!done) return;
+        // The document is ended and saved: the host's orders to it in
+        // OutputReady (print it, abandon it) are the host's to give, as after
+        // the run. A run the host ended before is never reported ready.
+        documentEnded_ = true;
+        const database::HostTurn host;
+        automation::emitToHost(this, &Report::OutputReady);
+      });
+      runLibrary_ = nullptr;
+    }
+    running_ = false;
+    // What the host wrote during the run counts from now on.
+    for (const auto& write : std::exchange(hostWrites_, {})) write();
+    if (statusBeforeRefusal_) {
+      // Nothing of the run said anything after the last refusal: the status
+      // is the one the run had before it.
+      if (status_ == QLatin1String("Es wird bereits ein Bericht erstellt.")) setstatus(*statusBeforeRefusal_);
+      statusBeforeRefusal_.reset();
+    }
+  });
   return done;
 }
 
@@ -247,7 +242,7 @@ void Report::printMissingPage(const QString& title, const ReportParams& params) 
   print_page_header(title, params);
 }
 
-bool Report::runReport(const std::shared_ptr<bool>& alive) {
+bool Report::runReport() {
   Surface vsp(*vsp_);
   setCancelPreview(false);
   // A run that cannot read its patient fails as a whole: an empty document
@@ -270,6 +265,10 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   const database::HeldFile held(runFile_);
   const auto number = automation::cLng(PatientID_);
   if (!number) return refuse(invalidPatientText(PatientID_));
+  // Every heading, caption and label is a text of the language component:
+  // without one (the pack named last, by this control or another, is not
+  // installed) the report would print without them.
+  if (!common::library().objLanguage) return refuse(languageMissingText());
   runPatient_ = number.value();
   const QString file = runFile_.path;
   const qint32 patient = runPatient_;
@@ -308,10 +307,8 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     if (newly) return unreadableDataText(file, section, QString(), QString());
     return std::nullopt;
   };
-  // A status left by an earlier run is no longer true. The host may answer
-  // StatusChanged by destroying the report.
+  // A status left by an earlier run is no longer true.
   if (!status_.isEmpty()) setstatus(QString());
-  if (!*alive) return false;
   for (const char* table : {"glucose", "pressure", "insulin"}) {
     if (datefrom_ != 0) break;
     qint32 count = 0;
@@ -330,7 +327,6 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   database::db_GetSettings(file, patient, database::udtPatientSettings());
   runSettings_ = database::udtPatientSettings();
   load_bg_limits();
-  if (!*alive) return false;
   runLimits_ = {bgHyper_, bgHypo_, bgTargetmin_, bgTargetmax_};
   // The file's own event names, read once from the run's file with the
   // run's password: the names the host's controls keep of the file of the
@@ -358,9 +354,12 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   // A page builder may set the paper size its page needs (the day pages take
   // A4): the run puts back the host's paper size when it ends, so the next
   // run starts from it and not from what this one's last entry left.
+  // Put back also when the host ends the run: then only while the surface
+  // is there (it goes with the report).
   const int hostPaper = vsp_->PaperSize();
-  const auto restorePaper = qScopeGuard([&] {
-    if (*alive) vsp_->setPaperSize(hostPaper);
+  const QPointer<Printer> surface(vsp_);
+  const auto restorePaper = qScopeGuard([&surface, hostPaper] {
+    if (surface) surface->setPaperSize(hostPaper);
   });
   // Every page of the document gets the same frame: the page rules are drawn
   // at the margins every page header sets. Every entry starts from this page
@@ -368,7 +367,6 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
   entryPageState_ = entryPageState(vsp_->PaperSize());
   vsp_->setPageState(entryPageState_);
   vsp.call(kStartDoc);
-  if (!*alive) return false;
   const QStringList elements = reportElements(ReportDef_);
   automation::errorState().clear();
 
@@ -431,7 +429,6 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
               vsp.set(kFooter, footer);
           } else if (step == 'P') {
             vsp.call(index == 0 ? kStartDoc : kNewPage);
-            if (!*alive) return false;
             started = true;
             if (footerDue) vsp.set(kFooter, *std::exchange(footerDue, std::nullopt));
             if (tagDue) writeTag();
@@ -466,7 +463,6 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
           for (qint64 j = 0; j <= days; ++j) {
             params.datefrom = params.DateUntil = runEntry_.datefrom + double(j);
             buildPage(params);
-            if (!*alive) return false;
             if (const auto failure = readFailed(title.value_or(QString()))) return refuse(*failure);
             if (days > 0 && j < days) {
               // Each day's page starts from the page state its first day found.
@@ -474,12 +470,11 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
               vsp.set(kOrientation, row->orientation);
               vsp.call(kNewPage);
             }
-            if (!*alive || !pumpEvents(this)) return false;
+            pumpEvents();
             if (cancelled()) return false;
           }
         } else {
           buildPage(params);
-          if (!*alive) return false;
           if (const auto failure = readFailed(title.value_or(QString()))) return refuse(*failure);
           if (cancelled()) return false;
         }
@@ -491,9 +486,8 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     short total = eventCount(highest);
     {
       const database::HostTurn host;
-      emit progress(processed, total);
+      automation::emitToHost(this, &Report::progress, processed, total);
     }
-    if (!*alive) return false;
   }
 
   vsp.set(kAction, Printer::kActionEndDoc);
@@ -509,23 +503,22 @@ bool Report::runReport(const std::shared_ptr<bool>& alive) {
     }
   }
   automation::errorState().clear();
-  // The document is ended and saved: the host's orders to it in OutputReady
-  // (print it, abandon it) are the host's to give, as after the run.
-  documentEnded_ = true;
-  const database::HostTurn host;
-  emit OutputReady();
   return true;
 }
 
 void Report::ProcessReport(const QString& sRep) {
-  const ReportEntry entry = parseReportEntry(sRep);
-  if (entry.type) setReportType(*entry.type);
-  if (!entry.hasPeriod()) return;
-  setdatefrom(entry.firstDay);
-  setDateUntil(entry.lastDay);
-  setTimeFrom(entry.timeFrom);
-  setTimeUntil(entry.timeUntil);
-  setDays(entry.days);
+  // Each write raises its notice: one operation, which a host that destroys
+  // the report in a notice ends there.
+  automation::runOperation(this, [&] {
+    const ReportEntry entry = parseReportEntry(sRep);
+    if (entry.type) setReportType(*entry.type);
+    if (!entry.hasPeriod()) return;
+    setdatefrom(entry.firstDay);
+    setDateUntil(entry.lastDay);
+    setTimeFrom(entry.timeFrom);
+    setTimeUntil(entry.timeUntil);
+    setDays(entry.days);
+  });
 }
 
 }  // namespace zevaro::report

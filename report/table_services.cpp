@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLocale>
-#include <QPointer>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -20,6 +19,7 @@
 #include "database/sql_protocol.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/printer/printer.h"
 #include "report/chart_pages/chart_pages.h"
 #include "report/protocol_table.h"
@@ -66,15 +66,12 @@ QString eventName(const Report& report, const common::EventCode& code) {
 
 // Lets the host's window repaint between rows; user input waits until the
 // run is over, so that nothing the user does can change the report under it.
-// False when the report went away meanwhile; during a run that ends the run.
-bool letPendingEventsRun(const QPointer<Report>& report) {
-  const std::shared_ptr<bool> run = Report::runOf(report.data());
-  {
-    // The host's code opens files with the passwords it names, not the run's.
-    const database::HostTurn host;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  return Report::stillThere(report, run);
+// Host code: a host that destroys the report meanwhile ends the operation
+// under way there.
+void letPendingEventsRun() {
+  // The host's code opens files with the passwords it names, not the run's.
+  const database::HostTurn host;
+  automation::hostCode([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
 }
 
 // The rows db_GetProtocol counts after the last entry (an empty heading and
@@ -110,7 +107,6 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
   const bool multiLine = switches.multiLine;
   kindMask = switches.kindMask();
   const qint16 sensorMask = switches.sensorMask();
-  const QPointer<Report> alive(&report);
   std::vector<database::ProtocolRow> rows(1);
   const qint32 count =
       database::db_GetProtocol(report.patientFile().path, report.bgUnit(), params.datefrom, params.DateUntil,
@@ -149,7 +145,7 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
           first + QLatin1Char('|') + entryCell + QLatin1Char('|') + cellTextKeepingLines(vsp, comment),
           0xC0C0C0, 0xFFFFFF, true);
       formatRow(vsp, i, 1, 4, true);
-      if (!letPendingEventsRun(alive)) return;
+      letPendingEventsRun();
     }
     formatRow(vsp, n, 0, 5, false);
     vsp.EndTable();
@@ -196,7 +192,7 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
     }
     formatRow(vsp, r, 1, 4, true);
     ++r;
-    if (!letPendingEventsRun(alive)) return;
+    letPendingEventsRun();
   }
   if (open) {
     formatRow(vsp, r - 1, 0, 5, false);

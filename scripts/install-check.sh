@@ -8,7 +8,8 @@
 # compiles every installed header and builds and runs the example host again
 # with the flags of the pkg-config file, builds the Debian packages, checks
 # their file lists against the installation, and prints the sample report with
-# the tamrelprint of the unpacked runtime package. Everything goes below a
+# the tamrelprint of the unpacked runtime package, each with the system's
+# configuration in the etc folder of its prefix. Everything goes below a
 # temporary folder that is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,6 +44,13 @@ done
   fail "no SONAME libzevaro4.so.4"
 [[ "$(readelf -d "$prefix/bin/tamrelprint")" == *"Library runpath: [\$ORIGIN/../"* ]] ||
   fail "tamrelprint has no RUNPATH into its prefix"
+
+# The system configuration of the prefix, in its etc folder, is read before
+# the package's defaults in its share folder: the patients' password is only
+# in the first, the share folder's copy holds a wrong one.
+mkdir -p "$prefix/etc/zevaro4"
+cp "$prefix/share/zevaro4/zevaro4.conf" "$prefix/etc/zevaro4/zevaro4.conf"
+sed -i 's/^default_password=.*/default_password=falsch/' "$prefix/share/zevaro4/zevaro4.conf"
 
 # The sample installation of the demo: registry, patient index and file.
 "$build/tools/make_sample_patient" --installation "$work/installation"
@@ -99,6 +107,11 @@ done
 # The runtime package unpacked elsewhere, as in /usr: its tamrelprint prints
 # the sample report with the packaged language pack and settings.
 dpkg-deb -x "$runtime" "$work/root"
+# Its /etc comes before its /usr/share, as the system's configuration of a
+# Debian installation overrides what the package ships.
+mkdir -p "$work/root/etc/zevaro4"
+cp "$work/root/usr/share/zevaro4/zevaro4.conf" "$work/root/etc/zevaro4/zevaro4.conf"
+sed -i 's/^default_password=.*/default_password=falsch/' "$work/root/usr/share/zevaro4/zevaro4.conf"
 "$work/root/usr/bin/tamrelprint" /id=1 /reportfile=quickprint/samples/arztbericht.rpt /startdate=31122026 \
   "/pdf=$work/report.pdf" "/file=$work/result.txt" || true
 grep -q '^Status=OK' "$work/result.txt" 2>/dev/null || fail "the packaged tamrelprint printed no report: $(cat "$work/result.txt" 2>/dev/null)"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs the host monkey (tests/monkey) in the sanitizer build for a given time
-# over successive seeds, each seed in a child process, alternating the plain
-# mode and the events mode. Prints each failing seed with its shortest failing
-# step list, found by deleting chunks of steps and running the rest again.
+# over successive seeds, each seed in a child process, taking the plain mode,
+# the events mode and the destroy mode in turn. Prints each failing seed with
+# its shortest failing step list, found by deleting chunks of steps and
+# running the rest again. The time limit holds inside a seed and while a list
+# is shrunk: a seed cut by it counts neither clean nor failing, and a shrink
+# cut by it prints the shortest list found so far.
 #   scripts/monkey.sh [seconds, default 600] [steps per seed, default 200] [first seed, default 1]
 # ZEVARO_MONKEY_BUILD names another build folder (default build/asan, the
 # sanitizer build of scripts/build.sh); ZEVARO_MONKEY_NO_BUILD=1 skips the build.
@@ -23,11 +26,23 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # A hung child ends by the monkey's own watchdog; this is the last resort.
 limit=$((steps * 30 + 120))
+end=$((SECONDS + seconds))
 
-# Runs a step list; true when it fails (anything but a clean end or a usage error).
+# The seconds a run may take: its own limit, or what is left of the time.
+budget() {
+  local left=$((end - SECONDS))
+  if [[ $left -lt $limit ]]; then echo "$left"; else echo "$limit"; fi
+}
+
+# Runs a step list; true when it fails (anything but a clean end or a usage
+# error). A run cut by the time limit does not count as failing.
 fails() {
-  timeout "$limit" "$monkey" --replay "$1" --progress "$work/progress" >"$work/out" 2>&1
+  local allowed
+  allowed="$(budget)"
+  [[ $allowed -le 0 ]] && return 1
+  timeout "$allowed" "$monkey" --replay "$1" --progress "$work/progress" >"$work/out" 2>&1
   local rc=$?
+  if [[ $rc -eq 124 && $allowed -lt $limit ]]; then return 1; fi
   [[ $rc -ne 0 && $rc -ne 2 && $rc -ne 126 && $rc -ne 127 ]]
 }
 
@@ -35,7 +50,9 @@ fails() {
 # delete chunks (halving their size) while the rest still fails.
 shrink() {
   local list="$1" header="" runs=0
-  if [[ "$(head -n 1 "$list")" == "#events" ]]; then header="#events"; fi
+  case "$(head -n 1 "$list")" in
+    "#events" | "#destroy") header="$(head -n 1 "$list")" ;;
+  esac
   grep -v '^#' "$list" >"$work/body"
   local failed
   failed="$(cat "$work/progress" 2>/dev/null || echo 0)"
@@ -47,10 +64,10 @@ shrink() {
   local total chunk
   total=$(wc -l <"$work/body")
   chunk=$(((total + 1) / 2))
-  while [[ $chunk -ge 1 && $runs -lt 400 ]]; do
+  while [[ $chunk -ge 1 && $runs -lt 400 && $SECONDS -lt $end ]]; do
     local start=1 changed=0
     total=$(wc -l <"$work/body")
-    while [[ $start -le $total && $runs -lt 400 ]]; do
+    while [[ $start -le $total && $runs -lt 400 && $SECONDS -lt $end ]]; do
       sed "${start},$((start + chunk - 1))d" "$work/body" >"$work/cut"
       { [[ -n "$header" ]] && echo "$header"; cat "$work/cut"; } >"$work/try"
       runs=$((runs + 1))
@@ -65,20 +82,28 @@ shrink() {
     if [[ $changed -eq 0 ]]; then chunk=$((chunk / 2)); fi
   done
   { [[ -n "$header" ]] && echo "$header"; cat "$work/body"; } >"$list.short"
+  if [[ $SECONDS -ge $end ]]; then echo "-- (the time limit cut the shrinking short)"; fi
+  # Its failure again for the report, if time is left for it.
   fails "$list.short" || true
 }
 
-end=$((SECONDS + seconds))
-clean=0 clean_steps=0 failing=0
+clean=0 clean_steps=0 failing=0 cut=0
 while [[ $SECONDS -lt $end ]]; do
   mode=()
-  if ((seed % 2 == 0)); then mode=(--events); fi
-  if timeout "$limit" "$monkey" --seed "$seed" --steps "$steps" "${mode[@]}" --save "$work/list" \
+  if ((seed % 3 == 2)); then mode=(--events); fi
+  if ((seed % 3 == 0)); then mode=(--destroy); fi
+  allowed="$(budget)"
+  if timeout "$allowed" "$monkey" --seed "$seed" --steps "$steps" "${mode[@]}" --save "$work/list" \
     --progress "$work/progress" >"$work/out" 2>&1; then
     clean=$((clean + 1))
     clean_steps=$((clean_steps + steps))
   else
     rc=$?
+    # Cut by the time limit, not by its own fault.
+    if [[ $rc -eq 124 && $allowed -lt $limit ]]; then
+      cut=1
+      break
+    fi
     # A usage error, or a program that cannot start (a build under way):
     # no seed's failure.
     if [[ $rc -eq 2 || $rc -eq 126 || $rc -eq 127 ]]; then
@@ -86,7 +111,7 @@ while [[ $SECONDS -lt $end ]]; do
       exit 2
     fi
     failing=$((failing + 1))
-    echo "== seed $seed${mode:+ (events mode)} fails (exit $rc) in step $(cat "$work/progress" 2>/dev/null)"
+    echo "== seed $seed${mode:+ (${mode#--} mode)} fails (exit $rc) in step $(cat "$work/progress" 2>/dev/null)"
     grep -m 3 -E 'ERROR: AddressSanitizer|runtime error|monkey:|SUMMARY' "$work/out"
     shrink "$work/list"
     echo "-- shortest failing step list ($(grep -vc '^#' "$work/list.short") steps):"
@@ -96,5 +121,7 @@ while [[ $SECONDS -lt $end ]]; do
   fi
   seed=$((seed + 1))
 done
-echo "monkey: $clean seeds ($clean_steps steps) clean, $failing failing, up to seed $((seed - 1))"
+note=""
+if [[ $cut -eq 1 ]]; then note=", seed $seed cut by the time limit"; fi
+echo "monkey: $clean seeds ($clean_steps steps) clean, $failing failing, up to seed $((seed - 1))$note"
 [[ $failing -eq 0 ]]

@@ -18,6 +18,7 @@
 #include "common/device_descriptions.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "common/row_records.h"
 #include "common/units.h"
 #include "database/connection.h"
 #include "database/entry_file.h"
@@ -86,10 +87,10 @@ void AnalyzingChart::takeHitRow(jet::Recordset& rows) {
   const int commentColumn = rows.FieldIndex(QStringLiteral("comment"));
   const QVariant comment = commentColumn < 0 ? QVariant() : rows.Value(commentColumn);
   hitPoint_.comment = comment.isNull() ? QString() : comment.toString();
-  const std::optional<double> method = number("method");
-  hitMethod_ = canvas::truncatedShort(method.value_or(0));
+  const int methodColumn = rows.FieldIndex(QStringLiteral("method"));
+  hitMethod_ = common::methodOf(methodColumn < 0 ? QVariant() : rows.Value(methodColumn));
   hitBloodType_ = canvas::truncatedShort(number("bloodtype").value_or(0));
-  hitPoint_.locked = !method || *method != 0;
+  hitPoint_.locked = hitMethod_ != 0;
 }
 
 bool AnalyzingChart::FindDrawnReading(qint32 id) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/row_records.h"
 #include "database/connection.h"
 #include "database/entry_file.h"
 #include "database/insulin_groups.h"
@@ -191,14 +192,10 @@ bool readDataPoint(qint16 series, OleDate when, qint32 value, DataPoint& point, 
             [&](const QVariant& v) { point.comment = v.isNull() ? QString() : v.toString(); });
   readField(rows, u"event"_s, [&](const QVariant& v) { point.event = qint16(v.toInt()); });
   HitTestExtras read;
-  bool emptyMethod = false;
-  readField(rows, u"method"_s, [&](const QVariant& v) {
-    emptyMethod = v.isNull();
-    read.method = qint16(v.toInt());
-  });
+  readField(rows, u"method"_s, [&](const QVariant& v) { read.method = common::methodOf(v); });
   readField(rows, u"bloodtype"_s, [&](const QVariant& v) { read.bloodtype = qint16(v.toInt()); });
   errors.clear();
-  point.locked = read.method != 0 || (scope.emptyMethodImported && emptyMethod);
+  point.locked = read.method != 0;
   point.file = scope.file;
   if (extras != nullptr) *extras = read;
   return true;

@@ -36,8 +36,6 @@ struct HitTestScope {
   automation::OleDate timeUntil = 0;
   QString days;
   const SeriesLookup* lookups = kPartLookups;
-  // An entry whose method is empty counts as imported (locked).
-  bool emptyMethodImported = false;
 };
 
 // The query of a lookup. With id above 0 the one entry with that id (glucose:

@@ -168,10 +168,7 @@ bool InsulinGraph::pictureShowsBars() const {
 
 HitTestScope InsulinGraph::hitTestScope() const {
   const DrawnFrame frame = pictureFrame();
-  HitTestScope scope{drawnFile(DatabaseName_), frame.timeFrom, frame.timeUntil, frame.days, kGraphLookups};
-  // An entry without a method code may come from anywhere: it counts as imported.
-  scope.emptyMethodImported = true;
-  return scope;
+  return {drawnFile(DatabaseName_), frame.timeFrom, frame.timeUntil, frame.days, kGraphLookups};
 }
 
 database::EntryFile InsulinGraph::currentFile() const {

@@ -65,8 +65,12 @@ void QuickEntry::connectGrid() {
     const QString insulin = grid_->cellText(kInsulinName);
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, choiceNamed(insulin));
   });
-  connect(grid_, &grid::UnboundGrid::textTyped, this,
-          [this](int column) { typedGlucose_.edited(column, glucoseInMgDl()); });
+  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew) {
+    typedGlucose_.edited(column, anew, glucoseInMgDl());
+    if (column != kInsulinTotal || !anew) return;
+    const QString insulin = grid_->cellText(kInsulinName);
+    typedInsulin_.edited(*grid_, column, anew, insulin, choiceNamed(insulin));
+  });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this, [this](int column) {
     typedGlucose_.kept(column);
     typedInsulin_.kept(column);

@@ -566,8 +566,20 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     editor->selectAll();
   }
   editor->installEventFilter(this);
-  connect(editor, &QLineEdit::textEdited, this, [this, column] {
-    emit textTyped(column);
+  // Whether the editor's next edit leaves nothing of its text: the text is
+  // empty or selected whole. The line edit tells its new selection after the
+  // edit, so at an edit this still holds for the text before it.
+  const auto replacesAll = [editor] {
+    return editor->text().isEmpty() || editor->selectedText() == editor->text();
+  };
+  editorReplacesAll_ = replacesAll();
+  connect(editor, &QLineEdit::selectionChanged, this, [this, editor, replacesAll] {
+    if (editor == editor_) editorReplacesAll_ = replacesAll();
+  });
+  connect(editor, &QLineEdit::textEdited, this, [this, column, replacesAll] {
+    const bool anew = editorReplacesAll_;
+    editorReplacesAll_ = replacesAll();
+    emit textTyped(column, anew);
     emit change();
   });
   editor_ = editor;

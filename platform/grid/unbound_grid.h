@@ -230,8 +230,10 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   // that it shows a text typed before and not handed over yet (false when the
   // key that opened it replaced that text).
   void editorOpened(int column, bool typedBefore);
-  // The user changed the text of the open editor of `column` (before change()).
-  void textTyped(int column);
+  // The user changed the text of the open editor of `column` (before
+  // change()); `anew` tells that nothing of the text before the change is
+  // left (the editor was empty or its whole text selected).
+  void textTyped(int column, bool anew);
   // A write, add or delete request was refused. *response 1 shows the grid's
   // own message, 0 none.
   void dataError(int error, int* response);
@@ -336,6 +338,7 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   QPointer<QLineEdit> editor_;
   QModelIndex editorIndex_;
   QString editorStartText_;
+  bool editorReplacesAll_ = false;  // the open editor's next edit leaves nothing of its text
   bool editRefused_ = false;
   bool overtype_ = false;
   bool bypassEditCheck_ = false;

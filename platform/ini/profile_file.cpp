@@ -92,6 +92,9 @@ ProfileText readText(const QString& file) {
 bool writeText(const QString& file, const ProfileText& text) {
   if (!files::mayReplaceFile(filePath(file))) return false;
   QSaveFile out(filePath(file));
+  // A file the caller may write in a folder that takes no new file (the
+  // temporary file the replacement is written to) is written in place.
+  out.setDirectWriteFallback(true);
   if (!out.open(QIODevice::WriteOnly)) return false;
   QString content;
   if (text.byteOrderMark) content += QChar(0xFEFF);

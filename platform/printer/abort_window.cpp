@@ -46,6 +46,9 @@ void Printer::showAbortWindow() {
     layout->addWidget(text);
     layout->addWidget(device);
     layout->addWidget(cancel);
+    // The host's answer is the click's last step: the operation that let
+    // the click's event run ends when that call returns (hostCode), and
+    // nothing is thrown through the window system's event handling.
     connect(cancel, &QPushButton::clicked, this, [this] {
       if (abortRequested_) return;
       abortRequested_ = true;

@@ -2,11 +2,13 @@
 
 #include <QFontMetricsF>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/printer/page_units.h"
@@ -103,55 +105,70 @@ bool Printer::orderRefused() const {
 }
 
 void Printer::StartDoc() {
-  if (orderRefused()) return;
-  if (inDocument_) closePage();
-  document_ = PageDocument();
-  holdTable_ = false;
-  heldTable_.reset();
-  document_.pages.append(newPageWithSettings());
-  inDocument_ = true;
-  currentX_ = state_.marginLeft;
-  currentY_ = state_.marginTop;
-  showAbortWindow();
-  emitEvent(&Printer::StartDocEvent);
-  beginPage();
+  asOperation([this] {
+    if (orderRefused()) return;
+    if (inDocument_) closePage();
+    document_ = PageDocument();
+    holdTable_ = false;
+    heldTable_.reset();
+    document_.pages.append(newPageWithSettings());
+    inDocument_ = true;
+    currentX_ = state_.marginLeft;
+    currentY_ = state_.marginTop;
+    showAbortWindow();
+    emitEvent(&Printer::StartDocEvent);
+    beginPage();
+  });
 }
 
 void Printer::EndDoc() {
-  if (orderRefused()) return;
-  hideAbortWindow();
-  if (!inDocument_) return;
-  flushHeldTable();
-  closePage();
-  inDocument_ = false;
+  asOperation([this] {
+    if (orderRefused()) return;
+    hideAbortWindow();
+    if (!inDocument_) return;
+    flushHeldTable();
+    closePage();
+    inDocument_ = false;
+  });
 }
 
 void Printer::NewPage() {
-  if (orderRefused()) return;
-  if (!inDocument_) {
-    StartDoc();
-    return;
-  }
-  // A held heading goes on the page it was printed for.
-  flushHeldTable();
-  closePage();
-  document_.pages.append(newPageWithSettings());
-  currentX_ = state_.marginLeft;
-  currentY_ = state_.marginTop;
-  beginPage();
+  asOperation([this] {
+    if (orderRefused()) return;
+    if (!inDocument_) {
+      StartDoc();
+      return;
+    }
+    // A held heading goes on the page it was printed for.
+    flushHeldTable();
+    closePage();
+    document_.pages.append(newPageWithSettings());
+    currentX_ = state_.marginLeft;
+    currentY_ = state_.marginTop;
+    beginPage();
+  });
 }
 
 void Printer::emitEvent(void (Printer::*signal)()) {
-  ++inEvent_;
-  const auto raise = [this, signal] { emit(this->*signal)(); };
-  // A copy: the owner may let go of the surface while its handlers run.
-  if (const EventOwner owner = eventOwner_)
-    owner(signal, raise);
-  else
-    raise();
-  --inEvent_;
+  {
+    // The answers to the event (the owner's, then the host's handlers) are
+    // host code: a host that destroys the surface, or what the operation
+    // under way holds, ends that operation at the event. The count of events
+    // under way is taken back however they end, while the surface is there.
+    const QPointer<Printer> self(this);
+    ++inEvent_;
+    const auto uncount = qScopeGuard([&self] {
+      if (self) --self->inEvent_;
+    });
+    const auto raise = [this, signal] { automation::emitToHost(this, signal); };
+    // A copy: the owner may let go of the surface while its handlers run.
+    if (const EventOwner owner = eventOwner_)
+      owner(signal, raise);
+    else
+      raise();
+  }
   if (signal == &Printer::Working && workingHandler_) {
-    // A copy: the handler may replace itself, and it may throw.
+    // A copy: the handler may replace itself.
     const std::function<void()> handler = workingHandler_;
     handler();
   }
@@ -373,97 +390,107 @@ double Printer::TextHeight(const QString& text) const {
 }
 
 void Printer::setText(const QString& text) {
-  flushHeldTable();
-  lastText_ = text;
-  // A line ends with "\n" or "\r\n"; the carriage return is no character of
-  // the line.
-  QStringList lines = text.split(QLatin1Char('\n'));
-  for (QString& line : lines)
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-  const double lineHeight = TextHeight(QStringLiteral("X"));
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (i > 0) {
-      currentX_ = state_.marginLeft;
-      currentY_ += lineHeight;
+  asOperation([&] {
+    flushHeldTable();
+    lastText_ = text;
+    // A line ends with "\n" or "\r\n"; the carriage return is no character of
+    // the line.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+      if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    const double lineHeight = TextHeight(QStringLiteral("X"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) {
+        currentX_ = state_.marginLeft;
+        currentY_ += lineHeight;
+      }
+      if (lines[i].isEmpty()) continue;
+      PageOp op = makeOp(PageOp::Kind::Text);
+      if (state_.textAlign != 0 && state_.textAngle == 0 && !document_.pages.isEmpty()) {
+        const double right = document_.pages.last().width - state_.marginRight;
+        const double width = TextWidth(lines[i]);
+        currentX_ = state_.textAlign == 1 ? right - width : (state_.marginLeft + right - width) / 2;
+      }
+      op.x1 = currentX_;
+      op.y1 = currentY_;
+      op.text = lines[i];
+      addOp(std::move(op));
+      if (state_.textAngle == 0) currentX_ += TextWidth(lines[i]);
     }
-    if (lines[i].isEmpty()) continue;
-    PageOp op = makeOp(PageOp::Kind::Text);
-    if (state_.textAlign != 0 && state_.textAngle == 0 && !document_.pages.isEmpty()) {
-      const double right = document_.pages.last().width - state_.marginRight;
-      const double width = TextWidth(lines[i]);
-      currentX_ = state_.textAlign == 1 ? right - width : (state_.marginLeft + right - width) / 2;
-    }
-    op.x1 = currentX_;
-    op.y1 = currentY_;
-    op.text = lines[i];
-    addOp(std::move(op));
-    if (state_.textAngle == 0) currentX_ += TextWidth(lines[i]);
-  }
+  });
 }
 
 void Printer::DrawLine(const QVariant& x1, const QVariant& y1, const QVariant& x2, const QVariant& y2,
                        const QVariant& color) {
-  double v[4];
-  if (!readLengths({&x1, &y1, &x2, &y2}, v)) return;
-  PageOp op = makeOp(PageOp::Kind::Line);
-  if (color.isValid()) {
-    const auto lineColor = automation::cOleColor(color);
-    if (!lineColor) {
-      automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
-      return;
+  asOperation([&] {
+    double v[4];
+    if (!readLengths({&x1, &y1, &x2, &y2}, v)) return;
+    PageOp op = makeOp(PageOp::Kind::Line);
+    if (color.isValid()) {
+      const auto lineColor = automation::cOleColor(color);
+      if (!lineColor) {
+        automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+        return;
+      }
+      op.penColor = canvas::translateColor(lineColor.value());
     }
-    op.penColor = canvas::translateColor(lineColor.value());
-  }
-  op.x1 = v[0];
-  op.y1 = v[1];
-  op.x2 = v[2];
-  op.y2 = v[3];
-  addOp(std::move(op));
+    op.x1 = v[0];
+    op.y1 = v[1];
+    op.x2 = v[2];
+    op.y2 = v[3];
+    addOp(std::move(op));
+  });
 }
 
 void Printer::DrawRectangle(const QVariant& x1, const QVariant& y1, const QVariant& x2, const QVariant& y2) {
-  double v[4];
-  if (!readLengths({&x1, &y1, &x2, &y2}, v)) return;
-  PageOp op = makeOp(PageOp::Kind::Rectangle);
-  op.x1 = std::min(v[0], v[2]);
-  op.y1 = std::min(v[1], v[3]);
-  op.x2 = std::max(v[0], v[2]);
-  op.y2 = std::max(v[1], v[3]);
-  addOp(std::move(op));
+  asOperation([&] {
+    double v[4];
+    if (!readLengths({&x1, &y1, &x2, &y2}, v)) return;
+    PageOp op = makeOp(PageOp::Kind::Rectangle);
+    op.x1 = std::min(v[0], v[2]);
+    op.y1 = std::min(v[1], v[3]);
+    op.x2 = std::max(v[0], v[2]);
+    op.y2 = std::max(v[1], v[3]);
+    addOp(std::move(op));
+  });
 }
 
 void Printer::DrawCircle(const QVariant& x, const QVariant& y, const QVariant& radius,
                          const QVariant& startAngle, const QVariant& endAngle) {
-  double v[3];
-  if (!readLengths({&x, &y, &radius}, v)) return;
-  PageOp op = makeOp(PageOp::Kind::Circle);
-  op.x1 = v[0];
-  op.y1 = v[1];
-  op.x2 = std::abs(v[2]);
-  if (startAngle.isValid() && endAngle.isValid()) {
-    bool okStart = false, okEnd = false;
-    op.startAngle = startAngle.toDouble(&okStart);
-    op.endAngle = endAngle.toDouble(&okEnd);
-    if (!okStart || !okEnd) {
-      automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
-      return;
+  asOperation([&] {
+    double v[3];
+    if (!readLengths({&x, &y, &radius}, v)) return;
+    PageOp op = makeOp(PageOp::Kind::Circle);
+    op.x1 = v[0];
+    op.y1 = v[1];
+    op.x2 = std::abs(v[2]);
+    if (startAngle.isValid() && endAngle.isValid()) {
+      bool okStart = false, okEnd = false;
+      op.startAngle = startAngle.toDouble(&okStart);
+      op.endAngle = endAngle.toDouble(&okEnd);
+      if (!okStart || !okEnd) {
+        automation::errorState().set(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+        return;
+      }
+      op.sector = true;
     }
-    op.sector = true;
-  }
-  addOp(std::move(op));
+    addOp(std::move(op));
+  });
 }
 
 void Printer::DrawPicture(const QImage& picture, const QVariant& left, const QVariant& top,
                           const QVariant& width, const QVariant& height) {
-  double v[4];
-  if (picture.isNull() || !readLengths({&left, &top, &width, &height}, v)) return;
-  PageOp op = makeOp(PageOp::Kind::Picture);
-  op.x1 = v[0];
-  op.y1 = v[1];
-  op.x2 = v[0] + v[2];
-  op.y2 = v[1] + v[3];
-  op.picture = picture;
-  addOp(std::move(op));
+  asOperation([&] {
+    double v[4];
+    if (picture.isNull() || !readLengths({&left, &top, &width, &height}, v)) return;
+    PageOp op = makeOp(PageOp::Kind::Picture);
+    op.x1 = v[0];
+    op.y1 = v[1];
+    op.x2 = v[0] + v[2];
+    op.y2 = v[1] + v[3];
+    op.picture = picture;
+    addOp(std::move(op));
+  });
 }
 
 void Printer::DrawPicture(const QVariant& picture, const QVariant& left, const QVariant& top,

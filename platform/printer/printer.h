@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/automation/operation.h"
 #include "platform/canvas/text_widths.h"
 #include "platform/printer/page_document.h"
 #include "platform/printer/page_table.h"
@@ -214,9 +215,9 @@ class Printer : public QObject {
   bool abortRequested() const { return abortRequested_; }
 
   // Called right after each Working event, outside the signal, by the
-  // surface's owner: it lets the owner's pending events run and may end the
-  // work under way by throwing (the owner went away meanwhile), which leaves
-  // this call of the surface where it is.
+  // surface's owner: it lets the owner's pending events run (through
+  // automation::hostCode, so that a host that destroys the owner or the
+  // surface meanwhile ends the operation under way there).
   void setWorkingHandler(std::function<void()> handler) { workingHandler_ = std::move(handler); }
 
   // The word the preview puts before a page's number ("Page 2").
@@ -225,7 +226,7 @@ class Printer : public QObject {
   QString previewPageText() const;
 
   // Repaints the preview of the document; the document is not changed.
-  Q_INVOKABLE void Refresh() { emit PreviewChanged(); }
+  Q_INVOKABLE void Refresh() { automation::emitToHost(this, &Printer::PreviewChanged); }
 
   // Size of a text in the current font, twips.
   Q_INVOKABLE double TextWidth(const QString& text) const;
@@ -399,7 +400,18 @@ class Printer : public QObject {
   void addOp(PageOp op);
   void beginPage();
   void closePage();
+  // Raises a page event: the owner's answer and the host's handlers are
+  // host code (automation::hostCode).
   void emitEvent(void (Printer::*signal)());
+  // Runs one call of the surface that may raise its events (StartDoc,
+  // NewPage, EndDoc, the drawing calls, a table's print, StartTag, Action) as an
+  // operation of the surface: a host that destroys the surface in an answer
+  // to one of its events ends the call there, and an operation it runs
+  // inside (a report run, a chart's print) that lost what it holds ends too.
+  template <class Body>
+  void asOperation(Body&& body) {
+    automation::runOperation(this, std::forward<Body>(body));
+  }
   void printTable(const PageTable& table);
   void printDefinedTable();  // the table defined by AddTable or StartTable .. EndTable
   void printFooter();

@@ -136,11 +136,15 @@ void Printer::EndTable() {
 }
 
 void Printer::printDefinedTable() {
-  // A copy: the page and progress events of the table let the host define
-  // and print tables of its own (a page header, a heading for what follows),
-  // and those replace the definition while its rows are still printing.
-  const PageTable table = table_;
-  printTable(table);
+  // The last step of AddTable and EndTable.
+  asOperation([this] {
+    // A copy: the page and progress events of the table let the host define
+    // and print tables of its own (a page header, a heading for what
+    // follows), and those replace the definition while its rows are still
+    // printing.
+    const PageTable table = table_;
+    printTable(table);
+  });
 }
 
 QVariant Printer::TableCell(int setting, const QVariant& row, const QVariant& column) const {
@@ -708,8 +712,10 @@ void Printer::printTable(const PageTable& table) {
 }
 
 void Printer::StartTag(const QString& text) {
-  currentPage();
-  document_.tags.append(DocumentTag{int(document_.pages.size()) - 1, text});
+  asOperation([&] {
+    currentPage();
+    document_.tags.append(DocumentTag{int(document_.pages.size()) - 1, text});
+  });
 }
 
 void Printer::EndTag() {}
@@ -736,27 +742,29 @@ QImage Printer::previewImage() const {
 }
 
 void Printer::setAction(int code) {
-  if (orderRefused()) return;
-  switch (code) {
-    case kActionEndDoc:
-      EndDoc();
-      return;
-    case kActionAbandon:
-      hideAbortWindow();
-      document_ = PageDocument();
-      inDocument_ = false;
-      tableOpen_ = false;
-      holdTable_ = false;
-      heldTable_.reset();
-      return;
-    case kActionPrint:
-      if (inDocument_) EndDoc();
-      if (!printToSystemPrinter()) automation::errorState().set(482, QStringLiteral("Printer error"));
-      return;
-    default:
-      invalidValue();
-      return;
-  }
+  asOperation([&] {
+    if (orderRefused()) return;
+    switch (code) {
+      case kActionEndDoc:
+        EndDoc();
+        return;
+      case kActionAbandon:
+        hideAbortWindow();
+        document_ = PageDocument();
+        inDocument_ = false;
+        tableOpen_ = false;
+        holdTable_ = false;
+        heldTable_.reset();
+        return;
+      case kActionPrint:
+        if (inDocument_) EndDoc();
+        if (!printToSystemPrinter()) automation::errorState().set(482, QStringLiteral("Printer error"));
+        return;
+      default:
+        invalidValue();
+        return;
+    }
+  });
 }
 
 bool Printer::printToSystemPrinter() {

@@ -1,5 +1,8 @@
 #include "platform/registry/registry_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -136,8 +139,24 @@ void addKey(HiveData& hive, Key key) {
 void addFileKey(HiveData& hive, Key key) {
   const auto existing = hive.index.constFind(folded(key.path));
   if (existing == hive.index.constEnd()) return addKey(hive, std::move(key));
-  hive.merged = true;
   Key& first = hive.keys[*existing];
+  if (key.path.isEmpty()) {
+    // Earlier writes of a value under the root key added a root key of its
+    // own each time, holding the value written then: the later one holds the
+    // later write. They read as one root key with the last value of each
+    // name, and the next write stores that one key; nothing is lost.
+    for (auto& [name, value] : key.values) {
+      const QString wanted = folded(name);
+      auto same = std::find_if(first.values.begin(), first.values.end(),
+                               [&](const auto& entry) { return folded(entry.first) == wanted; });
+      if (same != first.values.end())
+        same->second = std::move(value);
+      else
+        first.values.append({std::move(name), std::move(value)});
+    }
+    return;
+  }
+  hive.merged = true;
   if (first.className.isEmpty()) first.className = key.className;
   first.values.append(key.values);
 }
@@ -213,20 +232,38 @@ HiveData loadHive(const QString& file) {
   return hive;
 }
 
+// Makes a rename in the folder last through a crash of the machine.
+void syncFolder(const QString& folder) {
+  const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
 bool saveHive(const QString& file, const HiveData& hive) {
   // Neither put aside nor replaced: a device node or a pipe stays as it is.
   if (!files::mayReplaceFile(file)) return false;
-  if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
+  const QString folder = QFileInfo(file).absolutePath();
+  if (!QDir().mkpath(folder)) return false;
   if ((hive.damaged || hive.merged) && QFileInfo::exists(file)) {
+    // A copy, so that the file stays in place until its replacement is
+    // complete: a crash in between leaves the old file, not none.
     const QString aside = file + QStringLiteral(".damaged-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    if (!QFile::rename(file, aside)) return false;
+    if (!QFile::copy(file, aside)) return false;
+    qWarning("zevaro4: the registry file %s %s; it is kept as %s and written anew", qUtf8Printable(file),
+             hive.damaged ? "cannot be read as a hive" : "names a key in two spellings",
+             qUtf8Printable(aside));
   }
+  // The new content goes to a temporary file of the same folder, is synced to
+  // the disk and then takes the hive's name in one step: a crash at any
+  // point of the write leaves the old hive or the new one.
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly)) return false;
   const QByteArray content = serializeHive(hive);
   out.write(content);
   if (!out.commit()) return false;
+  syncFolder(folder);
   HiveData saved = hive;
   saved.damaged = false;
   saved.merged = false;
@@ -331,7 +368,7 @@ bool RegistryStore::setValue(Hive hive, const QString& keyPath, const QString& n
   const QString file = hiveFile(hive);
   HiveData data = loadHive(file);
   // The root key always exists; it enters the file with its first value.
-  if (steps->isEmpty()) addKey(data, Key{});
+  if (steps->isEmpty() && !data.index.contains(QString())) addKey(data, Key{});
   const auto position = data.index.constFind(folded(steps->join(u'\\')));
   if (position == data.index.constEnd()) return false;
   Key& key = data.keys[*position];

@@ -45,11 +45,17 @@ struct RegistryValue {
 // the empty path is the hive's root key, which always exists.
 //
 // A hive file that cannot be read as a hive reads as an empty hive. Before the
-// first write into such a file it is kept aside under the name
-// "<file>.damaged-<timestamp>", so that nothing in it is lost. A file that
-// names one key in two spellings (which differ only in case) reads as one key
-// with the values of both, and is kept aside the same way before the first
-// write stores the merged key.
+// first write into such a file a copy of it is kept aside under the name
+// "<file>.damaged-<timestamp>", so that nothing in it is lost, and a warning
+// names both files. A file that names one key in two spellings (which differ
+// only in case) reads as one key with the values of both, and is kept aside
+// the same way before the first write stores the merged key. A file that holds
+// the root key more than once (as earlier writes of root values left it) is
+// sound: it reads as one root key with the value written last of each name.
+//
+// Every write replaces the hive file as a whole in one step (a temporary file
+// of the same folder, synced, then renamed): a crash at any point leaves the
+// old hive or the new one.
 class RegistryStore {
  public:
   enum class CreateResult { Failed, Created, Existed };

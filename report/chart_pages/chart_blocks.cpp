@@ -1,6 +1,5 @@
 // The hosted chart blocks: a hidden chart of the report set up for one kind of
 // picture, its title above and the series legend below.
-#include <QPointer>
 
 #include "common/library_state.h"
 #include "common/registry_access.h"
@@ -86,14 +85,12 @@ void print_graph(Report& report, const ReportParams& params, QObject* chart, std
   const double left = x.value_or(vsp.currentX() / kTwipsPerMm);
   const double top = y.value_or(vsp.currentY() / kTwipsPerMm);
   // A chart's print may let the host's events run (the analysis chart's
-  // hourly bars): the report and its charts may be gone afterwards.
-  const QPointer<Report> alive(&report);
-  const std::shared_ptr<bool> run = Report::runOf(&report);
+  // hourly bars): a host that destroys the report or its charts there ends
+  // the operation under way (the chart's print and the report's run).
   automation::callByName(chart, QStringLiteral("PrintGraph"),
                          {QVariant::fromValue<QObject*>(&vsp), left, top, w.value_or(180), h.value_or(80)},
                          {{QStringLiteral("NoGrid"), noGrid}});
   automation::errorState().clear();
-  Report::stillThere(alive, run);
 }
 
 void print_bg_stdday_chart(Report& report, double x, double& y, double w, double h,

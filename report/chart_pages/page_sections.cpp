@@ -246,7 +246,6 @@ void rowLabel(printer::Printer& vsp, double top, double size, const QString& lab
 }  // namespace
 
 void print_week(Report& report, ReportParams& params, qint16 layout, bool insulin) {
-  const QPointer<Report> alive(&report);
   const qint64 n = qint64(std::floor(params.DateUntil) - std::floor(params.datefrom));
   QObject* course = report.hiddenControl(QStringLiteral("bgChart"));
   if (course)
@@ -320,7 +319,7 @@ void print_week(Report& report, ReportParams& params, qint16 layout, bool insuli
         if (title) report.print_page_header(*title, page);
       }
     }
-    if (!Report::pumpEvents(alive)) return;
+    Report::pumpEvents();
     if (report.CancelPreview()) return;
   }
 }

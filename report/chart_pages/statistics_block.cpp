@@ -106,11 +106,14 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
   // The block's column is its left margin while it prints; however the block
   // ends, printed or without data, the page margin is back afterwards, so
   // that nothing after it (the next page's rules, the next entry) keeps the
-  // block's column.
+  // block's column. When the host ends the run while the block prints, only
+  // while the surface is there.
   struct PageMargin {
-    printer::Printer& vsp;
-    ~PageMargin() { vsp.setMarginLeft(QStringLiteral("20mm")); }
-  } pageMargin{vsp};
+    QPointer<printer::Printer> vsp;
+    ~PageMargin() {
+      if (vsp) vsp->setMarginLeft(QStringLiteral("20mm"));
+    }
+  } pageMargin{&vsp};
   vsp.setMarginLeft(mmText(x));
   vsp.setCurrentY(mmText(y));
   QString format;

@@ -4,7 +4,6 @@
 #include "report/table_pages/daily_diary.h"
 
 #include <QLocale>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -329,7 +328,6 @@ QString NameList::text() const {
 
 void print_diary_table(Report& report, double x, OleDate day, bool suppressHeading) {
   printer::Printer& vsp = report.vsp();
-  const QPointer<Report> alive(&report);
   vsp.setMarginLeft(QStringLiteral("20mm"));
   vsp.setTableBorder(7);
   const double w = (160 - 2 * x) / kBlockColumns;
@@ -396,7 +394,7 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
                     {9, 4357, kBread},
                     {10, 4358, kSport},
                     {11, 4362, kPressure}});
-    if (!Report::pumpEvents(alive)) return;
+    Report::pumpEvents();
     if (report.CancelPreview()) break;
   }
 
@@ -415,7 +413,6 @@ void print_diary_table(Report& report, double x, OleDate day, bool suppressHeadi
 
 void print_diary(Report& report, common::ReportParams& params) {
   printer::Printer& vsp = report.vsp();
-  const QPointer<Report> alive(&report);
   report.print_page_header(text(4340), params);
   const qint64 n = qint64(std::floor(params.DateUntil) - std::floor(params.datefrom));
   vsp.setCurrentY(QStringLiteral("30mm"));
@@ -423,7 +420,7 @@ void print_diary(Report& report, common::ReportParams& params) {
   for (qint64 i = 0; i <= n; ++i) {
     const OleDate day = std::floor(params.datefrom) + double(i);
     if (printed.holds(day)) print_diary_table(report, 0, day, false);
-    if (!Report::pumpEvents(alive)) return;
+    Report::pumpEvents();
     // The cancel stays set: the run sees it after this section and ends.
     if (report.CancelPreview()) return;
   }

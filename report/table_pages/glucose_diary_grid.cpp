@@ -174,8 +174,8 @@ void readReadings(const database::DatabaseSlot& database, const TimeSlots& windo
 
 // Reads the days of the period with their readings. Lets pending window
 // messages run after each day; a cancel ends the read.
-GridData readPeriod(Report& report, const QPointer<Report>& alive, const QString& file,
-                    const TimeSlots& windows, bool useEvents, const DiaryGridArguments& arguments) {
+GridData readPeriod(Report& report, const QString& file, const TimeSlots& windows, bool useEvents,
+                    const DiaryGridArguments& arguments) {
   GridData data;
   const auto first = automation::cDate(arguments.datefrom);
   const auto last = automation::cDate(arguments.DateUntil);
@@ -209,7 +209,8 @@ GridData readPeriod(Report& report, const QPointer<Report>& alive, const QString
     readReadings(database, windows, useEvents, day, period);
     data.days.push_back(std::move(day));
     automation::errorState().clear();
-    if (!Report::pumpEvents(alive) || report.CancelPreview()) {
+    Report::pumpEvents();
+    if (report.CancelPreview()) {
       data.cancelled = true;
       break;
     }
@@ -518,7 +519,6 @@ void placeReading(const TimeSlots& windows, bool useEvents, int secondsOfDay, qi
 }
 
 QString createGrid(Report& report, bool compact, const DiaryGridArguments& arguments) {
-  const QPointer<Report> alive(&report);
   Target h(arguments.target.value<QObject*>());
   // Outside a report run the grid is a run of its own: an earlier cancel
   // does not stop it.
@@ -557,8 +557,7 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
     params.Days = arguments.Days;
     pages::checkSelection(report, params);
   }
-  const GridData data = readPeriod(report, alive, file.path, windows, options.useEvents, arguments);
-  if (alive.isNull()) return {};
+  const GridData data = readPeriod(report, file.path, windows, options.useEvents, arguments);
   if (data.cancelled) {
     // Nothing of a cancelled grid is printed; a run sees the cancel and
     // discards its document, a call of its own clears it.

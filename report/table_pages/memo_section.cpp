@@ -17,15 +17,19 @@ namespace {
 const QString kMemoSeparators = QStringLiteral("|\n");
 const QString kUsualSeparators = QStringLiteral("|;");
 
+// Put back however the section ends: also when the host ends the run while
+// the section prints, then only while the surface is there.
 class MemoSeparators {
  public:
-  explicit MemoSeparators(printer::Printer& vsp) : vsp_(vsp) { vsp_.setTableSep(kMemoSeparators); }
-  ~MemoSeparators() { vsp_.setTableSep(kUsualSeparators); }
+  explicit MemoSeparators(printer::Printer& vsp) : vsp_(&vsp) { vsp.setTableSep(kMemoSeparators); }
+  ~MemoSeparators() {
+    if (vsp_) vsp_->setTableSep(kUsualSeparators);
+  }
   MemoSeparators(const MemoSeparators&) = delete;
   MemoSeparators& operator=(const MemoSeparators&) = delete;
 
  private:
-  printer::Printer& vsp_;
+  QPointer<printer::Printer> vsp_;
 };
 
 // The memo's lines, each line break a row separator, a "|" made ",".

@@ -56,6 +56,27 @@ TEST_F(AnalysisEntryHitTest, OnlyADrawnReadingIsReportedAndEdited) {
   }
 }
 
+// A reading's method decides the lock as in every view: one stored without a
+// method is the user's own as one of method 0 is and opens unlocked; an
+// imported one (method 5) opens locked while LockImportedData is on.
+TEST_F(AnalysisEntryHitTest, AReadingStoredWithoutAMethodIsTheUsersOwn) {
+  set(chart.get(), "LockImportedData", true);
+  const struct {
+    const char* method;
+    bool imported;
+  } methods[] = {{"NULL", false}, {"0", false}, {"5", true}};
+  for (const auto& m : methods) {
+    SCOPED_TRACE(m.method);
+    db.execute(QStringLiteral("UPDATE glucose SET method=%1").arg(QLatin1String(m.method)));
+    redraw();
+    calls->clear();
+    click(pixel(565, 100 * chart->gridParams().yfactor));
+    ASSERT_EQ(calls->size(), 1);
+    EXPECT_EQ(calls->at(0).id, late);
+    EXPECT_EQ(calls->at(0).locked, m.imported);
+  }
+}
+
 TEST_F(AnalysisEntryHitTest, AClickOnTheHourCountTipRaisesNothingAfterAReadingWasFound) {
   redraw();
   QSignalSpy moves(chart.get(), &AnalyzingChart::MouseMoveDataPoint);

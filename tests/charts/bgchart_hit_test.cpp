@@ -199,6 +199,16 @@ TEST_F(BgChartHitTest, MethodSetsAndClearsTheLock) {
   ASSERT_TRUE(find(kSeriesGlucose, at(3, 7, 18, 0), 200, point, QString(), &extras));
   EXPECT_FALSE(point.locked);
   EXPECT_EQ(extras.method, 0);
+  // Stored without a method (a dialog's or an older file's entry): typed by
+  // hand, for the glucose, pressure and insulin charts alike.
+  db.row("glucose", {{"vdate", PatientDb::date("3/7/2004")},
+                     {"vtime", PatientDb::time("20:00")},
+                     {"value", 250},
+                     {"method", QVariant()}});
+  point.id = 0;
+  ASSERT_TRUE(find(kSeriesGlucose, at(3, 7, 20, 0), 250, point, QString(), &extras));
+  EXPECT_FALSE(point.locked);
+  EXPECT_EQ(extras.method, 0);
   // A failed lookup names no entry, locked or not.
   point.locked = true;
   point.id = 0;

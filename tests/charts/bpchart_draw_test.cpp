@@ -250,7 +250,9 @@ TEST_F(BpChartTest, HistogramClassesBeyondSixteenBitsKeepTheirShare) {
   ASSERT_EQ(sys.size(), 2);
   EXPECT_NEAR(sys[0].x1 - sys[0].x2 + sys[1].x1 - sys[1].x2, 100, 1e-6);  // the shares add up to all readings
   for (const auto& bar : sys)
-    if (bar.y1 == 120) EXPECT_NEAR(bar.x1 - bar.x2, 100.0 * 40000 / 40001, 1e-6);
+    if (bar.y1 == 120) {
+      EXPECT_NEAR(bar.x1 - bar.x2, 100.0 * 40000 / 40001, 1e-6);
+    }
 }
 
 TEST_F(BpChartTest, PrintedHistogramFillsTheBox) {

@@ -166,7 +166,9 @@ class ChartHostAnswer : public ::testing::Test {
       work(chart);
       delete chart;
     }
-    if (!silent) ASSERT_GT(raised, 0);
+    if (!silent) {
+      ASSERT_GT(raised, 0);
+    }
     for (int moment = 1; moment <= raised; ++moment) {
       SCOPED_TRACE(moment);
       ChartControl* chart = shownChart(kind);

@@ -95,14 +95,33 @@ TEST_F(IGEntryHitTest, ThePressOnTheDaysToolTipOpensNoEditorAndTheTipStandsBelow
   EXPECT_TRUE(calls->isEmpty()) << "no empty dialog dated 30.12.1899";
 }
 
-TEST_F(IGEntryHitTest, AnEntryWithoutAMethodCountsAsImported) {
-  db.execute(QStringLiteral("UPDATE insulin SET method=NULL"));
-  redraw();
-  QSignalSpy clicks(graph.get(), &InsulinGraph::ClickDataPoint);
-  click(colourAt(kGreen, minuteOf(2, 12, 0), 13 * yf()));
-  ASSERT_EQ(clicks.size(), 1);
-  EXPECT_EQ(clicks[0][2].toInt(), insulin);
-  EXPECT_TRUE(calls->isEmpty()) << "an imported entry opens no dialog";
+// An entry's method decides the lock as in every view: an entry stored
+// without a method (a dialog's or a template copy's of an older file) is the
+// user's own as one of method 0 is, and a press opens its dialog unlocked; an
+// imported entry (method 5) opens none while LockImportedData is on.
+TEST_F(IGEntryHitTest, AnEntryStoredWithoutAMethodIsTheUsersOwn) {
+  set(graph.get(), "LockImportedData", true);
+  const struct {
+    const char* method;
+    bool imported;
+  } methods[] = {{"NULL", false}, {"0", false}, {"5", true}};
+  for (const auto& m : methods) {
+    SCOPED_TRACE(m.method);
+    db.execute(QStringLiteral("UPDATE insulin SET method=%1").arg(QLatin1String(m.method)));
+    calls->clear();
+    redraw();
+    QSignalSpy clicks(graph.get(), &InsulinGraph::ClickDataPoint);
+    click(colourAt(kGreen, minuteOf(2, 12, 0), 13 * yf()));
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][2].toInt(), insulin);
+    if (m.imported) {
+      EXPECT_TRUE(calls->isEmpty()) << "an imported entry opens no dialog";
+      continue;
+    }
+    ASSERT_EQ(calls->size(), 1);
+    EXPECT_EQ(calls->at(0).id, insulin);
+    EXPECT_FALSE(calls->at(0).locked);
+  }
 }
 
 TEST_F(IGEntryHitTest, DeleteRemovesExactlyTheEntryPressedAndARefusalRaisesNothing) {

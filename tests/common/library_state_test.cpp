@@ -47,6 +47,40 @@ TEST_F(LibraryStateTest, ConfigFileFromTheEnvironmentWins) {
   EXPECT_NE(configuredDefaultPassword(), "qw,er;tz#");
 }
 
+// The configuration is looked up as the user's, then the system's (the etc
+// folder of the installed prefix, /etc for a /usr installation), then the
+// package's defaults in the share folder; the file of ZEVARO4_CONFIG first.
+TEST_F(LibraryStateTest, ConfigurationOfTheUserThenTheSystemThenThePackage) {
+  const QByteArray config = qgetenv("ZEVARO4_CONFIG"), home = qgetenv("XDG_CONFIG_HOME");
+  qputenv("ZEVARO4_CONFIG", "/given/zevaro4.conf");
+  qputenv("XDG_CONFIG_HOME", "/home/someone/.config");
+  const QString user = "/home/someone/.config/zevaro4/zevaro4.conf";
+  const struct {
+    const char* what;
+    QString share;
+    QString system;
+  } prefixes[] = {
+      {"a Debian package", "/usr/share/zevaro4", "/etc/zevaro4/zevaro4.conf"},
+      {"a prefix of its own", "/opt/zevaro4/share/zevaro4", "/opt/zevaro4/etc/zevaro4/zevaro4.conf"},
+      {"a package unpacked elsewhere", "/tmp/root/usr/share/zevaro4", "/tmp/root/etc/zevaro4/zevaro4.conf"},
+  };
+  for (const auto& prefix : prefixes) {
+    SCOPED_TRACE(prefix.what);
+    const QStringList files = configurationFiles({prefix.share});
+    const QString package = prefix.share + "/zevaro4.conf";
+    ASSERT_TRUE(files.contains(prefix.system)) << files.join(' ').toStdString();
+    ASSERT_TRUE(files.contains(package));
+    EXPECT_EQ(files.indexOf("/given/zevaro4.conf"), 0);
+    EXPECT_EQ(files.indexOf(user), 1);
+    EXPECT_EQ(files.indexOf(prefix.system), 2);
+    EXPECT_LT(files.indexOf("/etc/zevaro4/zevaro4.conf"), files.indexOf(package));
+    EXPECT_EQ(files.last(), package) << "the package's defaults last";
+    EXPECT_EQ(files.count("/etc/zevaro4/zevaro4.conf"), 1);
+  }
+  qputenv("ZEVARO4_CONFIG", config);
+  qputenv("XDG_CONFIG_HOME", home);
+}
+
 TEST_F(LibraryStateTest, NewGridSetsThePlaceholderOnlyWithoutAPassword) {
   library().sDBPassword.clear();
   setGridPasswordPlaceholder();

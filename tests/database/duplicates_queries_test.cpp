@@ -17,39 +17,38 @@ TEST(DuplicateQueries, EntryChecksCompareAsStored) {
     QString expected;
   };
   const Case cases[] = {
-      {glucoseEntryQuery(5, kMarch7, at(8, 30, 45), 120),
-       "SELECT ID FROM glucose WHERE  pat_id = 5 AND  vdate = #3/7/2004# AND (vtime = #08:30:45#) AND (value "
-       "= 120)"},
-      {glucoseEntryQuery(0, kMarch7, at(8, 30), 120),
+      {glucoseEntryQuery(kMarch7, at(8, 30, 45), 120),
+       "SELECT ID FROM glucose WHERE  vdate = #3/7/2004# AND (vtime = #08:30:45#) AND (value = 120)"},
+      {glucoseEntryQuery(kMarch7, at(8, 30), 120),
        "SELECT ID FROM glucose WHERE  vdate = #3/7/2004# AND (vtime = #08:30:00#) AND "
        "(value = 120)"},
-      {pressureEntryQuery(0, kMarch7, at(23, 59), 80, 120, 3, "nach Sport "),
+      {pressureEntryQuery(kMarch7, at(23, 59), 80, 120, 3, "nach Sport "),
        "SELECT ID FROM pressure WHERE  vdate = #3/7/2004# AND (vtime = #23:59:00#) AND "
        "BPDIA = 80 AND BPSYS = 120 AND event = 3 AND (comment = 'nach Sport' OR comment = 'nach Sport ')"},
-      {pressureEntryQuery(0, kMarch7, at(7, 0), 80, 120, 0, " "),
+      {pressureEntryQuery(kMarch7, at(7, 0), 80, 120, 0, " "),
        "SELECT ID FROM pressure WHERE  vdate = #3/7/2004# AND (vtime = #07:00:00#) AND "
        "BPDIA = 80 AND BPSYS = 120 AND event = 0 AND (comment IS NULL OR comment = '' OR comment = ' ')"},
-      {insulinEntryQuery(2, kMarch7, at(7, 0), 4.04, 0, ""),
-       "SELECT ID FROM insulin WHERE  pat_id = 2 AND  vdate = #3/7/2004# AND (vtime = #07:00:00#) AND "
+      {insulinEntryQuery(kMarch7, at(7, 0), 4.04, 0, ""),
+       "SELECT ID FROM insulin WHERE  vdate = #3/7/2004# AND (vtime = #07:00:00#) AND "
        "bolusie >= 3.95 AND bolusie < 4.05 AND basalie > -0.05 AND basalie < 0.05"},
-      {insulinEntryQuery(0, kMarch7, at(7, 0), 2.75, 12, "O'Neil, rapid "),
+      {insulinEntryQuery(kMarch7, at(7, 0), 2.75, 12, "O'Neil, rapid "),
        "SELECT ID FROM insulin WHERE  vdate = #3/7/2004# AND (vtime = #07:00:00#) AND "
        "bolusie >= 2.75 AND bolusie < 2.85 AND basalie >= 11.95 AND basalie < 12.05 AND (desc = 'O''Neil, "
        "rapid' OR desc = 'O''Neil, rapid ')"},
-      {medicalEntryQuery(0, kMarch7, at(7, 0), 0.35f, "Metformin"),
+      {medicalEntryQuery(kMarch7, at(7, 0), 0.35f, "Metformin"),
        "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime = #07:00:00#) "
        "AND value >= 0.3499999940395355 AND value < 0.44999998807907104 AND (desc = 'Metformin' OR desc = "
        "'Metformin ')"},
-      {medicalEntryQuery(0, kMarch7, at(7, 0), 500.0f, " "),
+      {medicalEntryQuery(kMarch7, at(7, 0), 500.0f, " "),
        "SELECT ID FROM medicaldata WHERE  vdate = #3/7/2004# AND (vtime = #07:00:00#) "
        "AND value >= 499.95001220703125 AND value < 500.04998779296875"},
-      {activityEntryQuery(0, kMarch7, at(18, 5), 45, ""),
+      {activityEntryQuery(kMarch7, at(18, 5), 45, ""),
        "SELECT ID FROM activities WHERE  vdate = #3/7/2004# AND (vtime = #18:05:00#) "
        "AND value = 45 AND (desc IS NULL OR desc = '' OR desc = ' ')"},
-      {intakeEntryQuery(0, kMarch7, at(12, 0), 3.25, "Apfel "),
+      {intakeEntryQuery(kMarch7, at(12, 0), 3.25, "Apfel "),
        "SELECT ID FROM intakes WHERE  vdate = #3/7/2004# AND (vtime = #12:00:00#) AND "
        "value >= 3.25 AND value < 3.35 AND (desc = 'Apfel' OR desc = 'Apfel ')"},
-      {eventEntryQuery(0, kMarch7, at(12, 0), 0, "Katheter gewechselt "),
+      {eventEntryQuery(kMarch7, at(12, 0), 0, "Katheter gewechselt "),
        "SELECT ID FROM EventProt WHERE  vdate = #3/7/2004# AND (vtime = #12:00:00#) AND "
        "(event = 0) AND (comment = 'Katheter gewechselt' OR comment = 'Katheter gewechselt ')"},
   };
@@ -63,26 +62,26 @@ TEST(DuplicateQueries, EntryChecksCompareAsStored) {
 // values as the engine reads the literals (a day as its number, a time as
 // the fraction of the day, whole numbers, decimals, texts).
 TEST(DuplicateQueries, BoundFormCarriesTheLiteralsValues) {
-  const EntryQuery glucose = glucoseEntryQuery(5, kMarch7, at(8, 30, 45), 120, Form::Bound);
+  const EntryQuery glucose = glucoseEntryQuery(kMarch7, at(8, 30, 45), 120, Form::Bound);
   EXPECT_EQ(glucose.text.toStdString(),
-            "SELECT ID FROM glucose WHERE  pat_id = ? AND  vdate = ? AND (vtime = ?) AND (value = ?)");
-  EXPECT_EQ(glucose.values, (QVariantList{qlonglong(5), qlonglong(38053), (8 * 3600 + 30 * 60 + 45) / 86400.0,
-                                          qlonglong(120)}));
+            "SELECT ID FROM glucose WHERE  vdate = ? AND (vtime = ?) AND (value = ?)");
+  EXPECT_EQ(glucose.values,
+            (QVariantList{qlonglong(38053), (8 * 3600 + 30 * 60 + 45) / 86400.0, qlonglong(120)}));
 
-  const EntryQuery insulin = insulinEntryQuery(0, kMarch7, at(0, 0), 2.75, 0, "O'Neil ", Form::Bound);
+  const EntryQuery insulin = insulinEntryQuery(kMarch7, at(0, 0), 2.75, 0, "O'Neil ", Form::Bound);
   EXPECT_EQ(insulin.text.toStdString(),
             "SELECT ID FROM insulin WHERE  vdate = ? AND (vtime = ?) AND bolusie >= ? AND bolusie < ? AND "
             "basalie > ? AND basalie < ? AND (desc = ? OR desc = ?)");
   EXPECT_EQ(insulin.values, (QVariantList{qlonglong(38053), qlonglong(0), 2.75, 2.85, -0.05, 0.05,
                                           QString("O'Neil"), QString("O'Neil ")}));
 
-  const EntryQuery medication = medicalEntryQuery(0, kMarch7, at(7, 0), 0.35f, "", Form::Bound);
+  const EntryQuery medication = medicalEntryQuery(kMarch7, at(7, 0), 0.35f, "", Form::Bound);
   EXPECT_EQ(medication.values.mid(2),
             (QVariantList{double(0.3499999940395355), double(0.44999998807907104)}));
 
   // A time outside any day has no literal: the text stays as the literal
   // form writes it, and the engine refuses it in both forms.
-  const EntryQuery noTime = eventEntryQuery(0, kMarch7, 1e300, 0, "", Form::Bound);
+  const EntryQuery noTime = eventEntryQuery(kMarch7, 1e300, 0, "", Form::Bound);
   EXPECT_TRUE(noTime.text.contains("(vtime = )"));
 }
 
@@ -92,16 +91,16 @@ TEST(DuplicateQueries, BoundFormCarriesTheLiteralsValues) {
 TEST(DuplicateQueries, SessionTextsAreTheTextsTheChecksWrite) {
   const auto checks = [](CheckTexts* texts) {
     return std::vector<EntryQuery>{
-        insulinEntryQuery(0, kMarch7, at(7, 0), 4, 0, "Actrapid", Form::Bound, texts),
-        insulinEntryQuery(0, kMarch7, at(22, 0), 0, 12, "Lantus", Form::Bound, texts),
-        insulinEntryQuery(0, kMarch7, at(7, 0), -1, 0, "", Form::Bound, texts),
-        glucoseEntryQuery(5, kMarch7, at(8, 30), 120, Form::Bound, texts),
-        glucoseEntryQuery(0, kMarch7, at(8, 30), 120, Form::Bound, texts),
-        eventEntryQuery(0, kMarch7, at(9, 0), 3, "Katheter", Form::Bound, texts),
-        eventEntryQuery(0, kMarch7, at(9, 0), std::nullopt, "", Form::Bound, texts),
-        insulinEntryQuery(0, kMarch7, at(7, 0), 4, 0, "Actrapid", Form::Bound, texts),
-        glucoseEntryQuery(0, 1e300, at(8, 30), 120, Form::Bound, texts),
-        pressureEntryQuery(0, kMarch7, at(7, 0), 80, 120, 0, "Müdigkeit", Form::Bound, texts),
+        insulinEntryQuery(kMarch7, at(7, 0), 4, 0, "Actrapid", Form::Bound, texts),
+        insulinEntryQuery(kMarch7, at(22, 0), 0, 12, "Lantus", Form::Bound, texts),
+        insulinEntryQuery(kMarch7, at(7, 0), -1, 0, "", Form::Bound, texts),
+        glucoseEntryQuery(kMarch7, at(8, 30), 120, Form::Bound, texts),
+        glucoseEntryQuery(kMarch7, at(8, 31), 120, Form::Bound, texts),
+        eventEntryQuery(kMarch7, at(9, 0), 3, "Katheter", Form::Bound, texts),
+        eventEntryQuery(kMarch7, at(9, 0), std::nullopt, "", Form::Bound, texts),
+        insulinEntryQuery(kMarch7, at(7, 0), 4, 0, "Actrapid", Form::Bound, texts),
+        glucoseEntryQuery(1e300, at(8, 30), 120, Form::Bound, texts),
+        pressureEntryQuery(kMarch7, at(7, 0), 80, 120, 0, "Müdigkeit", Form::Bound, texts),
     };
   };
   CheckTexts texts;
@@ -124,13 +123,18 @@ TEST(DuplicateQueries, TemplateTestLooksWhereTheCopyWrites) {
   insulin.basalie = 0.0;
   insulin.desc = "Actrapid ";
   insulin.event = 0;
-  insulin.method = QVariant();  // Null: the copy stores Null, the test looks for Null
+  insulin.method = QVariant();  // Null: the copy stores 0, the test finds 0 and Null alike
   insulin.comment = " ";
   insulin.rapid = true;
   EXPECT_EQ(templateDuplicateQuery(2, false, kMarch7, insulin),
             "SELECT count(vdate) as chnt FROM insulin WHERE vdate=#3/7/2004# AND (vtime = #07:30:00#) "
             "AND bolusie >= 3.95 AND bolusie < 4.05 AND basalie > -0.05 AND basalie < 0.05 "
-            "AND (desc = 'Actrapid' OR desc = 'Actrapid ') AND event=0 AND method IS NULL AND rapid<>0");
+            "AND (desc = 'Actrapid' OR desc = 'Actrapid ') AND event=0 AND (method IS NULL OR method=0) AND "
+            "rapid<>0");
+  insulin.method = 3;
+  insulin.rapid = QVariant();
+  EXPECT_TRUE(templateDuplicateQuery(2, false, kMarch7, insulin)
+                  .endsWith("event=0 AND method=3 AND (rapid IS NULL OR rapid=0)"));
   insulin.event = 115;
   EXPECT_EQ(templateDuplicateQuery(2, true, kMarch7, insulin),
             "SELECT count(vdate) as chnt FROM insulinpump WHERE vdate=#3/7/2004# AND (vtime = #07:30:00#) "

@@ -86,18 +86,23 @@ TEST_F(Writers, GlucoseSkipRulesAndDuplicatesWithinTheList) {
   EXPECT_EQ(db_WriteGlucose(path_, 0, blankOnly, nullptr, nullptr, -1, -1), 0);
 }
 
-TEST_F(Writers, DuplicateCheckComparesTheSecondAndThePatient) {
+// A file holds one patient: an equal entry is found whatever patient number
+// its writer stored (another one, 0 or none) and whatever number the writer
+// asking is given; the number given is still the one stored.
+TEST_F(Writers, DuplicateCheckComparesTheSecondWhateverThePatient) {
   exec("INSERT INTO glucose (pat_id, vdate, vtime, value) VALUES (7, #3/7/2004#, #08:30:45#, 120)");
+  exec("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/7/2004#, #09:00:00#, 130)");
   // A reading of another second of the same minute is no duplicate.
   std::vector<GlucoseRow> other{glucose(day(2004, 3, 7), at(8, 30, 20), 120)};
-  EXPECT_EQ(db_WriteGlucose(path_, 0, other, nullptr, nullptr, -1, -1), 1);
+  EXPECT_EQ(db_WriteGlucose(path_, 5, other, nullptr, nullptr, -1, -1), 1);
+  EXPECT_EQ(rows("SELECT pat_id FROM glucose WHERE vtime = #08:30:20#").front().value("pat_id").toInt(), 5);
   exec("DELETE FROM glucose WHERE vtime = #08:30:20#");
-  // Another patient's entry does not count for patient 5 ...
-  std::vector<GlucoseRow> list{glucose(day(2004, 3, 7), at(8, 30, 45), 120)};
-  EXPECT_EQ(db_WriteGlucose(path_, 5, list, nullptr, nullptr, -1, -1), 1);
-  // ... but patient 5's own entry, and with patient 0 any entry, does.
-  EXPECT_EQ(db_WriteGlucose(path_, 5, list, nullptr, nullptr, -1, -1), 0);
-  EXPECT_EQ(db_WriteGlucose(path_, 0, list, nullptr, nullptr, -1, -1), 0);
+  for (const std::int16_t patient : {0, 5, 7}) {
+    SCOPED_TRACE(patient);
+    std::vector<GlucoseRow> list{glucose(day(2004, 3, 7), at(8, 30, 45), 120),
+                                 glucose(day(2004, 3, 7), at(9, 0), 130)};
+    EXPECT_EQ(db_WriteGlucose(path_, patient, list, nullptr, nullptr, -1, -1), 0);
+  }
   EXPECT_EQ(count("glucose"), 2);
 }
 

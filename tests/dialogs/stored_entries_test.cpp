@@ -15,6 +15,7 @@
 #include "charts/analysis/analysis_chart.h"
 #include "charts/bpchart/pressure_chart.h"
 #include "charts/chart_fixture.h"
+#include "charts/entry_targets.h"
 #include "charts/iggraph/insulin_graph.h"
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
@@ -190,8 +191,9 @@ class StoredEntries : public DialogTest {
   // A day template applied to the day (type 100: a pump template, whose
   // insulin rows go to the pump table); rows writes the template's rows.
   void applyTemplate(qint16 kind, qint16 type, const std::function<void(qint32)>& rows) {
-    db.row("templates",
-           {{"template_id", kTemplate}, {"desc", "Tag"}, {"isactive", -1}, {"type", 1}, {"applyon", ""}});
+    if (count(QStringLiteral("templates")) == 0)
+      db.row("templates",
+             {{"template_id", kTemplate}, {"desc", "Tag"}, {"isactive", -1}, {"type", 1}, {"applyon", ""}});
     rows(kTemplate);
     ASSERT_TRUE(database::db_AddTemplate(db.path(), day(), day(), kind, kTemplate, type));
   }
@@ -393,6 +395,252 @@ class StoredEntries : public DialogTest {
         times += op.kind == printer::PageOp::Kind::Text && op.text == text;
     return times;
   }
+  // The number of entries the writer run last said it stored; kUntold for a
+  // writer that says none.
+  static constexpr long kUntold = -100;
+  long reported = kUntold;
+
+  // One writer of a kind storing the kind's one entry into the file.
+  struct Writer {
+    const char* writer;
+    Kind kind;
+    std::function<void()> store;
+    // Whether it asks for an equal stored entry before it stores one (a
+    // dialog stores what the user typed; the host's and an older file's rows
+    // are put in as they are).
+    bool checks = true;
+  };
+
+  // Every writer of the library, each with the entry of its kind.
+  std::vector<Writer> everyWriter() {
+    const auto saveIn = [this](auto save, auto row, std::int16_t patient) {
+      std::vector<decltype(row)> rows{row};
+      reported = save(db.path(), patient, rows);
+    };
+    const auto gridSave = [](auto saveRows) {
+      return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
+        return saveRows(path, patient, 0, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse, {});
+      };
+    };
+    const auto readingSave = [](auto saveRows) {
+      return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
+        return saveRows(path, patient, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse, {});
+      };
+    };
+    const auto batch = [](auto write) {
+      return [write](const QString& path, std::int16_t patient, auto& rows) {
+        return write(path, patient, rows, nullptr, nullptr, -1, -1);
+      };
+    };
+    // A template's rows end with the grid's row for adding, which the insulin
+    // and meal writers leave out.
+    const auto templateOf = [this](auto write, auto row) {
+      return [this, write, row](std::int32_t id) {
+        const QString& path = db.path();
+        auto first = row;
+        first.vdate = 0;
+        std::vector<decltype(row)> rows{first, decltype(row){}};
+        EXPECT_GE(write(path, 1, id, rows, nullptr), 1);
+      };
+    };
+
+    return {
+        // Readings.
+        {"glucose dialog", kGlucose,
+         [=, this] {
+           newInDialog(common::kEntryGlucose, [&](QDialog& dialog) {
+             type(child<QLineEdit>(dialog, "txtTime"), "1200");
+             type(child<QLineEdit>(dialog, "txtValue"), "180");
+           });
+         },
+         false},
+        {"glucose grid", kGlucose,
+         [=, this] { saveIn(readingSave(database::db_SaveGlucoseRows), glucoseRow(), 1); }},
+        {"quick entry", kGlucose,
+         [=, this] { saveIn(readingSave(database::db_SaveGlucoseRows), glucoseRow(), 0); }},
+        {"batch writer of patient 1", kGlucose,
+         [=, this] { saveIn(batch(database::db_WriteGlucose), glucoseRow(), 1); }},
+        {"batch writer without a patient number", kGlucose,
+         [=, this] { saveIn(batch(database::db_WriteGlucose), glucoseRow(), 0); }},
+        {"single-entry writer", kGlucose,
+         [=, this] { ASSERT_TRUE(database::db_WriteGlucoseEntry(db.path(), glucoseRow(), nullptr, true)); }},
+        {"older file", kGlucose,
+         [=, this] {
+           db.row("glucose", {{"vdate", day()},
+                              {"vtime", at("12:00")},
+                              {"value", 180},
+                              {"bloodtype", QVariant()},
+                              {"method", QVariant()}});
+         },
+         false},
+        {"pressure dialog", kPressure,
+         [=, this] {
+           newInDialog(common::kEntryPressure, [&](QDialog& dialog) {
+             type(child<QLineEdit>(dialog, "txtTime"), "0700");
+             type(child<QLineEdit>(dialog, "txtSys"), "130");
+             type(child<QLineEdit>(dialog, "txtDia"), "80");
+             type(child<QLineEdit>(dialog, "txtPuls"), "70");
+           });
+         },
+         false},
+        {"pressure grid", kPressure,
+         [=, this] { saveIn(readingSave(database::db_SavePressureRows), pressureRow(), 1); }},
+        {"quick entry", kPressure,
+         [=, this] { saveIn(readingSave(database::db_SavePressureRows), pressureRow(), 0); }},
+        {"batch writer of patient 1", kPressure,
+         [=, this] { saveIn(batch(database::db_WritePressure), pressureRow(), 1); }},
+        {"batch writer without a patient number", kPressure,
+         [=, this] { saveIn(batch(database::db_WritePressure), pressureRow(), 0); }},
+        {"older file", kPressure,
+         [=, this] {
+           db.row("pressure", {{"vdate", day()},
+                               {"vtime", at("07:00")},
+                               {"BPSys", 130},
+                               {"BPDia", 80},
+                               {"BPPulse", 70},
+                               {"event", 0},
+                               {"method", QVariant()}});
+         },
+         false},
+        // Insulin.
+        {"insulin dialog", kInsulin,
+         [=, this] {
+           newInDialog(common::kEntryInsulin, [&](QDialog& dialog) {
+             child<QComboBox>(dialog, "cbInsulin")->setEditText(QStringLiteral("Normal"));
+             type(child<QLineEdit>(dialog, "txtTime"), "0730");
+             type(child<QLineEdit>(dialog, "txtValue"), "4");
+             // The list's first event, as the other writers' rows carry it.
+             child<QComboBox>(dialog, "cbEvents")->setCurrentIndex(0);
+           });
+         },
+         false},
+        {"insulin grid", kInsulin,
+         [=, this] { saveIn(gridSave(database::db_SaveInsulinRows), insulinRow(), 1); }},
+        {"quick entry", kInsulin,
+         [=, this] { saveIn(gridSave(database::db_SaveInsulinRows), insulinRow(), 0); }},
+        {"batch writer of patient 1", kInsulin,
+         [=, this] { saveIn(batch(database::db_WriteInsulin), insulinRow(), 1); }},
+        {"batch writer without a patient number", kInsulin,
+         [=, this] { saveIn(batch(database::db_WriteInsulin), insulinRow(), 0); }},
+        {"single-entry writer", kInsulin,
+         [=, this] { reported = database::db_WriteInsulinEntry(db.path(), insulinRow(), 0, nullptr, true); }},
+        {"day template", kInsulin,
+         [=, this] { applyTemplate(2, 0, templateOf(database::db_WriteInsulinTemplate, insulinRow())); }},
+        {"day template of an older file", kInsulin,
+         [=, this] {
+           applyTemplate(2, 0, [&](qint32 id) {
+             db.row("template_insulin", {{"template_id", id},
+                                         {"vtime", at("07:30")},
+                                         {"bolusie", 4},
+                                         {"basalie", 0},
+                                         {"desc", "Normal"},
+                                         {"event", 0},
+                                         {"method", QVariant()},
+                                         {"rapid", QVariant()}});
+           });
+         }},
+        {"older file", kInsulin,
+         [=, this] {
+           db.row("insulin", {{"vdate", day()},
+                              {"vtime", at("07:30")},
+                              {"bolusie", 4},
+                              {"basalie", 0},
+                              {"desc", "Normal"},
+                              {"event", 0},
+                              {"method", QVariant()},
+                              {"rapid", QVariant()}});
+         },
+         false},
+        // The pump table.
+        {"pump template copy", kPumpRate,
+         [=, this] {
+           auto rate = insulinRow();
+           rate.event = 115;  // profile 2
+           applyTemplate(2, 100, templateOf(database::db_WriteInsulinTemplate, rate));
+         }},
+        {"host's pump log", kPumpRate,
+         [=, this] {
+           db.row("insulinpump",
+                  {{"vdate", day()}, {"vtime", at("07:30")}, {"amount", 4}, {"type", 1}, {"profile", 1}});
+         },
+         false},
+        // Meals.
+        {"meal dialog", kMeal,
+         [=, this] {
+           newInDialog(common::kEntryMeal, [&](QDialog& dialog) {
+             auto* grid = dialog.findChild<grid::UnboundGrid*>(QStringLiteral("grid"));
+             ASSERT_NE(grid, nullptr);
+             for (const auto& [column, text] : {std::pair{0, "Brot"}, std::pair{1, "3"}}) {
+               grid->setRow(0);
+               grid->setCol(column);
+               grid->setCellText(column, QLatin1String(text));
+               grid->updateRow();
+             }
+             type(child<QLineEdit>(dialog, "txtTime"), "1200");
+           });
+         },
+         false},
+        {"meal grid", kMeal, [=, this] { saveIn(gridSave(database::db_SaveIntakeRows), mealRow(), 1); }},
+        {"quick entry", kMeal, [=, this] { saveIn(gridSave(database::db_SaveIntakeRows), mealRow(), 0); }},
+        {"batch writer of patient 1", kMeal,
+         [=, this] { saveIn(batch(database::db_WriteIntakes), mealRow(), 1); }},
+        {"batch writer without a patient number", kMeal,
+         [=, this] { saveIn(batch(database::db_WriteIntakes), mealRow(), 0); }},
+        {"day template", kMeal,
+         [=, this] { applyTemplate(3, 0, templateOf(database::db_WriteIntakesTemplate, mealRow())); }},
+        {"older file", kMeal,
+         [=, this] {
+           db.row("intakes", {{"vdate", day()},
+                              {"vtime", at("12:00")},
+                              {"value", 3},
+                              {"desc", "Brot"},
+                              {"event", 0},
+                              {"method", QVariant()}});
+         },
+         false},
+        // Medication.
+        {"medication dialog", kMedication,
+         [=, this] {
+           newInDialog(common::kEntryMedication, [&](QDialog& dialog) {
+             type(child<QLineEdit>(dialog, "txtTime"), "0800");
+             type(child<QLineEdit>(dialog, "txtValue"), "500");
+             child<QComboBox>(dialog, "cbMeds")->setEditText(QStringLiteral("Metformin"));
+           });
+         },
+         false},
+        {"medication grid", kMedication,
+         [=, this] { saveIn(gridSave(database::db_SaveMedicationRows), medicationRow(), 1); }},
+        {"quick entry", kMedication,
+         [=, this] { saveIn(gridSave(database::db_SaveMedicationRows), medicationRow(), 0); }},
+        {"batch writer of patient 1", kMedication,
+         [=, this] { saveIn(batch(database::db_WriteMedicalData), medicationRow(), 1); }},
+        {"batch writer without a patient number", kMedication,
+         [=, this] { saveIn(batch(database::db_WriteMedicalData), medicationRow(), 0); }},
+        {"day template", kMedication,
+         [=, this] {
+           applyTemplate(5, 0, templateOf(database::db_WriteMedicalDataTemplate, medicationRow()));
+         }},
+        // Sport.
+        {"sport dialog", kSport,
+         [=, this] {
+           newInDialog(common::kEntrySport, [&](QDialog& dialog) {
+             type(child<QLineEdit>(dialog, "txtTime"), "1800");
+             type(child<QLineEdit>(dialog, "txtTimeUntil"), "1830");
+             type(child<QLineEdit>(dialog, "txtDesc"), "Laufen");
+           });
+         },
+         false},
+        {"sport grid", kSport, [=, this] { saveIn(gridSave(database::db_SaveActivityRows), sportRow(), 1); }},
+        {"quick entry", kSport,
+         [=, this] { saveIn(gridSave(database::db_SaveActivityRows), sportRow(), 0); }},
+        {"batch writer of patient 1", kSport,
+         [=, this] { saveIn(batch(database::db_WriteActivities), sportRow(), 1); }},
+        {"batch writer without a patient number", kSport,
+         [=, this] { saveIn(batch(database::db_WriteActivities), sportRow(), 0); }},
+        {"day template", kSport,
+         [=, this] { applyTemplate(4, 0, templateOf(database::db_WriteActivitiesTemplate, sportRow())); }},
+    };
+  }
 };
 
 // A view of a kind: how often it shows one stored entry, and how often it
@@ -404,194 +652,7 @@ struct View {
 };
 
 TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
-  const auto saveIn = [this](auto save, auto row, std::int16_t patient) {
-    std::vector<decltype(row)> rows{row};
-    ASSERT_EQ(save(db.path(), patient, rows), 1);
-  };
-  const auto gridSave = [](auto saveRows) {
-    return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
-      return saveRows(path, patient, 0, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse, {});
-    };
-  };
-  const auto readingSave = [](auto saveRows) {
-    return [saveRows](const QString& path, std::int16_t patient, auto& rows) {
-      return saveRows(path, patient, rows, 1, {}, nullptr, database::ChangedElsewhere::Refuse, {});
-    };
-  };
-  const auto batch = [](auto write) {
-    return [write](const QString& path, std::int16_t patient, auto& rows) {
-      return write(path, patient, rows, nullptr, nullptr, -1, -1);
-    };
-  };
-  // A template's rows end with the grid's row for adding, which the insulin
-  // and meal writers leave out.
-  const auto templateOf = [this](auto write, auto row) {
-    return [this, write, row](std::int32_t id) {
-      const QString& path = db.path();
-      auto first = row;
-      first.vdate = 0;
-      std::vector<decltype(row)> rows{first, decltype(row){}};
-      EXPECT_GE(write(path, 1, id, rows, nullptr), 1);
-    };
-  };
-
-  const struct {
-    const char* writer;
-    Kind kind;
-    std::function<void()> store;
-  } writers[] = {
-      // Readings.
-      {"glucose dialog", kGlucose,
-       [&] {
-         newInDialog(common::kEntryGlucose, [&](QDialog& dialog) {
-           type(child<QLineEdit>(dialog, "txtTime"), "1200");
-           type(child<QLineEdit>(dialog, "txtValue"), "180");
-         });
-       }},
-      {"glucose grid", kGlucose, [&] { saveIn(readingSave(database::db_SaveGlucoseRows), glucoseRow(), 1); }},
-      {"quick entry", kGlucose, [&] { saveIn(readingSave(database::db_SaveGlucoseRows), glucoseRow(), 0); }},
-      {"batch writer", kGlucose, [&] { saveIn(batch(database::db_WriteGlucose), glucoseRow(), 1); }},
-      {"single-entry writer", kGlucose,
-       [&] { ASSERT_TRUE(database::db_WriteGlucoseEntry(db.path(), glucoseRow(), nullptr, false)); }},
-      {"older file", kGlucose,
-       [&] {
-         db.row("glucose", {{"vdate", day()},
-                            {"vtime", at("12:00")},
-                            {"value", 180},
-                            {"bloodtype", QVariant()},
-                            {"method", QVariant()}});
-       }},
-      {"pressure dialog", kPressure,
-       [&] {
-         newInDialog(common::kEntryPressure, [&](QDialog& dialog) {
-           type(child<QLineEdit>(dialog, "txtTime"), "0700");
-           type(child<QLineEdit>(dialog, "txtSys"), "130");
-           type(child<QLineEdit>(dialog, "txtDia"), "80");
-           type(child<QLineEdit>(dialog, "txtPuls"), "70");
-         });
-       }},
-      {"pressure grid", kPressure,
-       [&] { saveIn(readingSave(database::db_SavePressureRows), pressureRow(), 1); }},
-      {"quick entry", kPressure,
-       [&] { saveIn(readingSave(database::db_SavePressureRows), pressureRow(), 0); }},
-      {"batch writer", kPressure, [&] { saveIn(batch(database::db_WritePressure), pressureRow(), 1); }},
-      {"older file", kPressure,
-       [&] {
-         db.row("pressure", {{"vdate", day()},
-                             {"vtime", at("07:00")},
-                             {"BPSys", 130},
-                             {"BPDia", 80},
-                             {"BPPulse", 70},
-                             {"method", QVariant()}});
-       }},
-      // Insulin.
-      {"insulin dialog", kInsulin,
-       [&] {
-         newInDialog(common::kEntryInsulin, [&](QDialog& dialog) {
-           child<QComboBox>(dialog, "cbInsulin")->setEditText(QStringLiteral("Normal"));
-           type(child<QLineEdit>(dialog, "txtTime"), "0730");
-           type(child<QLineEdit>(dialog, "txtValue"), "4");
-         });
-       }},
-      {"insulin grid", kInsulin, [&] { saveIn(gridSave(database::db_SaveInsulinRows), insulinRow(), 1); }},
-      {"quick entry", kInsulin, [&] { saveIn(gridSave(database::db_SaveInsulinRows), insulinRow(), 0); }},
-      {"batch writer", kInsulin, [&] { saveIn(batch(database::db_WriteInsulin), insulinRow(), 1); }},
-      {"single-entry writer", kInsulin,
-       [&] { ASSERT_TRUE(database::db_WriteInsulinEntry(db.path(), insulinRow(), 0, nullptr, false)); }},
-      {"day template", kInsulin,
-       [&] { applyTemplate(2, 0, templateOf(database::db_WriteInsulinTemplate, insulinRow())); }},
-      {"day template of an older file", kInsulin,
-       [&] {
-         applyTemplate(2, 0, [&](qint32 id) {
-           db.row("template_insulin", {{"template_id", id},
-                                       {"vtime", at("07:30")},
-                                       {"bolusie", 4},
-                                       {"desc", "Normal"},
-                                       {"method", QVariant()},
-                                       {"rapid", QVariant()}});
-         });
-       }},
-      {"older file", kInsulin,
-       [&] {
-         db.row("insulin", {{"vdate", day()},
-                            {"vtime", at("07:30")},
-                            {"bolusie", 4},
-                            {"desc", "Normal"},
-                            {"method", QVariant()},
-                            {"rapid", QVariant()}});
-       }},
-      // The pump table.
-      {"pump template copy", kPumpRate,
-       [&] {
-         auto rate = insulinRow();
-         rate.event = 115;  // profile 2
-         applyTemplate(2, 100, templateOf(database::db_WriteInsulinTemplate, rate));
-       }},
-      {"host's pump log", kPumpRate,
-       [&] {
-         db.row("insulinpump",
-                {{"vdate", day()}, {"vtime", at("07:30")}, {"amount", 4}, {"type", 1}, {"profile", 1}});
-       }},
-      // Meals.
-      {"meal dialog", kMeal,
-       [&] {
-         newInDialog(common::kEntryMeal, [&](QDialog& dialog) {
-           auto* grid = dialog.findChild<grid::UnboundGrid*>(QStringLiteral("grid"));
-           ASSERT_NE(grid, nullptr);
-           for (const auto& [column, text] : {std::pair{0, "Brot"}, std::pair{1, "3"}}) {
-             grid->setRow(0);
-             grid->setCol(column);
-             grid->setCellText(column, QLatin1String(text));
-             grid->updateRow();
-           }
-           type(child<QLineEdit>(dialog, "txtTime"), "1200");
-         });
-       }},
-      {"meal grid", kMeal, [&] { saveIn(gridSave(database::db_SaveIntakeRows), mealRow(), 1); }},
-      {"quick entry", kMeal, [&] { saveIn(gridSave(database::db_SaveIntakeRows), mealRow(), 0); }},
-      {"batch writer", kMeal, [&] { saveIn(batch(database::db_WriteIntakes), mealRow(), 1); }},
-      {"day template", kMeal,
-       [&] { applyTemplate(3, 0, templateOf(database::db_WriteIntakesTemplate, mealRow())); }},
-      {"older file", kMeal,
-       [&] {
-         db.row("intakes", {{"vdate", day()},
-                            {"vtime", at("12:00")},
-                            {"value", 3},
-                            {"desc", "Brot"},
-                            {"method", QVariant()}});
-       }},
-      // Medication.
-      {"medication dialog", kMedication,
-       [&] {
-         newInDialog(common::kEntryMedication, [&](QDialog& dialog) {
-           type(child<QLineEdit>(dialog, "txtTime"), "0800");
-           type(child<QLineEdit>(dialog, "txtValue"), "500");
-           child<QComboBox>(dialog, "cbMeds")->setEditText(QStringLiteral("Metformin"));
-         });
-       }},
-      {"medication grid", kMedication,
-       [&] { saveIn(gridSave(database::db_SaveMedicationRows), medicationRow(), 1); }},
-      {"quick entry", kMedication,
-       [&] { saveIn(gridSave(database::db_SaveMedicationRows), medicationRow(), 0); }},
-      {"batch writer", kMedication,
-       [&] { saveIn(batch(database::db_WriteMedicalData), medicationRow(), 1); }},
-      {"day template", kMedication,
-       [&] { applyTemplate(5, 0, templateOf(database::db_WriteMedicalDataTemplate, medicationRow())); }},
-      // Sport.
-      {"sport dialog", kSport,
-       [&] {
-         newInDialog(common::kEntrySport, [&](QDialog& dialog) {
-           type(child<QLineEdit>(dialog, "txtTime"), "1800");
-           type(child<QLineEdit>(dialog, "txtTimeUntil"), "1830");
-           type(child<QLineEdit>(dialog, "txtDesc"), "Laufen");
-         });
-       }},
-      {"sport grid", kSport, [&] { saveIn(gridSave(database::db_SaveActivityRows), sportRow(), 1); }},
-      {"quick entry", kSport, [&] { saveIn(gridSave(database::db_SaveActivityRows), sportRow(), 0); }},
-      {"batch writer", kSport, [&] { saveIn(batch(database::db_WriteActivities), sportRow(), 1); }},
-      {"day template", kSport,
-       [&] { applyTemplate(4, 0, templateOf(database::db_WriteActivitiesTemplate, sportRow())); }},
-  };
+  const std::vector<Writer> writers = everyWriter();
 
   // The views of each kind. An amount counts in units of the stored entry's.
   constexpr quint32 kBolusColour = 0x0000FF00;
@@ -679,7 +740,11 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
     for (const auto& w : writers) {
       SCOPED_TRACE(std::string(w.writer) + " of " + kindName(w.kind) + (older ? " into an older file" : ""));
       clearFile();
+      reported = kUntold;
       w.store();
+      if (reported != kUntold) {
+        EXPECT_EQ(reported, 1);
+      }
       if (!QByteArray(w.writer).startsWith("older file")) {
         EXPECT_EQ(entriesWithEmptyColumns(w.kind), 0);
       }
@@ -687,6 +752,52 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
       for (const View& view : views[w.kind]) EXPECT_NEAR(view.shown(), view.expected, 1e-4) << view.name;
     }
   }
+}
+
+// One entry stored by one writer and then by another writer that asks for an
+// equal stored entry first: the file holds it once, whatever patient number
+// (none, 0 or 1) and method (none or 0) the first writer stored with it, and a
+// second writer that counts what it stores says it stored none. Patient B's
+// file holds the same entries under the same record ids and is left as it
+// was. What the file holds is read past the library, with SQLCipher.
+TEST_F(StoredEntries, AnEntryStoredByOneWriterIsNotStoredAgainByAnother) {
+  zevaro::testing::PatientDb b{QStringLiteral("kennwort-b")};
+  b.glucose(kDay, "12:00", 180)
+      .pressure(kDay, "07:00", 130, 80, 70)
+      .insulin(kDay, "07:30", 4, 0, false, "Normal");
+  b.meal(kDay, "12:00", 3, "Brot").mealItem("Brot", 3).sport(kDay, "18:00", 30, "Laufen");
+  b.medication(kDay, "08:00", 500, "Metformin");
+  const QByteArray bBefore = chart_test::bytesOf(b.path());
+  const char* const tables[] = {"glucose", "insulin", "intakes", "medicaldata", "activities", "pressure"};
+  const std::vector<Writer> writers = everyWriter();
+  for (const Writer& first : writers) {
+    if (first.kind == kPumpRate) continue;
+    for (const Writer& second : writers) {
+      if (second.kind != first.kind || !second.checks) continue;
+      SCOPED_TRACE(std::string(kindName(first.kind)) + " of the " + first.writer + ", then of the " +
+                   second.writer);
+      clearFile();
+      first.store();
+      common::library().sDBPassword = db.password();
+      reported = kUntold;
+      second.store();
+      if (reported != kUntold) {
+        EXPECT_EQ(reported, 0) << "the second writer said it stored the entry";
+      }
+      const QString table = QLatin1String(tables[first.kind]);
+      const QList<QStringList> stored = db.plainRows(QStringLiteral("SELECT * FROM ") + table);
+      EXPECT_EQ(stored.size(), 1) << "stored: " << [&] {
+        QStringList lines;
+        for (const QStringList& row : stored) lines << row.join(u'|');
+        return lines.join(QStringLiteral(", ")).toStdString();
+      }();
+      if (first.kind == kMeal) {
+        EXPECT_LE(db.plainRows(QStringLiteral("SELECT lID FROM detailed_intakes")).size(), 1)
+            << "the meal's nutrients";
+      }
+    }
+  }
+  EXPECT_TRUE(chart_test::bytesOf(b.path()) == bBefore) << "patient B's file was written";
 }
 
 // A day typed through two writers, the edit dialog and the grid's save, with

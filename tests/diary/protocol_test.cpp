@@ -144,6 +144,44 @@ TEST_F(ProtocolTest, BookmarksStylesAndPictures) {
   EXPECT_TRUE(cellStyle(imported, 4).foregroundPicture.isNull());
 }
 
+// An entry's method decides what the protocol shows and opens as every view
+// reads it: an entry of every kind stored without a method (a dialog's or a
+// template copy's of an older file) is the user's own as one of method 0 is:
+// no lock picture, and its dialog opens unlocked; an imported one (method 5)
+// shows the lock and opens locked while LockImportedData is on.
+TEST_F(ProtocolTest, AnEntryStoredWithoutAMethodIsTheUsersOwn) {
+  db.pressure("3/7/2004", "09:00", 130, 80, 70).medication("3/7/2004", "20:00", 500, "Metformin");
+  prot->setLockImportedData(true);
+  prot->grid()->show();
+  const auto lockShown = [this](int row) {
+    CellStyle style;
+    emit prot->grid()->fetchCellStyle(0, 0, ChronoProt::BookmarkFromRow(row), 4, &style);
+    return !style.foregroundPicture.isNull();
+  };
+  const struct {
+    const char* method;
+    bool imported;
+  } methods[] = {{"NULL", false}, {"0", false}, {"5", true}};
+  for (const auto& m : methods) {
+    for (const char* table : {"glucose", "insulin", "intakes", "activities", "pressure", "medicaldata"})
+      db.execute(
+          QStringLiteral("UPDATE %1 SET method = %2").arg(QLatin1String(table), QLatin1String(m.method)));
+    prot->RefreshData();
+    for (std::size_t row = 0; row < prot->rows().size(); ++row) {
+      const auto& entry = prot->rows()[row];
+      if (entry.iKind == -1 || entry.id == 0) continue;  // a separator or the closing row
+      SCOPED_TRACE(QStringLiteral("method %1: %2").arg(QLatin1String(m.method), entry.sEntry).toStdString());
+      EXPECT_EQ(entry.bManual, !m.imported);
+      EXPECT_EQ(lockShown(int(row)), m.imported);
+      calls.clear();
+      makeCurrent(int(row));
+      emit prot->grid()->doubleClick();
+      ASSERT_EQ(calls.size(), 1);
+      EXPECT_EQ(calls[0].locked, m.imported);
+    }
+  }
+}
+
 TEST_F(ProtocolTest, MenuFollowsTheRowAndThePermissions) {
   prot->RefreshData();
   makeCurrent(0);

@@ -297,11 +297,13 @@ TEST_F(GlucoseGrid, ATypedGlucoseIsSavedInTheUnitItWasTypedIn) {
 
 // A line half typed (its time and glucose); the host switches the unit, the
 // caption names the new one, and the user types the glucose again: typed over
-// the cell with a key, replaced in an editor opened on it with F2, or typed
-// on in the editor still open from before the switch, it is read in the unit
-// shown while it was typed. F2 and Enter alone keep the text's own unit, and
-// so does a retyping the user takes back (Esc, or undone to the text typed
-// before). A holds the value as meant; B, named before the save, is not written.
+// the cell with a key or replaced whole in an editor opened on it with F2, it
+// is read in the unit shown while it was typed. Changed in part (typed on in
+// the editor still open from before the switch, or its last digit corrected
+// there or in an editor opened with F2), it stays in the unit of the text it
+// was made from. F2 and Enter alone keep the text's own unit, and so does a
+// retyping the user takes back (Esc, or undone to the text typed before). A
+// holds the value as meant; B, named before the save, is not written.
 TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
   zevaro::testing::PatientDb b{QStringLiteral("kennwort-b")};
   b.glucose("3/7/2004", "07:30", 46);
@@ -311,7 +313,16 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
   };
   const QByteArray bBefore = bytesOfB();
   const QString passwordOfA = db.password();
-  enum class Again { KeyOverCell, F2Replaced, F2Enter, TypedOn, KeyThenEsc, F2Undone };
+  enum class Again {
+    KeyOverCell,
+    F2Replaced,
+    F2Enter,
+    TypedOn,
+    Corrected,
+    F2Corrected,
+    KeyThenEsc,
+    F2Undone
+  };
   struct Case {
     const char* name;
     short first;  // unit while the first text was typed: 0 mg/dl, 1 mmol/l
@@ -326,7 +337,10 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       {"mg/dl, replaced with F2 in mmol/l", 0, "120", Again::F2Replaced, "7,2", "130"},
       {"mg/dl, looked at with F2 in mmol/l", 0, "120", Again::F2Enter, "", "120"},
       {"mmol/l, looked at with F2 in mg/dl", 1, "6,7", Again::F2Enter, "", "121"},
-      {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "1000"},
+      {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "56"},
+      {"6,7 in an editor open in mmol/l, corrected to 6,8 in mg/dl", 1, "6,7", Again::Corrected, "8", "123"},
+      {"6,7 in mmol/l, corrected to 6,8 with F2 in mg/dl", 1, "6,7", Again::F2Corrected, "8", "123"},
+      {"120 in mg/dl, corrected to 125 with F2 in mmol/l", 0, "120", Again::F2Corrected, "5", "125"},
       {"mg/dl, 7,2 begun over it in mmol/l, Esc", 0, "120", Again::KeyThenEsc, "7,2", "120"},
       {"mmol/l, 45 begun over it in mg/dl, Esc", 1, "6,7", Again::KeyThenEsc, "45", "121"},
       {"mg/dl, replaced with F2 in mmol/l, undone", 0, "120", Again::F2Undone, "7,2", "120"},
@@ -339,7 +353,7 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
     control.setbgUnit(QVariant::fromValue(c.first));
     control.RefreshData();
     type(control, 3, 1, QStringLiteral("0800"));
-    type(control, 3, 2, QLatin1String(c.typed), c.again != Again::TypedOn);
+    type(control, 3, 2, QLatin1String(c.typed), c.again != Again::TypedOn && c.again != Again::Corrected);
     control.setbgUnit(QVariant::fromValue<short>(1 - c.first));
     const QString unitShown = c.first == 0 ? QStringLiteral("mmol/l") : QStringLiteral("mg/dl");
     EXPECT_TRUE(control.grid()->model()->headerData(2, Qt::Horizontal).toString().contains(unitShown));
@@ -365,6 +379,17 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
         }
         break;
       case Again::TypedOn:
+        QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
+        break;
+      case Again::Corrected:
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Backspace);
+        QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
+        break;
+      case Again::F2Corrected:
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_NE(grid->cellEditor(), nullptr);
+        QTest::keyClick(grid->cellEditor(), Qt::Key_End);
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Backspace);
         QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
         break;
     }

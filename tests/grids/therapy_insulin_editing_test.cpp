@@ -96,16 +96,22 @@ TEST_F(InsulinEditing, TheInsulinListSearchesOnFromTheCurrentNameAndStaysOnEscap
 
 // A dose typed for a row's insulin, or for the insulin chosen again from the
 // list, is split by the shares that insulin had then, also when the host
-// hands over other insulin lists before the row is left, and when the user
-// then begins to type the dose over and takes it back with Esc.
+// hands over other insulin lists before the row is left, when the user then
+// begins to type the dose over and takes it back with Esc, and when the user
+// corrects its last digit (20 to 25) after the lists changed. A dose typed
+// anew over the whole text after the lists changed is split by the shares of
+// the row's insulin now (100 and 0), unless the user chose the insulin.
 TEST_F(InsulinEditing, ADoseBeingTypedKeepsTheSharesOfItsInsulin) {
-  enum class After { EnterPressed, EditorOpen, RetypingTakenBack };
+  enum class After { EnterPressed, EditorOpen, RetypingTakenBack, CorrectedInPart, TypedAnew };
   for (const bool chosen : {false, true}) {
-    for (const After after : {After::EnterPressed, After::EditorOpen, After::RetypingTakenBack}) {
+    for (const After after : {After::EnterPressed, After::EditorOpen, After::RetypingTakenBack,
+                              After::CorrectedInPart, After::TypedAnew}) {
       SCOPED_TRACE(std::string(chosen ? "chosen again, " : "") +
-                   (after == After::EnterPressed ? "Enter pressed"
-                    : after == After::EditorOpen ? "editor open"
-                                                 : "retyping taken back"));
+                   (after == After::EnterPressed      ? "Enter pressed"
+                    : after == After::EditorOpen      ? "editor open"
+                    : after == After::CorrectedInPart ? "last digit corrected with F2"
+                    : after == After::TypedAnew       ? "typed anew with F2"
+                                                      : "retyping taken back"));
       control.RefreshData();
       if (chosen) enterOnName(2);
       type(control, 2, IGDataEntry::kTotal, QStringLiteral("20"), after != After::EditorOpen);
@@ -118,9 +124,25 @@ TEST_F(InsulinEditing, ADoseBeingTypedKeepsTheSharesOfItsInsulin) {
         QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Escape);
         EXPECT_EQ(control.grid()->cellText(IGDataEntry::kTotal), QStringLiteral("20"));
       }
+      double total = 20, bolusShare = 0.3;
+      if (after == After::CorrectedInPart || after == After::TypedAnew) {
+        control.grid()->setCol(IGDataEntry::kTotal);
+        QTest::keyClick(control.grid(), Qt::Key_F2);
+        ASSERT_NE(control.grid()->cellEditor(), nullptr);
+        if (after == After::CorrectedInPart) {
+          QTest::keyClick(control.grid()->cellEditor(), Qt::Key_End);
+          QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Backspace);
+          QTest::keyClicks(control.grid()->cellEditor(), QStringLiteral("5"));
+        } else {
+          QTest::keyClicks(control.grid()->cellEditor(), QStringLiteral("25"));
+          if (!chosen) bolusShare = 1;
+        }
+        QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Return);
+        total = 25;
+      }
       ASSERT_TRUE(control.grid()->updateRow());
-      EXPECT_DOUBLE_EQ(control.rows()[2].bolusie, 6);
-      EXPECT_DOUBLE_EQ(control.rows()[2].basalie, 14);
+      EXPECT_DOUBLE_EQ(control.rows()[2].bolusie, total * bolusShare);
+      EXPECT_DOUBLE_EQ(control.rows()[2].basalie, total * (1 - bolusShare));
     }
   }
 }

@@ -4,25 +4,38 @@
 // written with a boundary value, an invokable method called with such
 // arguments, a user event (mouse, wheel, keys, context menu at a random point),
 // pending events run, a control made or destroyed (delete, deleteLater, close
-// of a window that deletes itself on close, its host window closed). In the
-// events mode a step may instead wait for a control's event (StatusChanged,
-// DataModified, progress, any other signal, a pending-event run, a dialog or
-// box being shown) and be done inside the answer to it.
+// of a window that deletes itself on close, its host window closed). Every
+// kind of control lives twice, once over each of the two files. In the events
+// mode a step may instead wait for a control's event (StatusChanged,
+// DataModified, progress, a property-change notice, any other signal of its
+// meta-object, a pending-event run, a dialog or box being shown) and be done
+// inside the answer to it; half of these steps go to the control that raised
+// the event. The destroy mode does the same with steps that destroy a control
+// or a printing surface lent to the controls (one with a document started,
+// one without).
 //
 // Modal dialogs, menus and boxes are answered as a user would: OK after typing
 // a value, OK, Cancel, Escape or the window closed; a menu item chosen or the
 // menu closed; a box's buttons at random.
 //
 // Oracle: no crash, no sanitizer report, no step that hangs (a watchdog per
-// step), and a third patient file, named only on controls that never write,
-// unchanged byte for byte after every step.
+// step), a third patient file, named only on controls that never write,
+// unchanged byte for byte after every step, and the two files the controls
+// write read back with their own passwords after every step that changed
+// them: no entry of the first fill there twice, no entry of the other file's
+// fill carried over into it.
 //
-//   zevaro4_monkey --seed N [--steps K] [--events] [--save FILE] [--replay FILE]
-//                  [--progress FILE] [--step-timeout SECONDS] [--print]
+//   zevaro4_monkey --seed N [--steps K] [--events | --destroy] [--save FILE]
+//                  [--replay FILE] [--progress FILE] [--step-timeout SECONDS]
+//                  [--print]
 //
-// Exit status: 0 clean, 3 a step hung, 4 the read-only file changed; a crash
-// or a sanitizer report ends the process otherwise. A step list saved with
-// --save runs again with --replay, one step a line, each line standing alone.
+// Exit status: 0 clean, 3 a step hung, 4 the read-only file changed, 5 a
+// written file lost its reading or holds an entry twice or the other file's;
+// a crash or a sanitizer report ends the process otherwise. A step list saved
+// with --save runs again with --replay, one step a line, each line standing
+// alone.
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -49,6 +62,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <thread>
 
 #include "common/library_state.h"
@@ -250,10 +264,14 @@ struct SlotInfo {
 class Monkey;
 Monkey* theMonkey = nullptr;
 
+// What the steps done inside the answers to events are: any step, or only
+// the destruction of a control or of a lent printing surface.
+enum class Mode { Plain, Events, Destroy };
+
 // What a round went through, told at its end: how many dialogs, menus and
 // boxes were answered and how many waiting steps ran in an event's answer.
 struct Counts {
-  int dialogs = 0, menus = 0, boxes = 0, answered = 0;
+  int dialogs = 0, menus = 0, boxes = 0, answered = 0, reads = 0;
 } counts;
 
 // The user at the boxes: a random button of each box, a random text or none
@@ -268,8 +286,11 @@ class MonkeyUi : public zevaro::ui::ScriptedUiService {
 class Monkey : public QObject {
   Q_OBJECT
  public:
-  Monkey(quint64 seed, bool eventsMode, double stepTimeout)
-      : seed_(seed), eventsMode_(eventsMode), stepTimeoutMs_(qint64(stepTimeout * 1000)) {
+  Monkey(quint64 seed, Mode mode, double stepTimeout)
+      : seed_(seed),
+        mode_(mode),
+        eventsMode_(mode != Mode::Plain),
+        stepTimeoutMs_(qint64(stepTimeout * 1000)) {
     theMonkey = this;
   }
 
@@ -278,8 +299,10 @@ class Monkey : public QObject {
   int run(const QStringList& steps, const QString& progressFile);
 
   QRandomGenerator& random() { return random_; }
-  // A moment the events mode acts in: the first step waiting for it runs.
-  void moment(const QString& kind);
+  // A moment the events mode acts in: the first step waiting for it runs,
+  // aimed at `raisedBy` (the slot of the control that raised the event, or
+  // -1 for the control of the step under way) where it says "@".
+  void moment(const QString& kind, int raisedBy = -1);
   QVariant textValue() { return texts()[random_.bounded(int(texts().size()))]; }
 
  public slots:
@@ -301,8 +324,16 @@ class Monkey : public QObject {
   QPointF point(QWidget* widget, int x, int y) const;
   QWidget* targetAt(QWidget* control, QPointF& at) const;
   zevaro::printer::Printer* printer();
+  zevaro::printer::Printer* blankPrinter();
+  QString inAnswer();
+  // The entries of a written file as text lines ("table|column values" but
+  // the record id); false when the file cannot be read with its password.
+  bool entriesOf(const PatientDb& file, std::map<QString, int>& entries) const;
+  // Reads the written files back where they changed; the fault, or empty.
+  QString checkWrittenFiles();
 
   quint64 seed_;
+  Mode mode_;
   bool eventsMode_;
   qint64 stepTimeoutMs_;
   QRandomGenerator random_;
@@ -313,6 +344,11 @@ class Monkey : public QObject {
   QList<SlotInfo> slots_;
   QPointer<QWidget> windows_[2];
   QPointer<zevaro::printer::Printer> printer_;
+  QPointer<zevaro::printer::Printer> blank_;
+  // The first fill of the two written files, and their hashes as last read.
+  std::map<QString, int> filled_[2];
+  QByteArray writtenHash_[2];
+  int stepSlot_ = -1;
   struct Waiting {
     QString kind;
     QStringList step;
@@ -406,7 +442,14 @@ bool Monkey::setUp() {
     info.reader = name.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0 ||
                   name == QLatin1String("LabChart") || name == QLatin1String("NutritionAnalysis") ||
                   name == QLatin1String("Calendar");
+    // Two of each kind live at once: the even slot on the first host window
+    // over the first file, the odd one on the second over the second file.
     slots_.append(info);
+    slots_.append(info);
+  }
+  for (int f = 0; f < 2; ++f) {
+    if (!entriesOf(f == 0 ? *a_ : *b_, filled_[f])) return false;
+    writtenHash_[f] = fileHash((f == 0 ? a_ : b_)->path());
   }
   qApp->installEventFilter(this);
   for (int slot = 0; slot < slots_.size(); ++slot) {
@@ -463,10 +506,13 @@ QWidget* Monkey::ensure(int slot) {
   const int cell = slot / 2;
   widget->setGeometry((cell % 3) * 360, (cell / 3) * 300, 350, 290);
   widget->show();
+  // Every signal of its meta-object, its property-change notices and the
+  // widget's own included.
   const QMetaMethod answer = metaObject()->method(metaObject()->indexOfSlot("fired()"));
-  for (int i = QWidget::staticMetaObject.methodCount(); i < widget->metaObject()->methodCount(); ++i) {
+  for (int i = 0; i < widget->metaObject()->methodCount(); ++i) {
     const QMetaMethod signal = widget->metaObject()->method(i);
-    if (signal.methodType() == QMetaMethod::Signal) connect(widget, signal, this, answer);
+    if (signal.methodType() == QMetaMethod::Signal && !(signal.attributes() & QMetaMethod::Cloned))
+      connect(widget, signal, this, answer);
   }
   // The host names a file, its password, the patient and the week, and has
   // the control read it.
@@ -515,6 +561,13 @@ zevaro::printer::Printer* Monkey::printer() {
     printer_->StartDoc();
   }
   return printer_;
+}
+
+// A printing surface without a document started: the control that takes it
+// starts one. A fresh one once the last has pages.
+zevaro::printer::Printer* Monkey::blankPrinter() {
+  if (!blank_ || blank_->pageCount() > 0) blank_ = new zevaro::printer::Printer(this);
+  return blank_;
 }
 
 int Monkey::poolSize(Pool pool) const {
@@ -600,8 +653,9 @@ QVariant Monkey::value(Pool pool, int index, bool reader, int slotOfCaller) {
         case 0:
           return QVariant::fromValue<QObject*>(nullptr);
         case 1:
-        case 2:
           return QVariant::fromValue<QObject*>(printer());
+        case 2:
+          return QVariant::fromValue<QObject*>(blankPrinter());
         default: {
           QWidget* other = slots_[(slotOfCaller + 1) % slots_.size()].widget;
           return QVariant::fromValue<QObject*>(other);
@@ -668,14 +722,34 @@ QString Monkey::randomStep(bool nested) {
 QStringList Monkey::generate(int steps) {
   random_.seed(quint32(seed_ * 2654435761u + 17));
   QStringList list;
-  const char* moments[] = {"StatusChanged", "DataModified", "progress", "dialog", "pending", "signal"};
+  const char* moments[] = {"StatusChanged", "DataModified", "progress", "dialog",
+                           "pending",       "signal",       "notice"};
   for (int i = 0; i < steps; ++i) {
     QString step = randomStep(false);
-    if (eventsMode_ && random_.bounded(3) == 0)
-      step = QStringLiteral("on %1 %2").arg(moments[random_.bounded(6)], randomStep(true));
+    if (eventsMode_ && random_.bounded(mode_ == Mode::Destroy ? 2 : 3) == 0)
+      step = QStringLiteral("on %1 %2").arg(moments[random_.bounded(7)], inAnswer());
     list << QStringLiteral("r%1 ").arg(random_.generate()) + step;
   }
   return list;
+}
+
+// A step done inside an answer: half of them at the control that raised the
+// event ("@"); in the destroy mode the destruction of a control (one of the
+// four ways) or of a lent printing surface.
+QString Monkey::inAnswer() {
+  QStringList step;
+  if (mode_ == Mode::Destroy) {
+    if (random_.bounded(4) == 0)
+      step = {QStringLiteral("unlend"), QString::number(random_.bounded(2))};
+    else
+      step = {QStringLiteral("destroy"), QString::number(random_.bounded(int(slots_.size()))),
+              QString::number(random_.bounded(4))};
+  } else {
+    step = randomStep(true).split(u' ');
+  }
+  if (step.size() > 1 && step[0] != QLatin1String("unlend") && random_.bounded(2) == 0)
+    step[1] = QStringLiteral("@");
+  return step.join(u' ');
 }
 
 QPointF Monkey::point(QWidget* widget, int x, int y) const {
@@ -704,7 +778,13 @@ void Monkey::execute(const QStringList& t, int depth) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return;
   }
+  if (op == QLatin1String("unlend")) {
+    // The printing surface the controls were handed is deleted.
+    delete (number(1) == 0 ? printer_ : blank_).data();
+    return;
+  }
   const int slot = number(1);
+  if (depth == 0) stepSlot_ = slot;
   if (slot < 0 || slot >= slots_.size()) return;
   if (op == QLatin1String("destroy")) {
     destroy(slot, number(2));
@@ -803,11 +883,14 @@ void Monkey::execute(const QStringList& t, int depth) {
   zevaro::automation::errorState().clear();
 }
 
-void Monkey::moment(const QString& kind) {
+void Monkey::moment(const QString& kind, int raisedBy) {
   if (!eventsMode_ || depth_ > 0) return;
   for (qsizetype i = 0; i < waiting_.size(); ++i) {
     if (waiting_[i].kind != kind) continue;
-    const QStringList step = waiting_.takeAt(i).step;
+    QStringList step = waiting_.takeAt(i).step;
+    const int self = raisedBy >= 0 ? raisedBy : std::max(stepSlot_, 0);
+    for (QString& token : step)
+      if (token == QLatin1String("@")) token = QString::number(self);
     ++counts.answered;
     ++depth_;
     execute(step, 1);
@@ -820,13 +903,18 @@ void Monkey::fired() {
   const int index = senderSignalIndex();
   if (!sender() || index < 0) return;
   const QByteArray name = sender()->metaObject()->method(index).name();
-  // The change mark of a saved property is the host's property bag's, not an
-  // event a host answers.
-  if (name == "propertyChanged") return;
+  // The widget's own notice that it is being destroyed comes when the
+  // control's part of it is gone already: a host does nothing with it there.
+  if (name == "destroyed") return;
+  int raisedBy = -1;
+  for (int slot = 0; slot < slots_.size() && raisedBy < 0; ++slot)
+    if (slots_[slot].widget == sender()) raisedBy = slot;
   if (name == "StatusChanged" || name == "DataModified" || name == "progress")
-    moment(QString::fromLatin1(name));
+    moment(QString::fromLatin1(name), raisedBy);
+  else if (name == "propertyChanged")
+    moment(QStringLiteral("notice"), raisedBy);
   else
-    moment(QStringLiteral("signal"));
+    moment(QStringLiteral("signal"), raisedBy);
 }
 
 bool Monkey::eventFilter(QObject* watched, QEvent* event) {
@@ -920,6 +1008,11 @@ int Monkey::run(const QStringList& steps, const QString& progressFile) {
       std::fprintf(stderr, "monkey: the read-only file changed in step %s\n", currentStep);
       return 4;
     }
+    const QString fault = checkWrittenFiles();
+    if (!fault.isEmpty()) {
+      std::fprintf(stderr, "monkey: %s in step %s\n", qPrintable(fault), currentStep);
+      return 5;
+    }
   }
   // Whatever is still waiting runs, then everything goes, and the file is read once more.
   stepDeadline = nowMs() + stepTimeoutMs_;
@@ -933,8 +1026,84 @@ int Monkey::run(const QStringList& steps, const QString& progressFile) {
     std::fprintf(stderr, "monkey: the read-only file changed at the end of the round\n");
     return 4;
   }
+  const QString fault = checkWrittenFiles();
+  if (!fault.isEmpty()) {
+    std::fprintf(stderr, "monkey: %s at the end of the round\n", qPrintable(fault));
+    return 5;
+  }
   stepDeadline = std::numeric_limits<qint64>::max();
   return 0;
+}
+
+bool Monkey::entriesOf(const PatientDb& file, std::map<QString, int>& entries) const {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(file.path()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  const QByteArray secret = file.password().toUtf8();
+  sqlite3_key(db, secret.constData(), int(secret.size()));
+  QStringList tables;
+  bool read = true;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement,
+                         nullptr) != SQLITE_OK)
+    read = false;
+  while (read && sqlite3_step(statement) == SQLITE_ROW)
+    tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+  sqlite3_finalize(statement);
+  for (const QString& table : tables) {
+    if (!read) break;
+    const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+      read = false;
+      break;
+    }
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+      QString line = table;
+      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        if (QByteArray(sqlite3_column_name(statement, c)).compare("ID", Qt::CaseInsensitive) == 0) continue;
+        line += u'|';
+        if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c)))
+          line += QString::fromUtf8(text);
+      }
+      ++entries[line];
+    }
+    if (step != SQLITE_DONE) read = false;
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return read;
+}
+
+QString Monkey::checkWrittenFiles() {
+  for (int f = 0; f < 2; ++f) {
+    const PatientDb& file = f == 0 ? *a_ : *b_;
+    const QByteArray hash = fileHash(file.path());
+    if (hash == writtenHash_[f]) continue;
+    std::map<QString, int> entries;
+    const QString name = f == 0 ? QStringLiteral("the first file") : QStringLiteral("the second file");
+    // A file a control is writing just now (its journal there) is read at
+    // the next step.
+    if (QFile::exists(file.path() + QStringLiteral("-journal")) ||
+        QFile::exists(file.path() + QStringLiteral("-wal")))
+      continue;
+    if (!entriesOf(file, entries)) return name + QStringLiteral(" cannot be read with its password");
+    writtenHash_[f] = hash;
+    ++counts.reads;
+    for (const auto& [entry, count] : entries) {
+      const auto own = filled_[f].find(entry);
+      const int filled = own == filled_[f].end() ? 0 : own->second;
+      if (filled > 0 && count > filled)
+        return name +
+               QStringLiteral(" holds an entry of its fill %1 times: %2").arg(count).arg(entry.left(200));
+      if (filled == 0 && filled_[1 - f].count(entry) > 0)
+        return name + QStringLiteral(" holds an entry of the other file: %1").arg(entry.left(200));
+    }
+  }
+  return QString();
 }
 
 void setDefault(const char* name, const QByteArray& value) {
@@ -952,7 +1121,7 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   quint64 seed = 1;
   int steps = 200;
-  bool eventsMode = false;
+  Mode mode = Mode::Plain;
   bool print = false;
   double timeout = 60;
   QString save, replay, progress;
@@ -967,7 +1136,9 @@ int main(int argc, char** argv) {
       steps = next.toInt();
       ++i;
     } else if (arg == QLatin1String("--events")) {
-      eventsMode = true;
+      mode = Mode::Events;
+    } else if (arg == QLatin1String("--destroy")) {
+      mode = Mode::Destroy;
     } else if (arg == QLatin1String("--save")) {
       save = next;
       ++i;
@@ -984,7 +1155,7 @@ int main(int argc, char** argv) {
       print = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s --seed N [--steps K] [--events] [--save FILE] [--replay FILE] "
+                   "usage: %s --seed N [--steps K] [--events | --destroy] [--save FILE] [--replay FILE] "
                    "[--progress FILE] [--step-timeout SECONDS] [--print]\n",
                    argv[0]);
       return 2;
@@ -995,15 +1166,17 @@ int main(int argc, char** argv) {
     QFile file(replay);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return 2;
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-      // A list made in the events mode says so in its first line.
+      // A list made in the events or destroy mode says so in its first line.
       if (line == QLatin1String("#events"))
-        eventsMode = true;
+        mode = Mode::Events;
+      else if (line == QLatin1String("#destroy"))
+        mode = Mode::Destroy;
       else
         list << line;
     }
   }
   MonkeyUi ui;
-  Monkey monkey(seed, eventsMode, timeout);
+  Monkey monkey(seed, mode, timeout);
   startWatchdog();
   stepDeadline = nowMs() + qint64(timeout * 1000);
   std::snprintf(currentStep, sizeof currentStep, "set-up");
@@ -1013,7 +1186,8 @@ int main(int argc, char** argv) {
     QFile file(save);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
       QTextStream out(&file);
-      if (eventsMode) out << "#events\n";
+      if (mode == Mode::Events) out << "#events\n";
+      if (mode == Mode::Destroy) out << "#destroy\n";
       for (const QString& line : list) out << line << '\n';
     }
   }
@@ -1021,9 +1195,12 @@ int main(int argc, char** argv) {
     for (const QString& line : list) std::printf("%s\n", qPrintable(line));
   const int result = monkey.run(list, progress);
   if (result == 0)
-    std::fprintf(stderr,
-                 "monkey: seed %llu, %lld steps clean (%d dialogs, %d menus, %d boxes, %d in events)\n", seed,
-                 qlonglong(list.size()), counts.dialogs, counts.menus, counts.boxes, counts.answered);
+    std::fprintf(
+        stderr,
+        "monkey: seed %llu, %lld steps clean (%d dialogs, %d menus, %d boxes, %d in events, %d reads of "
+        "the written files)\n",
+        seed, qlonglong(list.size()), counts.dialogs, counts.menus, counts.boxes, counts.answered,
+        counts.reads);
   return result;
 }
 

@@ -33,85 +33,6 @@ namespace {
 using namespace zevaro;
 using zevaro::testing::PatientDb;
 
-QWidget* made(const QString& progId) {
-  QWidget* control = automation::ControlFactory::instance().create(progId);
-  EXPECT_NE(control, nullptr) << progId.toStdString();
-  if (auto* published = qobject_cast<automation::Control*>(control)) published->initProperties();
-  return control;
-}
-
-bool has(QObject* control, const char* property) {
-  return control->metaObject()->indexOfProperty(property) >= 0;
-}
-
-// The control over the file and the week of 1 to 7 March 2004.
-QWidget* over(const QString& progId, const QString& file, const PatientDb& db) {
-  QWidget* control = made(progId);
-  if (control == nullptr) return nullptr;
-  control->resize(900, 500);
-  if (has(control, "DBPW")) automation::setByName(control, QStringLiteral("DBPW"), db.password());
-  if (has(control, "DatabaseName")) automation::setByName(control, QStringLiteral("DatabaseName"), file);
-  if (has(control, "datefrom"))
-    automation::setByName(control, QStringLiteral("datefrom"), PatientDb::date(QStringLiteral("3/1/2004")));
-  if (has(control, "DateUntil"))
-    automation::setByName(control, QStringLiteral("DateUntil"), PatientDb::date(QStringLiteral("3/7/2004")));
-  if (auto* grid = qobject_cast<grids::MeasurementGrid*>(control)) {
-    grid->setTimeFrom(0.0);
-    grid->setTimeUntil(automation::toOleTime(QTime(23, 59)));
-    grid->setEditMode(0);
-    grid->setMenuPopupModal(false);
-  }
-  if (has(control, "ConfirmDelete")) automation::setByName(control, QStringLiteral("ConfirmDelete"), true);
-  if (auto* report = qobject_cast<report::Report*>(control)) {
-    report->setPatientID(1);
-    report->setShowDateOfPrint(QString());
-    report->setReportDef(QStringLiteral("0120103200407032004000023591234567|"));
-  }
-  return control;
-}
-
-void fillWeek(PatientDb& db) {
-  db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
-  for (int day = 1; day <= 7; ++day) {
-    const QString date = QStringLiteral("3/%1/2004").arg(day);
-    db.glucose(date, "07:00", 90 + day * 7).glucose(date, "12:00", 160 - day * 5, 0, 0, "Mittag");
-    db.pressure(date, "08:10", 130, 85, 70);
-    db.insulin(date, "07:10", 6, 0);
-    db.meal(date, "07:20", 4, "Frühstück");
-    db.sport(date, "17:00", 30, "Laufen");
-    db.medication(date, "08:40", 1, "Metformin");
-  }
-  db.event("3/3/2004", "09:00", 7, "Arzt");
-}
-
-// The rows of the diary's tables, to tell what a stopped save left behind.
-QStringList stored(const QString& file, const PatientDb& db) {
-  QStringList rows;
-  const database::PasswordOfFile password({file, db.password()});
-  database::ReaderSession session(file, true);
-  for (const char* table : {"glucose", "pressure", "insulin", "meal", "sport", "medication"}) {
-    database::ReaderQuery query =
-        session.open(QStringLiteral("SELECT vdate, vtime FROM %1 ORDER BY ID").arg(QLatin1String(table)));
-    for (query.moveFirst(); !query.atEnd(); query.moveNext())
-      rows << QStringLiteral("%1 %2 %3")
-                  .arg(QLatin1String(table), query.field(QStringLiteral("vdate")).toString(),
-                       query.field(QStringLiteral("vtime")).toString());
-  }
-  return rows;
-}
-
-// Types into a cell of a grid: the first key starts the edit, Enter ends it.
-void typeInto(grid::UnboundGrid* grid, int row, int column, const QString& text) {
-  grid->setFocus();
-  grid->setRow(row);
-  grid->setCol(column);
-  QTest::keyClick(grid, text.at(0).toLatin1());
-  if (QLineEdit* editor = grid->cellEditor()) {
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-  }
-}
-
 // ---- signals to the host -------------------------------------------------------
 
 struct Operation {
@@ -150,7 +71,7 @@ std::vector<Operation> operations() {
   std::vector<Operation> ops;
   const auto none = [](QWidget*) {};
   for (const QString& id : allControls()) {
-    std::unique_ptr<QWidget> probe(made(id));
+    std::unique_ptr<QWidget> probe(madeControl(id));
     if (!probe) continue;
     if (invokable(probe.get(), "RefreshData"))
       ops.push_back({id + " RefreshData", id, none, [](QWidget* c) { call(c, "RefreshData"); }});
@@ -168,20 +89,21 @@ std::vector<Operation> operations() {
                      [](QWidget* c) {
                        auto* grid = static_cast<grids::MeasurementGrid*>(c);
                        grid->RefreshData();
-                       typeInto(grid->grid(), 0, 1, QStringLiteral("09:15"));
+                       typeIntoCell(grid->grid(), 0, 1, QStringLiteral("09:15"));
                      },
                      [](QWidget* c) { call(c, "Action", {1}); }});
     }
     if (qobject_cast<grids::quickentry::QuickEntry*>(probe.get()) != nullptr) {
-      ops.push_back(
-          {id + " store", id,
-           [](QWidget* c) {
-             auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
-             entry->RefreshData();
-             typeInto(entry->grid(), 0, grids::quickentry::QuickEntry::kGlucose, QStringLiteral("120"));
-             typeInto(entry->grid(), 0, grids::quickentry::QuickEntry::kComment, QStringLiteral("abends"));
-           },
-           [](QWidget* c) { call(c, "Action", {1}); }, 1});
+      ops.push_back({id + " store", id,
+                     [](QWidget* c) {
+                       auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
+                       entry->RefreshData();
+                       typeIntoCell(entry->grid(), 0, grids::quickentry::QuickEntry::kGlucose,
+                                    QStringLiteral("120"));
+                       typeIntoCell(entry->grid(), 0, grids::quickentry::QuickEntry::kComment,
+                                    QStringLiteral("abends"));
+                     },
+                     [](QWidget* c) { call(c, "Action", {1}); }, 1});
     }
     if (qobject_cast<diary::Calendar*>(probe.get()) != nullptr) {
       ops.push_back({id + " next day", id, none, [](QWidget* c) { call(c, "KeyDown", {39, 0}); }});  // right
@@ -259,16 +181,16 @@ class SignalTap : public QObject {
 // away, for every operation of every control, in every way: the operation
 // stops, nothing of the control is touched, and no entry is stored twice.
 TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToASignal) {
-  fillWeek(db);
+  fillWeek2004(db);
   report::pages::registerChartPages();
-  const QStringList before = stored(db.path(), db);
+  const QStringList before = storedRows(db.path(), db);
   int cases = 0;
   for (const Operation& op : operations()) {
     // How many signals the operation raises when nobody goes.
     int raised = 0;
     EXPECT_TRUE(inChild(
         [&] {
-          std::unique_ptr<QWidget> control(over(op.progId, copyOf(db), db));
+          std::unique_ptr<QWidget> control(controlOver(op.progId, copyOf(db), db));
           control->show();
           op.prepare(control.get());
           SignalTap tap(control.get());
@@ -288,7 +210,7 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToASignal) {
         ++cases;
         const auto one = [&] {
           const QString file = copyOf(db);
-          QWidget* control = over(op.progId, file, db);
+          QWidget* control = controlOver(op.progId, file, db);
           Host host(control, way);
           op.prepare(control);
           SignalTap tap(control);
@@ -298,7 +220,7 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToASignal) {
           EXPECT_TRUE(host.gone());
           // A stopped save keeps the entries as they were or stores them
           // once: never both the old row and the new one.
-          const qsizetype after = stored(file, db).size();
+          const qsizetype after = storedRows(file, db).size();
           EXPECT_TRUE(after == before.size() || after == before.size() + op.adds) << after;
         };
         EXPECT_TRUE(inCase(one));
@@ -313,9 +235,9 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToASignal) {
 // the control go away: the operation stops there and touches nothing of it.
 TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToAPropertyChange) {
   constexpr int kNoticed = 101;
-  fillWeek(db);
+  fillWeek2004(db);
   report::pages::registerChartPages();
-  const QStringList before = stored(db.path(), db);
+  const QStringList before = storedRows(db.path(), db);
   int cases = 0;
   for (const Operation& op : operations()) {
     for (const Way way : kWays) {
@@ -323,7 +245,7 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToAPropertyChange) {
       bool noticed = false;
       const auto one = [&] {
         const QString file = copyOf(db);
-        QWidget* control = over(op.progId, file, db);
+        QWidget* control = controlOver(op.progId, file, db);
         auto* published = qobject_cast<automation::Control*>(control);
         if (published == nullptr) return;
         Host host(control, way);
@@ -338,7 +260,7 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlInItsAnswerToAPropertyChange) {
         // An operation that raised no notice had no moment to go at.
         if (!noticed) return;
         EXPECT_TRUE(host.gone());
-        const qsizetype after = stored(file, db).size();
+        const qsizetype after = storedRows(file, db).size();
         EXPECT_TRUE(after == before.size() || after == before.size() + op.adds) << after;
         // A sound case that went at a notice says so to the parent.
         if (::testing::Test::HasFailure()) return;
@@ -394,14 +316,14 @@ std::vector<BoxCase> boxCases() {
 // The host closes the control while its question is shown; the user then
 // answers Yes: nothing of the control is touched, nothing is done twice.
 TEST_F(OwnerGoneTest, TheHostDestroysAControlWhileItsQuestionIsShown) {
-  fillWeek(db);
-  const int before = int(stored(db.path(), db).size());
+  fillWeek2004(db);
+  const int before = int(storedRows(db.path(), db).size());
   for (const BoxCase& c : boxCases()) {
     for (const Way way : kWays) {
       SCOPED_TRACE(std::string(c.name) + ", " + wayName(way));
       const auto one = [&] {
         const QString file = copyOf(db);
-        QWidget* control = over(QLatin1String(c.progId), file, db);
+        QWidget* control = controlOver(QLatin1String(c.progId), file, db);
         Host host(control, way);
         bool asked = false;
         ui.answer(ui::MessageAnswer::Yes);
@@ -416,7 +338,7 @@ TEST_F(OwnerGoneTest, TheHostDestroysAControlWhileItsQuestionIsShown) {
         EXPECT_TRUE(host.gone());
         // A confirmed delete is done once at most: a grid or protocol gone
         // while its question was shown deletes nothing.
-        const int after = int(stored(file, db).size());
+        const int after = int(storedRows(file, db).size());
         EXPECT_TRUE(after == before || after == before - c.removed) << after;
       };
       EXPECT_TRUE(inCase(one));

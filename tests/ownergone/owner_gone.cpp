@@ -6,12 +6,23 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTime>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "database/entry_file.h"
+#include "database/reader_session.h"
+#include "grids/measurement_grid.h"
+#include "platform/automation/control.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_conversions.h"
+#include "report/report_control.h"
 
 namespace owner_gone {
 
@@ -145,6 +156,88 @@ QString copyOf(const zevaro::testing::PatientDb& db) {
   QFile::remove(copy);
   EXPECT_TRUE(QFile::copy(db.path(), copy));
   return copy;
+}
+
+QWidget* madeControl(const QString& progId) {
+  QWidget* control = automation::ControlFactory::instance().create(progId);
+  EXPECT_NE(control, nullptr) << progId.toStdString();
+  if (auto* published = qobject_cast<automation::Control*>(control)) published->initProperties();
+  return control;
+}
+
+namespace {
+bool hasProperty(QObject* control, const char* property) {
+  return control->metaObject()->indexOfProperty(property) >= 0;
+}
+}  // namespace
+
+QWidget* controlOver(const QString& progId, const QString& file, const zevaro::testing::PatientDb& db) {
+  QWidget* control = madeControl(progId);
+  if (control == nullptr) return nullptr;
+  control->resize(900, 500);
+  if (hasProperty(control, "DBPW")) automation::setByName(control, QStringLiteral("DBPW"), db.password());
+  if (hasProperty(control, "DatabaseName"))
+    automation::setByName(control, QStringLiteral("DatabaseName"), file);
+  if (hasProperty(control, "datefrom"))
+    automation::setByName(control, QStringLiteral("datefrom"),
+                          zevaro::testing::PatientDb::date(QStringLiteral("3/1/2004")));
+  if (hasProperty(control, "DateUntil"))
+    automation::setByName(control, QStringLiteral("DateUntil"),
+                          zevaro::testing::PatientDb::date(QStringLiteral("3/7/2004")));
+  if (auto* grid = qobject_cast<grids::MeasurementGrid*>(control)) {
+    grid->setTimeFrom(0.0);
+    grid->setTimeUntil(automation::toOleTime(QTime(23, 59)));
+    grid->setEditMode(0);
+    grid->setMenuPopupModal(false);
+  }
+  if (hasProperty(control, "ConfirmDelete"))
+    automation::setByName(control, QStringLiteral("ConfirmDelete"), true);
+  if (auto* report = qobject_cast<report::Report*>(control)) {
+    report->setPatientID(1);
+    report->setShowDateOfPrint(QString());
+    report->setReportDef(QStringLiteral("0120103200407032004000023591234567|"));
+  }
+  return control;
+}
+
+void fillWeek2004(zevaro::testing::PatientDb& db) {
+  db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
+  for (int day = 1; day <= 7; ++day) {
+    const QString date = QStringLiteral("3/%1/2004").arg(day);
+    db.glucose(date, "07:00", 90 + day * 7).glucose(date, "12:00", 160 - day * 5, 0, 0, "Mittag");
+    db.pressure(date, "08:10", 130, 85, 70);
+    db.insulin(date, "07:10", 6, 0);
+    db.meal(date, "07:20", 4, "Frühstück");
+    db.sport(date, "17:00", 30, "Laufen");
+    db.medication(date, "08:40", 1, "Metformin");
+  }
+  db.event("3/3/2004", "09:00", 7, "Arzt");
+}
+
+QStringList storedRows(const QString& file, const zevaro::testing::PatientDb& db) {
+  QStringList rows;
+  const database::PasswordOfFile password({file, db.password()});
+  database::ReaderSession session(file, true);
+  for (const char* table : {"glucose", "pressure", "insulin", "meal", "sport", "medication"}) {
+    database::ReaderQuery query =
+        session.open(QStringLiteral("SELECT vdate, vtime FROM %1 ORDER BY ID").arg(QLatin1String(table)));
+    for (query.moveFirst(); !query.atEnd(); query.moveNext())
+      rows << QStringLiteral("%1 %2 %3")
+                  .arg(QLatin1String(table), query.field(QStringLiteral("vdate")).toString(),
+                       query.field(QStringLiteral("vtime")).toString());
+  }
+  return rows;
+}
+
+void typeIntoCell(grid::UnboundGrid* grid, int row, int column, const QString& text) {
+  grid->setFocus();
+  grid->setRow(row);
+  grid->setCol(column);
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  if (QLineEdit* editor = grid->cellEditor()) {
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
 }
 
 bool wholeProduct() {

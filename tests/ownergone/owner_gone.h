@@ -19,6 +19,10 @@
 #include "fixtures/patient_db.h"
 #include "platform/ui/scripted_ui_service.h"
 
+namespace zevaro::grid {
+class UnboundGrid;
+}
+
 namespace owner_gone {
 
 // How the host makes an owner go away.
@@ -111,6 +115,22 @@ QString copyOf(const zevaro::testing::PatientDb& db);
 // The whole product (every moment) instead of the suite's one moment per
 // operation and way: set by scripts/owner-gone.sh.
 bool wholeProduct();
+
+// ---- the host's week -----------------------------------------------------------
+
+// A control the factory made, its published properties set to their start.
+QWidget* madeControl(const QString& progId);
+// The control over the file and the week of 1 to 7 March 2004 (a grid for the
+// whole day in the plain edit mode, a report of type 12 for patient 1).
+QWidget* controlOver(const QString& progId, const QString& file, const zevaro::testing::PatientDb& db);
+// Patient 1's week of 1 to 7 March 2004: readings, pressures, insulin, meals,
+// sport and medication every day, one event.
+void fillWeek2004(zevaro::testing::PatientDb& db);
+// The rows of the diary's tables ("table vdate vtime"), to tell what a
+// stopped save left behind.
+QStringList storedRows(const QString& file, const zevaro::testing::PatientDb& db);
+// Types into a cell of a grid: the first key starts the edit, Enter ends it.
+void typeIntoCell(zevaro::grid::UnboundGrid* grid, int row, int column, const QString& text);
 
 class OwnerGoneTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -34,6 +35,11 @@ class RegistryStoreTest : public ::testing::Test {
   QTemporaryDir dir_;
   QByteArray previous_;
 };
+
+QStringList& warnings() {
+  static QStringList messages;
+  return messages;
+}
 
 RegistryValue text(const QString& value) {
   return {ValueType::String, value};
@@ -127,13 +133,22 @@ TEST_F(RegistryStoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
     EXPECT_FALSE(RegistryStore::keyExists(HKEY_CURRENT_USER, "A")) << content.toStdString();
     EXPECT_FALSE(RegistryStore::queryValue(HKEY_CURRENT_USER, "A", "n"));
 
+    warnings().clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings() << message; });
     ASSERT_EQ(RegistryStore::createKey(HKEY_CURRENT_USER, "New"), RegistryStore::CreateResult::Created);
     EXPECT_TRUE(RegistryStore::keyExists(HKEY_CURRENT_USER, "New"));
+    // Once: the file written anew is sound.
+    ASSERT_TRUE(RegistryStore::setValue(HKEY_CURRENT_USER, "New", "n", text("x")));
+    qInstallMessageHandler(before);
     const QStringList aside = QDir(dir_.path()).entryList({"current_user.reg.damaged-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     QFile kept(dir_.filePath(aside.front()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), content);
+    ASSERT_EQ(warnings().size(), 1) << "a message names the file and where it is kept";
+    EXPECT_TRUE(warnings().front().contains(RegistryStore::hiveFile(HKEY_CURRENT_USER)));
+    EXPECT_TRUE(warnings().front().contains(aside.front()));
   }
 }
 
@@ -170,6 +185,10 @@ TEST_F(RegistryStoreTest, SeededHivesLoseNoValue) {
       QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zevaro4-reg-XXXXXX") : QString());
   qputenv("ZEVARO4_REGISTRY_DIR", memory.path().toUtf8());
   QRandomGenerator random(2026);
+  // Each hive with a key in two spellings is kept aside with a warning.
+  const QtMessageHandler before =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  const auto restore = qScopeGuard([&] { qInstallMessageHandler(before); });
   for (int round = 0; round < 1000; ++round) {
     for (const QString& file : QDir(memory.path()).entryList(QDir::Files | QDir::Hidden))
       QFile::remove(QDir(memory.path()).filePath(file));

@@ -1,10 +1,12 @@
 // The quick print program run as a process: switches, lookups, the report
 // files, the PDF and the result file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
+#include <iostream>
 
 #include "database/schema.h"
 #include "fixtures/damaged_table.h"
@@ -106,6 +109,8 @@ class TamrelprintTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!locale.isEmpty()) env.insert("LC_ALL", locale);
     env.insert("ZEVARO4_CONFIG", dir.filePath("zevaro4.conf"));
+    // No configuration of the user's own.
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
     // The test's own packs first (packs that give no text), then the shipped ones.
     env.insert("ZEVARO4_LANG_PATH", dir.filePath("lang") + ":" ZEVARO4_SOURCE_DIR "/lang");
     env.insert("ZEVARO4_REGISTRY_DIR", dir.filePath("registry"));
@@ -118,6 +123,7 @@ class TamrelprintTest : public ::testing::Test {
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it) env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workingFolder.isEmpty() ? dir.path() : workingFolder);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -149,6 +155,8 @@ class TamrelprintTest : public ::testing::Test {
   QTemporaryDir dir;
   PatientDb db;
   QString resultFile;
+  // Variables the next runs get besides the fixture's.
+  QHash<QString, QString> environment;
 };
 
 TEST_F(TamrelprintTest, WritesThePdfOfTheReportFile) {
@@ -504,6 +512,41 @@ TEST(ResultFileTest, PathsThatAreNoRegularFilesAreRefused) {
     EXPECT_FALSE(zevaro::quickprint::WriteStatus(path, "OK"));
     EXPECT_FALSE(zevaro::quickprint::WriteStatusLine(path, "JA"));
     EXPECT_TRUE(special.unchanged());
+// A result file the run may write in a folder that takes no new file (no
+// temporary file beside it) is written in place: the status, the status line
+// and the clearing of an earlier run's sections, down to a file left empty.
+TEST(ResultFileTest, AResultFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  using namespace zevaro::quickprint;
+  QTemporaryDir dir;
+  const QString folder = dir.path();
+  const QString resultFile = folder + "/result.txt";
+  const auto write = [&](const QByteArray& bytes) {
+    QFile file(resultFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  };
+  const auto bytes = [&] {
+    QFile file(resultFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("not readable");
+  };
+  const QByteArray caller = "[AUFTRAG]\r\nNummer=42\r\n";
+  write("NEIN\r\n" + caller + "[STATUS]\r\nStatus=alt\r\n");
+  {
+    const zevaro::testing::ClosedFolder closed(folder);
+    ASSERT_TRUE(closed.closed());
+    EXPECT_TRUE(ClearResult(resultFile, {"STATUS", "PATIENT", "DATA"}, true));
+    EXPECT_EQ(bytes(), caller);
+    EXPECT_TRUE(WriteStatusLine(resultFile, "JA"));
+    EXPECT_TRUE(WriteStatus(resultFile, "OK"));
+    EXPECT_EQ(bytes(), "JA\r\n" + caller + "[STATUS]\r\nStatus=OK\r\n");
+  }
+  write("[STATUS]\r\nStatus=alt\r\n");
+  {
+    const zevaro::testing::ClosedFolder closed(folder);
+    EXPECT_TRUE(ClearResult(resultFile, {"STATUS"}, true)) << "a file the folder keeps is left empty";
+    EXPECT_EQ(bytes(), "");
+    EXPECT_TRUE(WriteStatus(resultFile, "OK"));
+    EXPECT_EQ(bytes(), "[STATUS]\r\nStatus=OK\r\n");
   }
 }
 
@@ -571,6 +614,221 @@ TEST_F(TamrelprintTest, AResultFileThatCannotBeWrittenFailsTheRunOnStandardError
   }
   EXPECT_TRUE(QFileInfo(dir.filePath("ordner")).isDir());
   EXPECT_TRUE(QFileInfo(dir.filePath("berichte.rpt")).isFile());
+}
+
+// Every action against each file a run reads or writes, in every state it
+// may be found in: the exit code and the result file tell what happened. A
+// file on which every read fails, also for root, is a link to /proc/self/mem
+// (it opens, its reads fail). A read-only folder binds nobody under root: the
+// cell that writes into one (the result file) is left out there; the cells
+// that read from one still run.
+TEST_F(TamrelprintTest, EveryInputFileInEveryStateIsToldTruly) {
+  enum class Input { Patient, Report, Index, Language, Configuration, Result };
+  enum class State { Missing, Folder, BelowAFile, ReadsFail, Empty, Damaged, ReadOnlyFolder };
+  struct Cell {
+    Input input;
+    State state;
+    int exitCode;  // 2: the outcome on standard error
+    const char* status;
+    QByteArray content = {};            // of an empty or damaged file
+    const char* printStatus = nullptr;  // the print run's, where it differs
+  };
+  const QByteArray garbage = QByteArray("\x00\xff\x13\x7f=[\x01", 7).repeated(600);
+  const QByteArray cutShort =
+      "[REPORT INFO]\nDescription=Kurz\nEntries=2\n[Report1]\nType=16\nDateRange=1\nTimeFrom=0000\n";
+  const QByteArray typesLost =
+      "[REPORT INFO]\nDescription=Ohne Typ\nEntries=2\n[Report1]\nDateRange=1\n"
+      "[Report2]\nDateRange=6\nTimeFrom=0600\n";
+  const QByteArray noPeriod = "[REPORT INFO]\nDescription=Ohne Zeitraum\nEntries=1\n[Report1]\nType=16\n";
+  const QByteArray firstPeriodUnknown =
+      "[REPORT INFO]\nDescription=Unbekannt\nEntries=1\n[Report1]\nType=16\nDateRange=99\n";
+  const char* notOpened = "Patientendatenbank kann nicht";
+  const QList<Cell> cells = {
+      {Input::Patient, State::Missing, 1, notOpened},
+      {Input::Patient, State::Folder, 1, notOpened},
+      {Input::Patient, State::BelowAFile, 1, notOpened},
+      {Input::Patient, State::ReadsFail, 1, notOpened},
+      {Input::Patient, State::Empty, 1, notOpened},
+      {Input::Patient, State::Damaged, 1, notOpened, garbage},
+      {Input::Patient, State::ReadOnlyFolder, 0, "OK"},
+      {Input::Report, State::Missing, 1, "Berichtsdatei \"TAMREL\" kann nicht gefunden werden"},
+      {Input::Report, State::Folder, 1, "Berichtsdatei \"TAMREL\" kann nicht gefunden werden"},
+      {Input::Report, State::BelowAFile, 1, "Berichtsdatei \"TAMREL\" kann nicht gefunden werden"},
+      {Input::Report, State::ReadsFail, 1, "Berichtsdatei kann nicht gelesen werden: "},
+      {Input::Report, State::Empty, 1, "Berichtsdatei enthält keine Einträge: "},
+      {Input::Report, State::Damaged, 1, "Berichtsdatei enthält keine Einträge: ", garbage},
+      {Input::Report, State::Damaged, 1,
+       "Zeitraum von Report2 der Berichtsdatei kann nicht gelesen werden: ", cutShort},
+      {Input::Report, State::Damaged, 1,
+       "Zeitraum von Report1 der Berichtsdatei kann nicht gelesen werden: ", noPeriod},
+      {Input::Report, State::Damaged, 1,
+       "Zeitraum von Report1 der Berichtsdatei kann nicht gelesen werden: ", firstPeriodUnknown},
+      // The periods are there: the report action counts them; nothing prints.
+      {Input::Report, State::Damaged, 0, "OK", typesLost,
+       "Berichtsdatei enthält keinen Bericht, der gedruckt wird: "},
+      {Input::Report, State::ReadOnlyFolder, 0, "OK"},
+      {Input::Index, State::Missing, 1, "Patientenindex kann nicht gelesen werden: index.mdb"},
+      {Input::Index, State::Folder, 1, "Patientenindex kann nicht gelesen werden: index.mdb"},
+      {Input::Index, State::ReadsFail, 1, "Patientenindex kann nicht gelesen werden: index.mdb"},
+      {Input::Index, State::Empty, 1, "Patientenindex kann nicht gelesen werden: index.mdb"},
+      {Input::Index, State::Damaged, 1, "Patientenindex kann nicht gelesen werden: index.mdb", garbage},
+      {Input::Index, State::ReadOnlyFolder, 0, "OK"},
+      {Input::Language, State::Missing, 1, "Sprachdatei nicht gefunden"},
+      {Input::Language, State::Folder, 1, "Sprachdatei nicht gefunden"},
+      {Input::Language, State::BelowAFile, 1, "Sprachdatei nicht gefunden"},
+      {Input::Language, State::ReadsFail, 1, "Sprachdatei nicht gefunden"},
+      {Input::Language, State::Empty, 1, "Sprachdatei nicht gefunden"},
+      {Input::Language, State::Damaged, 1, "Sprachdatei nicht gefunden", garbage},
+      {Input::Language, State::ReadOnlyFolder, 0, "OK"},
+      // Without the installation's settings the patient file has no password.
+      {Input::Configuration, State::Missing, 1, notOpened},
+      {Input::Configuration, State::Folder, 1, notOpened},
+      {Input::Configuration, State::BelowAFile, 1, notOpened},
+      {Input::Configuration, State::ReadsFail, 1, notOpened},
+      {Input::Configuration, State::Empty, 1, notOpened},
+      {Input::Configuration, State::Damaged, 1, notOpened, garbage},
+      {Input::Configuration, State::ReadOnlyFolder, 0, "OK"},
+      {Input::Result, State::Missing, 0, "OK"},
+      {Input::Result, State::Folder, 2, "Ergebnisdatei kann nicht geschrieben werden: "},
+      {Input::Result, State::BelowAFile, 2, "Ergebnisdatei kann nicht geschrieben werden: "},
+      {Input::Result, State::Empty, 0, "OK"},
+      {Input::Result, State::ReadOnlyFolder, 0, "OK"},
+  };
+  const struct {
+    const char* what;
+    QStringList arguments;
+  } actions[] = {
+      {"print", {}},
+      {"report action", {"/action=REPORT"}},
+      {"status line", {"/action=REPORT", "/statusonly=1"}},
+  };
+  const bool root = geteuid() == 0;
+  const char* states[] = {"missing", "a folder", "below a file",         "reads fail",
+                          "empty",   "damaged",  "in a read-only folder"};
+  const char* inputs[] = {"patient file",  "report file",   "index",
+                          "language pack", "configuration", "result file"};
+  int number = 0;
+  for (const Cell& cell : cells) {
+    for (const auto& action : actions) {
+      const QString what = QStringLiteral("%1 %2 (%3): %4")
+                               .arg(inputs[int(cell.input)], states[int(cell.state)])
+                               .arg(cell.content.left(40).simplified())
+                               .arg(action.what);
+      SCOPED_TRACE(what.toStdString());
+      if (cell.input == Input::Result && cell.state == State::ReadOnlyFolder && root) {
+        std::cout << "left out under root (a read-only folder takes its files): " << what.toStdString()
+                  << "\n";
+        continue;
+      }
+      const QString folder = dir.filePath(QStringLiteral("zelle%1").arg(++number));
+      ASSERT_TRUE(QDir().mkpath(folder));
+      const QString pdf = folder + "/bericht.pdf";
+      QString patient = db.path(), report = dir.filePath("berichte.rpt"), language = "de";
+      resultFile = folder + "/ergebnis.txt";
+      QString workingFolder;
+      environment.clear();
+      // The file of the cell's input at `path`, in the cell's state; the
+      // sound file is made by `sound`. Returns the path the run is given.
+      const auto place = [&](QString path, const std::function<void(const QString&)>& sound) {
+        switch (cell.state) {
+          case State::Missing:
+            break;
+          case State::Folder:
+            QDir().mkpath(path);
+            break;
+          case State::BelowAFile: {
+            QFile plain(folder + "/datei");
+            plain.open(QIODevice::WriteOnly);
+            path = folder + "/datei/" + QFileInfo(path).fileName();
+            break;
+          }
+          case State::ReadsFail:
+            QFile::link("/proc/self/mem", path);
+            break;
+          case State::Empty:
+          case State::Damaged: {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(cell.content);
+            break;
+          }
+          case State::ReadOnlyFolder:
+            sound(path);
+            break;
+        }
+        return path;
+      };
+      const auto copyOf = [](const QString& from) {
+        return [from](const QString& to) { QFile::copy(from, to); };
+      };
+      switch (cell.input) {
+        case Input::Patient:
+          patient = place(folder + "/patient.pxd", copyOf(db.path()));
+          break;
+        case Input::Report:
+          report = place(folder + "/bericht.rpt", copyOf(dir.filePath("berichte.rpt")));
+          break;
+        case Input::Index:
+          workingFolder = folder;
+          if (cell.state == State::ReadOnlyFolder)
+            writeIndex(folder);
+          else
+            QFile::copy(db.path(), folder + "/ZV4_000001.pxd");
+          place(folder + "/index.mdb", [](const QString&) {});
+          break;
+        case Input::Language: {
+          language = "zelle";
+          const QString pack = place(folder + "/zelle.lng", copyOf(ZEVARO4_SOURCE_DIR "/lang/de.lng"));
+          environment.insert("ZEVARO4_LANG_PATH", QFileInfo(pack).path() + ":" ZEVARO4_SOURCE_DIR "/lang");
+          break;
+        }
+        case Input::Configuration:
+          environment.insert("ZEVARO4_CONFIG",
+                             place(folder + "/zevaro4.conf", copyOf(dir.filePath("zevaro4.conf"))));
+          break;
+        case Input::Result:
+          resultFile = place(resultFile, [](const QString& path) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write("[AUFTRAG]\r\nNummer=42\r\n");
+          });
+          break;
+      }
+      const QString held = cell.state == State::ReadOnlyFolder ? folder : QString();
+      if (!held.isEmpty()) QFile::setPermissions(held, QFile::ReadOwner | QFile::ExeOwner);
+      QStringList arguments = {"/nocfg=1", "/LANGDLL=" + language, "/reportfile=" + report,
+                               "/startdate=31122026", "/file=" + resultFile};
+      arguments << (cell.input == Input::Index ? "/id=1" : "/db=" + patient);
+      if (action.arguments.isEmpty()) arguments << "/pdf=" + pdf;
+      const Outcome outcome = run(arguments + action.arguments, workingFolder);
+      if (!held.isEmpty())
+        QFile::setPermissions(held, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+      const bool print = action.arguments.isEmpty();
+      const QString status = QString::fromUtf8(print && cell.printStatus ? cell.printStatus : cell.status);
+      const int exitCode = print && cell.printStatus ? 1 : cell.exitCode;
+      EXPECT_EQ(outcome.exitCode, exitCode) << outcome.result.toStdString() << outcome.output.toStdString();
+      if (exitCode == 2) {
+        EXPECT_TRUE(outcome.output.contains(status)) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.result.contains("Status=OK"));
+        continue;
+      }
+      EXPECT_TRUE(outcome.result.contains("[STATUS]\r\nStatus=" + status)) << outcome.result.toStdString();
+      EXPECT_EQ(outcome.result.count("Status="), 1) << outcome.result.toStdString();
+      if (cell.input == Input::Result && cell.state == State::ReadOnlyFolder) {
+        EXPECT_TRUE(outcome.result.contains("[AUFTRAG]\r\nNummer=42\r\n")) << "the caller's content stays";
+      }
+      const bool ok = exitCode == 0;
+      if (print) {
+        EXPECT_EQ(QFile::exists(pdf), ok);
+      } else if (action.arguments.contains("/statusonly=1")) {
+        EXPECT_EQ(outcome.result.startsWith("JA\r\n"), ok) << outcome.result.toStdString();
+        EXPECT_FALSE(outcome.result.startsWith("NEIN"));
+      } else {
+        EXPECT_EQ(outcome.result.contains("GLUCOSE=2"), ok) << outcome.result.toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(TamrelprintTest, ConfiguredIndexMustExist) {

@@ -747,7 +747,9 @@ TEST_F(HostActionsTest, WritesOfTheRunsOwnFileAreStoredAtOnce) {
         When::RowAndPageOfEachSection, events);
     EXPECT_GT(written, 0);
     EXPECT_EQ(storedAtOnce, written) << "each write is in the file when the host's code goes on";
-    if (change.outcome == Outcome::SamePages) EXPECT_TRUE(pages) << report->status().toStdString();
+    if (change.outcome == Outcome::SamePages) {
+      EXPECT_TRUE(pages) << report->status().toStdString();
+    }
     if (pages) {
       EXPECT_EQ(ready.count(), 1);
       if (change.outcome == Outcome::SamePages) {

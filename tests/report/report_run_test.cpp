@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 
 #include "database/patient_settings.h"
 #include "platform/automation/late_binding.h"
@@ -306,6 +308,45 @@ TEST_F(RunFaultTest, FailedSaveRaisesNoOutputReady) {
   const QString content = QString::fromUtf8(text.readAllStandardOutput());
   EXPECT_TRUE(content.contains("Erika Muster")) << content.toStdString();
   EXPECT_TRUE(content.contains("Seite 1")) << "the footer of the shipped pack";
+}
+
+// A language pack that is not installed, named by the report or by another
+// control after it, gives no report: without its texts every heading and
+// caption would print empty. Nothing of the document before stays, and a
+// pack named again runs the report.
+TEST_F(RunFaultTest, ALanguagePackThatIsNotInstalledGivesNoReport) {
+  const struct {
+    const char* what;
+    std::function<void()> name;
+  } cases[] = {
+      {"named by the report", [&] { report->setLanguageDLL("nicht_installiert"); }},
+      {"named by another control afterwards",
+       [&] {
+         report->setLanguageDLL("de");
+         Report other;
+         other.setLanguageDLL("nicht_installiert");
+       }},
+  };
+  QSignalSpy ready(report.get(), &Report::OutputReady);
+  report->setReportDef("0160103202431032024|");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    report->setLanguageDLL("de");
+    ASSERT_TRUE(report->CreateReport());
+    ASSERT_EQ(report->vsp().pageCount(), 1);
+    ready.clear();
+    builderCalls.clear();
+    c.name();
+    EXPECT_FALSE(report->CreateReport());
+    EXPECT_EQ(report->status(), "Sprachdatei nicht gefunden");
+    EXPECT_EQ(ready.size(), 0);
+    EXPECT_TRUE(builderCalls.isEmpty());
+    EXPECT_EQ(report->vsp().pageCount(), 0) << "the document before is abandoned";
+  }
+  report->setLanguageDLL("de");
+  EXPECT_TRUE(report->CreateReport());
+  EXPECT_EQ(ready.size(), 1);
+  EXPECT_EQ(report->status(), "");
 }
 
 TEST_F(RunFaultTest, EveryPageFramedAlikeAndTheRuleBelowTheHeader) {

@@ -244,14 +244,24 @@ TEST_F(QuickEntryFiles, AGlucoseIsStoredInTheUnitItWasTypedIn) {
 
 // A glucose typed anew after the host switched the unit is read in the unit
 // shown while it was typed: typed over the text of the other unit (a key on
-// the cell, or the editor opened on it with F2 and its text replaced), or
-// typed on in an editor opened before the switch. A text the user only looks
-// at again (F2 and Enter) keeps the unit it was typed in, and so does one
-// whose retyping the user takes back (Esc, or undone to the text typed
-// before). A holds the value as meant; B, named by the host before the store,
-// is not written.
+// the cell, or the editor opened on it with F2 and its text replaced whole).
+// A text changed in part after the switch (typed on in an editor opened
+// before it, or its last digit corrected there or with F2) stays in the unit
+// of the text it was made from. A text the user only looks at again (F2 and
+// Enter) keeps the unit it was typed in, and so does one whose retyping the
+// user takes back (Esc, or undone to the text typed before). A holds the
+// value as meant; B, named by the host before the store, is not written.
 TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
-  enum class Again { KeyOverCell, F2Replaced, F2Enter, TypedOn, KeyThenEsc, F2Undone };
+  enum class Again {
+    KeyOverCell,
+    F2Replaced,
+    F2Enter,
+    TypedOn,
+    Corrected,
+    F2Corrected,
+    KeyThenEsc,
+    F2Undone
+  };
   struct Case {
     const char* name;
     short first;  // unit while the first text was typed: 0 mg/dl, 1 mmol/l
@@ -266,7 +276,10 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       {"mmol/l, replaced in an editor opened with F2 in mg/dl", 1, "6,7", Again::F2Replaced, "45", "45"},
       {"mmol/l, looked at with F2 in mg/dl", 1, "6,7", Again::F2Enter, "", "121"},
       {"mg/dl, looked at with F2 in mmol/l", 0, "120", Again::F2Enter, "", "120"},
-      {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "1000"},
+      {"5 in an editor open in mg/dl, 5,5 typed on in mmol/l", 0, "5", Again::TypedOn, "5,5", "56"},
+      {"6,7 in an editor open in mmol/l, corrected to 6,8 in mg/dl", 1, "6,7", Again::Corrected, "8", "123"},
+      {"6,7 in mmol/l, corrected to 6,8 with F2 in mg/dl", 1, "6,7", Again::F2Corrected, "8", "123"},
+      {"120 in mg/dl, corrected to 125 with F2 in mmol/l", 0, "120", Again::F2Corrected, "5", "125"},
       {"mmol/l, 45 begun over it in mg/dl, Esc", 1, "6,7", Again::KeyThenEsc, "45", "121"},
       {"mg/dl, 7,2 begun over it in mmol/l, Esc", 0, "120", Again::KeyThenEsc, "7,2", "120"},
       {"mmol/l, replaced with F2 in mg/dl, undone", 1, "6,7", Again::F2Undone, "45", "121"},
@@ -279,7 +292,8 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
     entry->setbgUnit(QVariant::fromValue(c.first));
     entry->grid()->setRow(0);
     keys(QuickEntry::kGlucose, QLatin1String(c.typed));
-    if (c.again != Again::TypedOn) QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
+    if (c.again != Again::TypedOn && c.again != Again::Corrected)
+      QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
 
     const QMetaObject* meta = entry->metaObject();
     meta->property(meta->indexOfProperty("bgUnit"))
@@ -305,6 +319,17 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
         }
         break;
       case Again::TypedOn:
+        QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
+        break;
+      case Again::Corrected:
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Backspace);
+        QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
+        break;
+      case Again::F2Corrected:
+        QTest::keyClick(entry->grid(), Qt::Key_F2);
+        ASSERT_NE(entry->grid()->cellEditor(), nullptr);
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_End);
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Backspace);
         QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
         break;
     }
