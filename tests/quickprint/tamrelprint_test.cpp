@@ -512,6 +512,9 @@ TEST(ResultFileTest, PathsThatAreNoRegularFilesAreRefused) {
     EXPECT_FALSE(zevaro::quickprint::WriteStatus(path, "OK"));
     EXPECT_FALSE(zevaro::quickprint::WriteStatusLine(path, "JA"));
     EXPECT_TRUE(special.unchanged());
+  }
+}
+
 // A result file the run may write in a folder that takes no new file (no
 // temporary file beside it) is written in place: the status, the status line
 // and the clearing of an earlier run's sections, down to a file left empty.
