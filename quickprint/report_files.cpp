@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "platform/automation/ole_conversions.h"
+#include "platform/files/regular_file.h"
 #include "quickprint/quick_print.h"
 
 namespace zevaro::quickprint {
@@ -50,13 +51,10 @@ QString entryOutOfRangeText(const QString& file, const QString& section) {
 }
 
 QString readTextFile(const QString& path, bool* ok) {
-  QFile file(path);
   if (ok) *ok = false;
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  // A file that opens but whose read fails holds nothing the caller can take
-  // for its content.
-  if (file.error() != QFileDevice::NoError) return {};
+  const auto read = files::readRegularFile(path);
+  if (!read) return {};
+  const QByteArray& bytes = *read;
   if (ok) *ok = true;
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8.decode(bytes);

@@ -13,6 +13,7 @@
 
 #include "platform/automation/operation.h"
 #include "platform/canvas/int_range.h"
+#include "platform/files/regular_file.h"
 
 namespace zevaro::canvas {
 
@@ -782,7 +783,7 @@ void Canvas::drawTextAtPixel(int x, int y, int angleDegrees, const QFont& font, 
 bool Canvas::SavePicture(const QString& path) const {
   endPainting();
   settleClear();
-  return image_.save(path, "BMP");
+  return files::mayReplaceFile(path) && image_.save(path, "BMP");
 }
 
 }  // namespace zevaro::canvas

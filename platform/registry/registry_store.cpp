@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/files/regular_file.h"
+
 namespace zevaro::registry {
 
 namespace {
@@ -216,7 +218,7 @@ HiveData loadHive(const QString& file) {
     return {};
   }
   HiveData hive;
-  if (!in.open(QIODevice::ReadOnly)) {
+  if (!files::openRegularFile(in, file)) {
     cache.remove(file);
     hive.damaged = true;
     return hive;
@@ -269,6 +271,8 @@ class HiveWriteLock {
 };
 
 bool saveHive(const QString& file, const HiveData& hive) {
+  // Neither put aside nor replaced: a device node or a pipe stays as it is.
+  if (!files::mayReplaceFile(file)) return false;
   const QString folder = QFileInfo(file).absolutePath();
   if (!QDir().mkpath(folder)) return false;
   if ((hive.damaged || hive.merged) && QFileInfo::exists(file)) {

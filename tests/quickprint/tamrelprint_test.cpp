@@ -22,6 +22,7 @@
 #include "database/schema.h"
 #include "fixtures/damaged_table.h"
 #include "fixtures/patient_db.h"
+#include "fixtures/special_files.h"
 #include "fixtures/unreadable_file.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/jet/database.h"
@@ -496,6 +497,24 @@ TEST(ResultFileTest, AResultFileThatCannotBeReadKeepsTheCallersContent) {
       EXPECT_FALSE(w.write());
     }
     EXPECT_EQ(bytes(), caller);
+  }
+}
+
+// A report file or result file path that names a named pipe, a device or a
+// folder is refused at once (read as a file that cannot be read), and no
+// write of the result puts a file in its place.
+TEST(ResultFileTest, PathsThatAreNoRegularFilesAreRefused) {
+  const zevaro::testing::SpecialFiles special;
+  for (const QString& path : special.paths()) {
+    SCOPED_TRACE(path.toStdString());
+    bool ok = true;
+    EXPECT_TRUE(zevaro::quickprint::readTextFile(path, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(zevaro::quickprint::FileExists(path));
+    EXPECT_EQ(zevaro::quickprint::GetIni("REPORT", "Description", "none", path), "none");
+    EXPECT_FALSE(zevaro::quickprint::WriteStatus(path, "OK"));
+    EXPECT_FALSE(zevaro::quickprint::WriteStatusLine(path, "JA"));
+    EXPECT_TRUE(special.unchanged());
   }
 }
 
