@@ -175,8 +175,12 @@ void AnalyzingChart::store(T& field, const T& value, const char* key) {
 
 template <typename T>
 void AnalyzingChart::storeSwitch(T& field, const T& value, const char* key) {
-  store(field, value, key);
-  if (!loading_) RefreshMenus();
+  // The menus follow the switch before the host hears of it: the host may
+  // destroy the chart in its answer, and nothing of it runs after.
+  field = value;
+  if (loading_) return;
+  RefreshMenus();
+  markPropertyChanged(QLatin1String(key));
 }
 
 void AnalyzingChart::graphResized() {
