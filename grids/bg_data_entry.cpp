@@ -437,8 +437,10 @@ bool BGDataEntry::confirmDelete(const QString& description) {
 // --- published members of the glucose grid
 
 void BGDataEntry::setShowGlucose(bool value) {
-  keep(showGlucose_, value, "ShowGlucose");
-  if (grid_->columnCount() > kValue) grid_->setColumnVisible(kValue, value);
+  automation::runOperation(this, [&] {
+    keep(showGlucose_, value, "ShowGlucose");
+    if (grid_->columnCount() > kValue) grid_->setColumnVisible(kValue, value);
+  });
 }
 
 void BGDataEntry::setCriteria(const QString& value) {
@@ -457,10 +459,12 @@ void BGDataEntry::setbgUnit(const QVariant& value) {
 }
 
 void BGDataEntry::setShowPic(bool value) {
-  MeasurementGrid::setShowPic(value);
-  if (grid_->columnCount() <= kClass) return;
-  grid_->setColumnVisible(kClass, value);
-  grid_->refreshColumn(kClass);
+  automation::runOperation(this, [&] {
+    MeasurementGrid::setShowPic(value);
+    if (grid_->columnCount() <= kClass) return;
+    grid_->setColumnVisible(kClass, value);
+    grid_->refreshColumn(kClass);
+  });
 }
 
 }  // namespace zevaro::grids
