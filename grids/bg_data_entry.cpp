@@ -452,10 +452,12 @@ void BGDataEntry::setDays(const QString& value) {
 }
 
 void BGDataEntry::setbgUnit(const QVariant& value) {
-  ReadingGrid::setbgUnit(value);
-  if (grid_->columnCount() <= kValue) return;
-  const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
-  if (const auto caption = common::loadres(5755, {unit})) grid_->setColumnCaption(kValue, *caption);
+  automation::runOperation(this, [&] {
+    ReadingGrid::setbgUnit(value);
+    if (grid_->columnCount() <= kValue) return;
+    const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
+    if (const auto caption = common::loadres(5755, {unit})) grid_->setColumnCaption(kValue, *caption);
+  });
 }
 
 void BGDataEntry::setShowPic(bool value) {

@@ -175,12 +175,15 @@ void AnalyzingChart::store(T& field, const T& value, const char* key) {
 
 template <typename T>
 void AnalyzingChart::storeSwitch(T& field, const T& value, const char* key) {
-  // The menus follow the switch before the host hears of it: the host may
-  // destroy the chart in its answer, and nothing of it runs after.
-  field = value;
-  if (loading_) return;
-  RefreshMenus();
-  markPropertyChanged(QLatin1String(key));
+  // The menus follow the switch before the host hears of it; their refresh
+  // writes the switches the analysis type fixes, and each of those writes
+  // tells the host too: one operation of the chart.
+  automation::runOperation(this, [&] {
+    field = value;
+    if (loading_) return;
+    RefreshMenus();
+    markPropertyChanged(QLatin1String(key));
+  });
 }
 
 void AnalyzingChart::graphResized() {
