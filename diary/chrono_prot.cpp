@@ -389,9 +389,12 @@ automation::OleDate ChronoProt::dateArgument(const QVariant& value) const {
 }
 
 void ChronoProt::setLanguageDLL(const QString& name) {
-  LanguageDLL_ = name;
-  common::createLanguageComponent(name);
-  InitGrid();
+  // The grid's set-up tells the host of its properties on its way.
+  automation::runOperation(this, [&] {
+    LanguageDLL_ = name;
+    common::createLanguageComponent(name);
+    InitGrid();
+  });
 }
 
 void ChronoProt::setFont(const QFont& font) {

@@ -438,8 +438,10 @@ bool BGDataEntry::confirmDelete(const QString& description) {
 // --- published members of the glucose grid
 
 void BGDataEntry::setShowGlucose(bool value) {
-  keep(showGlucose_, value, "ShowGlucose");
-  if (grid_->columnCount() > kValue) grid_->setColumnVisible(kValue, value);
+  automation::runOperation(this, [&] {
+    keep(showGlucose_, value, "ShowGlucose");
+    if (grid_->columnCount() > kValue) grid_->setColumnVisible(kValue, value);
+  });
 }
 
 void BGDataEntry::setCriteria(const QString& value) {
@@ -451,17 +453,21 @@ void BGDataEntry::setDays(const QString& value) {
 }
 
 void BGDataEntry::setbgUnit(const QVariant& value) {
-  ReadingGrid::setbgUnit(value);
-  if (grid_->columnCount() <= kValue) return;
-  const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
-  if (const auto caption = common::loadres(5755, {unit})) grid_->setColumnCaption(kValue, *caption);
+  automation::runOperation(this, [&] {
+    ReadingGrid::setbgUnit(value);
+    if (grid_->columnCount() <= kValue) return;
+    const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
+    if (const auto caption = common::loadres(5755, {unit})) grid_->setColumnCaption(kValue, *caption);
+  });
 }
 
 void BGDataEntry::setShowPic(bool value) {
-  MeasurementGrid::setShowPic(value);
-  if (grid_->columnCount() <= kClass) return;
-  grid_->setColumnVisible(kClass, value);
-  grid_->refreshColumn(kClass);
+  automation::runOperation(this, [&] {
+    MeasurementGrid::setShowPic(value);
+    if (grid_->columnCount() <= kClass) return;
+    grid_->setColumnVisible(kClass, value);
+    grid_->refreshColumn(kClass);
+  });
 }
 
 }  // namespace zevaro::grids

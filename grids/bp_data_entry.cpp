@@ -381,18 +381,24 @@ bool BPDataEntry::confirmDelete(const QString& description) {
 // --- published members of the pressure grid
 
 void BPDataEntry::setShowBPSYS(bool value) {
-  keep(showSys_, value, "ShowBPSYS");
-  if (grid_->columnCount() > kSys) grid_->setColumnVisible(kSys, value);
+  automation::runOperation(this, [&] {
+    keep(showSys_, value, "ShowBPSYS");
+    if (grid_->columnCount() > kSys) grid_->setColumnVisible(kSys, value);
+  });
 }
 
 void BPDataEntry::setShowBPDia(bool value) {
-  keep(showDia_, value, "ShowBPDia");
-  if (grid_->columnCount() > kDia) grid_->setColumnVisible(kDia, value);
+  automation::runOperation(this, [&] {
+    keep(showDia_, value, "ShowBPDia");
+    if (grid_->columnCount() > kDia) grid_->setColumnVisible(kDia, value);
+  });
 }
 
 void BPDataEntry::setShowBPPulse(bool value) {
-  keep(showPulse_, value, "ShowBPPulse");
-  if (grid_->columnCount() > kPulse) grid_->setColumnVisible(kPulse, value);
+  automation::runOperation(this, [&] {
+    keep(showPulse_, value, "ShowBPPulse");
+    if (grid_->columnCount() > kPulse) grid_->setColumnVisible(kPulse, value);
+  });
 }
 
 }  // namespace zevaro::grids

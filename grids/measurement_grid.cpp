@@ -625,8 +625,10 @@ void MeasurementGrid::setTimeUntil(const QVariant& value) {
   keep(timeUntil_, automation::cDate(value).orThrow(), "TimeUntil");
 }
 void MeasurementGrid::setEditable(bool value) {
-  keep(editable_, value, "Editable");
-  grid_->setAllowUpdate(value);
+  automation::runOperation(this, [&] {
+    keep(editable_, value, "Editable");
+    grid_->setAllowUpdate(value);
+  });
 }
 void MeasurementGrid::setStyle(short value) {
   keep(style_, value, "Style");
@@ -646,31 +648,43 @@ void MeasurementGrid::showColumn(int column, bool shown) {
 }
 
 void MeasurementGrid::setShowDate(bool value) {
-  keep(showDate_, value, "ShowDate");
-  showColumn(switchColumn("ShowDate"), value);
+  automation::runOperation(this, [&] {
+    keep(showDate_, value, "ShowDate");
+    showColumn(switchColumn("ShowDate"), value);
+  });
 }
 void MeasurementGrid::setShowTime(bool value) {
-  keep(showTime_, value, "ShowTime");
-  showColumn(switchColumn("ShowTime"), value);
+  automation::runOperation(this, [&] {
+    keep(showTime_, value, "ShowTime");
+    showColumn(switchColumn("ShowTime"), value);
+  });
 }
 void MeasurementGrid::setShowEvent(bool value) {
-  keep(showEvent_, value, "ShowEvent");
-  showColumn(switchColumn("ShowEvent"), value);
+  automation::runOperation(this, [&] {
+    keep(showEvent_, value, "ShowEvent");
+    showColumn(switchColumn("ShowEvent"), value);
+  });
 }
 void MeasurementGrid::setShowComment(bool value) {
-  keep(showComment_, value, "ShowComment");
-  showColumn(switchColumn("ShowComment"), value);
+  automation::runOperation(this, [&] {
+    keep(showComment_, value, "ShowComment");
+    showColumn(switchColumn("ShowComment"), value);
+  });
 }
 void MeasurementGrid::setShowMethod(bool value) {
-  keep(showMethod_, value, "ShowMethod");
-  showColumn(switchColumn("ShowMethod"), value);
+  automation::runOperation(this, [&] {
+    keep(showMethod_, value, "ShowMethod");
+    showColumn(switchColumn("ShowMethod"), value);
+  });
 }
 void MeasurementGrid::setlstComments(const QVariant& value) {
   keep(lstComments_, value, "lstComments");
 }
 void MeasurementGrid::setLockImportedData(bool value) {
-  keep(lockImported_, value, "LockImportedData");
-  common::library().bLockImported = value;
+  automation::runOperation(this, [&] {
+    keep(lockImported_, value, "LockImportedData");
+    common::library().bLockImported = value;
+  });
 }
 void MeasurementGrid::setAppTitle(const QString& value) {
   keep(appTitle_, value, "AppTitle");

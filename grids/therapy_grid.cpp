@@ -161,8 +161,10 @@ void TherapyGridBase::setDBPWUnmarked(const QString& value) {
 }
 
 void TherapyGridBase::setShowDesc(bool value) {
-  keep(showDesc_, value, "ShowDesc");
-  showColumn(switchColumn("ShowDesc"), value);
+  automation::runOperation(this, [&] {
+    keep(showDesc_, value, "ShowDesc");
+    showColumn(switchColumn("ShowDesc"), value);
+  });
 }
 
 // --- saved form

@@ -175,8 +175,15 @@ void AnalyzingChart::store(T& field, const T& value, const char* key) {
 
 template <typename T>
 void AnalyzingChart::storeSwitch(T& field, const T& value, const char* key) {
-  store(field, value, key);
-  if (!loading_) RefreshMenus();
+  // The menus follow the switch before the host hears of it; their refresh
+  // writes the switches the analysis type fixes, and each of those writes
+  // tells the host too: one operation of the chart.
+  automation::runOperation(this, [&] {
+    field = value;
+    if (loading_) return;
+    RefreshMenus();
+    markPropertyChanged(QLatin1String(key));
+  });
 }
 
 void AnalyzingChart::graphResized() {

@@ -43,8 +43,12 @@ void GlucoseChart::store(T& field, const T& value, const char* key) {
 
 template <typename T>
 void GlucoseChart::storeSwitch(T& field, const T& value, const char* key) {
-  store(field, value, key);
-  if (!loading_) UpdateMenus();
+  // The menus follow the switch before the host hears of it: the host may
+  // destroy the chart in its answer, and nothing of it runs after.
+  field = value;
+  if (loading_) return;
+  UpdateMenus();
+  markPropertyChanged(QLatin1String(key));
 }
 
 automation::OleDate GlucoseChart::dateArgument(const QVariant& value) const {

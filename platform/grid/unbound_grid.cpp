@@ -82,10 +82,17 @@ UnboundGrid::UnboundGrid(QWidget* parent) : GuardedViewEvents(parent) {
 }
 
 UnboundGrid::~UnboundGrid() {
-  // The editor goes first, while the grid still watches it as a line edit.
+  // The host may destroy the grid in its answer to an edit, while the line
+  // edit's own key handler is still running: the editor leaves the grid
+  // hidden and goes once that handler has returned.
   if (editor_) {
-    editor_->removeEventFilter(this);
-    delete editor_.data();
+    QLineEdit* editor = editor_;
+    editor_ = nullptr;
+    editor->removeEventFilter(this);
+    editor->disconnect(this);
+    editor->hide();
+    editor->setParent(nullptr);
+    editor->deleteLater();
   }
 }
 
