@@ -18,6 +18,7 @@
 #include "database/sql_templates.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::common {
 
@@ -217,56 +218,62 @@ QString editDialogName(qint16 kind) {
 bool EditEntry(QObject* caller, qint16 kind, qint32 templateId, qint32 recordId, OleDate dateFrom,
                OleDate dateUntil, OleDate timeFrom, OleDate timeUntil, qint16 currentField, qint16 lastKey,
                bool addNew, bool locked, const QString& databaseName, const QString& password) {
-  const auto target = editTarget(kind, templateId, recordId, dateFrom, dateUntil, timeFrom, timeUntil);
-  QObject* dialog = target ? editDialog(QLatin1String(target->dialog)) : nullptr;
-  // Without a dialog nothing was edited: the caller is not refreshed.
-  if (dialog == nullptr) return false;
-  // Each dialog exists once. While it is shown (a host's call in an event
-  // that runs meanwhile) it is not bound to another entry: the user's entry
-  // and what its store writes stay the one it was opened for.
-  if (auto* shown = qobject_cast<QWidget*>(dialog); shown != nullptr && shown->isVisible()) return false;
-  library().bEditCancelled = false;
+  // One operation of the caller: the host may destroy it while its dialog is
+  // shown, and then nothing of it is touched afterwards.
+  bool edited = false;
+  automation::runOperation(caller, [&] {
+    edited = [&]() -> bool {
+      const auto target = editTarget(kind, templateId, recordId, dateFrom, dateUntil, timeFrom, timeUntil);
+      QObject* dialog = target ? editDialog(QLatin1String(target->dialog)) : nullptr;
+      // Without a dialog nothing was edited: the caller is not refreshed.
+      if (dialog == nullptr) return false;
+      // Each dialog exists once. While it is shown (a host's call in an event
+      // that runs meanwhile) it is not bound to another entry: the user's entry
+      // and what its store writes stay the one it was opened for.
+      if (auto* shown = qobject_cast<QWidget*>(dialog); shown != nullptr && shown->isVisible()) return false;
+      library().bEditCancelled = false;
 
-  if (kind == kEntryGlucose || kind == kEntryGlucoseAlias) {
-    if (const auto unit = automation::getByName(caller, QStringLiteral("bgUnit")))
-      automation::setByName(dialog, QStringLiteral("bgUnit"), unit.value());
-  }
-  const QString kindText = loadres(target->kindTextNumber).value_or(QString());
+      if (kind == kEntryGlucose || kind == kEntryGlucoseAlias) {
+        if (const auto unit = automation::getByName(caller, QStringLiteral("bgUnit")))
+          automation::setByName(dialog, QStringLiteral("bgUnit"), unit.value());
+      }
+      const QString kindText = loadres(target->kindTextNumber).value_or(QString());
 
-  const QString file = databaseName.isEmpty() ? callerText(caller, "DatabaseName") : databaseName;
-  // The caller may be destroyed while its dialog is shown (its window closed
-  // in the dialog's event loop): what the user confirmed is the dialog's to
-  // store, and nothing of the caller is touched afterwards.
-  const QPointer<QObject> callerAlive(caller);
-  bool cancelled = true;
-  {
-    // While the dialog is shown the entry's file opens with its own password
-    // (that of the moment when none is given), whatever password the host
-    // names meanwhile; other files open with the host's. The caller's
-    // refresh below reads the file named now, with the library's password.
-    const database::HeldFile held(password.isEmpty() ? database::EntryFile::named(file)
-                                                     : database::EntryFile(file, password));
-    bindDialog(dialog, caller, databaseName);
-    handOverContext(dialog, templateId, recordId, dateFrom, currentField, lastKey, addNew);
-    applyLockAndCaption(dialog, locked, kindText);
-    fillLists(dialog, caller, file, kind);
-    automation::errorState().clear();
-    if (QObject* binding = formMember(dialog, "Data1"))
-      automation::setByName(binding, QStringLiteral("RecordSource"), target->recordSource);
+      const QString file = databaseName.isEmpty() ? callerText(caller, "DatabaseName") : databaseName;
+      // The caller may be destroyed while its dialog is shown (its window closed
+      // in the dialog's event loop): what the user confirmed is the dialog's to
+      // store, and the caller's operation ends when the dialog returns, touching
+      // nothing of the caller.
+      bool cancelled = true;
+      {
+        // While the dialog is shown the entry's file opens with its own password
+        // (that of the moment when none is given), whatever password the host
+        // names meanwhile; other files open with the host's. The caller's
+        // refresh below reads the file named now, with the library's password.
+        const database::HeldFile held(password.isEmpty() ? database::EntryFile::named(file)
+                                                         : database::EntryFile(file, password));
+        bindDialog(dialog, caller, databaseName);
+        handOverContext(dialog, templateId, recordId, dateFrom, currentField, lastKey, addNew);
+        applyLockAndCaption(dialog, locked, kindText);
+        fillLists(dialog, caller, file, kind);
+        automation::errorState().clear();
+        if (QObject* binding = formMember(dialog, "Data1"))
+          automation::setByName(binding, QStringLiteral("RecordSource"), target->recordSource);
 
-    cancelled = showDialog(dialog);
-  }
-  bool changed = false;
-  if (callerAlive.isNull()) {
-    library().bEditCancelled = false;
-    return false;
-  }
-  if (!cancelled) {
-    automation::callByName(caller, QStringLiteral("RefreshData"));
-    changed = true;
-  }
-  library().bEditCancelled = false;
-  return changed;
+        // The dialog's event loop is the host's turn, whatever dialog was
+        // registered under the name.
+        cancelled = automation::hostCode([dialog] { return showDialog(dialog); });
+      }
+      bool changed = false;
+      if (!cancelled) {
+        automation::callByName(caller, QStringLiteral("RefreshData"));
+        changed = true;
+      }
+      library().bEditCancelled = false;
+      return changed;
+    }();
+  });
+  return edited;
 }
 
 void LockFormControls(QWidget* dialog, bool lock) {

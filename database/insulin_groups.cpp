@@ -53,8 +53,22 @@ const char* forMode(int mode) {
       return kBasal;
     case 3:
       return kRapid;
+    case 11:
+      return kBolusAndRapid;
     default:
       return kAll;
+  }
+}
+
+const char* pumpForMode(int mode) {
+  switch (mode) {
+    case 1:
+    case 11:
+      return kPumpBolus;
+    case 2:
+      return kPumpBasal;
+    default:
+      return nullptr;
   }
 }
 

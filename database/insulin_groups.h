@@ -11,8 +11,12 @@
 // and is not counted among the group's doses.
 // The pump table (insulinpump) holds units of its own (a host's import, the
 // copy of a pump template): type 1 is a basal rate, types 2 and 3 a bolus;
-// a row of another type is no dose. Each of its units is counted once, where
-// the figures read the pump table (see below).
+// a row of another type is no dose. Each of its units is counted once, in
+// the group of its type, by every figure that counts the groups: the period
+// and hourly statistics, the per-hour insulin query, the daily sums and the
+// charts. The writers store a dose in one table only (the template copy
+// sends a pump template's rows to the pump table instead of the insulin
+// table), so no dose stands in both.
 //
 // The SQL expressions below and insulinUnits() are the same rule, the one for
 // queries over the insulin table and the other for rows already read; every
@@ -69,9 +73,12 @@ inline constexpr const char* kPumpBolus =
 inline constexpr const char* kAll =
     "(IIf(insulin.bolusie>0, insulin.bolusie, 0) + IIf(insulin.basalie>0, insulin.basalie, 0))";
 
-// The expression of a statistics mode: 1 bolus, 2 basal, 3 rapid; any other
-// mode every unit.
+// The expression of a statistics mode: 1 bolus, 2 basal, 3 rapid, 11 bolus
+// and rapid together (kBolusAndRapid); any other mode every unit.
 const char* forMode(int mode);
+// The pump table's part of a statistics mode: 1 and 11 its boluses, 2 its
+// basal rates; nullptr for a mode the pump table holds no units of (3 rapid).
+const char* pumpForMode(int mode);
 
 }  // namespace insulin_sql
 

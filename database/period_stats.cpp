@@ -146,14 +146,24 @@ constexpr InsulinGroup kInsulinGroups[] = {
 void insulinBlock(ReaderSession& session, const Selection& s, PeriodStats& stats,
                   std::optional<int> periodDivisor) {
   for (const InsulinGroup& group : kInsulinGroups) {
+    // The group's doses of both tables: the insulin table's and the pump
+    // table's (its boluses in the bolus group, its basal rates in the basal
+    // group), each day once.
     const auto days =
-        daysWithEntries(session, SQL_DaysWithInsulin(0, group.mode, s.dateFrom, s.dateUntil, s.timeFrom,
-                                                     s.timeUntil, s.criteria, s.days));
+        daysWithEntries(session, SQL_DaysWithInsulinDoses(0, group.mode, s.dateFrom, s.dateUntil, s.timeFrom,
+                                                          s.timeUntil, s.criteria, s.days));
     if (!days) continue;
     storeNearest(stats.*group.days, static_cast<double>(*days));
     const ReaderQuery totals = session.firstRow(SQL_InsulinStats(
         0, group.mode, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil, s.criteria, s.days));
-    readInto(stats.*group.total, totals.field("Total"));
+    std::optional<double> total = cellNumber(totals.field("Total"));
+    const QString pumpSql = SQL_PumpInsulinStats(group.mode, s.dateFrom, s.dateUntil, s.timeFrom, s.timeUntil,
+                                                 s.criteria, s.days);
+    if (!pumpSql.isEmpty()) {
+      const ReaderQuery pump = session.firstRow(pumpSql);
+      if (const auto units = cellNumber(pump.field("Total"))) total = total.value_or(0) + *units;
+    }
+    if (total) storeSingle(stats.*group.total, *total);
     const double divisor = periodDivisor ? *periodDivisor : stats.*group.days;
     if (const auto perDay = divide(stats.*group.total, divisor)) storeSingle(stats.*group.perDay, *perDay);
   }

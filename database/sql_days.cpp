@@ -124,8 +124,10 @@ QString SQL_DaysWithIntakes(qint16 patientId, OleDate dateFrom, OleDate dateUnti
   fragments::enter("SQL_DaysWithIntakes");
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(
+             // The days with a meal of an amount given: a negative amount (an
+             // older file, an import) is no meal's bread units.
              QStringLiteral("SELECT DISTINCTROW vDate , count (vdate) AS IntakesPerDay, count(value) as "
-                            "BUPerDay From intakes WHERE "),
+                            "BUPerDay From intakes WHERE intakes.value>=0 AND "),
              true) +
          u"GROUP BY vDate"_s;
 }
@@ -158,6 +160,25 @@ QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, Ole
   }
   const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
   return selection.after(head, false) + u"GROUP BY vDate"_s;
+}
+
+QString SQL_DaysWithInsulinDoses(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
+                                 OleDate timeFrom, OleDate timeUntil, const QString& criteria,
+                                 const QString& days) {
+  fragments::enter("SQL_DaysWithInsulinDoses");
+  const QString units = QString::fromLatin1(insulin_sql::forMode(mode));
+  const Selection selection{patientId, dateFrom, dateUntil, timeFrom, timeUntil, criteria, days};
+  QString text = u"SELECT DISTINCT vDate From insulin WHERE "_s + units + u">0 AND "_s +
+                 selection.after(QString(), false);
+  const char* pump = insulin_sql::pumpForMode(mode);
+  if (!pump) return text;
+  // The pump table has no patient column: a patient condition there would
+  // make the whole query fail. UNION: a day of both tables is one day.
+  Selection pumpSelection = selection;
+  pumpSelection.patientId = 0;
+  const QString pumpUnits = QString::fromLatin1(pump);
+  return text + u" UNION SELECT DISTINCT vDate From insulinpump WHERE "_s + pumpUnits + u">0 AND "_s +
+         pumpSelection.after(QString(), false);
 }
 
 namespace {

@@ -36,6 +36,14 @@ QString SQL_DaysWithIntakes(qint16 patientId, OleDate dateFrom, OleDate dateUnti
 QString SQL_DaysWithInsulin(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                             OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                             const QString& days);
+// The days with a dose of an insulin group in the insulin table or in the
+// pump table, each day once: mode 1 the bolus group with the pump's boluses
+// (types 2 and 3), 2 the basal group with the pump's basal rates (type 1), 11
+// the bolus and the rapid groups with the pump's boluses, 3 the rapid group
+// (the pump table holds no rapid boluses). One row (vDate) per day.
+QString SQL_DaysWithInsulinDoses(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
+                                 OleDate timeFrom, OleDate timeUntil, const QString& criteria,
+                                 const QString& days);
 
 // Non-rapid insulin entries with a pump event: mode 0 event 110 + number
 // (pump bolus type), mode 1 event 114 + number (basal profile); per hour.

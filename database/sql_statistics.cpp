@@ -38,6 +38,13 @@ InsulinGroup insulinGroup(qint16 mode) {
   return {units, u' ' + units + u">0 AND "_s};
 }
 
+// The condition after "WHERE " that keeps the meals of an amount given: a
+// negative amount (an older file, an import; the grids refuse one) is no
+// meal's bread units and enters no sum, count or mean.
+QString mealGiven() {
+  return QStringLiteral("intakes.value>=0 AND ");
+}
+
 }  // namespace
 
 QString SQL_GlucoseStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
@@ -79,7 +86,7 @@ QString SQL_Intakes_HiLoAvgSD(qint16 patientId, OleDate dateFrom, OleDate dateUn
   return u"SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, int(AVG(value)) "
          u"AS "
          u"iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From intakes WHERE "_s +
-         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         mealGiven() + patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
          valueClause(criteria) + weekdayClause(days) + u" GROUP BY hour(vtime)"_s;
 }
 
@@ -104,7 +111,7 @@ QString SQL_IntakesStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, 
   return u"SELECT Min(value) AS MinValue, Max(value) AS MaxValue,sum(intakes.Value) AS "
          u"[Total],Count(intakes.Value) "
          u"AS [Values], Avg(intakes.Value) as iAVGValue , stdev(intakes.value) as iSD  From intakes WHERE "_s +
-         patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         mealGiven() + patientCondition(patientId) + statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
          valueClause(criteria) + weekdayClause(days);
 }
 
@@ -119,6 +126,18 @@ QString SQL_InsulinStats(qint16 patientId, qint16 mode, OleDate dateFrom, OleDat
       "From insulin ");
   head.replace(u"insulin.value"_s, group.column, Qt::CaseInsensitive);
   return head + u"WHERE "_s + group.given + patientCondition(patientId) +
+         statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
+         weekdayClause(days);
+}
+
+QString SQL_PumpInsulinStats(qint16 mode, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days) {
+  fragments::enter("SQL_PumpInsulinStats");
+  const char* pump = insulin_sql::pumpForMode(mode);
+  if (!pump) return QString();
+  const QString units = QString::fromLatin1(pump);
+  return u"SELECT sum("_s + units + u") AS [Total], Count("_s + units +
+         u") AS [Values] From insulinpump WHERE "_s + units + u">0 AND "_s +
          statsPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + valueClauseWithoutValueColumn(criteria) +
          weekdayClause(days);
 }
@@ -194,7 +213,7 @@ QString SQL_Intakes_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDa
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_Intakes_Sum");
   (void)patientId, (void)unused, (void)criteria;
-  return u"SELECT SUM(value) as BU,vdate FROM intakes WHERE "_s +
+  return u"SELECT SUM(value) as BU,vdate FROM intakes WHERE "_s + mealGiven() +
          sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days) + u" group BY vdate"_s;
 }
 
@@ -202,9 +221,16 @@ QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDa
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days) {
   fragments::enter("SQL_Insulin_Sum");
   (void)patientId, (void)unused, (void)criteria;
+  const QString selection = sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days);
+  // The pump table's boluses and basal rates of a day in a row of their own
+  // (RapidIE 0): a day may have a row of each table.
+  const QString pumpUnits = u"("_s + insulin_sql::kPumpBolus + u" + "_s + insulin_sql::kPumpBasal + u')';
   return u"SELECT   SUM("_s + insulin_sql::kBolus + u") as BolusIE,SUM("_s + insulin_sql::kBasal +
          u") as BasalIE,SUM("_s + insulin_sql::kRapid + u") as RapidIE,vdate FROM insulin WHERE "_s +
-         sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days) + u" group BY vdate"_s;
+         selection + u" group BY vdate"_s + u" UNION ALL SELECT SUM("_s + insulin_sql::kPumpBolus +
+         u") as BolusIE,SUM("_s + insulin_sql::kPumpBasal +
+         u") as BasalIE, 0 as RapidIE,vdate FROM insulinpump WHERE "_s + pumpUnits + u">0 AND "_s +
+         selection + u" group BY vdate"_s;
 }
 
 QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
@@ -212,12 +238,16 @@ QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUnt
   fragments::enter("SQL_Insulin_SumRapid");
   (void)patientId, (void)criteria;
   const QString selection = sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) + weekdayClause(days);
-  // A day's bolus and basal units in one row (rapid 0), its rapid units in a
-  // second (rapid 1). UNION ALL: a day whose two rows hold the same figures
-  // keeps both.
+  // A day's bolus and basal units in one row (rapid 0), the pump table's
+  // boluses and basal rates of the day in another (rapid 0), its rapid units
+  // in a third (rapid 1). UNION ALL: a day whose rows hold the same figures
+  // keeps them all.
+  const QString pumpUnits = u"("_s + insulin_sql::kPumpBolus + u" + "_s + insulin_sql::kPumpBasal + u')';
   return u"SELECT SUM("_s + insulin_sql::kBolus + u") as BolusIE,SUM("_s + insulin_sql::kBasal +
          u") as BasalIE, 0 as rapid, vdate FROM insulin WHERE "_s + selection + u" group BY vdate"_s +
-         u" UNION ALL SELECT SUM("_s + insulin_sql::kRapid +
+         u" UNION ALL SELECT SUM("_s + insulin_sql::kPumpBolus + u") as BolusIE,SUM("_s +
+         insulin_sql::kPumpBasal + u") as BasalIE, 0 as rapid, vdate FROM insulinpump WHERE "_s + pumpUnits +
+         u">0 AND "_s + selection + u" group BY vdate"_s + u" UNION ALL SELECT SUM("_s + insulin_sql::kRapid +
          u") as BolusIE, 0 as BasalIE, 1 as rapid, vdate FROM insulin WHERE "_s + insulin_sql::kRapid +
          u">0 AND "_s + selection + u" group BY vdate order by vdate"_s;
 }
@@ -238,7 +268,7 @@ QString SQL_BEValuePerHour(qint32 patientId, OleDate dateFrom, OleDate dateUntil
   fragments::enter("SQL_BEValuePerHour");
   return u"SELECT hour(vtime) as iHour, Sum(intakes.Value) as iSUMValue,Avg(intakes.Value) as iAVGValue, "
          u"Count(intakes.Value) AS [Values] From intakes WHERE "_s +
-         patientCondition(patientId) + sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
+         mealGiven() + patientCondition(patientId) + sumPeriod(dateFrom, dateUntil, timeFrom, timeUntil) +
          valueClause(criteria) + weekdayClause(days) + u" GROUP BY hour(vtime)"_s;
 }
 
@@ -298,13 +328,18 @@ QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom,
     case 3:
       return injections(mode, QString::number(mode));
     case 11:
-    case 12: {
+    case 12:
+    case 13: {
       // Every unit given in two halves, each unit in one: the bolus column
       // given as bolus (rapid included) with the pump table's boluses, and
-      // the basal group with its basal rates. UNION ALL: an hour of the pump
-      // table with the same figures as the injections' is counted too.
-      const bool bolus = mode == 11;
-      const QString units = QString::fromLatin1(bolus ? insulin_sql::kBolusAndRapid : insulin_sql::kBasal);
+      // the basal group with its basal rates; 13 is the bolus half without
+      // the rapid group, for a page that shows rapid boluses apart. UNION
+      // ALL: an hour of the pump table with the same figures as the
+      // injections' is counted too, so an hour may have a row of each part.
+      const bool bolus = mode != 12;
+      const QString units = QString::fromLatin1(mode == 11   ? insulin_sql::kBolusAndRapid
+                                                : mode == 13 ? insulin_sql::kBolus
+                                                             : insulin_sql::kBasal);
       const QString pumpUnits =
           QString::fromLatin1(bolus ? insulin_sql::kPumpBolus : insulin_sql::kPumpBasal);
       const QString tag = QString::number(mode);

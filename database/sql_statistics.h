@@ -34,6 +34,12 @@ QString SQL_IntakesStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, 
                          OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_InsulinStats(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                          OleDate timeUntil, const QString& criteria, const QString& days);
+// The total (column "Total") of the pump table's units of a statistics mode:
+// 1 and 11 its boluses (types 2 and 3), 2 its basal rates (type 1); over the
+// rows holding such units. Any other mode gives the empty text. The pump
+// table has no patient column: the patient is not asked for.
+QString SQL_PumpInsulinStats(qint16 mode, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
+                             OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_ActivityStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                           OleDate timeUntil, const QString& criteria, const QString& days);
 QString SQL_PressureStats(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
@@ -51,12 +57,15 @@ QString SQL_PressureAverages(qint16 patientId, OleDate dateFrom, OleDate dateUnt
 // Daily sums; the patient numbers and the value condition are not used.
 QString SQL_Intakes_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days);
-// Per day the sums of the insulin groups: BolusIE, BasalIE and RapidIE.
+// Per day the sums of the insulin groups: BolusIE, BasalIE and RapidIE; on
+// days with pump-table doses a second row with their boluses and basal rates
+// (BolusIE, BasalIE; RapidIE 0).
 QString SQL_Insulin_Sum(qint16 patientId, qint16 unused, OleDate dateFrom, OleDate dateUntil,
                         OleDate timeFrom, OleDate timeUntil, const QString& criteria, const QString& days);
-// Per day: the bolus and basal group sums (BolusIE, BasalIE; rapid 0) and, on
-// days with rapid boluses, the rapid group's sum (BolusIE; rapid 1), ordered
-// by day.
+// Per day: the bolus and basal group sums (BolusIE, BasalIE; rapid 0), on
+// days with pump-table doses their boluses and basal rates (BolusIE, BasalIE;
+// rapid 0) and, on days with rapid boluses, the rapid group's sum (BolusIE;
+// rapid 1), ordered by day: a day may have two rows of rapid 0.
 QString SQL_Insulin_SumRapid(qint16 patientId, OleDate dateFrom, OleDate dateUntil, OleDate timeFrom,
                              OleDate timeUntil, const QString& criteria, const QString& days);
 
@@ -70,8 +79,10 @@ QString SQL_BEValuePerHour(qint32 patientId, OleDate dateFrom, OleDate dateUntil
 // bolus group, 5 all pump entries, 6 pump type 1, 7... (see the type column),
 // 10 meals, 11 the bolus column given as bolus (rapid included) with the pump
 // table's boluses (types 2 and 3), 12 the basal group with the pump table's
-// basal rates (type 1): 11 and 12 hold every unit once; any other mode gives
-// the empty text. The insulin parts count and average the doses given only.
+// basal rates (type 1): 11 and 12 hold every unit once; 13 the bolus group
+// (rapid left out) with the pump table's boluses; any other mode gives the
+// empty text. The insulin parts count and average the doses given only.
+// Modes 11 to 13 give up to two rows an hour, one of each table.
 QString SQL_InsulinValuePerHour(qint16 patientId, qint16 mode, OleDate dateFrom, OleDate dateUntil,
                                 OleDate timeFrom, OleDate timeUntil, const QString& criteria,
                                 const QString& days);

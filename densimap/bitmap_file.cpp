@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <limits>
 
+#include "platform/files/regular_file.h"
+
 namespace densimap {
 namespace {
 
@@ -97,6 +99,7 @@ QByteArray Encode_Bitmap(const QImage& source) {
 }
 
 bool Save_Bitmap(const QImage& image, const QString& file_name) {
+  if (!zevaro::files::mayReplaceFile(file_name)) return false;
   QSaveFile file(file_name);
   if (!file.open(QIODevice::WriteOnly)) return false;
   const QByteArray bytes = Encode_Bitmap(image);

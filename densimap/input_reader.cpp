@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "densimap/batch_exit.h"
+#include "platform/files/regular_file.h"
 
 namespace densimap {
 namespace {
@@ -273,8 +274,8 @@ float Read_Number(const QByteArray& text) {
 }
 
 Chart_Record Read_Data(const QString& file_name) {
-  QFile file(file_name);
-  if (!file.open(QIODevice::ReadOnly)) Error_Exit(kCannotOpen);
+  QFile file;
+  if (!zevaro::files::openRegularFile(file, file_name)) Error_Exit(kCannotOpen);
   InputCursor in(file);
   Chart_Record record;
   readHeader(in, record);

@@ -10,6 +10,7 @@
 #include "common/language_text.h"
 #include "common/localized_forms.h"
 #include "database/patient_reads.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/jet/data_binding.h"
 
@@ -66,7 +67,8 @@ DoctorVisitDialog::DoctorVisitDialog(QWidget* parent)
   txtDocDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtDocDesc->setStyleSheet(QStringLiteral("background: white"));
   addButtons(twips(3840, 3480, 1215, 375), twips(2520, 3480, 1215, 375), QStringLiteral("&Abbruch"));
-  connect(cbDocType, &QComboBox::currentIndexChanged, this, &DoctorVisitDialog::showTypePicture);
+  connect(cbDocType, &QComboBox::currentIndexChanged, this,
+          [this](int index) { automation::guardedSlot(this, [&] { showTypePicture(index); }); });
   showTypePicture(-1);
   // The input a column of the calling grid picks.
   setFocusTable({{0, txtDate}, {1, txtTime}, {2, cbDocType}});

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <cmath>
 
@@ -21,8 +22,10 @@
 #include "database/connection.h"
 #include "database/entry_file.h"
 #include "database/writer_support.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/jet/data_binding.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/ui_service.h"
@@ -102,7 +105,7 @@ void selectWholeText(QWidget* input) {
 
 EditDialogBase::EditDialogBase(int widthTwips, int heightTwips, int captionNumber,
                                const QString& designCaption, QWidget* parent)
-    : QDialog(parent) {
+    : automation::GuardedEvents<QDialog>(parent) {
   // A fixed tool window without minimise and maximise buttons, not in the task bar.
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel);
@@ -175,35 +178,48 @@ void EditDialogBase::addButtons(QRect okPlace, QRect cancelPlace, const QString&
   }
   okButton->setGeometry(okPlace);
   cancelButton->setGeometry(cancelPlace);
-  connect(okButton, &QPushButton::clicked, this, &EditDialogBase::okClicked);
-  connect(cancelButton, &QPushButton::clicked, this, &EditDialogBase::cancelClicked);
+  connect(okButton, &QPushButton::clicked, this,
+          [this] { automation::guardedSlot(this, [this] { okClicked(); }); });
+  connect(cancelButton, &QPushButton::clicked, this,
+          [this] { automation::guardedSlot(this, [this] { cancelClicked(); }); });
 }
 
 void EditDialogBase::Edit() {
-  installKeyPreview();
-  formLoad();
-  // A record that cannot be read (deleted since the caller showed it, an id
-  // never stored, or a file that refuses the read) is not edited: the user is
-  // told, no dialog opens and nothing is stored. Entering it as a new record
-  // would store what the user types as another entry, dated by a period the
-  // caller may not have.
-  if (!bAddnew) {
-    reopenBinding();
-    if (recordset() == nullptr || recordset()->isEOF()) {
-      Data1->Close();
-      ui::messageBox(common::entriesNotRead(), ui::MessageButtons::Ok, ui::MessageIcon::Exclamation);
-      return;
+  automation::runOperation(this, [&] {
+    installKeyPreview();
+    formLoad();
+    // A record that cannot be read (deleted since the caller showed it, an id
+    // never stored, or a file that refuses the read) is not edited: the user is
+    // told, no dialog opens and nothing is stored. Entering it as a new record
+    // would store what the user types as another entry, dated by a period the
+    // caller may not have.
+    if (!bAddnew) {
+      reopenBinding();
+      if (recordset() == nullptr || recordset()->isEOF()) {
+        Data1->Close();
+        ui::messageBox(common::entriesNotRead(), ui::MessageButtons::Ok, ui::MessageIcon::Exclamation);
+        return;
+      }
     }
-  }
-  loadRecord();
-  exec();
-  // The window is gone: the binding lets go of the file.
-  Data1->Close();
-  afterClose();
+    loadRecord();
+    // The host's code runs in the dialog's event loop. The window closed, the
+    // binding lets go of the file, also when the host destroyed the caller
+    // meanwhile (which ends the caller's operation once this turn is over);
+    // a dialog the host deleted has nothing left to close.
+    automation::hostCode([this] {
+      const QPointer<EditDialogBase> shown(this);
+      exec();
+      if (shown.isNull()) return;
+      Data1->Close();
+      afterClose();
+    });
+  });
 }
 
 bool EditDialogBase::StoreData() {
-  return storeRecord();
+  bool stored = false;
+  automation::runOperation(this, [&] { stored = storeRecord(); });
+  return stored;
 }
 
 void EditDialogBase::formLoad() {
@@ -263,22 +279,24 @@ bool EditDialogBase::handleKey(QObject*, QKeyEvent*) {
 }
 
 bool EditDialogBase::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() == Qt::Key_Escape) {
-    cancelClicked();
-    return true;
-  }
-  if (key->key() == kF5 && watched == txtDate && txtDate != nullptr) {
-    txtDate->setText(automation::LocaleConventions::current().shortDate(QDate::currentDate()));
-    return true;
-  }
-  if (key->key() == kF5 && watched == txtTime && txtTime != nullptr) {
-    txtTime->setText(automation::LocaleConventions::current().shortTime(QTime::currentTime()));
-    return true;
-  }
-  if (handleKey(watched, key)) return true;
-  return QDialog::eventFilter(watched, event);
+  return automation::guardEventOperation(this, [&] {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+      cancelClicked();
+      return true;
+    }
+    if (key->key() == kF5 && watched == txtDate && txtDate != nullptr) {
+      txtDate->setText(automation::LocaleConventions::current().shortDate(QDate::currentDate()));
+      return true;
+    }
+    if (key->key() == kF5 && watched == txtTime && txtTime != nullptr) {
+      txtTime->setText(automation::LocaleConventions::current().shortTime(QTime::currentTime()));
+      return true;
+    }
+    if (handleKey(watched, key)) return true;
+    return QDialog::eventFilter(watched, event);
+  });
 }
 
 void EditDialogBase::keyPressEvent(QKeyEvent* event) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_date.h"
 #include "platform/ui/message_box.h"
 
@@ -35,7 +36,8 @@ namespace zevaro::dialogs {
 // The dialog keeps one set of widgets for its life; every opening starts from
 // the inputs' design state. Enter presses no button: Escape anywhere is
 // Cancel, F5 puts today's date or the current time into the date or time input.
-class EditDialogBase : public QDialog {
+// Its events, buttons and key handling run as guarded operations of the dialog.
+class EditDialogBase : public automation::GuardedEvents<QDialog> {
   Q_OBJECT
   Q_PROPERTY(bool bAddnew MEMBER bAddnew)
   Q_PROPERTY(QDateTime vDatefrom MEMBER vDatefrom)

@@ -10,6 +10,7 @@
 #include "common/language_text.h"
 #include "common/text_routines.h"
 #include "common/units.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/jet/data_binding.h"
@@ -73,8 +74,10 @@ InsulinEditDialog::InsulinEditDialog(QWidget* parent)
   addTemplateMarker(twips(120, 240, 1095, 525));
   addLockMarker(twips(120, 4080, 2295, 375));
   addButtons(twips(4560, 4080, 1215, 375), twips(3240, 4080, 1215, 375));
-  connect(cbInsulin, &QComboBox::currentIndexChanged, this, &InsulinEditDialog::ShowInsulinSplit);
-  connect(cbInsulin, &QComboBox::editTextChanged, this, &InsulinEditDialog::ShowInsulinSplit);
+  connect(cbInsulin, &QComboBox::currentIndexChanged, this,
+          [this] { automation::guardedSlot(this, [this] { ShowInsulinSplit(); }); });
+  connect(cbInsulin, &QComboBox::editTextChanged, this,
+          [this] { automation::guardedSlot(this, [this] { ShowInsulinSplit(); }); });
   // The input a column of the calling grid picks.
   setFocusTable({{0, txtDate},
                  {1, txtTime},

@@ -26,6 +26,7 @@
 #include "database/meal_writer.h"
 #include "database/patient_settings.h"
 #include "dialogs/food_library.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/grid/unbound_grid.h"
 #include "platform/jet/data_binding.h"
@@ -136,9 +137,12 @@ MealEditDialog::MealEditDialog(QWidget* parent)
     if (entries[index].tag > 0) action->setProperty("Tag", QStringLiteral("L%1").arg(entries[index].tag));
     mnuAction_ << action;
   }
-  connect(mnuAction_[1], &QAction::triggered, this, &MealEditDialog::deleteCurrentRow);
-  connect(mnuAction_[3], &QAction::triggered, this, &MealEditDialog::startFoodManager);
-  connect(cmdFDX, &QPushButton::clicked, this, &MealEditDialog::startFoodManager);
+  connect(mnuAction_[1], &QAction::triggered, this,
+          [this] { automation::guardedSlot(this, [this] { deleteCurrentRow(); }); });
+  connect(mnuAction_[3], &QAction::triggered, this,
+          [this] { automation::guardedSlot(this, [this] { startFoodManager(); }); });
+  connect(cmdFDX, &QPushButton::clicked, this,
+          [this] { automation::guardedSlot(this, [this] { startFoodManager(); }); });
   connect(grid, &grid::UnboundGrid::mouseUp, this, [this](int button, int, double x, double y) {
     PrepareContextMenu();
     if (button == 2) mnu1->popup(grid->mapToGlobal(QPoint(int(x), int(y))));

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -24,6 +25,7 @@
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/ui/ui_service.h"
 
@@ -146,9 +148,12 @@ Calendar::Calendar(QWidget* parent) : Control(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
 
-  connect(cbxMonth_, &QComboBox::currentIndexChanged, this, &Calendar::monthChosen);
-  connect(btnPrev_, &QToolButton::clicked, this, [this] { stepMonth(-1); });
-  connect(btnNext_, &QToolButton::clicked, this, [this] { stepMonth(1); });
+  connect(cbxMonth_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { automation::guardedSlot(this, [&] { monthChosen(index); }); });
+  connect(btnPrev_, &QToolButton::clicked, this,
+          [this] { automation::guardedSlot(this, [&] { stepMonth(-1); }); });
+  connect(btnNext_, &QToolButton::clicked, this,
+          [this] { automation::guardedSlot(this, [&] { stepMonth(1); }); });
   txtYear_->installEventFilter(this);
   ctlFocus_->installEventFilter(this);
 
@@ -475,48 +480,49 @@ void Calendar::UpdateDayMarkers() {
 // Date changes
 
 void Calendar::SetDate(int& day, int month, int year) {
-  const std::optional<QDate> requested = dateFromNumbers(year, month, day);
-  if (!requested) throw AutomationError(AutomationError::kInvalidProcedureCall);
-  bool cancel = false;
-  // The host may destroy the calendar in its answer: the change ends there.
-  const QPointer<Calendar> alive(this);
-  emit WillChangeDate(automation::toOleDate(*requested), cancel);
-  if (cancel || !alive) return;
-  const QDate oldDate = selectedDate();
-  if (!canPropertyChange(QStringLiteral("Value")))
-    resLoader_->RaiseUserError(common::ResLoader::kObjectErrorBase + common::ResLoader::kValueRefused,
-                               {QStringLiteral("Value")});
-  if (day > DaysInMonth(month, year)) day = DaysInMonth(month, year);
+  automation::runOperation(this, [&] {
+    const std::optional<QDate> requested = dateFromNumbers(year, month, day);
+    if (!requested) throw AutomationError(AutomationError::kInvalidProcedureCall);
+    bool cancel = false;
+    // The host may destroy the calendar in its answer: the change ends there.
+    automation::emitToHost(this, &Calendar::WillChangeDate, automation::toOleDate(*requested), cancel);
+    if (cancel) return;
+    const QDate oldDate = selectedDate();
+    if (!canPropertyChange(QStringLiteral("Value")))
+      resLoader_->RaiseUserError(common::ResLoader::kObjectErrorBase + common::ResLoader::kValueRefused,
+                                 {QStringLiteral("Value")});
+    if (day > DaysInMonth(month, year)) day = DaysInMonth(month, year);
 
-  QRegion pending;
-  if (year == Year_ && month == Month_) {
-    pending = QRegion(cellRect(Day_)) + QRegion(cellRect(day));
-    repaintPair_ = {Day_, day};
-    repaintTwoDays_ = true;
-    Day_ = day;
-  } else {
-    suppressEvents_ = true;
-    if (month != cbxMonth_->currentIndex() + 1) cbxMonth_->setCurrentIndex(month - 1);
-    if (leadingNumber(txtYear_->text()) != year) txtYear_->setText(QString::number(year));
-    suppressEvents_ = false;
-    Day_ = day;
-    Month_ = month;
-    Year_ = year;
-    pending = QRegion(dateAreaRect());
-    // The header labels of read-only month and year show the month too.
-    if (MonthReadOnly_ || YearReadOnly_) pending += areaRect(navigation_);
-    UpdateDayMarkers();
-  }
-  if (isVisible()) {
-    repaint(pending);
-  } else {
-    update(pending);
-  }
-  // The host may destroy the calendar in its answer to the change notice.
-  markPropertyChanged(QStringLiteral("Value"));
-  if (!alive) return;
-  emit DateChange(oldDate.isValid() ? automation::toOleDate(oldDate) : 0.0,
-                  automation::toOleDate(selectedDate()));
+    QRegion pending;
+    if (year == Year_ && month == Month_) {
+      pending = QRegion(cellRect(Day_)) + QRegion(cellRect(day));
+      repaintPair_ = {Day_, day};
+      repaintTwoDays_ = true;
+      Day_ = day;
+    } else {
+      suppressEvents_ = true;
+      if (month != cbxMonth_->currentIndex() + 1) cbxMonth_->setCurrentIndex(month - 1);
+      if (leadingNumber(txtYear_->text()) != year) txtYear_->setText(QString::number(year));
+      suppressEvents_ = false;
+      Day_ = day;
+      Month_ = month;
+      Year_ = year;
+      pending = QRegion(dateAreaRect());
+      // The header labels of read-only month and year show the month too.
+      if (MonthReadOnly_ || YearReadOnly_) pending += areaRect(navigation_);
+      UpdateDayMarkers();
+    }
+    if (isVisible()) {
+      repaint(pending);
+    } else {
+      update(pending);
+    }
+    // The host may destroy the calendar in its answer to the change notice.
+    markPropertyChanged(QStringLiteral("Value"));
+    automation::emitToHost(this, &Calendar::DateChange,
+                           oldDate.isValid() ? automation::toOleDate(oldDate) : 0.0,
+                           automation::toOleDate(selectedDate()));
+  });
 }
 
 void Calendar::setDateQuietly(int day, int month, int year) {
@@ -568,14 +574,12 @@ void Calendar::KeyDown(short KeyCode, short Shift) {
 
 void Calendar::stepMonth(int months) {
   const QDate selected = selectedDate();
-  const QPointer<Calendar> alive(this);
   if (selected.isValid()) {
     const QDate target = selected.addMonths(months);
     setDateQuietly(target.day(), target.month(), target.year());
   }
-  if (!alive) return;
   placeFocusOnSheet();
-  emit Click();
+  automation::emitToHost(this, &Calendar::Click);
 }
 
 void Calendar::placeFocusOnSheet() {
@@ -589,11 +593,10 @@ void Calendar::monthChosen(int index) {
     cbxMonth_->setCurrentIndex(Month_ - 1);
     suppressEvents_ = false;
   }
-  const QPointer<Calendar> alive(this);
   monthBoxAnswering_ = true;
   setDateQuietly(Day_, cbxMonth_->currentIndex() + 1, Year_);
-  if (alive) emit Click();
-  if (alive) monthBoxAnswering_ = false;
+  automation::emitToHost(this, &Calendar::Click);
+  monthBoxAnswering_ = false;
 }
 
 void Calendar::yearEntered() {
@@ -605,12 +608,10 @@ void Calendar::GoToDate() {
   const std::optional<QString> title = common::loadres(581);
   if (!prompt || !title) return;
   const QString proposal = automation::LocaleConventions::current().shortDate(selectedDate());
-  const QPointer<Calendar> alive(this);
   const QString answer = ui::inputBox(*prompt, *title, proposal);
-  if (!alive) return;
   if (const std::optional<QDate> date = typedDate(answer))
     setDateQuietly(date->day(), date->month(), date->year());
-  if (alive) RefreshDisplay();
+  RefreshDisplay();
 }
 
 // ---------------------------------------------------------------------------
@@ -622,7 +623,6 @@ void Calendar::mousePressEvent(QMouseEvent* event) {
   double hit = 0.0;
   HitTest(point.x(), point.y(), area, hit);
   // The host may destroy the calendar in its answer to an event raised here.
-  const QPointer<Calendar> alive(this);
   switch (area) {
     case calDateArea:
       if (!Locked_ && hit != automation::toOleDate(selectedDate())) {
@@ -637,12 +637,12 @@ void Calendar::mousePressEvent(QMouseEvent* event) {
     }
     case calnavigationarea:
       GoToDate();
-      if (alive) emit MonthNameClick();
+      automation::emitToHost(this, &Calendar::MonthNameClick);
       break;
     default:
       break;
   }
-  if (alive) placeFocusOnSheet();
+  placeFocusOnSheet();
 }
 
 void Calendar::mouseMoveEvent(QMouseEvent* event) {
@@ -658,28 +658,38 @@ void Calendar::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Calendar::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Click();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    automation::emitToHost(this, &Calendar::Click);
 }
 
 void Calendar::mouseDoubleClickEvent(QMouseEvent* event) {
   Q_UNUSED(event);
-  emit DblClick();
+  automation::emitToHost(this, &Calendar::DblClick);
 }
 
 bool Calendar::eventFilter(QObject* watched, QEvent* event) {
-  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+  return automation::guardEventOperation(this, [&] { return filterEvent(watched, event); });
 }
+
+namespace {
+
+// Whether a focus change of this reason is one Qt carries out over several
+// widgets after the focus-out event (a click, another window, a popup).
+bool qtMovesTheFocus(Qt::FocusReason reason) {
+  return reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason ||
+         reason == Qt::PopupFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+}  // namespace
 
 bool Calendar::filterEvent(QObject* watched, QEvent* event) {
   // A key, a typed year or a click is answered by the host, which may destroy
   // the calendar (and the box the event was meant for) in its answer: the
   // event then counts as handled and goes no further.
-  const QPointer<Calendar> alive(this);
   if (watched == ctlFocus_) {
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       handleKey(keyCodeOf(key->key()), shiftOf(key->modifiers()));
-      if (!alive) return true;
     } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
       update(cellRect(Day_));
     }
@@ -694,15 +704,37 @@ bool Calendar::filterEvent(QObject* watched, QEvent* event) {
           if (!suppressEvents_) yearEntered();
           return true;
         }
+        // Tab leaves the box: the typed year counts before Qt moves the
+        // focus, so that a host that destroys the calendar in its answer
+        // leaves no focus change running on its widgets (the key then goes
+        // no further).
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            leadingNumber(txtYear_->text()) != Year_)
+          yearEntered();
         break;
       }
       case QEvent::FocusOut:
-        if (leadingNumber(txtYear_->text()) != Year_) yearEntered();
-        if (!alive) return true;
+        // Left with Tab: the key press had the typed year counted already.
+        if (leadingNumber(txtYear_->text()) == Year_ ||
+            static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason ||
+            static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason)
+          break;
+        if (qtMovesTheFocus(static_cast<QFocusEvent*>(event)->reason())) {
+          // A click elsewhere (the month list, the sheet) or another window:
+          // Qt is still moving the focus over the calendar's widgets, so the
+          // typed year counts once the move is over, as an operation of its
+          // own.
+          QTimer::singleShot(0, this, [this] {
+            automation::guardedSlot(this, [this] {
+              if (!txtYear_->hasFocus() && leadingNumber(txtYear_->text()) != Year_) yearEntered();
+            });
+          });
+        } else {
+          yearEntered();
+        }
         break;
       case QEvent::MouseButtonRelease:
-        emit Click();
-        if (!alive) return true;
+        automation::emitToHost(this, &Calendar::Click);
         break;
       default:
         break;
@@ -907,36 +939,38 @@ void Calendar::setDesign(int value) {
 }
 
 void Calendar::setMarkDays(int kind) {
-  MarkDays_ = kind;
-  markPropertyChanged(QStringLiteral("MarkDays"));
-  switch (kind) {
-    case markall:
-      colorMarkEntries_ = 0xFF0000;
-      break;
-    case markdoctor:
-      colorMarkEntries_ = colorMarkDoctor_;
-      break;
-    case markglucose:
-      colorMarkEntries_ = colorMarkGlucose_;
-      break;
-    case markinsulin:
-      colorMarkEntries_ = colorMarkInsulin_;
-      break;
-    case markIntakes:
-      colorMarkEntries_ = colorMarkIntakes_;
-      break;
-    case markPressure:
-      colorMarkEntries_ = colorMarkPressure_;
-      break;
-    case markmedicaldata:
-      colorMarkEntries_ = colorMarkMedicalData_;
-      break;
-    case markotherdata:
-      colorMarkEntries_ = colorMarkOtherData_;
-      break;
-    default:
-      break;
-  }
+  automation::runOperation(this, [&] {
+    MarkDays_ = kind;
+    markPropertyChanged(QStringLiteral("MarkDays"));
+    switch (kind) {
+      case markall:
+        colorMarkEntries_ = 0xFF0000;
+        break;
+      case markdoctor:
+        colorMarkEntries_ = colorMarkDoctor_;
+        break;
+      case markglucose:
+        colorMarkEntries_ = colorMarkGlucose_;
+        break;
+      case markinsulin:
+        colorMarkEntries_ = colorMarkInsulin_;
+        break;
+      case markIntakes:
+        colorMarkEntries_ = colorMarkIntakes_;
+        break;
+      case markPressure:
+        colorMarkEntries_ = colorMarkPressure_;
+        break;
+      case markmedicaldata:
+        colorMarkEntries_ = colorMarkMedicalData_;
+        break;
+      case markotherdata:
+        colorMarkEntries_ = colorMarkOtherData_;
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 void Calendar::setDatabaseName(const QVariant& name) {

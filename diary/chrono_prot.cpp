@@ -17,7 +17,9 @@
 #include "diary/protocol_pictures.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/dispatch_table.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/unbound_grid.h"
 
@@ -55,8 +57,9 @@ ChronoProt::ChronoProt(QWidget* parent) : Control(parent) {
   connect(grid_, &grid::UnboundGrid::mouseUp, this, [this](int button, int, double x, double y) {
     if (button == 2) menu_->popup(grid_->mapToGlobal(QPoint(int(x), int(y))));
   });
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this](int) { emit ConfigureColumns(); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) {
+    automation::guardedSlot(this, [&] { automation::emitToHost(this, &ChronoProt::ConfigureColumns); });
+  });
   buildMenu();
 }
 
@@ -139,68 +142,67 @@ void ChronoProt::resizeEvent(QResizeEvent* event) {
 
 void ChronoProt::setStatusText(const QString& text) {
   statusText_ = text;
-  emit StatusChanged(statusText_);
+  automation::emitToHost(this, &ChronoProt::StatusChanged, statusText_);
 }
 
 void ChronoProt::RefreshData() {
-  rows_.clear();
-  rowCount_ = 0;
-  const QString what = common::loadres(3101).value_or(QString());
-  // The host may destroy the protocol in its answer to the status: the load
-  // ends there.
-  const QPointer<ChronoProt> alive(this);
-  setStatusText(common::loadres(2003, {what}).value_or(QString()));
-  if (!alive) return;
+  automation::runOperation(this, [&] {
+    rows_.clear();
+    rowCount_ = 0;
+    const QString what = common::loadres(3101).value_or(QString());
+    // The host may destroy the protocol in its answer to the status: the load
+    // ends there.
+    setStatusText(common::loadres(2003, {what}).value_or(QString()));
 
-  // The host's selection, or the one listed while the user acts on the rows.
-  const bool again = actingOnListed_ && !listedFrom_.empty();
-  const database::EntryFile file = again ? listedFrom_ : database::EntryFile::named(DatabaseName_);
-  const automation::OleDate from = again ? listedDateFrom_ : datefrom_;
-  const automation::OleDate until = again ? listedDateUntil_ : DateUntil_;
-  const automation::OleDate timeFrom = again ? listedTimeFrom_ : TimeFrom_;
-  const automation::OleDate timeUntil = again ? listedTimeUntil_ : TimeUntil_;
-  const database::PasswordOfFile password(file);
-  common::readCustomEventNames(file.path);
-  const qint16 kindMask =
-      common::SetBit(ShowGlucose_, ShowInsulin1_, ShowInsulin2_, ShowInsulinRapid_, ShowIntakes_,
-                     ShowActivities_, ShowDoctor_, ShowPressure_, ShowMedicalData_);
-  const qint16 secondMask = common::SetBit(ShowGlucoseCont_, true, true, true, true, true, true, true, true);
-  const QString days = automation::cStr(Days_).valueOr(QString());
-  const qint32 read = database::db_GetProtocol(file.path, bgUnit_, from, until, timeFrom, timeUntil, rows_,
-                                               days, kindMask, secondMask);
-  // -1: the file could not be read (it does not open, a refused query, a
-  // damaged page).
-  const bool readFailed = read < 0;
-  listedFrom_ = database::EntryFile::afterRead(file.path, !readFailed);
-  listedDateFrom_ = from;
-  listedDateUntil_ = until;
-  listedTimeFrom_ = timeFrom;
-  listedTimeUntil_ = timeUntil;
-  listedSeveralDays_ = from != until;
-  rowCount_ = std::clamp<qint32>(read, 0, static_cast<qint32>(rows_.size()));
-  // The read ends with closing rows that carry no date (an empty heading and
-  // an empty entry): they are no entries of the patient and are not listed.
-  while (rowCount_ > 0 && rows_[static_cast<size_t>(rowCount_ - 1)].sDate.isEmpty()) --rowCount_;
-  // An unread file is said, never shown as a protocol without entries.
-  setStatusText(readFailed ? common::entriesNotRead() : QString());
-  if (!alive) return;
+    // The host's selection, or the one listed while the user acts on the rows.
+    const bool again = actingOnListed_ && !listedFrom_.empty();
+    const database::EntryFile file = again ? listedFrom_ : database::EntryFile::named(DatabaseName_);
+    const automation::OleDate from = again ? listedDateFrom_ : datefrom_;
+    const automation::OleDate until = again ? listedDateUntil_ : DateUntil_;
+    const automation::OleDate timeFrom = again ? listedTimeFrom_ : TimeFrom_;
+    const automation::OleDate timeUntil = again ? listedTimeUntil_ : TimeUntil_;
+    const database::PasswordOfFile password(file);
+    common::readCustomEventNames(file.path);
+    const qint16 kindMask =
+        common::SetBit(ShowGlucose_, ShowInsulin1_, ShowInsulin2_, ShowInsulinRapid_, ShowIntakes_,
+                       ShowActivities_, ShowDoctor_, ShowPressure_, ShowMedicalData_);
+    const qint16 secondMask =
+        common::SetBit(ShowGlucoseCont_, true, true, true, true, true, true, true, true);
+    const QString days = automation::cStr(Days_).valueOr(QString());
+    const qint32 read = database::db_GetProtocol(file.path, bgUnit_, from, until, timeFrom, timeUntil, rows_,
+                                                 days, kindMask, secondMask);
+    // -1: the file could not be read (it does not open, a refused query, a
+    // damaged page).
+    const bool readFailed = read < 0;
+    listedFrom_ = database::EntryFile::afterRead(file.path, !readFailed);
+    listedDateFrom_ = from;
+    listedDateUntil_ = until;
+    listedTimeFrom_ = timeFrom;
+    listedTimeUntil_ = timeUntil;
+    listedSeveralDays_ = from != until;
+    rowCount_ = std::clamp<qint32>(read, 0, static_cast<qint32>(rows_.size()));
+    // The read ends with closing rows that carry no date (an empty heading and
+    // an empty entry): they are no entries of the patient and are not listed.
+    while (rowCount_ > 0 && rows_[static_cast<size_t>(rowCount_ - 1)].sDate.isEmpty()) --rowCount_;
+    // An unread file is said, never shown as a protocol without entries.
+    setStatusText(readFailed ? common::entriesNotRead() : QString());
 
-  if (!gridBuilt_) {
-    InitGrid();
-    // The host may destroy the protocol in its answer to a change notice of
-    // the grid's settings.
-    if (!alive) return;
-    gridBuilt_ = true;
-  }
-  grid_->rebind();
-  grid_->setApproxCount(rowCount_);
-  if (rowCount_ > 0) {
-    grid_->setRow(0);
-    grid_->scrollToTop();
-  }
-  CurrentDate_ = from;
-  unsetCursor();
-  grid_->setFocus(Qt::OtherFocusReason);
+    if (!gridBuilt_) {
+      InitGrid();
+      // The host may destroy the protocol in its answer to a change notice of
+      // the grid's settings.
+      gridBuilt_ = true;
+    }
+    grid_->rebind();
+    grid_->setApproxCount(rowCount_);
+    if (rowCount_ > 0) {
+      grid_->setRow(0);
+      grid_->scrollToTop();
+    }
+    CurrentDate_ = from;
+    unsetCursor();
+    grid_->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 int ChronoProt::textWidthTwips(const QString& text) const {
@@ -228,9 +230,7 @@ void ChronoProt::InitGrid() {
   grid_->setMarqueeStyle(4);
   grid_->setRecordSelectors(false);
   grid_->setBookmark(QVariant());
-  const QPointer<ChronoProt> alive(this);
   setMultiLine(MultiLine_);
-  if (!alive) return;
   grid_->rebind();
   gridBuilt_ = true;
 }
@@ -389,9 +389,12 @@ automation::OleDate ChronoProt::dateArgument(const QVariant& value) const {
 }
 
 void ChronoProt::setLanguageDLL(const QString& name) {
-  LanguageDLL_ = name;
-  common::createLanguageComponent(name);
-  InitGrid();
+  // The grid's set-up tells the host of its properties on its way.
+  automation::runOperation(this, [&] {
+    LanguageDLL_ = name;
+    common::createLanguageComponent(name);
+    InitGrid();
+  });
 }
 
 void ChronoProt::setFont(const QFont& font) {

@@ -330,11 +330,11 @@ class ChronoProt : public automation::Control, public grid::UnboundRowSource {
   void actOnListed(Action&& action) {
     const bool before = actingOnListed_;
     actingOnListed_ = true;
-    // The action may end with this control destroyed (its window closed
-    // while a dialog, box or menu of the action was shown).
-    const QPointer<QObject> alive(this);
+    // An action that ends with this control destroyed (its window closed
+    // while a dialog, box or menu of the action was shown) ends its
+    // operation and returns to nothing here.
     action();
-    if (alive) actingOnListed_ = before;
+    actingOnListed_ = before;
   }
   // Whether the rows listed were read for a period of several days; before
   // the first read the period named decides.

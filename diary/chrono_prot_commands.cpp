@@ -11,7 +11,9 @@
 #include "database/delete_data.h"
 #include "diary/chrono_prot.h"
 #include "platform/automation/error_state.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/grid/unbound_grid.h"
 #include "platform/ui/ui_service.h"
 
@@ -87,16 +89,19 @@ void ChronoProt::buildMenu() {
   for (int i = 0; i < int(std::size(kMenuAction)); ++i) {
     QAction* action = addEntry(menuAction_, kMenuAction[i]);
     mnuAction_.append(action);
-    connect(action, &QAction::triggered, this, [this, i] { mnu_action_Click(i); });
+    connect(action, &QAction::triggered, this,
+            [this, i] { automation::guardedSlot(this, [&] { mnu_action_Click(i); }); });
   }
   for (int i = 0; i < int(std::size(kMenuDetails)); ++i) {
     QAction* action = addEntry(menuDetails_, kMenuDetails[i]);
     if (!action->isSeparator()) action->setCheckable(true);
     mnuDetails_.append(action);
-    connect(action, &QAction::triggered, this, [this, i] { mnu_details_Click(i); });
+    connect(action, &QAction::triggered, this,
+            [this, i] { automation::guardedSlot(this, [&] { mnu_details_Click(i); }); });
   }
   for (int i : {kGoTo, kEdit, kDelete})
-    connect(mnu_[i], &QAction::triggered, this, [this, i] { mnu_Click(i); });
+    connect(mnu_[i], &QAction::triggered, this,
+            [this, i] { automation::guardedSlot(this, [&] { mnu_Click(i); }); });
 }
 
 void ChronoProt::LoadCaptions() {
@@ -149,45 +154,48 @@ void ChronoProt::UpdateMenus() {
 }
 
 void ChronoProt::mnu_Click(int index) {
-  // Every command acts on the rows listed and lists them again as listed.
-  if (!actingOnListed_) return actOnListed([&] { mnu_Click(index); });
-  switch (index) {
-    case kGoTo:
-      goToDate();
-      break;
-    case kEdit:
-      editCurrent(false);
-      break;
-    case kDelete:
-      deleteCurrent();
-      break;
-    default:
-      break;
-  }
+  automation::runOperation(this, [&] {
+    // Every command acts on the rows listed and lists them again as listed.
+    if (!actingOnListed_) return actOnListed([&] { mnu_Click(index); });
+    switch (index) {
+      case kGoTo:
+        goToDate();
+        break;
+      case kEdit:
+        editCurrent(false);
+        break;
+      case kDelete:
+        deleteCurrent();
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 void ChronoProt::mnu_action_Click(int index) {
-  if (!actingOnListed_) return actOnListed([&] { mnu_action_Click(index); });
-  qint32 remembered = grid_->row();
-  if (const database::ProtocolRow* row = currentRow(&remembered)) {
-    const auto day = automation::cDate(row->sDate);
-    if (day.ok() && !row->sDate.isEmpty()) CurrentDate_ = day.value();
-  }
-  qint16 kind = 0;
-  if (index >= 0 && index <= 5) {
-    kind = static_cast<qint16>(index);
-  } else if (index == kDoctorVisitEntry) {
-    kind = common::kEntryDoctorVisit;
-  } else {
-    return;
-  }
-  // The new entry goes into the file listed, on the day pointed at in the list.
-  // The protocol may be destroyed while the dialog is shown: it stops there.
-  const QPointer<ChronoProt> alive(this);
-  const bool changed = common::EditEntry(this, kind, 0, 0, CurrentDate_, CurrentDate_, 0.0, 0.0, 1, 0, true,
-                                         false, listedFrom_.path, listedFrom_.password);
-  if (changed) emit DataModified();
-  if (alive) grid_->setRow(remembered);
+  automation::runOperation(this, [&] {
+    if (!actingOnListed_) return actOnListed([&] { mnu_action_Click(index); });
+    qint32 remembered = grid_->row();
+    if (const database::ProtocolRow* row = currentRow(&remembered)) {
+      const auto day = automation::cDate(row->sDate);
+      if (day.ok() && !row->sDate.isEmpty()) CurrentDate_ = day.value();
+    }
+    qint16 kind = 0;
+    if (index >= 0 && index <= 5) {
+      kind = static_cast<qint16>(index);
+    } else if (index == kDoctorVisitEntry) {
+      kind = common::kEntryDoctorVisit;
+    } else {
+      return;
+    }
+    // The new entry goes into the file listed, on the day pointed at in the list.
+    // The protocol may be destroyed while the dialog is shown: it stops there.
+    const bool changed = common::EditEntry(this, kind, 0, 0, CurrentDate_, CurrentDate_, 0.0, 0.0, 1, 0, true,
+                                           false, listedFrom_.path, listedFrom_.password);
+    if (changed) automation::emitToHost(this, &ChronoProt::DataModified);
+    grid_->setRow(remembered);
+  });
 }
 
 void ChronoProt::editCurrent(bool fromDoubleClick) {
@@ -201,16 +209,12 @@ void ChronoProt::editCurrent(bool fromDoubleClick) {
   const automation::OleDate day = readDate(row.sDate);
   const automation::OleDate time = readDate(row.sTime);
   // The row is edited in the file it was listed from.
-  const QPointer<ChronoProt> alive(this);
   const bool changed = common::EditEntry(this, row.iKind, 0, row.id, day, day, time, time, 0, 0, false,
                                          locked, listedFrom_.path, listedFrom_.password);
-  if (!alive) return;
   if (changed) {
     // The host may destroy the protocol in its answer to the read's StatusChanged.
     if (!fromDoubleClick) RefreshData();
-    if (!alive) return;
-    emit DataModified();
-    if (!alive) return;
+    automation::emitToHost(this, &ChronoProt::DataModified);
   }
   if (fromDoubleClick) {
     scrollToTop(index);
@@ -225,7 +229,6 @@ void ChronoProt::deleteCurrent() {
   // nothing to delete.
   if (current == nullptr || !isEntryRow(*current)) return;
   const database::ProtocolRow row = *current;
-  const QPointer<ChronoProt> alive(this);
   ui::MessageAnswer answer = ui::MessageAnswer::Yes;
   if (ConfirmDelete_) {
     QString text = row.sDate + QStringLiteral("   ") + row.sTime + QStringLiteral("   ") + row.sEntry;
@@ -233,8 +236,9 @@ void ChronoProt::deleteCurrent() {
     ui::ui().beep();
     answer = ui::messageBox(common::loadres(690, {text}).value_or(QString()), ui::MessageButtons::YesNo);
   }
-  // The protocol may be gone once the question is answered.
-  if (answer != ui::MessageAnswer::Yes || !alive) return;
+  // The host may destroy the protocol while the question is shown: the
+  // delete ends there.
+  if (answer != ui::MessageAnswer::Yes) return;
   // The entry the question named: the one in the file the row was listed from.
   automation::errorState().clear();
   bool deleted = false;
@@ -245,11 +249,10 @@ void ChronoProt::deleteCurrent() {
   }
   const QString failure = deleted ? QString() : automation::errorState().failureText();
   RefreshData();
-  if (!alive) return;
   // A delete the file refused changed nothing; it is said after the reload,
   // whose end sets the status text.
   if (deleted) {
-    emit DataModified();
+    automation::emitToHost(this, &ChronoProt::DataModified);
   } else {
     setStatusText(failure);
   }
@@ -261,10 +264,9 @@ void ChronoProt::scrollToTop(qint32 row) {
 }
 
 void ChronoProt::goToDate() {
-  const QPointer<ChronoProt> alive(this);
   const QString answer = ui::inputBox(common::loadres(692).value_or(QString()),
-                                           common::loadres(5794).value_or(QString()), QString());
-  if (!alive || answer.trimmed().isEmpty() || automation::cDbl(answer).ok()) return;
+                                      common::loadres(5794).value_or(QString()), QString());
+  if (answer.trimmed().isEmpty() || automation::cDbl(answer).ok()) return;
   const auto asked = automation::cDate(answer);
   if (!asked.ok()) return;
   const double day = std::floor(asked.value());
@@ -280,45 +282,46 @@ void ChronoProt::goToDate() {
 }
 
 void ChronoProt::mnu_details_Click(int index) {
-  if (!actingOnListed_) return actOnListed([&] { mnu_details_Click(index); });
-  if (index < 0 || index >= mnuDetails_.size() || index == 8) return;
-  // A checkable entry has already turned its mark over when it was triggered.
-  const bool marked = mnuDetails_[index]->isChecked();
-  switch (index) {
-    case 0:
-      setShowGlucose(marked);
-      break;
-    case 1:
-      setShowGlucoseCont(marked);
-      break;
-    case 2:
-      setShowPressure(marked);
-      break;
-    case 3:
-      setShowInsulin1(marked);
-      break;
-    case 4:
-      setShowIntakes(marked);
-      break;
-    case 5:
-      setShowActivities(marked);
-      break;
-    case 6:
-      setShowMedicalData(marked);
-      break;
-    case 7:
-      setShowDoctor(marked);
-      break;
-    case kMultiLineEntry:
-      setMultiLine(marked);
-      break;
-    default:
-      break;
-  }
-  // The host may destroy the protocol in its answer to the read's StatusChanged.
-  const QPointer<ChronoProt> alive(this);
-  RefreshData();
-  if (alive) emit ParameterChanged();
+  automation::runOperation(this, [&] {
+    if (!actingOnListed_) return actOnListed([&] { mnu_details_Click(index); });
+    if (index < 0 || index >= mnuDetails_.size() || index == 8) return;
+    // A checkable entry has already turned its mark over when it was triggered.
+    const bool marked = mnuDetails_[index]->isChecked();
+    switch (index) {
+      case 0:
+        setShowGlucose(marked);
+        break;
+      case 1:
+        setShowGlucoseCont(marked);
+        break;
+      case 2:
+        setShowPressure(marked);
+        break;
+      case 3:
+        setShowInsulin1(marked);
+        break;
+      case 4:
+        setShowIntakes(marked);
+        break;
+      case 5:
+        setShowActivities(marked);
+        break;
+      case 6:
+        setShowMedicalData(marked);
+        break;
+      case 7:
+        setShowDoctor(marked);
+        break;
+      case kMultiLineEntry:
+        setMultiLine(marked);
+        break;
+      default:
+        break;
+    }
+    // The host may destroy the protocol in its answer to the read's StatusChanged.
+    RefreshData();
+    automation::emitToHost(this, &ChronoProt::ParameterChanged);
+  });
 }
 
 }  // namespace zevaro::diary

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTime>
+#include <optional>
 
 #include "common/device_descriptions.h"
 #include "common/edit_dispatcher.h"
@@ -21,8 +22,10 @@
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/automation/property_bag.h"
 #include "platform/canvas/ole_color.h"
+#include "platform/ui/busy_pointer.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::grids {
@@ -84,10 +87,11 @@ BGDataEntry::BGDataEntry(QWidget* parent)
   imgHyper_ = classPicture(1);
   store_.clear();
   connect(grid_, &grid::UnboundGrid::editorOpened, this, [this](int column, bool typedBefore) {
-    typedGlucose_.editorOpened(column, typedBefore, unitIsMgdl());
+    typedGlucose_.editorOpened(*grid_, column, typedBefore, unitIsMgdl());
   });
-  connect(grid_, &grid::UnboundGrid::textTyped, this,
-          [this](int column, bool anew) { typedGlucose_.edited(column, anew, unitIsMgdl()); });
+  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew, bool restored) {
+    typedGlucose_.edited(*grid_, column, anew, restored, unitIsMgdl());
+  });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
           [this](int column) { typedGlucose_.kept(column); });
 }
@@ -197,33 +201,34 @@ int BGDataEntry::glucoseClass(std::int16_t value) const {
 // --- load and save
 
 void BGDataEntry::RefreshData() {
-  const Selection selection = selectionToLoad();
-  const QString path = selection.file.path;
-  if (path.isEmpty()) return;
-  const database::PasswordOfFile password(selection.file);
-  common::readCustomEventNames(path);
-  bool read = false;
-  {
-    database::ReaderSession session(path, true);
-    // The host may destroy the grid in its answer to the status: the load
-    // ends there.
-    const QPointer<BGDataEntry> alive(this);
-    setStatusFromLanguage(2009);
-    if (!alive) return;
-    ui::ui().setBusyPointer(nullptr, true);
-    store_.clear();
-    if (session.isOpen()) {
-      const QString sql = database::SQL_Glucose(0, selection.from, selection.until, selection.timeFrom,
-                                                selection.timeUntil, criteria_, days_, QString());
-      read = loadRows(session.open(sql, database::RecordsetType::Dynaset));
+  automation::runOperation(this, [&] {
+    const Selection selection = selectionToLoad();
+    const QString path = selection.file.path;
+    if (path.isEmpty()) return;
+    const database::PasswordOfFile password(selection.file);
+    common::readCustomEventNames(path);
+    bool read = false;
+    // The hourglass goes also when the host ends the load by destroying the
+    // grid in its answer to the status or to the rows' change.
+    std::optional<ui::BusyPointer> busy;
+    {
+      database::ReaderSession session(path, true);
+      setStatusFromLanguage(2009);
+      busy.emplace();
+      store_.clear();
+      if (session.isOpen()) {
+        const QString sql = database::SQL_Glucose(0, selection.from, selection.until, selection.timeFrom,
+                                                  selection.timeUntil, criteria_, days_, QString());
+        read = loadRows(session.open(sql, database::RecordsetType::Dynaset));
+      }
     }
-  }
-  loadedFrom(selection, read);
-  showLoadedRows();
-  CleanUp();
-  grid_->setRow(0);
-  ui::ui().setBusyPointer(nullptr, false);
-  sayLoadResult();
+    loadedFrom(selection, read);
+    showLoadedRows();
+    CleanUp();
+    grid_->setRow(0);
+    busy.reset();
+    sayLoadResult();
+  });
 }
 
 bool BGDataEntry::loadRows(database::ReaderQuery&& query) {
@@ -244,8 +249,14 @@ bool BGDataEntry::loadRows(database::ReaderQuery&& query) {
 }
 
 bool BGDataEntry::Action(short mode) {
-  if (mode != 1) return false;
-  return saveRows(database::db_SaveGlucoseRows);
+  bool done{};
+  automation::runOperation(this, [&] {
+    done = [&]() -> bool {
+      if (mode != 1) return false;
+      return saveRows(database::db_SaveGlucoseRows);
+    }();
+  });
+  return done;
 }
 
 // --- grid set-up
@@ -358,20 +369,19 @@ void BGDataEntry::checkRow(bool* cancel) {
 void BGDataEntry::eventTaken() {
   grid_->setCellText(kEvent, cbEvents_->currentText());
   eventDropDown_->hide();
-  emit DataModified();
+  automation::emitToHost(this, &BGDataEntry::DataModified);
   grid_->setFocus();
 }
 
 void BGDataEntry::commentTaken() {
   grid_->setCellText(kComment, cbComments_->currentText());
   commentDropDown_->hide();
-  emit DataModified();
+  automation::emitToHost(this, &BGDataEntry::DataModified);
   grid_->setFocus();
 }
 
 void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
   // The grid may be destroyed while the dialog is shown: it stops there.
-  const QPointer<BGDataEntry> alive(this);
   if (addNew) {
     const Selection shown = shownSelection();
     common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
@@ -388,12 +398,11 @@ void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
                         saveFile().password);
     }
   }
-  if (!alive) return;
   // Whatever the dialog did, the rows are read again (in-grid changes not
   // saved are given up).
   RefreshData();
   grid_->setCol(column);
-  emit DataModified();
+  automation::emitToHost(this, &BGDataEntry::DataModified);
 }
 
 // --- context menu
@@ -401,10 +410,9 @@ void BGDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
 void BGDataEntry::newEntryFromMenu() {
   // A new entry is proposed in the period shown and stored in the file shown.
   const Selection shown = shownSelection();
-  const QPointer<BGDataEntry> alive(this);
   common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
                     0, 0, true, false, shown.file.path, shown.file.password);
-  if (alive) RefreshData();
+  RefreshData();
 }
 
 void BGDataEntry::editEntryFromMenu(std::int32_t row) {
@@ -413,10 +421,8 @@ void BGDataEntry::editEntryFromMenu(std::int32_t row) {
   const bool locked = rowLockedForDialog(row);
   common::library().bLockImported = lockImported_;
   const Selection shown = shownSelection();
-  const QPointer<BGDataEntry> alive(this);
   common::EditEntry(this, kLayout.entryKind, 0, key->first, shown.from, shown.until, shown.timeFrom,
                     shown.timeUntil, 0, 0, false, locked, shown.file.path, shown.file.password);
-  if (!alive) return;
   RefreshData();
   grid_->setRow(row);
 }
@@ -432,8 +438,10 @@ bool BGDataEntry::confirmDelete(const QString& description) {
 // --- published members of the glucose grid
 
 void BGDataEntry::setShowGlucose(bool value) {
-  keep(showGlucose_, value, "ShowGlucose");
-  if (grid_->columnCount() > kValue) grid_->setColumnVisible(kValue, value);
+  automation::runOperation(this, [&] {
+    keep(showGlucose_, value, "ShowGlucose");
+    if (grid_->columnCount() > kValue) grid_->setColumnVisible(kValue, value);
+  });
 }
 
 void BGDataEntry::setCriteria(const QString& value) {
@@ -445,17 +453,21 @@ void BGDataEntry::setDays(const QString& value) {
 }
 
 void BGDataEntry::setbgUnit(const QVariant& value) {
-  ReadingGrid::setbgUnit(value);
-  if (grid_->columnCount() <= kValue) return;
-  const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
-  if (const auto caption = common::loadres(5755, {unit})) grid_->setColumnCaption(kValue, *caption);
+  automation::runOperation(this, [&] {
+    ReadingGrid::setbgUnit(value);
+    if (grid_->columnCount() <= kValue) return;
+    const QString unit = unitIsMgdl() ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
+    if (const auto caption = common::loadres(5755, {unit})) grid_->setColumnCaption(kValue, *caption);
+  });
 }
 
 void BGDataEntry::setShowPic(bool value) {
-  MeasurementGrid::setShowPic(value);
-  if (grid_->columnCount() <= kClass) return;
-  grid_->setColumnVisible(kClass, value);
-  grid_->refreshColumn(kClass);
+  automation::runOperation(this, [&] {
+    MeasurementGrid::setShowPic(value);
+    if (grid_->columnCount() <= kClass) return;
+    grid_->setColumnVisible(kClass, value);
+    grid_->refreshColumn(kClass);
+  });
 }
 
 }  // namespace zevaro::grids

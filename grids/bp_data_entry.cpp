@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTime>
+#include <optional>
 
 #include "common/device_descriptions.h"
 #include "common/edit_dispatcher.h"
@@ -18,6 +19,8 @@
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
+#include "platform/ui/busy_pointer.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::grids {
@@ -135,34 +138,35 @@ QString BPDataEntry::deleteDescription(std::int32_t row) const {
 // --- load and save
 
 void BPDataEntry::RefreshData() {
-  if (timeUntil_ == 0 && !actingOnShown_) setTimeUntil(kEndOfDay);
-  const Selection selection = selectionToLoad();
-  const QString path = selection.file.path;
-  if (path.isEmpty()) return;
-  const database::PasswordOfFile password(selection.file);
-  common::readCustomEventNames(path);
-  bool read = false;
-  {
-    database::ReaderSession session(path, true);
-    // The host may destroy the grid in its answer to the status: the load
-    // ends there.
-    const QPointer<BPDataEntry> alive(this);
-    setStatusFromLanguage(2009);
-    if (!alive) return;
-    ui::ui().setBusyPointer(nullptr, true);
-    store_.clear();
-    if (session.isOpen()) {
-      const QString sql = database::SQL_Pressure(0, selection.from, selection.until, selection.timeFrom,
-                                                 selection.timeUntil, QString(), QStringLiteral("0"));
-      read = loadRows(session.open(sql, database::RecordsetType::Dynaset));
+  automation::runOperation(this, [&] {
+    if (timeUntil_ == 0 && !actingOnShown_) setTimeUntil(kEndOfDay);
+    const Selection selection = selectionToLoad();
+    const QString path = selection.file.path;
+    if (path.isEmpty()) return;
+    const database::PasswordOfFile password(selection.file);
+    common::readCustomEventNames(path);
+    bool read = false;
+    // The hourglass goes also when the host ends the load by destroying the
+    // grid in its answer to the status or to the rows' change.
+    std::optional<ui::BusyPointer> busy;
+    {
+      database::ReaderSession session(path, true);
+      setStatusFromLanguage(2009);
+      busy.emplace();
+      store_.clear();
+      if (session.isOpen()) {
+        const QString sql = database::SQL_Pressure(0, selection.from, selection.until, selection.timeFrom,
+                                                   selection.timeUntil, QString(), QStringLiteral("0"));
+        read = loadRows(session.open(sql, database::RecordsetType::Dynaset));
+      }
     }
-  }
-  loadedFrom(selection, read);
-  showLoadedRows();
-  CleanUp();
-  grid_->setRow(0);
-  ui::ui().setBusyPointer(nullptr, false);
-  sayLoadResult();
+    loadedFrom(selection, read);
+    showLoadedRows();
+    CleanUp();
+    grid_->setRow(0);
+    busy.reset();
+    sayLoadResult();
+  });
 }
 
 bool BPDataEntry::loadRows(database::ReaderQuery&& query) {
@@ -183,8 +187,14 @@ bool BPDataEntry::loadRows(database::ReaderQuery&& query) {
 }
 
 bool BPDataEntry::Action(short mode) {
-  if (mode != 1) return false;
-  return saveRows(database::db_SavePressureRows);
+  bool done{};
+  automation::runOperation(this, [&] {
+    done = [&]() -> bool {
+      if (mode != 1) return false;
+      return saveRows(database::db_SavePressureRows);
+    }();
+  });
+  return done;
 }
 
 // --- grid set-up
@@ -300,18 +310,17 @@ void BPDataEntry::eventTaken() {
     row->event = code.value();
   grid_->setCellText(kEvent, cbEvents_->currentText());
   eventDropDown_->hide();
-  emit DataModified();
+  automation::emitToHost(this, &BPDataEntry::DataModified);
 }
 
 void BPDataEntry::commentTaken() {
   grid_->setCellText(kComment, cbComments_->currentText());
   commentDropDown_->hide();
-  emit DataModified();
+  automation::emitToHost(this, &BPDataEntry::DataModified);
 }
 
 void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t row) {
   // The grid may be destroyed while the dialog is shown: it stops there.
-  const QPointer<BPDataEntry> alive(this);
   if (addNew) {
     const Selection shown = shownSelection();
     common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom, shown.timeUntil,
@@ -328,10 +337,9 @@ void BPDataEntry::editInDialog(int column, int key, bool addNew, std::int32_t ro
                         saveFile().password);
     }
   }
-  if (!alive) return;
   // The dispatcher reloads the rows after a dialog that was not cancelled.
   grid_->setCol(column);
-  emit DataModified();
+  automation::emitToHost(this, &BPDataEntry::DataModified);
 }
 
 // --- context menu
@@ -341,9 +349,8 @@ void BPDataEntry::newEntryFromMenu() {
   const Selection shown = shownSelection();
   if (common::EditEntry(this, kLayout.entryKind, 0, 0, shown.from, shown.until, shown.timeFrom,
                         shown.timeUntil, 0, 0, true, false, shown.file.path, shown.file.password)) {
-    const QPointer<BPDataEntry> alive(this);
     RefreshData();
-    if (alive) emit DataModified();
+    automation::emitToHost(this, &BPDataEntry::DataModified);
   }
 }
 
@@ -353,16 +360,13 @@ void BPDataEntry::editEntryFromMenu(std::int32_t row) {
   common::library().bLockImported = lockImported_;
   const bool locked = key->second >= 1;
   const Selection shown = shownSelection();
-  const QPointer<BPDataEntry> alive(this);
   const bool changed =
       common::EditEntry(this, kLayout.entryKind, 0, key->first, shown.from, shown.until, shown.timeFrom,
                         shown.timeUntil, 0, 0, false, locked, shown.file.path, shown.file.password);
-  if (!alive) return;
   RefreshData();
   if (changed) {
     RefreshData();
-    emit DataModified();
-    if (!alive) return;
+    automation::emitToHost(this, &BPDataEntry::DataModified);
   }
   grid_->setRow(row);
 }
@@ -377,18 +381,24 @@ bool BPDataEntry::confirmDelete(const QString& description) {
 // --- published members of the pressure grid
 
 void BPDataEntry::setShowBPSYS(bool value) {
-  keep(showSys_, value, "ShowBPSYS");
-  if (grid_->columnCount() > kSys) grid_->setColumnVisible(kSys, value);
+  automation::runOperation(this, [&] {
+    keep(showSys_, value, "ShowBPSYS");
+    if (grid_->columnCount() > kSys) grid_->setColumnVisible(kSys, value);
+  });
 }
 
 void BPDataEntry::setShowBPDia(bool value) {
-  keep(showDia_, value, "ShowBPDia");
-  if (grid_->columnCount() > kDia) grid_->setColumnVisible(kDia, value);
+  automation::runOperation(this, [&] {
+    keep(showDia_, value, "ShowBPDia");
+    if (grid_->columnCount() > kDia) grid_->setColumnVisible(kDia, value);
+  });
 }
 
 void BPDataEntry::setShowBPPulse(bool value) {
-  keep(showPulse_, value, "ShowBPPulse");
-  if (grid_->columnCount() > kPulse) grid_->setColumnVisible(kPulse, value);
+  automation::runOperation(this, [&] {
+    keep(showPulse_, value, "ShowBPPulse");
+    if (grid_->columnCount() > kPulse) grid_->setColumnVisible(kPulse, value);
+  });
 }
 
 }  // namespace zevaro::grids

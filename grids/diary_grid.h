@@ -137,23 +137,20 @@ class DiaryGrid : public Base {
     const std::int16_t patient = automation::cInt(this->patid_).valueOr(0);
     std::vector<std::int32_t> overwritten;
     // The host may destroy the grid in its answer to the save's progress
-    // (StatusChanged): the save then stored nothing and the grid is left alone.
-    const QPointer<MeasurementGrid> alive(this);
+    // (StatusChanged) or to a question: the save's operation ends there.
     const auto run = [&] {
       const database::PasswordOfFile password(file);
       return save(patient, overwritten);
     };
     std::int32_t written = run();
-    if (!alive) return false;
     while (written == database::kSaveChangedElsewhere) {
       const std::int32_t id = database::db_LastChangedElsewhereId();
       const typename Base::Selection shown = this->shownSelection();
       const std::vector<Row> rows = store_.rows;
       const std::int32_t count = store_.count;
       const bool overwrite = this->askOverwriteChangedElsewhere(database::db_LastRefusedRow());
-      // The grid may be gone, or show other rows, once the user answered:
-      // only the rows the user was asked about go over the file's entries.
-      if (!alive) return false;
+      // The grid may show other rows once the user answered: only the rows
+      // the user was asked about go over the file's entries.
       if (!overwrite || !(this->shownSelection() == shown) || store_.count != count ||
           !(store_.rows == rows) || id == 0 ||
           std::find(overwritten.begin(), overwritten.end(), id) != overwritten.end()) {
@@ -162,7 +159,6 @@ class DiaryGrid : public Base {
       }
       overwritten.push_back(id);
       written = run();
-      if (!alive) return false;
     }
     if (written >= 0) {
       store_.markStored();
@@ -172,7 +168,6 @@ class DiaryGrid : public Base {
     // The end of the save reloads the rows and tells the host (events the
     // host may answer by destroying the grid).
     const bool stored = this->saveFinished(written);
-    if (!alive) return stored;
     // A grid that could not read its whole selection still says so.
     if (stored && !this->source_.read) this->sayLoadResult();
     return stored;

@@ -15,6 +15,7 @@
 #include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/grid/virtual_keys.h"
 
 namespace zevaro::grids {
@@ -67,17 +68,18 @@ IGDataEntry::IGDataEntry(QWidget* parent)
     const QString insulin = grid_->cellText(kInsulin);
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, catalogueEntryNamed(insulin));
   });
-  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew) {
-    if (column != kTotal || !anew) return;
+  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew, bool restored) {
+    if (column != kTotal) return;
     const QString insulin = grid_->cellText(kInsulin);
-    typedInsulin_.edited(*grid_, column, anew, insulin, catalogueEntryNamed(insulin));
+    typedInsulin_.edited(*grid_, column, anew, restored, insulin,
+                         anew ? catalogueEntryNamed(insulin) : nullptr);
   });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this,
           [this](int column) { typedInsulin_.kept(column); });
 }
 
 bool IGDataEntry::eventFilter(QObject* watched, QEvent* event) {
-  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+  return automation::guardEventOperation(this, [&] { return filterEvent(watched, event); });
 }
 
 bool IGDataEntry::filterEvent(QObject* watched, QEvent* event) {
@@ -321,50 +323,62 @@ int IGDataEntry::switchColumn(const char* name) const {
 // --- published members of the insulin grid
 
 void IGDataEntry::setShowIGType(bool value) {
-  keep(showIGType_, value, "ShowIGType");
-  showColumn(kInsulin, value);
+  automation::runOperation(this, [&] {
+    keep(showIGType_, value, "ShowIGType");
+    showColumn(kInsulin, value);
+  });
 }
 
 void IGDataEntry::setShowPic(bool value) {
-  MeasurementGrid::setShowPic(value);
-  showColumn(kPicture, value);
+  automation::runOperation(this, [&] {
+    MeasurementGrid::setShowPic(value);
+    showColumn(kPicture, value);
+  });
 }
 
 void IGDataEntry::setShowBolus(bool value) {
-  keep(showBolus_, value, "ShowBolus");
-  showColumn(kBolus, value);
+  automation::runOperation(this, [&] {
+    keep(showBolus_, value, "ShowBolus");
+    showColumn(kBolus, value);
+  });
 }
 
 void IGDataEntry::setShowBasal(bool value) {
-  keep(showBasal_, value, "ShowBasal");
-  showColumn(kBasal, value);
+  automation::runOperation(this, [&] {
+    keep(showBasal_, value, "ShowBasal");
+    showColumn(kBasal, value);
+  });
 }
 
 void IGDataEntry::setShowIG(bool value) {
-  keep(showIG_, value, "ShowIG");
-  showColumn(kTotal, value);
+  automation::runOperation(this, [&] {
+    keep(showIG_, value, "ShowIG");
+    showColumn(kTotal, value);
+  });
 }
 
 void IGDataEntry::setlstInsulinDesc(const QVariant& value) {
-  keep(lstInsulinDesc_, value, "lstInsulinDesc");
-  QStringList names;
-  QStringList bolus;
-  QStringList basal;
-  const std::int16_t last = common::Split(cStr(value).valueOr(QString()), names, QStringLiteral("|"));
-  common::Split(lstInsulinBolus_, bolus, QStringLiteral("|"));
-  common::Split(lstInsulinBasal_, basal, QStringLiteral("|"));
-  catalogue_.assign(static_cast<size_t>(std::max<int>(last + 1, 1)), database::PreferredInsulin{});
-  cbInsulinDesc_->clear();
-  const auto share = [](const QStringList& list, int i) -> std::int16_t {
-    return i < list.size() ? cInt(list[i]).valueOr(0) : std::int16_t(0);
-  };
-  for (int i = 0; i <= last && i < names.size(); ++i) {
-    database::PreferredInsulin& insulin = catalogue_[static_cast<size_t>(i)];
-    insulin.desc = names[i];
-    insulin.basalie = share(basal, i);
-    insulin.bolusie = share(bolus, i);
-    cbInsulinDesc_->addItem(names[i], i);
-  }
+  automation::runOperation(this, [&] {
+    keep(lstInsulinDesc_, value, "lstInsulinDesc");
+    QStringList names;
+    QStringList bolus;
+    QStringList basal;
+    const std::int16_t last = common::Split(cStr(value).valueOr(QString()), names, QStringLiteral("|"));
+    common::Split(lstInsulinBolus_, bolus, QStringLiteral("|"));
+    common::Split(lstInsulinBasal_, basal, QStringLiteral("|"));
+    catalogue_.assign(static_cast<size_t>(std::max<int>(last + 1, 1)), database::PreferredInsulin{});
+    cbInsulinDesc_->clear();
+    const auto share = [](const QStringList& list, int i) -> std::int16_t {
+      return i < list.size() ? cInt(list[i]).valueOr(0) : std::int16_t(0);
+    };
+    for (int i = 0; i <= last && i < names.size(); ++i) {
+      database::PreferredInsulin& insulin = catalogue_[static_cast<size_t>(i)];
+      insulin.desc = names[i];
+      insulin.basalie = share(basal, i);
+      insulin.bolusie = share(bolus, i);
+      cbInsulinDesc_->addItem(names[i], i);
+    }
+  });
 }
 
 void IGDataEntry::setcolorInsulin1(quint32 value) {

@@ -20,8 +20,10 @@
 #include "grids/measurement_grid_support.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/error_state.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/virtual_keys.h"
 #include "platform/ui/ui_service.h"
@@ -76,7 +78,7 @@ StatusLabel::StatusLabel(QWidget* parent) : GuardedEvents(parent) {
 void StatusLabel::setCaption(const QString& caption) {
   if (caption == text()) return;
   setText(caption);
-  emit captionChanged(caption);
+  automation::emitToHost(this, &StatusLabel::captionChanged, caption);
 }
 
 MeasurementGrid::MeasurementGrid(const Layout& layout, const char* gridName, QWidget* parent)
@@ -86,8 +88,9 @@ MeasurementGrid::MeasurementGrid(const Layout& layout, const char* gridName, QWi
   grid_->setRowSource(this);
   grid_->move(0, 0);
   lblStatus_ = new StatusLabel(this);
-  connect(lblStatus_, &StatusLabel::captionChanged, this,
-          [this](const QString& caption) { emit StatusChanged(common::trim(caption)); });
+  connect(lblStatus_, &StatusLabel::captionChanged, this, [this](const QString& caption) {
+    automation::emitToHost(this, &MeasurementGrid::StatusChanged, common::trim(caption));
+  });
 
   cbEvents_ = new QComboBox(this);
   cbEvents_->setObjectName(QStringLiteral("cbEvents"));
@@ -120,7 +123,8 @@ MeasurementGrid::MeasurementGrid(const Layout& layout, const char* gridName, QWi
     QAction* entry = mnu1_->addAction(QString());
     entry->setObjectName(QStringLiteral("mnu"));
     entry->setProperty("Index", index);
-    connect(entry, &QAction::triggered, this, [this, index] { menuChoice(index); });
+    connect(entry, &QAction::triggered, this,
+            [this, index] { automation::guardedSlot(this, [&] { menuChoice(index); }); });
     mnu_[static_cast<size_t>(index)] = entry;
   }
   imgLocked_ = lockPicture();
@@ -137,8 +141,10 @@ void MeasurementGrid::connectGrid() {
   connect(grid_, &grid::UnboundGrid::beforeColumnUpdate, this,
           [this](int column, const QVariant&, bool* cancel) { checkCell(column, cancel); });
   connect(grid_, &grid::UnboundGrid::beforeRowUpdate, this, [this](bool* cancel) { checkRow(cancel); });
-  connect(grid_, &grid::UnboundGrid::change, this, [this] { emit DataModified(); });
-  connect(grid_, &grid::UnboundGrid::addNewStarted, this, [this] { emit DataModified(); });
+  connect(grid_, &grid::UnboundGrid::change, this,
+          [this] { automation::emitToHost(this, &MeasurementGrid::DataModified); });
+  connect(grid_, &grid::UnboundGrid::addNewStarted, this,
+          [this] { automation::emitToHost(this, &MeasurementGrid::DataModified); });
   connect(grid_, &grid::UnboundGrid::dataError, this, [](int, int* response) { *response = 0; });
   connect(grid_, &grid::UnboundGrid::buttonClick, this, &MeasurementGrid::buttonClick);
   connect(grid_, &grid::UnboundGrid::fetchCellStyle, this,
@@ -166,7 +172,7 @@ void MeasurementGrid::unboundWriteData(QVariant& bookmark, int column, const QVa
     bookmark = QVariant();
     return;
   }
-  if (modifiedOnWrite_) emit DataModified();
+  if (modifiedOnWrite_) automation::emitToHost(this, &MeasurementGrid::DataModified);
 }
 
 void MeasurementGrid::unboundAddData(QVariant& bookmark, int column, const QVariant& value) {
@@ -304,9 +310,7 @@ bool MeasurementGrid::commitPendingRow() {
   const int row = grid_->row();
   // The host may destroy the grid in its answer to the row's change: the
   // save that asked for the row ends there.
-  const QPointer<MeasurementGrid> alive(this);
   const bool committed = grid_->updateRow();
-  if (!alive) return false;
   if (committed) return true;
   setStatusFromLanguage(9601, {QString::number(row + 1)});
   return false;
@@ -326,9 +330,8 @@ bool MeasurementGrid::saveFinished(std::int32_t written) {
   const int number = inserts.isEmpty() ? 627 : 9602;
   ui::ui().beep();
   // The host may close the grid while the message is shown.
-  const QPointer<MeasurementGrid> alive(this);
   showMessage(number, inserts, int(ui::MessageButtons::Ok), int(ui::MessageIcon::Exclamation), appTitle_);
-  if (alive) setStatusFromLanguage(number, inserts);
+  setStatusFromLanguage(number, inserts);
   return false;
 }
 
@@ -390,8 +393,7 @@ void MeasurementGrid::beforeColumnEdit(int column, int key, bool* cancel) {
     *cancel = true;
     // The rows are read again after the dialog: what the grid holds unsaved
     // is stored first, so that nothing typed is lost.
-    const QPointer<MeasurementGrid> alive(this);
-    if (!saveBeforeDialog() || !alive) return;
+    if (!saveBeforeDialog()) return;
     actOnShown([&] { editInDialog(column, key, grid_->addNewMode(), row); });
     return;
   }
@@ -466,7 +468,7 @@ void MeasurementGrid::mouseUpInGrid(int button, int shift, double x, double y) {
   if (button != 2) return;
   const int area = grid_->pointAt(x, y);
   if (area == grid::kAreaSplitHeader || area == grid::kAreaColumnHeader || area == grid::kAreaGroupHeader) {
-    emit ConfigureColumns();
+    automation::emitToHost(this, &MeasurementGrid::ConfigureColumns);
   } else if (area == grid::kAreaDataArea) {
     ShowContextMenu();
   }
@@ -488,37 +490,38 @@ void MeasurementGrid::ShowContextMenu() {
     if (const auto caption = common::loadres(key->second < 1 ? 5754 : 5753)) mnu_[1]->setText(*caption);
   }
   if (menuModal_) {
-    mnu1_->exec(QCursor::pos());
+    automation::hostCode([this] { mnu1_->exec(QCursor::pos()); });
   } else {
     mnu1_->popup(QCursor::pos());
   }
 }
 
 void MeasurementGrid::menuChoice(int index) {
-  // Each command reads the rows again afterwards: what the grid holds unsaved
-  // is stored first (which also gives new rows the keys of their entries).
-  const QPointer<MeasurementGrid> alive(this);
-  if (index < 0 || index > 2 || !saveBeforeDialog() || !alive) return;
-  const std::int32_t row = currentRow();
-  const auto key = rowKey(row);
-  // The commands act on the rows shown, and the rows are read again as shown.
-  actOnShown([&] {
-    switch (index) {
-      case 0:
-        newEntryFromMenu();
-        return;
-      case 1:
-        editEntryFromMenu(row);
-        return;
-      default: {
-        if (!key) return;
-        const QString description = deleteDescription(row);
-        // A grid destroyed while the question is shown deletes nothing.
-        if (!confirmDelete(description) || !alive) return;
-        deleteAndReload(key->first, true);
-        return;
+  automation::runOperation(this, [&] {
+    // Each command reads the rows again afterwards: what the grid holds unsaved
+    // is stored first (which also gives new rows the keys of their entries).
+    if (index < 0 || index > 2 || !saveBeforeDialog()) return;
+    const std::int32_t row = currentRow();
+    const auto key = rowKey(row);
+    // The commands act on the rows shown, and the rows are read again as shown.
+    actOnShown([&] {
+      switch (index) {
+        case 0:
+          newEntryFromMenu();
+          return;
+        case 1:
+          editEntryFromMenu(row);
+          return;
+        default: {
+          if (!key) return;
+          const QString description = deleteDescription(row);
+          // A grid destroyed while the question is shown deletes nothing.
+          if (!confirmDelete(description)) return;
+          deleteAndReload(key->first, true);
+          return;
+        }
       }
-    }
+    });
   });
 }
 
@@ -534,13 +537,11 @@ void MeasurementGrid::deleteAndReload(std::int32_t id, bool modifiedBeforeReload
   const bool deleted = deleteEntry(id);
   const QString failure = deleted ? QString() : automation::errorState().failureText();
   // The host may destroy the grid in its answer to DataModified.
-  const QPointer<MeasurementGrid> alive(this);
-  if (deleted && modifiedBeforeReload) emit DataModified();
-  if (!alive) return;
+  if (deleted && modifiedBeforeReload) automation::emitToHost(this, &MeasurementGrid::DataModified);
   RefreshData();
-  if (deleted && !modifiedBeforeReload) emit DataModified();
+  if (deleted && !modifiedBeforeReload) automation::emitToHost(this, &MeasurementGrid::DataModified);
   // Told after the reload, whose end sets the status text.
-  if (alive && !deleted) setStatus(failure);
+  if (!deleted) setStatus(failure);
 }
 
 // --- saved form
@@ -624,8 +625,10 @@ void MeasurementGrid::setTimeUntil(const QVariant& value) {
   keep(timeUntil_, automation::cDate(value).orThrow(), "TimeUntil");
 }
 void MeasurementGrid::setEditable(bool value) {
-  keep(editable_, value, "Editable");
-  grid_->setAllowUpdate(value);
+  automation::runOperation(this, [&] {
+    keep(editable_, value, "Editable");
+    grid_->setAllowUpdate(value);
+  });
 }
 void MeasurementGrid::setStyle(short value) {
   keep(style_, value, "Style");
@@ -645,31 +648,43 @@ void MeasurementGrid::showColumn(int column, bool shown) {
 }
 
 void MeasurementGrid::setShowDate(bool value) {
-  keep(showDate_, value, "ShowDate");
-  showColumn(switchColumn("ShowDate"), value);
+  automation::runOperation(this, [&] {
+    keep(showDate_, value, "ShowDate");
+    showColumn(switchColumn("ShowDate"), value);
+  });
 }
 void MeasurementGrid::setShowTime(bool value) {
-  keep(showTime_, value, "ShowTime");
-  showColumn(switchColumn("ShowTime"), value);
+  automation::runOperation(this, [&] {
+    keep(showTime_, value, "ShowTime");
+    showColumn(switchColumn("ShowTime"), value);
+  });
 }
 void MeasurementGrid::setShowEvent(bool value) {
-  keep(showEvent_, value, "ShowEvent");
-  showColumn(switchColumn("ShowEvent"), value);
+  automation::runOperation(this, [&] {
+    keep(showEvent_, value, "ShowEvent");
+    showColumn(switchColumn("ShowEvent"), value);
+  });
 }
 void MeasurementGrid::setShowComment(bool value) {
-  keep(showComment_, value, "ShowComment");
-  showColumn(switchColumn("ShowComment"), value);
+  automation::runOperation(this, [&] {
+    keep(showComment_, value, "ShowComment");
+    showColumn(switchColumn("ShowComment"), value);
+  });
 }
 void MeasurementGrid::setShowMethod(bool value) {
-  keep(showMethod_, value, "ShowMethod");
-  showColumn(switchColumn("ShowMethod"), value);
+  automation::runOperation(this, [&] {
+    keep(showMethod_, value, "ShowMethod");
+    showColumn(switchColumn("ShowMethod"), value);
+  });
 }
 void MeasurementGrid::setlstComments(const QVariant& value) {
   keep(lstComments_, value, "lstComments");
 }
 void MeasurementGrid::setLockImportedData(bool value) {
-  keep(lockImported_, value, "LockImportedData");
-  common::library().bLockImported = value;
+  automation::runOperation(this, [&] {
+    keep(lockImported_, value, "LockImportedData");
+    common::library().bLockImported = value;
+  });
 }
 void MeasurementGrid::setAppTitle(const QString& value) {
   keep(appTitle_, value, "AppTitle");

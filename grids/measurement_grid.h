@@ -332,10 +332,10 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   void actOnShown(Action&& action) {
     const bool before = actingOnShown_;
     actingOnShown_ = true;
-    // The host may destroy the grid at a box or dialog of the command.
-    const QPointer<MeasurementGrid> alive(this);
+    // The host may destroy the grid at a box or dialog of the command: its
+    // operation ends there and returns to nothing here.
     action();
-    if (alive) actingOnShown_ = before;
+    actingOnShown_ = before;
   }
   // The template id the host names now (0 the diary; only the therapy grids
   // have one).

@@ -11,6 +11,7 @@
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::grids {
 
@@ -153,8 +154,10 @@ int MedDataEntry::switchColumn(const char* name) const {
 }
 
 void MedDataEntry::setShowMed(bool value) {
-  keep(showMed_, value, "ShowMed");
-  showColumn(kAmount, value);
+  automation::runOperation(this, [&] {
+    keep(showMed_, value, "ShowMed");
+    showColumn(kAmount, value);
+  });
 }
 
 }  // namespace zevaro::grids

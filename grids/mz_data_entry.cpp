@@ -9,6 +9,7 @@
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::grids {
 
@@ -132,8 +133,10 @@ int MZDataEntry::switchColumn(const char* name) const {
 // --- published members of the meal grid
 
 void MZDataEntry::setShowBU(bool value) {
-  keep(showBU_, value, "ShowBU");
-  showColumn(kBreadUnits, value);
+  automation::runOperation(this, [&] {
+    keep(showBU_, value, "ShowBU");
+    showColumn(kBreadUnits, value);
+  });
 }
 
 }  // namespace zevaro::grids

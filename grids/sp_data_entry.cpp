@@ -10,6 +10,7 @@
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::grids {
 
@@ -141,13 +142,17 @@ int SPDataEntry::switchColumn(const char* name) const {
 // --- published members of the sport grid
 
 void SPDataEntry::setShowSPUntil(bool value) {
-  keep(showSPUntil_, value, "ShowSPUntil");
-  showColumn(kEnd, value);
+  automation::runOperation(this, [&] {
+    keep(showSPUntil_, value, "ShowSPUntil");
+    showColumn(kEnd, value);
+  });
 }
 
 void SPDataEntry::setShowSP(bool value) {
-  keep(showSP_, value, "ShowSP");
-  showColumn(kMinutes, value);
+  automation::runOperation(this, [&] {
+    keep(showSP_, value, "ShowSP");
+    showColumn(kMinutes, value);
+  });
 }
 
 }  // namespace zevaro::grids

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScopeGuard>
+#include <optional>
 
 #include "common/event_codes.h"
 #include "common/language_text.h"
@@ -13,7 +14,9 @@
 #include "database/templates.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/grid/grid_drop_down.h"
+#include "platform/ui/busy_pointer.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::grids {
@@ -43,48 +46,55 @@ TherapyGridBase::TherapyGridBase(const Layout& layout, const char* gridName, QWi
 // --- load and save
 
 void TherapyGridBase::RefreshData() {
-  const Selection selection = selectionToLoad();
-  const QString path = selection.file.path;
-  if (path.isEmpty()) return;
-  const database::PasswordOfFile password(selection.file);
-  common::readCustomEventNames(path);
-  bool read = false;
-  {
-    database::ReaderSession session(path, true);
-    // The host may destroy the grid in its answer to the status: the load
-    // ends there.
-    const QPointer<TherapyGridBase> alive(this);
-    setStatusFromLanguage(2009);
-    if (!alive) return;
-    ui::ui().setBusyPointer(nullptr, true);
-    clearRows();
-    if (session.isOpen()) {
-      database::ReaderQuery query = session.open(loadQuery(selection), database::RecordsetType::Dynaset);
-      read = readQueryRows(query);
+  automation::runOperation(this, [&] {
+    const Selection selection = selectionToLoad();
+    const QString path = selection.file.path;
+    if (path.isEmpty()) return;
+    const database::PasswordOfFile password(selection.file);
+    common::readCustomEventNames(path);
+    bool read = false;
+    // The hourglass goes also when the host ends the load by destroying the
+    // grid in its answer to the status or to the rows' change.
+    std::optional<ui::BusyPointer> busy;
+    {
+      database::ReaderSession session(path, true);
+      setStatusFromLanguage(2009);
+      busy.emplace();
+      clearRows();
+      if (session.isOpen()) {
+        database::ReaderQuery query = session.open(loadQuery(selection), database::RecordsetType::Dynaset);
+        read = readQueryRows(query);
+      }
     }
-  }
-  loadedFrom(selection, read);
-  showLoadedRows();
-  refillKindLists();
-  CleanUp();
-  grid_->setRow(0);
-  ui::ui().setBusyPointer(nullptr, false);
-  sayLoadResult();
+    loadedFrom(selection, read);
+    showLoadedRows();
+    refillKindLists();
+    CleanUp();
+    grid_->setRow(0);
+    busy.reset();
+    sayLoadResult();
+  });
 }
 
 bool TherapyGridBase::Action(short mode) {
-  if (mode != 1) return false;
-  if (!commitPendingRow()) return false;
-  // The rows belong to the file and template they were read from.
-  const database::EntryFile file = saveFile();
-  const std::int32_t templateId = shownTemplateId();
-  if (file.empty() || templateId < 0) {
-    // No file, or a template id that names no template: the rows are not
-    // written anywhere, least of all into the diary.
-    setStatusFromLanguage(kNotStoredText);
-    return false;
-  }
-  return saveStore(file, templateId);
+  bool done{};
+  automation::runOperation(this, [&] {
+    done = [&]() -> bool {
+      if (mode != 1) return false;
+      if (!commitPendingRow()) return false;
+      // The rows belong to the file and template they were read from.
+      const database::EntryFile file = saveFile();
+      const std::int32_t templateId = shownTemplateId();
+      if (file.empty() || templateId < 0) {
+        // No file, or a template id that names no template: the rows are not
+        // written anywhere, least of all into the diary.
+        setStatusFromLanguage(kNotStoredText);
+        return false;
+      }
+      return saveStore(file, templateId);
+    }();
+  });
+  return done;
 }
 
 // --- grid
@@ -151,8 +161,10 @@ void TherapyGridBase::setDBPWUnmarked(const QString& value) {
 }
 
 void TherapyGridBase::setShowDesc(bool value) {
-  keep(showDesc_, value, "ShowDesc");
-  showColumn(switchColumn("ShowDesc"), value);
+  automation::runOperation(this, [&] {
+    keep(showDesc_, value, "ShowDesc");
+    showColumn(switchColumn("ShowDesc"), value);
+  });
 }
 
 // --- saved form

@@ -21,6 +21,7 @@
 #include "grids/therapy_templates.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/grid/virtual_keys.h"
 #include "platform/ui/ui_service.h"
 
@@ -196,14 +197,14 @@ void TherapyGridBase::eventTaken() {
                        fromList ? cbEvents_->itemText(index) : common::GetEvent(code, saveFile().path));
   }
   eventDropDown_->hide();
-  if (rulesOf(layout_.entryKind).listModifies) emit DataModified();
+  if (rulesOf(layout_.entryKind).listModifies) automation::emitToHost(this, &TherapyGridBase::DataModified);
   grid_->setFocus();
 }
 
 void TherapyGridBase::commentTaken() {
   grid_->setCellText(layout_.commentColumn, cbComments_->currentText());
   commentDropDown_->hide();
-  if (rulesOf(layout_.entryKind).listModifies) emit DataModified();
+  if (rulesOf(layout_.entryKind).listModifies) automation::emitToHost(this, &TherapyGridBase::DataModified);
   grid_->setFocus();
 }
 
@@ -267,7 +268,6 @@ void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_
   const KindRules rules = rulesOf(layout_.entryKind);
   const int position = grid_->row();
   // The grid may be destroyed while the dialog is shown: it stops there.
-  const QPointer<TherapyGridBase> alive(this);
   bool saved = false;
   if (addNew) {
     const Selection shown = shownSelection();
@@ -295,33 +295,29 @@ void TherapyGridBase::editInDialog(int column, int key, bool addNew, std::int32_
                             qint16(key), false, locked, saveFile().path, saveFile().password);
     }
   }
-  if (!alive) return;
   if (layout_.entryKind != kInsulin) grid_->setCol(column);
   if (rules.keepRowAfterDialog) grid_->setRow(position);
   // Only a dialog that stored something changed the data.
-  if (saved && rules.modifiedAfterDialog) emit DataModified();
-  if (alive && layout_.entryKind != kInsulin) grid_->setFocus();
+  if (saved && rules.modifiedAfterDialog) automation::emitToHost(this, &TherapyGridBase::DataModified);
+  if (layout_.entryKind != kInsulin) grid_->setFocus();
 }
 
 void TherapyGridBase::newEntryFromMenu() {
   // A new entry is proposed in the period shown and stored in the file and
   // template (or the diary) shown.
   const Selection shown = shownSelection();
-  const QPointer<TherapyGridBase> alive(this);
   common::EditEntry(this, layout_.entryKind, shown.templateId, 0, shown.from, shown.until, shown.timeFrom,
                     shown.timeUntil, 0, 0, true, false, shown.file.path, shown.file.password);
-  if (alive) RefreshData();
+  RefreshData();
 }
 
 void TherapyGridBase::editEntryFromMenu(std::int32_t row) {
   const auto entry = rowKey(row);
   if (!entry) return;
   const Selection shown = shownSelection();
-  const QPointer<TherapyGridBase> alive(this);
   common::EditEntry(this, layout_.entryKind, shown.templateId, entry->first, shown.from, shown.until,
                     shown.timeFrom, shown.timeUntil, 0, 0, false, entry->second >= 1, shown.file.path,
                     shown.file.password);
-  if (!alive) return;
   RefreshData();
   grid_->setRow(row);
 }
@@ -333,10 +329,9 @@ bool TherapyGridBase::confirmDelete(const QString& description) {
 
 bool TherapyGridBase::settleUnsavedRows() {
   if (!unsavedChanges()) return true;
-  // The grid may be destroyed while the question is shown: nothing goes on.
-  const QPointer<TherapyGridBase> alive(this);
+  // The host may destroy the grid while the question is shown: the
+  // command ends there.
   const UnsavedRows answer = askUnsavedRows(appTitle_);
-  if (!alive) return false;
   switch (answer) {
     case UnsavedRows::Save:
       return Action(1);
@@ -372,15 +367,17 @@ void TherapyGridBase::ShowContextMenu() {
     if (const auto caption = common::loadres(entry->second >= 1 ? 5753 : 5754)) mnu_[1]->setText(*caption);
   }
   if (menuModal_) {
-    mnu1_->exec(QCursor::pos());
+    automation::hostCode([this] { mnu1_->exec(QCursor::pos()); });
   } else {
     mnu1_->popup(QCursor::pos());
   }
 }
 
 void TherapyGridBase::menuChoice(int index) {
-  // The commands act on the rows shown, and the rows are read again as shown.
-  actOnShown([&] { runMenuChoice(index); });
+  automation::runOperation(this, [&] {
+    // The commands act on the rows shown, and the rows are read again as shown.
+    actOnShown([&] { runMenuChoice(index); });
+  });
 }
 
 void TherapyGridBase::runMenuChoice(int index) {
@@ -395,8 +392,7 @@ void TherapyGridBase::runMenuChoice(int index) {
     case 2: {
       const auto entry = rowKey(row);
       if (!entry || entry->first == 0) return;
-      const QPointer<TherapyGridBase> alive(this);
-      if (!confirmDelete(deleteDescription(row)) || !alive) return;
+      if (!confirmDelete(deleteDescription(row))) return;
       if (!settleUnsavedRows()) return;
       deleteAndReload(entry->first, rulesOf(layout_.entryKind).modifiedBeforeReload);
       return;
@@ -407,23 +403,25 @@ void TherapyGridBase::runMenuChoice(int index) {
 }
 
 void TherapyGridBase::insertTemplates(int index) {
-  if (index == 1) return;
-  actOnShown([&] {
-    if (!settleUnsavedRows()) return;
-    QString failure;
-    {
-      // The template goes into the day shown of the patient whose rows are
-      // shown, whatever file and period the host names now.
-      const database::EntryFile file = saveFile();
-      const database::PasswordOfFile password(file);
-      automation::errorState().clear();
-      if (!templates_->insert(index, file.path, shownFrom()) && automation::errorState().failed())
-        failure = automation::errorState().failureText();
-    }
-    RefreshData();
-    // A copy the file refused (locked, not writable) is said, after the
-    // reload, whose end sets the status text.
-    if (!failure.isEmpty()) setStatus(failure);
+  automation::runOperation(this, [&] {
+    if (index == 1) return;
+    actOnShown([&] {
+      if (!settleUnsavedRows()) return;
+      QString failure;
+      {
+        // The template goes into the day shown of the patient whose rows are
+        // shown, whatever file and period the host names now.
+        const database::EntryFile file = saveFile();
+        const database::PasswordOfFile password(file);
+        automation::errorState().clear();
+        if (!templates_->insert(index, file.path, shownFrom()) && automation::errorState().failed())
+          failure = automation::errorState().failureText();
+      }
+      RefreshData();
+      // A copy the file refused (locked, not writable) is said, after the
+      // reload, whose end sets the status text.
+      if (!failure.isEmpty()) setStatus(failure);
+    });
   });
 }
 

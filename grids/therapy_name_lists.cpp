@@ -8,6 +8,7 @@
 #include "grids/therapy_pictogram.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::grids {
 
@@ -37,7 +38,7 @@ void IGDataEntry::nameTaken() {
   grid_->setCellText(kInsulin, cbInsulinDesc_->itemText(chosen));
   grid_->setCellText(kRapid, automation::cStr(rapid).valueOr(QString()));
   grid_->refreshColumn(kPicture);
-  emit DataModified();
+  automation::emitToHost(this, &IGDataEntry::DataModified);
   grid_->setFocus();
 }
 
@@ -67,7 +68,7 @@ void IGDataEntry::fetchStyle(const QVariant& bookmark, int column, grid::CellSty
 void MedDataEntry::nameTaken() {
   grid_->setCellText(kName, cbMeds_->currentText());
   medicationDropDown_->hide();
-  emit DataModified();
+  automation::emitToHost(this, &MedDataEntry::DataModified);
   grid_->setFocus();
 }
 

@@ -7,6 +7,8 @@
 
 #include "common/language_text.h"
 #include "database/templates.h"
+#include "platform/automation/event_guard.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::grids {
 
@@ -52,7 +54,9 @@ QAction* TemplateSubmenu::addEntry(const QString& caption, int index) {
   QAction* entry = submenu_->addAction(caption);
   entry->setObjectName(QStringLiteral("mnu_template"));
   entry->setProperty("Index", index);
-  connect(entry, &QAction::triggered, this, [this, index] { emit chosen(index); });
+  connect(entry, &QAction::triggered, this, [this, index] {
+    automation::guardedSlot(this, [&] { automation::emitToHost(this, &TemplateSubmenu::chosen, index); });
+  });
   return entry;
 }
 

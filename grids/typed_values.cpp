@@ -1,16 +1,38 @@
 #include "grids/typed_values.h"
 
+#include <QLineEdit>
+
 #include "platform/grid/unbound_grid.h"
 
 namespace zevaro::grids {
 
-void TypedGlucoseUnit::editorOpened(int column, bool typedBefore, bool shownInMgdl) {
-  if (column != column_) return;
-  editing_ = typedBefore && bound_ ? *bound_ : shownInMgdl;
+namespace {
+
+QString editorText(const grid::UnboundGrid& grid) {
+  const QLineEdit* editor = grid.cellEditor();
+  return editor == nullptr ? QString() : editor->text();
 }
 
-void TypedGlucoseUnit::edited(int column, bool anew, bool shownInMgdl) {
-  if (column == column_ && (anew || !editing_)) editing_ = shownInMgdl;
+}  // namespace
+
+void TypedGlucoseUnit::editorOpened(const grid::UnboundGrid& grid, int column, bool typedBefore,
+                                    bool shownInMgdl) {
+  if (column != column_) return;
+  editing_ = typedBefore && bound_ ? *bound_ : shownInMgdl;
+  shown_.clear();
+  shown_.insert(editorText(grid), *editing_);
+}
+
+void TypedGlucoseUnit::edited(const grid::UnboundGrid& grid, int column, bool anew, bool restored,
+                              bool shownInMgdl) {
+  if (column != column_) return;
+  const QString text = editorText(grid);
+  const auto earlier = restored ? shown_.constFind(text) : shown_.constEnd();
+  if (earlier != shown_.constEnd())
+    editing_ = *earlier;
+  else if (anew || !editing_)
+    editing_ = shownInMgdl;
+  shown_.insert(text, *editing_);
 }
 
 void TypedGlucoseUnit::kept(int column) {
@@ -34,17 +56,31 @@ void TypedInsulinChoice::named(const QString& name, const database::PreferredIns
 void TypedInsulinChoice::editorOpened(const grid::UnboundGrid& grid, int column, bool typedBefore,
                                       const QString& name, const database::PreferredInsulin* choice) {
   if (column != totalColumn_) return;
+  bind(grid, typedBefore, name, choice);
+  shown_.clear();
+  shown_.insert(editorText(grid), editing_);
+}
+
+void TypedInsulinChoice::edited(const grid::UnboundGrid& grid, int column, bool anew, bool restored,
+                                const QString& name, const database::PreferredInsulin* choice) {
+  if (column != totalColumn_) return;
+  const QString text = editorText(grid);
+  const auto earlier = restored ? shown_.constFind(text) : shown_.constEnd();
+  if (earlier != shown_.constEnd())
+    editing_ = *earlier;
+  else if (anew)
+    bind(grid, false, name, choice);
+  shown_.insert(text, editing_);
+}
+
+void TypedInsulinChoice::bind(const grid::UnboundGrid& grid, bool typedBefore, const QString& name,
+                              const database::PreferredInsulin* choice) {
   if (boundFor(kept_, name) && (typedBefore || grid.cellTyped(nameColumn_))) {
     editing_ = kept_;
     return;
   }
   editing_ = Binding{true, name.trimmed(), std::nullopt};
   if (choice != nullptr) editing_.choice = *choice;
-}
-
-void TypedInsulinChoice::edited(const grid::UnboundGrid& grid, int column, bool anew, const QString& name,
-                                const database::PreferredInsulin* choice) {
-  if (column == totalColumn_ && anew) editorOpened(grid, column, false, name, choice);
 }
 
 void TypedInsulinChoice::kept(int column) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -23,13 +24,14 @@ class TypedGlucoseUnit {
   explicit TypedGlucoseUnit(int column) : column_(column) {}
   // An editor opened on a cell. On the glucose cell the editor's text is in
   // the unit shown now, unless it shows a text typed before, which keeps its own.
-  void editorOpened(int column, bool typedBefore, bool shownInMgdl);
+  void editorOpened(const grid::UnboundGrid& grid, int column, bool typedBefore, bool shownInMgdl);
   // The user changed the text of a cell's editor. A glucose text begun anew
   // (nothing left of the text before: the editor was empty or its whole text
   // selected) is typed in the unit shown now; a text changed in part (a digit
   // corrected, a digit typed on) stays in the unit of the text it was made
-  // from, whatever unit is shown meanwhile.
-  void edited(int column, bool anew, bool shownInMgdl);
+  // from, whatever unit is shown meanwhile. A text given back by Undo or Redo
+  // (`restored`) has the unit it had when the editor showed it.
+  void edited(const grid::UnboundGrid& grid, int column, bool anew, bool restored, bool shownInMgdl);
   // The editor's changed text of a cell was kept by the grid: the glucose
   // cell's text waiting to be handed over is now the editor's, in its unit.
   // An editor closed otherwise (Esc, its text left as it was) leaves the text
@@ -43,6 +45,7 @@ class TypedGlucoseUnit {
  private:
   int column_;
   std::optional<bool> editing_;  // the unit of the open editor's text
+  QHash<QString, bool> shown_;   // the texts the open editor showed, each with its unit
   std::optional<bool> bound_;    // the unit of the text kept from an editor
 };
 
@@ -66,8 +69,10 @@ class TypedInsulinChoice {
   // (nothing left of the text before) is bound as a total typed over the
   // cell: to the insulin the user named for the line, else to the list's
   // choice of the line's insulin now. A total changed in part keeps the
-  // insulin of the total it was made from.
-  void edited(const grid::UnboundGrid& grid, int column, bool anew, const QString& name,
+  // insulin of the total it was made from. A total given back by Undo or Redo
+  // (`restored`) has the insulin it had when the editor showed it. `choice`
+  // is read only for a total begun anew.
+  void edited(const grid::UnboundGrid& grid, int column, bool anew, bool restored, const QString& name,
               const database::PreferredInsulin* choice);
   // The total editor's changed text was kept by the grid: the insulin bound
   // for it is the line's now. A total editor closed otherwise (Esc, its text
@@ -87,11 +92,14 @@ class TypedInsulinChoice {
     std::optional<database::PreferredInsulin> choice;  // none: no insulin of the list
   };
   static bool boundFor(const Binding& binding, const QString& name);
+  void bind(const grid::UnboundGrid& grid, bool typedBefore, const QString& name,
+            const database::PreferredInsulin* choice);
 
   int nameColumn_;
   int totalColumn_;
-  Binding kept_;     // the insulin of the line's kept total and name
-  Binding editing_;  // the insulin of the open total editor's text
+  Binding kept_;                   // the insulin of the line's kept total and name
+  Binding editing_;                // the insulin of the open total editor's text
+  QHash<QString, Binding> shown_;  // the totals the open editor showed, each with its insulin
 };
 
 }  // namespace zevaro::grids

@@ -6,6 +6,7 @@
 
 #include "common/registry_access.h"
 #include "common/trace_log.h"
+#include "platform/files/regular_file.h"
 #include "quickprint/quick_print.h"
 
 namespace zevaro::quickprint {
@@ -75,8 +76,8 @@ bool CheckDirExist(QString& folder, bool create) {
 bool FileExists(const QString& path) {
   common::setErrorLocation(QStringLiteral("bravix!FileExists"));
   if (path.isEmpty() || QFileInfo(path).isDir()) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!files::openRegularFile(file, path)) return false;
   file.close();
   return true;
 }

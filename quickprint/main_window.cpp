@@ -331,12 +331,17 @@ void MainWindow::printChosen() {
 
 QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFile, const QString& pdfFile) {
   ui::ui().setBusyPointer(nullptr, true);
+  // The window may go in the events the print lets run (its host deletes
+  // it, or closes it when it deletes itself on close): its buttons are put
+  // back only while it is there, the busy pointer always.
   struct Restore {
-    MainWindow* window;
+    QPointer<MainWindow> window;
     ~Restore() {
-      window->Frame1->setVisible(window->isVisible() && window->cbPatlist->count() == 0);
-      window->cmdCancel->setEnabled(true);
-      window->cmdPrint->setEnabled(true);
+      if (window) {
+        window->Frame1->setVisible(window->isVisible() && window->cbPatlist->count() == 0);
+        window->cmdCancel->setEnabled(true);
+        window->cmdPrint->setEnabled(true);
+      }
       ui::ui().setBusyPointer(nullptr, false);
     }
   } restore{this};
@@ -347,6 +352,7 @@ QString MainWindow::DoPrint(const QString& databasePath, const QString& reportFi
   QString status = reportClosedDuringRun();
   automation::runOperation(this, {report_.data()},
                            [&] { status = printReport(databasePath, reportFile, pdfFile); });
+  if (restore.window.isNull()) return reportClosedDuringRun();
   if (status != QStringLiteral("OK")) return status;
   setStatusText(QStringLiteral("OK"));
   ui::letEventsRun();

@@ -7,6 +7,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/files/regular_file.h"
 #include "platform/ini/profile_file.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
@@ -99,12 +100,11 @@ const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 // The bytes of the result file; nothing for a file that is not there or
 // cannot be read.
 std::optional<QByteArray> resultBytes(const QString& resultFile) {
-  QFile file(resultFile);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll();
+  return files::readRegularFile(resultFile);
 }
 
 bool writeResultBytes(const QString& resultFile, const QByteArray& bytes) {
+  if (!files::mayReplaceFile(resultFile)) return false;
   QFile file(resultFile);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }

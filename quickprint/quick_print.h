@@ -98,12 +98,16 @@ QString FindReportFile(const QString& folder, const QString& description);
 // else today) and the from and until dates (0: not given). A file that is
 // there but cannot be read, or an entry whose period cannot be read (its
 // section missing, no period rule given by it or an entry before it), gives
-// no text; `failure` then says why, naming the entry.
+// no text; so does an entry with a day outside the years 100 to 9999;
+// `failure` then says why, naming the entry.
 QString GetReportDef(const QString& file, const QString& startDate, OleDate fromDate, OleDate untilDate,
                      const QDate& today = QDate::currentDate(), QString* failure = nullptr);
 // The failures of a report file: it cannot be read; an entry's period cannot be read.
 QString reportFileNotReadText(const QString& file);
 QString entryNotReadText(const QString& file, const QString& section);
+// An entry whose period, from the start date or the from and until dates,
+// has a day outside the years 100 to 9999.
+QString entryOutOfRangeText(const QString& file, const QString& section);
 
 // The patient index database.
 struct IndexPatient {

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "platform/automation/ole_conversions.h"
+#include "platform/files/regular_file.h"
 #include "quickprint/quick_print.h"
 
 namespace zevaro::quickprint {
@@ -44,14 +45,16 @@ QString entryNotReadText(const QString& file, const QString& section) {
          QStringLiteral(" der Berichtsdatei kann nicht gelesen werden: ") + file;
 }
 
+QString entryOutOfRangeText(const QString& file, const QString& section) {
+  return QStringLiteral("Zeitraum von ") + section +
+         QStringLiteral(" der Berichtsdatei liegt nicht in den Jahren 100 bis 9999: ") + file;
+}
+
 QString readTextFile(const QString& path, bool* ok) {
-  QFile file(path);
   if (ok) *ok = false;
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  // A file that opens but whose read fails holds nothing the caller can take
-  // for its content.
-  if (file.error() != QFileDevice::NoError) return {};
+  const auto read = files::readRegularFile(path);
+  if (!read) return {};
+  const QByteArray& bytes = *read;
   if (ok) *ok = true;
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8.decode(bytes);
@@ -203,6 +206,17 @@ QString GetReportDef(const QString& file, const QString& startDate, OleDate from
     QDate entryFirst = first, entryLast = last;
     if (fromDate != 0) entryFirst = automation::oleToDate(fromDate);
     if (untilDate != 0) entryLast = automation::oleToDate(untilDate);
+    // The text holds four digits of a year, and the report reads a year below
+    // 100 as one of 1930 to 2029: a day outside the years 100 to 9999 (a start
+    // date near either end, stepped past it, or a from or until date that
+    // gives no day, written as no date at all) would print another period.
+    const auto written = [](const QDate& day, bool given) {
+      return day.isValid() ? day.year() >= 100 && day.year() <= 9999 : !given;
+    };
+    if (!written(entryFirst, fromDate != 0) || !written(entryLast, untilDate != 0)) {
+      if (failure) *failure = entryOutOfRangeText(file, section);
+      return {};
+    }
     // A window never wraps past midnight.
     const QString untilText = (until == QTime(0, 0) || until < from) ? QStringLiteral("2359")
                                                                      : until.toString(QStringLiteral("HHmm"));

@@ -86,9 +86,15 @@ QList<PassRow> diabetesPassRows(const DiabetesPassSummary& s, const HealthPassTa
   pressure.caption = common::loadres(4729);
   pressure.target = cr + "<" + targetOr(t.iPressureSys >= 1, numberText(t.iPressureSys)) + "/" +
                     targetOr(t.iPressureDia >= 1, numberText(t.iPressureDia)) + " |" + cr + "mmHg";
-  pressure.value = cr +
-                   valueIf(s.iPassSysAvg > 0, numberText(s.iPassSysAvg) + " / " + numberText(s.iPassDiaAvg)) +
-                   "|" + cr + "mmHg|1)";
+  // A mean that no reading measured is "-", as a target that is not set; a
+  // quarter without either mean leaves the value empty.
+  const bool sysMeasured = s.iPassSysAvg > 0;
+  const bool diaMeasured = s.iPassDiaAvg > 0;
+  pressure.value =
+      cr +
+      valueIf(sysMeasured || diaMeasured, targetOr(sysMeasured, numberText(s.iPassSysAvg)) + " / " +
+                                              targetOr(diaMeasured, numberText(s.iPassDiaAvg))) +
+      "|" + cr + "mmHg|1)";
   if (t.iPressureDia >= 0 || t.iPressureSys >= 0) {
     // Each average is held only against a target that is set: a missing
     // diastolic target does not make a good systolic average red.

@@ -81,6 +81,9 @@ Report::ChartSetup Report::currentChartSetup() {
 
 // A hidden chart made during an entry takes the values the entry began with.
 void Report::setup_chart(QObject* chart) {
+  // The report's ShowInsulinRapid shows rapid boluses apart; with it off a
+  // page counts them as boluses, and its charts draw them so.
+  if (auto* drawn = qobject_cast<charts::ChartControl*>(chart)) drawn->setRapidInBolus(true);
   if (!chart || !chartSetup_) return;
   for (const auto& [member, value] : chartSetup_->values) {
     // A chart's password is the library's own: written with the value the

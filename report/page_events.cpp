@@ -122,7 +122,7 @@ void Report::onBottomRule() {
   const double y = get(vsp_, kPageHeight).toDouble() - get(vsp_, kMarginBottom).toDouble();
   const bool withLogo = !sWerbeLogo_.isEmpty();
   const auto loadLogo = [this] {
-    QImage loaded(sWerbeLogo_);
+    const QImage loaded = logoOfFile(sWerbeLogo_);
     if (!loaded.isNull()) setLogoPicture(loaded);
   };
   const bool landscape = get(vsp_, kOrientation).toInt() == printer::kLandscape ||

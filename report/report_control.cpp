@@ -17,6 +17,7 @@
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/property_bag.h"
 #include "platform/canvas/canvas.h"
+#include "platform/files/regular_file.h"
 #include "platform/printer/printer.h"
 #include "report/page_builders.h"
 
@@ -694,6 +695,13 @@ void Report::setLogoPicture(const QImage& picture) {
   markPropertyChanged(QStringLiteral("LogoPicture"));
 }
 
+QImage logoOfFile(const QString& path) {
+  QString error;
+  QImage picture = files::readPictureFile(path, &error);
+  if (picture.isNull() && error == files::notARegularFile(path)) automation::errorState().set(75, error);
+  return picture;
+}
+
 void Report::setsCustomerLogo(const QString& path) {
   if (deferredToRunEnd([this, path] { setsCustomerLogo(path); })) return;
   // The notice, then the logo loaded: one operation.
@@ -701,7 +709,7 @@ void Report::setsCustomerLogo(const QString& path) {
     sCustomerLogo_ = path;
     markPropertyChanged(QStringLiteral("sCustomerLogo"));
     if (path.isEmpty()) return;
-    QImage loaded(path);
+    const QImage loaded = logoOfFile(path);
     if (!loaded.isNull()) imgCustomerLogo_ = loaded;
   });
 }

@@ -97,6 +97,12 @@ QString unreadableDataText(const QString& path, const QString& section, const QS
  private:                                            \
   Type Name##_{};
 
+// The picture of a logo file (sCustomerLogo, sWerbeLogo): null for a file
+// that is missing or holds no picture. A path that names no regular file (a
+// named pipe, a device) is not waited on: it is refused with its message in
+// the error state.
+QImage logoOfFile(const QString& path);
+
 // The report control (ProgID "ZEVARO4OCX.report"): composes a printed report
 // of a patient's diary from a report definition text on its printing surface
 // `vsp`, with page header, page frame, footer, bookmark tags, progress and

@@ -10,6 +10,7 @@
 #include "platform/automation/dispatch_table.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/int_range.h"
 
 namespace zevaro::charts {
@@ -174,8 +175,15 @@ void AnalyzingChart::store(T& field, const T& value, const char* key) {
 
 template <typename T>
 void AnalyzingChart::storeSwitch(T& field, const T& value, const char* key) {
-  store(field, value, key);
-  if (!loading_) RefreshMenus();
+  // The menus follow the switch before the host hears of it; their refresh
+  // writes the switches the analysis type fixes, and each of those writes
+  // tells the host too: one operation of the chart.
+  automation::runOperation(this, [&] {
+    field = value;
+    if (loading_) return;
+    RefreshMenus();
+    markPropertyChanged(QLatin1String(key));
+  });
 }
 
 void AnalyzingChart::graphResized() {
@@ -283,10 +291,12 @@ void AnalyzingChart::setCurrentDate(const QVariant& v) {
 }
 
 void AnalyzingChart::setgraphtype(const QVariant& v) {
-  graphtype_ = automation::cInt(v).orThrow();
-  if (loading_) return;
-  markPropertyChanged(QStringLiteral("graphtype"));
-  UpdateMenus();
+  automation::runOperation(this, [&] {
+    graphtype_ = automation::cInt(v).orThrow();
+    if (loading_) return;
+    markPropertyChanged(QStringLiteral("graphtype"));
+    UpdateMenus();
+  });
 }
 
 void AnalyzingChart::setPrinter(QObject* v) {
@@ -295,23 +305,31 @@ void AnalyzingChart::setPrinter(QObject* v) {
 }
 
 void AnalyzingChart::setShowGlucoseHypoLine(bool v) {
-  store(ShowGlucoseHypoLine_, v, "ShowGlucoseHypoLine");
-  if (!loading_) lineHypo_->setVisible(v);
+  automation::runOperation(this, [&] {
+    store(ShowGlucoseHypoLine_, v, "ShowGlucoseHypoLine");
+    if (!loading_) lineHypo_->setVisible(v);
+  });
 }
 
 void AnalyzingChart::setShowGlucoseHyperLine(bool v) {
-  store(ShowGlucoseHyperLine_, v, "ShowGlucoseHyperLine");
-  if (!loading_) lineHyper_->setVisible(v);
+  automation::runOperation(this, [&] {
+    store(ShowGlucoseHyperLine_, v, "ShowGlucoseHyperLine");
+    if (!loading_) lineHyper_->setVisible(v);
+  });
 }
 
 void AnalyzingChart::setShowHypoLine(bool v) {
-  store(ShowHypoLine_, v, "ShowHypoLine");
-  if (!loading_) lineHypo_->setVisible(v);
+  automation::runOperation(this, [&] {
+    store(ShowHypoLine_, v, "ShowHypoLine");
+    if (!loading_) lineHypo_->setVisible(v);
+  });
 }
 
 void AnalyzingChart::setShowHyperLine(bool v) {
-  store(ShowHyperLine_, v, "ShowHyperLine");
-  if (!loading_) lineHyper_->setVisible(v);
+  automation::runOperation(this, [&] {
+    store(ShowHyperLine_, v, "ShowHyperLine");
+    if (!loading_) lineHyper_->setVisible(v);
+  });
 }
 
 void AnalyzingChart::setShowDots(const QVariant& v) {

@@ -520,9 +520,9 @@ class AnalyzingChart : public ChartControl, private AnalyzingChartInputs {
   // names, not those of a file a report run holds; and the record of the
   // printed frame that tx and ty map through is this chart's again afterwards,
   // whatever the host drew or printed meanwhile. The host may destroy the
-  // chart in them (its window closed, a deleteLater carried out): false then,
-  // and the print ends at once, touching nothing of the chart.
-  [[nodiscard]] bool letHostEventsRun();
+  // chart or its surface in them (its window closed, a deleteLater carried
+  // out): the print's operation ends there, touching nothing of the chart.
+  void letHostEventsRun();
   // The hourly glucose statistics of the period with a value condition; with
   // `andLimit` the readings must also meet that limit condition.
   database::HourlyStats glucoseHours(const QString& criteria, const QString& andLimit,

@@ -25,9 +25,11 @@
 #include "database/sql_builder_support.h"
 #include "database/sql_literals.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/int_range.h"
 #include "platform/jet/recordset.h"
 
@@ -64,7 +66,8 @@ void AnalyzingChart::createInteraction() {
                                                           "-"};
   for (int i = 0; i < kMenuItems; ++i) {
     QAction* item = mnu_->addAction(QString::fromUtf8(kDesignCaptions[i]));
-    connect(item, &QAction::triggered, this, [this, i] { mnuDetailsClick(i); });
+    connect(item, &QAction::triggered, this,
+            [this, i] { automation::guardedSlot(this, [&] { mnuDetailsClick(i); }); });
     mnuDetails_.push_back(item);
   }
 }
@@ -149,10 +152,8 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
     }
     setCurrentDataType(0);
     // The host may destroy the chart in its answer.
-    const QPointer<AnalyzingChart> alive(this);
-    emit MouseMoveDataPoint(0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value,
-                            hitPoint_.comment);
-    if (!alive) return;
+    automation::emitToHost(this, &AnalyzingChart::MouseMoveDataPoint, 0, hitPoint_.id, hitPoint_.date,
+                           hitPoint_.time, hitPoint_.value, hitPoint_.comment);
     if (ShowDataToolTip_ && CurrentBG_ > 0) showDataToolTip(x, y, frame.unit);
   } else if (frame.chartType == graphhourglucosepercent && isClassColor(pixel)) {
     graphView()->setCursor(Qt::CrossCursor);
@@ -203,13 +204,13 @@ void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
   // Only a reading drawn under the pointer is edited and reported.
   const DrawnMark* mark = drawnMarks().at(x, y, graph().Point(x, y));
   if (mark == nullptr || !FindDrawnReading(mark->id)) return;
-  // The chart may be gone when the dialog closes: nothing of it is reported.
-  const QPointer<AnalyzingChart> alive(this);
+  // The host may destroy the chart while the dialog is shown: the click
+  // ends there.
   if (EditOnClick_)
     editChartEntry(this, hitPoint_.file, 0, hitPoint_.id, hitPoint_.date, hitPoint_.date, hitPoint_.time,
                    hitPoint_.time, hitPoint_.locked);
-  if (!alive) return;
-  emit ClickDataPoint(0, 0, hitPoint_.id, hitPoint_.date, hitPoint_.time, hitPoint_.value, hitPoint_.comment);
+  automation::emitToHost(this, &AnalyzingChart::ClickDataPoint, 0, 0, hitPoint_.id, hitPoint_.date,
+                         hitPoint_.time, hitPoint_.value, hitPoint_.comment);
 }
 
 void AnalyzingChart::toolTipMouseDown(int button) {
@@ -221,9 +222,9 @@ void AnalyzingChart::toolTipMouseDown(int button) {
   // The reading the tip shows is edited, whatever the host has named current
   // since; the host may close the chart in its answer to the event.
   const DataPoint shown = hitPoint_;
-  const QPointer<AnalyzingChart> alive(this);
-  emit ClickDataPoint(short(button), 0, shown.id, shown.date, shown.time, shown.value, shown.comment);
-  if (alive && EditOnClick_)
+  automation::emitToHost(this, &AnalyzingChart::ClickDataPoint, short(button), 0, shown.id, shown.date,
+                         shown.time, shown.value, shown.comment);
+  if (EditOnClick_)
     editChartEntry(this, shown.file, common::kEntryGlucose, shown.id, 0, 0, 0, 0, shown.locked);
 }
 
@@ -327,105 +328,106 @@ void AnalyzingChart::UpdateMenus() {
 }
 
 void AnalyzingChart::mnuDetailsClick(int index) {
-  QAction* item = mnuDetails_[size_t(index)];
-  // The action has flipped its check mark already, as a menu item does.
-  const bool checked = item->isChecked();
-  // The host may destroy the chart in its answer to the redraw's StatusChanged
-  // or to FullScreenOnOff.
-  const QPointer<AnalyzingChart> alive(this);
-  const auto redraw = [&] { draw(0); };
-  const auto flipClock = [&] {
-    setShow24hMode(!Show24hMode_);
-    item->setText(Show24hMode_ ? QStringLiteral("12:00 - 11:59") : QStringLiteral("00:00 - 23:59"));
-    redraw();
-  };
-  switch (graphtype_) {
-    case graphHourGlucose:
-    case graphhourGlucoseWeekDay:
-      switch (index) {
-        case 0:
-          setShowDots(checked);
-          redraw();
-          break;
-        case 1:
-          setShowBars(checked);
-          redraw();
-          break;
-        case 2:
-          setConnectBG(checked);
-          redraw();
-          break;
-        case 3:
-          setShowGlucoseAVGLine(checked);
-          redraw();
-          break;
-        case 4:
-          setShowGlucoseMinLine(checked);
-          redraw();
-          break;
-        case 5:
-          setShowGlucoseMaxLine(checked);
-          redraw();
-          break;
-        case 6:
-          setbgShowTargetArea(checked);
-          redraw();
-          break;
-        case 7:
+  automation::runOperation(this, [&] {
+    QAction* item = mnuDetails_[size_t(index)];
+    // The action has flipped its check mark already, as a menu item does.
+    const bool checked = item->isChecked();
+    // The host may destroy the chart in its answer to the redraw's StatusChanged
+    // or to FullScreenOnOff.
+    const auto redraw = [&] { draw(0); };
+    const auto flipClock = [&] {
+      setShow24hMode(!Show24hMode_);
+      item->setText(Show24hMode_ ? QStringLiteral("12:00 - 11:59") : QStringLiteral("00:00 - 23:59"));
+      redraw();
+    };
+    switch (graphtype_) {
+      case graphHourGlucose:
+      case graphhourGlucoseWeekDay:
+        switch (index) {
+          case 0:
+            setShowDots(checked);
+            redraw();
+            break;
+          case 1:
+            setShowBars(checked);
+            redraw();
+            break;
+          case 2:
+            setConnectBG(checked);
+            redraw();
+            break;
+          case 3:
+            setShowGlucoseAVGLine(checked);
+            redraw();
+            break;
+          case 4:
+            setShowGlucoseMinLine(checked);
+            redraw();
+            break;
+          case 5:
+            setShowGlucoseMaxLine(checked);
+            redraw();
+            break;
+          case 6:
+            setbgShowTargetArea(checked);
+            redraw();
+            break;
+          case 7:
+            setShowGlucoseHypoLine(checked);
+            setShowHypoLine(checked);
+            break;
+          case 8:
+            setShowGlucoseHyperLine(checked);
+            setShowHyperLine(checked);
+            break;
+          case 9:
+            if (graphtype_ == graphHourGlucose) flipClock();
+            break;
+          case 10:
+            automation::emitToHost(this, &AnalyzingChart::FullScreenOnOff);
+            break;
+          default:
+            break;
+        }
+        break;
+      case graphHourGlucoseHiLoAvg:
+        switch (index) {
+          case 0:
+            setgraphtype(QVariant::fromValue<short>(graphHourGlucose));
+            redraw();
+            break;
+          case 2:
+            setShowGlucoseAVGLine(checked);
+            redraw();
+            break;
+          case 3:
+            setbgShowTargetArea(checked);
+            redraw();
+            break;
+          case 4:
+            flipClock();
+            break;
+          case 5:
+            automation::emitToHost(this, &AnalyzingChart::FullScreenOnOff);
+            break;
+          default:
+            break;
+        }
+        break;
+      case graphhourGlucoseHypoHyperPercent:
+        if (index == 0) {
           setShowGlucoseHypoLine(checked);
-          setShowHypoLine(checked);
-          break;
-        case 8:
+          redraw();
+        } else if (index == 1) {
           setShowGlucoseHyperLine(checked);
-          setShowHyperLine(checked);
-          break;
-        case 9:
-          if (graphtype_ == graphHourGlucose) flipClock();
-          break;
-        case 10:
-          emit FullScreenOnOff();
-          break;
-        default:
-          break;
-      }
-      break;
-    case graphHourGlucoseHiLoAvg:
-      switch (index) {
-        case 0:
-          setgraphtype(QVariant::fromValue<short>(graphHourGlucose));
           redraw();
-          break;
-        case 2:
-          setShowGlucoseAVGLine(checked);
-          redraw();
-          break;
-        case 3:
-          setbgShowTargetArea(checked);
-          redraw();
-          break;
-        case 4:
-          flipClock();
-          break;
-        case 5:
-          emit FullScreenOnOff();
-          break;
-        default:
-          break;
-      }
-      break;
-    case graphhourGlucoseHypoHyperPercent:
-      if (index == 0) {
-        setShowGlucoseHypoLine(checked);
-        redraw();
-      } else if (index == 1) {
-        setShowGlucoseHyperLine(checked);
-        redraw();
-      }
-      break;
-    default:
-      break;
-  }
-  if (alive) emit ParametersChanged();
+        }
+        break;
+      default:
+        break;
+    }
+    automation::emitToHost(this, &AnalyzingChart::ParametersChanged);
+  });
 }
 
 }  // namespace zevaro::charts

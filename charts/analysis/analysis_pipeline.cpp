@@ -16,6 +16,7 @@
 #include "drawing/text_routines.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::charts {
@@ -47,15 +48,13 @@ jet::Recordset* AnalyzingChart::drawingRows(const QString& sql) const {
   return rows;
 }
 
-bool AnalyzingChart::letHostEventsRun() {
-  const QPointer<AnalyzingChart> alive(this);
+void AnalyzingChart::letHostEventsRun() {
   const drawing::GridParams printing = drawing::CurrentGridParams();
   {
     const database::HostTurn host;
     ui::letEventsRun();
   }
   drawing::CurrentGridParams() = printing;
-  return !alive.isNull();
 }
 
 std::optional<qint16> AnalyzingChart::patient() const {
@@ -93,80 +92,82 @@ void AnalyzingChart::setScaleTop(qint32 paperZero) {
 }
 
 void AnalyzingChart::draw(short mode) {
-  if (DatabaseName_.isEmpty()) return;
-  // A paper drawing lets events run; the screen waits for its end.
-  if (printing_ && mode == 0) {
-    screenDrawPending_ = true;
-    return;
-  }
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  SetGridParams();
-  // Each drawing shows the caption and axis titles its analysis sets, none
-  // that an earlier drawing or print of another analysis left in the record.
-  gridParams_.caption.clear();
-  gridParams_.AxisTitleLeft.clear();
-  gridParams_.AxisTitleRight.clear();
-  gridParams_.rightMirrorsLeft = false;
-  // Any other target colour that is no colour value (the high byte neither 0
-  // nor a system colour's) cannot fill the band: the screen shows none rather
-  // than a black one.
-  const quint32 colorKind = gridParams_.colorTargetArea >> 24;
-  if (colorKind != 0 && colorKind != 0x80) gridParams_.ShowTargetArea = false;
-  const bool onScreen = mode == 0;
-  const quint32 rememberedBackColorGraph = BackColorGraph_;
-  if (onScreen) {
-    fitGraphToControl();
-    beginScreenPicture(database::EntryFile::named(DatabaseName_), pictureFrameNow());
-    drawnPatient_ = patient();
-    shownHourCounts_ = {};
-  } else {
-    BackColorGraph_ = kWhite;
-  }
-  canvas::Canvas& target = onScreen ? graph() : printout();
-  target.Cls();
-  // The screen picture and its marks, limit lines and entries stay as they
-  // were drawn while a drawing goes elsewhere: a mark answers only while the
-  // picture it was drawn on is shown.
-  if (onScreen) graph().setBackColor(BackColor_);
-  chartReady_ = false;
+  automation::runOperation(this, [&] {
+    if (DatabaseName_.isEmpty()) return;
+    // A paper drawing lets events run; the screen waits for its end.
+    if (printing_ && mode == 0) {
+      screenDrawPending_ = true;
+      return;
+    }
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    SetGridParams();
+    // Each drawing shows the caption and axis titles its analysis sets, none
+    // that an earlier drawing or print of another analysis left in the record.
+    gridParams_.caption.clear();
+    gridParams_.AxisTitleLeft.clear();
+    gridParams_.AxisTitleRight.clear();
+    gridParams_.rightMirrorsLeft = false;
+    // Any other target colour that is no colour value (the high byte neither 0
+    // nor a system colour's) cannot fill the band: the screen shows none rather
+    // than a black one.
+    const quint32 colorKind = gridParams_.colorTargetArea >> 24;
+    if (colorKind != 0 && colorKind != 0x80) gridParams_.ShowTargetArea = false;
+    const bool onScreen = mode == 0;
+    const quint32 rememberedBackColorGraph = BackColorGraph_;
+    if (onScreen) {
+      fitGraphToControl();
+      beginScreenPicture(database::EntryFile::named(DatabaseName_), pictureFrameNow());
+      drawnPatient_ = patient();
+      shownHourCounts_ = {};
+    } else {
+      BackColorGraph_ = kWhite;
+    }
+    canvas::Canvas& target = onScreen ? graph() : printout();
+    target.Cls();
+    // The screen picture and its marks, limit lines and entries stay as they
+    // were drawn while a drawing goes elsewhere: a mark answers only while the
+    // picture it was drawn on is shown.
+    if (onScreen) graph().setBackColor(BackColor_);
+    chartReady_ = false;
 
-  automation::errorState().clear();
-  beginReads(DatabaseName_);
-  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
-  if (graphtype_ < graphhourGlucoseTherapyPercent || graphtype_ == graphhourGlucoseWeekDay) setScaleTop(0);
+    automation::errorState().clear();
+    beginReads(DatabaseName_);
+    database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+    if (graphtype_ < graphhourGlucoseTherapyPercent || graphtype_ == graphhourGlucoseWeekDay) setScaleTop(0);
 
-  automation::errorState().clear();
-  // The host may destroy the chart in its answer to a status text: the
-  // drawing ends there.
-  if (const auto text = common::loadres(2011); text && !setStatusText(*text)) return;
-  if (onScreen) {
-    lineHypo_->hide();
-    lineHyper_->hide();
-  }
+    automation::errorState().clear();
+    // The host may destroy the chart in its answer to a status text: the
+    // drawing ends there.
+    if (const auto text = common::loadres(2011)) setStatusText(*text);
+    if (onScreen) {
+      lineHypo_->hide();
+      lineHyper_->hide();
+    }
 
-  if (!dispatchRenderer(target)) {
-    // The grid could not be drawn: nothing more is drawn and the chart is
-    // not ready, and no connection stays behind; the status text says
-    // whether the entries could be read.
+    if (!dispatchRenderer(target)) {
+      // The grid could not be drawn: nothing more is drawn and the chart is
+      // not ready, and no connection stays behind; the status text says
+      // whether the entries could be read.
+      CleanUp();
+      BackColorGraph_ = rememberedBackColorGraph;
+      sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
+      setBusy(false);
+      target.Refresh();
+      return;
+    }
     CleanUp();
+    chartReady_ = true;
     BackColorGraph_ = rememberedBackColorGraph;
-    if (!sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout)) return;
+    if (onScreen) {
+      keepScreenGrid();
+      placeLimitLines();
+      shownHourCounts_ = HourlyStats_.nHourCount;
+    }
+    // A renderer whose entries could not be read leaves that notice behind.
+    sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
     setBusy(false);
     target.Refresh();
-    return;
-  }
-  CleanUp();
-  chartReady_ = true;
-  BackColorGraph_ = rememberedBackColorGraph;
-  if (onScreen) {
-    keepScreenGrid();
-    placeLimitLines();
-    shownHourCounts_ = HourlyStats_.nHourCount;
-  }
-  // A renderer whose entries could not be read leaves that notice behind.
-  if (!sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout)) return;
-  setBusy(false);
-  target.Refresh();
+  });
 }
 
 bool AnalyzingChart::dispatchRenderer(canvas::Canvas& target) {

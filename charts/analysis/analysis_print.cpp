@@ -1,11 +1,13 @@
 // The analysis chart on a printed page: the box and scale of PrintGraph, and
 // PrintGlucose's start hour, paper branch and common end.
 #include <QPointer>
+#include <QScopeGuard>
 
 #include "charts/analysis/analysis_chart.h"
 #include "common/units.h"
 #include "database/connection.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/printer/printer.h"
 
 namespace zevaro::charts {
@@ -31,112 +33,122 @@ bool printsOnPaper(short mode) {
 
 void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                                 const QVariant& lHm, bool NoGrid) {
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  const bool nested = printing_;
-  printing_ = true;
-  // A print that reads nothing leaves the chart's notice as it is.
-  const bool reads = qobject_cast<printer::Printer*>(vsp) != nullptr && printsOnPaper(graphtype_);
-  if (!nested && reads) beginReads(DatabaseName_);
-  database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
-  gridParams_ = drawing::GridParams{};
-  gridParams_.box.left = millimetresInTwips(lXm);
-  gridParams_.box.top = millimetresInTwips(lYm);
-  gridParams_.box.width = millimetresInTwips(lWm);
-  gridParams_.box.height = millimetresInTwips(lHm);
-  gridParams_.NoGrid = NoGrid;
-  SetGridParams();
-  chartReady_ = false;
-  if (graphtype_ < graphhourGlucoseTherapyPercent) setScaleTop(kPaperScaleForZero);
-  const QPointer<AnalyzingChart> alive(this);
-  PrintGlucose(vsp, graphtype_, QString());
-  // A chart destroyed in the host's events of its print ended the print there.
-  if (!alive) return;
-  CleanUp();
-  if (nested) return;
-  if (reads && !sayReadResult(Drawn::Paper)) return;
-  printing_ = false;
-  if (screenDrawPending_) {
-    screenDrawPending_ = false;
-    draw(0);
-  }
+  automation::runOperation(this, {vsp}, [&] {
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    const bool nested = printing_;
+    printing_ = true;
+    // A print the host ended by deleting its surface leaves the chart free
+    // for its next print and drawing.
+    const auto ended = qScopeGuard([chart = QPointer<AnalyzingChart>(this), nested] {
+      if (chart && !nested) chart->printing_ = false;
+    });
+    // A print that reads nothing leaves the chart's notice as it is.
+    const bool reads = qobject_cast<printer::Printer*>(vsp) != nullptr && printsOnPaper(graphtype_);
+    if (!nested && reads) beginReads(DatabaseName_);
+    database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+    gridParams_ = drawing::GridParams{};
+    gridParams_.box.left = millimetresInTwips(lXm);
+    gridParams_.box.top = millimetresInTwips(lYm);
+    gridParams_.box.width = millimetresInTwips(lWm);
+    gridParams_.box.height = millimetresInTwips(lHm);
+    gridParams_.NoGrid = NoGrid;
+    SetGridParams();
+    chartReady_ = false;
+    if (graphtype_ < graphhourGlucoseTherapyPercent) setScaleTop(kPaperScaleForZero);
+    PrintGlucose(vsp, graphtype_, QString());
+    CleanUp();
+    if (nested) return;
+    if (reads) sayReadResult(Drawn::Paper);
+    printing_ = false;
+    if (screenDrawPending_) {
+      screenDrawPending_ = false;
+      draw(0);
+    }
+  });
 }
 
 void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode) {
-  if (!Show24hMode_ && StartTime_ == -1) setStartTime(12);
-  if (StartTime_ == -1) setStartTime(0);
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  const bool nested = printing_;
-  printing_ = true;
-  auto* page = qobject_cast<printer::Printer*>(vsp);
-  const bool reads = page != nullptr && printsOnPaper(mode);
-  if (!nested && reads) beginReads(DatabaseName_);
-  setBusy(true);
-  const auto unit = automation::cInt(bgUnit_);
-  const QString unitText = !unit || unit.value() == 0 ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
+  automation::runOperation(this, {vsp}, [&] {
+    if (!Show24hMode_ && StartTime_ == -1) setStartTime(12);
+    if (StartTime_ == -1) setStartTime(0);
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    const bool nested = printing_;
+    printing_ = true;
+    // A print the host ended by deleting its surface leaves the chart free
+    // for its next print and drawing.
+    const auto ended = qScopeGuard([chart = QPointer<AnalyzingChart>(this), nested] {
+      if (chart && !nested) chart->printing_ = false;
+    });
+    auto* page = qobject_cast<printer::Printer*>(vsp);
+    const bool reads = page != nullptr && printsOnPaper(mode);
+    if (!nested && reads) beginReads(DatabaseName_);
+    setBusy(true);
+    const auto unit = automation::cInt(bgUnit_);
+    const QString unitText = !unit || unit.value() == 0 ? QStringLiteral("mg/dl") : QStringLiteral("mmol/l");
 
-  // The hourly analyses let the host's events run between their bars: the
-  // host may destroy the chart then, and the print ends where it is.
-  const QPointer<AnalyzingChart> alive(this);
-  if (page) {
-    switch (mode) {
-      case graphHourGlucose:
-        // A failed hourly query ends this analysis only; the common end runs.
-        PrintHourGlucose(*page, unitText, smode);
-        break;
-      case graphHourGlucoseHiLoAvg:
-        PrintHourGlucoseHiLoAvg(*page, unitText, smode);
-        break;
-      case graphhourglucosepercent:
-        PrintHourGlucosePercent(*page, smode);
-        break;
-      case graphhourGlucoseTherapyPercent:
-        PrintHourGlucoseTherapyPercent(*page, smode);
-        break;
-      case graphhourGlucoseHypoPercent:
-        PrintHourGlucoseLimitPercent(*page, false, smode);
-        break;
-      case graphhourGlucoseHyperPercent:
-        PrintHourGlucoseLimitPercent(*page, true, smode);
-        break;
-      case graphhourGlucoseHypoHyperPercent:
-        PrintHourGlucoseHypoHyperPercent(*page);
-        break;
-      case graphhourglucosePie:
-        // The printed page has no pie.
-        break;
-      case graphhourGlucoseHistograph:
-        PrintGlucoseHistograph(*page, unitText, smode);
-        break;
-      case graphhourGlucoseWeekdaybar:
-        PrintGlucoseWeekdayBar(*page, smode);
-        break;
-      case graphhourInsulinBarPlain:
-        PrintHourInsulinStats(*page);
-        break;
-      default:
-        break;
-    }
-    if (!alive) {
+    // The hourly analyses let the host's events run between their bars: the
+    // host may destroy the chart or the surface then, and the print ends
+    // where it is, its database closed.
+    const auto closeDatabase = qScopeGuard([] {
       database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
-      return;
+    });
+    if (page) {
+      switch (mode) {
+        case graphHourGlucose:
+          // A failed hourly query ends this analysis only; the common end runs.
+          PrintHourGlucose(*page, unitText, smode);
+          break;
+        case graphHourGlucoseHiLoAvg:
+          PrintHourGlucoseHiLoAvg(*page, unitText, smode);
+          break;
+        case graphhourglucosepercent:
+          PrintHourGlucosePercent(*page, smode);
+          break;
+        case graphhourGlucoseTherapyPercent:
+          PrintHourGlucoseTherapyPercent(*page, smode);
+          break;
+        case graphhourGlucoseHypoPercent:
+          PrintHourGlucoseLimitPercent(*page, false, smode);
+          break;
+        case graphhourGlucoseHyperPercent:
+          PrintHourGlucoseLimitPercent(*page, true, smode);
+          break;
+        case graphhourGlucoseHypoHyperPercent:
+          PrintHourGlucoseHypoHyperPercent(*page);
+          break;
+        case graphhourglucosePie:
+          // The printed page has no pie.
+          break;
+        case graphhourGlucoseHistograph:
+          PrintGlucoseHistograph(*page, unitText, smode);
+          break;
+        case graphhourGlucoseWeekdaybar:
+          PrintGlucoseWeekdayBar(*page, smode);
+          break;
+        case graphhourInsulinBarPlain:
+          PrintHourInsulinStats(*page);
+          break;
+        default:
+          break;
+      }
+      page->setBrushStyle(1);
     }
-    page->setBrushStyle(1);
-  }
-  database::objRecordset().reset();
-  setBusy(false);
-  if (page) {
-    page->setBrushStyle(1);
-    page->setPenColor(0);
-    page->setBrushColor(0);
-  }
-  chartReady_ = true;
-  if (nested) return;
-  if (reads && !sayReadResult(Drawn::Paper)) return;
-  printing_ = false;
-  if (screenDrawPending_) {
-    screenDrawPending_ = false;
-    draw(0);
-  }
+    database::objRecordset().reset();
+    setBusy(false);
+    if (page) {
+      page->setBrushStyle(1);
+      page->setPenColor(0);
+      page->setBrushColor(0);
+    }
+    chartReady_ = true;
+    if (nested) return;
+    if (reads) sayReadResult(Drawn::Paper);
+    printing_ = false;
+    if (screenDrawPending_) {
+      screenDrawPending_ = false;
+      draw(0);
+    }
+  });
 }
 
 }  // namespace zevaro::charts

@@ -4,6 +4,7 @@
 #include "charts/analysis/analysis_queries.h"
 #include "database/connection.h"
 #include "database/sql_statistics.h"
+#include "platform/automation/operation.h"
 #include "platform/jet/recordset.h"
 
 namespace zevaro::charts {
@@ -36,35 +37,37 @@ PeriodFigures readFigures(const QString& sql) {
 }  // namespace
 
 void AnalyzingChart::GetStats() {
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  beginReads(DatabaseName_);
-  if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)
-    noteReadFailed();
-  // A query that cannot run (no database, a patient that is no number, a
-  // refused condition) publishes no figures: its counts are 0 and its
-  // average and deviation empty, never the figures of an earlier query.
-  const auto figures = [&](const QString& condition) {
-    const std::optional<qint16> who = patient();
-    if (!who) return PeriodFigures{};
-    return readFigures(database::SQL_GlucoseStats(*who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
-                                                  condition, Days_, QString()));
-  };
-  const PeriodFigures hypo = figures(QStringLiteral("<") + QString::number(bgHypo_));
-  const PeriodFigures hyper = figures(QStringLiteral(">") + QString::number(bgHyper_));
-  const PeriodFigures target = figures(QStringLiteral("BETWEEN %1 AND %2").arg(bgHypo_).arg(bgHyper_));
-  const PeriodFigures all = figures(Criteria_);
-  CleanUp();
-  // A file that could not be read has no figures at all, not even a count of
-  // 0 readings, and says so.
-  const bool failed = readsFailed();
-  const auto publish = [failed](const QVariant& figure) { return failed ? QVariant() : figure; };
-  setnBGHypo(publish(hypo.count));
-  setnBGHyper(publish(hyper.count));
-  setnBGTarget(publish(target.count));
-  setsd(publish(all.deviation));
-  setBGAVG(publish(all.average));
-  setnBG(publish(all.count));
-  sayStatisticsResult();
+  automation::runOperation(this, [&] {
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    beginReads(DatabaseName_);
+    if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)
+      noteReadFailed();
+    // A query that cannot run (no database, a patient that is no number, a
+    // refused condition) publishes no figures: its counts are 0 and its
+    // average and deviation empty, never the figures of an earlier query.
+    const auto figures = [&](const QString& condition) {
+      const std::optional<qint16> who = patient();
+      if (!who) return PeriodFigures{};
+      return readFigures(database::SQL_GlucoseStats(*who, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                                    condition, Days_, QString()));
+    };
+    const PeriodFigures hypo = figures(QStringLiteral("<") + QString::number(bgHypo_));
+    const PeriodFigures hyper = figures(QStringLiteral(">") + QString::number(bgHyper_));
+    const PeriodFigures target = figures(QStringLiteral("BETWEEN %1 AND %2").arg(bgHypo_).arg(bgHyper_));
+    const PeriodFigures all = figures(Criteria_);
+    CleanUp();
+    // A file that could not be read has no figures at all, not even a count of
+    // 0 readings, and says so.
+    const bool failed = readsFailed();
+    const auto publish = [failed](const QVariant& figure) { return failed ? QVariant() : figure; };
+    setnBGHypo(publish(hypo.count));
+    setnBGHyper(publish(hyper.count));
+    setnBGTarget(publish(target.count));
+    setsd(publish(all.deviation));
+    setBGAVG(publish(all.average));
+    setnBG(publish(all.count));
+    sayStatisticsResult();
+  });
 }
 
 }  // namespace zevaro::charts

@@ -290,9 +290,12 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
   std::vector<Reading> readings;
   if (jet::Recordset* rows = drawingRows(readingsQuery(smode))) readings = readReadings(*rows, datefrom_);
   nDays_ = periodDayCount(datefrom_, DateUntil_);
-  // False once the chart went away in the host's events: the print ends there.
-  const auto pump = [this] { return letHostEventsRun(); };
-  const QPointer<AnalyzingChart> alive(this);
+  // The host's events run between the lines; a host that destroys the chart
+  // or the surface there ends the print (OperationEnded).
+  const auto pump = [this] {
+    letHostEventsRun();
+    return true;
+  };
 
   const bool anyLine = ShowGlucoseAVGLine_ || ShowGlucoseMinLine_ || ShowGlucoseMaxLine_;
   std::vector<HourRow> hours;
@@ -378,8 +381,6 @@ bool AnalyzingChart::PrintHourGlucose(printer::Printer& vsp, const QString& unit
           vsp.DrawLine(tx(x1), ty(v1), tx(x2), ty(v2));
         },
         pump);
-    // The host's events may have destroyed the chart during the lines.
-    if (!alive) return false;
   }
 
   database::objRecordset().reset();

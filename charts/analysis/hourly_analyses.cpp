@@ -284,7 +284,7 @@ void AnalyzingChart::PrintHourGlucoseHiLoAvg(printer::Printer& vsp, const QStrin
         vsp.DrawLine(tx(x + 0.5 * w), ty(average), tx(x + 1.5 * w), ty(next));
       }
     }
-    if (!letHostEventsRun()) return;
+    letHostEventsRun();
   }
 }
 
@@ -310,7 +310,7 @@ void AnalyzingChart::PrintHourGlucosePercent(printer::Printer& vsp, const QStrin
       vsp.setBrushColor(quint32(getBGColor(stats.iHourAvg[h])));
       vsp.DrawRectangle(tx(x1), ty(0), tx(x1 + 0.5 * w), ty(p));
     }
-    if (!letHostEventsRun()) return;
+    letHostEventsRun();
   }
 }
 
@@ -345,7 +345,7 @@ void AnalyzingChart::PrintHourGlucoseTherapyPercent(printer::Printer& vsp, const
         vsp.DrawRectangle(tx(x1), ty(100 - high), tx(x1 + 0.5 * w), ty(100));
       }
     }
-    if (!letHostEventsRun()) return;
+    letHostEventsRun();
   }
 }
 
@@ -372,7 +372,7 @@ void AnalyzingChart::PrintHourGlucoseLimitPercent(printer::Printer& vsp, bool hy
       const double x = h * hw + 0.25 * hw;
       vsp.DrawRectangle(tx(x), ty(0), tx(x + 0.5 * hw), ty(p));
     }
-    if (!letHostEventsRun()) return;
+    letHostEventsRun();
   }
   if (hyper) vsp.setBrushStyle(1);
 }

@@ -39,10 +39,11 @@ qint64 seriesTotal(const HourlyStats& stats) {
 }  // namespace
 
 std::vector<AnalyzingChart::HourSeries> AnalyzingChart::hourSeries() const {
-  // The same series on the screen and the page: bolus without rapid, basal,
-  // rapid bolus, meals.
+  // The same series on the screen and the page: bolus without rapid (with
+  // it where rapid units are drawn as boluses), basal, rapid bolus, meals.
   std::vector<HourSeries> series;
-  if (ShowInsulin1_) series.push_back({1, colorInsulin1_});
+  if (ShowInsulin1_)
+    series.push_back({rapidInBolus() && !ShowInsulinRapid_ ? qint16(11) : qint16(1), colorInsulin1_});
   if (ShowInsulin2_) series.push_back({2, colorInsulin2_});
   if (ShowInsulinRapid_) series.push_back({3, colorInsulinRapid_});
   if (ShowIntakes_) series.push_back({-1, colorIntakes_});
@@ -58,7 +59,19 @@ database::HourlyStats AnalyzingChart::hourSeriesStats(const HourSeries& series) 
                                                             TimeUntil_, QString(), Days_)
                           : database::SQL_Insulin_HiLoAvgSD(*who, series.insulinMode, datefrom_, DateUntil_,
                                                             TimeFrom_, TimeUntil_, QString(), Days_);
-  return hourlyFromQuery(sql);
+  HourlyStats stats = hourlyFromQuery(sql);
+  // The pump table's doses are doses of the series too: its boluses (types 2
+  // and 3) of the bolus series, its basal rates (type 1) of the basal series.
+  // The shares are those of the doses an hour, so its counts are added.
+  const qint16 pumpMode = series.insulinMode == 1 || series.insulinMode == 11 ? 6
+                          : series.insulinMode == 2                           ? 5
+                                                                              : 0;
+  if (pumpMode == 0) return stats;
+  const HourlyStats pump = hourlyFromQuery(database::SQL_InsulinValuePerHour(
+      *who, pumpMode, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, QString(), Days_));
+  for (int h = 0; h < kSlots; ++h) stats.nHourCount[h] += pump.nHourCount[h];
+  stats.nTotal += pump.nTotal;
+  return stats;
 }
 
 void AnalyzingChart::DrawHourInsulinBars(canvas::Canvas& pic) {

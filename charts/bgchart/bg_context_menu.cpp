@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "charts/framework/menu_items.h"
+#include "platform/automation/event_guard.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::charts {
 
@@ -51,7 +53,9 @@ BgContextMenu::BgContextMenu(QWidget* owner) : QObject(owner) {
   for (int i = 0; i < kMainItems; ++i) {
     const bool separator = i == kMainSeparatorZoom || i == kMainSeparatorOptions;
     mnu_[i] = makeMenuItem(menu_, QStringLiteral("mnu%1").arg(i), kMainCaptions[i], separator);
-    connect(mnu_[i], &QAction::triggered, this, [this, i] { emit mnuClicked(i); });
+    connect(mnu_[i], &QAction::triggered, this, [this, i] {
+      automation::guardedSlot(this, [&] { automation::emitToHost(this, &BgContextMenu::mnuClicked, i); });
+    });
   }
   mnu_[0]->setMenu(actionMenu_);
   mnu_[6]->setMenu(detailsMenu_);
@@ -60,7 +64,10 @@ BgContextMenu::BgContextMenu(QWidget* owner) : QObject(owner) {
 
   for (int i = 0; i < kActionItems; ++i) {
     action_[i] = makeMenuItem(actionMenu_, QStringLiteral("mnu_Action%1").arg(i), kActionCaptions[i], false);
-    connect(action_[i], &QAction::triggered, this, [this, i] { emit mnuActionClicked(i); });
+    connect(action_[i], &QAction::triggered, this, [this, i] {
+      automation::guardedSlot(this,
+                              [&] { automation::emitToHost(this, &BgContextMenu::mnuActionClicked, i); });
+    });
   }
   for (int i = 0; i < kDetailItems; ++i) {
     details_[i] = makeMenuItem(detailsMenu_, QStringLiteral("mnu_Details%1").arg(i), kDetailCaptions[i],
@@ -69,7 +76,10 @@ BgContextMenu::BgContextMenu(QWidget* owner) : QObject(owner) {
       details_[i]->setCheckable(true);
       details_[i]->setChecked(kDetailCheckedAtDesign[i]);
     }
-    connect(details_[i], &QAction::triggered, this, [this, i] { emit mnuDetailsClicked(i); });
+    connect(details_[i], &QAction::triggered, this, [this, i] {
+      automation::guardedSlot(this,
+                              [&] { automation::emitToHost(this, &BgContextMenu::mnuDetailsClicked, i); });
+    });
   }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/automation/late_binding.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/int_range.h"
 #include "platform/printer/printer.h"
@@ -194,14 +195,14 @@ bool BgChartInteraction::edit(qint16 kind, qint32 id, OleDate day, OleDate time,
                            file.password);
 }
 
-bool BgChartInteraction::raiseMoveDataPoint(qint16 type) {
-  const QPointer<BgChartInteraction> alive(this);
-  emit MouseMoveDataPoint(type, point_.id, point_.date, point_.time, point_.value, point_.comment);
-  return !alive.isNull();
+void BgChartInteraction::raiseMoveDataPoint(qint16 type) {
+  automation::emitToHost(this, &BgChartInteraction::MouseMoveDataPoint, type, point_.id, point_.date,
+                         point_.time, point_.value, point_.comment);
 }
 
 void BgChartInteraction::raiseClickDataPoint(qint16 button, qint16 type) {
-  emit ClickDataPoint(button, type, point_.id, point_.date, point_.time, point_.value, point_.comment);
+  automation::emitToHost(this, &BgChartInteraction::ClickDataPoint, button, type, point_.id, point_.date,
+                         point_.time, point_.value, point_.comment);
 }
 
 void BgChartInteraction::setCustomPointer(bool custom) {
@@ -249,9 +250,8 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   const OleDate when = chartMoment(datefrom, roundHalfEven(x));
   set("CurrentDate", when);
   // The host may destroy the chart in its answer.
-  const QPointer<BgChartInteraction> alive(this);
-  emit MouseMove(short(button), short(shift), float(x), float(y));
-  if (!alive) return;
+  automation::emitToHost(this, &BgChartInteraction::MouseMove, short(button), short(shift), float(x),
+                         float(y));
   point_.series = kSeriesNone;
   point_.id = 0;
   point_.value = 0;
@@ -314,7 +314,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       set("CurrentBG", glucose);
     }
     point_.series = kSeriesGlucose;
-    if (!raiseMoveDataPoint(kSeriesGlucose)) return;
+    raiseMoveDataPoint(kSeriesGlucose);
     if (found && glucose > 0)
       showEntryTip(common::kEntryGlucose, x + 5, y + 5,
                    glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, frame.unit));
@@ -327,7 +327,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       set("CurrentID", point_.id);
     }
     point_.series = series;
-    if (!raiseMoveDataPoint(series)) return;
+    raiseMoveDataPoint(series);
     if (point_.value > 0 && found)
       showEntryTip(common::kEntryInsulin, x + 5, y + 5, insulinToolTip(point_, nDays));
   } else if (mark->series == kSeriesMeal) {
@@ -337,7 +337,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       set("CurrentID", point_.id);
     }
     point_.series = kSeriesMeal;
-    if (!raiseMoveDataPoint(kSeriesMeal)) return;
+    raiseMoveDataPoint(kSeriesMeal);
     if (found) showEntryTip(common::kEntryMeal, x + 5, y + 5, mealToolTip(point_, nDays));
   }
 
@@ -362,23 +362,21 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
     if (mark->series == kSeriesGlucose) {
       if (grid.yfactor != 0 && lookupDrawn(*mark, kSeriesGlucose, when, y / grid.yfactor)) {
         set("CurrentBG", rounded(point_.value));
-        // The chart may be gone when the dialog closes or the host answered.
-        const QPointer<BgChartInteraction> alive(this);
+        // The host may destroy the chart while the dialog is shown or in its
+        // answer: the command ends there.
         if (editOnClick &&
             edit(common::kEntryGlucose, point_.id, point_.date, point_.time, false, point_.locked))
-          emit DataModified();
-        if (alive) raiseClickDataPoint(0, kSeriesGlucose);
+          automation::emitToHost(this, &BgChartInteraction::DataModified);
+        raiseClickDataPoint(0, kSeriesGlucose);
         return;
       }
     } else if (mark->series == kSeriesBolus || mark->series == kSeriesBasal || mark->series == kSeriesRapid) {
       const qint16 series = mark->series;
       const bool found = lookupDrawn(*mark, series, when, y);
-      const QPointer<BgChartInteraction> alive(this);
       raiseClickDataPoint(0, series);
-      if (!alive) return;
       if (editOnClick && !point_.locked && found) {
         if (edit(common::kEntryInsulin, point_.id, point_.date, point_.time, false, point_.locked))
-          emit DataModified();
+          automation::emitToHost(this, &BgChartInteraction::DataModified);
         return;
       }
     } else if (mark->series == kSeriesMeal) {
@@ -386,12 +384,10 @@ void BgChartInteraction::graphMouseDown(int button, int shift, double x, double 
         point_.series = kSeriesMeal;
         set("CurrentDataType", common::kEntryMeal);
         set("CurrentID", point_.id);
-        const QPointer<BgChartInteraction> alive(this);
-        if (!raiseMoveDataPoint(kSeriesMeal)) return;
-        if (!alive) return;
+        raiseMoveDataPoint(kSeriesMeal);
         if (editOnClick && !point_.locked &&
             edit(common::kEntryMeal, point_.id, point_.date, point_.time, false, point_.locked))
-          emit DataModified();
+          automation::emitToHost(this, &BgChartInteraction::DataModified);
         return;
       }
     }
@@ -429,9 +425,7 @@ void BgChartInteraction::graphMouseUp(int button, int, double x, double) {
   set("DateUntil", zoomed.until);
   menu_->showZoomBack(zoomBackCaption(present));
   // The host may destroy the chart in its answer to BoundingBoxChanged.
-  const QPointer<BgChartInteraction> alive(this);
-  emit BoundingBoxChanged(zoomed.from, zoomed.until);
-  if (!alive) return;
+  automation::emitToHost(this, &BgChartInteraction::BoundingBoxChanged, zoomed.from, zoomed.until);
   if (hooks_.redraw) hooks_.redraw();
 }
 
@@ -443,10 +437,9 @@ void BgChartInteraction::toolTipMouseDown(int button, int, double, double) {
     if (button == 2) openMenu();
     return;
   }
-  const QPointer<BgChartInteraction> alive(this);
-  emit ClickDataPoint(qint16(button), tip.point.series, tip.point.id, tip.point.date, tip.point.time,
-                      tip.point.value, tip.point.comment);
-  if (!alive || !chart_) return;
+  automation::emitToHost(this, &BgChartInteraction::ClickDataPoint, qint16(button), tip.point.series,
+                         tip.point.id, tip.point.date, tip.point.time, tip.point.value, tip.point.comment);
+  if (!chart_) return;
   if (button == 2) {
     openMenu();
     return;
@@ -469,7 +462,7 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
     set("CurrentID", point_.id);
   }
   point_.series = icons.entryKind();
-  if (!raiseMoveDataPoint(icons.entryKind())) return;
+  raiseMoveDataPoint(icons.entryKind());
 
   toolTip_->hide();
   if (!found || !flag("ShowDataToolTip")) return;
@@ -498,9 +491,8 @@ void BgChartInteraction::iconMouseDown(bool sport, int index, int button) {
   if (!lookup(icons.series(), 0, 0)) return;
   set("CurrentDataType", icons.entryKind());
   set("CurrentID", point_.id);
-  const QPointer<BgChartInteraction> alive(this);
   editTipEntry(chart_, tipEntry(icons.entryKind(), point_, drawnFile()));
-  if (alive && !sport && hooks_.redraw) hooks_.redraw();
+  if (!sport && hooks_.redraw) hooks_.redraw();
 }
 
 // ---- icons drawn and printed ---------------------------------------------------
@@ -527,12 +519,12 @@ void BgChartInteraction::PrintMedicalData(printer::Printer& vsp) {
 }
 
 void BgChartInteraction::drawIcons(IconSet& icons, canvas::Canvas& target) {
-  if (hooks_.setProgress && !hooks_.setProgress(1022)) return;
+  if (hooks_.setProgress) hooks_.setProgress(1022);
   icons.draw(target, hooks_.gridParams(), iconPeriod(), qobject_cast<QWidget*>(chart_.data()));
 }
 
 void BgChartInteraction::printIcons(IconSet& icons, printer::Printer& vsp) {
-  if (hooks_.setProgress && !hooks_.setProgress(1023)) return;
+  if (hooks_.setProgress) hooks_.setProgress(1023);
   icons.print(vsp, hooks_.gridParams(), iconPeriod(), qobject_cast<QWidget*>(chart_.data()));
 }
 
@@ -579,32 +571,33 @@ QString BgChartInteraction::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void BgChartInteraction::mnuClick(int index) {
-  // An entry another control deleted since it became current is edited and
-  // deleted by nothing.
-  if (index == 1 || index == 2) currentEntryStillThere(chart_, currentFile(), point_);
-  switch (index) {
-    case 1:
-      if (edit(qint16(number("CurrentDataType")), number("CurrentID"), date("CurrentDate"), 0, false,
-               false)) {
-        emit DataModified();
-      }
-      break;
-    case 2:
-      deleteCurrentEntry();
-      break;
-    case 4:
-      zoomBack();
-      break;
-    case 7:
-      emit FullScreenOnOff();
-      break;
-    default:
-      break;
-  }
+  automation::runOperation(this, [&] {
+    // An entry another control deleted since it became current is edited and
+    // deleted by nothing.
+    if (index == 1 || index == 2) currentEntryStillThere(chart_, currentFile(), point_);
+    switch (index) {
+      case 1:
+        if (edit(qint16(number("CurrentDataType")), number("CurrentID"), date("CurrentDate"), 0, false,
+                 false)) {
+          automation::emitToHost(this, &BgChartInteraction::DataModified);
+        }
+        break;
+      case 2:
+        deleteCurrentEntry();
+        break;
+      case 4:
+        zoomBack();
+        break;
+      case 7:
+        automation::emitToHost(this, &BgChartInteraction::FullScreenOnOff);
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 void BgChartInteraction::deleteCurrentEntry() {
-  const QPointer<BgChartInteraction> alive(this);
   QString failure;
   const qint32 id = number("CurrentID");
   const DeleteOutcome outcome =
@@ -615,55 +608,54 @@ void BgChartInteraction::deleteCurrentEntry() {
   if (outcome == DeleteOutcome::Declined) return;
   // Only a delete that took place changes the host's data. The chart may be
   // gone after the question or the host's answer to the event.
-  if (!alive) return;
-  if (outcome == DeleteOutcome::Deleted) emit DataModified();
-  if (!alive) return;
+  if (outcome == DeleteOutcome::Deleted) automation::emitToHost(this, &BgChartInteraction::DataModified);
   // The deleted entry must not stay under the pointer.
   if (hooks_.redraw) hooks_.redraw();
-  if (!alive) return;
   // Told after the redraw, whose end clears the status text.
   if (!failure.isEmpty() && hooks_.setStatus) hooks_.setStatus(failure);
 }
 
 void BgChartInteraction::zoomBack() {
-  zooming_ = false;
-  ChartPeriod previous;
-  if (history_.pop(previous)) {
-    set("datefrom", previous.from);
-    set("DateUntil", previous.until);
-    if (history_.empty()) {
-      menu_->hideZoomBack();
-    } else {
-      menu_->showZoomBack(zoomBackCaption(history_.newest()));
+  automation::runOperation(this, [&] {
+    zooming_ = false;
+    ChartPeriod previous;
+    if (history_.pop(previous)) {
+      set("datefrom", previous.from);
+      set("DateUntil", previous.until);
+      if (history_.empty()) {
+        menu_->hideZoomBack();
+      } else {
+        menu_->showZoomBack(zoomBackCaption(history_.newest()));
+      }
     }
-  }
-  // The host may destroy the chart in its answer to BoundingBoxChanged.
-  const QPointer<BgChartInteraction> alive(this);
-  emit BoundingBoxChanged(date("datefrom"), date("DateUntil"));
-  if (!alive) return;
-  // The picture shows the restored period before the pointer acts on it again.
-  if (hooks_.redraw) hooks_.redraw();
+    // The host may destroy the chart in its answer to BoundingBoxChanged.
+    automation::emitToHost(this, &BgChartInteraction::BoundingBoxChanged, date("datefrom"),
+                           date("DateUntil"));
+    // The picture shows the restored period before the pointer acts on it again.
+    if (hooks_.redraw) hooks_.redraw();
+  });
 }
 
 void BgChartInteraction::mnuActionClick(int index) {
-  if (edit(qint16(index), 0, date("CurrentDate"), 0, true, false)) {
-    const QPointer<BgChartInteraction> alive(this);
-    if (hooks_.redraw) hooks_.redraw();
-    if (alive) emit DataModified();
-  }
+  automation::runOperation(this, [&] {
+    if (edit(qint16(index), 0, date("CurrentDate"), 0, true, false)) {
+      if (hooks_.redraw) hooks_.redraw();
+      automation::emitToHost(this, &BgChartInteraction::DataModified);
+    }
+  });
 }
 
 void BgChartInteraction::mnuDetailsClick(int index) {
-  if (index >= 0 && index < BgContextMenu::kDetailItems && kDetailProperties[index] != nullptr) {
-    QAction* item = menu_->mnuDetails(index);
-    // A checkable item has flipped its mark already when it reports the click.
-    set(kDetailProperties[index], item->isChecked());
-    // The host may destroy the chart in its answer to the redraw's StatusChanged.
-    const QPointer<BgChartInteraction> alive(this);
-    if (index != kDetailHypoLine && index != kDetailHyperLine && hooks_.redraw) hooks_.redraw();
-    if (!alive) return;
-  }
-  emit ParametersChanged();
+  automation::runOperation(this, [&] {
+    if (index >= 0 && index < BgContextMenu::kDetailItems && kDetailProperties[index] != nullptr) {
+      QAction* item = menu_->mnuDetails(index);
+      // A checkable item has flipped its mark already when it reports the click.
+      set(kDetailProperties[index], item->isChecked());
+      // The host may destroy the chart in its answer to the redraw's StatusChanged.
+      if (index != kDetailHypoLine && index != kDetailHyperLine && hooks_.redraw) hooks_.redraw();
+    }
+    automation::emitToHost(this, &BgChartInteraction::ParametersChanged);
+  });
 }
 
 }  // namespace zevaro::charts

@@ -53,9 +53,8 @@ class BgChartInteraction : public QObject {
     // Sets the chart's status text.
     std::function<void(const QString&)> setStatus;
     // Sets the status text of a drawing step: language text 2003 with the
-    // language text of the number inserted; false when the host destroyed
-    // the chart in its answer to StatusChanged.
-    std::function<bool(int)> setProgress;
+    // language text of the number inserted.
+    std::function<void(int)> setProgress;
     // The marks and bars of entries on the chart picture from its last drawing.
     const DrawnMarks* marks = nullptr;
   };
@@ -147,9 +146,8 @@ class BgChartInteraction : public QObject {
   const DrawnMark* markAt(double x, double y, qint64 pixel) const;
   bool edit(qint16 kind, qint32 id, automation::OleDate day, automation::OleDate time, bool addNew,
             bool locked);
-  // Tells the host the entry under the pointer: false when the host destroyed
-  // the chart in its answer.
-  bool raiseMoveDataPoint(qint16 type);
+  // Tells the host the entry under the pointer.
+  void raiseMoveDataPoint(qint16 type);
   void raiseClickDataPoint(qint16 button, qint16 type);
   void setCustomPointer(bool custom);
   void showToolTipAt(double left, double top, const QString& text);

@@ -8,6 +8,7 @@
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::charts {
 
@@ -42,8 +43,12 @@ void GlucoseChart::store(T& field, const T& value, const char* key) {
 
 template <typename T>
 void GlucoseChart::storeSwitch(T& field, const T& value, const char* key) {
-  store(field, value, key);
-  if (!loading_) UpdateMenus();
+  // The menus follow the switch before the host hears of it: the host may
+  // destroy the chart in its answer, and nothing of it runs after.
+  field = value;
+  if (loading_) return;
+  UpdateMenus();
+  markPropertyChanged(QLatin1String(key));
 }
 
 automation::OleDate GlucoseChart::dateArgument(const QVariant& value) const {
@@ -195,10 +200,12 @@ void GlucoseChart::setvsp(QObject* value) {
 }
 
 void GlucoseChart::setAllowFullScreen(bool value) {
-  AllowFullScreen_ = value;
-  if (loading_) return;
-  markPropertyChanged(QStringLiteral("AllowFullscreen"));
-  emit FullScreenOnOff();
+  automation::runOperation(this, [&] {
+    AllowFullScreen_ = value;
+    if (loading_) return;
+    markPropertyChanged(QStringLiteral("AllowFullscreen"));
+    automation::emitToHost(this, &GlucoseChart::FullScreenOnOff);
+  });
 }
 
 void GlucoseChart::setLockImportedData(bool value) {

@@ -19,6 +19,7 @@
 #include "drawing/text_routines.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/printer/printer.h"
 
 namespace zevaro::charts {
@@ -130,170 +131,166 @@ QStringList GlucoseChart::drawQueries() const {
 }
 
 void GlucoseChart::draw(short mode) {
-  if (DatabaseName_.isEmpty()) return;
-  const bool onScreen = mode == 0;
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  interaction_->beginDrawing();
-  const int opened = database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
-  SetGridParams();
+  automation::runOperation(this, [&] {
+    if (DatabaseName_.isEmpty()) return;
+    const bool onScreen = mode == 0;
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    interaction_->beginDrawing();
+    const int opened =
+        database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+    SetGridParams();
 
-  // Off screen the visible chart and the published properties stay as they are.
-  if (onScreen) {
-    fitGraphToControl();
-    beginScreenPicture(database::EntryFile::named(DatabaseName_), interaction_->frameNow());
-    hideIcons();
-  } else {
-    fitPrintoutToControl();
-  }
-  canvas::Canvas& target = onScreen ? graph() : printout();
-  chartReady_ = false;
-  if (onScreen) {
-    // Setting the back colour clears the picture as well.
-    graph().setBackColor(BackColor_);
-    graph().setDrawWidth(1);
-  } else {
-    target.Cls();
-  }
-  nDays_ = calendarDays(datefrom_, DateUntil_);
+    // Off screen the visible chart and the published properties stay as they are.
+    if (onScreen) {
+      fitGraphToControl();
+      beginScreenPicture(database::EntryFile::named(DatabaseName_), interaction_->frameNow());
+      hideIcons();
+    } else {
+      fitPrintoutToControl();
+    }
+    canvas::Canvas& target = onScreen ? graph() : printout();
+    chartReady_ = false;
+    if (onScreen) {
+      // Setting the back colour clears the picture as well.
+      graph().setBackColor(BackColor_);
+      graph().setDrawWidth(1);
+    } else {
+      target.Cls();
+    }
+    nDays_ = calendarDays(datefrom_, DateUntil_);
 
-  beginReads(DatabaseName_);
-  if (opened != 0) noteReadFailed();
-  setScaleFromData(kScreenScaleFloor, opened == 0);
-  gridParams_.AxisTitleLeft = leftAxisTitle();
-  gridParams_.AxisTitleRight =
-      AxisY2_ != 0 ? common::loadres(1021).value_or(gridParams_.AxisTitleRight) : QString();
-  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+    beginReads(DatabaseName_);
+    if (opened != 0) noteReadFailed();
+    setScaleFromData(kScreenScaleFloor, opened == 0);
+    gridParams_.AxisTitleLeft = leftAxisTitle();
+    gridParams_.AxisTitleRight =
+        AxisY2_ != 0 ? common::loadres(1021).value_or(gridParams_.AxisTitleRight) : QString();
+    database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
 
-  drawing::GridMode gridMode = drawing::gridPeriod;
-  drawing::draw_grid(gridParams_, target, gridMode, true);
+    drawing::GridMode gridMode = drawing::gridPeriod;
+    drawing::draw_grid(gridParams_, target, gridMode, true);
 
-  // Each series tells its progress: the host may destroy the chart in its
-  // answer, and the drawing ends there.
-  const QPointer<GlucoseChart> alive(this);
-  if (ShowGlucoseCont_) DrawGlucoseValues(target, QStringLiteral("255"));
-  if (!alive) return;
-  if (ShowGlucose_) DrawGlucoseValues(target, QStringLiteral("0,1,2,3"));
-  if (!alive) return;
-  if (const qint16 series = insulinSeries(); series >= 0) DrawInsulin(series, target);
-  if (!alive) return;
-  if (ShowIntakes_) DrawIntakes(target);
-  if (!alive) return;
-  if (activitiesShown()) DrawActivities(target);
-  if (!alive) return;
-  if (ShowMedicalData_) DrawMedicalData(target);
-  if (!alive) return;
+    // Each series tells its progress: the host may destroy the chart in its
+    // answer, and the drawing ends there.
+    if (ShowGlucoseCont_) DrawGlucoseValues(target, QStringLiteral("255"));
+    if (ShowGlucose_) DrawGlucoseValues(target, QStringLiteral("0,1,2,3"));
+    if (const qint16 series = insulinSeries(); series >= 0) DrawInsulin(series, target);
+    if (ShowIntakes_) DrawIntakes(target);
+    if (activitiesShown()) DrawActivities(target);
+    if (ShowMedicalData_) DrawMedicalData(target);
 
-  chartReady_ = true;
-  CleanUp();
-  if (!sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout)) return;
-  if (onScreen) {
-    keepScreenGrid();
-    placeLimitLines();
-  }
-  target.Refresh();
+    chartReady_ = true;
+    CleanUp();
+    sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
+    if (onScreen) {
+      keepScreenGrid();
+      placeLimitLines();
+    }
+    target.Refresh();
+  });
 }
 
 void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                               const QVariant& lHm, bool NoGrid) {
-  auto* page = qobject_cast<printer::Printer*>(vsp);
-  if (!page) return;
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  interaction_->beginDrawing();
-  const int opened = database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
-  gridParams_ = drawing::GridParams{};
-  gridParams_.box.left = float(common::mm2twp(millimetres(lXm)));
-  gridParams_.box.top = float(common::mm2twp(millimetres(lYm)));
-  gridParams_.box.width = float(common::mm2twp(millimetres(lWm)));
-  gridParams_.box.height = float(common::mm2twp(millimetres(lHm)));
-  SetGridParams();
-  chartReady_ = false;
+  automation::runOperation(this, {vsp}, [&] {
+    auto* page = qobject_cast<printer::Printer*>(vsp);
+    if (!page) return;
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    interaction_->beginDrawing();
+    const int opened =
+        database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true);
+    gridParams_ = drawing::GridParams{};
+    gridParams_.box.left = float(common::mm2twp(millimetres(lXm)));
+    gridParams_.box.top = float(common::mm2twp(millimetres(lYm)));
+    gridParams_.box.width = float(common::mm2twp(millimetres(lWm)));
+    gridParams_.box.height = float(common::mm2twp(millimetres(lHm)));
+    SetGridParams();
+    chartReady_ = false;
 
-  automation::errorState().clear();
-  beginReads(DatabaseName_);
-  if (opened != 0) noteReadFailed();
-  setScaleFromData(kPaperScaleFloor, opened == 0);
-  gridParams_.AxisTitleLeft = leftAxisTitle();
-  const bool barsShown = ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_;
-  gridParams_.AxisTitleRight =
-      AxisY2_ != 0 && barsShown ? common::loadres(1021).value_or(QString()) : QString();
-  if (const auto caption = common::loadres(2008)) page->setAbortCaption(*caption);
-  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+    automation::errorState().clear();
+    beginReads(DatabaseName_);
+    if (opened != 0) noteReadFailed();
+    setScaleFromData(kPaperScaleFloor, opened == 0);
+    gridParams_.AxisTitleLeft = leftAxisTitle();
+    const bool barsShown = ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_;
+    gridParams_.AxisTitleRight =
+        AxisY2_ != 0 && barsShown ? common::loadres(1021).value_or(QString()) : QString();
+    if (const auto caption = common::loadres(2008)) page->setAbortCaption(*caption);
+    database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
 
-  // The caller's NoGrid is handed on, so that a True leaves the grid out.
-  gridParams_.NoGrid = NoGrid;
-  drawing::GridMode gridMode = drawing::gridPeriod;
-  drawing::print_grid(gridParams_, *page, gridMode, 0);
+    // The caller's NoGrid is handed on, so that a True leaves the grid out.
+    gridParams_.NoGrid = NoGrid;
+    drawing::GridMode gridMode = drawing::gridPeriod;
+    drawing::print_grid(gridParams_, *page, gridMode, 0);
 
-  const QPointer<GlucoseChart> alive(this);
-  if (ShowGlucoseCont_) PrintGlucoseValues(*page, QStringLiteral("255"));
-  if (!alive) return;
-  if (ShowGlucose_) PrintGlucoseValues(*page, QStringLiteral("0,1,2,3"));
-  if (!alive) return;
-  if (const qint16 series = insulinSeries(); series >= 0) PrintInsulin(series, *page);
-  if (!alive) return;
-  if (ShowIntakes_) PrintIntakes(*page);
-  if (!alive) return;
-  if (activitiesShown()) PrintActivities(*page);
-  if (!alive) return;
-  if (ShowMedicalData_) PrintMedicalData(*page);
-  if (!alive) return;
+    if (ShowGlucoseCont_) PrintGlucoseValues(*page, QStringLiteral("255"));
+    if (ShowGlucose_) PrintGlucoseValues(*page, QStringLiteral("0,1,2,3"));
+    if (const qint16 series = insulinSeries(); series >= 0) PrintInsulin(series, *page);
+    if (ShowIntakes_) PrintIntakes(*page);
+    if (activitiesShown()) PrintActivities(*page);
+    if (ShowMedicalData_) PrintMedicalData(*page);
 
-  page->setPenColor(0);
-  page->setBrushColor(0);
-  CleanUp();
-  sayReadResult(Drawn::Paper);
+    page->setPenColor(0);
+    page->setBrushColor(0);
+    CleanUp();
+    sayReadResult(Drawn::Paper);
+  });
 }
 
 void GlucoseChart::GetStats() {
-  // The figures are all of the file named now, or none: a file that cannot be
-  // read (missing, a wrong password, damaged) publishes no figure, least of
-  // all one of the file read before, and says so.
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  beginReads(DatabaseName_);
-  std::optional<QVariant> hypoCount, hyperCount, targetCount, deviation, average, count;
-  const bool opened =
-      database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
-  if (!opened) noteReadFailed();
-  const auto query = [this](const QString& condition) {
-    database::db_OpenRecordset(database::objDatabase(), database::objRecordset(),
-                               database::SQL_GlucoseStats(0, datefrom_, DateUntil_, 0, kEndOfDay, condition,
-                                                          QStringLiteral("0"), QString()),
-                               2);
-  };
-  const QString hypo = QString::number(bgHypo_);
-  const QString hyper = QString::number(bgHyper_);
-  if (opened) {
-    query(QStringLiteral("<") + hypo);
-    hypoCount = firstRowValue(QStringLiteral("values"));
-    query(QStringLiteral(">") + hyper);
-    hyperCount = firstRowValue(QStringLiteral("values"));
-    query(QStringLiteral("BETWEEN ") + hypo + QStringLiteral(" AND ") + hyper);
-    targetCount = firstRowValue(QStringLiteral("values"));
-    // A text that is no value condition fails this query alone.
-    if (database::normalizeValueCondition(Criteria_)) {
-      query(Criteria_);
-      deviation = firstRowValue(QStringLiteral("iSD"));
-      average = firstRowValue(QStringLiteral("iAVGValue"));
-      count = firstRowValue(QStringLiteral("values"));
+  automation::runOperation(this, [&] {
+    // The figures are all of the file named now, or none: a file that cannot be
+    // read (missing, a wrong password, damaged) publishes no figure, least of
+    // all one of the file read before, and says so.
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    beginReads(DatabaseName_);
+    std::optional<QVariant> hypoCount, hyperCount, targetCount, deviation, average, count;
+    const bool opened =
+        database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
+    if (!opened) noteReadFailed();
+    const auto query = [this](const QString& condition) {
+      database::db_OpenRecordset(database::objDatabase(), database::objRecordset(),
+                                 database::SQL_GlucoseStats(0, datefrom_, DateUntil_, 0, kEndOfDay, condition,
+                                                            QStringLiteral("0"), QString()),
+                                 2);
+    };
+    const QString hypo = QString::number(bgHypo_);
+    const QString hyper = QString::number(bgHyper_);
+    if (opened) {
+      query(QStringLiteral("<") + hypo);
+      hypoCount = firstRowValue(QStringLiteral("values"));
+      query(QStringLiteral(">") + hyper);
+      hyperCount = firstRowValue(QStringLiteral("values"));
+      query(QStringLiteral("BETWEEN ") + hypo + QStringLiteral(" AND ") + hyper);
+      targetCount = firstRowValue(QStringLiteral("values"));
+      // A text that is no value condition fails this query alone.
+      if (database::normalizeValueCondition(Criteria_)) {
+        query(Criteria_);
+        deviation = firstRowValue(QStringLiteral("iSD"));
+        average = firstRowValue(QStringLiteral("iAVGValue"));
+        count = firstRowValue(QStringLiteral("values"));
+      }
     }
-  }
-  database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
-  const bool failed = readsFailed();
-  const auto publish = [failed](const std::optional<QVariant>& figure) {
-    return failed ? QVariant() : figure.value_or(QVariant());
-  };
-  setnBGHypo(publish(hypoCount));
-  setnBGHyper(publish(hyperCount));
-  setnBGTarget(publish(targetCount));
-  setsd(publish(deviation));
-  setBGAVG(publish(average));
-  setnBG(publish(count));
-  sayStatisticsResult();
+    database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
+    const bool failed = readsFailed();
+    const auto publish = [failed](const std::optional<QVariant>& figure) {
+      return failed ? QVariant() : figure.value_or(QVariant());
+    };
+    setnBGHypo(publish(hypoCount));
+    setnBGHyper(publish(hyperCount));
+    setnBGTarget(publish(targetCount));
+    setsd(publish(deviation));
+    setBGAVG(publish(average));
+    setnBG(publish(count));
+    sayStatisticsResult();
+  });
 }
 
 void GlucoseChart::draw_graph_alt() {
-  // The older plot reads columns the glucose table does not have and draws
-  // on a surface with no chart scale: it has nothing to draw.
+  automation::runOperation(this, [&] {
+    // The older plot reads columns the glucose table does not have and draws
+    // on a surface with no chart scale: it has nothing to draw.
+  });
 }
 
 }  // namespace zevaro::charts

@@ -12,7 +12,7 @@ void GlucoseChart::createInteraction() {
   hooks.chartReady = [this] { return chartReady_; };
   hooks.redraw = [this] { draw(0); };
   hooks.setStatus = [this](const QString& text) { setStatusText(text); };
-  hooks.setProgress = [this](int what) { return setProgressText(what); };
+  hooks.setProgress = [this](int what) { setProgressText(what); };
   hooks.marks = &drawnMarks();
   interaction_ = new BgChartInteraction(this, graphView(), std::move(hooks));
   marquee_ = interaction_->marquee();

@@ -66,7 +66,7 @@ canvas::OleColor GlucoseChart::glucoseColor(double value) const {
 }
 
 void GlucoseChart::DrawGlucoseValues(canvas::Canvas& target, const QString& BloodTypes) {
-  if (!setProgressText(1024)) return;
+  setProgressText(1024);
   target.setDrawWidth(1);
   SeriesQuery query(*this, DatabaseName_, glucoseQuery(BloodTypes));
   if (!query.isOpen()) return;
@@ -115,7 +115,7 @@ void GlucoseChart::DrawGlucoseValues(canvas::Canvas& target, const QString& Bloo
 void GlucoseChart::PrintGlucoseValues(printer::Printer& vsp, const QString& BloodTypes) {
   using drawing::tx;
   using drawing::tyValue;
-  if (!setProgressText(1024)) return;
+  setProgressText(1024);
   SeriesQuery query(*this, DatabaseName_, glucoseQuery(BloodTypes));
   if (!query.isOpen()) return;
   nDays_ = calendarDays(datefrom_, DateUntil_);

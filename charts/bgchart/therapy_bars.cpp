@@ -40,7 +40,7 @@ QString GlucoseChart::intakesQuery() const {
 }
 
 void GlucoseChart::drawInsulinBars(qint16 series, BarSurface& bars, double cap) {
-  if (!setProgressText(1023)) return;
+  setProgressText(1023);
   SeriesQuery query(*this, DatabaseName_, insulinQuery(series));
   if (!query.isOpen()) return;
   InsulinBarStyle style;
@@ -66,7 +66,7 @@ void GlucoseChart::PrintInsulin(qint16 series, printer::Printer& vsp) {
 }
 
 void GlucoseChart::drawIntakeBars(BarSurface& bars) {
-  if (!setProgressText(1022)) return;
+  setProgressText(1022);
   // The daily mode has no meal bars: the daily average of a meal has no time of day.
   if (IGBUAvg_) return;
   SeriesQuery query(*this, DatabaseName_, intakesQuery());

@@ -12,6 +12,7 @@
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::charts {
 
@@ -122,23 +123,31 @@ void PressureChart::setvsp(QObject* value) {
 }
 
 void PressureChart::setShowMarquee(bool value) {
-  store(ShowMarquee_, value, "ShowMarquee");
-  marquee_->hide();
+  automation::runOperation(this, [&] {
+    store(ShowMarquee_, value, "ShowMarquee");
+    marquee_->hide();
+  });
 }
 
 void PressureChart::setShowMedicalData(bool value) {
-  store(ShowMedicalData_, value, "ShowMedicalData");
-  if (!loading_) UpdateMenus();
+  automation::runOperation(this, [&] {
+    store(ShowMedicalData_, value, "ShowMedicalData");
+    if (!loading_) UpdateMenus();
+  });
 }
 
 void PressureChart::setShowGlucoseHypoLine(bool value) {
-  store(ShowGlucoseHypoLine_, value, "ShowGlucoseHypoLine");
-  if (!loading_) lineHypo_->setVisible(value);
+  automation::runOperation(this, [&] {
+    store(ShowGlucoseHypoLine_, value, "ShowGlucoseHypoLine");
+    if (!loading_) lineHypo_->setVisible(value);
+  });
 }
 
 void PressureChart::setShowGlucoseHyperLine(bool value) {
-  store(ShowGlucoseHyperLine_, value, "ShowGlucoseHyperLine");
-  if (!loading_) lineHyper_->setVisible(value);
+  automation::runOperation(this, [&] {
+    store(ShowGlucoseHyperLine_, value, "ShowGlucoseHyperLine");
+    if (!loading_) lineHyper_->setVisible(value);
+  });
 }
 
 void PressureChart::setLockImportedData(bool value) {

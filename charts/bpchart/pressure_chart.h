@@ -546,9 +546,8 @@ class PressureChart : public ChartControl, private PressureInputs {
   HitTestScope hitTestScope() const;
   // The file the commands on the current entry act on.
   database::EntryFile currentFile() const;
-  // Tells the host the entry under the pointer: false when the host destroyed
-  // the chart in its answer.
-  bool raiseMoveDataPoint(qint16 type);
+  // Tells the host the entry under the pointer.
+  void raiseMoveDataPoint(qint16 type);
   // Shows the tip of the current point, an entry of `kind`, and keeps the
   // entry as the one a click on the tip acts on.
   void showToolTip(qint16 kind, double x, double y, const QString& text);

@@ -14,6 +14,7 @@
 #include "database/sql_statistics.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/ui_service.h"
 
@@ -112,151 +113,141 @@ QStringList PressureChart::drawQueries() const {
 }
 
 void PressureChart::draw(short mode) {
-  const bool onScreen = mode == 0;
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  beginDrawing();
-  SetGridParams();
-  // Off screen the visible chart and the published properties stay as they
-  // are; the off-screen picture has a white plot and the control's size.
-  if (onScreen) {
-    fitGraphToControl();
-    beginScreenPicture(database::EntryFile::named(DatabaseName_), frameNow());
-    sport_->reset();
-    medical_->reset();
-  } else {
-    // The off-screen picture keeps its size of 2895 x 855 twips.
-    fitPrintoutToDesign();
-    gridParams_.BackColorGraph = kWhite;
-  }
-  canvas::Canvas& target = onScreen ? graph() : printout();
-  chartReady_ = false;
-  if (onScreen) {
-    // Setting the back colour clears the picture as well.
-    graph().setBackColor(BackColor_);
-    graph().setDrawWidth(1);
-  } else {
-    target.Cls();
-  }
-  gridParams_.bpShowTargetArea = bpShowTargetArea_;
-  beginReads(DatabaseName_);
-
-  if (ShowDiastole_ || ShowSystole_) {
-    gridParams_.AxisTitleLeft = common::loadres(3000).value_or(gridParams_.AxisTitleLeft);
-    gridParams_.AxisTitleRight = ShowPulse_ ? common::loadres(3001).value_or(QString()) : QString();
-  } else {
-    gridParams_.AxisTitleRight.clear();
-    if (ShowPulse_) gridParams_.AxisTitleLeft = common::loadres(3001).value_or(gridParams_.AxisTitleLeft);
-  }
-
-  if (!ShowSystole_ && !ShowDiastole_) {
-    gridParams_.scalemax = kScreenScaleFloor;
-    gridParams_.bpShowTargetArea = false;
-  } else {
-    const bool opened =
-        database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
-    setScale({QStringLiteral("MaxValueSys")}, kScreenScaleFloor, opened);
-    CleanUp();
-  }
-
-  // Each series tells its progress: the host may destroy the chart in its
-  // answer, and the drawing ends there.
-  const QPointer<PressureChart> alive(this);
-  if (!DatabaseName_.isEmpty()) {
-    if (ShowPressure_) DrawPressure(target);
-    if (!alive) return;
-    if (overlaysShown()) {
-      if (ShowInsulin1_ && ShowInsulin2_) {
-        DrawInsulin(0, target);
-      } else {
-        if (ShowInsulin1_) DrawInsulin(1, target);
-        if (!alive) return;
-        if (ShowInsulin2_) DrawInsulin(2, target);
-      }
-      if (!alive) return;
-      if (ShowIntakes_) DrawIntakes(target);
-      if (!alive) return;
-      if (ShowActivities_) DrawActivities(target);
-      if (!alive) return;
-      if (ShowMedicalData_) DrawMedicalData(target);
-      if (!alive) return;
+  automation::runOperation(this, [&] {
+    const bool onScreen = mode == 0;
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    beginDrawing();
+    SetGridParams();
+    // Off screen the visible chart and the published properties stay as they
+    // are; the off-screen picture has a white plot and the control's size.
+    if (onScreen) {
+      fitGraphToControl();
+      beginScreenPicture(database::EntryFile::named(DatabaseName_), frameNow());
+      sport_->reset();
+      medical_->reset();
+    } else {
+      // The off-screen picture keeps its size of 2895 x 855 twips.
+      fitPrintoutToDesign();
+      gridParams_.BackColorGraph = kWhite;
     }
-  }
+    canvas::Canvas& target = onScreen ? graph() : printout();
+    chartReady_ = false;
+    if (onScreen) {
+      // Setting the back colour clears the picture as well.
+      graph().setBackColor(BackColor_);
+      graph().setDrawWidth(1);
+    } else {
+      target.Cls();
+    }
+    gridParams_.bpShowTargetArea = bpShowTargetArea_;
+    beginReads(DatabaseName_);
 
-  chartReady_ = true;
-  if (onScreen) keepScreenGrid();
-  if (!sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout)) return;
-  setBusy(false);
-  target.Refresh();
+    if (ShowDiastole_ || ShowSystole_) {
+      gridParams_.AxisTitleLeft = common::loadres(3000).value_or(gridParams_.AxisTitleLeft);
+      gridParams_.AxisTitleRight = ShowPulse_ ? common::loadres(3001).value_or(QString()) : QString();
+    } else {
+      gridParams_.AxisTitleRight.clear();
+      if (ShowPulse_) gridParams_.AxisTitleLeft = common::loadres(3001).value_or(gridParams_.AxisTitleLeft);
+    }
+
+    if (!ShowSystole_ && !ShowDiastole_) {
+      gridParams_.scalemax = kScreenScaleFloor;
+      gridParams_.bpShowTargetArea = false;
+    } else {
+      const bool opened =
+          database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
+      setScale({QStringLiteral("MaxValueSys")}, kScreenScaleFloor, opened);
+      CleanUp();
+    }
+
+    // Each series tells its progress: the host may destroy the chart in its
+    // answer, and the drawing ends there.
+    if (!DatabaseName_.isEmpty()) {
+      if (ShowPressure_) DrawPressure(target);
+      if (overlaysShown()) {
+        if (ShowInsulin1_ && ShowInsulin2_) {
+          DrawInsulin(0, target);
+        } else {
+          if (ShowInsulin1_) DrawInsulin(1, target);
+          if (ShowInsulin2_) DrawInsulin(2, target);
+        }
+        if (ShowIntakes_) DrawIntakes(target);
+        if (ShowActivities_) DrawActivities(target);
+        if (ShowMedicalData_) DrawMedicalData(target);
+      }
+    }
+
+    chartReady_ = true;
+    if (onScreen) keepScreenGrid();
+    sayReadResult(onScreen ? Drawn::Screen : Drawn::Printout);
+    setBusy(false);
+    target.Refresh();
+  });
 }
 
 void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                                const QVariant& lHm, bool) {
-  auto* page = qobject_cast<printer::Printer*>(vsp);
-  if (!page) return;
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  beginDrawing();
-  const bool opened =
-      database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
-  gridParams_ = drawing::GridParams{};
-  gridParams_.box.left = float(common::mm2twp(millimetres(lXm)));
-  gridParams_.box.top = float(common::mm2twp(millimetres(lYm)));
-  gridParams_.box.width = float(common::mm2twp(millimetres(lWm)));
-  gridParams_.box.height = float(common::mm2twp(millimetres(lHm)));
-  SetGridParams();
-  chartReady_ = false;
+  automation::runOperation(this, {vsp}, [&] {
+    auto* page = qobject_cast<printer::Printer*>(vsp);
+    if (!page) return;
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    beginDrawing();
+    const bool opened =
+        database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) == 0;
+    gridParams_ = drawing::GridParams{};
+    gridParams_.box.left = float(common::mm2twp(millimetres(lXm)));
+    gridParams_.box.top = float(common::mm2twp(millimetres(lYm)));
+    gridParams_.box.width = float(common::mm2twp(millimetres(lWm)));
+    gridParams_.box.height = float(common::mm2twp(millimetres(lHm)));
+    SetGridParams();
+    chartReady_ = false;
 
-  automation::errorState().clear();
-  beginReads(DatabaseName_);
-  // The printed scale reaches the highest reading of every series the page
-  // shows, so that no reading is cut at the top of the box.
-  // Only the line charts draw the pulse; the other chart types draw the
-  // systolic and diastolic pressure alone.
-  const bool pulseDrawn =
-      ShowPressure_ && ShowPulse_ && (ChartTypeBP_ == bpChartLine || ChartTypeBP_ == bpChartLineWrapper);
-  QStringList shownColumns;
-  if (ShowPressure_) {
-    if (ShowSystole_) shownColumns << QStringLiteral("MaxValueSys");
-    if (ShowDiastole_) shownColumns << QStringLiteral("MaxValueDia");
-    if (pulseDrawn) shownColumns << QStringLiteral("MaxValuePulse");
-  }
-  if (shownColumns.isEmpty()) shownColumns << QStringLiteral("MaxValueDia");
-  setScale(shownColumns, kPaperScaleFloor, opened);
-  if (gridParams_.scalemax < kPrintedScaleMin) gridParams_.scalemax = kPrintedScaleMin;
-
-  const bool barsShown = ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_;
-  gridParams_.AxisTitleRight =
-      AxisY2_ != 0 && barsShown ? common::loadres(1021).value_or(QString()) : QString();
-  const QString unit = ShowSystole_ || ShowDiastole_ || ShowMAP_ ? QStringLiteral("mmHg") : QString();
-  const QString pulse = pulseDrawn ? common::loadres(3001).value_or(QString()) : QString();
-  gridParams_.AxisTitleLeft =
-      unit.isEmpty() || pulse.isEmpty() ? unit + pulse : unit + QStringLiteral(" - ") + pulse;
-  if (const auto caption = common::loadres(2008)) page->setAbortCaption(*caption);
-  CleanUp();
-
-  const QPointer<PressureChart> alive(this);
-  if (ShowPressure_) PrintPressure(*page);
-  if (!alive) return;
-  if (overlaysShown()) {
-    if (ShowInsulin1_ && ShowInsulin2_) {
-      PrintInsulin(0, *page);
-    } else {
-      if (ShowInsulin1_) PrintInsulin(1, *page);
-      if (!alive) return;
-      if (ShowInsulin2_) PrintInsulin(2, *page);
+    automation::errorState().clear();
+    beginReads(DatabaseName_);
+    // The printed scale reaches the highest reading of every series the page
+    // shows, so that no reading is cut at the top of the box.
+    // Only the line charts draw the pulse; the other chart types draw the
+    // systolic and diastolic pressure alone.
+    const bool pulseDrawn =
+        ShowPressure_ && ShowPulse_ && (ChartTypeBP_ == bpChartLine || ChartTypeBP_ == bpChartLineWrapper);
+    QStringList shownColumns;
+    if (ShowPressure_) {
+      if (ShowSystole_) shownColumns << QStringLiteral("MaxValueSys");
+      if (ShowDiastole_) shownColumns << QStringLiteral("MaxValueDia");
+      if (pulseDrawn) shownColumns << QStringLiteral("MaxValuePulse");
     }
-    if (!alive) return;
-    if (ShowIntakes_) PrintIntakes(*page);
-    if (!alive) return;
-    if (ShowActivities_) PrintActivities(*page);
-    if (!alive) return;
-    if (ShowMedicalData_) PrintMedicalData(*page);
-    if (!alive) return;
-  }
+    if (shownColumns.isEmpty()) shownColumns << QStringLiteral("MaxValueDia");
+    setScale(shownColumns, kPaperScaleFloor, opened);
+    if (gridParams_.scalemax < kPrintedScaleMin) gridParams_.scalemax = kPrintedScaleMin;
 
-  page->setPenColor(0);
-  page->setBrushColor(0);
-  CleanUp();
-  sayReadResult(Drawn::Paper);
+    const bool barsShown = ShowInsulin1_ || ShowInsulin2_ || ShowIntakes_;
+    gridParams_.AxisTitleRight =
+        AxisY2_ != 0 && barsShown ? common::loadres(1021).value_or(QString()) : QString();
+    const QString unit = ShowSystole_ || ShowDiastole_ || ShowMAP_ ? QStringLiteral("mmHg") : QString();
+    const QString pulse = pulseDrawn ? common::loadres(3001).value_or(QString()) : QString();
+    gridParams_.AxisTitleLeft =
+        unit.isEmpty() || pulse.isEmpty() ? unit + pulse : unit + QStringLiteral(" - ") + pulse;
+    if (const auto caption = common::loadres(2008)) page->setAbortCaption(*caption);
+    CleanUp();
+
+    if (ShowPressure_) PrintPressure(*page);
+    if (overlaysShown()) {
+      if (ShowInsulin1_ && ShowInsulin2_) {
+        PrintInsulin(0, *page);
+      } else {
+        if (ShowInsulin1_) PrintInsulin(1, *page);
+        if (ShowInsulin2_) PrintInsulin(2, *page);
+      }
+      if (ShowIntakes_) PrintIntakes(*page);
+      if (ShowActivities_) PrintActivities(*page);
+      if (ShowMedicalData_) PrintMedicalData(*page);
+    }
+
+    page->setPenColor(0);
+    page->setBrushColor(0);
+    CleanUp();
+    sayReadResult(Drawn::Paper);
+  });
 }
 
 }  // namespace zevaro::charts

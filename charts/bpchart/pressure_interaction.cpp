@@ -20,6 +20,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/canvas.h"
 #include "platform/ui/ui_service.h"
 
@@ -53,22 +54,22 @@ database::EntryFile PressureChart::currentFile() const {
 }
 
 void PressureChart::DrawActivities(canvas::Canvas& target) {
-  if (!setProgressText(kScreenIconText)) return;
+  setProgressText(kScreenIconText);
   sport_->draw(target, gridParams_, iconPeriod(false), this);
 }
 
 void PressureChart::DrawMedicalData(canvas::Canvas& target) {
-  if (!setProgressText(kScreenIconText)) return;
+  setProgressText(kScreenIconText);
   medical_->draw(target, gridParams_, iconPeriod(true), this);
 }
 
 void PressureChart::PrintActivities(printer::Printer& vsp) {
-  if (!setProgressText(kPaperIconText)) return;
+  setProgressText(kPaperIconText);
   sport_->print(vsp, gridParams_, iconPeriod(false), this);
 }
 
 void PressureChart::PrintMedicalData(printer::Printer& vsp) {
-  if (!setProgressText(kPaperIconText)) return;
+  setProgressText(kPaperIconText);
   medical_->print(vsp, gridParams_, iconPeriod(true), this);
 }
 
@@ -85,7 +86,7 @@ void PressureChart::iconMouseMove(bool sport, int index) {
     CurrentID_ = point_.id;
   }
   point_.series = icons.entryKind();
-  if (!raiseMoveDataPoint(icons.entryKind())) return;
+  raiseMoveDataPoint(icons.entryKind());
 
   toolTip_->hide();
   if (!found || !ShowDataToolTip_) return;
@@ -121,7 +122,8 @@ void PressureChart::iconMouseDown(bool sport, int index, int button) {
   if (!findDataPoint(icons.series(), 0, 0)) return;
   CurrentDataType_ = icons.entryKind();
   CurrentID_ = point_.id;
-  if (editTipEntry(this, tipEntry(icons.entryKind(), point_, drawnFile(DatabaseName_)))) emit DataModified();
+  if (editTipEntry(this, tipEntry(icons.entryKind(), point_, drawnFile(DatabaseName_))))
+    automation::emitToHost(this, &PressureChart::DataModified);
 }
 
 void PressureChart::toolTipMouseDown(int button) {
@@ -133,15 +135,13 @@ void PressureChart::toolTipMouseDown(int button) {
     return;
   }
   // The host may close the chart in its answer to the event.
-  const QPointer<PressureChart> alive(this);
-  emit ClickDataPoint(short(button), tip.point.series, tip.point.id, tip.point.date, tip.point.time,
-                      tip.point.value, tip.point.comment);
-  if (!alive) return;
+  automation::emitToHost(this, &PressureChart::ClickDataPoint, short(button), tip.point.series, tip.point.id,
+                         tip.point.date, tip.point.time, tip.point.value, tip.point.comment);
   if (button == kRightButton) {
     openMenu();
     return;
   }
-  if (EditOnClick_ && editTipEntry(this, tip)) emit DataModified();
+  if (EditOnClick_ && editTipEntry(this, tip)) automation::emitToHost(this, &PressureChart::DataModified);
 }
 
 // ---- context menu ----------------------------------------------------------------
@@ -179,142 +179,145 @@ QString PressureChart::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void PressureChart::mnuClick(int index) {
-  // An entry another control deleted since it became current is edited and
-  // deleted by nothing.
-  if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), point_);
-  switch (index) {
-    case 1: {
-      // The chart may be gone when the dialog closes or the host answered.
-      const QPointer<PressureChart> alive(this);
-      if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0, 0,
-                         false))
-        emit DataModified();
-      if (alive) draw(0);
-      break;
+  automation::runOperation(this, [&] {
+    // An entry another control deleted since it became current is edited and
+    // deleted by nothing.
+    if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), point_);
+    switch (index) {
+      case 1: {
+        // The host may destroy the chart while the dialog is shown or in its
+        // answer: the command ends there.
+        if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0,
+                           0, false))
+          automation::emitToHost(this, &PressureChart::DataModified);
+        draw(0);
+        break;
+      }
+      case 2:
+        deleteCurrentEntry();
+        break;
+      case 4:
+        zoomBack();
+        break;
+      case 7:
+        automation::emitToHost(this, &PressureChart::FullScreenOnOff);
+        break;
+      default:
+        break;
     }
-    case 2:
-      deleteCurrentEntry();
-      break;
-    case 4:
-      zoomBack();
-      break;
-    case 7:
-      emit FullScreenOnOff();
-      break;
-    default:
-      break;
-  }
+  });
 }
 
 void PressureChart::deleteCurrentEntry() {
-  // The chart may be gone after the question or the host's answer.
-  const QPointer<PressureChart> alive(this);
+  // The host may destroy the chart at the question or in its answer: the
+  // delete ends there.
   QString failure;
   const DeleteOutcome outcome = deleteChartEntry(
       currentFile(), CurrentDataType_, CurrentID_, automation::cBool(ConfirmDelete_).valueOr(false),
       deleteQuestion(QStringLiteral("Soll der Wert wirklich gelöscht werden ?"), point_, CurrentID_,
                      CurrentDataType_, common::kMgDl, pointIsPulse_),
       failure);
-  if (!alive) return;
-  if (outcome == DeleteOutcome::Deleted) emit DataModified();
-  if (!alive) return;
+  if (outcome == DeleteOutcome::Deleted) automation::emitToHost(this, &PressureChart::DataModified);
   draw(0);
-  if (!alive) return;
   // Told after the redraw, whose end clears the status text.
   if (!failure.isEmpty()) setStatusText(failure);
 }
 
 void PressureChart::zoomBack() {
-  zooming_ = false;
-  ChartPeriod previous;
-  if (zoomHistory_->pop(previous)) {
-    setdatefrom(previous.from);
-    setDateUntil(previous.until);
-    if (zoomHistory_->empty()) {
-      menu_->hideZoomBack();
-    } else {
-      menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
+  automation::runOperation(this, [&] {
+    zooming_ = false;
+    ChartPeriod previous;
+    if (zoomHistory_->pop(previous)) {
+      setdatefrom(previous.from);
+      setDateUntil(previous.until);
+      if (zoomHistory_->empty()) {
+        menu_->hideZoomBack();
+      } else {
+        menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
+      }
     }
-  }
-  // The host may destroy the chart in its answer to BoundingBoxChanged.
-  const QPointer<PressureChart> alive(this);
-  emit BoundingBoxChanged(datefrom_, DateUntil_);
-  if (!alive) return;
-  draw(0);
+    // The host may destroy the chart in its answer to BoundingBoxChanged.
+    automation::emitToHost(this, &PressureChart::BoundingBoxChanged, datefrom_, DateUntil_);
+    draw(0);
+  });
 }
 
 void PressureChart::mnuActionClick(int index) {
-  // A new entry goes to the file of the picture, opened with the password it was read with.
-  const database::EntryFile file = drawnFile(DatabaseName_);
-  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
-                        file.path, file.password))
-    emit DataModified();
+  automation::runOperation(this, [&] {
+    // A new entry goes to the file of the picture, opened with the password it was read with.
+    const database::EntryFile file = drawnFile(DatabaseName_);
+    if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
+                          file.path, file.password))
+      automation::emitToHost(this, &PressureChart::DataModified);
+  });
 }
 
 void PressureChart::mnuDetailsClick(int index) {
-  // A checkable item has flipped its mark already when it reports the click.
-  QAction* item = menu_->mnuDetails(index);
-  const bool on = item->isChecked();
-  bool switched = true;
-  switch (index) {
-    case 0:
-      setShowGlucose(on);
-      break;
-    case 2:
-      setShowInsulin1(on);
-      break;
-    case 3:
-      setShowInsulin2(on);
-      break;
-    case 4:
-      setShowInsulinRapid(on);
-      break;
-    case 5:
-      setShowIntakes(on);
-      break;
-    case 6:
-      setShowActivities(on);
-      break;
-    case 7:
-      setShowMedicalData(on);
-      break;
-    case 9:
-      setbpShowTargetArea(on);
-      break;
-    case 10:
-      setFlipInsulin(on);
-      break;
-    default:
-      switched = false;
-      break;
-  }
-  // The host may destroy the chart in its answer to the redraw's StatusChanged.
-  const QPointer<PressureChart> alive(this);
-  if (switched) draw(0);
-  if (alive) emit ParametersChanged();
+  automation::runOperation(this, [&] {
+    // A checkable item has flipped its mark already when it reports the click.
+    QAction* item = menu_->mnuDetails(index);
+    const bool on = item->isChecked();
+    bool switched = true;
+    switch (index) {
+      case 0:
+        setShowGlucose(on);
+        break;
+      case 2:
+        setShowInsulin1(on);
+        break;
+      case 3:
+        setShowInsulin2(on);
+        break;
+      case 4:
+        setShowInsulinRapid(on);
+        break;
+      case 5:
+        setShowIntakes(on);
+        break;
+      case 6:
+        setShowActivities(on);
+        break;
+      case 7:
+        setShowMedicalData(on);
+        break;
+      case 9:
+        setbpShowTargetArea(on);
+        break;
+      case 10:
+        setFlipInsulin(on);
+        break;
+      default:
+        switched = false;
+        break;
+    }
+    // The host may destroy the chart in its answer to the redraw's StatusChanged.
+    if (switched) draw(0);
+    automation::emitToHost(this, &PressureChart::ParametersChanged);
+  });
 }
 
 void PressureChart::mnuPressureClick(int index) {
-  const bool on = menu_->mnuPressure(index)->isChecked();
-  switch (index) {
-    case 0:
-      setShowSystole(on);
-      break;
-    case 1:
-      setShowDiastole(on);
-      break;
-    case 2:
-      setShowPulse(on);
-      break;
-    case 3:
-      setShowMAP(on);
-      break;
-    default:
-      break;
-  }
-  const QPointer<PressureChart> alive(this);
-  draw(0);
-  if (alive) emit ParametersChanged();
+  automation::runOperation(this, [&] {
+    const bool on = menu_->mnuPressure(index)->isChecked();
+    switch (index) {
+      case 0:
+        setShowSystole(on);
+        break;
+      case 1:
+        setShowDiastole(on);
+        break;
+      case 2:
+        setShowPulse(on);
+        break;
+      case 3:
+        setShowMAP(on);
+        break;
+      default:
+        break;
+    }
+    draw(0);
+    automation::emitToHost(this, &PressureChart::ParametersChanged);
+  });
 }
 
 }  // namespace zevaro::charts

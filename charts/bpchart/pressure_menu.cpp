@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "charts/framework/menu_items.h"
+#include "platform/automation/event_guard.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::charts {
 
@@ -60,7 +62,9 @@ PressureMenu::PressureMenu(QWidget* owner) : QObject(owner) {
   for (int i = 0; i < kMainItems; ++i) {
     const bool separator = i == kMainSeparatorZoom || i == kMainSeparatorOptions;
     mnu_[i] = makeMenuItem(menu_, QStringLiteral("mnu%1").arg(i), kMainCaptions[i], separator);
-    connect(mnu_[i], &QAction::triggered, this, [this, i] { emit mnuClicked(i); });
+    connect(mnu_[i], &QAction::triggered, this, [this, i] {
+      automation::guardedSlot(this, [&] { automation::emitToHost(this, &PressureMenu::mnuClicked, i); });
+    });
   }
   mnu_[0]->setMenu(actionMenu);
   mnu_[6]->setMenu(detailsMenu);
@@ -68,7 +72,10 @@ PressureMenu::PressureMenu(QWidget* owner) : QObject(owner) {
 
   for (int i = 0; i < kActionItems; ++i) {
     action_[i] = makeMenuItem(actionMenu, QStringLiteral("mnu_Action%1").arg(i), kActionCaptions[i], false);
-    connect(action_[i], &QAction::triggered, this, [this, i] { emit mnuActionClicked(i); });
+    connect(action_[i], &QAction::triggered, this, [this, i] {
+      automation::guardedSlot(this,
+                              [&] { automation::emitToHost(this, &PressureMenu::mnuActionClicked, i); });
+    });
   }
   for (int i = 0; i < kDetailItems; ++i) {
     details_[i] = makeMenuItem(detailsMenu, QStringLiteral("mnu_details%1").arg(i), kDetailCaptions[i],
@@ -76,14 +83,20 @@ PressureMenu::PressureMenu(QWidget* owner) : QObject(owner) {
     details_[i]->setVisible(kDetailVisibleAtDesign[i]);
     // The pressure submenu's own item carries the check mark of ShowPressure.
     if (i != kDetailSeparator) details_[i]->setCheckable(true);
-    connect(details_[i], &QAction::triggered, this, [this, i] { emit mnuDetailsClicked(i); });
+    connect(details_[i], &QAction::triggered, this, [this, i] {
+      automation::guardedSlot(this,
+                              [&] { automation::emitToHost(this, &PressureMenu::mnuDetailsClicked, i); });
+    });
   }
   details_[kDetailPressure]->setMenu(pressureMenu);
   for (int i = 0; i < kPressureItems; ++i) {
     pressure_[i] =
         makeMenuItem(pressureMenu, QStringLiteral("mnu_pressure%1").arg(i), kPressureCaptions[i], false);
     pressure_[i]->setCheckable(true);
-    connect(pressure_[i], &QAction::triggered, this, [this, i] { emit mnuPressureClicked(i); });
+    connect(pressure_[i], &QAction::triggered, this, [this, i] {
+      automation::guardedSlot(this,
+                              [&] { automation::emitToHost(this, &PressureMenu::mnuPressureClicked, i); });
+    });
   }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_date.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/canvas.h"
 
 namespace zevaro::charts {
@@ -53,10 +54,9 @@ bool isPressureSeries(qint16 series) {
 
 }  // namespace
 
-bool PressureChart::raiseMoveDataPoint(qint16 type) {
-  const QPointer<PressureChart> alive(this);
-  emit MouseMoveDataPoint(type, point_.id, point_.date, point_.time, point_.value, point_.comment);
-  return !alive.isNull();
+void PressureChart::raiseMoveDataPoint(qint16 type) {
+  automation::emitToHost(this, &PressureChart::MouseMoveDataPoint, type, point_.id, point_.date, point_.time,
+                         point_.value, point_.comment);
 }
 
 QString PressureChart::dateText() const {
@@ -91,9 +91,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   toolTip_->hide();
   CurrentDate_ = chartMoment(frame.from, automation::roundHalfEven(x));
   // The host may destroy the chart in its answer.
-  const QPointer<PressureChart> alive(this);
-  emit MouseMove(short(button), short(shift), float(x), float(y));
-  if (!alive) return;
+  automation::emitToHost(this, &PressureChart::MouseMove, short(button), short(shift), float(x), float(y));
   point_.series = kSeriesNone;
   point_.id = 0;
   point_.value = 0;
@@ -142,7 +140,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       CurrentID_ = point_.id;
     }
     point_.series = kind;
-    if (!raiseMoveDataPoint(kind)) return;
+    raiseMoveDataPoint(kind);
     if (found && point_.value > 0)
       showToolTip(kEntryInsulin, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
@@ -153,7 +151,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       CurrentDataType_ = kEntryMeal;
       CurrentID_ = point_.id;
       point_.series = kSeriesMeal;
-      if (!raiseMoveDataPoint(kSeriesMeal)) return;
+      raiseMoveDataPoint(kSeriesMeal);
       showToolTip(kEntryMeal, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral(" ") +
                       common::amountText(point_.value) + QStringLiteral(" ") + text(1034));
@@ -169,7 +167,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       pointIsPulse_ = kind == kSeriesPulse;
       CurrentID_ = point_.id;
       point_.series = kEntryPressure;
-      if (!raiseMoveDataPoint(kEntryPressure)) return;
+      raiseMoveDataPoint(kEntryPressure);
       const QString unit = kind == kSeriesPulse ? QStringLiteral(" P /min") : QStringLiteral(" mmHg");
       showToolTip(kEntryPressure, x, y,
                   dateText() + QStringLiteral("  ") +
@@ -195,7 +193,7 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
 
   const auto finishEdit = [this](qint16 entryKind) {
     if (!EditOnClick_ || point_.locked) return false;
-    if (edit(entryKind)) emit DataModified();
+    if (edit(entryKind)) automation::emitToHost(this, &PressureChart::DataModified);
     return true;
   };
   // Only an entry drawn under the pointer is reported and edited.
@@ -203,25 +201,23 @@ void PressureChart::graphMouseDown(int button, int shift, double x, double y) {
     if (isInsulinSeries(mark->series)) {
       const qint16 kind = mark->series;
       const bool found = findDrawnEntry(*mark, kind, when, y);
-      const QPointer<PressureChart> alive(this);
-      emit ClickDataPoint(0, kind, point_.id, point_.date, point_.time, point_.value, point_.comment);
-      if (!alive || (found && finishEdit(kEntryInsulin))) return;
+      automation::emitToHost(this, &PressureChart::ClickDataPoint, 0, kind, point_.id, point_.date,
+                             point_.time, point_.value, point_.comment);
+      if (found && finishEdit(kEntryInsulin)) return;
     } else if (mark->series == kSeriesMeal) {
       if (findDrawnEntry(*mark, kSeriesMeal, when, y / kUnitHeight)) {
         CurrentDataType_ = kEntryMeal;
         CurrentID_ = point_.id;
-        const QPointer<PressureChart> alive(this);
-        if (!raiseMoveDataPoint(kSeriesMeal)) return;
-        if (!alive || finishEdit(kEntryMeal)) return;
+        raiseMoveDataPoint(kSeriesMeal);
+        if (finishEdit(kEntryMeal)) return;
       }
     } else if (isPressureSeries(mark->series)) {
       if (findDrawnEntry(*mark, mark->series, when, y)) {
         CurrentDataType_ = kEntryPressure;
         pointIsPulse_ = mark->series == kSeriesPulse;
         CurrentID_ = point_.id;
-        const QPointer<PressureChart> alive(this);
-        if (!raiseMoveDataPoint(kEntryPressure)) return;
-        if (!alive || finishEdit(kEntryPressure)) return;
+        raiseMoveDataPoint(kEntryPressure);
+        if (finishEdit(kEntryPressure)) return;
       }
     }
   }
@@ -254,9 +250,7 @@ void PressureChart::graphMouseUp(int button, int, double x, double) {
   setdatefrom(period.from);
   setDateUntil(period.until);
   // The host may destroy the chart in its answer to BoundingBoxChanged.
-  const QPointer<PressureChart> alive(this);
-  emit BoundingBoxChanged(datefrom_, DateUntil_);
-  if (!alive) return;
+  automation::emitToHost(this, &PressureChart::BoundingBoxChanged, datefrom_, DateUntil_);
   draw(0);
 }
 

@@ -22,7 +22,7 @@ BarPlacement PressureChart::overlayPlacement() const {
 }
 
 void PressureChart::drawInsulinBars(qint16 series, BarSurface& bars, double cap) {
-  if (!setProgressText(1023)) return;
+  setProgressText(1023);
   SeriesQuery query(
       *this, DatabaseName_,
       insulinEntriesQuery(series, PatientID_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_, Days_));
@@ -53,7 +53,7 @@ QString PressureChart::intakesQuery() const {
 }
 
 void PressureChart::drawIntakeBars(BarSurface& bars) {
-  if (!setProgressText(1022)) return;
+  setProgressText(1022);
   SeriesQuery query(*this, DatabaseName_, intakesQuery());
   if (!query.isOpen()) return;
   charts::drawIntakeBars(query, bars, colorIntakes_, nDays_ < kSeparatorDayLimit, datefrom_,

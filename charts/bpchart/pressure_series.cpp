@@ -98,7 +98,7 @@ QString PressureChart::dailyRangeQuery() const {
 
 void PressureChart::DrawPressure(canvas::Canvas& target) {
   setBusy(true);
-  if (!setProgressText(1024)) return;
+  setProgressText(1024);
   graph().setDrawWidth(1);
   nDays_ = calendarDays(datefrom_, DateUntil_);
   switch (ChartTypeBP_) {
@@ -123,7 +123,7 @@ void PressureChart::DrawPressure(canvas::Canvas& target) {
 }
 
 void PressureChart::PrintPressure(printer::Printer& vsp) {
-  if (!setProgressText(1024)) return;
+  setProgressText(1024);
   graph().setDrawWidth(1);
   nDays_ = calendarDays(datefrom_, DateUntil_);
   switch (ChartTypeBP_) {

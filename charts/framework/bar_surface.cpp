@@ -30,7 +30,9 @@ void ScreenBars::slice(double x1, double y1, double x2, double y2, canvas::OleCo
 
 void ScreenBars::keep(double x1, double y1, double x2, double y2, canvas::OleColor color, qint16 series,
                       qint32 id) {
-  if (marks_ == nullptr || series == kSeriesNone) return;
+  // A row of no entry (the pump's log: id -1) is drawn and pointed at by no
+  // mark: no entry of the chart stands for it.
+  if (marks_ == nullptr || series == kSeriesNone || id < 0) return;
   DrawnMark mark;
   mark.series = series;
   mark.id = id;

@@ -11,6 +11,7 @@
 #include "common/text_routines.h"
 #include "database/connection.h"
 #include "platform/automation/automation_error.h"
+#include "platform/automation/operation.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/ui/ui_service.h"
 
@@ -95,21 +96,17 @@ void ChartControl::setPicture(const QImage& picture) {
   markPropertyChanged(QStringLiteral("Picture"));
 }
 
-bool ChartControl::setStatusText(const QString& text) {
-  if (text == statusText_) return true;
+void ChartControl::setStatusText(const QString& text) {
+  if (text == statusText_) return;
   statusText_ = text;
-  const QPointer<ChartControl> alive(this);
-  const automation::HostTurnScope hostTurn;
-  emit StatusChanged(common::trimText(text));
-  return !alive.isNull();
+  automation::emitToHost(this, &ChartControl::StatusChanged, common::trimText(text));
 }
 
-bool ChartControl::setProgressText(int what) {
-  if (progressQuiet_) return true;
+void ChartControl::setProgressText(int what) {
+  if (progressQuiet_) return;
   const std::optional<QString> inserted = common::loadres(what);
-  if (!inserted) return true;
-  if (const std::optional<QString> text = common::loadres(2003, {*inserted})) return setStatusText(*text);
-  return true;
+  if (!inserted) return;
+  if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
 }
 
 void ChartControl::beginScreenPicture(const database::EntryFile& file, const DrawnFrame& frame) {
@@ -136,30 +133,33 @@ bool ChartControl::readsFailed() {
   return readFailed_;
 }
 
-bool ChartControl::sayReadResult(Drawn picture) {
+void ChartControl::sayReadResult(Drawn picture) {
   lastPicture_ = picture;
   pictureFailed(picture) = readsFailed();
   if (picture == Drawn::Screen) bindDrawnFile();
-  return setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
+  setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
 }
 
-bool ChartControl::sayStatisticsResult() {
+void ChartControl::sayStatisticsResult() {
   const bool failed = readsFailed() || pictureFailed(lastPicture_);
-  return setStatusText(failed ? common::entriesNotRead() : QString());
+  setStatusText(failed ? common::entriesNotRead() : QString());
 }
 
-bool ChartControl::readIntoDrawing(const QString& file, Drawn picture, const std::function<void()>& reads) {
+void ChartControl::readIntoDrawing(const QString& file, Drawn picture, const std::function<void()>& reads) {
   beginReads(file);
   {
     progressQuiet_ = true;
-    const auto speak = qScopeGuard([this] { progressQuiet_ = false; });
+    // Also when the host ends the reads by destroying the chart.
+    const auto speak = qScopeGuard([chart = QPointer<ChartControl>(this)] {
+      if (chart) chart->progressQuiet_ = false;
+    });
     reads();
   }
+  if (picture == Drawn::Screen) bindDrawnFile();
   lastPicture_ = picture;
   pictureFailed(picture) = readsFailed() || pictureFailed(picture);
   readFailed_ = pictureFailed(picture);
-  if (picture == Drawn::Screen) bindDrawnFile();
-  return setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
+  setStatusText(pictureFailed(picture) ? common::entriesNotRead() : QString());
 }
 
 void ChartControl::setBusy(bool busy) {

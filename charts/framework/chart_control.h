@@ -10,6 +10,14 @@
 #include "platform/automation/control.h"
 #include "platform/canvas/canvas.h"
 
+// Every operation of a chart (a drawing, PrintGraph, GetStats, a menu command,
+// a display switch, a mouse drag) runs as one operation of
+// platform/automation/operation.h, naming the chart and what it was handed
+// (the printing surface): the host may destroy either in its answer to any
+// signal the chart emits, property-change notices and StatusChanged included,
+// and then the operation ends at that signal. Signals go out through
+// emitToHost, menus and dialogs run through hostCode, and a local whose
+// destructor touches the chart holds it by QPointer (rule 3 there).
 namespace zevaro::charts {
 
 class PictureView;
@@ -118,18 +126,25 @@ class ChartControl : public automation::Control {
   void noteReadFailed() const { readFailed_ = true; }
   bool readFailed() const { return readFailed_; }
 
+  // What a chart whose rapid-bolus switch is off does with the rapid units:
+  // leaves them out (its own display switch; the default), or draws them in
+  // the bolus series. The report sets the second on its hidden charts: its
+  // switch shows rapid boluses apart, and without it they are boluses, as
+  // its tables and statistics count them. Not a published property.
+  void setRapidInBolus(bool inBolus) { rapidInBolus_ = inBolus; }
+  bool rapidInBolus() const { return rapidInBolus_; }
+
  signals:
   void StatusChanged(const QString& sMsg);
 
  protected:
   // The status text of the drawing steps; a change raises StatusChanged with
-  // the trimmed text. The host may destroy the chart in its answer: each of
-  // these calls that tells the host answers whether the chart is still there
-  // (false: the caller ends at once and touches nothing of it).
-  bool setStatusText(const QString& text);
+  // the trimmed text. The host may destroy the chart in its answer: inside an
+  // operation that ends the operation there (OperationEnded).
+  void setStatusText(const QString& text);
   // language text 2003 with the language text `what` inserted, as every
   // series drawer reports its progress.
-  bool setProgressText(int what);
+  void setProgressText(int what);
   // The start of a drawing's reads of the patient file `file` and their end:
   // the status text becomes language text 9603 when one of the reads failed,
   // and is cleared when all of them were read. An empty period is never shown
@@ -145,19 +160,18 @@ class ChartControl : public automation::Control {
   enum class Drawn { Screen, Printout, Paper };
   void beginReads(const QString& file);
   // The end of a drawing of `picture`. Each of these says the outcome as the
-  // status text and answers false when the host destroyed the chart in its
-  // answer to it: the caller then ends at once.
-  bool sayReadResult(Drawn picture);
+  // status text.
+  void sayReadResult(Drawn picture);
   // The end of reads that stand beside the drawing (the statistics): a
   // failure of theirs is said, and a sound read leaves the notice of the
   // picture drawn last, whose entries stay unread; what is added to the
   // drawing later still finds the drawing's own outcome.
-  bool sayStatisticsResult();
+  void sayStatisticsResult();
   // Reads of the file `file` that add to the last drawing of `picture` (a
   // display switch on the screen, entries printed over a chart): they say no
   // progress, and the notice becomes that drawing's with them: a failure of
   // theirs or of the drawing is said, whatever was said or drawn between.
-  bool readIntoDrawing(const QString& file, Drawn picture, const std::function<void()>& reads);
+  void readIntoDrawing(const QString& file, Drawn picture, const std::function<void()>& reads);
   // Whether a read of the file failed since beginReads.
   bool readsFailed();
 
@@ -199,6 +213,7 @@ class ChartControl : public automation::Control {
   QString languageDll_;
   QString statusText_ = QStringLiteral("OK");
   bool userMode_ = true;
+  bool rapidInBolus_ = false;
   // Noted by the readers of a drawing, const ones included.
   mutable bool readFailed_ = false;
   // Whether the reads of each picture's last drawing, or of what was added to

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "charts/framework/picture_view.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/int_range.h"
 
 namespace zevaro::charts {
@@ -120,8 +121,9 @@ void ChartLabel::mouseMoveEvent(QMouseEvent* event) {
 
 void ChartLabel::mousePressEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  emit mouseDown(buttonNumber(event->button()), shiftNumber(event->modifiers()),
-                 view_->picture().chartX(x() + p.x()), view_->picture().chartY(y() + p.y()));
+  automation::emitToHost(this, &ChartLabel::mouseDown, buttonNumber(event->button()),
+                         shiftNumber(event->modifiers()), view_->picture().chartX(x() + p.x()),
+                         view_->picture().chartY(y() + p.y()));
 }
 
 // ---- ChartIcon ----------------------------------------------------------------
@@ -142,11 +144,13 @@ void ChartIcon::move(double left, double top) {
 }
 
 void ChartIcon::mousePressEvent(QMouseEvent* event) {
-  emit mouseDown(index_, buttonNumber(event->button()), shiftNumber(event->modifiers()));
+  automation::emitToHost(this, &ChartIcon::mouseDown, index_, buttonNumber(event->button()),
+                         shiftNumber(event->modifiers()));
 }
 
 void ChartIcon::mouseMoveEvent(QMouseEvent* event) {
-  emit mouseMove(index_, buttonNumber(event->buttons()), shiftNumber(event->modifiers()));
+  automation::emitToHost(this, &ChartIcon::mouseMove, index_, buttonNumber(event->buttons()),
+                         shiftNumber(event->modifiers()));
 }
 
 }  // namespace zevaro::charts

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/automation/operation.h"
+
 namespace zevaro::charts {
 
 PictureView::PictureView(QWidget* parent) : GuardedEvents(parent), picture_(1, 1) {
@@ -28,7 +30,7 @@ void PictureView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (picture_.widthPixels() == width() && picture_.heightPixels() == height()) return;
   picture_.resize(width(), height());
-  emit resized();
+  automation::emitToHost(this, &PictureView::resized);
 }
 
 int buttonNumber(Qt::MouseButtons buttons) {
@@ -49,26 +51,26 @@ int shiftNumber(Qt::KeyboardModifiers modifiers) {
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  emit mouseDown(buttonNumber(event->button()), shiftNumber(event->modifiers()), picture_.chartX(p.x()),
-                 picture_.chartY(p.y()));
+  automation::emitToHost(this, &PictureView::mouseDown, buttonNumber(event->button()),
+                         shiftNumber(event->modifiers()), picture_.chartX(p.x()), picture_.chartY(p.y()));
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  emit mouseMove(buttonNumber(event->buttons()), shiftNumber(event->modifiers()), picture_.chartX(p.x()),
-                 picture_.chartY(p.y()));
+  automation::emitToHost(this, &PictureView::mouseMove, buttonNumber(event->buttons()),
+                         shiftNumber(event->modifiers()), picture_.chartX(p.x()), picture_.chartY(p.y()));
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  emit mouseUp(buttonNumber(event->button()), shiftNumber(event->modifiers()), picture_.chartX(p.x()),
-               picture_.chartY(p.y()));
+  automation::emitToHost(this, &PictureView::mouseUp, buttonNumber(event->button()),
+                         shiftNumber(event->modifiers()), picture_.chartX(p.x()), picture_.chartY(p.y()));
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  emit doubleClicked(buttonNumber(event->button()), shiftNumber(event->modifiers()), picture_.chartX(p.x()),
-                     picture_.chartY(p.y()));
+  automation::emitToHost(this, &PictureView::doubleClicked, buttonNumber(event->button()),
+                         shiftNumber(event->modifiers()), picture_.chartX(p.x()), picture_.chartY(p.y()));
 }
 
 }  // namespace zevaro::charts

@@ -30,12 +30,13 @@ SeriesQuery::SeriesQuery(ChartControl& chart, const QString& databaseName, const
     return;
   }
   rows_ = slot.get();
+  shownOn_ = &chart_;
   chart_.setBusy(true);
 }
 
 SeriesQuery::~SeriesQuery() {
   database::db_cleanup(database::objDBEngine(), database::objDatabase(), database::objRecordset());
-  if (rows_) chart_.setBusy(false);
+  if (rows_ && shownOn_) shownOn_->setBusy(false);
 }
 
 QVariant SeriesQuery::value(int column) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include "platform/jet/recordset.h"
@@ -44,6 +45,10 @@ class SeriesQuery {
 
  private:
   ChartControl& chart_;
+  // The end of the query puts the pointer back only on a chart that is still
+  // there: a host that destroyed it in an answer during the drawing ended the
+  // drawing's operation while the query lived.
+  QPointer<ChartControl> shownOn_;
   jet::Recordset* rows_ = nullptr;
 };
 

@@ -50,14 +50,15 @@ QString insulinEntriesQuery(qint16 series, const QVariant& patient, automation::
   using database::SQL_FormatDate;
   const std::optional<qint32> number = patientNumber(patient);
   if (!number) return {};  // a patient that is no number matches no entry
+  const QString selection = QStringLiteral(" (vdate BETWEEN ") + SQL_FormatDate(dateFrom) +
+                            QStringLiteral(" AND ") + SQL_FormatDate(dateUntil) + QStringLiteral(") AND ") +
+                            database::fragments::timeWindow(timeFrom, timeUntil) +
+                            database::weekdayClause(days);
   // The record id lets the screen tell which entry a bar stands for.
   QString sql = QStringLiteral("SELECT value,vdate, vtime, rapid, ID FROM insulin WHERE ");
   if (*number != 0)
     sql += QStringLiteral("PAT_ID=") + database::fragments::number(*number) + QStringLiteral(" AND ");
-  sql += QStringLiteral(" (vdate BETWEEN ") + SQL_FormatDate(dateFrom) + QStringLiteral(" AND ") +
-         SQL_FormatDate(dateUntil) + QStringLiteral(") AND ") +
-         database::fragments::timeWindow(timeFrom, timeUntil) + database::weekdayClause(days) +
-         QStringLiteral(" ORDER BY vdate, vtime");
+  sql += selection;
   // The bars show the insulin groups: the basal part holds the basal group
   // (pump rates included), the bolus part the bolus and rapid groups, the
   // rapid boluses marked by the rapid flag.
@@ -66,7 +67,21 @@ QString insulinEntriesQuery(qint16 series, const QVariant& patient, automation::
   const QString basal = QString::fromLatin1(database::insulin_sql::kBasal) + QStringLiteral(" as basalie");
   const QString columns[] = {bolus + QStringLiteral(", ") + basal, bolus, basal};
   common::replace(sql, QStringLiteral("value"), columns[series]);
-  return sql;
+  // The pump's log holds doses of the same groups (its boluses in the bolus
+  // part, its basal rates in the basal part), drawn at their minutes with
+  // the injections. Its rows have no record id: -1, an entry no bar points
+  // at. The pump table has no patient column.
+  const QString pumpBolus = QString::fromLatin1(database::insulin_sql::kPumpBolus);
+  const QString pumpBasal = QString::fromLatin1(database::insulin_sql::kPumpBasal);
+  const QString pumpColumns[] = {
+      pumpBolus + QStringLiteral(" as bolusie, ") + pumpBasal + QStringLiteral(" as basalie"),
+      pumpBolus + QStringLiteral(" as bolusie"), pumpBasal + QStringLiteral(" as basalie")};
+  const QString pumpUnits[] = {
+      QStringLiteral("(") + pumpBolus + QStringLiteral(" + ") + pumpBasal + QStringLiteral(")"), pumpBolus,
+      pumpBasal};
+  return sql + QStringLiteral(" UNION ALL SELECT ") + pumpColumns[series] +
+         QStringLiteral(", vdate, vtime, 0 as rapid, -1 as ID FROM insulinpump WHERE ") + pumpUnits[series] +
+         QStringLiteral(">0 AND ") + selection + QStringLiteral(" ORDER BY vdate, vtime");
 }
 
 void drawInsulinBars(SeriesQuery& query, BarSurface& bars, const InsulinBarStyle& style,

@@ -29,7 +29,9 @@ constexpr BarGeometry kEntryBar{5, 10};
 // and basal, 1 bolus, 2 basal) by their insulin group: the bolus column
 // "bolusie" holds the bolus and rapid groups, the basal column "basalie" the
 // basal group with the pump rates; of the patient (0: every patient), in the
-// period, time window and weekdays; empty for a patient that is no number.
+// period, time window and weekdays, with the pump log's doses (its boluses
+// in bolusie, its basal rates in basalie; ID -1: no entry of the chart), in
+// the order of their moments; empty for a patient that is no number.
 QString insulinEntriesQuery(qint16 series, const QVariant& patient, automation::OleDate dateFrom,
                             automation::OleDate dateUntil, automation::OleDate timeFrom,
                             automation::OleDate timeUntil, const QString& days);

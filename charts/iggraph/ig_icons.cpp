@@ -224,7 +224,7 @@ void InsulinGraph::DrawPumpEvents(PumpFamily family, canvas::Canvas& target) {
   // The markers lie over the screen picture and stand for entries of the file
   // it was drawn from: a drawing elsewhere adds none to it (nor draws any).
   if (&target != &graph()) return;
-  if (!setProgressText(kScreenText)) return;
+  setProgressText(kScreenText);
   ChartIconArray& icons = *pumpIcons(family);
   // A day shows as many cartridge and catheter icons as fit side by side, and
   // a change recorded twice at one moment (in two diary tables) gets one icon.
@@ -264,7 +264,7 @@ void InsulinGraph::showPumpMarkers(PumpFamily family, bool shown) {
 }
 
 void InsulinGraph::PrintPumpEvents(PumpFamily family, printer::Printer& vsp) {
-  if (!setProgressText(kScreenText)) return;
+  setProgressText(kScreenText);
   vsp.setPenColor(0);
   vsp.setBrushColor(0);
   // The pump events of the file and period the print began with.

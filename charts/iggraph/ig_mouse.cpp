@@ -26,9 +26,11 @@
 #include "database/sql_statistics.h"
 #include "drawing/label_formats.h"
 #include "platform/automation/error_state.h"
+#include "platform/automation/event_guard.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/canvas.h"
 #include "platform/ui/ui_service.h"
 
@@ -186,15 +188,13 @@ bool InsulinGraph::lookupDrawn(const DrawnMark& mark, qint16 kind, OleDate when,
 }
 
 void InsulinGraph::raiseClick(short button, short type) {
-  emit ClickDataPoint(button, type, CurrentPoint_.id, CurrentPoint_.date, CurrentPoint_.time,
-                      CurrentPoint_.value, CurrentPoint_.comment);
+  automation::emitToHost(this, &InsulinGraph::ClickDataPoint, button, type, CurrentPoint_.id,
+                         CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.value, CurrentPoint_.comment);
 }
 
-bool InsulinGraph::raiseMove(short type) {
-  const QPointer<InsulinGraph> alive(this);
-  emit MouseMoveDataPoint(type, CurrentPoint_.id, CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.value,
-                          CurrentPoint_.comment);
-  return !alive.isNull();
+void InsulinGraph::raiseMove(short type) {
+  automation::emitToHost(this, &InsulinGraph::MouseMoveDataPoint, type, CurrentPoint_.id, CurrentPoint_.date,
+                         CurrentPoint_.time, CurrentPoint_.value, CurrentPoint_.comment);
 }
 
 // The tool tip's first line: the weekday and date of a bar with the daily
@@ -217,9 +217,7 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   const double column = std::floor(x / kMinutesPerDay);
   CurrentDate_ = std::floor(frame.from) + column;
   // The host may destroy the chart in its answer.
-  const QPointer<InsulinGraph> alive(this);
-  emit MouseMove(short(button), short(shift), float(x), float(y));
-  if (!alive) return;
+  automation::emitToHost(this, &InsulinGraph::MouseMove, short(button), short(shift), float(x), float(y));
   iCurrentSeries_ = -1;
   CurrentPoint_.id = 0;
   CurrentPoint_.value = 0;
@@ -269,10 +267,13 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
     database::db_OpenRecordset(database::objDatabase(), database::objRecordset(), sql, 2);
     if (!automation::errorState().failed() && database::objRecordset() &&
         !database::objRecordset()->isEOF()) {
+      // The day's rows of every table the query reads (the insulin and the
+      // pump table's), added.
       std::optional<double> sum;
-      for (const char* column : columns)
-        if (const auto value = automation::cDbl(database::objRecordset()->Fields(QLatin1String(column))))
-          sum = sum.value_or(0) + value.value();
+      for (jet::Recordset& rows = *database::objRecordset(); !rows.isEOF(); rows.MoveNext())
+        for (const char* column : columns)
+          if (const auto value = automation::cDbl(rows.Fields(QLatin1String(column))))
+            sum = sum.value_or(0) + value.value();
       if (sum) line = common::loadres(text).value_or(QString()) + drawing::labels::format0_0(*sum);
     }
     automation::errorState().clear();
@@ -329,14 +330,12 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
     const qint16 kind = mark->series;
     const bool found = lookupDrawn(*mark, kind, CurrentDate_, y);
     // The host may close the graph in its answer to the event.
-    const QPointer<InsulinGraph> alive(this);
     raiseClick(0, kind);
-    if (!alive) return;
     if (EditOnClick_ && !CurrentPoint_.locked && found) {
       if (editChartEntry(this, CurrentPoint_.file, common::kEntryInsulin, CurrentPoint_.id,
                          CurrentPoint_.date, CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time,
                          CurrentPoint_.locked))
-        emit DataModified();
+        automation::emitToHost(this, &InsulinGraph::DataModified);
       return;
     }
   } else if (mark && mark->series == kSeriesMeal) {
@@ -345,13 +344,11 @@ void InsulinGraph::graphMouseDown(int button, int shift, double x, double y) {
       iCurrentSeries_ = kSeriesMeal;
       CurrentDataType_ = common::kEntryMeal;
       CurrentID_ = CurrentPoint_.id;
-      const QPointer<InsulinGraph> alive(this);
-      if (!raiseMove(kSeriesMeal)) return;
-      if (!alive) return;
+      raiseMove(kSeriesMeal);
       if (EditOnClick_ && !CurrentPoint_.locked &&
           editChartEntry(this, CurrentPoint_.file, common::kEntryMeal, CurrentPoint_.id, CurrentPoint_.date,
                          CurrentPoint_.date, CurrentPoint_.time, CurrentPoint_.time, CurrentPoint_.locked))
-        emit DataModified();
+        automation::emitToHost(this, &InsulinGraph::DataModified);
       return;
     }
   }
@@ -388,9 +385,7 @@ void InsulinGraph::graphMouseUp(int button, int, double x, double) {
   mnu_[3]->setVisible(true);
   mnu_[4]->setVisible(true);
   // The host may destroy the chart in its answer to BoundingBoxChanged.
-  const QPointer<InsulinGraph> alive(this);
-  emit BoundingBoxChanged(zoomed.from, zoomed.until);
-  if (!alive) return;
+  automation::emitToHost(this, &InsulinGraph::BoundingBoxChanged, zoomed.from, zoomed.until);
   draw(0);
 }
 
@@ -402,11 +397,9 @@ void InsulinGraph::toolTipMouseDown(int button, int, double, double) {
     if (button == 2) openMenu();
     return;
   }
-  const QPointer<InsulinGraph> alive(this);
   const DataPoint& shown = tip.kind >= 0 ? tip.point : CurrentPoint_;
-  emit ClickDataPoint(short(button), iCurrentSeries_, shown.id, shown.date, shown.time, shown.value,
-                      shown.comment);
-  if (!alive) return;
+  automation::emitToHost(this, &InsulinGraph::ClickDataPoint, short(button), iCurrentSeries_, shown.id,
+                         shown.date, shown.time, shown.value, shown.comment);
   if (button == 2) {
     openMenu();
     return;
@@ -465,7 +458,7 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
   bool found = true;
   const qint16 kind = readIconEntry(family, icon, &found);
   iCurrentSeries_ = type;
-  if (!raiseMove(type)) return;
+  raiseMove(type);
   const bool tube = family == kTubeIcons;
   if (!tube || !found) ToolTip_->hide();
   if (!found || !ShowDataToolTip_) return;
@@ -505,11 +498,11 @@ void InsulinGraph::iconMouseDown(IconFamily family, ChartIcon* icon, int button)
   bool found = true;
   const qint16 kind = readIconEntry(family, icon, &found);
   const TipEntry entry = tipEntry(kind, CurrentPoint_, drawnFile(DatabaseName_));
-  // The graph may be gone when the dialog closes.
-  const QPointer<InsulinGraph> alive(this);
+  // The host may destroy the graph while the dialog is shown: the click
+  // ends there.
   if (found && kind >= 0 && entryStillThere(entry.point.file, kind, entry.point.id))
     editTipEntry(this, entry);
-  if (alive) draw(0);
+  draw(0);
 }
 
 // ---- context menu ------------------------------------------------------------------
@@ -533,7 +526,8 @@ void InsulinGraph::makeMenu() {
     item->setObjectName(u"mnu%1"_s.arg(i));
     MNU1_->addAction(item);
     mnu_[i] = item;
-    connect(item, &QAction::triggered, this, [this, i] { mnuClick(i); });
+    connect(item, &QAction::triggered, this,
+            [this, i] { automation::guardedSlot(this, [&] { mnuClick(i); }); });
   }
   mnu_[3]->setVisible(false);
   mnu_[4]->setVisible(false);
@@ -541,7 +535,8 @@ void InsulinGraph::makeMenu() {
     QAction* item = actions->addAction(QString::fromUtf8(kActionItems[i].caption));
     item->setObjectName(u"mnu_Action%1"_s.arg(i));
     mnuAction_[i] = item;
-    connect(item, &QAction::triggered, this, [this, i] { mnuActionClick(i); });
+    connect(item, &QAction::triggered, this,
+            [this, i] { automation::guardedSlot(this, [&] { mnuActionClick(i); }); });
   }
   for (int i = 0; i < 11; ++i) {
     QAction* item = details->addAction(QString::fromUtf8(kDetailItems[i].caption));
@@ -550,7 +545,8 @@ void InsulinGraph::makeMenu() {
     item->setCheckable(i != 7);
     item->setChecked(i <= 6 || i == 8);
     mnuDetails_[i] = item;
-    connect(item, &QAction::triggered, this, [this, i] { mnuDetailsClick(i); });
+    connect(item, &QAction::triggered, this,
+            [this, i] { automation::guardedSlot(this, [&] { mnuDetailsClick(i); }); });
   }
   mnuDetails_[0]->setVisible(false);
 }
@@ -617,128 +613,131 @@ void InsulinGraph::openMenu() {
 }
 
 void InsulinGraph::mnuClick(int index) {
-  // An entry another control deleted since it became current is edited and
-  // deleted by nothing.
-  if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), CurrentPoint_);
-  switch (index) {
-    case 1:
-      if (editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, CurrentDate_,
-                         CurrentDate_, 0, 0, false))
-        emit DataModified();
-      break;
-    case 2:
-      deleteCurrentEntry();
-      break;
-    case 4:
-      zoomBack();
-      break;
-    case 7:
-      emit FullScreenOnOff();
-      break;
-    default:
-      break;
-  }
+  automation::runOperation(this, [&] {
+    // An entry another control deleted since it became current is edited and
+    // deleted by nothing.
+    if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), CurrentPoint_);
+    switch (index) {
+      case 1:
+        if (editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, CurrentDate_,
+                           CurrentDate_, 0, 0, false))
+          automation::emitToHost(this, &InsulinGraph::DataModified);
+        break;
+      case 2:
+        deleteCurrentEntry();
+        break;
+      case 4:
+        zoomBack();
+        break;
+      case 7:
+        automation::emitToHost(this, &InsulinGraph::FullScreenOnOff);
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 void InsulinGraph::deleteCurrentEntry() {
-  // The graph may be gone after the question or the host's answer.
-  const QPointer<InsulinGraph> alive(this);
+  // The host may destroy the graph at the question or in its answer: the
+  // delete ends there.
   QString failure;
   const DeleteOutcome outcome =
       deleteChartEntry(currentFile(), qint16(CurrentDataType_), CurrentID_, ConfirmDelete_,
                        deleteQuestion(common::loadres(687).value_or(QString()), CurrentPoint_, CurrentID_,
                                       qint16(CurrentDataType_), common::kMgDl),
                        failure);
-  if (outcome == DeleteOutcome::Declined || !alive) return;
+  if (outcome == DeleteOutcome::Declined) return;
   // Only a delete that took place changes the host's data.
-  if (outcome == DeleteOutcome::Deleted) emit DataModified();
-  if (!alive) return;
+  if (outcome == DeleteOutcome::Deleted) automation::emitToHost(this, &InsulinGraph::DataModified);
   // The deleted entry must not stay on the picture under the pointer.
   draw(0);
-  if (!alive) return;
   if (!failure.isEmpty()) setStatusText(failure);
 }
 
 void InsulinGraph::zoomBack() {
-  bZoomDrag_ = false;
-  ChartPeriod previous;
-  if (zoomHistory_.pop(previous)) {
-    setdatefrom(previous.from);
-    setDateUntil(previous.until);
-    if (zoomHistory_.empty()) {
-      mnu_[3]->setVisible(false);
-      mnu_[4]->setVisible(false);
+  automation::runOperation(this, [&] {
+    bZoomDrag_ = false;
+    ChartPeriod previous;
+    if (zoomHistory_.pop(previous)) {
+      setdatefrom(previous.from);
+      setDateUntil(previous.until);
+      if (zoomHistory_.empty()) {
+        mnu_[3]->setVisible(false);
+        mnu_[4]->setVisible(false);
+      }
     }
-  }
-  // The host may destroy the chart in its answer to BoundingBoxChanged.
-  const QPointer<InsulinGraph> alive(this);
-  emit BoundingBoxChanged(datefrom_, DateUntil_);
-  if (!alive) return;
-  draw(0);
+    // The host may destroy the chart in its answer to BoundingBoxChanged.
+    automation::emitToHost(this, &InsulinGraph::BoundingBoxChanged, datefrom_, DateUntil_);
+    draw(0);
+  });
 }
 
 void InsulinGraph::mnuActionClick(int index) {
-  // A new entry goes to the file of the picture, opened with the password it was read with.
-  const database::EntryFile file = drawnFile(DatabaseName_);
-  if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
-                        file.path, file.password)) {
-    const QPointer<InsulinGraph> alive(this);
-    draw(0);
-    if (alive) emit DataModified();
-  }
+  automation::runOperation(this, [&] {
+    // A new entry goes to the file of the picture, opened with the password it was read with.
+    const database::EntryFile file = drawnFile(DatabaseName_);
+    if (common::EditEntry(this, qint16(index), 0, 0, CurrentDate_, CurrentDate_, 0, 0, 0, 0, true, false,
+                          file.path, file.password)) {
+      draw(0);
+      automation::emitToHost(this, &InsulinGraph::DataModified);
+    }
+  });
 }
 
 void InsulinGraph::mnuDetailsClick(int index) {
-  if (index >= 0 && index < 11) {
-    // A checkable item has flipped its mark already when it reports the click.
-    const bool checked = mnuDetails_[index]->isChecked();
-    if (kDetailSwitches[index]) setProperty(kDetailSwitches[index], checked);
-    // The host may destroy the graph in its answer to the redraw's StatusChanged.
-    const QPointer<InsulinGraph> alive(this);
-    if (index != 7) draw(0);
-    if (!alive) return;
-  }
-  emit ParametersChanged();
+  automation::runOperation(this, [&] {
+    if (index >= 0 && index < 11) {
+      // A checkable item has flipped its mark already when it reports the click.
+      const bool checked = mnuDetails_[index]->isChecked();
+      if (kDetailSwitches[index]) setProperty(kDetailSwitches[index], checked);
+      // The host may destroy the graph in its answer to the redraw's StatusChanged.
+      if (index != 7) draw(0);
+    }
+    automation::emitToHost(this, &InsulinGraph::ParametersChanged);
+  });
 }
 
 // ---- glucose figures of the period ---------------------------------------------------
 
 void InsulinGraph::GetStats() {
-  const auto held = holdInputs(inputs(), DatabaseName_);
-  using namespace database;
-  // Figures of an earlier period must not stand for this one: a read that
-  // fails leaves the three figures empty.
-  QVariant sd, average, count;
-  // A patient that is no number selects no readings.
-  const std::optional<qint32> patient = patientNumber(PatientID_);
-  if (patient && *patient >= -32768 && *patient <= 32767) {
-    beginReads(DatabaseName_);
-    if (db_init(objDBEngine(), objDatabase(), DatabaseName_, true) != 0) noteReadFailed();
-    const QString sql =
-        SQL_GlucoseStats(qint16(*patient), datefrom_, DateUntil_, 0, automation::toOleTime(QTime(23, 59, 59)),
-                         QString(), u"0"_s, QString());
-    db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
-    if (!automation::errorState().failed() && objRecordset() && !objRecordset()->isEOF()) {
-      jet::Recordset& row = *objRecordset();
-      const QVariant readSd = row.Fields(u"iSD"_s);
-      const QVariant readAverage = row.Fields(u"iAVGValue"_s);
-      const QVariant readCount = row.Fields(u"Values"_s);
-      if (!automation::errorState().failed()) {
-        sd = readSd;
-        average = readAverage;
-        count = readCount;
+  automation::runOperation(this, [&] {
+    using namespace database;
+    const auto held = holdInputs(inputs(), DatabaseName_);
+    // Figures of an earlier period must not stand for this one: a read that
+    // fails leaves the three figures empty.
+    QVariant sd, average, count;
+    // A patient that is no number selects no readings.
+    const std::optional<qint32> patient = patientNumber(PatientID_);
+    if (patient && *patient >= -32768 && *patient <= 32767) {
+      beginReads(DatabaseName_);
+      if (db_init(objDBEngine(), objDatabase(), DatabaseName_, true) != 0) noteReadFailed();
+      const QString sql =
+          SQL_GlucoseStats(qint16(*patient), datefrom_, DateUntil_, 0,
+                           automation::toOleTime(QTime(23, 59, 59)), QString(), u"0"_s, QString());
+      db_OpenRecordset(objDatabase(), objRecordset(), sql, 2);
+      if (!automation::errorState().failed() && objRecordset() && !objRecordset()->isEOF()) {
+        jet::Recordset& row = *objRecordset();
+        const QVariant readSd = row.Fields(u"iSD"_s);
+        const QVariant readAverage = row.Fields(u"iAVGValue"_s);
+        const QVariant readCount = row.Fields(u"Values"_s);
+        if (!automation::errorState().failed()) {
+          sd = readSd;
+          average = readAverage;
+          count = readCount;
+        }
       }
+      automation::errorState().clear();
+      db_cleanup(objDBEngine(), objDatabase(), objRecordset());
+      // A file that could not be read (missing, a wrong password, damaged) has
+      // no figures, and says so.
+      if (readsFailed()) sd = average = count = QVariant();
+      sayStatisticsResult();
     }
-    automation::errorState().clear();
-    db_cleanup(objDBEngine(), objDatabase(), objRecordset());
-    // A file that could not be read (missing, a wrong password, damaged) has
-    // no figures, and says so.
-    if (readsFailed()) sd = average = count = QVariant();
-    if (!sayStatisticsResult()) return;
-  }
-  setsd(sd);
-  setIGAVG(average);
-  setnIG(count);
+    setsd(sd);
+    setIGAVG(average);
+    setnIG(count);
+  });
 }
 
 }  // namespace zevaro::charts

@@ -67,6 +67,14 @@ std::vector<InsulinDayTotals> readInsulinDays(ChartControl& chart, const QString
   return days;
 }
 
+// Rapid units drawn as boluses: they join the day's bolus part.
+void rapidIntoBolus(std::vector<InsulinDayTotals>& days) {
+  for (InsulinDayTotals& totals : days) {
+    totals.bolus += totals.rapidBolus;
+    totals.rapidBolus = 0;
+  }
+}
+
 struct StackSwitches {
   bool basal;
   bool bolus;
@@ -119,8 +127,9 @@ QString InsulinGraph::intakesQuery(qint16 chartType) const {
 }
 
 void InsulinGraph::DrawInsulin(qint16 kind, canvas::Canvas& target) {
-  if (!setProgressText(kInsulinText)) return;
-  const std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
+  setProgressText(kInsulinText);
+  std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
+  if (rapidInBolus() && !ShowInsulinRapid_) rapidIntoBolus(days);
   const StackSwitches shown{ShowInsulin2_, ShowInsulin1_, ShowInsulinRapid_};
   for (const InsulinDayTotals& totals : days) {
     if (!database::IsValidDate(totals.day)) continue;
@@ -154,8 +163,9 @@ void InsulinGraph::DrawInsulin(qint16 kind, canvas::Canvas& target) {
 }
 
 void InsulinGraph::PrintInsulin(qint16 kind, printer::Printer& vsp) {
-  if (!setProgressText(kInsulinText)) return;
-  const std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
+  setProgressText(kInsulinText);
+  std::vector<InsulinDayTotals> days = readInsulinDays(*this, DatabaseName_, insulinQuery(kind));
+  if (rapidInBolus() && !ShowInsulinRapid_) rapidIntoBolus(days);
   // Heights in insulin units: ty maps them into the box.
   drawing::CurrentGridParams().yfactor = 1;
   gridParams_.yfactor = 1;
@@ -193,7 +203,7 @@ void InsulinGraph::PrintInsulin(qint16 kind, printer::Printer& vsp) {
 }
 
 void InsulinGraph::DrawIntakes(qint16 chartType, canvas::Canvas& target) {
-  if (!setProgressText(kMealsText)) return;
+  setProgressText(kMealsText);
   SeriesQuery query(*this, DatabaseName_, intakesQuery(chartType));
   if (!query.isOpen()) return;
   target.setDrawWidth(kMarkLineWidth);
@@ -220,7 +230,7 @@ void InsulinGraph::DrawIntakes(qint16 chartType, canvas::Canvas& target) {
 }
 
 void InsulinGraph::PrintIntakes(printer::Printer& vsp) {
-  if (!setProgressText(kMealsText)) return;
+  setProgressText(kMealsText);
   SeriesQuery query(*this, DatabaseName_, intakesQuery(igBarSum));
   if (!query.isOpen()) return;
   // Bread units go to ty unscaled.

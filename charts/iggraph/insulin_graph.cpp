@@ -6,6 +6,7 @@
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::charts {
 
@@ -40,8 +41,12 @@ void InsulinGraph::store(T& field, const T& value, const char* key) {
 
 template <typename T>
 void InsulinGraph::storeSwitch(T& field, const T& value, const char* key) {
-  store(field, value, key);
-  if (!loading_) UpdateMenus();
+  // The menus follow the switch before the host hears of it: the host may
+  // destroy the chart in its answer, and nothing of it runs after.
+  field = value;
+  if (loading_) return;
+  UpdateMenus();
+  markPropertyChanged(QLatin1String(key));
 }
 
 void InsulinGraph::graphResized() {
@@ -76,8 +81,14 @@ void InsulinGraph::setcolorIntakes(quint32 v) { store(colorIntakes_, v, "colorIn
 void InsulinGraph::setfontname(const QString& v) { store(fontname_, v, "FontName"); }
 void InsulinGraph::setfontsize(float v) { store(fontsize_, v, "FontSize"); }
 void InsulinGraph::setBackColor(quint32 v) { store(BackColor_, v, "BackColor"); }
-void InsulinGraph::setShowCartridge(bool v) { store(ShowCartridge_, v, "ShowCartridge"); showPumpMarkers(kCartridgeChange, v); }
-void InsulinGraph::setShowBattery(bool v) { store(ShowBattery_, v, "ShowBattery"); showPumpMarkers(kBatteryChange, v); }
+void InsulinGraph::setShowCartridge(bool v) {
+  automation::runOperation(this, [&] {   store(ShowCartridge_, v, "ShowCartridge"); showPumpMarkers(kCartridgeChange, v);
+  });
+}
+void InsulinGraph::setShowBattery(bool v) {
+  automation::runOperation(this, [&] {   store(ShowBattery_, v, "ShowBattery"); showPumpMarkers(kBatteryChange, v);
+  });
+}
 void InsulinGraph::setShowSD(bool v) { store(ShowSD_, v, "ShowSD"); }
 void InsulinGraph::setnIG(const QVariant& v) { store(nIG_, v, "nIG"); }
 void InsulinGraph::setIGAVG(const QVariant& v) { store(IGAVG_, v, "IGAVG"); }
@@ -161,10 +172,12 @@ void InsulinGraph::setvsp(QObject* value) {
 }
 
 void InsulinGraph::setAllowFullScreen(bool value) {
-  AllowFullScreen_ = value;
-  if (loading_) return;
-  markPropertyChanged(QStringLiteral("AllowFullscreen"));
-  emit FullScreenOnOff();
+  automation::runOperation(this, [&] {
+    AllowFullScreen_ = value;
+    if (loading_) return;
+    markPropertyChanged(QStringLiteral("AllowFullscreen"));
+    automation::emitToHost(this, &InsulinGraph::FullScreenOnOff);
+  });
 }
 
 void InsulinGraph::setLockImportedData(bool value) {

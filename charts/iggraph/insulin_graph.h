@@ -451,6 +451,8 @@ class InsulinGraph : public ChartControl, private InsulinGraphInputs {
   // screen and on paper; each draws its own day grid. The gathering says
   // its progress first: false when the host destroyed the graph meanwhile.
   bool gatherHourStats();
+  // An hour's bolus units a day as its box shows them.
+  double bolusPerDay(const database::PeriodStats& s) const;
   void DrawStdDayStats(canvas::Canvas& target);
   void PrintStdDayStats(printer::Printer& vsp);
   // The pump's basal profile (hourly averages as a step line) with the pump
@@ -517,9 +519,8 @@ class InsulinGraph : public ChartControl, private InsulinGraphInputs {
   // The entry a bar or mark of the last drawing stands for, looked up as `kind`.
   bool lookupDrawn(const DrawnMark& mark, qint16 kind, automation::OleDate when, double value);
   void raiseClick(short button, short type);
-  // Tells the host the entry under the pointer: false when the host destroyed
-  // the graph in its answer.
-  bool raiseMove(short type);
+  // Tells the host the entry under the pointer.
+  void raiseMove(short type);
   void openMenu();
   void makeMenu();
   void LoadCaptions();

@@ -33,6 +33,8 @@ constexpr double kDotRadius = 10;  // minutes
 constexpr int kDotLineWidth = 2;
 // The basal step is a bar 1.5 chart units high.
 constexpr double kStepHeight = 1.5;
+// The day grid's plot stands 200 chart units high whatever its scale.
+constexpr double kDayPlotTop = 200;
 // Sums of single-precision figures (3,3 + 6,7) miss a whole number by a hair;
 // that hair is no unit above the scale.
 constexpr double kSingleSlack = 1e-4;
@@ -55,7 +57,7 @@ bool hourInWindow(int h, automation::OleDate from, automation::OleDate until) {
 }  // namespace
 
 bool InsulinGraph::gatherHourStats() {
-  if (!setProgressText(kInsulinText)) return false;
+  setProgressText(kInsulinText);
   HourStats_.fill(database::PeriodStats{});
   setBusy(true);
   for (int h = 0; h < 24; ++h) {
@@ -85,6 +87,12 @@ bool InsulinGraph::gatherHourStats() {
   return true;
 }
 
+double InsulinGraph::bolusPerDay(const database::PeriodStats& s) const {
+  // Rapid units drawn as boluses stand in the bolus part of the box.
+  const bool rapidAsBolus = rapidInBolus() && !ShowInsulinRapid_ && s.sRapidPerDay > 0;
+  return double(s.sBolusPerDay) + (rapidAsBolus ? double(s.sRapidPerDay) : 0.0);
+}
+
 void InsulinGraph::DrawStdDayStats(canvas::Canvas& target) {
   if (!gatherHourStats()) return;
   drawing::GridMode mode = drawing::gridDay;
@@ -100,8 +108,9 @@ void InsulinGraph::DrawStdDayStats(canvas::Canvas& target) {
       target.Line(x, 0, x + kBoxWidth, basal, colorInsulin2_, canvas::LineShape::FilledBox);
     }
     double top = basal;
-    if (ShowInsulin1_ && s.sBolusPerDay > 0) {
-      top = basal + s.sBolusPerDay * yf;
+    const double bolus = bolusPerDay(s);
+    if (ShowInsulin1_ && bolus > 0) {
+      top = basal + bolus * yf;
       target.Line(x, basal, x + kBoxWidth, top, colorInsulin1_, canvas::LineShape::FilledBox);
     }
     if (ShowInsulinRapid_ && s.sRapidPerDay > 0) {
@@ -155,8 +164,9 @@ void InsulinGraph::PrintStdDayStats(printer::Printer& vsp) {
       box(x, 0, basal);
     }
     double top = basal;
-    if (ShowInsulin1_ && s.sBolusPerDay > 0) {
-      top = basal + s.sBolusPerDay;
+    const double bolus = bolusPerDay(s);
+    if (ShowInsulin1_ && bolus > 0) {
+      top = basal + bolus;
       vsp.setBrushColor(colorInsulin1_);
       box(x, basal, top);
     }
@@ -202,7 +212,7 @@ QString InsulinGraph::pumpProfileQuery(bool basal) const {
 }
 
 void InsulinGraph::DrawPumpProfile(canvas::Canvas& target) {
-  if (!setProgressText(kInsulinText)) return;
+  setProgressText(kInsulinText);
   HourStats_.fill(database::PeriodStats{});
   setBusy(true);
   for (const bool basal : {true, false}) {
@@ -220,14 +230,21 @@ void InsulinGraph::DrawPumpProfile(canvas::Canvas& target) {
   automation::errorState().clear();
 
   double top = 0;
-  for (int h = 0; h < 24; ++h)
+  double basalTop = 0;
+  for (int h = 0; h < 24; ++h) {
     top = std::max({top, double(HourStats_[h].sBasalTotal), double(HourStats_[h].sBolusTotal)});
+    basalTop = std::max(basalTop, double(HourStats_[h].sBasalTotal));
+  }
   if (top == 0) top = 2;
   // A largest average up to one half would round to a scale of 0, which has no
   // value axis: the scale then stands at 1. One rounded down (4,5 to 4) would
   // stand above the frame: the scale then is the next whole unit above it.
   qint32 m = std::max<qint32>(1, canvas::clampedInt(automation::roundHalfEven(top), INT_MIN, 32767, 2));
   if (m < top - kSingleSlack) m = canvas::clampedInt(std::ceil(top - kSingleSlack), INT_MIN, 32767, 2);
+  // The basal step is a bar above its level: the scale holds the bar's top
+  // too, so that a flat profile at a whole unit (1,0 U/h) stands inside the
+  // plot rather than on or above its upper edge.
+  while (m < 32767 && basalTop * (kDayPlotTop / m) + kStepHeight > kDayPlotTop + kSingleSlack) ++m;
   gridParams_.scalemax = qint16(std::min(m, 32767));
   gridParams_.unit = drawing::kUnitInsulin;
   gridParams_.AxisTitleLeft = QStringLiteral("Insulin");

@@ -17,6 +17,7 @@
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/automation/property_bag.h"
 
 namespace zevaro::charts {
@@ -167,9 +168,10 @@ void LabChart::setDBPW(const QString& v) {
 }
 
 void LabChart::setTargetTooltipText(const QString& v) {
-  const QPointer<LabChart> alive(this);
-  store(TargetTooltipText_, v, "TargetTooltipText");
-  if (alive) tooltip_->setText(v);
+  automation::runOperation(this, [&] {
+    store(TargetTooltipText_, v, "TargetTooltipText");
+    tooltip_->setText(v);
+  });
 }
 
 // ---- new instance, load and save ------------------------------------------------
@@ -222,7 +224,7 @@ void LabChart::writeProperties(automation::PropertyBag& bag) const {
 // ---- redraw and resize --------------------------------------------------------------
 
 void LabChart::RefreshData() {
-  DrawGrid();
+  automation::runOperation(this, [&] { DrawGrid(); });
 }
 
 void LabChart::resizeEvent(QResizeEvent* event) {

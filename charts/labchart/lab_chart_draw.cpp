@@ -18,6 +18,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/canvas.h"
 
 namespace zevaro::charts {
@@ -121,116 +122,116 @@ LabChart::ValueRange LabChart::valueRange(const Weights& weights) const {
 
 std::optional<QString> LabChart::valueQuery() {
   // The host may destroy the chart in its answer to the field's change notice.
-  const QPointer<LabChart> alive(this);
   setDBField(kField);
-  if (!alive) return std::nullopt;
   // The column written, whatever the host writes in its answer to the notice.
   return database::SQL_GetDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), Days_, kField, kTable);
 }
 
 void LabChart::DrawGrid() {
-  const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
-  drawnFile_ = database::EntryFile::named(DatabaseName_);
-  canvas::Canvas& pic = graph();
-  if (pic.widthPixels() != width() || pic.heightPixels() != height()) pic.resize(width(), height());
-  // Setting the back colour clears the picture.
-  pic.setBackColor(BackColor_);
-  pic.setFontsize(8);
-  pic.Cls();
+  automation::runOperation(this, [&] {
+    const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
+    drawnFile_ = database::EntryFile::named(DatabaseName_);
+    canvas::Canvas& pic = graph();
+    if (pic.widthPixels() != width() || pic.heightPixels() != height()) pic.resize(width(), height());
+    // Setting the back colour clears the picture.
+    pic.setBackColor(BackColor_);
+    pic.setFontsize(8);
+    pic.Cls();
 
-  const Weights all = rangeWeights();
-  const ValueRange range = valueRange(all);
-  const qint64 days = periodDays();
-  setXFactor(days);
-  drawnFrom_ = datefrom_;
-  drawnXFactor_ = dXFactor_;
-  drawnDescUnit_ = DescUnit_;
-  drawnColorTarget_ = colorTarget_;
-  drawnColorLine_ = colorLine_;
-  // A tip of the picture before would name a day of another period.
-  tooltip_->hide();
+    const Weights all = rangeWeights();
+    const ValueRange range = valueRange(all);
+    const qint64 days = periodDays();
+    setXFactor(days);
+    drawnFrom_ = datefrom_;
+    drawnXFactor_ = dXFactor_;
+    drawnDescUnit_ = DescUnit_;
+    drawnColorTarget_ = colorTarget_;
+    drawnColorLine_ = colorLine_;
+    // A tip of the picture before would name a day of another period.
+    tooltip_->hide();
 
-  pic.Scale(-200, 1100, 1100, -100);
-  pic.setDrawWidth(1);
-  pic.Line(0, 0, 1000, 0);
-  pic.Line(0, 0, 0, 1000);
-  pic.setFontname(QStringLiteral("arial"));
+    pic.Scale(-200, 1100, 1100, -100);
+    pic.setDrawWidth(1);
+    pic.Line(0, 0, 1000, 0);
+    pic.Line(0, 0, 0, 1000);
+    pic.setFontname(QStringLiteral("arial"));
 
-  if (const auto title = common::loadres(5810)) drawing::Draw_Text(&pic, 0, 100, 90, 10, *title);
+    if (const auto title = common::loadres(5810)) drawing::Draw_Text(&pic, 0, 100, 90, 10, *title);
 
-  const auto width = [&pic](const QString& text) { return pic.TextWidth(text); };
-  for (const LabAxisItem& item :
-       labTimeAxis(datefrom_, DateUntil_, days, dXFactor_, LabAxisSurface::Screen, width)) {
-    if (item.kind == LabAxisItem::Kind::Line) {
-      if (item.grey)
-        pic.Line(item.x, -10, item.x, 1000, kGrey);
-      else
-        pic.Line(item.x, -10, item.x, 1000);
-    } else {
-      // A label running past the picture's right edge (the period's last
-      // date) ends at that edge.
-      const double rightEdge = pic.ScaleLeft() + pic.ScaleWidth();
-      pic.setCurrentX(std::min(item.x, rightEdge - pic.TextWidth(item.text)));
-      pic.setCurrentY(-0.5);
-      pic.Print(item.text);
-    }
-  }
-
-  dYRange_ = double(range.top) - double(range.bottom);
-  if (dYRange_ != 0) dYFactor_ = 1000.0 / dYRange_;
-  for (int j = 1; j <= 10; ++j) {
-    pic.setCurrentX(-70);
-    pic.setCurrentY(100.0 * j);
-    pic.Print(automation::oleFormat((range.bottom + dYRange_ * j / 10) / 1000, QStringLiteral("00.0")));
-  }
-
-  // No weight in the period gives no value axis: no target line and no dots.
-  const bool axis = dYRange_ != 0;
-  if (axis && targetShown()) {
-    const double y = (1000.0 * Target_ - range.bottom) * dYFactor_;
-    pic.Line(0, y, 1000, y, colorTarget_);
-  }
-  pic.Line(0, 0, 1000, 1000, canvas::LineShape::Box);
-
-  const std::optional<QString> query = valueQuery();
-  if (!query) return;
-  const Weights shown = readWeights(*query);
-  // Weights that could not be read, and values that are no weight, are said
-  // in the plot rather than passed over.
-  noteWeightsRead(all, shown);
-  // A picture whose weights could not be read binds no password: its tips
-  // read the file with the password of the moment.
-  if (readFailed_) drawnFile_ = database::EntryFile::afterRead(drawnFile_.path, false);
-  pic.setFillColor(colorLine_);
-  pic.setFillStyle(canvas::kFillSolid);
-  pic.setDrawWidth(2);
-  if (axis) {
-    const quint32 shade = quint32(drawing::ShadeColor(qint32(colorLine_)));
-    const QDate first = drawing::dateOf(datefrom_);
-    double previousValue = 0;
-    double previousX = 0;
-    for (const auto& [date, weight] : shown.days) {
-      const double v = double(float(1000.0 * weight - range.bottom));
-      const QDate day = drawing::dateOf(date);
-      const double x = 1440.0 * double(first.daysTo(day)) + 720;
-      if (previousValue > 0 && v > 0) {
-        pic.Line(previousX * dXFactor_, previousValue * dYFactor_, x * dXFactor_, v * dYFactor_, shade);
-        pic.Circle(previousX * dXFactor_, previousValue * dYFactor_, 5, colorLine_);
+    const auto width = [&pic](const QString& text) { return pic.TextWidth(text); };
+    for (const LabAxisItem& item :
+         labTimeAxis(datefrom_, DateUntil_, days, dXFactor_, LabAxisSurface::Screen, width)) {
+      if (item.kind == LabAxisItem::Kind::Line) {
+        if (item.grey)
+          pic.Line(item.x, -10, item.x, 1000, kGrey);
+        else
+          pic.Line(item.x, -10, item.x, 1000);
+      } else {
+        // A label running past the picture's right edge (the period's last
+        // date) ends at that edge.
+        const double rightEdge = pic.ScaleLeft() + pic.ScaleWidth();
+        pic.setCurrentX(std::min(item.x, rightEdge - pic.TextWidth(item.text)));
+        pic.setCurrentY(-0.5);
+        pic.Print(item.text);
       }
-      pic.Circle(x * dXFactor_, v * dYFactor_, 5, colorLine_);
-      previousValue = v;
-      previousX = x;
     }
-  }
-  pic.setFillColor(0);
-  pic.setFillStyle(canvas::kFillTransparent);
-  pic.setDrawWidth(1);
-  if (readFailed_ || valuesLeftOut_) {
-    pic.setCurrentX(20);
-    pic.setCurrentY(950);
-    pic.Print(common::entriesNotRead());
-  }
-  pic.Refresh();
+
+    dYRange_ = double(range.top) - double(range.bottom);
+    if (dYRange_ != 0) dYFactor_ = 1000.0 / dYRange_;
+    for (int j = 1; j <= 10; ++j) {
+      pic.setCurrentX(-70);
+      pic.setCurrentY(100.0 * j);
+      pic.Print(automation::oleFormat((range.bottom + dYRange_ * j / 10) / 1000, QStringLiteral("00.0")));
+    }
+
+    // No weight in the period gives no value axis: no target line and no dots.
+    const bool axis = dYRange_ != 0;
+    if (axis && targetShown()) {
+      const double y = (1000.0 * Target_ - range.bottom) * dYFactor_;
+      pic.Line(0, y, 1000, y, colorTarget_);
+    }
+    pic.Line(0, 0, 1000, 1000, canvas::LineShape::Box);
+
+    const std::optional<QString> query = valueQuery();
+    if (!query) return;
+    const Weights shown = readWeights(*query);
+    // Weights that could not be read, and values that are no weight, are said
+    // in the plot rather than passed over.
+    noteWeightsRead(all, shown);
+    // A picture whose weights could not be read binds no password: its tips
+    // read the file with the password of the moment.
+    if (readFailed_) drawnFile_ = database::EntryFile::afterRead(drawnFile_.path, false);
+    pic.setFillColor(colorLine_);
+    pic.setFillStyle(canvas::kFillSolid);
+    pic.setDrawWidth(2);
+    if (axis) {
+      const quint32 shade = quint32(drawing::ShadeColor(qint32(colorLine_)));
+      const QDate first = drawing::dateOf(datefrom_);
+      double previousValue = 0;
+      double previousX = 0;
+      for (const auto& [date, weight] : shown.days) {
+        const double v = double(float(1000.0 * weight - range.bottom));
+        const QDate day = drawing::dateOf(date);
+        const double x = 1440.0 * double(first.daysTo(day)) + 720;
+        if (previousValue > 0 && v > 0) {
+          pic.Line(previousX * dXFactor_, previousValue * dYFactor_, x * dXFactor_, v * dYFactor_, shade);
+          pic.Circle(previousX * dXFactor_, previousValue * dYFactor_, 5, colorLine_);
+        }
+        pic.Circle(x * dXFactor_, v * dYFactor_, 5, colorLine_);
+        previousValue = v;
+        previousX = x;
+      }
+    }
+    pic.setFillColor(0);
+    pic.setFillStyle(canvas::kFillTransparent);
+    pic.setDrawWidth(1);
+    if (readFailed_ || valuesLeftOut_) {
+      pic.setCurrentX(20);
+      pic.setCurrentY(950);
+      pic.Print(common::entriesNotRead());
+    }
+    pic.Refresh();
+  });
 }
 
 }  // namespace zevaro::charts

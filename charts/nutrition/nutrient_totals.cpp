@@ -14,6 +14,7 @@
 #include "drawing/grid_dates.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/canvas.h"
 #include "platform/grid/unbound_grid.h"
 #include "platform/jet/jet_errors.h"
@@ -40,106 +41,92 @@ std::optional<float> integerProduct(qint64 daily, qint64 days) {
 // The amounts allowed for the period: the daily maxima times its days. A
 // daily maximum of 0 (or below) is one the patient never set: no maximum, as
 // without a settings row, rather than marking every amount too high.
-bool NutritionAnalysis::setMaxima(const database::PatientSettings& limits, qint64 days) {
-  // The host may destroy the control in its answer to a change notice: the
-  // writes end there.
-  const QPointer<NutritionAnalysis> alive(this);
+void NutritionAnalysis::setMaxima(const database::PatientSettings& limits, qint64 days) {
   setnMaxBU(limits.BUPerDayMax > 0 ? float(limits.BUPerDayMax) * float(days) : kNoMaximum);
-  if (!alive) return false;
   if (limits.KHPerDayMax <= 0)
     setnMaxCarbs(kNoMaximum);
   else if (const auto v = integerProduct(limits.KHPerDayMax, days))
     setnMaxCarbs(*v);
-  if (!alive) return false;
   if (limits.FatPerDayMax <= 0)
     setnMaxFat(kNoMaximum);
   else if (const auto v = integerProduct(limits.FatPerDayMax, days))
     setnMaxFat(*v);
-  if (!alive) return false;
   setnMaxChol(limits.CholPerDayMax > 0 ? float(limits.CholPerDayMax) * float(days) : kNoMaximum);
-  if (!alive) return false;
   if (limits.ProtPerDayMax <= 0)
     setnMaxProt(kNoMaximum);
   else if (const auto v = integerProduct(limits.ProtPerDayMax, days))
     setnMaxProt(*v);
-  if (!alive) return false;
   const double kcal = automation::roundHalfEven(limits.KCalPerDayMax);
   if (!(kcal > 0))
     setnMaxKCal(kNoMaximum);
   else if (std::isfinite(kcal) && kcal <= std::numeric_limits<qint32>::max())
     if (const auto v = integerProduct(qint64(kcal), days)) setnMaxKCal(*v);
-  return !alive.isNull();
 }
 
 void NutritionAnalysis::RefreshData() {
-  const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
-  pie().setBackColor(quint32(BackColor_));
-  readFailed_ = false;
-  // The figures are shown before the host is told of them: the grid and the
-  // pie show the figures this refresh read, whatever the host writes in its
-  // answers to their change notices.
-  noticesHeld_.emplace();
-  if (!DatabaseName_.isEmpty()) {
-    database::NutrientRow sums;
-    bool read = database::db_GetIntakeInfo(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
-                                           QString(), Days_, sums, -1);
-    if (read && sums.be == 0)
-      read = database::db_GetIntakeInfo2(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
-                                         QString(), Days_, sums);
-    // Totals of a read that failed part way are no totals of the period.
-    if (!read) sums = database::NutrientRow{};
-    readFailed_ = !read;
-    // The settings of the control's own patient (0: the file's first row).
-    // Without a row for the patient there is no maximum; settings that could
-    // not be read give none either, and that is said, since no amount is then
-    // marked too high.
-    // The refresh keeps its own copy: the host's code in the change notices
-    // below may fill the shared settings from another file.
-    database::PatientSettings& shared = database::udtPatientSettings();
-    const quint64 failuresBefore = jet::readFailures().count;
-    const bool hasLimits = database::db_GetSettings(DatabaseName_, patid_, shared);
-    const database::PatientSettings limits = shared;
-    if (!hasLimits && jet::readFailures().count != failuresBefore) readFailed_ = true;
+  automation::runOperation(this, [&] {
+    const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
+    pie().setBackColor(quint32(BackColor_));
+    readFailed_ = false;
+    // The figures are shown before the host is told of them: the grid and the
+    // pie show the figures this refresh read, whatever the host writes in its
+    // answers to their change notices.
+    noticesHeld_.emplace();
+    if (!DatabaseName_.isEmpty()) {
+      database::NutrientRow sums;
+      bool read = database::db_GetIntakeInfo(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                             QString(), Days_, sums, -1);
+      if (read && sums.be == 0)
+        read = database::db_GetIntakeInfo2(DatabaseName_, datefrom_, DateUntil_, TimeFrom_, TimeUntil_,
+                                           QString(), Days_, sums);
+      // Totals of a read that failed part way are no totals of the period.
+      if (!read) sums = database::NutrientRow{};
+      readFailed_ = !read;
+      // The settings of the control's own patient (0: the file's first row).
+      // Without a row for the patient there is no maximum; settings that could
+      // not be read give none either, and that is said, since no amount is then
+      // marked too high.
+      // The refresh keeps its own copy: the host's code in the change notices
+      // below may fill the shared settings from another file.
+      database::PatientSettings& shared = database::udtPatientSettings();
+      const quint64 failuresBefore = jet::readFailures().count;
+      const bool hasLimits = database::db_GetSettings(DatabaseName_, patid_, shared);
+      const database::PatientSettings limits = shared;
+      if (!hasLimits && jet::readFailures().count != failuresBefore) readFailed_ = true;
 
-    // The host may destroy the control in its answer to a change notice of
-    // these figures: the refresh ends there.
-    const QPointer<NutritionAnalysis> alive(this);
-    for (const auto& publish : std::initializer_list<std::function<void()>>{
-             [&] { setnBU(sums.be); }, [&] { setnChol(sums.chol); }, [&] { setnCarbs(sums.kh); },
-             [&] { setnFat(sums.fett); }, [&] { setnProt(sums.protein); }, [&] { setnKCal(sums.kcal); }}) {
-      publish();
-      if (!alive) return;
-    }
+      // The host may destroy the control in its answer to a change notice of
+      // these figures: the refresh ends there.
+      for (const auto& publish : std::initializer_list<std::function<void()>>{
+               [&] { setnBU(sums.be); }, [&] { setnChol(sums.chol); }, [&] { setnCarbs(sums.kh); },
+               [&] { setnFat(sums.fett); }, [&] { setnProt(sums.protein); }, [&] { setnKCal(sums.kcal); }}) {
+        publish();
+      }
 
-    // Whole calendar days, both ends counted; a count beyond 16 bits is 0.
-    // With a weekday list the days are those of the list, the days whose
-    // meals the totals hold: four Mondays allow four days' amounts.
-    const bool everyDay = database::normalizeWeekdays(Days_).value_or(QStringLiteral("0")).isEmpty();
-    const qint64 span =
-        everyDay ? drawing::dayDifference(drawing::dateOf(datefrom_), drawing::dateOf(DateUntil_)) + 1
-                 : database::daysOfWeekdays(datefrom_, DateUntil_, Days_);
-    const qint64 days = span > 32767 || span < -32768 ? 0 : span;
-    if (hasLimits) {
-      if (!setMaxima(limits, days)) return;
-    } else {
-      for (void (NutritionAnalysis::*setMaximum)(float) :
-           {&NutritionAnalysis::setnMaxBU, &NutritionAnalysis::setnMaxCarbs, &NutritionAnalysis::setnMaxFat,
-            &NutritionAnalysis::setnMaxChol, &NutritionAnalysis::setnMaxProt,
-            &NutritionAnalysis::setnMaxKCal}) {
-        (this->*setMaximum)(kNoMaximum);
-        if (!alive) return;
+      // Whole calendar days, both ends counted; a count beyond 16 bits is 0.
+      // With a weekday list the days are those of the list, the days whose
+      // meals the totals hold: four Mondays allow four days' amounts.
+      const bool everyDay = database::normalizeWeekdays(Days_).value_or(QStringLiteral("0")).isEmpty();
+      const qint64 span =
+          everyDay ? drawing::dayDifference(drawing::dateOf(datefrom_), drawing::dateOf(DateUntil_)) + 1
+                   : database::daysOfWeekdays(datefrom_, DateUntil_, Days_);
+      const qint64 days = span > 32767 || span < -32768 ? 0 : span;
+      if (hasLimits) {
+        setMaxima(limits, days);
+      } else {
+        for (void (NutritionAnalysis::*setMaximum)(float) :
+             {&NutritionAnalysis::setnMaxBU, &NutritionAnalysis::setnMaxCarbs, &NutritionAnalysis::setnMaxFat,
+              &NutritionAnalysis::setnMaxChol, &NutritionAnalysis::setnMaxProt,
+              &NutritionAnalysis::setnMaxKCal}) {
+          (this->*setMaximum)(kNoMaximum);
+        }
       }
     }
-  }
-  FillGrid();
-  DrawPie();
-  const QPointer<NutritionAnalysis> alive(this);
-  const QStringList notices = std::move(*noticesHeld_);
-  noticesHeld_.reset();
-  for (const QString& key : notices) {
-    markPropertyChanged(key);
-    if (!alive) return;
-  }
+    FillGrid();
+    DrawPie();
+    const QStringList notices = std::move(*noticesHeld_);
+    noticesHeld_.reset();
+    for (const QString& key : notices) markPropertyChanged(key);
+  });
 }
 
 void NutritionAnalysis::FillGrid() {

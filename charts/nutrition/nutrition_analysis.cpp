@@ -17,6 +17,7 @@
 #include "platform/automation/dispatch_table.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/automation/property_bag.h"
 #include "platform/canvas/canvas.h"
 #include "platform/grid/unbound_grid.h"
@@ -245,10 +246,12 @@ void NutritionAnalysis::setShowDetails(bool v) { store(ShowDetails_, v, "ShowDet
 // clang-format on
 
 void NutritionAnalysis::setFont(const QFont& v) {
-  Font_ = v;
-  markPropertyChanged(QStringLiteral("Font"));
-  pie().setFontname(v.family());
-  grid_->setFont(v);
+  automation::runOperation(this, [&] {
+    Font_ = v;
+    markPropertyChanged(QStringLiteral("Font"));
+    pie().setFontname(v.family());
+    grid_->setFont(v);
+  });
 }
 
 QString NutritionAnalysis::DBPW() const {

@@ -244,7 +244,7 @@ class NutritionAnalysis : public automation::Control,
   void setnMaxFat(float v);
   void setnMaxKCal(float v);
   void setnMaxCarbs(float v);
-  bool setMaxima(const database::PatientSettings& limits, qint64 days);
+  void setMaxima(const database::PatientSettings& limits, qint64 days);
   void setShowDetails(bool v);
   void setDBPW(const QString& v);
   void setLanguageDLL(const QString& v);

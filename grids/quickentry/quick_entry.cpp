@@ -28,6 +28,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/ui/ui_service.h"
 
@@ -91,8 +92,9 @@ QuickEntry::QuickEntry(QWidget* parent) : automation::Control(parent) {
   grid_->setAllowDelete(true);
   grid_->move(0, 0);
   lblStatus_ = new StatusLabel(this);
-  connect(lblStatus_, &StatusLabel::captionChanged, this,
-          [this](const QString& caption) { emit StatusChanged(common::trim(caption)); });
+  connect(lblStatus_, &StatusLabel::captionChanged, this, [this](const QString& caption) {
+    automation::emitToHost(this, &QuickEntry::StatusChanged, common::trim(caption));
+  });
 
   cbInsulinDesc_ = new QComboBox(this);
   cbInsulinDesc_->setObjectName(QStringLiteral("cbInsulinDesc"));
@@ -310,80 +312,78 @@ void QuickEntry::CleanUp() {
 }
 
 void QuickEntry::RefreshData() {
-  if (!databaseName_.isValid() || databaseName_.isNull()) return;
-  if (databaseName_.typeId() == QMetaType::QString && databaseName_.toString().isEmpty()) return;
-  // Rows the user typed are not dropped unseen: a store that failed, or rows
-  // never stored, are given up only when the user says so.
-  if (hasUnstoredRows()) {
-    const QPointer<QuickEntry> alive(this);
-    const ui::MessageAnswer answer = ui::messageBox(text(kTextDropUnstored), ui::MessageButtons::YesNo,
-                                                    ui::MessageIcon::Question, appTitle_);
-    if (answer != ui::MessageAnswer::Yes || !alive) return;
-  }
-  QString path = databasePath();
-  // The password is bound only by a read that succeeded: lines begun while
-  // the host's password was wrong are stored with the one it writes later.
-  const bool read = common::readCustomEventNames(path);
-  shownFile_ = database::EntryFile::afterRead(path, read);
-  rows_.clear();
-  unstored_ = false;
-  linesBound_ = false;
-  grid_->setApproxCount(0);
-  if (!gridReady_) InitGrid();
-  const int lastChoice = database::db_GetPreferredInsulin(path, choices_, false);
-  cbInsulinDesc_->clear();
-  for (int index = 0; index <= lastChoice; ++index)
-    cbInsulinDesc_->addItem(choices_[static_cast<size_t>(index)].desc, index);
-  grid_->rebind();
-  fillLists(0);
-  ui::ui().setBusyPointer(nullptr, false);
-  // A file read soundly leaves no error behind (an empty insulin catalogue
-  // is none) for the code that runs after the load.
-  if (read) automation::errorState().clear();
-  setStatus(QString());
+  automation::runOperation(this, [&] {
+    if (!databaseName_.isValid() || databaseName_.isNull()) return;
+    if (databaseName_.typeId() == QMetaType::QString && databaseName_.toString().isEmpty()) return;
+    // Rows the user typed are not dropped unseen: a store that failed, or rows
+    // never stored, are given up only when the user says so.
+    if (hasUnstoredRows()) {
+      const ui::MessageAnswer answer = ui::messageBox(text(kTextDropUnstored), ui::MessageButtons::YesNo,
+                                                      ui::MessageIcon::Question, appTitle_);
+      if (answer != ui::MessageAnswer::Yes) return;
+    }
+    QString path = databasePath();
+    // The password is bound only by a read that succeeded: lines begun while
+    // the host's password was wrong are stored with the one it writes later.
+    const bool read = common::readCustomEventNames(path);
+    shownFile_ = database::EntryFile::afterRead(path, read);
+    rows_.clear();
+    unstored_ = false;
+    linesBound_ = false;
+    grid_->setApproxCount(0);
+    if (!gridReady_) InitGrid();
+    const int lastChoice = database::db_GetPreferredInsulin(path, choices_, false);
+    cbInsulinDesc_->clear();
+    for (int index = 0; index <= lastChoice; ++index)
+      cbInsulinDesc_->addItem(choices_[static_cast<size_t>(index)].desc, index);
+    grid_->rebind();
+    fillLists(0);
+    ui::ui().setBusyPointer(nullptr, false);
+    // A file read soundly leaves no error behind (an empty insulin catalogue
+    // is none) for the code that runs after the load.
+    if (read) automation::errorState().clear();
+    setStatus(QString());
+  });
 }
 
 void QuickEntry::Action(short mode) {
-  // The host may destroy the control in its answer to StatusChanged or while
-  // the warning of a refused store is shown: the store ends there.
-  const QPointer<QuickEntry> alive(this);
-  setStatus(QString());
-  if (mode != 1 || !alive) return;
-  // An open edit is finished first, so that its value reaches the rows.
-  grid_->updateRow();
-  if (!alive) return;
-  // The entries, by kind, whose changes elsewhere the user let the lines go over.
-  Overwritten overwritten;
-  Stored stored = storeRows(overwritten);
-  if (!alive) return;
-  while (stored == Stored::ChangedElsewhere) {
-    // A line corrects an entry that was changed or deleted in the file since
-    // the line stored it: its cells go over it only when the user says so,
-    // asked for each such entry.
-    const ChangedEntry entry = changedEntry_;
-    ui::MessageBox box;
-    box.text = text(common::kChangedElsewhereText);
-    box.buttons = ui::MessageButtons::YesNo;
-    box.icon = ui::MessageIcon::Question;
-    box.title = appTitle_;
-    box.defaultButton = 1;
-    ui::ui().beep();
-    const bool overwrite = ui::showMessage(box) == ui::MessageAnswer::Yes;
-    if (!alive) return;
-    std::vector<std::int32_t>& ids = overwritten[entry.kind];
-    if (!overwrite || entry.id == 0 || std::find(ids.begin(), ids.end(), entry.id) != ids.end()) {
-      stored = Stored::Refused;
-      break;
+  automation::runOperation(this, [&] {
+    // The host may destroy the control in its answer to StatusChanged or while
+    // the warning of a refused store is shown: the store ends there.
+    setStatus(QString());
+    if (mode != 1) return;
+    // An open edit is finished first, so that its value reaches the rows.
+    grid_->updateRow();
+    // The entries, by kind, whose changes elsewhere the user let the lines go over.
+    Overwritten overwritten;
+    Stored stored = storeRows(overwritten);
+    while (stored == Stored::ChangedElsewhere) {
+      // A line corrects an entry that was changed or deleted in the file since
+      // the line stored it: its cells go over it only when the user says so,
+      // asked for each such entry.
+      const ChangedEntry entry = changedEntry_;
+      ui::MessageBox box;
+      box.text = text(common::kChangedElsewhereText);
+      box.buttons = ui::MessageButtons::YesNo;
+      box.icon = ui::MessageIcon::Question;
+      box.title = appTitle_;
+      box.defaultButton = 1;
+      ui::ui().beep();
+      const bool overwrite = ui::showMessage(box) == ui::MessageAnswer::Yes;
+      std::vector<std::int32_t>& ids = overwritten[entry.kind];
+      if (!overwrite || entry.id == 0 || std::find(ids.begin(), ids.end(), entry.id) != ids.end()) {
+        stored = Stored::Refused;
+        break;
+      }
+      ids.push_back(entry.id);
+      stored = storeRows(overwritten);
     }
-    ids.push_back(entry.id);
-    stored = storeRows(overwritten);
-    if (!alive) return;
-  }
-  if (stored != Stored::All) {
-    setStatus(text(kTextNotStored));
-    return;
-  }
-  unstored_ = false;
+    if (stored != Stored::All) {
+      setStatus(text(kTextNotStored));
+      return;
+    }
+    unstored_ = false;
+  });
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/virtual_keys.h"
 #include "platform/ui/ui_service.h"
@@ -54,22 +55,23 @@ void QuickEntry::connectGrid() {
   connect(grid_, &grid::UnboundGrid::beforeColumnUpdate, this,
           [this](int column, const QVariant&, bool* cancel) { ValidateCell(column, cancel); });
   connect(grid_, &grid::UnboundGrid::beforeRowUpdate, this, &QuickEntry::ValidateRow);
-  connect(grid_, &grid::UnboundGrid::change, this, [this] { emit DataModified(); });
+  connect(grid_, &grid::UnboundGrid::change, this,
+          [this] { automation::emitToHost(this, &QuickEntry::DataModified); });
   connect(grid_, &grid::UnboundGrid::addNewStarted, this, [this] {
     // A line belongs to the file shown when its typing began.
     bindLines();
-    emit DataModified();
+    automation::emitToHost(this, &QuickEntry::DataModified);
   });
   connect(grid_, &grid::UnboundGrid::editorOpened, this, [this](int column, bool typedBefore) {
-    typedGlucose_.editorOpened(column, typedBefore, glucoseInMgDl());
+    typedGlucose_.editorOpened(*grid_, column, typedBefore, glucoseInMgDl());
     const QString insulin = grid_->cellText(kInsulinName);
     typedInsulin_.editorOpened(*grid_, column, typedBefore, insulin, choiceNamed(insulin));
   });
-  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew) {
-    typedGlucose_.edited(column, anew, glucoseInMgDl());
-    if (column != kInsulinTotal || !anew) return;
+  connect(grid_, &grid::UnboundGrid::textTyped, this, [this](int column, bool anew, bool restored) {
+    typedGlucose_.edited(*grid_, column, anew, restored, glucoseInMgDl());
+    if (column != kInsulinTotal) return;
     const QString insulin = grid_->cellText(kInsulinName);
-    typedInsulin_.edited(*grid_, column, anew, insulin, choiceNamed(insulin));
+    typedInsulin_.edited(*grid_, column, anew, restored, insulin, anew ? choiceNamed(insulin) : nullptr);
   });
   connect(grid_, &grid::UnboundGrid::afterColumnUpdate, this, [this](int column) {
     typedGlucose_.kept(column);
@@ -201,7 +203,7 @@ void QuickEntry::OpenCellEditor(int column) {
 
 void QuickEntry::CommitComment() {
   grid_->setCellText(kComment, cbComments_->currentText());
-  emit DataModified();
+  automation::emitToHost(this, &QuickEntry::DataModified);
   grid_->setFocus();
 }
 
@@ -213,7 +215,7 @@ void QuickEntry::CommitEvent() {
     }
     grid_->setCellText(kEvent, cbEvents_->itemText(index));
   }
-  emit DataModified();
+  automation::emitToHost(this, &QuickEntry::DataModified);
   grid_->setFocus();
 }
 
@@ -231,7 +233,7 @@ void QuickEntry::CommitInsulinChoice() {
   grid_->setCellText(kInsulinName, k >= 0 ? cbInsulinDesc_->itemText(k) : QString());
   grid_->setCellText(kRapid, parts.rapid ? QStringLiteral("True") : QStringLiteral("False"));
   grid_->refreshColumn(kInsulinTotal);
-  emit DataModified();
+  automation::emitToHost(this, &QuickEntry::DataModified);
   grid_->setFocus();
 }
 
@@ -246,7 +248,7 @@ void QuickEntry::searchInsulin(int key) {
 }
 
 bool QuickEntry::eventFilter(QObject* watched, QEvent* event) {
-  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+  return automation::guardEventOperation(this, [&] { return filterEvent(watched, event); });
 }
 
 bool QuickEntry::filterEvent(QObject* watched, QEvent* event) {
@@ -290,7 +292,7 @@ void QuickEntry::mouseUpInGrid(int button, int shift, double x, double y) {
   if (button != 2) return;
   const int area = grid_->pointAt(x, y);
   if (area == grid::kAreaSplitHeader || area == grid::kAreaColumnHeader || area == grid::kAreaGroupHeader)
-    emit ConfigureColumns();
+    automation::emitToHost(this, &QuickEntry::ConfigureColumns);
 }
 
 // --- styles

@@ -13,6 +13,7 @@
 #include "platform/automation/automation_error.h"
 #include "platform/automation/dispatch_table.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::grids::quickentry {
 
@@ -173,40 +174,44 @@ void QuickEntry::setlstInsulinBasal(const QString& value) {
 }
 
 void QuickEntry::setbgUnit(const QVariant& value) {
-  keep(bgUnit_, value, "bgUnit");
-  if (grid_->columnCount() <= kGlucose) return;
-  const QString unit = common::GetUnit(glucoseInMgDl() ? common::kMgDl : common::kMmolL);
-  grid_->setColumnCaption(kGlucose, common::loadres(5755, {unit}).value_or(QString()));
+  automation::runOperation(this, [&] {
+    keep(bgUnit_, value, "bgUnit");
+    if (grid_->columnCount() <= kGlucose) return;
+    const QString unit = common::GetUnit(glucoseInMgDl() ? common::kMgDl : common::kMmolL);
+    grid_->setColumnCaption(kGlucose, common::loadres(5755, {unit}).value_or(QString()));
+  });
 }
 
 void QuickEntry::setlstInsulinDesc(const QVariant& value) {
-  keep(lstInsulinDesc_, value, "lstInsulinDesc");
-  // The names, and the shares as the two share lists hold them now.
-  QStringList names;
-  int last = 0;
-  if (const auto text = automation::cStr(value)) {
-    last = common::Split(text.value(), names, QStringLiteral("|"));
-  } else {
-    names = QStringList{QString()};
-  }
-  QStringList bolus;
-  QStringList basal;
-  common::Split(lstInsulinBolus_, bolus, QStringLiteral("|"));
-  common::Split(lstInsulinBasal_, basal, QStringLiteral("|"));
-  auto share = [](const QStringList& pieces, int index) -> std::int16_t {
-    if (index >= pieces.size()) return 0;
-    return automation::cInt(pieces.at(index)).valueOr(0);
-  };
-  choices_.assign(1, database::PreferredInsulin{});
-  if (last >= 0) choices_.assign(static_cast<size_t>(last) + 1, database::PreferredInsulin{});
-  cbInsulinDesc_->clear();
-  for (int index = 0; index <= last; ++index) {
-    database::PreferredInsulin& choice = choices_[static_cast<size_t>(index)];
-    choice.basalie = share(basal, index);
-    choice.bolusie = share(bolus, index);
-    choice.desc = index < names.size() ? names.at(index) : QString();
-    cbInsulinDesc_->addItem(choice.desc);
-  }
+  automation::runOperation(this, [&] {
+    keep(lstInsulinDesc_, value, "lstInsulinDesc");
+    // The names, and the shares as the two share lists hold them now.
+    QStringList names;
+    int last = 0;
+    if (const auto text = automation::cStr(value)) {
+      last = common::Split(text.value(), names, QStringLiteral("|"));
+    } else {
+      names = QStringList{QString()};
+    }
+    QStringList bolus;
+    QStringList basal;
+    common::Split(lstInsulinBolus_, bolus, QStringLiteral("|"));
+    common::Split(lstInsulinBasal_, basal, QStringLiteral("|"));
+    auto share = [](const QStringList& pieces, int index) -> std::int16_t {
+      if (index >= pieces.size()) return 0;
+      return automation::cInt(pieces.at(index)).valueOr(0);
+    };
+    choices_.assign(1, database::PreferredInsulin{});
+    if (last >= 0) choices_.assign(static_cast<size_t>(last) + 1, database::PreferredInsulin{});
+    cbInsulinDesc_->clear();
+    for (int index = 0; index <= last; ++index) {
+      database::PreferredInsulin& choice = choices_[static_cast<size_t>(index)];
+      choice.basalie = share(basal, index);
+      choice.bolusie = share(bolus, index);
+      choice.desc = index < names.size() ? names.at(index) : QString();
+      cbInsulinDesc_->addItem(choice.desc);
+    }
+  });
 }
 
 // --- column switches
@@ -216,61 +221,89 @@ void QuickEntry::showColumn(int column, bool shown) {
 }
 
 void QuickEntry::setShowDate(bool value) {
-  keep(showDate_, value, "ShowDate");
-  showColumn(kDate, value);
+  automation::runOperation(this, [&] {
+    keep(showDate_, value, "ShowDate");
+    showColumn(kDate, value);
+  });
 }
 void QuickEntry::setShowTime(bool value) {
-  keep(showTime_, value, "ShowTime");
-  showColumn(kTime, value);
+  automation::runOperation(this, [&] {
+    keep(showTime_, value, "ShowTime");
+    showColumn(kTime, value);
+  });
 }
 void QuickEntry::setShowGlucose(bool value) {
-  keep(showGlucose_, value, "ShowGlucose");
-  showColumn(kGlucose, value);
+  automation::runOperation(this, [&] {
+    keep(showGlucose_, value, "ShowGlucose");
+    showColumn(kGlucose, value);
+  });
 }
 void QuickEntry::setShowEvent(bool value) {
-  keep(showEvent_, value, "ShowEvent");
-  showColumn(kEvent, value);
+  automation::runOperation(this, [&] {
+    keep(showEvent_, value, "ShowEvent");
+    showColumn(kEvent, value);
+  });
 }
 void QuickEntry::setShowComment(bool value) {
-  keep(showComment_, value, "ShowComment");
-  showColumn(kComment, value);
+  automation::runOperation(this, [&] {
+    keep(showComment_, value, "ShowComment");
+    showColumn(kComment, value);
+  });
 }
 void QuickEntry::setShowPic(bool value) {
-  keep(showPic_, value, "ShowPic");
-  showColumn(kPicture, value);
-  if (grid_->columnCount() > kPicture) grid_->refreshColumn(kPicture);
+  automation::runOperation(this, [&] {
+    keep(showPic_, value, "ShowPic");
+    showColumn(kPicture, value);
+    if (grid_->columnCount() > kPicture) grid_->refreshColumn(kPicture);
+  });
 }
 void QuickEntry::setShowIG(bool value) {
-  keep(showIG_, value, "ShowIG");
-  for (int column : {kPicture, kInsulinName, kInsulinTotal}) showColumn(column, value);
+  automation::runOperation(this, [&] {
+    keep(showIG_, value, "ShowIG");
+    for (int column : {kPicture, kInsulinName, kInsulinTotal}) showColumn(column, value);
+  });
 }
 void QuickEntry::setShowIGType(bool value) {
-  keep(showIGType_, value, "ShowIGType");
-  showColumn(kInsulinName, value);
+  automation::runOperation(this, [&] {
+    keep(showIGType_, value, "ShowIGType");
+    showColumn(kInsulinName, value);
+  });
 }
 void QuickEntry::setShowBolus(bool value) {
-  keep(showBolus_, value, "ShowBolus");
-  showColumn(kBolus, value);
+  automation::runOperation(this, [&] {
+    keep(showBolus_, value, "ShowBolus");
+    showColumn(kBolus, value);
+  });
 }
 void QuickEntry::setShowBasal(bool value) {
-  keep(showBasal_, value, "ShowBasal");
-  showColumn(kBasal, value);
+  automation::runOperation(this, [&] {
+    keep(showBasal_, value, "ShowBasal");
+    showColumn(kBasal, value);
+  });
 }
 void QuickEntry::setShowBU(bool value) {
-  keep(showBU_, value, "ShowBU");
-  showColumn(kBreadUnits, value);
+  automation::runOperation(this, [&] {
+    keep(showBU_, value, "ShowBU");
+    showColumn(kBreadUnits, value);
+  });
 }
 void QuickEntry::setShowSP(bool value) {
-  keep(showSP_, value, "ShowSP");
-  showColumn(kSport, value);
+  automation::runOperation(this, [&] {
+    keep(showSP_, value, "ShowSP");
+    showColumn(kSport, value);
+  });
 }
 void QuickEntry::setShowBP(bool value) {
-  keep(showBP_, value, "ShowBP");
-  for (int column : {kSystolic, kDiastolic, kPulse}) showColumn(column, value);
+  automation::runOperation(this, [&] {
+    keep(showBP_, value, "ShowBP");
+    for (int column : {kSystolic, kDiastolic, kPulse}) showColumn(column, value);
+  });
 }
 void QuickEntry::setShowMed(bool value) {
-  keep(showMed_, value, "ShowMed");
-  showColumn(kMedication, value);
+  automation::runOperation(this, [&] {
+    keep(showMed_, value, "ShowMed");
+    showColumn(kMedication, value);
+  });
 }
 
 // --- new instance, load and save

@@ -29,8 +29,47 @@ bool guardEventHandler(Handler&& handler) noexcept {
   }
 }
 
+// Runs one event handler of `widget` guarded, as one operation of the widget:
+// a host that destroys it (or the control that holds it) in an answer to a
+// signal the handler emits ends the handler there.
+template <class Handler>
+bool guardEventOperation(QObject* widget, Handler&& handler) noexcept {
+  return guardEventHandler([&] {
+    bool handled = true;
+    runOperation(widget, [&] { handled = handler(); });
+    return handled;
+  });
+}
+
+// Runs the handler of one event of `widget` as guardEventOperation does. A
+// handler that the host ended (or that threw) took the event: it goes to no
+// parent, which may be gone with the widget.
+template <class Handler>
+bool guardEvent(QObject* widget, QEvent* event, Handler&& handler) noexcept {
+  bool ended = true;
+  const bool handled = guardEventOperation(widget, [&] {
+    const bool answer = handler();
+    ended = false;
+    return answer;
+  });
+  if (ended) event->accept();
+  return handled;
+}
+
+// Runs a slot that a signal of one of Qt's own widgets reaches (a menu's
+// action, a button, a list, a timer) as one guarded operation of `owner`:
+// their events run outside the library's guarded handlers, and nothing may
+// leave the slot into Qt's code.
+template <class Slot>
+void guardedSlot(QObject* owner, Slot&& slot) noexcept {
+  guardEventOperation(owner, [&] {
+    slot();
+    return true;
+  });
+}
+
 // A widget class whose event handlers (and the slots its signals reach from
-// them) run guarded.
+// them) run guarded, each as one operation of the widget.
 template <class Base>
 class GuardedEvents : public Base {
  public:
@@ -38,7 +77,7 @@ class GuardedEvents : public Base {
 
  protected:
   bool event(QEvent* event) override {
-    return guardEventHandler([&] { return Base::event(event); });
+    return guardEvent(this, event, [&] { return Base::event(event); });
   }
 };
 
@@ -50,7 +89,7 @@ class GuardedViewEvents : public GuardedEvents<Base> {
 
  protected:
   bool viewportEvent(QEvent* event) override {
-    return guardEventHandler([&] { return Base::viewportEvent(event); });
+    return guardEvent(this, event, [&] { return Base::viewportEvent(event); });
   }
 };
 

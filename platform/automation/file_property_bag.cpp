@@ -13,6 +13,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/files/regular_file.h"
+
 namespace zevaro::automation {
 namespace {
 
@@ -125,8 +127,8 @@ FilePropertyBag::FilePropertyBag(QString path) : path_(std::move(path)) {}
 
 bool FilePropertyBag::load() {
   clear();
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!files::openRegularFile(file, path_)) return false;
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
   const QJsonObject root = document.object();
@@ -161,6 +163,7 @@ bool FilePropertyBag::save() const {
   const QJsonObject root{{QStringLiteral("format"), kFormatName},
                          {QStringLiteral("version"), kFormatVersion},
                          {QStringLiteral("properties"), properties}};
+  if (!files::mayReplaceFile(path_)) return false;
   QSaveFile file(path_);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));

@@ -15,7 +15,7 @@ Operation*& innermost() {
 }  // namespace
 
 Operation::Operation(QObject* control, std::initializer_list<QObject*> handed)
-    : control_(control), enclosing_(innermost()) {
+    : control_(control), enclosing_(innermost()), hostsCall_(enclosing_ && enclosing_->hostTurns_ > 0) {
   for (QObject* object : handed) hand(object);
   innermost() = this;
 }
@@ -34,9 +34,19 @@ bool Operation::intact() const {
 }
 
 bool Operation::allIntact() const {
-  for (const Operation* operation = this; operation; operation = operation->enclosing_)
+  for (const Operation* operation = this; operation; operation = operation->enclosing_) {
     if (!operation->intact()) return false;
+    if (operation->hostsCall_) break;
+  }
   return true;
+}
+
+HostTurnScope::HostTurnScope() : operation_(Operation::current()) {
+  if (operation_) ++operation_->hostTurns_;
+}
+
+HostTurnScope::~HostTurnScope() {
+  if (operation_) --operation_->hostTurns_;
 }
 
 Operation* Operation::current() {
@@ -62,7 +72,7 @@ HostTurnHold::~HostTurnHold() {
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-HostTurnScope::HostTurnScope() {
+HeldInputsTurn::HeldInputsTurn() {
   for (HostTurnHold* hold : holds()) {
     if (hold->inHostTurn_) continue;
     hold->inHostTurn_ = true;
@@ -71,7 +81,7 @@ HostTurnScope::HostTurnScope() {
   }
 }
 
-HostTurnScope::~HostTurnScope() {
+HeldInputsTurn::~HeldInputsTurn() {
   for (auto hold = begun_.rbegin(); hold != begun_.rend(); ++hold) {
     (*hold)->hostTurnEnds();
     (*hold)->inHostTurn_ = false;

@@ -38,6 +38,14 @@
 //    painter on a member picture, a scope that writes a member back): let such
 //    a local own what it touches, or hold a QPointer.
 //
+// An operation the host's code starts (a call of the host's in its answer to
+// a signal, in its own timer while events run, in a dialog's event loop) is
+// the host's call: the host destroying what it holds ends it, but what the
+// operation of the host turn around it lost does not: the call returns to
+// the host's code, which is never thrown through (nor the window system's
+// event handling it may run in), and that operation ends when the host turn
+// returns.
+//
 // Outside any operation (a plain property write of the host), hostCode only
 // runs the host code: the caller must touch nothing of itself after it, or be
 // made an operation.
@@ -65,24 +73,43 @@ class Operation {
 
   // True while the control and every handed object are there.
   bool intact() const;
-  // True while this operation and every one it runs inside are intact.
+  // True while this operation and every one it runs inside are intact, up
+  // to the host's call it belongs to.
   bool allIntact() const;
+  // True for an operation the host's code started, inside a host turn of
+  // the operation around it.
+  bool hostsCall() const { return hostsCall_; }
 
   // The innermost operation running now; null outside any.
   static Operation* current();
 
  private:
+  friend class HostTurnScope;
   QPointer<QObject> control_;
   std::vector<QPointer<QObject>> handed_;
   Operation* enclosing_;
+  bool hostsCall_;
+  int hostTurns_ = 0;  // host turns of this operation under way
+};
+
+// Marks the current operation, if any, as being in a host turn while it
+// lives: operations started meanwhile are the host's calls.
+class HostTurnScope {
+ public:
+  HostTurnScope();
+  ~HostTurnScope();
+  HostTurnScope(const HostTurnScope&) = delete;
+  HostTurnScope& operator=(const HostTurnScope&) = delete;
+
+ private:
+  Operation* operation_;
 };
 
 // What an operation keeps of its own while the host's code runs: the values
 // it began with (a chart's published properties, the library's password). A
 // hold made at an operation's start is told when host code begins and ends
-// (hostCode, or a HostTurnScope where an event is raised without it): there
-// the host reads and writes its own values, and the operation takes its own
-// back afterwards. Holds are made and ended in nested order.
+// (hostCode): there the host reads and writes its own values, and the
+// operation takes its own back afterwards. Holds are made and ended in nested order.
 class HostTurnHold {
  public:
   HostTurnHold();
@@ -98,7 +125,7 @@ class HostTurnHold {
   virtual void hostTurnEnds() = 0;
 
  private:
-  friend class HostTurnScope;
+  friend class HeldInputsTurn;
   bool inHostTurn_ = false;
 };
 
@@ -106,12 +133,12 @@ class HostTurnHold {
 // begins one (the oldest first) and ends it when the scope ends (the newest
 // first). A hold made inside the turn (an operation the host starts there)
 // keeps its own values until a turn of its own.
-class HostTurnScope {
+class HeldInputsTurn {
  public:
-  HostTurnScope();
-  ~HostTurnScope();
-  HostTurnScope(const HostTurnScope&) = delete;
-  HostTurnScope& operator=(const HostTurnScope&) = delete;
+  HeldInputsTurn();
+  ~HeldInputsTurn();
+  HeldInputsTurn(const HeldInputsTurn&) = delete;
+  HeldInputsTurn& operator=(const HeldInputsTurn&) = delete;
 
  private:
   std::vector<HostTurnHold*> begun_;
@@ -129,12 +156,14 @@ decltype(auto) hostCode(HostTurn&& hostTurn) {
   if constexpr (std::is_void_v<decltype(hostTurn())>) {
     {
       const HostTurnScope turn;
+      const HeldInputsTurn held;
       std::forward<HostTurn>(hostTurn)();
     }
     endIfGone();
   } else {
     decltype(auto) result = [&]() -> decltype(auto) {
       const HostTurnScope turn;
+      const HeldInputsTurn held;
       return std::forward<HostTurn>(hostTurn)();
     }();
     endIfGone();
@@ -152,20 +181,23 @@ void emitToHost(Sender* sender, Signal signal, Args&&... args) {
 // Runs `body` as one operation of `control` handed `handed`. Returns true
 // when it ran to its end, false when it was ended because the host destroyed
 // what it holds. When the operation it runs inside has lost what it holds,
-// that one is ended too (OperationEnded goes on to its root).
+// that one is ended too (OperationEnded goes on to its root), unless this
+// one is the host's call: then the host turn's return ends that one.
 template <class Body>
 bool runOperation(QObject* control, std::initializer_list<QObject*> handed, Body&& body) {
   bool ended = false;
+  bool hostsCall = false;
   Operation* enclosing = Operation::current();
   {
     Operation operation(control, handed);
+    hostsCall = operation.hostsCall();
     try {
       std::forward<Body>(body)();
     } catch (const OperationEnded&) {
       ended = true;
     }
   }
-  if (enclosing && !enclosing->allIntact()) throw OperationEnded{};
+  if (enclosing && !hostsCall && !enclosing->allIntact()) throw OperationEnded{};
   return !ended;
 }
 

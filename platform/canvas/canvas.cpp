@@ -11,7 +11,9 @@
 #include <limits>
 #include <map>
 
+#include "platform/automation/operation.h"
 #include "platform/canvas/int_range.h"
+#include "platform/files/regular_file.h"
 
 namespace zevaro::canvas {
 
@@ -209,7 +211,7 @@ void Canvas::Cls() {
 
 void Canvas::Refresh() {
   endPainting();
-  emit refreshed();
+  automation::emitToHost(this, &Canvas::refreshed);
 }
 
 void Canvas::setBackColor(quint32 color) {
@@ -781,7 +783,7 @@ void Canvas::drawTextAtPixel(int x, int y, int angleDegrees, const QFont& font, 
 bool Canvas::SavePicture(const QString& path) const {
   endPainting();
   settleClear();
-  return image_.save(path, "BMP");
+  return files::mayReplaceFile(path) && image_.save(path, "BMP");
 }
 
 }  // namespace zevaro::canvas

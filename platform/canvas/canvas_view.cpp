@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/automation/operation.h"
+
 namespace zevaro::canvas {
 
 namespace {
@@ -44,22 +46,22 @@ void CanvasView::paintEvent(QPaintEvent*) {
 void CanvasView::mousePressEvent(QMouseEvent* event) {
   if (!picture_) return;
   const QPointF at = event->position();
-  emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), picture_->chartX(at.x()),
-                 picture_->chartY(at.y()));
+  automation::emitToHost(this, &CanvasView::MouseDown, buttonCode(event->button()),
+                         shiftCode(event->modifiers()), picture_->chartX(at.x()), picture_->chartY(at.y()));
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
   if (!picture_) return;
   const QPointF at = event->position();
-  emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), picture_->chartX(at.x()),
-                 picture_->chartY(at.y()));
+  automation::emitToHost(this, &CanvasView::MouseMove, buttonCode(event->buttons()),
+                         shiftCode(event->modifiers()), picture_->chartX(at.x()), picture_->chartY(at.y()));
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
   if (!picture_) return;
   const QPointF at = event->position();
-  emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), picture_->chartX(at.x()),
-               picture_->chartY(at.y()));
+  automation::emitToHost(this, &CanvasView::MouseUp, buttonCode(event->button()),
+                         shiftCode(event->modifiers()), picture_->chartX(at.x()), picture_->chartY(at.y()));
 }
 
 }  // namespace zevaro::canvas

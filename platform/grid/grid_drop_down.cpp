@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 
 #include "platform/automation/event_guard.h"
+#include "platform/automation/operation.h"
 
 namespace zevaro::grid {
 
@@ -23,7 +25,7 @@ void GridDropDown::showOver(const QRect& rect) {
   box->setGeometry(rect.x(), rect.y(), rect.width(), qMax(rect.height(), box->sizeHint().height()));
   box->show();
   box->raise();
-  emit focused();
+  automation::emitToHost(this, &GridDropDown::focused);
   box->setFocus(Qt::OtherFocusReason);
 }
 
@@ -39,17 +41,20 @@ bool GridDropDown::isShown() const {
 void GridDropDown::finish(bool take) {
   if (finishing_ || !isShown()) return;
   finishing_ = true;
-  const auto done = qScopeGuard([this] { finishing_ = false; });
+  // The host may destroy the list with its control in its answer.
+  const auto done = qScopeGuard([list = QPointer<GridDropDown>(this)] {
+    if (list) list->finishing_ = false;
+  });
   if (take) {
-    emit taken();
+    automation::emitToHost(this, &GridDropDown::taken);
   } else {
-    emit dismissed();
+    automation::emitToHost(this, &GridDropDown::dismissed);
   }
   hide();
 }
 
 bool GridDropDown::eventFilter(QObject* watched, QEvent* event) {
-  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+  return automation::guardEventOperation(this, [&] { return filterEvent(watched, event); });
 }
 
 bool GridDropDown::filterEvent(QObject* watched, QEvent* event) {

@@ -12,6 +12,7 @@
 
 #include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/operation.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/virtual_keys.h"
@@ -81,10 +82,17 @@ UnboundGrid::UnboundGrid(QWidget* parent) : GuardedViewEvents(parent) {
 }
 
 UnboundGrid::~UnboundGrid() {
-  // The editor goes first, while the grid still watches it as a line edit.
+  // The host may destroy the grid in its answer to an edit, while the line
+  // edit's own key handler is still running: the editor leaves the grid
+  // hidden and goes once that handler has returned.
   if (editor_) {
-    editor_->removeEventFilter(this);
-    delete editor_.data();
+    QLineEdit* editor = editor_;
+    editor_ = nullptr;
+    editor->removeEventFilter(this);
+    editor->disconnect(this);
+    editor->hide();
+    editor->setParent(nullptr);
+    editor->deleteLater();
   }
 }
 
@@ -401,8 +409,10 @@ CellStyle UnboundGrid::styleOf(int modelRow, int column) const {
   if (settings.backColor.isValid()) style.backColor = settings.backColor;
   const QVariant bookmark = bookmarkOfRow(modelRow);
   auto* self = const_cast<UnboundGrid*>(this);
-  if (fetchRowStyle_ && !bookmark.isNull()) emit self->fetchRowStyle(0, bookmark, &style);
-  if (settings.fetchStyle) emit self->fetchCellStyle(0, 0, bookmark, column, &style);
+  if (fetchRowStyle_ && !bookmark.isNull())
+    automation::emitToHost(self, &UnboundGrid::fetchRowStyle, 0, bookmark, &style);
+  if (settings.fetchStyle)
+    automation::emitToHost(self, &UnboundGrid::fetchCellStyle, 0, 0, bookmark, column, &style);
   return style;
 }
 
@@ -538,7 +548,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     const QPersistentModelIndex guard(index);
     const int keyAscii = typed.isEmpty() ? 0 : typed.at(0).unicode();
     bool cancel = false;
-    emit beforeColumnEdit(column, keyAscii, &cancel);
+    automation::emitToHost(this, &UnboundGrid::beforeColumnEdit, column, keyAscii, &cancel);
     // The handler may have reloaded the rows or moved the current cell.
     if (cancel || !guard.isValid() || currentIndex() != QModelIndex(guard) || editor_) return false;
   }
@@ -546,7 +556,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   if (addRow && !addStarted_) {
     addStarted_ = true;
     pendingRow_ = index.row();
-    emit addNewStarted();
+    automation::emitToHost(this, &UnboundGrid::addNewStarted);
   }
   // A key that opens the editor replaces the cell's text: the editor then
   // shows a text typed now, not the one typed before.
@@ -573,19 +583,22 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     return editor->text().isEmpty() || editor->selectedText() == editor->text();
   };
   editorReplacesAll_ = replacesAll();
+  editorRestores_ = false;
   connect(editor, &QLineEdit::selectionChanged, this, [this, editor, replacesAll] {
     if (editor == editor_) editorReplacesAll_ = replacesAll();
   });
   connect(editor, &QLineEdit::textEdited, this, [this, column, replacesAll] {
-    const bool anew = editorReplacesAll_;
-    editorReplacesAll_ = replacesAll();
-    emit textTyped(column, anew);
-    emit change();
+    automation::guardedSlot(this, [&] {
+      const bool anew = editorReplacesAll_;
+      editorReplacesAll_ = replacesAll();
+      automation::emitToHost(this, &UnboundGrid::textTyped, column, anew, editorRestores_);
+      automation::emitToHost(this, &UnboundGrid::change);
+    });
   });
   editor_ = editor;
   editor->show();
   editor->setFocus(Qt::OtherFocusReason);
-  emit editorOpened(column, typedBefore);
+  automation::emitToHost(this, &UnboundGrid::editorOpened, column, typedBefore);
   return true;
 }
 
@@ -597,7 +610,7 @@ bool UnboundGrid::leaveEditor() {
   if (changed) {
     const QVariant oldValue = editorStartText_;
     bool cancel = false;
-    emit beforeColumnUpdate(column, oldValue, &cancel);
+    automation::emitToHost(this, &UnboundGrid::beforeColumnUpdate, column, oldValue, &cancel);
     if (!editor_) return true;  // the handler closed the editor (a reload)
     if (cancel) {
       editRefused_ = true;
@@ -619,7 +632,7 @@ bool UnboundGrid::leaveEditor() {
   editor->deleteLater();
   setFocus(Qt::OtherFocusReason);
   model_->rowChanged(index.row());
-  if (changed) emit afterColumnUpdate(column);
+  if (changed) automation::emitToHost(this, &UnboundGrid::afterColumnUpdate, column);
   return true;
 }
 
@@ -648,15 +661,15 @@ bool UnboundGrid::commitRow() {
   committingRow_ = true;
   // The row's source and the host may destroy the grid while the row is
   // handed over (the control's answer to a changed row, the host's answer to
-  // the control's events): the commit ends there and touches nothing more.
-  const QPointer<UnboundGrid> alive(this);
-  const auto done = qScopeGuard([this, &alive] {
-    if (alive) committingRow_ = false;
+  // the control's events): the commit's operation ends there, and the flag
+  // is put back only on a grid that is still there.
+  const auto done = qScopeGuard([grid = QPointer<UnboundGrid>(this)] {
+    if (grid) grid->committingRow_ = false;
   });
 
   bool cancel = false;
-  emit beforeRowUpdate(&cancel);
-  if (!alive || cancel) return false;
+  automation::emitToHost(this, &UnboundGrid::beforeRowUpdate, &cancel);
+  if (cancel) return false;
   if (pending_.isEmpty()) return true;
 
   const int row = pendingRow_;
@@ -671,15 +684,13 @@ bool UnboundGrid::commitRow() {
     } else {
       source_->unboundWriteData(mark, it.key(), it.value());
     }
-    if (!alive) return false;
     if (mark.isNull()) refused = true;
     bookmark = mark;
   }
   addingBase_ = -1;
   if (refused) {
     int response = 1;
-    emit dataError(kErrorRequestRefused, &response);
-    if (!alive) return false;
+    automation::emitToHost(this, &UnboundGrid::dataError, kErrorRequestRefused, &response);
     if (response != 0) ui::messageBox(tr("Der Wert wurde nicht übernommen."), ui::MessageButtons::Ok);
     return false;
   }
@@ -750,7 +761,9 @@ void UnboundGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
     return;
   }
   inCurrentChanged_ = true;
-  const auto done = qScopeGuard([this] { inCurrentChanged_ = false; });
+  const auto done = qScopeGuard([grid = QPointer<UnboundGrid>(this)] {
+    if (grid) grid->inCurrentChanged_ = false;
+  });
   const QVariant lastBookmark = previous.isValid() ? bookmarkOfRow(previous.row()) : QVariant();
   const bool rowChange = previous.isValid() && (!current.isValid() || current.row() != previous.row());
   if (editor_ || (rowChange && pendingRow(previous.row()))) {
@@ -772,7 +785,8 @@ void UnboundGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
   }
   if (previous.isValid()) model_->rowChanged(previous.row());
   if (currentIndex().isValid()) model_->rowChanged(currentIndex().row());
-  emit rowColChange(lastBookmark, previous.isValid() ? previous.column() : -1);
+  automation::emitToHost(this, &UnboundGrid::rowColChange, lastBookmark,
+                         previous.isValid() ? previous.column() : -1);
 }
 
 // --- keys and mouse
@@ -786,6 +800,10 @@ int UnboundGrid::shiftState(Qt::KeyboardModifiers modifiers) {
 }
 
 bool UnboundGrid::event(QEvent* event) {
+  return automation::guardEvent(this, event, [&] { return gridEvent(event); });
+}
+
+bool UnboundGrid::gridEvent(QEvent* event) {
   // Tab goes from cell to cell along the line and on to the next line; past
   // the last cell of the grid the focus moves on, as it does for other keys
   // that move the focus.
@@ -805,13 +823,8 @@ void UnboundGrid::keyPressEvent(QKeyEvent* event) {
   const int virtualKey = virtualKeyCode(*event);
   int keyCode = virtualKey;
   // The handlers of the key may show a dialog or box in which the host
-  // destroys the grid: the key ends there, touching nothing of it.
-  const QPointer<UnboundGrid> self(this);
-  emit keyDown(&keyCode, shiftState(event->modifiers()));
-  if (!self) {
-    event->accept();
-    return;
-  }
+  // destroys the grid: the key's operation ends there, touching nothing of it.
+  automation::emitToHost(this, &UnboundGrid::keyDown, &keyCode, shiftState(event->modifiers()));
   // A handler takes a key by setting its code to 0. A key without a code of
   // its own ("-", ".", "(", umlauts) reaches the handler as 0 and still types
   // its character.
@@ -832,7 +845,7 @@ void UnboundGrid::keyPressEvent(QKeyEvent* event) {
           source_->unboundDeleteRow(mark);
           if (mark.isNull()) {
             int response = 1;
-            emit dataError(kErrorRequestRefused, &response);
+            automation::emitToHost(this, &UnboundGrid::dataError, kErrorRequestRefused, &response);
             break;
           }
         }
@@ -873,10 +886,6 @@ void UnboundGrid::keyPressEvent(QKeyEvent* event) {
   const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint() && !modified;
   if ((typed || event->key() == Qt::Key_F2) && currentIndex().isValid()) {
     const bool opened = edit(currentIndex(), typed ? AnyKeyPressed : EditKeyPressed, event);
-    if (!self) {
-      event->accept();
-      return;
-    }
     // As the item view answers: the space is taken, another character is
     // taken when no editor took it (there is no search by typing) and goes on
     // to the parent when it opened the editor; F2 is taken when it opened it.
@@ -913,7 +922,7 @@ void UnboundGrid::mousePressEvent(QMouseEvent* event) {
   if (index.isValid() && index == currentIndex() && columnSettings(index.column()).button &&
       GridDelegate::buttonRect(visualRect(index)).contains(event->position().toPoint())) {
     event->accept();
-    emit buttonClick(index.column());
+    automation::emitToHost(this, &UnboundGrid::buttonClick, index.column());
     return;
   }
   QTableView::mousePressEvent(event);
@@ -933,10 +942,9 @@ void UnboundGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void UnboundGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The handler may show a dialog in which the host destroys the grid.
-  const QPointer<UnboundGrid> self(this);
-  emit doubleClick();
-  if (!self) return;
+  // The handler may show a dialog in which the host destroys the grid: the
+  // click's operation ends there.
+  automation::emitToHost(this, &UnboundGrid::doubleClick);
   // The editor's check may show a dialog in which the host destroys the
   // grid: the editor opens after the item view's own handling of the click,
   // so that no code of the view goes on with a grid that is gone.
@@ -954,17 +962,20 @@ void UnboundGrid::emitMouseUp(QMouseEvent* event, const QPoint& gridPos) {
   if (event->button() == Qt::LeftButton) button = 1;
   if (event->button() == Qt::RightButton) button = 2;
   if (event->button() == Qt::MiddleButton) button = 4;
-  emit mouseUp(button, shiftState(event->modifiers()), gridPos.x(), gridPos.y());
+  automation::emitToHost(this, &UnboundGrid::mouseUp, button, shiftState(event->modifiers()), gridPos.x(),
+                         gridPos.y());
 }
 
 bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
-  return automation::guardEventHandler([&] { return filterEvent(watched, event); });
+  return automation::guardEventOperation(this, [&] { return filterEvent(watched, event); });
 }
 
 bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
   if (editor_ && watched == editor_) {
+    if (event->type() == QEvent::MouseButtonPress) editorRestores_ = false;
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
+      editorRestores_ = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
       switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -1015,7 +1026,9 @@ bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
       // Leaving the editor for elsewhere keeps its text; asked once the focus
       // has settled, so that a click on another cell is handled first.
       QTimer::singleShot(0, this, [this] {
-        if (editor_ && !editor_->hasFocus() && !editRefused_) leaveEditor();
+        automation::guardedSlot(this, [this] {
+          if (editor_ && !editor_->hasFocus() && !editRefused_) leaveEditor();
+        });
       });
     }
     return false;

@@ -232,8 +232,9 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   void editorOpened(int column, bool typedBefore);
   // The user changed the text of the open editor of `column` (before
   // change()); `anew` tells that nothing of the text before the change is
-  // left (the editor was empty or its whole text selected).
-  void textTyped(int column, bool anew);
+  // left (the editor was empty or its whole text selected), `restored` that
+  // the change gave back a text the editor showed before (Undo, Redo).
+  void textTyped(int column, bool anew, bool restored);
   // A write, add or delete request was refused. *response 1 shows the grid's
   // own message, 0 none.
   void dataError(int error, int* response);
@@ -253,6 +254,7 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   void rowColChange(const QVariant& lastBookmark, int lastColumn);
 
  protected:
+  // Every event runs guarded, as one operation of the grid (gridEvent).
   bool event(QEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void commitData(QWidget* editor) override;
@@ -271,6 +273,8 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   bool filterEvent(QObject* watched, QEvent* event);
 
  private:
+  // Tab from cell to cell, then the table view's own handling.
+  bool gridEvent(QEvent* event);
   friend class GridModel;
   friend class GridDelegate;
   friend class FooterRow;
@@ -339,6 +343,7 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   QModelIndex editorIndex_;
   QString editorStartText_;
   bool editorReplacesAll_ = false;  // the open editor's next edit leaves nothing of its text
+  bool editorRestores_ = false;     // the key pressed last in the open editor is Undo or Redo
   bool editRefused_ = false;
   bool overtype_ = false;
   bool bypassEditCheck_ = false;

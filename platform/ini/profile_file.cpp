@@ -1,8 +1,11 @@
 #include "platform/ini/profile_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include "platform/files/regular_file.h"
 
 namespace zevaro::ini {
 
@@ -41,13 +44,15 @@ QString filePath(const QString& file) {
   return path.replace(u'\\', u'/');
 }
 
-// The file's text; a file that is not there reads as empty, one that is
-// there but cannot be read as nothing.
+// The file's text; a file that is not there (also one a link names, the
+// link being there) reads as empty, one that is there but cannot be read as
+// nothing.
 std::optional<ProfileText> readFile(const QString& file) {
   ProfileText text;
-  QFile in(filePath(file));
-  if (!in.exists()) return text;
-  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QString path = filePath(file);
+  QFile in;
+  if (!QFileInfo::exists(path)) return text;
+  if (!files::openRegularFile(in, path)) return std::nullopt;
   const QByteArray bytes = in.readAll();
   if (in.error() != QFileDevice::NoError) return std::nullopt;
   // A file that is not UTF-8 throughout (also one that ends inside a
@@ -87,6 +92,7 @@ ProfileText readText(const QString& file) {
 }
 
 bool writeText(const QString& file, const ProfileText& text) {
+  if (!files::mayReplaceFile(filePath(file))) return false;
   QSaveFile out(filePath(file));
   // A file the caller may write in a folder that takes no new file (the
   // temporary file the replacement is written to) is written in place.
@@ -190,6 +196,10 @@ QStringList profileSections(const QString& file) {
 
 bool writeProfileString(const QString& section, const std::optional<QString>& key,
                         const std::optional<QString>& value, const QString& file) {
+  // The reader takes the names in the file without the blanks around them:
+  // a name given with blanks would never be found again (and each write
+  // would add another section or key).
+  if (section != section.trimmed() || (key && *key != key->trimmed())) return false;
   // A file that is there but cannot be read is not rewritten: what it holds
   // besides the change would be lost.
   std::optional<ProfileText> read = readFile(file);

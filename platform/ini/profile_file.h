@@ -36,10 +36,10 @@ QStringList profileSections(const QString& file);
 // and the key (after the last line of the section) when they are missing, and
 // the file when it does not exist. Without a value the key is removed; without
 // a key the whole section is removed. True when the file was written; a name
-// or value that would not read back as written (a line break, a "=" in the
-// key, a "]" in the section, a character a Latin-1 file cannot hold) is
-// refused with false and the file is not touched; so is a file that is there
-// but cannot be read.
+// or value that would not read back as written (blanks around a name, a line
+// break, a "=" in the key, a "]" in the section, a character a Latin-1 file
+// cannot hold) is refused with false and the file is not touched; so is a
+// file that is there but cannot be read.
 bool writeProfileString(const QString& section, const std::optional<QString>& key,
                         const std::optional<QString>& value, const QString& file);
 

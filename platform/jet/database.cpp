@@ -62,6 +62,7 @@ bool Database::run(const QString& sqliteText, qint64* changes) {
 std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int type,
                                                    const QVariantList& parameters) {
   if (!checkOpen()) return nullptr;
+  const SqliteConnection::ReadingOnly reading(*connection_, readOnly_);
   // Texts that differ only in the values of their conditions (the writers'
   // duplicate checks, a chart's period) share one translation and one
   // prepared statement: those values are bound as parameters.
@@ -99,6 +100,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
 
 qint64 Database::CountRows(const QString& source, const QVariantList& parameters) {
   if (!checkOpen()) return -1;
+  const SqliteConnection::ReadingOnly reading(*connection_, readOnly_);
   // A writer's check counts the same few texts for each row with other
   // values: their statements stay prepared while the schema is the one they
   // were prepared for.

@@ -333,35 +333,73 @@ void stdevFinal(sqlite3_context* ctx) {
   sqlite3_result_double(ctx, std::sqrt(s->m2 / static_cast<double>(s->count - 1)));
 }
 
+struct Scalar {
+  const char* name;
+  int args;
+  void (*fn)(sqlite3_context*, int, sqlite3_value**);
+};
+const Scalar kScalars[] = {
+    {"weekday", 1, jetWeekday},
+    {"weekday", 2, jetWeekday},
+    {"hour", 1, jetHour},
+    {"cdate", 1, jetCDate},
+    {"dateserial", 3, jetDateSerial},
+    {"int", 1, jetInt},
+    {"cint", 1, jetCInt},
+    {"csng", 1, jetCSng},
+    {"cdbl", 1, jetCDbl},
+    {"cstr", 1, jetCStr},
+    {"choose", -1, jetChoose},
+    {"iif", 3, jetIIf},
+    {"jet_left", 2, jetLeft},
+    {"jet_right", 2, jetRight},
+    {"jet_concat", -1, jetConcat},
+    {"jet_add", -1, jetAdd},
+};
+
+// The database library's own functions a query text may name: the
+// aggregates and the plain functions of values, with the operators LIKE and
+// GLOB. substr and the sqlite_rename_* functions are named by the library's
+// own statements of an ALTER TABLE. Every other function it has (those that
+// load code, read or write files, export a database or hand out addresses)
+// is left out.
+const char* const kLibraryFunctions[] = {
+    "count",
+    "sum",
+    "avg",
+    "min",
+    "max",
+    "abs",
+    "round",
+    "lower",
+    "upper",
+    "length",
+    "ifnull",
+    "coalesce",
+    "like",
+    "glob",
+    "substr",
+    "sqlite_rename_table",
+    "sqlite_rename_trigger",
+    "sqlite_rename_parent",
+};
+
 }  // namespace
 
+bool isDialectFunction(const char* name) {
+  if (!name) return false;
+  for (const Scalar& s : kScalars)
+    if (qstricmp(name, s.name) == 0) return true;
+  if (qstricmp(name, "stdev") == 0) return true;
+  for (const char* library : kLibraryFunctions)
+    if (qstricmp(name, library) == 0) return true;
+  return false;
+}
+
 bool registerJetFunctions(sqlite3* db) {
-  struct Scalar {
-    const char* name;
-    int args;
-    void (*fn)(sqlite3_context*, int, sqlite3_value**);
-  };
-  const Scalar scalars[] = {
-      {"weekday", 1, jetWeekday},
-      {"weekday", 2, jetWeekday},
-      {"hour", 1, jetHour},
-      {"cdate", 1, jetCDate},
-      {"dateserial", 3, jetDateSerial},
-      {"int", 1, jetInt},
-      {"cint", 1, jetCInt},
-      {"csng", 1, jetCSng},
-      {"cdbl", 1, jetCDbl},
-      {"cstr", 1, jetCStr},
-      {"choose", -1, jetChoose},
-      {"iif", 3, jetIIf},
-      {"jet_left", 2, jetLeft},
-      {"jet_right", 2, jetRight},
-      {"jet_concat", -1, jetConcat},
-      {"jet_add", -1, jetAdd},
-  };
   // cstr formats numbers in the user's locale: not deterministic for SQLite's
   // purposes (no index may use it), the rest are.
-  for (const Scalar& s : scalars) {
+  for (const Scalar& s : kScalars) {
     const bool localeDependent = s.fn == jetCStr || s.fn == jetConcat || s.fn == jetAdd || s.fn == jetLeft ||
                                  s.fn == jetRight || s.fn == jetCDate || s.fn == jetWeekday ||
                                  s.fn == jetHour || s.fn == jetInt || s.fn == jetCInt;

@@ -15,4 +15,10 @@ namespace zevaro::jet {
 // "#<number>#", which the engine turns into the error state.
 bool registerJetFunctions(sqlite3* db);
 
+// Whether a query text may call the function of the name (without regard to
+// case): one of those above or one of the database library's functions the
+// dialect has (aggregates, abs, round, ...). Every other name is refused as an
+// undefined function.
+bool isDialectFunction(const char* name);
+
 }  // namespace zevaro::jet

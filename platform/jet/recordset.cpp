@@ -300,6 +300,7 @@ QString Recordset::sourceTables() const {
 }
 
 bool Recordset::countRows() const {
+  const SqliteConnection::ReadingOnly reading(database_->connection(), database_->readOnly());
   const qint64 counted =
       grouped_
           ? -1

@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <ctime>
 #include <list>
 
+#include "platform/files/regular_file.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_functions.h"
 #include "platform/jet/key_derivation.h"
@@ -107,6 +109,23 @@ SqliteConnection::FileTimes timesOf(const struct stat& info) {
   return {info.st_size, info.st_mtim, info.st_ctim};
 }
 
+// The times of a file read soundly, to tell at the next open that no one has
+// written it since. The file system stamps a write with its coarse clock: a
+// write in the same tick as the read (and within the clock's resolution of
+// it) may leave size and times as they were. The times of a file changed
+// that lately stand for nothing, and the next open checks the file again.
+SqliteConnection::FileTimes soundTimes(const struct stat& info) {
+  timespec now{};
+  timespec resolution{};
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
+      clock_getres(CLOCK_REALTIME_COARSE, &resolution) != 0)
+    return {};
+  const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  const qint64 latest = std::max(nanoseconds(info.st_mtim), nanoseconds(info.st_ctim));
+  if (latest >= nanoseconds(now) - 2 * nanoseconds(resolution)) return {};
+  return timesOf(info);
+}
+
 // The canonical path of a file as given: asked of the file system again only
 // when the path names another file than the last time (every open of the
 // same file would otherwise resolve each folder of its path anew).
@@ -140,6 +159,38 @@ QByteArray headThrough(sqlite3* db, off_t size) {
   return head;
 }
 
+// Why the authorizer refused the statement prepared last on a connection:
+// its error number and text take the place of the library's "not authorized".
+struct Refusal {
+  sqlite3* db = nullptr;
+  long number = 0;
+  QString text;
+};
+Refusal& lastRefusal() {
+  // Never destroyed: the connections kept to the end of the process are
+  // closed after the other statics have gone.
+  static Refusal* refusal = new Refusal;
+  return *refusal;
+}
+
+int refuse(sqlite3* db, long number, const QString& text) {
+  lastRefusal() = {db, number, text};
+  return SQLITE_DENY;
+}
+
+// Pragmas that only read, whatever they are given (a table's name).
+bool readingPragma(const char* name, const char* value) {
+  static const char* const withName[] = {"table_info", "index_list", "index_info", "foreign_key_list"};
+  static const char* const plain[] = {"schema_version", "data_version", "user_version",  "page_size",
+                                      "page_count",     "encoding",     "freelist_count"};
+  for (const char* p : withName)
+    if (qstricmp(name, p) == 0) return true;
+  if (value) return false;
+  for (const char* p : plain)
+    if (qstricmp(name, p) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 // Access to the private members for the functions of this file.
@@ -148,8 +199,44 @@ class ConnectionCache {
   static OpenResult open(const QString& path, const QString& password);
   static OpenResult create(const QString& path, const QString& password, const QByteArray& salt);
   static OpenResult finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed, bool created);
-  static bool probe(SqliteConnection& connection, int* code, qint64* tables);
+  static bool probe(SqliteConnection& connection, int* code, qint64* tables, quint64* texts);
 };
+
+int SqliteConnection::authorize(void* data, int action, const char* first, const char* second,
+                                const char* /*database*/, const char* /*trigger*/) {
+  auto* connection = static_cast<SqliteConnection*>(data);
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+      return SQLITE_OK;
+    case SQLITE_FUNCTION:
+      // Refused as a function the library does not have is.
+      if (isDialectFunction(second)) return SQLITE_OK;
+      return refuse(connection->db_, error::kUndefinedFunction,
+                    QStringLiteral("no such function: %1").arg(QString::fromUtf8(second ? second : "")));
+    case SQLITE_PRAGMA:
+      if (connection->readingOnly_ == 0 || (first && readingPragma(first, second))) return SQLITE_OK;
+      break;
+    default:
+      if (connection->readingOnly_ == 0) return SQLITE_OK;
+      break;
+  }
+  return refuse(connection->db_, error::kReadOnly,
+                QStringLiteral("Cannot update. Database or object is read-only."));
+}
+
+SqliteConnection::ReadingOnly::ReadingOnly(SqliteConnection& connection, bool active) {
+  if (!active) return;
+  connection_ = &connection;
+  ++connection_->readingOnly_;
+}
+
+SqliteConnection::ReadingOnly::~ReadingOnly() {
+  if (connection_) --connection_->readingOnly_;
+}
 
 ColumnType columnTypeOf(const QString& declaredType, int* textLength) {
   const QString type = declaredType.trimmed().toUpper();
@@ -176,6 +263,7 @@ int TableInfo::indexOf(const QString& column) const {
 }
 
 SqliteConnection::~SqliteConnection() {
+  if (lastRefusal().db == db_) lastRefusal() = {};
   dropKeptStatements();
   if (probe_) sqlite3_finalize(probe_);
   if (schemaVersionQuery_) sqlite3_finalize(schemaVersionQuery_);
@@ -433,6 +521,7 @@ SqliteConnection::Stamp SqliteConnection::stamp() {
   // may stand for the file.
   if (!sqlite3_get_autocommit(db_)) return stamp;
   stamp.serial = serial_;
+  stamp.reading = reading_;
   stamp.dataVersion = fileState(&stamp.schemaVersion);
   stamp.changes = sqlite3_total_changes(db_);
   return stamp;
@@ -464,8 +553,9 @@ qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& 
     key = countSql;
     for (const QVariant& p : parameters)
       key += QChar(0) + QString::number(p.typeId()) + QChar(1) + p.toString();
-    if (auto it = counts_.constFind(key); it != counts_.constEnd() && it->dataVersion == dataVersion &&
-                                          it->changes == changes && it->schemaVersion == schemaVersion) {
+    if (auto it = counts_.constFind(key); it != counts_.constEnd() && it->reading == reading_ &&
+                                          it->dataVersion == dataVersion && it->changes == changes &&
+                                          it->schemaVersion == schemaVersion) {
       return it->rows;
     }
   }
@@ -479,29 +569,43 @@ qint64 SqliteConnection::countRows(const QString& countSql, const QVariantList& 
   }
   const qint64 rows = sqlite3_column_int64(count->get(), 0);
   if (counts_.size() > 64) counts_.clear();
-  if (dataVersion >= 0) counts_.insert(key, {rows, dataVersion, changes, schemaVersion});
+  if (dataVersion >= 0) counts_.insert(key, {reading_, rows, dataVersion, changes, schemaVersion});
   return rows;
 }
 
-bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tables) {
-  if (!connection.probe_ && sqlite3_prepare_v2(connection.db_, "SELECT count(*) FROM sqlite_master", -1,
+bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tables, quint64* texts) {
+  // The schema's texts are read whole, with the pages they run over onto: a
+  // kept connection goes on with the schema it read before, where a new open
+  // reads it from the file.
+  if (!connection.probe_ && sqlite3_prepare_v2(connection.db_, "SELECT sql FROM sqlite_master", -1,
                                                &connection.probe_, nullptr) != SQLITE_OK) {
     *code = sqlite3_errcode(connection.db_);
     return false;
   }
-  const int rc = sqlite3_step(connection.probe_);
-  if (rc == SQLITE_ROW && tables) *tables = sqlite3_column_int64(connection.probe_, 0);
+  qint64 rows = 0;
+  quint64 digest = 14695981039346656037ull;  // FNV-1a over the texts and their ends
+  int rc;
+  while ((rc = sqlite3_step(connection.probe_)) == SQLITE_ROW) {
+    const auto* text = static_cast<const unsigned char*>(sqlite3_column_blob(connection.probe_, 0));
+    const int size = sqlite3_column_bytes(connection.probe_, 0);
+    for (int i = 0; i < size; ++i) digest = (digest ^ text[i]) * 1099511628211ull;
+    digest = (digest ^ 0x100) * 1099511628211ull;
+    ++rows;
+  }
   sqlite3_reset(connection.probe_);
-  *code = rc == SQLITE_ROW ? SQLITE_OK : rc;
-  return rc == SQLITE_ROW;
+  if (rc == SQLITE_DONE && tables) *tables = rows;
+  if (rc == SQLITE_DONE && texts) *texts = digest;
+  *code = rc == SQLITE_DONE ? SQLITE_OK : rc;
+  return rc == SQLITE_DONE;
 }
 
 OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed,
                                        bool created) {
   sqlite3_busy_timeout(connection->db_, kBusyTimeoutMs);
+  sqlite3_set_authorizer(connection->db_, &SqliteConnection::authorize, connection.get());
   int code = SQLITE_OK;
   qint64 tables = 0;
-  if (!probe(*connection, &code, &tables)) {
+  if (!probe(*connection, &code, &tables, &connection->schemaTexts_)) {
     if (code == SQLITE_NOTADB && keyed) {
       return failure(error::kWrongPassword, QStringLiteral("Not a valid password."));
     }
@@ -518,6 +622,7 @@ OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connect
   if (!registerJetFunctions(connection->db_)) {
     return failure(error::kCannotOpen, QStringLiteral("The engine's functions cannot be registered."));
   }
+  connection->fileState(&connection->schemaTextsVersion_);
   OpenResult result;
   result.connection = std::move(connection);
   return result;
@@ -547,10 +652,37 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
       // write a new database into).
       int code = SQLITE_OK;
       qint64 tables = 0;
-      if (cached->readSoundly_ == timesOf(info) ||
-          (looksLikeDatabase(headThrough(cached->db_, info.st_size), info.st_size, password) &&
-           probe(*cached, &code, &tables) && tables > 0)) {
-        cached->readSoundly_ = timesOf(info);
+      const bool unwritten = cached->readSoundly_ == timesOf(info);
+      // The pages the connection keeps were read before the write. The
+      // library reads the file anew only when the change counter of its first
+      // page moved, which a write past the library (a page damaged or wiped
+      // in place) leaves as it was: the kept pages are let go, so that every
+      // page is read (and checked) from the file as it is now.
+      if (!unwritten) {
+        sqlite3_db_release_memory(cached->db_);
+        ++cached->reading_;
+      }
+      // The schema's texts changed under the same schema version were
+      // changed past the library: the connection's parsed schema is not the
+      // file's, and a new open tells what the file's texts give.
+      const auto readsSoundly = [&] {
+        quint64 texts = 0;
+        int version = -1;
+        // Another salt (the key's) is another file, even where the key
+        // derived from the salt the file had still reads its pages.
+        const QByteArray head = headThrough(cached->db_, info.st_size);
+        if (!looksLikeDatabase(head, info.st_size, password) ||
+            head.left(kSqlCipherSaltSize) != cached->head_.left(kSqlCipherSaltSize) ||
+            !probe(*cached, &code, &tables, &texts) || tables == 0)
+          return false;
+        cached->fileState(&version);
+        if (texts != cached->schemaTexts_ && version == cached->schemaTextsVersion_) return false;
+        cached->schemaTexts_ = texts;
+        cached->schemaTextsVersion_ = version;
+        return true;
+      };
+      if (unwritten || readsSoundly()) {
+        cached->readSoundly_ = soundTimes(info);
         OpenResult result;
         result.connection = cached;
         return result;
@@ -583,8 +715,8 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
     head = headThrough(sibling->db_, info.st_size);
     if (head.isEmpty()) head = sibling->head_;
   } else {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!files::openRegularFile(file, path)) {
       return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
     }
     head = file.read(1024);
@@ -622,7 +754,7 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   }
   OpenResult result = finishOpen(std::move(connection), !plain, false);
   if (result.connection) {
-    result.connection->readSoundly_ = timesOf(info);
+    result.connection->readSoundly_ = soundTimes(info);
     cache().add(result.connection);
   }
   return result;
@@ -689,6 +821,14 @@ void dropUnusedConnections() {
 }
 
 void mapSqliteError(sqlite3* db, int code, long* number, QString* text) {
+  // Refused by the connection's check: "not authorized" is the library's
+  // own text for it, whatever code the statement gives back.
+  if (lastRefusal().db == db &&
+      ((code & 0xff) == SQLITE_AUTH || qstrncmp(sqlite3_errmsg(db), "not authorized", 14) == 0)) {
+    *number = lastRefusal().number;
+    *text = lastRefusal().text;
+    return;
+  }
   const QString message = QString::fromUtf8(sqlite3_errmsg(db));
   *text = message;
   // Errors of the engine's own functions carry their number.

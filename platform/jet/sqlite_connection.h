@@ -104,12 +104,16 @@ class SqliteConnection {
   qint64 countRows(const QString& countSql, const QVariantList& parameters);
 
   // What the file holds as this connection sees it: two equal stamps mean
-  // no write of this connection, no commit of another and no change of the
-  // schema came between them. The serial tells connections apart (a file
-  // opened with another password, or put in the place of another). Not known
-  // while a transaction of this connection is open.
+  // no write of this connection, no commit of another, no write past the
+  // library and no change of the schema came between them. The serial tells
+  // connections apart (a file opened with another password, or put in the
+  // place of another); the reading counts the opens that found the file
+  // written since the connection last read it (a page damaged in place moves
+  // no data version). Not known while a transaction of this connection is
+  // open.
   struct Stamp {
     quint64 serial = 0;
+    quint64 reading = 0;
     qint64 dataVersion = -1;
     qint64 changes = -1;
     int schemaVersion = -1;
@@ -149,8 +153,30 @@ class SqliteConnection {
 
   int transactionDepth = 0;
 
+  // While one lives, what is prepared on the connection only reads: a
+  // database opened for reading shares the connection of its file with the
+  // databases opened for writing. A statement that would write (a change of
+  // rows or of the schema, an attached file, a pragma that sets) is refused
+  // as a write on a read-only database is.
+  class ReadingOnly {
+   public:
+    ReadingOnly(SqliteConnection& connection, bool active);
+    ~ReadingOnly();
+    ReadingOnly(const ReadingOnly&) = delete;
+    ReadingOnly& operator=(const ReadingOnly&) = delete;
+
+   private:
+    SqliteConnection* connection_ = nullptr;
+  };
+
  private:
   friend class ConnectionCache;
+  // The check of every statement prepared on the connection (its authorizer):
+  // the functions named are those of the dialect, and inside ReadingOnly
+  // nothing writes.
+  static int authorize(void* connection, int action, const char* first, const char* second,
+                       const char* database, const char* trigger);
+  int readingOnly_ = 0;
   sqlite3* db_ = nullptr;
   quint64 serial_ = nextSerial();
   static quint64 nextSerial();
@@ -161,8 +187,18 @@ class SqliteConnection {
   bool writable_ = false;
   QByteArray head_;  // the first bytes of the file as it was opened
   // The file's size and times when this connection last read it soundly
-  // (opened or probed): while they stand, no one wrote the file since.
+  // (opened or probed): while they stand, no one wrote the file since. None
+  // while the file was changed too lately before that read to tell.
   FileTimes readSoundly_;
+  // Counts the opens that found the file written since that read: what was
+  // read from it before stands for it no longer.
+  quint64 reading_ = 0;
+  // A digest of the schema's texts as last read, with the schema version
+  // they were read at: texts changed under the same version were changed past
+  // the library, and the schema the connection parsed from them no longer
+  // stands for the file.
+  quint64 schemaTexts_ = 0;
+  int schemaTextsVersion_ = -1;
   sqlite3_stmt* probe_ = nullptr;
   sqlite3_stmt* schemaVersionQuery_ = nullptr;  // prepared once: table() asks it on every call
   int schemaVersion_ = -1;
@@ -202,6 +238,7 @@ class SqliteConnection {
   Reservation& reservation(const QString& lowerName);
   QHash<QString, sqlite3_stmt*> idQueries_;  // reserveId's query per table, prepared once
   struct Count {
+    quint64 reading;
     qint64 rows;
     qint64 dataVersion;
     qint64 changes;

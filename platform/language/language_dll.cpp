@@ -7,6 +7,7 @@
 
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/files/regular_file.h"
 #include "platform/installation/share_folders.h"
 
 namespace zevaro::language {
@@ -95,11 +96,12 @@ QString LanguageDLL::findPack(const QString& name) {
 std::shared_ptr<LanguageDLL> LanguageDLL::create(const QString& name) {
   auto& error = automation::errorState();
   const QString path = findPack(name);
-  QFile file(path);
   // A file that gives no text (empty, binary, of another format) is no pack:
-  // taken, it would print every caption, heading and label empty.
+  // taken, it would print every caption, heading and label empty. A path
+  // that names no regular file (a pipe) is no pack either.
   QHash<int, QString> texts;
-  if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) texts = parsePack(file.readAll());
+  if (const auto bytes = path.isEmpty() ? std::nullopt : files::readRegularFile(path))
+    texts = parsePack(*bytes);
   if (texts.isEmpty()) {
     error.set(kNotRegistered, QStringLiteral("Class not registered: %1.LanguageDLL").arg(name));
     return nullptr;

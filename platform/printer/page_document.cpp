@@ -19,6 +19,7 @@
 
 #include "platform/canvas/int_range.h"
 #include "platform/canvas/ole_color.h"
+#include "platform/files/regular_file.h"
 #include "platform/printer/page_units.h"
 
 namespace zevaro::printer {
@@ -389,6 +390,7 @@ bool PageDocument::save(const QString& path, QString* error) const {
     setError(error, QStringLiteral("the document holds more pages, operations or tags than a file holds"));
     return false;
   }
+  if (!files::mayReplaceFile(path, error)) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     setError(error, file.errorString());
@@ -416,11 +418,8 @@ bool PageDocument::save(const QString& path, QString* error) const {
 }
 
 bool PageDocument::load(const QString& path, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    setError(error, file.errorString());
-    return false;
-  }
+  QFile file;
+  if (!files::openRegularFile(file, path, error)) return false;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     setError(error, file.errorString());

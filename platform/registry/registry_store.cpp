@@ -1,6 +1,7 @@
 #include "platform/registry/registry_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -13,6 +14,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+
+#include "platform/files/regular_file.h"
 
 namespace zevaro::registry {
 
@@ -214,7 +218,7 @@ HiveData loadHive(const QString& file) {
     return {};
   }
   HiveData hive;
-  if (!in.open(QIODevice::ReadOnly)) {
+  if (!files::openRegularFile(in, file)) {
     cache.remove(file);
     hive.damaged = true;
     return hive;
@@ -238,7 +242,37 @@ void syncFolder(const QString& folder) {
   ::close(descriptor);
 }
 
+// Holds the lock of the hive's folder while a write reads the hive and
+// replaces it: two programs writing at once would otherwise each replace the
+// hive with what it read before the other's write, and the other's values
+// would be lost. The folder is locked, not the hive, as the hive is replaced
+// by another file at every write; the lock goes with the program, also when
+// it is killed.
+class HiveWriteLock {
+ public:
+  explicit HiveWriteLock(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    QDir().mkpath(folder);
+    descriptor_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened takes no hive either: the write fails
+    // as it would with the lock.
+    if (descriptor_ >= 0)
+      while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~HiveWriteLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  HiveWriteLock(const HiveWriteLock&) = delete;
+  HiveWriteLock& operator=(const HiveWriteLock&) = delete;
+
+ private:
+  int descriptor_ = -1;
+};
+
 bool saveHive(const QString& file, const HiveData& hive) {
+  // Neither put aside nor replaced: a device node or a pipe stays as it is.
+  if (!files::mayReplaceFile(file)) return false;
   const QString folder = QFileInfo(file).absolutePath();
   if (!QDir().mkpath(folder)) return false;
   if ((hive.damaged || hive.merged) && QFileInfo::exists(file)) {
@@ -347,6 +381,7 @@ RegistryStore::CreateResult RegistryStore::createKey(Hive hive, const QString& k
   if (!steps) return CreateResult::Failed;
   if (steps->isEmpty()) return CreateResult::Existed;
   const QString file = hiveFile(hive);
+  const HiveWriteLock lock(file);
   HiveData data = loadHive(file);
   if (findKey(data, *steps)) return CreateResult::Existed;
   for (qsizetype depth = 1; depth <= steps->size(); ++depth) {
@@ -362,6 +397,7 @@ bool RegistryStore::setValue(Hive hive, const QString& keyPath, const QString& n
   const auto steps = keySteps(keyPath);
   if (!steps) return false;
   const QString file = hiveFile(hive);
+  const HiveWriteLock lock(file);
   HiveData data = loadHive(file);
   // The root key always exists; it enters the file with its first value.
   if (steps->isEmpty() && !data.index.contains(QString())) addKey(data, Key{});

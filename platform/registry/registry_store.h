@@ -55,7 +55,8 @@ struct RegistryValue {
 //
 // Every write replaces the hive file as a whole in one step (a temporary file
 // of the same folder, synced, then renamed): a crash at any point leaves the
-// old hive or the new one.
+// old hive or the new one. Programs writing at once write one after another
+// (the hives' folder is locked from the read to the rename).
 class RegistryStore {
  public:
   enum class CreateResult { Failed, Created, Existed };

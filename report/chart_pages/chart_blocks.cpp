@@ -75,6 +75,17 @@ void legendBelow(Report& report, bool legend, double x, double top, double h, qi
   if (legend) print_legend(report, x + 10, top + h + 5, mask, omissions);
 }
 
+// The legend of the insulin graph: bolus, basal, meals, and the rapid
+// boluses where the chart drew them apart (the parameters may switch that).
+qint16 insulinLegend(QObject* chart) {
+  bool rapid = true;
+  if (chart) {
+    const auto shown = automation::getByName(chart, QStringLiteral("ShowInsulinRapid"));
+    rapid = !shown.ok() || shown.value().toBool();
+  }
+  return common::SetBit(false, true, true, rapid, true, false, false, false, false);
+}
+
 }  // namespace
 
 void print_graph(Report& report, const ReportParams& params, QObject* chart, std::optional<double> x,
@@ -184,10 +195,11 @@ void print_ig_stdday_chart(Report& report, double x, double& y, double w, double
   QObject* chart = report.hiddenControl(QStringLiteral("IGGraph"));
   common::setup_control(chart, params);
   set(chart, "ChartTypeIG", QVariant::fromValue<short>(3));
+  set(chart, "ShowInsulinRapid", report.ShowInsulinRapid());
   common::ParameterToControl(report.ParameterIG(), chart);
   print_graph(report, params, chart, x, y, w, box.chartHeight, false);
   // The insulin standard day draws no medication and no sport.
-  legendBelow(report, legend, x, y, h, 30, kLegendWithoutIcons);
+  legendBelow(report, legend, x, y, h, insulinLegend(chart), kLegendWithoutIcons);
 }
 
 void print_bp_chart(Report& report, double x, double& y, double w, double h, bool bolus, bool basal,
@@ -270,7 +282,7 @@ void print_ig_chart(Report& report, double x, double& y, double w, double h, con
   common::ParameterToControl(report.ParameterIG(), chart);
   const double chartHeight = secondGroupTitle(report, x, y, h, noTitle, 1103);
   print_graph(report, params, chart, x, y, w, chartHeight, false);
-  legendBelow(report, legend, x, y, h, 30);
+  legendBelow(report, legend, x, y, h, insulinLegend(chart));
 }
 
 }  // namespace zevaro::report::pages

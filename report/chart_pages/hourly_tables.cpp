@@ -192,10 +192,11 @@ void print_bp_statistics(Report& report, const ReportParams& params) {
 
 namespace {
 
-// The cells of one per-hour query: "2.5 (3x)" at the hour of each line whose
-// value is above 0; sums or averages per entry by the value column.
-std::array<QString, 24> hourCells(const database::DatabaseSlot& database, const QString& sql,
-                                  const QString& valueColumn) {
+// The cells of one per-hour query: "2.5 (3x)" at the hour of the lines whose
+// value is above 0. A query may give an hour more than one line (one of each
+// table it reads): the hour's cell holds the doses of all of them, their sum
+// and count added, an average taken over all of them.
+std::array<QString, 24> hourCells(const database::DatabaseSlot& database, const QString& sql, bool average) {
   std::array<QString, 24> cells;
   if (!database) return cells;
   database::RecordsetSlot rows;
@@ -204,17 +205,26 @@ std::array<QString, 24> hourCells(const database::DatabaseSlot& database, const 
     automation::errorState().clear();
     return cells;
   }
+  std::array<double, 24> sums{};
+  std::array<qint64, 24> counts{};
   while (!rows->isEOF()) {
     bool hourOk = false, valueOk = false;
     const int hour = rows->Fields("iHour").toInt(&hourOk);
-    const double value = rows->Fields(valueColumn).toDouble(&valueOk);
+    const double sum = rows->Fields("iSUMValue").toDouble(&valueOk);
     const qint64 count = rows->Fields("Values").toLongLong();
-    if (hourOk && valueOk && hour >= 0 && hour < 24 && value > 0)
-      cells[hour] = oneDecimal(value) + QStringLiteral(" (") + QString::number(count) + QStringLiteral("x)");
+    if (hourOk && valueOk && hour >= 0 && hour < 24 && sum > 0 && count > 0) {
+      sums[hour] += sum;
+      counts[hour] += count;
+    }
     if (!rows->MoveNext()) break;
   }
   rows->Close();
   automation::errorState().clear();
+  for (int h = 0; h < 24; ++h) {
+    if (counts[h] == 0) continue;
+    const double value = average ? sums[h] / double(counts[h]) : sums[h];
+    cells[h] = oneDecimal(value) + QStringLiteral(" (") + QString::number(counts[h]) + QStringLiteral("x)");
+  }
   return cells;
 }
 
@@ -222,7 +232,6 @@ std::array<QString, 24> hourCells(const database::DatabaseSlot& database, const 
 
 void print_24h_table(Report& report, const ReportParams& params) {
   const bool average = std::floor(params.DateUntil) - std::floor(params.datefrom) >= 1;
-  const QString column = average ? QStringLiteral("iAVGValue") : QStringLiteral("iSUMValue");
   const QString mode = text(average ? 5877 : 5878);
   database::EngineSlot engine;
   database::DatabaseSlot database;
@@ -233,19 +242,21 @@ void print_24h_table(Report& report, const ReportParams& params) {
         database,
         database::SQL_InsulinValuePerHour(0, kind, params.datefrom, params.DateUntil, params.TimeFrom,
                                           params.TimeUntil, params.Criteria, params.Days),
-        column);
+        average);
   };
-  // Without a row of their own, rapid boluses count in the bolus row (each
-  // dose once, the cell's mean over both kinds).
+  // Every dose of an hour stands in one of its cells: the pump table's
+  // boluses in the bolus row and its basal rates in the basal row, whatever
+  // the switch; without a row of their own, rapid boluses count in the bolus
+  // row (each dose once, the cell's mean over all kinds).
   const bool rapidRow = report.ShowInsulinRapid();
-  const auto bolus = insulin(rapidRow ? 1 : 11);
-  const auto basal = insulin(2);
+  const auto bolus = insulin(rapidRow ? 13 : 11);
+  const auto basal = insulin(12);
   const auto rapid = rapidRow ? insulin(3) : std::array<QString, 24>{};
   const auto meals =
       hourCells(database,
                 database::SQL_BEValuePerHour(0, params.datefrom, params.DateUntil, params.TimeFrom,
                                              params.TimeUntil, params.Criteria, params.Days),
-                column);
+                average);
   database::db_cleanup(engine, database, none);
   automation::errorState().clear();
 

@@ -135,7 +135,8 @@ void print_day_charts(Report& report, ReportParams& params) {
   params.DateUntil = params.datefrom;
   header(report, 1091, params, {weekdayName(params.datefrom), shortDate(params.datefrom)});
   double top = 25;
-  print_bg_chart(report, 15, top, 180, 70, true, true, true, true, params, true, false);
+  // Rapid boluses marked apart only where the report shows them apart.
+  print_bg_chart(report, 15, top, 180, 70, true, true, report.ShowInsulinRapid(), true, params, true, false);
   print_24h_table(report, params);
   // The pressure chart stands below the 24-hour tables, however tall their
   // rows have grown (a figure with its count wraps in the narrow hour column).

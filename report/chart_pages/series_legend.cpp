@@ -34,7 +34,9 @@ void print_legend(Report& report, double x, double y, qint16 mask, int omissions
       {1,
        5854,
        {squareSymbol(report.colorInsulin1(), 0), squareSymbol(report.colorInsulin2(), 0),
-        squareSymbol(report.colorInsulin1(), report.colorInsulinRapid(), true)}},
+        squareSymbol(report.colorInsulin1(), report.colorInsulinRapid(), true)},
+       // Rapid boluses are named where the chart marks them apart (bit 3).
+       {false, false, !common::BitSet(mask, 3)}},
       {4,
        5855,
        {mealCircle ? circleSymbol(report.colorIntakes()) : squareSymbol(report.colorIntakes(), 0),

@@ -58,9 +58,9 @@ QString whole(qint64 value) {
 
 namespace {
 
-// The days of the entry's period with a dose of the bolus or the rapid group:
-// the bolus days of a block that shows rapid boluses as boluses. 0 when the
-// file cannot be read.
+// The days of the entry's period with a dose of the bolus or the rapid group
+// or a bolus of the pump table: the bolus days of a block that shows rapid
+// boluses as boluses. 0 when the file cannot be read.
 qint64 bolusOrRapidDays(Report& report, const ReportParams& params) {
   database::EngineSlot engine;
   database::DatabaseSlot database;
@@ -70,8 +70,8 @@ qint64 bolusOrRapidDays(Report& report, const ReportParams& params) {
   if (database) {
     database::db_OpenRecordset(
         database, rows,
-        database::SQL_DaysWithInsulin(0, 11, params.datefrom, params.DateUntil, params.TimeFrom,
-                                      params.TimeUntil, params.Criteria, params.Days),
+        database::SQL_DaysWithInsulinDoses(0, 11, params.datefrom, params.DateUntil, params.TimeFrom,
+                                           params.TimeUntil, params.Criteria, params.Days),
         2);
     if (rows && automation::errorState().number() == 0) {
       while (!rows->isEOF()) {
@@ -260,6 +260,9 @@ void print_statistics_row(Report& report, double x, double y, qint16 first, qint
                           const ReportParams& params, std::optional<double> highest) {
   printer::Printer& vsp = report.vsp();
   const database::PeriodStats period = periodStats(report, params);
+  // The blocks stand at whole millimetres: the row is measured, and raised,
+  // from the millimetre it is placed at, not from a fraction above or below.
+  y = automation::roundHalfEven(y);
   // Prints (or measures) the row from top; the lowest point a block reached.
   const auto row = [&](double top) {
     double left = x, bottom = top * kTwipsPerMm;

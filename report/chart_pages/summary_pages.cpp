@@ -134,29 +134,32 @@ void print_compact(Report& report, ReportParams& params, qint16 layout) {
     automation::setByName(insulin, QStringLiteral("igAutoScale"), true);
   };
   double y = 35, y2 = 35;
+  // Rapid boluses are marked apart, and named in the legends, only where the
+  // report shows them apart; otherwise the charts draw them as boluses.
+  const bool rapid = report.ShowInsulinRapid();
   // The lowest point the charts' legends reached, so that the 24-hour table
   // never stands on a legend of three rows.
   double legendBottom = 0;
   const auto below = [&] { legendBottom = std::max(legendBottom, report.vsp().currentY()); };
   switch (layout) {
     case 0:
-      print_bg_chart(report, 15, y, half, H, true, true, true, true, params, true, false);
+      print_bg_chart(report, 15, y, half, H, true, true, rapid, true, params, true, false);
       below();
       print_bp_chart(report, 150, y2, half, H, false, false, false, false, params, true, false);
       break;
     case 1:
-      print_bg_chart(report, 15, y, W, H, true, true, true, true, params, true, false);
+      print_bg_chart(report, 15, y, W, H, true, true, rapid, true, params, true, false);
       break;
     case 2:
       dailySums();
       print_ig_chart(report, 15, y, W, H, params, true, false);
       break;
     case 3:
-      print_bp_chart(report, 15, y, W, H, true, true, true, true, params, true, false);
+      print_bp_chart(report, 15, y, W, H, true, true, rapid, true, params, true, false);
       break;
     case 4:
       dailySums();
-      print_bg_chart(report, 15, y, half, H, true, true, true, true, params, true, false);
+      print_bg_chart(report, 15, y, half, H, true, true, rapid, true, params, true, false);
       below();
       print_ig_chart(report, 150, y2, half, H, params, true, false);
       break;

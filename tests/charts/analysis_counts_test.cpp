@@ -5,6 +5,7 @@
 // size of the hidden picture.
 #include <QAction>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +130,60 @@ TEST_F(AnalysisTest, HourlyInsulinSharesCountAnEntryOnlyInTheKindsItsUnitsWereGi
   };
   EXPECT_NEAR(minute(bolus[0].x1), 8 * 60, 0.5);
   EXPECT_NEAR(minute(basalDoses[0].x1), 22 * 60 + 30, 0.5);
+}
+
+// The pump's log holds doses of the series too: its boluses (types 2 and 3)
+// share the bolus series' hours with the injections, its basal rates (type
+// 1) the basal series'; a row of another type is no dose.
+TEST_F(AnalysisTest, HourlyInsulinSharesCountThePumpLogsDoses) {
+  db.insulin("3/2/2004", "08:00", 6, 0).insulin("3/2/2004", "22:00", 0, 12);
+  for (const auto& [time, type] :
+       {std::pair{"09:10", 2}, std::pair{"09:40", 3}, std::pair{"03:00", 1}, std::pair{"12:00", 4}})
+    db.row("insulinpump", {{"vdate", PatientDb::date("3/2/2004")},
+                           {"vtime", PatientDb::time(time)},
+                           {"amount", 1.5},
+                           {"type", type},
+                           {"profile", 1}});
+  const quint32 basal = 0x00008080;
+  set(chart.get(), "colorInsulin2", basal);
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});
+  set(chart.get(), "graphtype", 10);
+  redraw();
+  const auto shares = [&](quint32 colour) {
+    QMap<int, double> out;  // hour: share
+    for (const DrawOp& op : barsIn(chart->graph(), colour)) out[int(op.x1) / 60] = op.y2;
+    return out;
+  };
+  // Bolus: one dose at 08, two at 09; basal: one at 03, one at 22.
+  const QMap<int, double> bolus = shares(kInsulin1), basalShares = shares(basal);
+  EXPECT_EQ(bolus.keys(), (QList<int>{8, 9}));
+  EXPECT_NEAR(bolus.value(8), 100.0 / 3, 1e-6);
+  EXPECT_NEAR(bolus.value(9), 200.0 / 3, 1e-6);
+  EXPECT_EQ(basalShares, (QMap<int, double>{{3, 50}, {22, 50}}));
+}
+
+// A meal stored with a negative amount (an older file, an import; the grids
+// refuse one) is no bread units: the pie and the hourly shares count the
+// meals given only.
+TEST_F(AnalysisTest, AMealOfANegativeAmountCountsInNoPieAndNoShare) {
+  const quint32 meals = 0x00804000;
+  set(chart.get(), "colorIntakes", meals);
+  db.insulin("3/2/2004", "08:00", 4, 0).meal("3/2/2004", "08:00", 3).meal("3/2/2004", "12:00", -3);
+  set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+  set(chart.get(), "DateUntil", PatientDb::date("3/2/2004"));
+  set(chart.get(), "graphtype", 12);
+  onlySeries(chart.get(), {"ShowInsulin1", "ShowIntakes"});
+  redraw();
+  // 4 U and 3 BE over two days.
+  EXPECT_EQ(texts(chart->graph()), (QStringList{"57 %  Insulin1 (2,0) ", "43 %  BE (1,5) "}));
+  zevaro::test::saveRender(chart->graph().image(), QStringLiteral("analysis_pie_negative_meal"));
+  set(chart.get(), "graphtype", 10);
+  onlySeries(chart.get(), {"ShowIntakes"});
+  redraw();
+  const QList<DrawOp> mealBars = barsIn(chart->graph(), meals);
+  ASSERT_EQ(mealBars.size(), 1);
+  EXPECT_DOUBLE_EQ(mealBars[0].x1, 8 * 60);
+  EXPECT_DOUBLE_EQ(mealBars[0].y2, 100);
 }
 
 TEST_F(AnalysisTest, AWindowOverMidnightKeepsItsLastMinuteWhole) {
@@ -261,14 +316,14 @@ TEST_F(AnalysisTest, TheInsulinPieAgreesWithThePeriodStatisticsOverEveryKindOfEn
                              {"desc", "Basal"}});
   double bolus = 0, basal = 0;
   for (const InsulinCase& c : cases) bolus += c.bolusUnits() + c.rapidUnits(), basal += c.basalUnits();
+  // Five rows of 1,5 units of each type: type 1 basal, types 2 and 3 bolus.
+  basal += 5 * 1.5;
+  bolus += 10 * 1.5;
   const double from = PatientDb::date(cases.front().date()), until = PatientDb::date(cases.back().date());
   zevaro::database::PeriodStats stats;
   zevaro::database::db_GetIGStats(db.path(), 0, from, until, 0, PatientDb::time("23:59:59"), "", "", stats);
   EXPECT_NEAR(stats.sBolusTotal + stats.sRapidTotal, bolus, 1e-3);
   EXPECT_NEAR(stats.sBasalTotal, basal, 1e-3);
-  // Five rows of 1,5 units of each type: type 1 basal, types 2 and 3 bolus.
-  basal += 5 * 1.5;
-  bolus += 10 * 1.5;
 
   set(chart.get(), "graphtype", 12);
   onlySeries(chart.get(), {"ShowInsulin1", "ShowInsulin2"});

@@ -156,6 +156,30 @@ TEST_F(BgEntryHitTest, EachPartOfASharedBarActsOnItsOwnEntry) {
   EXPECT_TRUE(entryInFile(db.path(), kSeriesBolus, late));
 }
 
+// The pump's log (a host's import) has doses and no entries of the chart:
+// its bolus stands in the bar over the basal injection it shares a bar with,
+// and a press on it opens no entry, the injection's part its own.
+TEST_F(BgEntryHitTest, APumpLogDoseStandsInItsBarAndOpensNoEntry) {
+  db.insulin("3/2/2004", "08:00", 0, 10);
+  const int basal = int(db.lastId());
+  db.row("insulinpump", {{"vdate", PatientDb::date("3/2/2004")},
+                         {"vtime", PatientDb::time("08:03")},
+                         {"amount", 4.0},
+                         {"type", 2},
+                         {"profile", 1}});
+  redraw();
+  // The bar stands from 08:08 to 08:18: basal units 0 to 50, bolus 50 to 70.
+  const QPoint basalPart = pixel(493, 25);
+  const QPoint pumpPart = at(kGreen, 493, 60);
+  calls->clear();
+  click(basalPart);
+  ASSERT_EQ(calls->size(), 1);
+  EXPECT_EQ(calls->at(0).id, basal);
+  calls->clear();
+  click(pumpPart);
+  EXPECT_TRUE(calls->empty());
+}
+
 // Readings three minutes apart draw overlapping dots: the dot whose centre is
 // nearest to the pointer is the reading found, not the one drawn last.
 TEST_F(BgEntryHitTest, OfOverlappingReadingsTheOneNearestThePointerIsFound) {

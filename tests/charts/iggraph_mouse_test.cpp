@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <tuple>
 
 #include "charts/framework/hit_test.h"
 #include "fixtures/insulin_cases.h"
@@ -95,6 +96,34 @@ TEST_F(IGGraphMouseTest, TheDayTipShowsEveryUnitOfTheDayInOneLine) {
           << graph->toolTip()->text().toStdString() << " / " << part.tip.toStdString();
     }
   }
+}
+
+// A day whose only insulin is the pump's log (a host's import): its bar
+// stands on its boluses (types 2 and 3) over its basal rates (type 1), the
+// scale holds it, and the day's tip counts them as the statistics do.
+TEST_F(IGGraphMouseTest, ADayOfThePumpLogAloneHasItsBarAndItsSums) {
+  db.insulin("3/1/2004", "08:00", 3, 0);
+  for (const auto& [time, amount, type] : {std::tuple{"08:00", 4.5, 2}, std::tuple{"09:00", 2.0, 3},
+                                           std::tuple{"00:00", 30.0, 1}, std::tuple{"10:00", 5.0, 4}})
+    db.row("insulinpump", {{"vdate", PatientDb::date("3/2/2004")},
+                           {"vtime", PatientDb::time(time)},
+                           {"amount", amount},
+                           {"type", type},
+                           {"profile", 1}});
+  redraw();
+  EXPECT_GE(graph->gridParams().scalemax, 36.5);
+  const double yf = graph->gridParams().yfactor;
+  const double x = minuteOf(2, 12, 0);
+  hover(pixel(x, 15 * yf));
+  ASSERT_TRUE(graph->toolTip()->isVisible());
+  EXPECT_TRUE(graph->toolTip()->text().endsWith(QStringLiteral("\rBasal: 30,0")))
+      << graph->toolTip()->text().toStdString();
+  hover(pixel(x, 33 * yf));
+  ASSERT_TRUE(graph->toolTip()->isVisible());
+  EXPECT_TRUE(graph->toolTip()->text().endsWith(QStringLiteral("\rBolus: 6,5")))
+      << graph->toolTip()->text().toStdString();
+  hover(pixel(x, 37.5 * yf));
+  EXPECT_FALSE(graph->toolTip()->isVisible()) << "no unit of type 4 above the bar";
 }
 
 TEST_F(IGGraphMouseTest, APressOnABarReportsItsEntryAndOpensItsDialog) {

@@ -1,6 +1,7 @@
 // The insulin graph's day charts: the standard day on the screen and on paper,
 // the pump's basal profile, and the right axis in the units of the left.
 #include "drawing/grid_params.h"
+#include "fixtures/render_output.h"
 #include "iggraph_fixture.h"
 
 namespace iggraph_test {
@@ -183,8 +184,12 @@ class IGGraphPumpTest : public IGGraphTest {
   }
   // A basal rate of the profile (event 114 + number) from `from` to `until` hours.
   void rates(const char* day, int from, int until, double units, int event = 114) {
+    rates(db, day, from, until, units, event);
+  }
+  static void rates(PatientDb& file, const char* day, int from, int until, double units, int event = 114) {
     for (int h = from; h < until; ++h)
-      db.insulin(day, QStringLiteral("%1:00").arg(h, 2, 10, QChar('0')), units, 0, false, "Basalrate", event);
+      file.insulin(day, QStringLiteral("%1:00").arg(h, 2, 10, QChar('0')), units, 0, false, "Basalrate",
+                   event);
   }
 };
 
@@ -218,24 +223,39 @@ TEST_F(IGGraphPumpTest, TheProfileIsAStepLineWithRisersAndTheBolusesNarrowBars) 
   EXPECT_DOUBLE_EQ(boluses[0].x2, 445);
   EXPECT_NEAR(boluses[0].y2, 1.2 * yf, 1e-4);
 
+  // 9,0 U/h all day: the scale holds the step bar above the rate.
   set(graph.get(), "PumpProfileNo", 2);
   redraw();
-  EXPECT_EQ(graph->gridParams().scalemax, 9);
+  EXPECT_EQ(graph->gridParams().scalemax, 10);
 }
 
-// A whole unit, never 0 and never below the largest average.
-TEST_F(IGGraphPumpTest, ScaleOfTheProfileRoundsToAWholeUnitAndNeverToZero) {
+// A whole unit, never 0, never below the largest average, and high enough
+// for the step bar above the highest rate: a flat profile at a whole unit
+// (1,0 or 2,0 U/h all day) shows every step inside the plot, and a higher
+// rate at night is not hidden above it.
+TEST_F(IGGraphPumpTest, ScaleOfTheProfileRoundsToAWholeUnitAndHoldsTheSteps) {
   const struct {
-    double units;
+    double night, day;  // the rate from 00:00 to 06:00 and from 06:00 to 24:00
     int expected;
-  } cases[] = {{0, 2}, {0.3, 1}, {0.8, 1}, {1.0, 1}, {1.4, 2}, {2.5, 3}, {3.5, 4}, {4.5, 5}};
+  } cases[] = {{0, 0, 2},     {0.3, 0.3, 1}, {0.8, 0.8, 1}, {1.0, 1.0, 2}, {1.4, 1.4, 2}, {2.0, 2.0, 3},
+               {2.5, 2.5, 3}, {3.5, 3.5, 4}, {4.5, 4.5, 5}, {1.0, 0.8, 2}, {10, 10, 11}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.night << " / " << c.day);
     PatientDb db;
-    if (c.units > 0) db.insulin("3/2/2004", "05:00", c.units, 0, false, "Basalrate", 114);
+    if (c.night > 0) rates(db, "3/2/2004", 0, 6, c.night);
+    if (c.day > 0) rates(db, "3/2/2004", 6, 24, c.day);
     zevaro::common::library().sDBPassword = db.password();
     set(graph.get(), "DatabaseName", db.path());
     redraw();
-    EXPECT_EQ(graph->gridParams().scalemax, c.expected) << c.units;
+    EXPECT_EQ(graph->gridParams().scalemax, c.expected);
+    zevaro::test::saveRender(graph->graph().image(),
+                             QStringLiteral("pump_day_%1_%2").arg(c.night).arg(c.day).replace('.', ','));
+    const auto steps = ops(graph->graph(), Kind::FilledBox, kBasal);
+    ASSERT_EQ(steps.size(), c.night > 0 ? 24 : 0);
+    for (const DrawOp& step : steps) {
+      EXPECT_GT(std::min(step.y1, step.y2), 0);
+      EXPECT_LE(std::max(step.y1, step.y2), 200 + 1e-6) << "a step above the plot";
+    }
   }
 }
 
@@ -257,9 +277,8 @@ TEST_F(IGGraphTest, EveryChartTypesScaleHoldsItsTallestBar) {
     for (const quint32 color : {kBolus, kBasal, kRapid}) {
       for (const DrawOp& op : ops(graph->graph(), color == kRapid ? Kind::Box : Kind::FilledBox, color)) {
         if (op.x1 == 0 && op.x2 == plot) continue;  // the plot area
-        // The pump's basal step is a bar 1,5 units thick above its level.
-        const bool step = type == 4 && color == kBasal;
-        top = std::max(top, step ? std::min(op.y1, op.y2) : std::max(op.y1, op.y2));
+        // The pump's basal step, a bar 1,5 units thick above its level, too.
+        top = std::max(top, std::max(op.y1, op.y2));
       }
     }
     EXPECT_GT(top, 0) << "type " << type;

@@ -53,6 +53,14 @@ void execKeyed(const QString& path, const QString& password, const char* sql) {
   sqlite3_close(db);
 }
 
+// kReadings readings in March 2004, written past the library.
+void fillReadings(const PatientDb& db) {
+  execKeyed(db.path(), db.password(),
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
+            "INSERT INTO glucose (vdate, vtime, value, bloodtype, method, comment) "
+            "SELECT 38047 + i % 30, (i % 1440) / 1440.0, 60 + i % 200, 0, 0, 'reading ' || i FROM n");
+}
+
 struct Reads {
   int protocolLines = 0;
   long protocolError = 0;
@@ -106,10 +114,7 @@ class DamagedFile : public ::testing::Test {
 
 TEST_F(DamagedFile, EveryReaderReportsADamagedPageOrReadsEverything) {
   PatientDb db;
-  execKeyed(db.path(), db.password(),
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
-            "INSERT INTO glucose (vdate, vtime, value, bloodtype, method, comment) "
-            "SELECT 38047 + i % 30, (i % 1440) / 1440.0, 60 + i % 200, 0, 0, 'reading ' || i FROM n");
+  fillReadings(db);
   const Reads whole = readAll(db.path());
   ASSERT_EQ(whole.readings, kReadings);
   ASSERT_EQ(whole.walked, kReadings);
@@ -146,6 +151,76 @@ TEST_F(DamagedFile, EveryReaderReportsADamagedPageOrReadsEverything) {
   }
   EXPECT_GT(damaged, 3);
   EXPECT_GT(endedInTheMiddle, 0);  // some walks failed after rows were read
+}
+
+// The file damaged in place (same file, same size) after the engine read it:
+// what is read then is what a new open of the damaged file reads, not the
+// pages the kept connection read before.
+TEST_F(DamagedFile, FileDamagedInPlaceAfterAReadIsReadAsItIsNow) {
+  PatientDb db;
+  fillReadings(db);
+  const QByteArray good = bytesOf(db.path());
+  const int pages = static_cast<int>(good.size() / kPageSize);
+  struct Damage {
+    std::string name;
+    int page;
+    bool zeroed;       // else 16 bytes flipped
+    int from = 512;    // where in the page they are flipped
+    bool read = true;  // a page every read reads
+  };
+  std::vector<Damage> damages = {
+      {"a page in the middle flipped", pages / 2, false},
+      {"a page in the middle zero-filled", pages / 2, true},
+      {"the last page zero-filled", pages - 1, true},
+      {"the first page flipped", 0, false},
+      {"the first page zero-filled", 0, true},
+      {"the salt flipped", 0, false, 0},
+  };
+  // The schema's pages (its tables and the texts that run over onto further
+  // pages) come first: each of the first pages wiped in turn. A new open
+  // reads the whole schema; a page of a table no read asks reads soundly.
+  for (int page = 1; page < std::min(pages, 48); ++page)
+    damages.push_back({"page " + std::to_string(page) + " zero-filled", page, true, 512, false});
+  for (const Damage& damage : damages) {
+    writeFile(db.path(), good);
+    jet::dropUnusedConnections();
+    const Reads whole = readAll(db.path());
+    ASSERT_EQ(whole.walked, kReadings) << damage.name;
+    ASSERT_EQ(whole.readings, kReadings) << damage.name;
+    {
+      QFile file(db.path());
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));  // in place: neither cut nor replaced
+      const qint64 at = qint64(damage.page) * kPageSize;
+      QByteArray page = good.mid(at, kPageSize);
+      if (damage.zeroed) {
+        page.fill('\0');
+      } else {
+        for (int i = damage.from; i < damage.from + 16; ++i) page[i] = static_cast<char>(~page[i]);
+      }
+      file.seek(at);
+      ASSERT_EQ(file.write(page), kPageSize);
+    }
+    ASSERT_EQ(bytesOf(db.path()).size(), good.size());
+    const Reads kept = readAll(db.path());
+    // A new open of the same bytes: a file of its own (the library may hold
+    // the connection to the first one).
+    const QString copy = db.folder() + QStringLiteral("/copy-%1.pxd").arg(&damage - damages.data());
+    writeFile(copy, bytesOf(db.path()));
+    const Reads fresh = readAll(copy);
+    EXPECT_EQ(kept.walked, fresh.walked) << damage.name;
+    EXPECT_EQ(kept.walkError, fresh.walkError) << damage.name;
+    EXPECT_EQ(kept.readings, fresh.readings) << damage.name;
+    EXPECT_EQ(kept.statsError, fresh.statsError) << damage.name;
+    EXPECT_EQ(kept.protocolLines, fresh.protocolLines) << damage.name;
+    EXPECT_EQ(kept.protocolError, fresh.protocolError) << damage.name;
+    // Not read as the whole file it was.
+    if (damage.read) {
+      EXPECT_TRUE(kept.walkError != 0 || kept.statsError != 0 || kept.protocolError != 0) << damage.name;
+    }
+  }
+  // Put right again, the file reads whole through the kept connection.
+  writeFile(db.path(), good);
+  EXPECT_EQ(readAll(db.path()).walked, kReadings);
 }
 
 TEST_F(DamagedFile, PlainFileIsAPatientDatabaseOnlyWithoutPassword) {

@@ -248,7 +248,8 @@ TEST_F(InsulinGroupsTest, TheTwoHalvesHoldEveryUnitOnceWithThePumpTableByType) {
       EXPECT_GT(row["iAVGValue"].toDouble(), 0) << mode;
     }
     EXPECT_NEAR(sum, units + pump, kTolerance) << mode;
-    EXPECT_NEAR(sum, counted + pump, kTolerance) << mode;
+    // The statistics count the pump table's units in the same groups.
+    EXPECT_NEAR(sum, counted, kTolerance) << mode;
   }
   // The same rule for rows already read.
   EXPECT_EQ(pumpUnits(2.5, 1).basal, 2.5);

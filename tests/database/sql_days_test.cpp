@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                "GROUP BY patdat_doctor.vDate"},
         Golden{"intakes_midnight", SQL_DaysWithIntakes(0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
                "SELECT DISTINCTROW vDate , count (vdate) AS IntakesPerDay, count(value) as BUPerDay From "
-               "intakes WHERE "
+               "intakes WHERE intakes.value>=0 AND "
                "(vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND( (vtime BETWEEN #22:00# AND #23:59:59#) OR "
                "(vtime BETWEEN "
                "#00:00# AND #06:00:59#) ) GROUP BY vDate"},

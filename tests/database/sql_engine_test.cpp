@@ -415,9 +415,9 @@ TEST_F(BuilderOnEngine, Statistics) {
        {u"4"_s, u"2.5"_s}},
       {"insulin_sum",
        SQL_Insulin_Sum(0, 0, kMarch1, kMarch31, kDayStart, kDayEnd, {}, {}),
-       4,
+       5,
        "BasalIE",
-       {u"10"_s, u"1.5"_s, u"10"_s, u"0"_s}},
+       {u"10"_s, u"1.5"_s, u"10"_s, u"0"_s, u"1.2"_s}},  // the last of the pump table
       // Basal 5 with and basal 5 without the rapid mark on one day: both are
       // basal insulin; the day has no rapid units and so no rapid row.
       {"insulin_sum_rapid",

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"intakes_hourly", SQL_Intakes_HiLoAvgSD(0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                "SELECT count(value) as nValues ,Min(value) AS MinValue, Max(value) AS MaxValue, "
                "int(AVG(value)) AS "
-               "iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From intakes WHERE  (vdate BETWEEN "
-               "#3/1/2024# AND "
+               "iAVGValue, StDev(value) AS SD, hour(vtime) AS iHour From intakes WHERE intakes.value>=0 AND  "
+               "(vdate BETWEEN #3/1/2024# AND "
                "#3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
         Golden{"insulin_hourly_mode3", SQL_Insulin_HiLoAvgSD(0, 3, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                u"SELECT count("_s + ig::kRapid + u") as nValues ,Min("_s + ig::kRapid +
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                "SELECT Min(value) AS MinValue, Max(value) AS MaxValue,sum(intakes.Value) AS [Total],"
                "Count(intakes.Value) AS [Values], Avg(intakes.Value) as iAVGValue , stdev(intakes.value) as "
                "iSD  From "
-               "intakes WHERE  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
-               "#23:59:59#)  AND "
+               "intakes WHERE intakes.value>=0 AND  (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime "
+               "BETWEEN #00:00# AND #23:59:59#)  AND "
                "(value > 0) "},
         Golden{"insulin_stats_mode1", SQL_InsulinStats(0, 1, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
                u"SELECT Min("_s + ig::kBolus + u") AS MinValue, Max("_s + ig::kBolus +
@@ -155,19 +155,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Golden{
             "intakes_sum", SQL_Intakes_Sum(3, 9, kMarch1, kMarch31, 0, kLastMinute, u"nonsense"_qs, u"2"_qs),
-            "SELECT SUM(value) as BU,vdate FROM intakes WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND "
+            "SELECT SUM(value) as BU,vdate FROM intakes WHERE intakes.value>=0 AND (vdate BETWEEN #3/1/2024# "
+            "AND #3/31/2024#) AND "
             "(vtime BETWEEN #00:00# AND #23:59:59#)  AND (weekday(vdate) IN (2) ) group BY vdate"},
         Golden{"insulin_sum", SQL_Insulin_Sum(0, 0, kMarch1, kMarch31, at(22, 0), at(6, 0), {}, {}),
                u"SELECT   SUM("_s + ig::kBolus + u") as BolusIE,SUM("_s + ig::kBasal +
                    u") as BasalIE,SUM("_s + ig::kRapid +
                    u") as RapidIE,vdate FROM insulin WHERE (vdate BETWEEN #3/1/2024# AND "
                    u"#3/31/2024#) AND ( (vtime BETWEEN #22:00# AND #23:59:59#) OR (vtime BETWEEN "
-                   u"#00:00# AND #06:00:59#) )  group BY vdate"_s},
+                   u"#00:00# AND #06:00:59#) )  group BY vdate UNION ALL SELECT SUM("_s +
+                   ig::kPumpBolus + u") as BolusIE,SUM("_s + ig::kPumpBasal +
+                   u") as BasalIE, 0 as RapidIE,vdate FROM insulinpump WHERE ("_s + ig::kPumpBolus +
+                   u" + "_s + ig::kPumpBasal +
+                   u")>0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND ( (vtime BETWEEN #22:00# AND "
+                   u"#23:59:59#) OR (vtime BETWEEN #00:00# AND #06:00:59#) )  group BY vdate"_s},
         Golden{"insulin_sum_rapid", SQL_Insulin_SumRapid(0, kMarch1, kMarch31, 0, kLastMinute, {}, u"0"_qs),
                u"SELECT SUM("_s + ig::kBolus + u") as BolusIE,SUM("_s + ig::kBasal +
                    u") as BasalIE, 0 as rapid, vdate FROM insulin WHERE (vdate BETWEEN #3/1/2024# "
                    u"AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND #23:59:59#)  group BY vdate "
                    u"UNION ALL SELECT SUM("_s +
+                   ig::kPumpBolus + u") as BolusIE,SUM("_s + ig::kPumpBasal +
+                   u") as BasalIE, 0 as rapid, vdate FROM insulinpump WHERE ("_s + ig::kPumpBolus + u" + "_s +
+                   ig::kPumpBasal +
+                   u")>0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# AND "
+                   u"#23:59:59#)  group BY vdate UNION ALL SELECT SUM("_s +
                    ig::kRapid + u") as BolusIE, 0 as BasalIE, 1 as rapid, vdate FROM insulin WHERE "_s +
                    ig::kRapid +
                    u">0 AND (vdate BETWEEN #3/1/2024# AND #3/31/2024#) AND (vtime BETWEEN #00:00# "
@@ -189,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{
             "bread_units_per_hour", SQL_BEValuePerHour(0, kMarch1, kMarch31, 0, kLastMinute, {}, {}),
             "SELECT hour(vtime) as iHour, Sum(intakes.Value) as iSUMValue,Avg(intakes.Value) as iAVGValue, "
-            "Count(intakes.Value) AS [Values] From intakes WHERE (vdate BETWEEN #3/1/2024# AND #3/31/2024#) "
+            "Count(intakes.Value) AS [Values] From intakes WHERE intakes.value>=0 AND (vdate BETWEEN "
+            "#3/1/2024# "
+            "AND #3/31/2024#) "
             "AND "
             "(vtime BETWEEN #00:00# AND #23:59:59#)  GROUP BY hour(vtime)"},
         Golden{"insulin_per_hour_mode0",

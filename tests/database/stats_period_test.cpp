@@ -222,6 +222,58 @@ TEST(PeriodStatistics, OtherBlocksWithoutGlucose) {
   EXPECT_EQ(ig, expected);
 }
 
+// The pump's log (a host's import, a pump template's copy) holds doses too:
+// type 1 a basal rate, types 2 and 3 boluses, another type or an amount of 0
+// no dose. Each of its units counts once in its group, beside the
+// injections; a day with doses in both tables is one day, and a day with
+// pump-log rows only is a day with entries.
+TEST(PeriodStatistics, ThePumpLogCountsInItsGroups) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  const auto pump = [&](const char* date, const char* time, double amount, int type) {
+    db.row("insulinpump", {{"vdate", ReaderDb::date(date)},
+                           {"vtime", ReaderDb::time(time)},
+                           {"amount", amount},
+                           {"type", type},
+                           {"profile", 1}});
+  };
+  db.insulin("3/1/2024", "07:20", 3, 0)
+      .insulin("3/1/2024", "07:10", 6, 0, true)
+      .insulin("3/1/2024", "22:00", 0, 10);
+  pump("3/1/2024", "07:35", 4.5, 2);
+  pump("3/1/2024", "09:15", 2, 3);
+  pump("3/1/2024", "08:00", 1, 1);
+  pump("3/1/2024", "10:00", 5, 4);  // no dose
+  pump("3/1/2024", "11:00", 0, 2);  // no dose
+  pump("3/2/2024", "07:05", 2.5, 2);
+  pump("3/3/2024", "03:00", 0.8, 1);
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 4));
+  EXPECT_EQ(s.nBolusDays, 2);
+  EXPECT_FLOAT_EQ(s.sBolusTotal, 12);  // 3 + 4,5 + 2 + 2,5
+  EXPECT_FLOAT_EQ(s.sBolusPerDay, 3);
+  EXPECT_EQ(s.nBasalDays, 2);
+  EXPECT_FLOAT_EQ(s.sBasalTotal, 11.8f);  // 10 + 1 + 0,8
+  EXPECT_EQ(s.nRapidDays, 1);
+  EXPECT_FLOAT_EQ(s.sRapidTotal, 6);
+
+  const PeriodStats ig = igStats(db.path(), day(2024, 3, 1), day(2024, 3, 4));
+  EXPECT_EQ(ig.nBolusDays, 2);
+  EXPECT_FLOAT_EQ(ig.sBolusTotal, 12);
+  EXPECT_FLOAT_EQ(ig.sBolusPerDay, 6);
+  EXPECT_EQ(ig.nBasalDays, 2);
+  EXPECT_FLOAT_EQ(ig.sBasalPerDay, 5.9f);
+  EXPECT_FLOAT_EQ(ig.sRapidTotal, 6);
+
+  // One hour's window: the 07 o'clock boluses of both tables on two days.
+  PeriodStats hour;
+  db_GetIGStats(db.path(), 0, day(2024, 3, 1), day(2024, 3, 4), at(7, 0), at(7, 59, 59), "", "", hour);
+  EXPECT_EQ(hour.nBolusDays, 2);
+  EXPECT_FLOAT_EQ(hour.sBolusTotal, 10);
+  EXPECT_FLOAT_EQ(hour.sBasalTotal, 0);
+  // Mondays only (4 March 2024): no dose of either table.
+  EXPECT_FLOAT_EQ(stats(db.path(), day(2024, 3, 1), day(2024, 3, 4), "", "2").sBolusTotal, 0);
+}
+
 TEST(PeriodStatistics, BasalOfAMonthPerCalendarDayAndPerDayWithEntries) {
   ReaderDb db;
   for (int d = 1; d <= 10; ++d) db.insulin(QString("4/%1/2024").arg(d), "21:00", 0, 20);
@@ -260,6 +312,18 @@ TEST(PeriodStatistics, TheGlucoseConditionLeavesMealsAndSportAlone) {
   EXPECT_EQ(s.nBUDays, 1);
   EXPECT_EQ(s.iSportTotal, 45);
   EXPECT_EQ(s.nSportDays, 1);
+}
+
+// A meal stored with a negative amount (an older file, an import; the grids
+// refuse one) adds no bread units and makes no day with meals.
+TEST(PeriodStatistics, AMealOfANegativeAmountIsNoMeal) {
+  Limits limits(usualLimits());
+  ReaderDb db;
+  db.meal("3/1/2024", "07:00", 3).meal("3/1/2024", "12:00", -3).meal("3/2/2024", "12:00", -2);
+  const PeriodStats s = stats(db.path(), day(2024, 3, 1), day(2024, 3, 2));
+  EXPECT_FLOAT_EQ(s.sBUTotal, 3);
+  EXPECT_EQ(s.nBUDays, 1);
+  EXPECT_FLOAT_EQ(s.sBUPerDay, 3);
 }
 
 TEST(PeriodStatistics, MidnightWindow) {

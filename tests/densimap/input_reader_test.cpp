@@ -6,6 +6,7 @@
 
 #include "densimap/batch_run.h"
 #include "densimap_support.h"
+#include "fixtures/special_files.h"
 
 namespace densimap::test {
 namespace {
@@ -62,6 +63,29 @@ TEST(DensimapErrorFile, RunsEndWithTheirMessageBytes) {
     EXPECT_EQ(folder.read("chart.err"), c.message);
     EXPECT_FALSE(folder.exists("chart.bmp"));
   }
+}
+
+// An input path that names a named pipe, a device or a folder is refused as a
+// file that cannot be opened, at once; a bitmap path that names one is left
+// as it is.
+TEST(DensimapErrorFile, PathsThatAreNoRegularFiles) {
+  const zevaro::testing::SpecialFiles special;
+  for (const QString& path : special.paths()) {
+    SCOPED_TRACE(path.toStdString());
+    WorkFolder folder;
+    EXPECT_EQ(Run_Densimap({path, "chart"}), 1);
+    EXPECT_EQ(folder.read("chart.err"),
+              "Read_Data: Konnte Importfile nicht \x94"
+              "ffnen");
+    folder.write("in.txt", InputText().text());
+    const QString base = path.chopped(4);  // the bitmap is "<base>.bmp"
+    ASSERT_TRUE(path.endsWith(".dat"));
+    ASSERT_TRUE(QFile::rename(path, base + ".bmp"));
+    EXPECT_NE(Run_Densimap({folder.path("in.txt"), base}), 0);
+    EXPECT_NE(zevaro::testing::SpecialFiles::typeOf(base + ".bmp"), mode_t(S_IFREG));
+    ASSERT_TRUE(QFile::rename(base + ".bmp", path));
+  }
+  EXPECT_TRUE(special.unchanged());
 }
 
 TEST(DensimapErrorFile, BaseNameWithFolder) {

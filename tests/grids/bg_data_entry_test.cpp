@@ -302,7 +302,8 @@ TEST_F(GlucoseGrid, ATypedGlucoseIsSavedInTheUnitItWasTypedIn) {
 // the editor still open from before the switch, or its last digit corrected
 // there or in an editor opened with F2), it stays in the unit of the text it
 // was made from. F2 and Enter alone keep the text's own unit, and so does a
-// retyping the user takes back (Esc, or undone to the text typed before). A
+// retyping the user takes back (Esc, or undone to the text typed before), and a text undone to one
+// the editor showed before (after replacing it whole) has the unit it had then. A
 // holds the value as meant; B, named before the save, is not written.
 TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
   zevaro::testing::PatientDb b{QStringLiteral("kennwort-b")};
@@ -321,7 +322,9 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
     Corrected,
     F2Corrected,
     KeyThenEsc,
-    F2Undone
+    F2Undone,
+    ReplacedUndone,
+    CorrectedUndone
   };
   struct Case {
     const char* name;
@@ -345,6 +348,12 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       {"mmol/l, 45 begun over it in mg/dl, Esc", 1, "6,7", Again::KeyThenEsc, "45", "121"},
       {"mg/dl, replaced with F2 in mmol/l, undone", 0, "120", Again::F2Undone, "7,2", "120"},
       {"mmol/l, replaced with F2 in mg/dl, undone", 1, "6,7", Again::F2Undone, "45", "121"},
+      {"6,7 in an editor open in mmol/l, replaced whole in mg/dl, undone", 1, "6,7", Again::ReplacedUndone,
+       "45", "121"},
+      {"120 in an editor open in mg/dl, replaced whole in mmol/l, undone", 0, "120", Again::ReplacedUndone,
+       "7,2", "120"},
+      {"6,7 corrected to 6,8 with F2 in mg/dl, replaced whole, undone", 1, "6,7", Again::CorrectedUndone,
+       "45", "123"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,7 +362,8 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
     control.setbgUnit(QVariant::fromValue(c.first));
     control.RefreshData();
     type(control, 3, 1, QStringLiteral("0800"));
-    type(control, 3, 2, QLatin1String(c.typed), c.again != Again::TypedOn && c.again != Again::Corrected);
+    type(control, 3, 2, QLatin1String(c.typed),
+         c.again != Again::TypedOn && c.again != Again::Corrected && c.again != Again::ReplacedUndone);
     control.setbgUnit(QVariant::fromValue<short>(1 - c.first));
     const QString unitShown = c.first == 0 ? QStringLiteral("mmol/l") : QStringLiteral("mg/dl");
     EXPECT_TRUE(control.grid()->model()->headerData(2, Qt::Horizontal).toString().contains(unitShown));
@@ -391,6 +401,25 @@ TEST_F(GlucoseGrid, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
         QTest::keyClick(grid->cellEditor(), Qt::Key_End);
         QTest::keyClick(grid->cellEditor(), Qt::Key_Backspace);
         QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
+        break;
+      case Again::ReplacedUndone:
+        // Still open from before the switch: all of it replaced, then undone.
+        QTest::keyClick(grid->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(grid->cellEditor()->text(), QLatin1String(c.typed));
+        break;
+      case Again::CorrectedUndone:
+        // 6,8 in the unit of 6,7; replaced whole in the unit shown; undone to 6,8.
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_NE(grid->cellEditor(), nullptr);
+        QTest::keyClick(grid->cellEditor(), Qt::Key_End);
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Backspace);
+        QTest::keyClicks(grid->cellEditor(), QStringLiteral("8"));
+        QTest::keyClick(grid->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(grid->cellEditor(), QLatin1String(c.retyped));
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("6,8"));
         break;
     }
     if (grid->cellEditor() != nullptr) QTest::keyClick(grid->cellEditor(), Qt::Key_Return);

@@ -100,17 +100,20 @@ TEST_F(InsulinEditing, TheInsulinListSearchesOnFromTheCurrentNameAndStaysOnEscap
 // begins to type the dose over and takes it back with Esc, and when the user
 // corrects its last digit (20 to 25) after the lists changed. A dose typed
 // anew over the whole text after the lists changed is split by the shares of
-// the row's insulin now (100 and 0), unless the user chose the insulin.
+// the row's insulin now (100 and 0), unless the user chose the insulin; one
+// corrected (25), then typed anew over the whole text (30) and undone to 25
+// is split by the shares of 25's insulin again.
 TEST_F(InsulinEditing, ADoseBeingTypedKeepsTheSharesOfItsInsulin) {
-  enum class After { EnterPressed, EditorOpen, RetypingTakenBack, CorrectedInPart, TypedAnew };
+  enum class After { EnterPressed, EditorOpen, RetypingTakenBack, CorrectedInPart, TypedAnew, AnewUndone };
   for (const bool chosen : {false, true}) {
     for (const After after : {After::EnterPressed, After::EditorOpen, After::RetypingTakenBack,
-                              After::CorrectedInPart, After::TypedAnew}) {
+                              After::CorrectedInPart, After::TypedAnew, After::AnewUndone}) {
       SCOPED_TRACE(std::string(chosen ? "chosen again, " : "") +
                    (after == After::EnterPressed      ? "Enter pressed"
                     : after == After::EditorOpen      ? "editor open"
                     : after == After::CorrectedInPart ? "last digit corrected with F2"
                     : after == After::TypedAnew       ? "typed anew with F2"
+                    : after == After::AnewUndone      ? "corrected, typed anew and undone with F2"
                                                       : "retyping taken back"));
       control.RefreshData();
       if (chosen) enterOnName(2);
@@ -125,15 +128,21 @@ TEST_F(InsulinEditing, ADoseBeingTypedKeepsTheSharesOfItsInsulin) {
         EXPECT_EQ(control.grid()->cellText(IGDataEntry::kTotal), QStringLiteral("20"));
       }
       double total = 20, bolusShare = 0.3;
-      if (after == After::CorrectedInPart || after == After::TypedAnew) {
+      if (after == After::CorrectedInPart || after == After::TypedAnew || after == After::AnewUndone) {
         control.grid()->setCol(IGDataEntry::kTotal);
         QTest::keyClick(control.grid(), Qt::Key_F2);
         ASSERT_NE(control.grid()->cellEditor(), nullptr);
-        if (after == After::CorrectedInPart) {
+        if (after == After::CorrectedInPart || after == After::AnewUndone) {
           QTest::keyClick(control.grid()->cellEditor(), Qt::Key_End);
           QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Backspace);
           QTest::keyClicks(control.grid()->cellEditor(), QStringLiteral("5"));
-        } else {
+        }
+        if (after == After::AnewUndone) {
+          QTest::keyClick(control.grid()->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(control.grid()->cellEditor(), QStringLiteral("30"));
+          QTest::keyClick(control.grid()->cellEditor(), Qt::Key_Z, Qt::ControlModifier);
+          EXPECT_EQ(control.grid()->cellEditor()->text(), QStringLiteral("25"));
+        } else if (after == After::TypedAnew) {
           QTest::keyClicks(control.grid()->cellEditor(), QStringLiteral("25"));
           if (!chosen) bolusShare = 1;
         }

@@ -9,11 +9,16 @@
 // holding it. Run in the test process itself: the sanitizer build reports
 // any use of the freed report or surface. The run is never reported ready
 // once its report or surface is gone.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "owner_gone.h"
 #include "platform/automation/operation.h"
@@ -49,6 +54,20 @@ Moment workingAt(const char* name) {
   return {name, [](Report& report, QObject& context, int n, std::function<void()> go) {
             atRaise(&report.vsp(), &Printer::Working, context, n, std::move(go));
           }};
+}
+
+Moment pageEvent(const char* name, void (Printer::*signal)()) {
+  return {name, [signal](Report& report, QObject& context, int n, std::function<void()> go) {
+            atRaise(&report.vsp(), signal, context, n, std::move(go));
+          }};
+}
+
+// Every event the surface raises.
+std::vector<Moment> everyPageEvent() {
+  return {
+      pageEvent("StartDocEvent", &Printer::StartDocEvent), pageEvent("NewPageEvent", &Printer::NewPageEvent),
+      pageEvent("BeforeFooter", &Printer::BeforeFooter),   pageEvent("AfterFooter", &Printer::AfterFooter),
+      pageEvent("AfterHeader", &Printer::AfterHeader),     pageEvent("Working", &Printer::Working)};
 }
 
 Moment noticeOf(const char* name) {
@@ -146,6 +165,18 @@ TEST_F(ReportHostDestroysTest, ReportGoneInTheAnswerToWorkingEndsTheRunOfEveryTy
   std::printf("Working: %d cases, %d runs stopped\n", cases, stopped);
 }
 
+// The answers to each page event of the surface at many of its raises (the
+// first page, later pages, inside the charts a page prints onto the surface),
+// the report deleted at once or its window closed, for every type.
+TEST_F(ReportHostDestroysTest, ReportGoneInTheAnswerToEveryPageEventEndsTheRunOfEveryType) {
+  for (const qint16 type : reportTypes())
+    for (const Moment& event : everyPageEvent())
+      for (const int n : {1, 2, 5, 17}) runCase(type, event, n, n == 5 ? Way::CloseParent : Way::Delete);
+  std::printf("page events: %d cases, %d runs stopped\n", cases, stopped);
+  // The later raises are past the end of the shorter types' runs.
+  EXPECT_GT(stopped, cases / 3);
+}
+
 // The report's own notices of its run's writes, the report deleted at once:
 // those of each entry's type and period in the run's first entry and in its
 // second (after the first printed), and that of the limits the run reads
@@ -224,6 +255,330 @@ TEST_F(ReportHostDestroysTest, ReportGoneDuringThePauseOfAHeaderTableEndsTheHead
   }
   report->DrawHeader("Kopfzeile", 1);
   EXPECT_EQ(report->vsp().pageCount(), 1);
+}
+
+// The host writes the report's inputs, or gives it or its surface orders, in
+// its answer to a page event and destroys nothing: the run goes on to its
+// end, ready once, with the pages of an undisturbed run of its type (what it
+// read at its start).
+TEST_F(ReportHostDestroysTest, HostWritesAndOrdersInAPageEventLeaveTheRunToItsEnd) {
+  struct Answer {
+    const char* name;
+    std::function<void(Report&)> act;
+  };
+  const Answer answers[] = {
+      {"LanguageDLL", [](Report& r) { r.setLanguageDLL(QStringLiteral("missing.dll")); }},
+      {"DatabaseName", [](Report& r) { r.setDatabaseName(QStringLiteral("/nonexistent/other.mdb")); }},
+      {"PatientID", [](Report& r) { r.setPatientID(7); }},
+      {"ReportDef", [](Report& r) { r.setReportDef(QString()); }},
+      {"CreateReport", [](Report& r) { EXPECT_FALSE(r.CreateReport()); }},
+      {"DrawHeader", [](Report& r) { r.DrawHeader(QStringLiteral("Kopfzeile"), 1); }},
+      {"CreateRTFReport",
+       [](Report& r) {
+         r.CreateRTFReport(QVariant(), QStringLiteral("01.03.2024"), QStringLiteral("02.03.2024"),
+                           QStringLiteral("00:00"), QStringLiteral("23:59"), QStringLiteral("1234567"),
+                           QString(), QString());
+       }},
+      {"EndDoc", [](Report& r) { r.vsp().EndDoc(); }},
+      {"NewPage", [](Report& r) { r.vsp().NewPage(); }},
+  };
+  const std::vector<Moment> events = everyPageEvent();
+  // The language the host names counts from the run's end for the whole
+  // library: each case starts with the test's own.
+  const auto language = zevaro::common::library().objLanguage;
+  for (const qint16 type : reportTypes()) {
+    std::unique_ptr<Report> plain(prepare(type));
+    ASSERT_TRUE(plain->CreateReport()) << type;
+    const int pages = plain->vsp().pageCount();
+    // Each answer in one event a type, the events taken in turn over the
+    // types: every answer meets every event.
+    for (size_t a = 0; a < std::size(answers); ++a) {
+      const Answer& answer = answers[a];
+      {
+        const Moment& event = events[(size_t(type) + a) % events.size()];
+        SCOPED_TRACE("type " + std::to_string(type) + ", " + answer.name + " in " + event.name);
+        std::unique_ptr<Report> run(prepare(type));
+        QObject context;
+        int ready = 0;
+        QObject::connect(run.get(), &Report::OutputReady, &context, [&ready] { ++ready; });
+        bool answered = false;
+        event.connect(*run, context, 2, [&] {
+          answered = true;
+          answer.act(*run);
+        });
+        EXPECT_TRUE(run->CreateReport()) << run->status().toStdString();
+        EXPECT_EQ(zevaro::automation::Operation::current(), nullptr);
+        EXPECT_EQ(ready, 1);
+        if (answered) {
+          EXPECT_EQ(run->vsp().pageCount(), pages);
+        }
+        zevaro::common::library().objLanguage = language;
+      }
+    }
+  }
+}
+
+// Two reports of the host's: the second runs from inside the answers of the
+// first (its Working and StatusChanged), once to its end, once deleting the
+// first in its own answer to Working; the first's surface deleted in its
+// answer to Working and the first started again in the same answer.
+TEST_F(ReportHostDestroysTest, ASecondRunInsideTheAnswersOfTheFirst) {
+  for (const qint16 type : reportTypes()) {
+    for (const bool fromStatus : {false, true}) {
+      SCOPED_TRACE("type " + std::to_string(type) + (fromStatus ? ", StatusChanged" : ", Working"));
+      const Moment outer = fromStatus ? statusChanged() : workingAt("Working");
+      // The second to its end: both are ready.
+      {
+        std::unique_ptr<Report> first(prepare(type));
+        std::unique_ptr<Report> second(prepare(type));
+        QObject context;
+        int secondDone = -1;
+        outer.connect(*first, context, 1, [&] { secondDone = second->CreateReport() ? 1 : 0; });
+        const bool done = first->CreateReport();
+        EXPECT_EQ(zevaro::automation::Operation::current(), nullptr);
+        EXPECT_TRUE(done) << first->status().toStdString();
+        if (secondDone != -1) {
+          EXPECT_EQ(secondDone, 1) << second->status().toStdString();
+        }
+        EXPECT_FALSE(second->running());
+        EXPECT_TRUE(second->CreateReport());
+      }
+      // The second deletes the first: both runs end, the second is left
+      // sound and runs again.
+      {
+        QPointer<Report> first(prepare(type));
+        std::unique_ptr<Report> second(prepare(type));
+        QObject context;
+        atRaise(&second->vsp(), &Printer::Working, context, 2, [&first] { delete first.data(); });
+        outer.connect(*first, context, 1, [&] { second->CreateReport(); });
+        const bool done = first->CreateReport();
+        EXPECT_EQ(zevaro::automation::Operation::current(), nullptr);
+        if (first.isNull()) {
+          EXPECT_FALSE(done);
+        }
+        delete first.data();
+        EXPECT_FALSE(second->running());
+        EXPECT_TRUE(second->CreateReport()) << second->status().toStdString();
+      }
+    }
+    // The surface deleted, then the report started again in the same answer:
+    // the second start is refused, the run ends, the next one prints.
+    {
+      std::unique_ptr<Report> run(prepare(type));
+      QObject context;
+      QPointer<QObject> surface = run->GetPreviewObject();
+      int again = -1;
+      atRaise(&run->vsp(), &Printer::Working, context, 2, [&] {
+        delete surface.data();
+        again = run->CreateReport() ? 1 : 0;
+      });
+      const bool done = run->CreateReport();
+      EXPECT_EQ(zevaro::automation::Operation::current(), nullptr);
+      if (again != -1) {
+        EXPECT_FALSE(done);
+        EXPECT_EQ(again, 0);
+      }
+      EXPECT_FALSE(run->running());
+      EXPECT_TRUE(run->CreateReport()) << run->status().toStdString();
+    }
+  }
+}
+
+// A run whose surface went in the middle of a page; then the host's orders
+// to the report and to its new surface: each is carried out on the new
+// surface or said to fail, none touches the freed one.
+TEST_F(ReportHostDestroysTest, OrdersAfterARunWhoseSurfaceWentMidPage) {
+  QTemporaryDir folder;
+  for (const qint16 type : reportTypes()) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    std::unique_ptr<Report> run(prepare(type));
+    QObject context;
+    QPointer<QObject> surface = run->GetPreviewObject();
+    atRaise(&run->vsp(), &Printer::Working, context, 3, [&surface] { delete surface.data(); });
+    EXPECT_FALSE(run->CreateReport() && surface.isNull());
+    for (const short action : {0, 1, 2, 3, 5, 6}) {
+      try {
+        run->setAction(action);
+      } catch (...) {
+      }
+    }
+    run->vsp().SaveDoc(folder.filePath(QStringLiteral("after.pdf")));
+    run->DrawHeader(QStringLiteral("Kopfzeile"), 1);
+    EXPECT_TRUE(run->CreateReport()) << run->status().toStdString();
+  }
+}
+
+// The pie and the diary grid printed onto a surface the host lends, which it
+// deletes in its answer to the n-th signal the call raises (the surface's
+// page events, the report's notices and StatusChanged): the call ends, the
+// report is left sound.
+TEST_F(ReportHostDestroysTest, PieAndDiaryGridOnALentSurfaceThatGoes) {
+  int answered = 0;
+  for (int n = 1; n <= 8; ++n) {
+    for (const bool grid : {false, true}) {
+      SCOPED_TRACE(std::string(grid ? "grid" : "pie") + ", signal #" + std::to_string(n));
+      QPointer<Printer> lent(new Printer);
+      lent->StartDoc();
+      QObject context;
+      auto count = std::make_shared<int>(0);
+      const auto answer = [count, n, &lent, &answered] {
+        if (++*count != n) return;
+        ++answered;
+        delete lent.data();
+      };
+      for (auto signal : {&Printer::StartDocEvent, &Printer::NewPageEvent, &Printer::BeforeFooter,
+                          &Printer::AfterFooter, &Printer::AfterHeader, &Printer::Working})
+        QObject::connect(lent.data(), signal, &context, answer);
+      QObject::connect(report.get(), &Report::propertyChanged, &context, answer);
+      QObject::connect(report.get(), &Report::StatusChanged, &context, answer);
+      if (grid) {
+        report->CreateRTFReport(QVariant::fromValue<QObject*>(lent.data()), QStringLiteral("01.03.2024"),
+                                QStringLiteral("02.03.2024"), QStringLiteral("00:00"),
+                                QStringLiteral("23:59"), QStringLiteral("1234567"), QStringLiteral("Kopf"),
+                                QStringLiteral("Fuss"), true);
+      } else {
+        float x = 2000, y = 2000;
+        report->obj_print_pie(lent.data(), x, y, 3000, 3000, 2, QVariantList{30.0, 50.0, 20.0},
+                              QVariantList{"a", "b", "c"}, QVariantList{255, 65280, 16711680}, true,
+                              "Kuchen");
+      }
+      EXPECT_EQ(zevaro::automation::Operation::current(), nullptr);
+      delete lent.data();
+    }
+  }
+  std::printf("lent surfaces deleted: %d\n", answered);
+  EXPECT_GT(answered, 0);
+  EXPECT_TRUE(report->CreateReport()) << report->status().toStdString();
+}
+
+// The user's clicks on the library's own buttons during a run (the abort
+// window's cancel, the printer setup button), let through while the run
+// lets events run, and the host destroying the report or its surface in its
+// answer to the event they raise: the run ends at the host code's
+// return; nothing is thrown through the window system's event handling, so
+// that the host's event loop stays sound (a later timer fires, a later
+// deleteLater is carried out).
+TEST_F(ReportHostDestroysTest, ClicksOnTheLibrarysButtonsDuringARunWhoseAnswersDestroy) {
+  struct Click {
+    const char* name;
+    std::function<QAbstractButton*(Report&)> button;
+  };
+  const Click clicks[] = {
+      {"cancel",
+       [](Report&) -> QAbstractButton* {
+         for (QWidget* window : QApplication::topLevelWidgets())
+           if (window->objectName() == QLatin1String("AbortWindow") && window->isVisible())
+             return window->findChild<QAbstractButton*>(QStringLiteral("AbortTextButton"));
+         return nullptr;
+       }},
+      {"printer setup", [](Report& r) { return r.findChild<QAbstractButton*>(); }},
+  };
+  for (const Click& click : clicks) {
+    for (const bool surfaceOnly : {false, true}) {
+      for (const qint16 type : {qint16(12), qint16(16), qint16(20)}) {
+        SCOPED_TRACE(std::string(click.name) + (surfaceOnly ? ", surface" : ", report") + ", type " +
+                     std::to_string(type));
+        QPointer<Report> run(prepare(type));
+        run->vsp().setProperty("AbortWindow", true);
+        QObject context;
+        QPointer<QObject> surface = run->GetPreviewObject();
+        // The host destroys in its answer to what the click raises.
+        const auto destroy = [&] {
+          if (surfaceOnly)
+            delete surface.data();
+          else
+            delete run.data();
+        };
+        QObject::connect(&run->vsp(), &Printer::AbortRequested, &context, destroy);
+        QObject::connect(run.data(), &Report::SetupPrinter, &context, [&] {
+          destroy();
+          // And a write of the host's on what is left.
+          if (run) run->setCancelPreview(false);
+        });
+        bool clicked = false;
+        atRaise(&run->vsp(), &Printer::Working, context, 2, [&] {
+          QAbstractButton* button = click.button(*run);
+          if (!button) return;
+          QTimer::singleShot(0, button, [button, &clicked] {
+            clicked = true;
+            button->click();
+          });
+        });
+        const bool done = run->CreateReport();
+        EXPECT_EQ(zevaro::automation::Operation::current(), nullptr);
+        EXPECT_TRUE(clicked);
+
+        if (surface.isNull()) {
+          EXPECT_FALSE(done);
+        }
+        delete run.data();
+        // The host's event loop: a timer and a deferred deletion still run.
+        bool fired = false;
+        QTimer::singleShot(0, [&fired] { fired = true; });
+        QPointer<QObject> later(new QObject);
+        later->deleteLater();
+        for (int i = 0; i < 5 && !fired; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(fired);
+        EXPECT_TRUE(later.isNull());
+        delete later.data();
+      }
+    }
+  }
+}
+
+// The host's own timer fires while the run lets events run; in it the host
+// deletes the report's surface and then calls the report. The call returns
+// to the host's code (the host's next statement runs: nothing is thrown
+// into the host's code or through the window system's event handling), and
+// the run ends once the events it let run are done.
+TEST_F(ReportHostDestroysTest, HostCallsInItsOwnTimerAfterTheSurfaceWentReturnToTheHost) {
+  struct Call {
+    const char* name;
+    std::function<void(Report&)> call;
+  };
+  const Call calls[] = {
+      {"DrawHeader", [](Report& r) { r.DrawHeader(QStringLiteral("Kopfzeile"), 1); }},
+      {"CreateReport", [](Report& r) { r.CreateReport(); }},
+      {"Action", [](Report& r) { r.setAction(0); }},
+      {"CreateRTFReport",
+       [](Report& r) {
+         r.CreateRTFReport(QVariant(), QStringLiteral("01.03.2024"), QStringLiteral("02.03.2024"),
+                           QStringLiteral("00:00"), QStringLiteral("23:59"), QStringLiteral("1234567"),
+                           QString(), QString());
+       }},
+      {"ReportType", [](Report& r) { r.setReportType(12); }},
+  };
+  for (const Call& call : calls) {
+    for (const qint16 type : {qint16(12), qint16(16)}) {
+      SCOPED_TRACE(std::string(call.name) + ", type " + std::to_string(type));
+      std::unique_ptr<Report> run(prepare(type));
+      QObject context;
+      QPointer<QObject> surface = run->GetPreviewObject();
+      bool returned = false;
+      bool fired = false;
+      atRaise(&run->vsp(), &Printer::Working, context, 2, [&] {
+        QTimer::singleShot(0, &context, [&] {
+          fired = true;
+          delete surface.data();
+          try {
+            call.call(*run);
+          } catch (const zevaro::automation::OperationEnded&) {
+            return;
+          } catch (...) {
+          }
+          returned = true;
+        });
+      });
+      const bool done = run->CreateReport();
+      EXPECT_EQ(zevaro::automation::Operation::current(), nullptr);
+      EXPECT_TRUE(fired);
+      EXPECT_TRUE(returned) << "the host's call did not return to it";
+      EXPECT_FALSE(done);
+      EXPECT_FALSE(run->running());
+      EXPECT_TRUE(run->CreateReport()) << run->status().toStdString();
+    }
+  }
 }
 
 }  // namespace

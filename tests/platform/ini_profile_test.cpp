@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -144,15 +145,44 @@ TEST_F(IniProfileTest, NamesAndValuesThatWouldNotReadBackAreRefused) {
     QString key;
     QString value;
   } cases[] = {
-      {"A", "x", "1\n[B]\ny=2"}, {"A", "x", "1\r\nz=3"}, {"A", "x=y", "1"}, {"A]B", "x", "1"},
-      {"A\nB", "x", "1"},        {"A", "[B]", "1"},      {"A", ";x", "1"},  {"A", " ", "1"},
+      {"A", "x", "1\n[B]\ny=2"},
+      {"A", "x", "1\r\nz=3"},
+      {"A", "x=y", "1"},
+      {"A]B", "x", "1"},
+      {"A\nB", "x", "1"},
+      {"A", "[B]", "1"},
+      {"A", ";x", "1"},
+      {"A", " ", "1"},
       {"A", "x", "\u20ac"},  // the Latin-1 file below cannot hold it
+      // Blanks around a name: the reader takes the names without them.
+      {" A", "x", "1"},
+      {"A ", "x", "1"},
+      {"B\t", "x", "1"},
+      {"A", " x", "1"},
+      {"A", "x ", "1"},
+      {"B", "\ty", "1"},
   };
   for (const auto& c : cases) {
     write(original + "name=Ger\xe4t\n");
-    EXPECT_FALSE(writeProfileString(c.section, c.key, c.value, path_)) << c.key.toStdString();
-    EXPECT_EQ(content(), original + "name=Ger\xe4t\n") << c.key.toStdString();
+    EXPECT_FALSE(writeProfileString(c.section, c.key, c.value, path_)) << c.section << c.key.toStdString();
+    EXPECT_EQ(content(), original + "name=Ger\xe4t\n") << c.section << c.key.toStdString();
+    // Nor is a key or a section of such a name removed.
+    const bool blankSection = QString(c.section) != QString(c.section).trimmed();
+    if (blankSection || c.key != c.key.trimmed()) {
+      EXPECT_FALSE(writeProfileString(c.section, c.key, std::nullopt, path_)) << c.section;
+    }
+    if (blankSection) {
+      EXPECT_FALSE(writeProfileString(c.section, std::nullopt, std::nullopt, path_)) << c.section;
+    }
+    EXPECT_EQ(content(), original + "name=Ger\xe4t\n") << c.section << c.key.toStdString();
   }
+  // Written without the blanks, the name reads back and a second write
+  // changes the same line.
+  write(original);
+  ASSERT_TRUE(writeProfileString("B", QString("x"), QString("1"), path_));
+  ASSERT_TRUE(writeProfileString("b", QString("X"), QString("2"), path_));
+  EXPECT_EQ(readProfileString("B", "x", "", path_), "2");
+  EXPECT_EQ(content(), original + "[B]\nx=2\n");
   // A UTF-8 file takes the euro sign.
   write(original);
   ASSERT_TRUE(writeProfileString("A", QString("x"), QString("\u20ac"), path_));
@@ -188,6 +218,13 @@ TEST_F(IniProfileTest, AFileThatCannotBeReadIsNotRewritten) {
   const QString missing = dir_.filePath("new.ini");
   EXPECT_TRUE(writeProfileString("STATUS", QString("Status"), QString("OK"), missing));
   EXPECT_EQ(readProfileString("STATUS", "Status", "", missing), "OK");
+  // A link to a file not yet there names that file: it is made, the link
+  // stays.
+  const QString link = dir_.filePath("link.ini"), target = dir_.filePath("target.ini");
+  ASSERT_TRUE(QFile::link(target, link));
+  EXPECT_TRUE(writeProfileString("STATUS", QString("Status"), QString("OK"), link));
+  EXPECT_EQ(readProfileString("STATUS", "Status", "", target), "OK");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 // Seeded files of good and broken lines, written with seeded names and

@@ -2,6 +2,7 @@
 // database: the rows a query returns, or what an action statement changes.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
 #include <cfloat>
 
@@ -12,6 +13,8 @@
 #include "platform/jet/db_engine.h"
 #include "platform/jet/jet_sql.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/sqlite_connection.h"
+#include "platform/jet/sqlite_statement.h"
 
 using namespace zevaro;
 using zevaro::testing::PatientDb;
@@ -478,6 +481,11 @@ TEST_F(JetDialect, LongStatementsAreTranslatedOnceAndRefusedBeyondTheLimits) {
   EXPECT_EQ(rows("SELECT 1 & 2)").join('|'), "#3075");
 }
 
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Action statements change a copy of their own, so the shared fixture stays.
 class JetActions : public ::testing::Test {
  protected:
@@ -574,3 +582,119 @@ TEST(JetSqlTranslation, DateLiteralIsTheWritersDivision) {
 }
 
 }  // namespace
+
+// A text calls the dialect's functions and the database library's plain
+// ones; every other function of the library (one that hands out an address,
+// exports the file, loads code or reads files) is refused as a function that
+// does not exist is, wherever the text names it, and runs nothing.
+TEST_F(JetActions, FunctionsOutsideTheDialectAreUndefined) {
+  const QString schema = one("SELECT count(*) FROM sqlite_master");
+  const std::vector<QueryCase> called = {
+      {"SELECT abs(-2)", "2"},
+      {"SELECT round(2.5) + round(7.25, 0)", "10"},
+      {"SELECT lower('AB') & upper('cd') & length('xyz')", "abCD3"},
+      {"SELECT coalesce(Null, 3) + ifnull(Null, 4)", "7"},
+      {"SELECT count(*) FROM glucose WHERE comment LIKE 'x%' OR comment IS NULL", "3"},
+      {"SELECT Max(value) - Min(value) + Sum(0) FROM glucose", "170"},
+      {"SELECT nosuchfunction(1)", "#3085"},
+      {"SELECT fts3_tokenizer('simple')", "#3085"},
+      {"SELECT FTS3_Tokenizer('simple', cstr(0))", "#3085"},
+      {"SELECT sqlcipher_export('main')", "#3085"},
+      {"SELECT load_extension('libm.so.6', 'cos')", "#3085"},
+      {"SELECT readfile('/etc/passwd')", "#3085"},
+      {"SELECT writefile('/tmp/zevaro-written', 'x')", "#3085"},
+      {"SELECT sqlite_compileoption_get(0)", "#3085"},
+      {"SELECT value FROM glucose WHERE zeroblob(2000000000) IS NOT NULL", "#3085"},
+      {"SELECT (SELECT randomblob(8)) AS r", "#3085"},
+      {"SELECT value FROM glucose ORDER BY printf('%s', value)", "#3085"},
+  };
+  for (const QueryCase& c : called) {
+    automation::errorState().clear();
+    EXPECT_EQ(one(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    if (std::string(c.expected) == "#3085") {
+      EXPECT_TRUE(automation::errorState().description().startsWith("no such function: ")) << c.sql;
+    }
+  }
+  // An action or a stored query that names one is refused the same way, and
+  // so is a view put into the file past the library.
+  EXPECT_FALSE(db->Execute("UPDATE glucose SET comment = cstr(fts3_tokenizer('simple'))"));
+  EXPECT_EQ(automation::errorState().number(), 3085);
+  // A stored query is stored as a text (one naming an undefined function too).
+  ASSERT_TRUE(db->CreateQueryDef("exported", "SELECT sqlcipher_export('main') AS x"));
+  EXPECT_EQ(one("SELECT x FROM exported"), "#3085");
+  fixture.execute("CREATE VIEW planted AS SELECT fts3_tokenizer('simple') AS x");
+  EXPECT_EQ(one("SELECT x FROM planted"), "#3085");
+  EXPECT_EQ(one("SELECT count(*) FROM glucose WHERE comment IS NULL"), "3");
+  EXPECT_EQ(one("SELECT count(*) FROM sqlite_master WHERE name NOT IN ('planted', 'exported')"), schema);
+}
+
+// A database opened for reading shares the connection of its file with one
+// opened for writing; what it prepares reads and never writes, whatever the
+// text, while the writing database goes on writing.
+TEST_F(JetActions, DatabaseOpenedForReadingRunsNoStatementThatWrites) {
+  auto reader =
+      jet::DBEngine::create("DAO.DBEngine.36")
+          ->OpenDatabase(fixture.path(), false, true, QStringLiteral("MS Access;pwd=") + fixture.password());
+  ASSERT_TRUE(reader);
+  ASSERT_EQ(&reader->connection(), &db->connection());
+  const QString schema = one("SELECT count(*) || ',' || max(length(sql)) FROM sqlite_master");
+  struct Text {
+    const char* sql;
+    bool reads;
+  };
+  const Text texts[] = {
+      {"SELECT count(*) FROM glucose", true},
+      {"PRAGMA table_info(glucose)", true},
+      {"PRAGMA schema_version", true},
+      {"PRAGMA data_version", true},
+      {"INSERT INTO glucose (vdate, value) VALUES (1, 2)", false},
+      {"UPDATE glucose SET value = 1", false},
+      {"DELETE FROM glucose", false},
+      {"CREATE TABLE planted (a)", false},
+      {"CREATE TEMP TABLE planted (a)", false},
+      {"CREATE VIEW planted AS SELECT 1", false},
+      {"CREATE INDEX planted ON glucose (value)", false},
+      {"CREATE TRIGGER planted AFTER INSERT ON glucose BEGIN DELETE FROM glucose; END", false},
+      {"DROP TABLE glucose", false},
+      {"ALTER TABLE glucose ADD COLUMN planted", false},
+      {"ATTACH '/tmp/zevaro-attached.db' AS other", false},
+      {"PRAGMA user_version = 7", false},
+      {"PRAGMA journal_mode = DELETE", false},
+      {"PRAGMA writable_schema = 1", false},
+      {"PRAGMA incremental_vacuum", false},
+      {"REINDEX glucose", false},
+      {"ANALYZE", false},
+      {"VACUUM", false},
+  };
+  const QByteArray before = fileBytes(fixture.path());
+  for (const Text& text : texts) {
+    {
+      // Refused as it is prepared, or (a VACUUM) as it runs.
+      const jet::SqliteConnection::ReadingOnly reading(reader->connection(), true);
+      automation::errorState().clear();
+      jet::Statement statement(reader->connection().handle(), QString::fromUtf8(text.sql));
+      const int rc = statement.ok() ? statement.step() : SQLITE_ERROR;
+      EXPECT_EQ(rc == SQLITE_ROW || rc == SQLITE_DONE, text.reads) << text.sql;
+      if (!text.reads) {
+        statement.fail(rc);
+        EXPECT_EQ(automation::errorState().number(), 3027) << text.sql;
+      }
+    }
+    EXPECT_EQ(fileBytes(fixture.path()), before) << text.sql;
+    // The same text on the writing database is the library's to refuse or run.
+    jet::Statement written(db->connection().handle(), QString::fromUtf8(text.sql));
+    EXPECT_TRUE(written.ok() || std::string(text.sql).starts_with("ATTACH")) << text.sql;
+  }
+  // The readers' own calls.
+  automation::errorState().clear();
+  EXPECT_FALSE(reader->OpenRecordset("SELECT sqlcipher_export('main')", jet::dbOpenSnapshot));
+  EXPECT_EQ(automation::errorState().number(), 3085);
+  EXPECT_FALSE(reader->Execute("DELETE * FROM glucose"));
+  EXPECT_EQ(automation::errorState().number(), 3027);
+  auto rs = reader->OpenRecordset("SELECT value FROM glucose ORDER BY value", jet::dbOpenDynaset);
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(show(rs->Value(0)), "80");
+  EXPECT_EQ(one("SELECT count(*) || ',' || max(length(sql)) FROM sqlite_master"), schema);
+  ASSERT_TRUE(db->Execute("DELETE * FROM glucose WHERE value > 200"));
+  EXPECT_EQ(one("SELECT count(*) FROM glucose"), "2");
+}

@@ -1,8 +1,8 @@
 // The registry as programs share it: what one program writes, under the root
 // key or a named one, of the current user or the machine, is what the next
-// program reads, with programs writing in turn and through a program killed
-// in the middle of its writes. The other program is this test program run
-// again as a child for one step.
+// program reads, with programs writing in turn or at once and through a
+// program killed in the middle of its writes. The other program is this test
+// program run again as a child for one step.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -39,6 +39,15 @@ void childStep() {
     return;
   }
   if (!key.isEmpty()) RegistryStore::createKey(hive, key);
+  if (step == QLatin1String("names")) {
+    // Values of names of its own, one write after another.
+    const QString prefix = qEnvironmentVariable("ZEVARO4_TEST_REGISTRY_VALUE");
+    int written = 0;
+    for (int n = 1; n <= 80; ++n)
+      written += RegistryStore::setValue(hive, key, prefix + QString::number(n), {ValueType::Number, n});
+    std::printf("written=%d\n", written);
+    return;
+  }
   if (step == QLatin1String("write")) {
     const QString value = qEnvironmentVariable("ZEVARO4_TEST_REGISTRY_VALUE");
     std::printf("written=%d\n",
@@ -154,6 +163,28 @@ TEST_F(RegistryProcessesTest, TheNextProgramReadsTheValueWrittenLast) {
       EXPECT_EQ(keysInFile(hive, key), 1);
       EXPECT_EQ(setAside(), QStringList());
     }
+  }
+}
+
+// Two programs writing values at the same time, each under names of its
+// own: every value of both is read afterwards, none lost to a write that
+// replaced the hive with what it had read before the other's.
+TEST_F(RegistryProcessesTest, TwoProgramsWritingAtOnceLoseNoValue) {
+  for (const auto& [hiveName, key] : {kKeys[0], kKeys[1]}) {
+    SCOPED_TRACE(std::string(hiveName) + " \"" + key + "\"");
+    QProcess first, second;
+    start(first, "names", hiveName, key, "P");
+    start(second, "names", hiveName, key, "Q");
+    for (QProcess* child : {&first, &second}) {
+      ASSERT_TRUE(child->waitForFinished(120000));
+      EXPECT_TRUE(child->readAllStandardOutput().contains("written=80"));
+    }
+    int lost = 0;
+    for (const char* prefix : {"P", "Q"})
+      for (int n = 1; n <= 80; ++n)
+        lost += !RegistryStore::queryValue(hiveNamed(hiveName), key, prefix + QString::number(n));
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(setAside(), QStringList());
   }
 }
 

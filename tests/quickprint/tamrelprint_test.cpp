@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -14,13 +15,16 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <iostream>
 
 #include "database/schema.h"
 #include "fixtures/damaged_table.h"
 #include "fixtures/patient_db.h"
+#include "fixtures/special_files.h"
 #include "fixtures/unreadable_file.h"
+#include "platform/automation/ole_conversions.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
 #include "platform/registry/registry_store.h"
@@ -496,6 +500,24 @@ TEST(ResultFileTest, AResultFileThatCannotBeReadKeepsTheCallersContent) {
   }
 }
 
+// A report file or result file path that names a named pipe, a device or a
+// folder is refused at once (read as a file that cannot be read), and no
+// write of the result puts a file in its place.
+TEST(ResultFileTest, PathsThatAreNoRegularFilesAreRefused) {
+  const zevaro::testing::SpecialFiles special;
+  for (const QString& path : special.paths()) {
+    SCOPED_TRACE(path.toStdString());
+    bool ok = true;
+    EXPECT_TRUE(zevaro::quickprint::readTextFile(path, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(zevaro::quickprint::FileExists(path));
+    EXPECT_EQ(zevaro::quickprint::GetIni("REPORT", "Description", "none", path), "none");
+    EXPECT_FALSE(zevaro::quickprint::WriteStatus(path, "OK"));
+    EXPECT_FALSE(zevaro::quickprint::WriteStatusLine(path, "JA"));
+    EXPECT_TRUE(special.unchanged());
+  }
+}
+
 // A result file the run may write in a folder that takes no new file (no
 // temporary file beside it) is written in place: the status, the status line
 // and the clearing of an earlier run's sections, down to a file left empty.
@@ -909,6 +931,55 @@ TEST_F(TamrelprintTest, SampleInstallationPrintsTheDoctorsReport) {
       << "the laboratory values of the quarter";
 }
 
+// The host's window of the print (made to delete itself on close) closed
+// or deleted from a timer while DoPrint builds the report, at the first and
+// later runs of pending events: the print ends, touching nothing of the
+// window; the host's next window prints.
+TEST_F(TamrelprintTest, TheWindowGoneWhileDoPrintRunsEndsThePrint) {
+  using zevaro::quickprint::MainWindow;
+  const QByteArray previousConfig = qgetenv("ZEVARO4_CONFIG");
+  const QByteArray previousLanguages = qgetenv("ZEVARO4_LANG_PATH");
+  qputenv("ZEVARO4_CONFIG", dir.filePath("zevaro4.conf").toUtf8());
+  qputenv("ZEVARO4_LANG_PATH", ZEVARO4_SOURCE_DIR "/lang");
+  const QString pdf = dir.filePath("fenster.pdf");
+  int gone = 0;
+  for (const bool closeIt : {false, true}) {
+    for (const int n : {1, 2, 5, 20}) {
+      SCOPED_TRACE(std::string(closeIt ? "closed" : "deleted") + " at timer #" + std::to_string(n));
+      // The window of the dialog, which waits for the user.
+      QPointer<MainWindow> window(new MainWindow(
+          zevaro::quickprint::readRequest({"/nocfg=1", "/LANGDLL=de", "/file=" + resultFile})));
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      ASSERT_FALSE(window->start());
+      QTimer timer;
+      int count = 0;
+      QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++count != n || window.isNull()) return;
+        if (closeIt)
+          window->close();
+        else
+          delete window.data();
+      });
+      timer.start(0);
+      const QString status = window->DoPrint(db.path(), dir.filePath("berichte.rpt"), pdf);
+      timer.stop();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (window.isNull()) {
+        ++gone;
+      } else {
+        EXPECT_EQ(status.toStdString(), "OK");
+        delete window.data();
+      }
+    }
+  }
+  EXPECT_GT(gone, 0);
+  MainWindow after(zevaro::quickprint::readRequest({"/nocfg=1", "/LANGDLL=de", "/file=" + resultFile}));
+  ASSERT_FALSE(after.start());
+  EXPECT_EQ(after.DoPrint(db.path(), dir.filePath("berichte.rpt"), pdf).toStdString(), "OK");
+  qputenv("ZEVARO4_CONFIG", previousConfig);
+  qputenv("ZEVARO4_LANG_PATH", previousLanguages);
+}
+
 // Switches, one argument at a time.
 TEST(SwitchTest, ValuesKeepTheirCaseAndEmptyValuesAreNotGiven) {
   using namespace zevaro::quickprint;
@@ -961,6 +1032,50 @@ TEST(ReportFileTest, DefinitionTextOfTheEntries) {
             "0050101202615032026220023590000007|"
             "0050101202615032026220023591234567|");
   EXPECT_EQ(GetReportDef(dir.filePath("none.rpt"), "", 0, 0), "");
+}
+
+// A day of an entry's period outside the years 100 to 9999 has no four-digit
+// year the report reads back as the same day: such an entry is refused, named.
+TEST(ReportFileTest, AnEntryWithADayOutsideTheYearsOfTheTextIsRefused) {
+  using namespace zevaro::quickprint;
+  using zevaro::automation::toOleDate;
+  QTemporaryDir dir;
+  const QString file = dir.filePath("r.rpt");
+  struct Case {
+    const char* what;
+    int rule;
+    const char* startDate;
+    OleDate from = 0, until = 0;
+    const char* dates = nullptr;  // the second entry's days, nullptr: refused
+    const char* refused = "Report2";
+  };
+  const QList<Case> cases = {
+      {"the first day of year 100", 0, "01010100", 0, 0, "0101010001010100"},
+      {"the last day of year 9999", 0, "31129999", 0, 0, "3112999931129999"},
+      {"a month from December 9999", 5, "15129999"},
+      {"90 days back from year 100", 6, "01010100"},
+      {"a start date in year 1", 0, "01010001", 0, 0, nullptr, "Report1"},
+      {"a from date in year 50", 0, "31122026", toOleDate(QDate(50, 6, 1)), 0, nullptr, "Report1"},
+      {"an until date past year 9999", 0, "31122026", 0, toOleDate(QDate(10000, 1, 1)), nullptr, "Report1"},
+  };
+  for (const Case& c : cases) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("[REPORT INFO]\nEntries=2\n[Report1]\nType=16\nDateRange=0\n"
+                             "[Report2]\nType=9\nDateRange=%1\n")
+                  .arg(c.rule)
+                  .toUtf8());
+    out.close();
+    QString failure;
+    const QString text = GetReportDef(file, c.startDate, c.from, c.until, QDate(2026, 6, 1), &failure);
+    if (c.dates) {
+      EXPECT_EQ(text.section('|', 1, 1).mid(3, 16).toStdString(), c.dates) << c.what;
+      EXPECT_EQ(failure.toStdString(), "") << c.what;
+    } else {
+      EXPECT_EQ(text.toStdString(), "") << c.what;
+      EXPECT_EQ(failure.toStdString(), entryOutOfRangeText(file, c.refused).toStdString()) << c.what;
+    }
+  }
 }
 
 // The shipped report files: the doctor's quarterly report in the order a

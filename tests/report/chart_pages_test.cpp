@@ -10,10 +10,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <tuple>
 
 #include "common/library_state.h"
 #include "database/patient_settings.h"
 #include "database/period_stats.h"
+#include "fixtures/render_output.h"
 #include "platform/automation/ole_date.h"
 #include "platform/printer/page_units.h"
 #include "report/chart_pages/visit_counts.h"
@@ -94,6 +96,13 @@ class ChartPagesTest : public ReportTest {
         EXPECT_LT(op.y1, foot) << op.text.toStdString() << " runs into the foot of the page";
       }
     }
+  }
+
+  // Each page as a picture for a person to look at (ZEVARO4_RENDER_DIR).
+  void saveRenders(const QString& name) const {
+    for (int p = 0; p < report->vsp().pageCount(); ++p)
+      zevaro::test::saveRender(report->vsp().document().renderPage(p, 100),
+                               name + "_" + QString::number(p + 1));
   }
 
   PatientDb db;
@@ -455,6 +464,177 @@ TEST_F(ChartPagesTest, RapidBolusesStandInARowOfEveryTable) {
     EXPECT_EQ(figure("Tage mit Bolus:"), c.rapidShown ? "1" : "2");
     EXPECT_EQ(figure("Bolus pro Tag:"), c.rapidShown ? "2,0 IE" : "4,5 IE");
     EXPECT_EQ(figure("Schnellwirkender Bolus:"), c.rapidShown ? "5,0 IE" : "");
+  }
+}
+
+// Every dose of an hour stands in its row's cell, whatever the rapid switch:
+// injections of each kind and the pump's log as a host's import writes it
+// (type 1 a basal rate, types 2 and 3 boluses), several of one hour in one
+// cell (their sum, or their mean per dose over several days). A meal of a
+// negative amount is no meal.
+TEST_F(ChartPagesTest, TwentyFourHourCellsHoldEveryDoseOfTheirHour) {
+  const auto pump = [&](const char* day, const char* time, double amount, int type) {
+    db.row("insulinpump", {{"vdate", PatientDb::date(day)},
+                           {"vtime", PatientDb::time(time)},
+                           {"amount", amount},
+                           {"type", type},
+                           {"profile", 1}});
+  };
+  db.insulin("3/1/2024", "07:10", 6, 0, true).insulin("3/1/2024", "07:20", 3, 0);
+  pump("3/1/2024", "07:35", 4.5, 2);
+  pump("3/1/2024", "08:00", 1.0, 1);
+  db.insulin("3/1/2024", "08:30", 0, 10);
+  pump("3/1/2024", "09:15", 2.0, 3);
+  db.insulin("3/1/2024", "09:40", 1.5, 0, false, "Basalrate", 114);  // a pump rate: basal
+  pump("3/1/2024", "10:00", 5.0, 4);                                 // no dose
+  pump("3/2/2024", "07:05", 2.5, 2);
+  db.meal("3/1/2024", "07:20", 3).meal("3/1/2024", "07:40", -3);
+  const struct {
+    bool rapidShown;
+    const char* last;   // the entry's last day
+    const char* label;  // mode text of the labels
+    // Hours 7, 8, 9 of the bolus row, hours 7 and 8 and 9 of the basal row,
+    // hour 7 of the rapid row (nullptr: none) and of the meals.
+    const char *bolus7, *bolus8, *bolus9, *basal7, *basal8, *basal9, *rapid7, *meals7;
+  } cases[] = {
+      {true, "3/1/2024", "Summe", "7.5 (2x)", "", "2.0 (1x)", "", "11.0 (2x)", "1.5 (1x)", "6.0 (1x)",
+       "3.0 (1x)"},
+      {false, "3/1/2024", "Summe", "13.5 (3x)", "", "2.0 (1x)", "", "11.0 (2x)", "1.5 (1x)", nullptr,
+       "3.0 (1x)"},
+      {true, "3/2/2024", "Mittel", "3.3 (3x)", "", "2.0 (1x)", "", "5.5 (2x)", "1.5 (1x)", "6.0 (1x)",
+       "3.0 (1x)"},
+      {false, "3/2/2024", "Mittel", "4.0 (4x)", "", "2.0 (1x)", "", "5.5 (2x)", "1.5 (1x)", nullptr,
+       "3.0 (1x)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rapidShown << " " << c.last);
+    report->setShowInsulinRapid(c.rapidShown);
+    startPage(1);
+    pages::print_24h_table(*report, entry("3/1/2024", c.last));
+    const auto page = report->vsp().pageOps(0);
+    const auto cell = [&](const char* row, int h) {
+      return hourCell(rowOf(page, QStringLiteral("%1 (%2)").arg(row, c.label)), 25, 9.5, h);
+    };
+    EXPECT_EQ(cell("Bolus", 7), c.bolus7);
+    EXPECT_EQ(cell("Bolus", 8), c.bolus8);
+    EXPECT_EQ(cell("Bolus", 9), c.bolus9);
+    EXPECT_EQ(cell("Basal", 7), c.basal7);
+    EXPECT_EQ(cell("Basal", 8), c.basal8);
+    EXPECT_EQ(cell("Basal", 9), c.basal9);
+    EXPECT_EQ(cell("Bolus", 10), "");
+    EXPECT_EQ(cell("Basal", 10), "");
+    if (c.rapid7)
+      EXPECT_EQ(cell("Schnell", 7), c.rapid7);
+    else
+      EXPECT_TRUE(rowOf(page, QStringLiteral("Schnell (%1)").arg(c.label)).isEmpty());
+    EXPECT_EQ(cell("BE", 7), c.meals7);
+    saveRenders(QStringLiteral("hour_cells_rapid_%1_%2").arg(c.rapidShown ? "on" : "off", c.label));
+  }
+}
+
+// The solid boxes of a page in one brush colour, legend squares left out.
+double solidArea(const QList<PageOp>& page, quint32 colour) {
+  double area = 0;
+  for (const PageOp& op : page) {
+    if (op.kind != PageOp::Kind::Rectangle || op.brushStyle != zevaro::printer::kBrushSolid) continue;
+    if (op.brushColor != colour) continue;
+    const double w = std::abs(op.x2 - op.x1), h = std::abs(op.y2 - op.y1);
+    if (std::abs(w - h) < 2 && w < 3 * kMm) continue;  // a legend square
+    area += w * h;
+  }
+  return area;
+}
+
+// The insulin that a page's tables and blocks count is what its charts draw:
+// the boxes of every chart of the page stand in the proportion of the bolus
+// units (rapid included, whether shown apart or not) to the basal units,
+// with the switch on and off, and the legends name what the charts drew.
+// One day of 3 U bolus, 6 U rapid, 10 U basal, a pump rate of 1,5 U and the
+// pump log's bolus of 4,5 U and basal rate of 2 U.
+TEST_F(ChartPagesTest, ThePagesChartsDrawEveryUnitTheirFiguresCount) {
+  constexpr quint32 kBolusColour = 0x0000A000, kBasalColour = 0x00A00000, kRapidColour = 0x00A000A0;
+  report->setcolorInsulin1(kBolusColour);
+  report->setcolorInsulin2(kBasalColour);
+  report->setcolorInsulinRapid(kRapidColour);
+  db.glucose("3/1/2024", "07:00", 140);
+  db.insulin("3/1/2024", "07:10", 6, 0, true).insulin("3/1/2024", "07:20", 3, 0);
+  db.insulin("3/1/2024", "22:00", 0, 10).insulin("3/1/2024", "03:00", 1.5, 0, false, "Basalrate", 114);
+  for (const auto& [time, amount, type] : {std::tuple{"07:35", 4.5, 2}, std::tuple{"08:00", 2.0, 1}})
+    db.row("insulinpump", {{"vdate", PatientDb::date("3/1/2024")},
+                           {"vtime", PatientDb::time(time)},
+                           {"amount", amount},
+                           {"type", type},
+                           {"profile", 1}});
+  const double bolusShare = (3.0 + 6.0 + 4.5) / (10.0 + 1.5 + 2.0);
+  for (const int type : {10, 17, 22, 23}) {
+    for (const bool rapidShown : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "type " << type << ", rapid " << rapidShown);
+      report->setShowInsulinRapid(rapidShown);
+      report->setPrint24hTable(true);
+      ASSERT_TRUE(
+          run(QString::number(type).rightJustified(3, QLatin1Char('0')) + "010320240103202400002359|"));
+      double bolus = 0, basal = 0;
+      saveRenders(QStringLiteral("units_type%1_rapid_%2").arg(type).arg(rapidShown ? "on" : "off"));
+      for (int p = 0; p < report->vsp().pageCount(); ++p) {
+        bolus += solidArea(report->vsp().pageOps(p), kBolusColour);
+        basal += solidArea(report->vsp().pageOps(p), kBasalColour);
+      }
+      EXPECT_GT(basal, 0);
+      EXPECT_NEAR(bolus / basal, bolusShare, 0.02);
+      // The legends name the rapid boluses where the charts mark them apart.
+      QStringList printed;
+      for (int p = 0; p < report->vsp().pageCount(); ++p) printed << texts(p);
+      EXPECT_EQ(printed.contains("Schnellwirkend"), rapidShown);
+    }
+  }
+}
+
+// The month page's hourly insulin chart draws the doses its statistics
+// count: without the rapid switch a rapid dose is a bolus of its hour.
+TEST_F(ChartPagesTest, MonthPageHourlyChartDrawsTheRapidDosesAsTheBlocksCountThem) {
+  constexpr quint32 kBolusColour = 0x0000A000, kRapidColour = 0x00A000A0;
+  report->setcolorInsulin1(kBolusColour);
+  report->setcolorInsulinRapid(kRapidColour);
+  db.glucose("3/1/2024", "07:00", 140);
+  db.insulin("3/1/2024", "07:20", 3, 0).insulin("3/1/2024", "09:10", 6, 0, true);
+  for (const bool rapidShown : {true, false}) {
+    SCOPED_TRACE(rapidShown);
+    report->setShowInsulinRapid(rapidShown);
+    ASSERT_TRUE(run("011010320243103202400002359|"));
+    const auto page = report->vsp().pageOps(0);
+    const auto bars = [&](quint32 colour) {
+      int n = 0;
+      for (const PageOp& op : page)
+        if (op.kind == PageOp::Kind::Rectangle && op.brushStyle == zevaro::printer::kBrushSolid &&
+            op.brushColor == colour && std::abs(op.x2 - op.x1) < 2 * kMm && std::abs(op.y2 - op.y1) > 3 * kMm)
+          ++n;
+      return n;
+    };
+    EXPECT_EQ(bars(kBolusColour), rapidShown ? 1 : 2);
+    EXPECT_EQ(bars(kRapidColour), rapidShown ? 1 : 0);
+  }
+}
+
+// Two days each with one reading, a meal, a bolus, a rapid bolus and basal
+// insulin: one page a day, its statistics row whole on it, with the switch
+// on and off.
+TEST_F(ChartPagesTest, DayPageBlocksStayOnTheirPage) {
+  for (const char* day : {"3/1/2024", "3/2/2024"}) {
+    db.glucose(day, "07:00", 140).meal(day, "07:20", 4);
+    db.insulin(day, "07:20", 3, 0).insulin(day, "12:00", 6, 0, true).insulin(day, "22:00", 0, 10);
+  }
+  for (const bool rapidShown : {true, false}) {
+    SCOPED_TRACE(rapidShown);
+    report->setShowInsulinRapid(rapidShown);
+    ASSERT_TRUE(run("010010320240203202400002359|"));
+    ASSERT_EQ(report->vsp().pageCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+      const QStringList t = texts(p);
+      for (const char* text : {"Blutdruckverlauf", "Standardabweichung:", "Insulin gesamt:", "Mahlzeiten"})
+        EXPECT_TRUE(t.contains(text)) << "page " << p + 1 << ": " << text;
+    }
+    expectStatisticsRowTogether(0);
+    saveRenders(QStringLiteral("day_page_rapid_%1").arg(rapidShown ? "on" : "off"));
   }
 }
 

@@ -226,6 +226,32 @@ TEST(PassQuarter, QuarterOfTheFirstDay) {
   }
 }
 
+// A quarter whose readings measured one pressure only: the mean that no
+// reading measured is "-", never the -1 that stands for none; the footnote
+// counts the readings either way.
+TEST_F(PagesTest, PassPressureShowsTheMeansThatWereMeasured) {
+  const struct {
+    int systolic, diastolic;
+    const char* value;  // nullptr: no value in the row
+    int readings;
+  } cases[] = {{130, 0, "130 / -", 1}, {0, 80, "- / 80", 1}, {130, 80, "130 / 80", 1}, {0, 0, nullptr, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "none");
+    PatientDb quarter;
+    quarter.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}});
+    quarter.pressure("5/2/2024", "08:00", c.systolic, c.diastolic, 70);
+    report->setDatabaseName(quarter.path());
+    run("035", QDate(2024, 5, 17), QDate(2024, 5, 17));
+    const QStringList t = texts(0);
+    EXPECT_TRUE(t.filter("-1").isEmpty()) << t.join(" | ").toStdString();
+    if (c.value) {
+      EXPECT_TRUE(t.contains(c.value)) << t.join(" | ").toStdString();
+    }
+    EXPECT_TRUE(t.contains(QStringLiteral("1) Mittelwert aus %1 Blutdruckmessungen").arg(c.readings)));
+    if (c.diastolic == 0 && c.systolic != 0) render("diabetes_pass_systolic_only");
+  }
+}
+
 TEST_F(PagesTest, PassColoursFollowTheTargetsThatAreSet) {
   DiabetesPassSummary s;
   s.iPassSysAvg = 125;

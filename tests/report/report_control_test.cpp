@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "common/library_state.h"
+#include "fixtures/special_files.h"
 #include "platform/automation/dispatch_table.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
@@ -199,4 +200,30 @@ TEST_F(ReportTest, EscapeCancelsARunningReport) {
 }
 
 }  // namespace
+// A logo path (the customer's, the footer's) that names a named pipe, a
+// device or a folder is refused at once with its message, not waited on; a
+// picture file is read.
+TEST_F(ReportTest, LogoPathThatIsNoRegularFileIsRefused) {
+  const zevaro::testing::SpecialFiles special;
+  const QString picture = special.folder() + "/logo.png";
+  QImage image(4, 2, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(picture, "PNG"));
+  EXPECT_EQ(zevaro::report::logoOfFile(picture).size(), QSize(4, 2));
+  for (const QString& path : special.paths()) {
+    errorState().clear();
+    EXPECT_TRUE(zevaro::report::logoOfFile(path).isNull());
+    EXPECT_EQ(errorState().number(), 75) << path.toStdString();
+    EXPECT_TRUE(errorState().description().contains("is not a regular file")) << path.toStdString();
+    errorState().clear();
+    report->setsCustomerLogo(path);
+    EXPECT_EQ(report->sCustomerLogo(), path);
+    EXPECT_EQ(errorState().number(), 75);
+  }
+  // A file that is not there gives no logo and no message, as before.
+  errorState().clear();
+  EXPECT_TRUE(zevaro::report::logoOfFile(special.folder() + "/missing.png").isNull());
+  EXPECT_EQ(errorState().number(), 0);
+}
+
 }  // namespace report_test

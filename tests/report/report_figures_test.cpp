@@ -93,6 +93,55 @@ TEST_F(ReportFiguresTest, DaysWithBolusCountTheNonRapidBolusOnly) {
   EXPECT_EQ(valueOf(compact, "Bolus gesamt:"), "4,0 IE") << "the group's total beside its days";
 }
 
+// The pump's log as a host's import writes it (type 1 a basal rate, types 2
+// and 3 boluses, another type no dose) counts on every page that counts
+// insulin, once, in the group of its type: on 1 March 3 U bolus and 10 U
+// basal injected, 4,5 U and 2 U pump boluses, a 1 U basal rate; on 2 March
+// a pump bolus of 2,5 U alone.
+TEST_F(ReportFiguresTest, ThePumpLogCountsOnEveryPageThatCountsInsulin) {
+  const auto pump = [&](const char* day, const char* time, double amount, int type) {
+    db.row("insulinpump", {{"vdate", PatientDb::date(day)},
+                           {"vtime", PatientDb::time(time)},
+                           {"amount", amount},
+                           {"type", type},
+                           {"profile", 1}});
+  };
+  db.glucose("3/1/2024", "07:30", 120).glucose("3/2/2024", "07:30", 130);
+  db.insulin("3/1/2024", "07:20", 3, 0).insulin("3/1/2024", "22:00", 0, 10);
+  pump("3/1/2024", "07:35", 4.5, 2);
+  pump("3/1/2024", "09:15", 2, 3);
+  pump("3/1/2024", "08:00", 1, 1);
+  pump("3/1/2024", "10:00", 5, 4);
+  pump("3/2/2024", "07:05", 2.5, 2);
+  const struct {
+    int type;
+    const char *bolus, *basal, *insulin;
+  } cases[] = {
+      {16, "12 IE", "11 IE", "23 IE"},
+      {22, "12,0 IE", "11,0 IE", "23,0 IE"},
+      {23, "12,0 IE", "11,0 IE", "23,0 IE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    run({c.type}, "0103202402032024");
+    const QStringList printed = allTexts();
+    EXPECT_EQ(valueOf(printed, "Bolus gesamt:"), c.bolus) << joined(printed);
+    EXPECT_EQ(valueOf(printed, "Basal gesamt:"), c.basal);
+    EXPECT_EQ(valueOf(printed, "Insulin gesamt:"), c.insulin);
+    EXPECT_EQ(valueOf(printed, "Tage mit Bolus:"), "2");
+  }
+  // The day page: each day its own doses, the day of the pump log alone too.
+  run({10}, "0103202402032024");
+  QStringList bolusOfDays, insulinOfDays;
+  const QStringList printed = allTexts();
+  for (qsizetype i = 0; i + 1 < printed.size(); ++i) {
+    if (printed[i] == "Bolus gesamt:") bolusOfDays << printed[i + 1];
+    if (printed[i] == "Insulin gesamt:") insulinOfDays << printed[i + 1];
+  }
+  EXPECT_EQ(bolusOfDays, (QStringList{"9,5 IE", "2,5 IE"})) << joined(printed);
+  EXPECT_EQ(insulinOfDays, (QStringList{"20,5 IE", "2,5 IE"}));
+}
+
 // Averages of 128.75, 80.75 and 60.67 are printed rounded, not cut, as whole
 // numbers; a pulse of 0 was not measured and stays out of the pulse average
 // (with it the average would be 45.5). The pass rounds its means the same way.

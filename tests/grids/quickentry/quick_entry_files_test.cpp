@@ -249,7 +249,8 @@ TEST_F(QuickEntryFiles, AGlucoseIsStoredInTheUnitItWasTypedIn) {
 // before it, or its last digit corrected there or with F2) stays in the unit
 // of the text it was made from. A text the user only looks at again (F2 and
 // Enter) keeps the unit it was typed in, and so does one whose retyping the
-// user takes back (Esc, or undone to the text typed before). A holds the
+// user takes back (Esc, or undone to the text typed before), and a text undone to one
+// the editor showed before (after replacing it whole) has the unit it had then. A holds the
 // value as meant; B, named by the host before the store, is not written.
 TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
   enum class Again {
@@ -260,7 +261,9 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
     Corrected,
     F2Corrected,
     KeyThenEsc,
-    F2Undone
+    F2Undone,
+    ReplacedUndone,
+    CorrectedUndone
   };
   struct Case {
     const char* name;
@@ -283,6 +286,12 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
       {"mmol/l, 45 begun over it in mg/dl, Esc", 1, "6,7", Again::KeyThenEsc, "45", "121"},
       {"mg/dl, 7,2 begun over it in mmol/l, Esc", 0, "120", Again::KeyThenEsc, "7,2", "120"},
       {"mmol/l, replaced with F2 in mg/dl, undone", 1, "6,7", Again::F2Undone, "45", "121"},
+      {"6,7 in an editor open in mmol/l, replaced whole in mg/dl, undone", 1, "6,7", Again::ReplacedUndone,
+       "45", "121"},
+      {"120 in an editor open in mg/dl, replaced whole in mmol/l, undone", 0, "120", Again::ReplacedUndone,
+       "7,2", "120"},
+      {"6,7 corrected to 6,8 with F2 in mg/dl, replaced whole, undone", 1, "6,7", Again::CorrectedUndone,
+       "45", "123"},
       {"mg/dl, replaced with F2 in mmol/l, undone", 0, "120", Again::F2Undone, "7,2", "120"},
   };
   TwoFiles files;
@@ -292,7 +301,7 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
     entry->setbgUnit(QVariant::fromValue(c.first));
     entry->grid()->setRow(0);
     keys(QuickEntry::kGlucose, QLatin1String(c.typed));
-    if (c.again != Again::TypedOn && c.again != Again::Corrected)
+    if (c.again != Again::TypedOn && c.again != Again::Corrected && c.again != Again::ReplacedUndone)
       QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
 
     const QMetaObject* meta = entry->metaObject();
@@ -331,6 +340,25 @@ TEST_F(QuickEntryFiles, AGlucoseTypedAnewAfterAUnitSwitchIsReadInTheUnitShown) {
         QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_End);
         QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Backspace);
         QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
+        break;
+      case Again::ReplacedUndone:
+        // Still open from before the switch: all of it replaced, then undone.
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(entry->grid()->cellEditor()->text(), QLatin1String(c.typed));
+        break;
+      case Again::CorrectedUndone:
+        // 6,8 in the unit of 6,7; replaced whole in the unit shown; undone to 6,8.
+        QTest::keyClick(entry->grid(), Qt::Key_F2);
+        ASSERT_NE(entry->grid()->cellEditor(), nullptr);
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_End);
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Backspace);
+        QTest::keyClicks(entry->grid()->cellEditor(), QStringLiteral("8"));
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(entry->grid()->cellEditor(), QLatin1String(c.retyped));
+        QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(entry->grid()->cellEditor()->text(), QStringLiteral("6,8"));
         break;
     }
     if (entry->grid()->cellEditor() != nullptr) QTest::keyClick(entry->grid()->cellEditor(), Qt::Key_Return);
