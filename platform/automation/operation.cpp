@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/automation/control.h"
+
 namespace zevaro::automation {
 namespace {
 
@@ -14,8 +16,18 @@ Operation*& innermost() {
 
 }  // namespace
 
+// The signals of a control or of a surface the library lends reach the host;
+// those of the widgets a control is made of (its picture, grid, tips, lines)
+// reach the control that holds them, whose code runs on in the operation.
+bool signalsReachTheHost(const QObject* object) {
+  return object && (!object->isWidgetType() || qobject_cast<const Control*>(object));
+}
+
 Operation::Operation(QObject* control, std::initializer_list<QObject*> handed)
-    : control_(control), enclosing_(innermost()), hostsCall_(enclosing_ && enclosing_->hostTurns_ > 0) {
+    : control_(control),
+      enclosing_(innermost()),
+      hostsCall_(enclosing_ && enclosing_->hostTurns_ > 0),
+      turnsReachTheHost_(signalsReachTheHost(control)) {
   for (QObject* object : handed) hand(object);
   innermost() = this;
 }
@@ -42,6 +54,7 @@ bool Operation::allIntact() const {
 }
 
 HostTurnScope::HostTurnScope() : operation_(Operation::current()) {
+  if (operation_ && !operation_->turnsReachTheHost_) operation_ = nullptr;
   if (operation_) ++operation_->hostTurns_;
 }
 

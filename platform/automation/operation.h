@@ -39,12 +39,14 @@
 //    a local own what it touches, or hold a QPointer.
 //
 // An operation the host's code starts (a call of the host's in its answer to
-// a signal, in its own timer while events run, in a dialog's event loop) is
-// the host's call: the host destroying what it holds ends it, but what the
-// operation of the host turn around it lost does not: the call returns to
-// the host's code, which is never thrown through (nor the window system's
-// event handling it may run in), and that operation ends when the host turn
-// returns.
+// a signal of a control or of a lent surface, in its own timer while events
+// run, in a dialog's event loop) is the host's call: the host destroying what
+// it holds ends it, but what the operation of the host turn around it lost
+// does not: the call returns to the host's code, which is never thrown
+// through (nor the window system's event handling it may run in), and that
+// operation ends when the host turn returns. What a widget a control is made
+// of (its picture, grid, tips) signals to that control is no host turn: the
+// control's code that runs there ends with the operation around it.
 //
 // Outside any operation (a plain property write of the host), hostCode only
 // runs the host code: the caller must touch nothing of itself after it, or be
@@ -89,6 +91,9 @@ class Operation {
   std::vector<QPointer<QObject>> handed_;
   Operation* enclosing_;
   bool hostsCall_;
+  // False for an operation of a widget a control is made of: its signals go
+  // to that control, and what runs in them is the control's own code.
+  bool turnsReachTheHost_;
   int hostTurns_ = 0;  // host turns of this operation under way
 };
 

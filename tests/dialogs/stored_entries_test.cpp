@@ -719,16 +719,15 @@ TEST_F(StoredEntries, EveryWriterStoresWhatEveryViewShowsOnce) {
           {"calendar", [&] { return calendarMark(zevaro::diary::markPressure); }},
           {"pressure grid", [&] { return gridRowsOf<grids::BPDataEntry>(); }},
       },
-      /* kPumpRate: the pump table counts where it is read, among the basal
-         units; the insulin table's figures do not read it. */
+      /* kPumpRate: the pump table counts among the basal units wherever
+         insulin totals are read; the day diary reads the insulin table only. */
       {
           {"insulin pie", [&] { return pieSlice(QStringLiteral("Insulin2")) / 4; }},
-          {"period statistics, which read the insulin table alone",
+          {"period statistics, which count the pump log with the insulin table",
            [&] {
              const database::PeriodStats stats = periodStats();
              return (stats.sBasalTotal + stats.sBolusTotal) / 4.0;
-           },
-           0},
+           }},
           {"day diary, which reads the insulin table alone",
            [&] { return diaryColumn(&database::DiaryRow::sBasal) / 4; }, 0},
       },
