@@ -12,6 +12,7 @@
 #include "common/device_descriptions.h"
 #include "common/event_codes.h"
 #include "common/library_state.h"
+#include "database/event_names.h"
 #include "fixtures/patient_db.h"
 #include "platform/registry/registry_store.h"
 

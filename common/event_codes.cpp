@@ -1,14 +1,12 @@
 #include "common/event_codes.h"
 
 #include <QComboBox>
-#include <QHash>
 #include <cmath>
 
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/text_routines.h"
 #include "common/trace_log.h"
-#include "database/patient_reads.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/language/language_dll.h"
 
@@ -140,56 +138,9 @@ QString namedEvent(double code, const OwnNames& ownNames) {
   return QString();
 }
 
-// The key of a file in the kept names: its path as the database layer opens it.
-QString fileKey(const QString& databaseName) {
-  QString path = databaseName;
-  RemoveSlashes(path);
-  return path;
-}
-
-// The files whose own event names could not be read, with the password the
-// read failed with: without names kept of them, they are asked again only
-// with another password.
-QHash<QString, QString>& failedNameReads() {
-  static QHash<QString, QString> failed;
-  return failed;
-}
-
 }  // namespace
 
-bool readCustomEventNames(const QString& databaseName) {
-  LibraryState& state = library();
-  const QString key = fileKey(databaseName);
-  QStringList names;
-  // A read that failed (a wrong password of the moment, a file away) tells
-  // nothing of the file's names: the names kept stay.
-  if (!database::db_GetCustomEvents(databaseName, names)) {
-    failedNameReads().insert(key, state.sDBPassword);
-    return false;
-  }
-  state.customEventNames.insert(key, names);
-  failedNameReads().remove(key);
-  return true;
-}
-
-const QStringList& customEventNames(const QString& databaseName) {
-  static const QStringList none;
-  const QString key = fileKey(databaseName);
-  if (key.isEmpty()) return none;
-  LibraryState& state = library();
-  if (const auto kept = state.customEventNames.constFind(key); kept != state.customEventNames.cend())
-    return *kept;
-  // A file whose read failed is read again once the password is another.
-  const auto failed = failedNameReads().constFind(key);
-  if (failed != failedNameReads().cend() && *failed == state.sDBPassword) return none;
-  if (!readCustomEventNames(databaseName)) return none;
-  return *state.customEventNames.constFind(key);
-}
-
-namespace {
-
-template <class OwnNames>
-QString eventDisplayText(const QVariant& codeValue, const OwnNames& ownNames) {
+QString eventDisplayText(const QVariant& codeValue, const std::function<const QStringList&()>& ownNames) {
   enterProcedure(QStringLiteral("TypeDefs!GetEvent"));
   const auto converted = automation::cDbl(codeValue);
   if (!converted.ok()) return QString();
@@ -203,18 +154,8 @@ QString eventDisplayText(const QVariant& codeValue, const OwnNames& ownNames) {
   return caption.isEmpty() ? number : caption + QLatin1Char(' ') + number;
 }
 
-}  // namespace
-
-QString GetEvent(const QVariant& code, const QString& databaseName) {
-  return eventDisplayText(code, [&]() -> const QStringList& { return customEventNames(databaseName); });
-}
-
 QString GetEvent(const QVariant& code, const QStringList& ownNames) {
   return eventDisplayText(code, [&]() -> const QStringList& { return ownNames; });
-}
-
-QString eventText(const std::optional<std::int16_t>& code, const QString& databaseName) {
-  return code ? GetEvent(QVariant(*code), databaseName) : QString();
 }
 
 qint16 TranslateEvent2TimeSlot(qint16 event) {
@@ -238,25 +179,22 @@ qint16 TranslateEvent2TimeSlot(qint16 event) {
   }
 }
 
-void FillEventCombo(const QString& databaseName, QComboBox* list, const QString& userEventList, qint16 kind) {
+void addEventItems(QComboBox* list, const QString& userEventList, qint16 kind, const QStringList& ownNames) {
   if (list == nullptr) return;
   const EventOrder order = userEventList.isEmpty() ? kDefaultOrder : decodeUserEventList(userEventList);
-  list->clear();
-  readCustomEventNames(databaseName);
   for (qint16 code : order) {
     if (code < 0 || leftOutOfList(kind, code)) continue;
-    list->addItem(GetEvent(code, databaseName), QVariant(static_cast<int>(code)));
+    list->addItem(GetEvent(code, ownNames), QVariant(static_cast<int>(code)));
   }
 
-  const QStringList& names = customEventNames(databaseName);
-  for (int n = 0; n < kOfferedCustomEvents && n < names.size(); ++n) {
-    if (!names.at(n).isEmpty()) list->addItem(names.at(n), QVariant(kFirstCustomEvent + n));
+  for (int n = 0; n < kOfferedCustomEvents && n < ownNames.size(); ++n) {
+    if (!ownNames.at(n).isEmpty()) list->addItem(ownNames.at(n), QVariant(kFirstCustomEvent + n));
   }
 
   if (kind == 3) {
     // Only the codes that the pack or the fixed texts name are offered.
     for (int code = 100; code <= 200; ++code) {
-      const QString text = namedEvent(code, [&]() -> const QStringList& { return names; });
+      const QString text = namedEvent(code, [&]() -> const QStringList& { return ownNames; });
       if (!text.isEmpty()) list->addItem(text, QVariant(code));
     }
   }

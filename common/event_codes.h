@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -35,37 +37,25 @@ EventOrder decodeUserEventList(const QString& userEventList);
 // ordered entries.
 bool eventListOffers(qint16 listKind, qint16 code);
 
-// The patient's own event names are kept per patient file. Reads the names
-// of the file anew (a control loading its rows from it does); false when the
-// file could not be read, which leaves the names kept of it as they were.
-bool readCustomEventNames(const QString& databaseName);
-// The own event names of a file as last read; a file not read yet is read
-// now (none while it cannot be read). Entry n names the own event 30 + n.
-const QStringList& customEventNames(const QString& databaseName);
-
 // The display text of an event code (compared as a number, whatever the
-// variant holds) in the patient file the entry was read from (its own
-// events are named with that file's names); the empty text for codes without
-// a text.
-QString GetEvent(const QVariant& code, const QString& databaseName);
-// The same with the own event names an operation holds (a report run reads
-// those of its file once, at its start); nothing is read or kept by it.
+// variant holds) with the own event names an operation holds (a report run
+// reads those of its file once, at its start); nothing is read or kept by it.
+// The empty text for codes without a text.
 QString GetEvent(const QVariant& code, const QStringList& ownNames);
-
-// The display text of an entry's event; the empty text for an entry without
-// one (an empty variant would read as code 0).
-QString eventText(const std::optional<std::int16_t>& code, const QString& databaseName);
+// The same, asking ownNames for the names only for one of the patient's own
+// events (30 to 49).
+QString eventDisplayText(const QVariant& code, const std::function<const QStringList&()>& ownNames);
 
 // The meal time slot (0 to 8 of the patient settings) of a meal-related event,
 // -1 for every other event.
 qint16 TranslateEvent2TimeSlot(qint16 event);
 
-// Fills an event drop-down: the ordered codes (the user's order when given)
-// that the list kind offers, then the patient's first five own events, and
-// for insulin lists (kind 3) the pump and alarm codes 100 to 200 that have a
-// text. Each entry's item data is its code. The patient's own event names are
-// read anew from the database named first, and are those of that file. No entry is selected afterwards.
-void FillEventCombo(const QString& databaseName, QComboBox* list, const QString& userEventList, qint16 kind);
+// Adds the entries of an event drop-down: the ordered codes (the user's order
+// when given) that the list kind offers, then the patient's first five own
+// events of ownNames, and for insulin lists (kind 3) the pump and alarm codes
+// 100 to 200 that have a text. Each entry's item data is its code. No entry is
+// selected afterwards.
+void addEventItems(QComboBox* list, const QString& userEventList, qint16 kind, const QStringList& ownNames);
 
 // Selects the first entry whose item data equals the code; with no such entry
 // the selection stays as it was.

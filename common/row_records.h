@@ -175,4 +175,20 @@ struct ActivityRow {
   bool operator==(const ActivityRow&) const = default;
 };
 
+// The nutrient amounts of one meal or food item, or their sums over a period.
+struct NutrientRow {
+  std::int32_t lID = 0;
+  QString desc;
+  float be = 0;
+  float kh = 0;
+  float kcal = 0;
+  float fett = 0;
+  float chol = 0;
+  float wasser = 0;
+  float protein = 0;
+  float ballast = 0;
+
+  bool operator==(const NutrientRow&) const = default;
+};
+
 }  // namespace zevaro::common

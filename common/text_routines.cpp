@@ -207,7 +207,7 @@ void EraseArrayMZ(std::vector<IntakeRow>& rows) {
 void EraseArrayMed(std::vector<MedicationRow>& rows) {
   eraseRows(rows, "code!EraseArrayMed");
 }
-void EraseArrayMZI(std::vector<database::NutrientRow>& rows) {
+void EraseArrayMZI(std::vector<NutrientRow>& rows) {
   eraseRows(rows, "code!EraseArrayMZI");
 }
 

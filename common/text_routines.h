@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/row_records.h"
-#include "database/day_info.h"
 #include "platform/automation/ole_date.h"
 
 class QComboBox;
@@ -72,7 +71,7 @@ void EraseArrayBP(std::vector<PressureRow>& rows);
 void EraseArrayIG(std::vector<InsulinRow>& rows);
 void EraseArrayMZ(std::vector<IntakeRow>& rows);
 void EraseArrayMed(std::vector<MedicationRow>& rows);
-void EraseArrayMZI(std::vector<database::NutrientRow>& rows);
+void EraseArrayMZI(std::vector<NutrientRow>& rows);
 
 // Whether bit n of the value (taken as a 32-bit number) is set. Bit 31 is the
 // sign bit; a negative bit number, one above 31 or a value that is not a

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "common/row_records.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::database {
@@ -27,21 +28,9 @@ struct DayInfo {
   bool operator==(const DayInfo&) const = default;
 };
 
-// The nutrient amounts of one meal or food item, or their sums over a period.
-struct NutrientRow {
-  int32_t lID = 0;
-  QString desc;
-  float be = 0;
-  float kh = 0;
-  float kcal = 0;
-  float fett = 0;
-  float chol = 0;
-  float wasser = 0;
-  float protein = 0;
-  float ballast = 0;
-
-  bool operator==(const NutrientRow&) const = default;
-};
+// The nutrient amounts of one meal or food item, or their sums over a period
+// (a row record of the common layer).
+using NutrientRow = common::NutrientRow;
 
 // Reads the earliest day record of the period into info (cleared first);
 // returns whether that day has information.

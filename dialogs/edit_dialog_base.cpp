@@ -12,7 +12,6 @@
 #include <cmath>
 
 #include "common/device_descriptions.h"
-#include "common/edit_dispatcher.h"
 #include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
@@ -21,7 +20,9 @@
 #include "common/text_routines.h"
 #include "database/connection.h"
 #include "database/entry_file.h"
+#include "database/event_names.h"
 #include "database/writer_support.h"
+#include "dialogs/edit_dispatcher.h"
 #include "platform/automation/event_guard.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/edit_dispatcher.h"
 #include "dialogs/doctor_visit_dialog.h"
+#include "dialogs/edit_dispatcher.h"
 #include "dialogs/glucose_edit_dialog.h"
 #include "dialogs/insulin_edit_dialog.h"
 #include "dialogs/meal_edit_dialog.h"

@@ -11,6 +11,7 @@
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/text_routines.h"
+#include "database/event_names.h"
 #include "database/patient_reads.h"
 #include "database/patient_settings.h"
 #include "diary/calendar_dates.h"

@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/text_routines.h"
 #include "database/delete_data.h"
+#include "dialogs/edit_dispatcher.h"
 #include "diary/chrono_prot.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/event_guard.h"

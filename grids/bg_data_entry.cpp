@@ -7,16 +7,17 @@
 #include <optional>
 
 #include "common/device_descriptions.h"
-#include "common/edit_dispatcher.h"
 #include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/text_routines.h"
 #include "common/units.h"
+#include "database/event_names.h"
 #include "database/patient_reads.h"
 #include "database/reader_session.h"
 #include "database/record_writers.h"
 #include "database/sql_diary.h"
+#include "dialogs/edit_dispatcher.h"
 #include "grids/measurement_grid_support.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control_factory.h"

@@ -6,6 +6,7 @@
 #include "common/event_codes.h"
 #include "common/text_routines.h"
 #include "common/units.h"
+#include "database/event_names.h"
 #include "database/record_writers.h"
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/event_codes.h"
+#include "database/event_names.h"
 #include "grids/measurement_grid_support.h"
 #include "grids/therapy_edits.h"
 #include "platform/automation/ole_conversions.h"

@@ -9,6 +9,7 @@
 #include "common/language_text.h"
 #include "common/text_routines.h"
 #include "common/units.h"
+#include "database/event_names.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"

@@ -9,6 +9,7 @@
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "database/delete_data.h"
+#include "database/event_names.h"
 #include "database/patient_reads.h"
 #include "database/reader_session.h"
 #include "database/templates.h"

@@ -8,12 +8,13 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "common/edit_dispatcher.h"
 #include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "common/text_routines.h"
 #include "database/entry_file.h"
+#include "database/event_names.h"
+#include "dialogs/edit_dispatcher.h"
 #include "grids/measurement_grid_support.h"
 #include "grids/therapy_commands.h"
 #include "grids/therapy_edits.h"

@@ -14,6 +14,7 @@
 #include "database/connection.h"
 #include "database/data_range.h"
 #include "database/entry_file.h"
+#include "database/event_names.h"
 #include "database/patient_reads.h"
 #include "database/patient_settings.h"
 #include "platform/automation/automation_error.h"

@@ -16,7 +16,7 @@
 #include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
 #include "common/device_descriptions.h"
-#include "common/edit_dispatcher.h"
+#include "common/entry_kinds.h"
 #include "common/language_text.h"
 #include "common/row_records.h"
 #include "common/units.h"

@@ -15,7 +15,7 @@
 #include "charts/framework/hit_test.h"
 #include "charts/framework/therapy_bars.h"
 #include "charts/framework/zoom.h"
-#include "common/edit_dispatcher.h"
+#include "common/entry_kinds.h"
 #include "common/language_text.h"
 #include "common/units.h"
 #include "platform/automation/locale_conventions.h"

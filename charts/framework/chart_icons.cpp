@@ -11,7 +11,7 @@
 #include "charts/framework/data_point.h"
 #include "charts/framework/picture_view.h"
 #include "charts/framework/series_query.h"
-#include "common/edit_dispatcher.h"
+#include "common/entry_kinds.h"
 #include "common/units.h"
 #include "database/connection.h"
 #include "database/entry_file.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "charts/framework/hit_test.h"
-#include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "common/text_routines.h"
 #include "common/units.h"
@@ -12,6 +11,7 @@
 #include "database/delete_data.h"
 #include "database/entry_file.h"
 #include "database/sql_diary.h"
+#include "dialogs/edit_dispatcher.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_conversions.h"

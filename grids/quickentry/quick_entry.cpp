@@ -15,6 +15,7 @@
 #include "common/text_routines.h"
 #include "common/units.h"
 #include "database/connection.h"
+#include "database/event_names.h"
 #include "database/record_writers.h"
 #include "database/write_session.h"
 #include "database/writer_rules.h"

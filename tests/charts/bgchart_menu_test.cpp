@@ -3,7 +3,7 @@
 #include "bgchart_mouse_fixture.h"
 #include "charts/framework/chart_line.h"
 #include "charts/framework/entry_commands.h"
-#include "common/edit_dispatcher.h"
+#include "dialogs/edit_dispatcher.h"
 
 namespace chart_test {
 namespace {

@@ -17,7 +17,7 @@
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
-#include "common/edit_dispatcher.h"
+#include "dialogs/edit_dispatcher.h"
 #include "platform/automation/ole_date.h"
 
 namespace chart_test {

@@ -7,8 +7,8 @@
 #include <QWheelEvent>
 #include <stdexcept>
 
-#include "common/edit_dispatcher.h"
 #include "common/library_state.h"
+#include "dialogs/edit_dispatcher.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/control.h"

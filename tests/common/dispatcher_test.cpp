@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTime>
 
-#include "common/edit_dispatcher.h"
 #include "common/event_codes.h"
 #include "common/library_state.h"
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"
+#include "dialogs/edit_dispatcher.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/ole_date.h"
 #include "platform/language/language_dll.h"

@@ -5,6 +5,7 @@
 
 #include "common/event_codes.h"
 #include "common/library_state.h"
+#include "database/event_names.h"
 #include "fixtures/patient_db.h"
 #include "fixtures/shipped_texts.h"
 #include "platform/language/language_dll.h"

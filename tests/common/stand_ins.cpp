@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "common/edit_dispatcher.h"
 #include "common/library_state.h"
+#include "dialogs/edit_dispatcher.h"
 
 namespace standin {
 

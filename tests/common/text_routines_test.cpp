@@ -226,10 +226,10 @@ TEST(TextRoutines, ClearersKeepTheSize) {
   EraseArrayMZ(meals);
   EXPECT_EQ(meals, std::vector<IntakeRow>(2));
 
-  std::vector<zevaro::database::NutrientRow> nutrients(1);
+  std::vector<NutrientRow> nutrients(1);
   nutrients[0].wasser = 250;
   EraseArrayMZI(nutrients);
-  EXPECT_EQ(nutrients[0], zevaro::database::NutrientRow{});
+  EXPECT_EQ(nutrients[0], NutrientRow{});
 
   std::vector<MedicationRow> none;
   EraseArrayMed(none);

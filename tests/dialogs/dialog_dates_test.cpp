@@ -5,8 +5,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "common/edit_dispatcher.h"
 #include "dialog_fixture.h"
+#include "dialogs/edit_dispatcher.h"
 
 namespace dialogs_test {
 namespace {

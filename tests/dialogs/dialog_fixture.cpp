@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "common/edit_dispatcher.h"
 #include "common/form_controls.h"
+#include "dialogs/edit_dispatcher.h"
 #include "dialogs/register_dialogs.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_date.h"

@@ -7,10 +7,10 @@
 #include <QTime>
 #include <QTimer>
 
-#include "common/edit_dispatcher.h"
 #include "common/form_controls.h"
 #include "database/reader_session.h"
 #include "dialog_fixture.h"
+#include "dialogs/edit_dispatcher.h"
 #include "dialogs/register_dialogs.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/grid/unbound_grid.h"

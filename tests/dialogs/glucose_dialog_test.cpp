@@ -1,9 +1,9 @@
 #include <QFrame>
 #include <functional>
 
-#include "common/edit_dispatcher.h"
 #include "common/units.h"
 #include "dialog_fixture.h"
+#include "dialogs/edit_dispatcher.h"
 
 namespace dialogs_test {
 namespace {

@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "database/day_info.h"
 #include "database/patient_settings.h"
 #include "dialog_fixture.h"
+#include "dialogs/edit_dispatcher.h"
 #include "dialogs/food_library.h"
 #include "dialogs/meal_edit_dialog.h"
 #include "dialogs/meal_items.h"

@@ -1,7 +1,7 @@
 #include <QCheckBox>
 
-#include "common/edit_dispatcher.h"
 #include "dialog_fixture.h"
+#include "dialogs/edit_dispatcher.h"
 
 namespace dialogs_test {
 namespace {

@@ -1,5 +1,5 @@
-#include "common/edit_dispatcher.h"
 #include "dialog_fixture.h"
+#include "dialogs/edit_dispatcher.h"
 
 namespace dialogs_test {
 namespace {

@@ -1,9 +1,9 @@
 // The edit dialogs as a German user sees them: the shipped language pack.
 #include <QAbstractButton>
 
-#include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "dialog_fixture.h"
+#include "dialogs/edit_dispatcher.h"
 #include "fixtures/render_output.h"
 
 namespace dialogs_test {

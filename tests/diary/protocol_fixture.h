@@ -9,9 +9,9 @@
 #include <QTest>
 #include <memory>
 
-#include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
+#include "dialogs/edit_dispatcher.h"
 #include "diary/chrono_prot.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/control_factory.h"

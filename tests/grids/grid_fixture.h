@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/edit_dispatcher.h"
 #include "common/library_state.h"
 #include "database/entry_file.h"
+#include "dialogs/edit_dispatcher.h"
 #include "fixtures/patient_db.h"
 #include "grids/measurement_grid.h"
 #include "platform/language/language_dll.h"

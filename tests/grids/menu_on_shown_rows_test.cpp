@@ -15,10 +15,10 @@
 #include <functional>
 #include <memory>
 
-#include "common/edit_dispatcher.h"
 #include "common/library_state.h"
 #include "database/entry_file.h"
 #include "database/reader_session.h"
+#include "dialogs/edit_dispatcher.h"
 #include "diary/chrono_prot.h"
 #include "grid_fixture.h"
 #include "grids/bg_data_entry.h"

@@ -12,6 +12,7 @@
 #include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
+#include "database/event_names.h"
 #include "diary/chrono_prot.h"
 #include "fixtures/patient_db.h"
 #include "grids/bg_data_entry.h"

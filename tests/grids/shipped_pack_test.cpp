@@ -4,6 +4,7 @@
 
 #include "common/event_codes.h"
 #include "common/language_text.h"
+#include "database/event_names.h"
 #include "fixtures/render_output.h"
 #include "grid_fixture.h"
 #include "grids/bg_data_entry.h"

@@ -18,12 +18,12 @@
 #include <functional>
 #include <memory>
 
-#include "common/edit_dispatcher.h"
 #include "common/form_controls.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "database/entry_file.h"
 #include "database/reader_session.h"
+#include "dialogs/edit_dispatcher.h"
 #include "dialogs/register_dialogs.h"
 #include "diary/chrono_prot.h"
 #include "fixtures/patient_db.h"

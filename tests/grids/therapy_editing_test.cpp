@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "dialogs/edit_dispatcher.h"
 #include "grid_fixture.h"
 #include "grids/ig_data_entry.h"
 #include "grids/measurement_grid_support.h"

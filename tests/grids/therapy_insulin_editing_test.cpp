@@ -3,8 +3,8 @@
 // checked in the file or in the picture the cell gets.
 #include <QComboBox>
 
-#include "common/edit_dispatcher.h"
 #include "common/language_text.h"
+#include "dialogs/edit_dispatcher.h"
 #include "fixtures/render_output.h"
 #include "grid_fixture.h"
 #include "grids/ig_data_entry.h"

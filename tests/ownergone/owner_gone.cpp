@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/edit_dispatcher.h"
 #include "common/language_text.h"
 #include "database/entry_file.h"
 #include "database/reader_session.h"
+#include "dialogs/edit_dispatcher.h"
 #include "grids/measurement_grid.h"
 #include "platform/automation/control.h"
 #include "platform/automation/control_factory.h"

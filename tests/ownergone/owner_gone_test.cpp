@@ -16,7 +16,7 @@
 
 #include "charts/analysis/analysis_chart.h"
 #include "charts/framework/picture_view.h"
-#include "common/edit_dispatcher.h"
+#include "dialogs/edit_dispatcher.h"
 #include "diary/chrono_prot.h"
 #include "grids/measurement_grid.h"
 #include "platform/automation/control.h"

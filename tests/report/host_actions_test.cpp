@@ -24,9 +24,9 @@
 #include <map>
 #include <set>
 
-#include "common/edit_dispatcher.h"
 #include "common/library_state.h"
 #include "common/registry_access.h"
+#include "dialogs/edit_dispatcher.h"
 #include "dialogs/register_dialogs.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/error_state.h"

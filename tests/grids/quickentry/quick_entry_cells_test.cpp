@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "common/units.h"
+#include "database/event_names.h"
 #include "grids/quickentry/insulin_pictogram.h"
 #include "grids/quickentry/quick_entry_rows.h"
 #include "platform/automation/memory_property_bag.h"

@@ -1,4 +1,4 @@
-#include "common/edit_dispatcher.h"
+#include "dialogs/edit_dispatcher.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +13,7 @@
 #include "common/language_text.h"
 #include "common/library_state.h"
 #include "database/entry_file.h"
+#include "database/event_names.h"
 #include "database/patient_reads.h"
 #include "database/sql_diary.h"
 #include "database/sql_templates.h"

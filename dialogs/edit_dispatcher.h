@@ -5,25 +5,16 @@
 #include <functional>
 #include <memory>
 
+#include "common/entry_kinds.h"
 #include "platform/automation/ole_date.h"
 
 class QWidget;
 
 namespace zevaro::common {
 
-// The kind of a diary entry, which picks its table and its edit dialog. It is
-// also the charts' CurrentDataType and the protocol's kind column.
-enum EntryKind : qint16 {
-  kEntryNone = -1,
-  kEntryGlucose = 0,
-  kEntryPressure = 1,
-  kEntryInsulin = 2,
-  kEntryMeal = 3,
-  kEntrySport = 4,
-  kEntryMedication = 5,
-  kEntryDoctorVisit = 10,
-  kEntryGlucoseAlias = 255,  // opens the glucose dialog, with every event code offered
-};
+// The edit dispatcher opens the record dialogs over the patient file: it sits
+// with the dialogs, above the database layer, and keeps the names its callers
+// (the charts, grids and the diary) know it by.
 
 // The record edit dialogs, one per entry kind, are created on their first use
 // and kept. The dialogs register how they are made under their names
