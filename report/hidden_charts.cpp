@@ -115,14 +115,6 @@ QSet<const QObject*> Report::hiddenChartsThatFailed() const {
   return failed;
 }
 
-printer::PageState Report::entryPageState(int paperSize) {
-  printer::PageState state;
-  state.paperSize = paperSize;
-  state.marginLeft = state.marginTop = state.marginRight = state.marginBottom =
-      20 * printer::kTwipsPerMillimetre;
-  return state;
-}
-
 void Report::reset_for_entry() {
   // A page builder switches series and chart types on the hidden charts as
   // its page needs them, and leaves the surface's margins, font, pen, brush
@@ -130,7 +122,7 @@ void Report::reset_for_entry() {
   // the next entry's page.
   createHiddenControls();
   chartSetup_ = currentChartSetup();
-  vsp_->setPageState(entryPageState_);
+  vsp_->setPageState(run_.entryPageState);
 }
 
 }  // namespace zevaro::report

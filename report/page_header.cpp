@@ -6,14 +6,12 @@
 
 #include "common/language_text.h"
 #include "common/text_routines.h"
-#include "database/patient_reads.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
 #include "platform/automation/operation.h"
 #include "platform/printer/printer.h"
-#include "report/report_control.h"
 
 namespace zevaro::report {
 
@@ -110,17 +108,18 @@ qint16 pageMeasure(double twips) {
   return qint16(automation::roundHalfEven(double(inches * 23.0F)));
 }
 
-void Report::print_text_at_mm(const QVariant& x, const QVariant& y, const QString& text) {
-  Surface vsp(*vsp_);
+void printTextAtMm(Printer& surface, const QVariant& x, const QVariant& y, const QString& text) {
+  Surface vsp(surface);
   vsp.set(kCurrentX, mm(x));
   vsp.set(kCurrentY, mm(y));
   vsp.set(kText, text);
   automation::errorState().clear();
 }
 
-void Report::print_page_header(const QString& title, const ReportParams& params) {
-  Surface vsp(*vsp_);
-  database::db_GetPatient(patientFile().path, ReportPatient);
+PageHeaderFrame printPageHeader(Printer& surface, const database::PatientRecord& patient,
+                                const QString& title, const common::ReportParams& params) {
+  Surface vsp(surface);
+  PageHeaderFrame frame;
   vsp.set(kBrushStyle, 1);
   vsp.set(kPenWidth, 1);
   vsp.set(kTableBorder, 7);
@@ -130,8 +129,8 @@ void Report::print_page_header(const QString& title, const ReportParams& params)
   const bool portrait = vsp.get(kOrientation).toInt() == printer::kPortrait;
   const bool a4 = vsp.get(kPaperSize).toInt() == printer::kPaperA4;
   vsp.set(kCurrentY, portrait ? (a4 ? "270mm" : "250mm") : (a4 ? "170mm" : "172mm"));
-  iPageWidth = pageMeasure(vsp.get(kPageWidth).toDouble());
-  iPageHeight = pageMeasure(vsp.get(kPageHeight).toDouble());
+  frame.pageWidth = pageMeasure(vsp.get(kPageWidth).toDouble());
+  frame.pageHeight = pageMeasure(vsp.get(kPageHeight).toDouble());
 
   // The side imprint running up the left edge.
   vsp.set(kCurrentX, QStringLiteral("10mm"));
@@ -168,11 +167,10 @@ void Report::print_page_header(const QString& title, const ReportParams& params)
     if (text) vsp.cell(kCellText, row, column, *text);
   };
   fillCell(1, 1, true, 8, common::loadres(1110), true);
-  QString patient = ReportPatient.firstname + QLatin1Char(' ') + ReportPatient.name;
-  if (ReportPatient.birthday != 0)
-    patient +=
-        QStringLiteral("\r\n") + automation::oleFormat(ReportPatient.birthday, QStringLiteral("dd.mm.yyyy"));
-  fillCell(2, 1, false, 8, patient, false);
+  QString named = patient.firstname + QLatin1Char(' ') + patient.name;
+  if (patient.birthday != 0)
+    named += QStringLiteral("\r\n") + automation::oleFormat(patient.birthday, QStringLiteral("dd.mm.yyyy"));
+  fillCell(2, 1, false, 8, named, false);
   fillCell(1, 2, true, 10, title, false);
   if (!params.Days.isEmpty() && params.Days != QStringLiteral("0")) {
     const QString names = weekdayNames(params.Days);
@@ -185,47 +183,35 @@ void Report::print_page_header(const QString& title, const ReportParams& params)
       automation::oleFormat(params.TimeFrom, QStringLiteral("Short Time")) + QStringLiteral(" - ") +
       automation::oleFormat(params.TimeUntil, QStringLiteral("Short Time"));
   fillCell(2, 3, false, 8, period, false);
-  const double tableTop = vsp_->currentY();
+  frame.tableTop = surface.currentY();
   vsp.call(kEndTable);
-  markPageRule(tableTop);
-  automation::errorState().clear();
-  setMargins(vsp);
+  return frame;
+}
+
+void printHeaderDocument(Printer& surface, const QString& databaseName, const QString& title,
+                         short paperFormat, const std::function<void()>& printHeader) {
+  Surface vsp(surface);
+  vsp.set(kFooter, QString());
+  vsp.set(kPaperSize, printer::kPaperA4);
+  vsp.set(kOrientation, paperFormat);
+  vsp.call(kStartDoc);
+  // The footer is written before the header prints: a page takes a footer
+  // only while nothing is printed on it. The page count is the same.
+  const auto footer = common::loadres(
+      1050, {databaseFileName(databaseName), title, QString::number(vsp.get(kPageCount).toInt())});
+  if (footer) {
+    QString text = *footer;
+    common::replace(text, QStringLiteral("&"), QString());
+    vsp.set(kFooter, text);
+  }
+  printHeader();
+  vsp.call(kEndDoc);
   automation::errorState().clear();
 }
 
-void Report::DrawHeader(const QString& sTitle, short iPaperFormat) {
-  // One operation of the report on its surface: a host that destroys the
-  // report (or the surface) while the new document or the header's table
-  // lets window messages run ends the header there.
-  automation::runOperation(this, {vsp_}, [&] {
-    // The header's document would replace the run's under it, as a second
-    // run would: refused alike, and the run's own status follows it.
-    if (refusedDuringRun()) return;
-    Surface vsp(*vsp_);
-    ReportParams params;
-    params.PatientID = automation::cInt(PatientID_).valueOr(0);
-    params.datefrom = datefrom_;
-    params.DateUntil = DateUntil_;
-    params.TimeFrom = TimeFrom_;
-    params.TimeUntil = TimeUntil_;
-    params.Days = Days_;
-    vsp.set(kFooter, QString());
-    vsp.set(kPaperSize, printer::kPaperA4);
-    vsp.set(kOrientation, iPaperFormat);
-    vsp.call(kStartDoc);
-    // The footer is written before the header prints: a page takes a footer
-    // only while nothing is printed on it. The page count is the same.
-    const auto footer = common::loadres(
-        1050, {databaseFileName(DatabaseName_), sTitle, QString::number(vsp.get(kPageCount).toInt())});
-    if (footer) {
-      QString text = *footer;
-      common::replace(text, QStringLiteral("&"), QString());
-      vsp.set(kFooter, text);
-    }
-    print_page_header(sTitle, params);
-    vsp.call(kEndDoc);
-    automation::errorState().clear();
-  });
+void resetPageMargins(Printer& surface) {
+  Surface vsp(surface);
+  setMargins(vsp);
 }
 
 }  // namespace zevaro::report

@@ -20,6 +20,7 @@
 #include "platform/files/regular_file.h"
 #include "platform/printer/printer.h"
 #include "report/page_builders.h"
+#include "report/report_run.h"
 
 namespace zevaro::report {
 
@@ -218,30 +219,6 @@ QImage messagePicture() {
 }
 
 }  // namespace
-
-QString invalidPatientText(const QVariant& value) {
-  return QStringLiteral("Ungültige Patientennummer: ") + value.toString();
-}
-
-QString languageMissingText() {
-  return QStringLiteral("Sprachdatei nicht gefunden");
-}
-
-QString unreadableDatabaseText(const QString& path, const QString& reason) {
-  QString text = QStringLiteral("Die Datenbank kann nicht geöffnet werden: ") +
-                 (path.isEmpty() ? QStringLiteral("keine Datei angegeben") : path);
-  if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
-  return text;
-}
-
-std::optional<QString> openPatientFile(const QString& path, database::EngineSlot& engine,
-                                       database::DatabaseSlot& database) {
-  automation::errorState().clear();
-  if (database::db_init(engine, database, path, true, false) == 0) return std::nullopt;
-  const QString text = unreadableDatabaseText(path, automation::errorState().description());
-  automation::errorState().clear();
-  return text;
-}
 
 Report::Report(QWidget* parent) : automation::Control(parent) {
   makeSurface();
@@ -542,15 +519,6 @@ void Report::setDatabaseName(const QString& name) {
 
 QString Report::DBPW() const {
   return common::library().sDBPassword;
-}
-
-QString unreadableDataText(const QString& path, const QString& section, const QString& tables,
-                           const QString& reason) {
-  QString text = QStringLiteral("Die Daten können nicht gelesen werden: ") + path;
-  if (!section.isEmpty()) text += QStringLiteral(", Abschnitt ") + section;
-  if (!tables.isEmpty()) text += QStringLiteral(", Tabelle ") + tables;
-  if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
-  return text;
 }
 
 void Report::setDBPW(const QString& password) {

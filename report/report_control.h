@@ -21,6 +21,7 @@
 #include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
 #include "platform/printer/page_document.h"
+#include "report/report_run.h"
 
 class QToolButton;
 
@@ -45,22 +46,6 @@ inline constexpr quint32 kDefaultColorCarbs = 0x00FF0000;
 inline constexpr quint32 kDefaultColorFat = 0x0000FFFF;
 inline constexpr quint32 kDefaultColorChol = 0x000000FF;
 inline constexpr quint32 kDefaultColorProtein = 0x00FF00FF;
-
-// Status texts of a refused run or write. The texts are the control's own:
-// no number of the language component stands for them.
-QString invalidPatientText(const QVariant& value);
-// A run without a language component (the pack named last is not installed).
-QString languageMissingText();
-QString unreadableDatabaseText(const QString& path, const QString& reason);
-// Opens the patient file at `path` read-only into the slots; when it does not
-// open (none named, missing, a wrong password, no database), the status text
-// that says so.
-std::optional<QString> openPatientFile(const QString& path, database::EngineSlot& engine,
-                                       database::DatabaseSlot& database);
-// A file that opened but whose data could not all be read: the section of the
-// report and the tables, where known, and the engine's reason.
-QString unreadableDataText(const QString& path, const QString& section, const QString& tables,
-                           const QString& reason);
 
 // Defines a published property that stores its value and marks it changed
 // under `key` (nullptr: marks nothing).
@@ -305,17 +290,14 @@ class Report : public automation::Control {
   // the same whatever printed before it. A chart is made when the entry first
   // asks for it: most entries draw with one chart or none.
   void reset_for_entry();
-  // The page state every entry of a run starts from: the printing surface's
-  // own settings with page margins of 20 mm all round, on the given paper.
-  static printer::PageState entryPageState(int paperSize);
 
   // Plain property reads used inside the library.
   // During a run: the period of the entry it prints, whatever the host
   // writes meanwhile (that counts from the next run).
-  OleDate datefrom() const { return running() ? runEntry_.datefrom : datefrom_; }
-  OleDate DateUntil() const { return running() ? runEntry_.DateUntil : DateUntil_; }
-  OleDate TimeFrom() const { return running() ? runEntry_.TimeFrom : TimeFrom_; }
-  OleDate TimeUntil() const { return running() ? runEntry_.TimeUntil : TimeUntil_; }
+  OleDate datefrom() const { return running() ? run_.entry.datefrom : datefrom_; }
+  OleDate DateUntil() const { return running() ? run_.entry.DateUntil : DateUntil_; }
+  OleDate TimeFrom() const { return running() ? run_.entry.TimeFrom : TimeFrom_; }
+  OleDate TimeUntil() const { return running() ? run_.entry.TimeUntil : TimeUntil_; }
   QVariant PatientID() const { return PatientID_; }
   // The patient's number, as the run and the pages read the settings with it:
   // during a run the one of its start.
@@ -346,16 +328,16 @@ class Report : public automation::Control {
   int ColorMode() const;
   void setColorMode(int mode);
   // During a run: the unit of its start.
-  uchar bgUnit() const { return running() ? runEntry_.bgUnit : bgUnit_; }
+  uchar bgUnit() const { return running() ? run_.entry.bgUnit : bgUnit_; }
   void setbgUnit(uchar unit);
   // The glucose limits: during a run those of its patient, taken at its start.
-  short bgHyper() const { return running() ? runLimits_.hyper : bgHyper_; }
+  short bgHyper() const { return running() ? run_.limits.hyper : bgHyper_; }
   void setbgHyper(short value);
-  QVariant bgHypo() const { return running() ? runLimits_.hypo : bgHypo_; }
+  QVariant bgHypo() const { return running() ? run_.limits.hypo : bgHypo_; }
   void setbgHypo(const QVariant& value);
-  QVariant bgTargetmin() const { return running() ? runLimits_.targetMin : bgTargetmin_; }
+  QVariant bgTargetmin() const { return running() ? run_.limits.targetMin : bgTargetmin_; }
   void setbgTargetmin(const QVariant& value);
-  QVariant bgTargetmax() const { return running() ? runLimits_.targetMax : bgTargetmax_; }
+  QVariant bgTargetmax() const { return running() ? run_.limits.targetMax : bgTargetmax_; }
   void setbgTargetmax(const QVariant& value);
   QVariant bgAutoScale() const { return QVariant(bgAutoScale_); }
   void setbgAutoScale(const QVariant& value);
@@ -531,26 +513,13 @@ class Report : public automation::Control {
   // CreateRTFReport and its compact form: one operation handed the object
   // the grid prints into.
   QString printDiaryGrid(bool compact, const DiaryGridArguments& arguments);
-  QString footerText(const QString& title, bool withDateOfPrint, const QString& dateOfPrint) const;
 
   // A run is in progress.
   bool running_ = false;
-  // The file and patient the run in progress reads.
-  database::EntryFile runFile_;
-  qint32 runPatient_ = 0;
-  // What the run prints from, read once at its start: the patient's
-  // settings and the file's own event names.
-  database::PatientSettings runSettings_;
-  // The period and unit of the entry the run prints: its start's, then each
-  // entry's own period as the entry names it. A period or unit the host
-  // writes during the run counts from the next run.
-  ReportParams runEntry_;
-  // The glucose limits the run took from its patient's settings at its start.
-  struct RunLimits {
-    short hyper = 0;
-    QVariant hypo, targetMin, targetMax;
-  } runLimits_;
-  QStringList runEventNames_;
+  // What the run in progress read at its start and prints from.
+  RunState run_;
+  // What the run asks of the report.
+  class RunAnswers;
   // The library's state the run in progress holds (language, registry root
   // and values): its own code reads it, the host's code the process's.
   const common::HeldLibraryState* runLibrary_ = nullptr;
@@ -600,8 +569,6 @@ class Report : public automation::Control {
   // The page rule drawn on the current page: page index and operation index.
   int pageRulePage_ = -1;
   qsizetype pageRuleOp_ = -1;
-  // The page state each entry of the current run starts from.
-  printer::PageState entryPageState_;
   // The content's left margin while the footer area of a new page is laid out.
   std::optional<QVariant> footerMarginLeft_;
   QToolButton* cmdPrinterSetup_ = nullptr;

@@ -1,4 +1,7 @@
-// CreateReport: the run over the entries of the report definition.
+// CreateReport's run over the entries of the report definition. The run asks
+// the control it runs for what it needs (RunControl) and never reaches into it.
+#include "report/report_run.h"
+
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QSet>
@@ -6,29 +9,24 @@
 #include <cmath>
 #include <utility>
 
-#include "common/event_codes.h"
 #include "common/language_text.h"
 #include "common/library_state.h"
-#include "common/parameter_text.h"
 #include "common/text_routines.h"
 #include "database/connection.h"
 #include "database/data_range.h"
 #include "database/entry_file.h"
-#include "database/event_names.h"
 #include "database/patient_reads.h"
 #include "database/patient_settings.h"
-#include "platform/automation/automation_error.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
 #include "platform/automation/ole_format.h"
-#include "platform/automation/operation.h"
 #include "platform/jet/jet_errors.h"
+#include "platform/printer/page_units.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/ui_service.h"
 #include "report/page_builders.h"
 #include "report/page_header.h"
-#include "report/report_control.h"
 #include "report/report_definition.h"
 #include "report/report_types.h"
 
@@ -36,6 +34,7 @@ namespace zevaro::report {
 
 namespace {
 
+using common::ReportParams;
 using printer::Printer;
 
 constexpr qint32 kOrientation = 9;
@@ -88,68 +87,47 @@ std::optional<QString> titleText(const ReportTitle& title) {
   return std::nullopt;
 }
 
-// The hourglass pointer while the run works, put back however it ends.
-class BusyPointer {
- public:
-  BusyPointer() { ui::ui().setBusyPointer(nullptr, true); }
-  ~BusyPointer() { ui::ui().setBusyPointer(nullptr, false); }
-};
-
 }  // namespace
 
-std::optional<qint32> Report::patientOfReport() const {
-  if (running()) return runPatient_;
-  if (const auto number = automation::cLng(PatientID_)) return number.value();
-  return std::nullopt;
+QString invalidPatientText(const QVariant& value) {
+  return QStringLiteral("Ungültige Patientennummer: ") + value.toString();
 }
 
-qint32 Report::patientNumber() const {
-  return patientOfReport().value_or(0);
+QString languageMissingText() {
+  return QStringLiteral("Sprachdatei nicht gefunden");
 }
 
-database::EntryFile Report::patientFile() const {
-  if (running()) return runFile_;
-  return database::EntryFile::named(DatabaseName_);
+QString unreadableDatabaseText(const QString& path, const QString& reason) {
+  QString text = QStringLiteral("Die Datenbank kann nicht geöffnet werden: ") +
+                 (path.isEmpty() ? QStringLiteral("keine Datei angegeben") : path);
+  if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
+  return text;
 }
 
-const database::PatientSettings& Report::patientSettings() const {
-  return running() ? runSettings_ : database::udtPatientSettings();
+std::optional<QString> openPatientFile(const QString& path, database::EngineSlot& engine,
+                                       database::DatabaseSlot& database) {
+  automation::errorState().clear();
+  if (database::db_init(engine, database, path, true, false) == 0) return std::nullopt;
+  const QString text = unreadableDatabaseText(path, automation::errorState().description());
+  automation::errorState().clear();
+  return text;
 }
 
-QString Report::eventName(const QVariant& code) const {
-  if (running()) return common::GetEvent(code, runEventNames_);
-  return common::GetEvent(code, DatabaseName_);
+QString unreadableDataText(const QString& path, const QString& section, const QString& tables,
+                           const QString& reason) {
+  QString text = QStringLiteral("Die Daten können nicht gelesen werden: ") + path;
+  if (!section.isEmpty()) text += QStringLiteral(", Abschnitt ") + section;
+  if (!tables.isEmpty()) text += QStringLiteral(", Tabelle ") + tables;
+  if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
+  return text;
 }
 
-bool Report::refusedDuringRun() {
-  if (!running()) return false;
-  // The run's own status of the moment: what the run said last before this
-  // refusal, not before an earlier one (the run may have said more since).
-  if (status_ != QLatin1String("Es wird bereits ein Bericht erstellt.")) statusBeforeRefusal_ = status_;
-  setstatus(QStringLiteral("Es wird bereits ein Bericht erstellt."));
-  return true;
-}
-
-ReportParams Report::currentParams() const {
-  ReportParams params;
-  params.PatientID = patientNumber();
-  params.datefrom = datefrom_;
-  params.DateUntil = DateUntil_;
-  params.TimeFrom = TimeFrom_;
-  params.TimeUntil = TimeUntil_;
-  params.Days = Days_;
-  params.bgUnit = bgUnit_;
-  return params;
-}
-
-QString Report::footerText(const QString& title, bool removeAmpersands, const QString& dateOfPrint) const {
-  const auto pageCount = automation::cInt(Surface(*vsp_).get(kPageCount)).valueOr(0);
-  const auto text = common::loadres(
-      1050, {databaseFileName(patientFile().path) + dateOfPrint, title, QString::number(pageCount)});
-  if (!text) return {};
-  QString footer = *text;
-  if (removeAmpersands) common::replace(footer, QStringLiteral("&"), QString());
-  return footer;
+printer::PageState entryPageState(int paperSize) {
+  printer::PageState state;
+  state.paperSize = paperSize;
+  state.marginLeft = state.marginTop = state.marginRight = state.marginBottom =
+      20 * printer::kTwipsPerMillimetre;
+  return state;
 }
 
 namespace {
@@ -171,118 +149,39 @@ short eventCount(qint64 value) {
   return short(std::clamp<qint64>(value, -32768, 32767));
 }
 
+// The footer of an entry's pages: the file, the date of print, the title and
+// the page count.
+QString footerText(Surface& vsp, const QString& path, const QString& title, bool removeAmpersands,
+                   const QString& dateOfPrint) {
+  const auto pageCount = automation::cInt(vsp.get(kPageCount)).valueOr(0);
+  const auto text =
+      common::loadres(1050, {databaseFileName(path) + dateOfPrint, title, QString::number(pageCount)});
+  if (!text) return {};
+  QString footer = *text;
+  if (removeAmpersands) common::replace(footer, QStringLiteral("&"), QString());
+  return footer;
+}
+
 }  // namespace
 
-void Report::pumpEvents() {
+void letHostEventsRun() {
   // The host's code opens files with the passwords it names, not the run's.
   const database::HostTurn host;
   ui::letEventsRun();
 }
 
-bool Report::hostTurnOfRun() const {
-  return running() && runLibrary_ && !runLibrary_->current();
-}
-
-bool Report::deferredToRunEnd(const char* property, std::function<void()> write) {
-  if (!hostTurnOfRun()) {
-    if (doingHostWrites_) writtenWhileDoing_.insert(QByteArray(property));
-    return false;
-  }
-  // The host's last write of a property counts.
-  std::erase_if(hostWrites_,
-                [property](const HostWrite& kept) { return qstrcmp(kept.property, property) == 0; });
-  hostWrites_.push_back({property, std::move(write)});
-  return true;
-}
-
-void Report::doHostWrites() {
-  doingHostWrites_ = true;
-  writtenWhileDoing_.clear();
-  const auto done = qScopeGuard([report = QPointer<Report>(this)] {
-    if (report) report->doingHostWrites_ = false;
-  });
-  for (const HostWrite& kept : std::exchange(hostWrites_, {})) {
-    // A value the host wrote in its answer to an earlier kept write's notice
-    // is newer than the one kept during the run.
-    if (writtenWhileDoing_.contains(QByteArray(kept.property))) continue;
-    // A value whose conversion failed was refused to the host where it was
-    // written; taken now as it is outside a run, its failure is not raised
-    // again here, after the run, nor does it keep the writes after it.
-    try {
-      kept.write();
-    } catch (const automation::AutomationError&) {
-    }
-  }
-}
-
-bool Report::CreateReport() {
-  bool done = false;
-  // The call is one operation of the report, and the run inside it one that
-  // also holds the report's printing surface: a host that destroys either in
-  // any of the run's host turns (its events, its notices, the surface's page
-  // events, the events it lets run) ends the run there, and a report that
-  // went ends the call as well, touching nothing of it.
-  automation::runOperation(this, [&] {
-    // A second run would reset the document under the first. The text is the
-    // control's own: no number of the language component stands for it. It
-    // answers the second caller; when the first run ends, its own status
-    // takes the place of this one.
-    if (refusedDuringRun()) return;
-    running_ = true;
-    documentEnded_ = false;
-    statusBeforeRefusal_.reset();
-    {
-      // The language, the registry root and the registry values the pages
-      // read are those of the run's start, whatever the host writes meanwhile
-      // on this or any other control. Held here, not by the control: the
-      // host may destroy the control during the run.
-      const common::HeldLibraryState heldState;
-      // The run's own change notices and signals are the host's turns too: a
-      // language or a property the host writes there counts from the run's end.
-      const database::HostTurns hostTurns;
-      runLibrary_ = &heldState;
-      const BusyPointer busy;
-      automation::runOperation(this, {vsp_}, [&] {
-        done = runReport();
-        if (!done) return;
-        // The document is ended and saved: the host's orders to it in
-        // OutputReady (print it, abandon it) are the host's to give, as after
-        // the run. A run the host ended before is never reported ready.
-        documentEnded_ = true;
-        const database::HostTurn host;
-        automation::emitToHost(this, &Report::OutputReady);
-      });
-      runLibrary_ = nullptr;
-    }
-    running_ = false;
-    // What the host wrote during the run counts from now on.
-    doHostWrites();
-    if (statusBeforeRefusal_) {
-      // Nothing of the run said anything after the last refusal: the status
-      // is the one the run had before it.
-      if (status_ == QLatin1String("Es wird bereits ein Bericht erstellt.")) setstatus(*statusBeforeRefusal_);
-      statusBeforeRefusal_.reset();
-    }
-  });
-  return done;
-}
-
-void Report::printMissingPage(const QString& title, const ReportParams& params) {
-  // A report type whose page is not available prints its page header, so the
-  // page says what it stands for.
-  print_page_header(title, params);
-}
-
-bool Report::runReport() {
-  Surface vsp(*vsp_);
-  setCancelPreview(false);
+bool runReportEntries(RunControl& control) {
+  Printer* const printing = &control.surface();
+  RunState& run = control.state();
+  Surface vsp(*printing);
+  control.setCancelRequested(false);
   // A run that cannot read its patient fails as a whole: an empty document
   // must not pass for the patient's report. Nothing of an earlier document
   // stays either.
   const auto refuse = [&](const QString& why) {
     vsp.set(kAction, Printer::kActionAbandon);
     automation::errorState().clear();
-    setstatus(why);
+    control.setStatus(why);
     return false;
   };
   // The run reads the file named now, with the password of now, and the
@@ -291,18 +190,19 @@ bool Report::runReport() {
   // patient the host writes during the run (in an event the run lets
   // through) counts from the next run. The host's own code in those events
   // opens files with the passwords it names (database::HostTurn).
-  runFile_ = database::EntryFile::named(DatabaseName_);
-  runEntry_ = currentParams();
-  const database::HeldFile held(runFile_);
-  const auto number = automation::cLng(PatientID_);
-  if (!number) return refuse(invalidPatientText(PatientID_));
+  run.file = database::EntryFile::named(control.databaseName());
+  run.entry = control.currentParams();
+  const database::HeldFile held(run.file);
+  const QVariant patientId = control.patientId();
+  const auto number = automation::cLng(patientId);
+  if (!number) return refuse(invalidPatientText(patientId));
   // Every heading, caption and label is a text of the language component:
   // without one (the pack named last, by this control or another, is not
   // installed) the report would print without them.
   if (!common::library().objLanguage) return refuse(languageMissingText());
-  runPatient_ = number.value();
-  const QString file = runFile_.path;
-  const qint32 patient = runPatient_;
+  run.patient = number.value();
+  const QString file = run.file.path;
+  const qint32 patient = run.patient;
   automation::errorState().clear();
   // The run reads through connections of its own: the library-wide slots
   // are opened, closed and moved by every chart the host redraws in the
@@ -325,29 +225,29 @@ bool Report::runReport() {
   // last look drew for this run); the run looks after every step and fails as
   // a whole, naming what could not be read.
   const quint64 readFailuresAtStart = jet::readFailuresOf(file).count;
-  QSet<const QObject*> chartsFailed = hiddenChartsThatFailed();
+  QSet<const QObject*> chartsFailed = control.chartsThatFailed();
   const auto readFailed = [&](const QString& section) -> std::optional<QString> {
     // The failed reads of the host's own controls in the events the run lets
     // through are theirs, not the run's.
     const jet::ReadFailure failures = jet::readFailuresOf(file);
     if (failures.count - held.hostReadFailures() != readFailuresAtStart)
       return unreadableDataText(file, section, failures.tables, failures.description);
-    const QSet<const QObject*> failed = hiddenChartsThatFailed();
+    const QSet<const QObject*> failed = control.chartsThatFailed();
     const bool newly = !(failed - chartsFailed).isEmpty();
     chartsFailed = failed;
     if (newly) return unreadableDataText(file, section, QString(), QString());
     return std::nullopt;
   };
   // A status left by an earlier run is no longer true.
-  if (!status_.isEmpty()) setstatus(QString());
+  if (!control.status().isEmpty()) control.setStatus(QString());
   for (const char* table : {"glucose", "pressure", "insulin"}) {
-    if (datefrom_ != 0) break;
+    if (control.firstDay() != 0) break;
     qint32 count = 0;
     OleDate first = 0, last = 0;
     database::db_GetPatientDataRange(database, qint16(std::clamp(patient, -32768, 32767)),
                                      QString::fromLatin1(table), count, first, last);
-    setdatefrom(first);
-    runEntry_.datefrom = datefrom_;
+    control.setFirstDay(first);
+    run.entry.datefrom = control.firstDay();
   }
   // The shared settings are read afresh for this patient: nothing of an
   // earlier patient of the same file stays in them. The run keeps its own
@@ -356,29 +256,28 @@ bool Report::runReport() {
   // in the events the run lets through.
   database::udtPatientSettings() = database::PatientSettings{};
   database::db_GetSettings(file, patient, database::udtPatientSettings());
-  runSettings_ = database::udtPatientSettings();
-  load_bg_limits();
-  runLimits_ = {bgHyper_, bgHypo_, bgTargetmin_, bgTargetmax_};
+  run.settings = database::udtPatientSettings();
+  run.limits = control.loadLimits();
   // The file's own event names, read once from the run's file with the
   // run's password: the names the host's controls keep of the file of the
   // moment are not the run's. A table of names that cannot be read fails
   // the run as any other read of it does.
-  runEventNames_.clear();
-  database::db_GetCustomEvents(file, runEventNames_, true);
+  run.eventNames.clear();
+  database::db_GetCustomEvents(file, run.eventNames, true);
   automation::errorState().clear();
   if (const auto failure = readFailed(QString())) return refuse(*failure);
   database::db_cleanup(engine, database, noRows);
   database.reset();
   engine.reset();
-  ReportPatient.lPatientID = patient;
+  control.setReportPatient(patient);
 
   const int abortTextNumbers[] = {901, 1051, 1052};
   for (int i = 0; i < 3; ++i) {
     if (const auto text = common::loadres(abortTextNumbers[i])) vsp.set(kAbortTexts[i], *text);
   }
-  if (const auto caption = titleText(abortCaption(ReportType_))) vsp.set(kAbortCaption, *caption);
+  if (const auto caption = titleText(abortCaption(control.reportType()))) vsp.set(kAbortCaption, *caption);
   vsp.set(kAbortWindow, true);
-  SetQualityMode(QualityMode_);
+  control.applyQualityMode();
   vsp.set(kAction, Printer::kActionAbandon);
   const int paper = vsp.get(kPaperSize).toInt();
   if (paper != printer::kPaperA4 && paper != printer::kPaperLetter) vsp.set(kPaperSize, printer::kPaperA4);
@@ -387,43 +286,43 @@ bool Report::runReport() {
   // run starts from it and not from what this one's last entry left.
   // Put back also when the host ends the run: then only while the surface
   // is there (it goes with the report).
-  const int hostPaper = vsp_->PaperSize();
-  const QPointer<Printer> surface(vsp_);
+  const int hostPaper = printing->PaperSize();
+  const QPointer<Printer> surface(printing);
   const auto restorePaper = qScopeGuard([&surface, hostPaper] {
     if (surface) surface->setPaperSize(hostPaper);
   });
   // Every page of the document gets the same frame: the page rules are drawn
   // at the margins every page header sets. Every entry starts from this page
   // state, the first as any later one.
-  entryPageState_ = entryPageState(vsp_->PaperSize());
-  vsp_->setPageState(entryPageState_);
+  run.entryPageState = entryPageState(printing->PaperSize());
+  printing->setPageState(run.entryPageState);
   vsp.call(kStartDoc);
-  const QStringList elements = reportElements(ReportDef_);
+  const QStringList elements = reportElements(control.reportDefinition());
   automation::errorState().clear();
 
   // A cancel seen between two day pages or by a page itself ends the run: the
   // document is discarded, nothing is saved or reported ready.
   const auto cancelled = [&] {
-    if (!CancelPreview_ && !vsp_->abortRequested()) return false;
+    if (!control.cancelRequested() && !printing->abortRequested()) return false;
     vsp.set(kAction, Printer::kActionAbandon);
-    setCancelPreview(false);
+    control.setCancelRequested(false);
     return true;
   };
   const qint64 highest = elements.size() - 1;
   for (qint64 index = 0; index <= highest; ++index) {
     const QString& element = elements[index];
     if (!element.isEmpty()) {
-      ProcessReport(element);
+      control.processEntry(element);
       // The entry's own period, else the one the run printed last: never one
       // the host wrote during the run.
       if (parseReportEntry(element).hasPeriod()) {
-        const quint8 unit = runEntry_.bgUnit;
-        runEntry_ = currentParams();
-        runEntry_.bgUnit = unit;
+        const quint8 unit = run.entry.bgUnit;
+        run.entry = control.currentParams();
+        run.entry.bgUnit = unit;
       }
-      ReportParams params = runEntry_;
+      ReportParams params = run.entry;
       vsp.set(kFooter, QString());
-      QString dateOfPrint = ShowDateOfPrint_;
+      QString dateOfPrint = control.dateOfPrintFormat();
       common::replace(
           dateOfPrint, QStringLiteral("%d"),
           automation::oleFormat(automation::toOleDate(QDate::currentDate()), QStringLiteral("Short date")));
@@ -432,11 +331,11 @@ bool Report::runReport() {
           automation::oleFormat(automation::toOleTime(QTime::currentTime()), QStringLiteral("Short Time")));
       if (!dateOfPrint.isEmpty()) dateOfPrint = common::loadres(5892, {dateOfPrint}).value_or(QString());
 
-      const ReportTypeRow* row = reportTypeRow(ReportType_);
+      const ReportTypeRow* row = reportTypeRow(control.reportType());
       if (row) {
         // Every entry, with a page builder or without, starts from the same
         // charts and page state as any other.
-        reset_for_entry();
+        control.resetForEntry();
         vsp.set(kOrientation, row->orientation);
         const std::optional<QString> title = titleText(row->title);
         const auto writeTag = [&] {
@@ -453,7 +352,8 @@ bool Report::runReport() {
         std::optional<QString> footerDue;
         for (const char step : std::string_view(row->steps)) {
           if (step == 'F') {
-            const QString footer = footerText(title.value_or(QString()), row->type != 10, dateOfPrint);
+            const QString footer =
+                footerText(vsp, run.file.path, title.value_or(QString()), row->type != 10, dateOfPrint);
             if (index > 0 && !started)
               footerDue = footer;
             else
@@ -468,13 +368,7 @@ bool Report::runReport() {
             if (!tagDue) writeTag();
           }
         }
-        if (row->type == 42 || row->type == 43) {
-          const QString value = common::ParseParameter(QStringLiteral("StatInterval"),
-                                                       row->type == 42 ? ParameterBG_ : ParameterBP_);
-          // The entry's own interval, else the host's: never one an earlier
-          // list analysis read from its parameter text.
-          StatInterval_ = readWholeNumber(value).value_or(hostStatInterval_);
-        }
+        if (row->type == 42 || row->type == 43) control.takeListInterval(row->type);
         const PageBuilder builder =
             row->builder ? pageBuilder(QString::fromLatin1(row->builder)) : PageBuilder();
         // Pages that print no header of their own stay without one.
@@ -482,26 +376,26 @@ bool Report::runReport() {
         const auto buildPage = [&](ReportParams& pageParams) {
           qint16 mode = row->mode;
           if (builder)
-            builder(*this, pageParams, mode, row->flag);
+            control.buildPage(builder, pageParams, mode, row->flag);
           else if (headed)
-            printMissingPage(title.value_or(QString()), pageParams);
+            control.printMissingPage(title.value_or(QString()), pageParams);
         };
         if (row->type == 10) {
           // One page of day charts for each day of the period, counted in 32
           // bits: a period ending before it begins prints no day.
           const qint64 days = qint64(
-              automation::roundHalfEven(std::clamp(runEntry_.DateUntil - runEntry_.datefrom, -1e7, 1e7)));
+              automation::roundHalfEven(std::clamp(run.entry.DateUntil - run.entry.datefrom, -1e7, 1e7)));
           for (qint64 j = 0; j <= days; ++j) {
-            params.datefrom = params.DateUntil = runEntry_.datefrom + double(j);
+            params.datefrom = params.DateUntil = run.entry.datefrom + double(j);
             buildPage(params);
             if (const auto failure = readFailed(title.value_or(QString()))) return refuse(*failure);
             if (days > 0 && j < days) {
               // Each day's page starts from the page state its first day found.
-              vsp_->setPageState(entryPageState_);
+              printing->setPageState(run.entryPageState);
               vsp.set(kOrientation, row->orientation);
               vsp.call(kNewPage);
             }
-            pumpEvents();
+            letHostEventsRun();
             if (cancelled()) return false;
           }
         } else {
@@ -515,41 +409,24 @@ bool Report::runReport() {
     automation::errorState().clear();
     short processed = eventCount(index + 1);
     short total = eventCount(highest);
-    {
-      const database::HostTurn host;
-      automation::emitToHost(this, &Report::progress, processed, total);
-    }
+    control.reportProgress(processed, total);
   }
 
   vsp.set(kAction, Printer::kActionEndDoc);
-  if (SaveReport_ && !SaveFileName_.isEmpty()) {
+  const QString saveFileName = control.saveFileName();
+  if (control.saveReport() && !saveFileName.isEmpty()) {
     automation::errorState().clear();
-    const automation::CallResult saved = vsp.callResult(kSaveDoc, {SaveFileName_, true});
+    const automation::CallResult saved = vsp.callResult(kSaveDoc, {saveFileName, true});
     if (!saved.ok() || !saved.value().toBool()) {
       // A document that was not saved is not reported ready.
       const QString reason = automation::errorState().description();
       automation::errorState().clear();
-      setstatus(common::loadres(5894, {reason}).value_or(reason));
+      control.setStatus(common::loadres(5894, {reason}).value_or(reason));
       return false;
     }
   }
   automation::errorState().clear();
   return true;
-}
-
-void Report::ProcessReport(const QString& sRep) {
-  // Each write raises its notice: one operation, which a host that destroys
-  // the report in a notice ends there.
-  automation::runOperation(this, [&] {
-    const ReportEntry entry = parseReportEntry(sRep);
-    if (entry.type) setReportType(*entry.type);
-    if (!entry.hasPeriod()) return;
-    setdatefrom(entry.firstDay);
-    setDateUntil(entry.lastDay);
-    setTimeFrom(entry.timeFrom);
-    setTimeUntil(entry.timeUntil);
-    setDays(entry.days);
-  });
 }
 
 }  // namespace zevaro::report
