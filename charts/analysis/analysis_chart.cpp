@@ -168,22 +168,11 @@ AnalyzingChart::~AnalyzingChart() {
 }
 
 template <typename T>
-void AnalyzingChart::store(T& field, const T& value, const char* key) {
-  field = value;
-  if (!loading_) markPropertyChanged(QLatin1String(key));
-}
-
-template <typename T>
 void AnalyzingChart::storeSwitch(T& field, const T& value, const char* key) {
   // The menus follow the switch before the host hears of it; their refresh
   // writes the switches the analysis type fixes, and each of those writes
   // tells the host too: one operation of the chart.
-  automation::runOperation(this, [&] {
-    field = value;
-    if (loading_) return;
-    RefreshMenus();
-    markPropertyChanged(QLatin1String(key));
-  });
+  automation::runOperation(this, [&] { ChartControl::storeSwitch(field, value, key); });
 }
 
 void AnalyzingChart::graphResized() {

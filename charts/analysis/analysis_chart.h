@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "charts/framework/chart_control.h"
+#include "charts/framework/chart_inputs.h"
 #include "charts/framework/data_point.h"
 #include "database/hourly_stats.h"
 #include "platform/automation/ole_date.h"
@@ -29,72 +30,12 @@ class ChartLine;
 // The published values of the analysis chart that its operations read: an
 // operation takes them at its start and reads only its copy to its end (see
 // DrawInputs). AxisY_ and AxisY2_ hold AnalyzingChart's AxisMode.
-struct AnalyzingChartInputs {
-  bool bgShowTargetArea_ = false;
-  bool ShowGridX_ = false;
-  bool ShowGridY_ = false;
-  bool ShowMarquee_ = false;
-  short bgHypo_ = 0;
-  short bgHyper_ = 0;
-  automation::OleDate datefrom_ = 0;
-  automation::OleDate DateUntil_ = 0;
-  short bgTargetmin_ = 0;
-  short bgTargetmax_ = 0;
-  quint32 colorBGTargetArea_ = 0;
-  short DisplayMaxBG_ = 0;
-  qint32 AxisY2_ = 0;
-  quint32 colorBGHypo_ = 0;
-  quint32 colorBGHyper_ = 0;
-  quint32 colorBGTarget_ = 0;
-  bool ConnectBG_ = false;
-  quint32 colorBGLine_ = 0;
-  bool ShowDataToolTip_ = false;
-  qint32 AxisY_ = 0;
-  bool Zoom_ = false;
-  QVariant PatientID_;
-  bool ShowGlucose_ = false;
-  bool ShowGlucoseCont_ = false;
-  bool ShowMedicalData_ = false;
-  QVariant ShowActivities_;
-  quint32 colorInsulin1_ = 0;
-  quint32 colorInsulin2_ = 0;
-  quint32 colorInsulinRapid_ = 0;
-  quint32 colorIntakes_ = 0;
-  quint32 BackColor_ = 0;
+struct AnalyzingChartInputs : GlucoseSeriesInputs {
   short graphtype_ = 0;
-  QString Days_;
-  automation::OleDate TimeFrom_ = 0;
-  automation::OleDate TimeUntil_ = 0;
   quint32 colorGrid_ = 0;
   QVariant bgUnit_;
-  bool ShowGlucoseHypoLine_ = false;
-  bool ShowGlucoseHyperLine_ = false;
   short BorderStyle_ = 0;
-  QString DatabaseName_;
-  short bgscalemax_ = 0;
-  bool bgAutoScale_ = false;
-  quint32 BackColorGraph_ = 0;
-  bool ShowInsulin1_ = false;
-  bool ShowInsulin2_ = false;
-  bool ShowInsulinRapid_ = false;
-  bool ShowIntakes_ = false;
-  QString Criteria_;
-  bool AllowCustomize_ = false;
-  bool AllowAddNew_ = false;
-  bool AllowEdit_ = false;
-  bool AllowDelete_ = false;
-  bool ConfirmDelete_ = false;
-  bool EditOnClick_ = false;
-  bool ShowGlucoseAVGLine_ = false;
-  bool AllowFullScreen_ = false;
-  bool ShowHypoLine_ = false;
-  bool ShowHyperLine_ = false;
-  QString lstEvents_;
-  bool LockImportedData_ = false;
-  bool ShowGlucoseMinLine_ = false;
-  bool ShowGlucoseMaxLine_ = false;
   bool ProfiMode_ = false;
-  QString UserEventList_;
   bool Show24hMode_ = false;
   bool ShowDots_ = false;
   bool ShowBars_ = false;
@@ -460,12 +401,12 @@ class AnalyzingChart : public ChartControl, private AnalyzingChartInputs {
   void graphMouseDown(int button, int shift, double x, double y) override;
 
  private:
-  template <typename T>
-  void store(T& field, const T& value, const char* key);
   // The published values the operations read.
   AnalyzingChartInputs& inputs() { return *this; }
+  // A display switch is one operation of the chart (see the definition).
   template <typename T>
   void storeSwitch(T& field, const T& value, const char* key);
+  void switchMenus() override { RefreshMenus(); }
 
   // Context-menu upkeep after a switch or an analysis change.
   void RefreshMenus();
@@ -590,7 +531,6 @@ class AnalyzingChart : public ChartControl, private AnalyzingChartInputs {
   database::HourlyStats HourlyStats_;
   ChartLine* lineHypo_ = nullptr;
   ChartLine* lineHyper_ = nullptr;
-  bool loading_ = false;
   // A paper drawing lets events run; a screen drawing asked for meanwhile
   // waits until the paper drawing ends.
   bool printing_ = false;

@@ -11,6 +11,7 @@
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
 #include "charts/framework/entry_commands.h"
+#include "charts/framework/menu_items.h"
 #include "charts/framework/picture_view.h"
 #include "common/language_text.h"
 #include "common/units.h"
@@ -571,30 +572,17 @@ QString BgChartInteraction::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void BgChartInteraction::mnuClick(int index) {
-  automation::runOperation(this, [&] {
-    // An entry another control deleted since it became current is edited and
-    // deleted by nothing.
-    if (index == 1 || index == 2) currentEntryStillThere(chart_, currentFile(), point_);
-    switch (index) {
-      case 1:
-        if (edit(qint16(number("CurrentDataType")), number("CurrentID"), date("CurrentDate"), 0, false,
-                 false)) {
-          automation::emitToHost(this, &BgChartInteraction::DataModified);
-        }
-        break;
-      case 2:
-        deleteCurrentEntry();
-        break;
-      case 4:
-        zoomBack();
-        break;
-      case 7:
-        automation::emitToHost(this, &BgChartInteraction::FullScreenOnOff);
-        break;
-      default:
-        break;
-    }
-  });
+  menuItemClicked(
+      this, index, [&] { currentEntryStillThere(chart_, currentFile(), point_); },
+      {.edit =
+           [&] {
+             if (edit(qint16(number("CurrentDataType")), number("CurrentID"), date("CurrentDate"), 0, false,
+                      false))
+               automation::emitToHost(this, &BgChartInteraction::DataModified);
+           },
+       .remove = [&] { deleteCurrentEntry(); },
+       .zoomBack = [&] { zoomBack(); },
+       .fullScreen = [&] { automation::emitToHost(this, &BgChartInteraction::FullScreenOnOff); }});
 }
 
 void BgChartInteraction::deleteCurrentEntry() {
@@ -646,16 +634,21 @@ void BgChartInteraction::mnuActionClick(int index) {
 }
 
 void BgChartInteraction::mnuDetailsClick(int index) {
-  automation::runOperation(this, [&] {
-    if (index >= 0 && index < BgContextMenu::kDetailItems && kDetailProperties[index] != nullptr) {
-      QAction* item = menu_->mnuDetails(index);
-      // A checkable item has flipped its mark already when it reports the click.
-      set(kDetailProperties[index], item->isChecked());
-      // The host may destroy the chart in its answer to the redraw's StatusChanged.
-      if (index != kDetailHypoLine && index != kDetailHyperLine && hooks_.redraw) hooks_.redraw();
-    }
-    automation::emitToHost(this, &BgChartInteraction::ParametersChanged);
-  });
+  // The limit lines show without a redraw.
+  static const auto items = [] {
+    std::array<DetailItem, BgContextMenu::kDetailItems> made{};
+    for (int i = 0; i < BgContextMenu::kDetailItems; ++i)
+      made[i] = {kDetailProperties[i],
+                 kDetailProperties[i] != nullptr && i != kDetailHypoLine && i != kDetailHyperLine};
+    return made;
+  }();
+  detailItemClicked(
+      this, items, index, [&](int item) { return menu_->mnuDetails(item)->isChecked(); },
+      [&](const char* property, bool on) { set(property, on); },
+      [&] {
+        if (hooks_.redraw) hooks_.redraw();
+      },
+      [&] { automation::emitToHost(this, &BgChartInteraction::ParametersChanged); });
 }
 
 }  // namespace zevaro::charts

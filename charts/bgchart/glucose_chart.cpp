@@ -35,22 +35,6 @@ GlucoseChart::~GlucoseChart() {
   CleanUp();
 }
 
-template <typename T>
-void GlucoseChart::store(T& field, const T& value, const char* key) {
-  field = value;
-  if (!loading_) markPropertyChanged(QLatin1String(key));
-}
-
-template <typename T>
-void GlucoseChart::storeSwitch(T& field, const T& value, const char* key) {
-  // The menus follow the switch before the host hears of it: the host may
-  // destroy the chart in its answer, and nothing of it runs after.
-  field = value;
-  if (loading_) return;
-  UpdateMenus();
-  markPropertyChanged(QLatin1String(key));
-}
-
 automation::OleDate GlucoseChart::dateArgument(const QVariant& value) const {
   return automation::cDate(value).orThrow();
 }

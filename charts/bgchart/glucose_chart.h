@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "charts/framework/chart_control.h"
+#include "charts/framework/chart_inputs.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::printer {
@@ -23,84 +24,12 @@ class ChartLine;
 // operation takes them at its start and reads only its copy to its end (see
 // DrawInputs). AxisY_ and bgUnit_ hold GlucoseChart's AxisMode, ChartTypeBG_
 // its BGChartType, ActionOnRightMouseClick_ its RightMouseAction.
-struct GlucoseChartInputs {
-  bool ShowHypoLine_ = false;
-  bool ShowHyperLine_ = false;
-  bool bgShowTargetArea_ = false;
-  bool ShowGridX_ = false;
-  bool ShowGridY_ = false;
-  bool ShowMarquee_ = false;
-  short bgHypo_ = 0;
-  short bgHyper_ = 0;
-  automation::OleDate datefrom_ = 0;
-  automation::OleDate DateUntil_ = 0;
-  short bgTargetmin_ = 0;
-  short bgTargetmax_ = 0;
-  quint32 colorBGTargetArea_ = 0;
-  short DisplayMaxBG_ = 0;
-  qint32 AxisY2_ = 0;
-  quint32 colorBGHypo_ = 0;
-  quint32 colorBGHyper_ = 0;
-  quint32 colorBGTarget_ = 0;
-  QString DatabaseName_;
-  bool ConnectBG_ = false;
-  quint32 colorBGLine_ = 0;
-  bool ShowDataToolTip_ = false;
-  qint32 AxisY_ = 0;
-  quint32 BackColorGraph_ = 0;
-  bool Zoom_ = false;
-  QVariant PatientID_;
-  bool ShowGlucose_ = false;
-  bool ShowGlucoseCont_ = false;
-  bool ShowIntakes_ = false;
-  bool ShowMedicalData_ = false;
-  QVariant ShowActivities_;
-  bool ShowInsulin1_ = false;
-  bool ShowInsulin2_ = false;
-  bool ShowInsulinRapid_ = false;
-  quint32 colorInsulin1_ = 0;
-  quint32 colorInsulin2_ = 0;
-  quint32 colorInsulinRapid_ = 0;
+struct GlucoseChartInputs : GlucoseSeriesInputs, EntryChartInputs {
   qint32 bgUnit_ = 0;
-  quint32 colorIntakes_ = 0;
-  QString fontname_;
-  float fontsize_ = 0;
-  QFont Font_;
-  quint32 BackColor_ = 0;
   qint32 ChartTypeBG_ = 0;
-  bool ShowGlucoseHypoLine_ = false;
-  bool ShowGlucoseHyperLine_ = false;
-  bool ShowSD_ = false;
   short BGDotSize_ = 0;
-  bool bgAutoScale_ = false;
-  short bgscalemax_ = 0;
-  automation::OleDate TimeFrom_ = 0;
-  automation::OleDate TimeUntil_ = 0;
-  QString Criteria_;
-  QString Days_;
-  qint32 ActionOnRightMouseClick_ = 0;
-  bool IGBUAvg_ = false;
-  bool AllowCustomize_ = false;
-  bool AllowDelete_ = false;
-  bool AllowEdit_ = false;
-  bool AllowAddNew_ = false;
-  bool ConfirmDelete_ = false;
   uchar AllowAddBG_ = 0;
-  bool AllowAddInsulin_ = false;
-  bool AllowAddIntakes_ = false;
-  bool AllowAddSport_ = false;
-  bool AllowAddPressure_ = false;
-  bool AllowAddMedical_ = false;
-  bool EditOnClick_ = false;
-  bool EditOnDblclick_ = false;
-  bool AllowFullScreen_ = false;
-  QString lstEvents_;
-  bool LockImportedData_ = false;
-  bool ShowGlucoseMaxLine_ = false;
-  bool ShowGlucoseMinLine_ = false;
-  bool ShowGlucoseAVGLine_ = false;
   bool FlipInsulin_ = false;
-  QString UserEventList_;
 
   bool operator==(const GlucoseChartInputs&) const = default;
 };
@@ -447,13 +376,9 @@ class GlucoseChart : public ChartControl, private GlucoseChartInputs {
   void graphResized() override;
 
  private:
-  // Property writes: store, then tell the host under the bag key.
-  template <typename T>
-  void store(T& field, const T& value, const char* key);
   // The published values the operations read.
   GlucoseChartInputs& inputs() { return *this; }
-  template <typename T>
-  void storeSwitch(T& field, const T& value, const char* key);
+  void switchMenus() override { UpdateMenus(); }
   automation::OleDate dateArgument(const QVariant& value) const;
 
   // The drawing pipeline.
@@ -495,7 +420,6 @@ class GlucoseChart : public ChartControl, private GlucoseChartInputs {
 
   // Pipeline state.
   qint32 ScaleMaxBG_ = 0;
-  bool loading_ = false;  // a bag load writes without side effects
 
   // Child controls of `graph`.
   ChartLine* lineHypo_;

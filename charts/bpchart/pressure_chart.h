@@ -458,11 +458,6 @@ class PressureChart : public ChartControl, private PressureInputs {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  template <typename T>
-  void store(T& field, const T& value, const char* key) {
-    field = value;
-    if (!loading_) markPropertyChanged(QLatin1String(key));
-  }
   automation::OleDate dateArgument(const QVariant& value) const;
   // The published values the operations read.
   PressureInputs& inputs() { return *this; }
@@ -562,7 +557,6 @@ class PressureChart : public ChartControl, private PressureInputs {
   IconSet* medical_;
   PressureMenu* menu_;
   bool zooming_ = false;
-  bool loading_ = false;  // a bag load writes without side effects
 
   short CurrentBG_ = 0;
   short nDays_ = 0;

@@ -12,6 +12,7 @@
 #include "charts/framework/chart_overlays.h"
 #include "charts/framework/chart_units.h"
 #include "charts/framework/entry_commands.h"
+#include "charts/framework/menu_items.h"
 #include "charts/framework/zoom.h"
 #include "common/language_text.h"
 #include "common/units.h"
@@ -179,33 +180,19 @@ QString PressureChart::zoomBackCaption(const ChartPeriod& period) const {
 }
 
 void PressureChart::mnuClick(int index) {
-  automation::runOperation(this, [&] {
-    // An entry another control deleted since it became current is edited and
-    // deleted by nothing.
-    if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), point_);
-    switch (index) {
-      case 1: {
-        // The host may destroy the chart while the dialog is shown or in its
-        // answer: the command ends there.
-        if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_, CurrentDate_, 0,
-                           0, false))
-          automation::emitToHost(this, &PressureChart::DataModified);
-        draw(0);
-        break;
-      }
-      case 2:
-        deleteCurrentEntry();
-        break;
-      case 4:
-        zoomBack();
-        break;
-      case 7:
-        automation::emitToHost(this, &PressureChart::FullScreenOnOff);
-        break;
-      default:
-        break;
-    }
-  });
+  menuItemClicked(this, index, [&] { currentEntryStillThere(this, currentFile(), point_); },
+                  {.edit =
+                       [&] {
+                         // The host may destroy the chart while the dialog is shown or in its
+                         // answer: the command ends there.
+                         if (editChartEntry(this, currentFile(), CurrentDataType_, CurrentID_, CurrentDate_,
+                                            CurrentDate_, 0, 0, false))
+                           automation::emitToHost(this, &PressureChart::DataModified);
+                         draw(0);
+                       },
+                   .remove = [&] { deleteCurrentEntry(); },
+                   .zoomBack = [&] { zoomBack(); },
+                   .fullScreen = [&] { automation::emitToHost(this, &PressureChart::FullScreenOnOff); }});
 }
 
 void PressureChart::deleteCurrentEntry() {
@@ -253,47 +240,16 @@ void PressureChart::mnuActionClick(int index) {
 }
 
 void PressureChart::mnuDetailsClick(int index) {
-  automation::runOperation(this, [&] {
-    // A checkable item has flipped its mark already when it reports the click.
-    QAction* item = menu_->mnuDetails(index);
-    const bool on = item->isChecked();
-    bool switched = true;
-    switch (index) {
-      case 0:
-        setShowGlucose(on);
-        break;
-      case 2:
-        setShowInsulin1(on);
-        break;
-      case 3:
-        setShowInsulin2(on);
-        break;
-      case 4:
-        setShowInsulinRapid(on);
-        break;
-      case 5:
-        setShowIntakes(on);
-        break;
-      case 6:
-        setShowActivities(on);
-        break;
-      case 7:
-        setShowMedicalData(on);
-        break;
-      case 9:
-        setbpShowTargetArea(on);
-        break;
-      case 10:
-        setFlipInsulin(on);
-        break;
-      default:
-        switched = false;
-        break;
-    }
-    // The host may destroy the chart in its answer to the redraw's StatusChanged.
-    if (switched) draw(0);
-    automation::emitToHost(this, &PressureChart::ParametersChanged);
-  });
+  // Items 1 and 8 are separators.
+  static constexpr DetailItem kItems[] = {
+      {"ShowGlucose", true},      {nullptr, false},           {"ShowInsulin1", true},
+      {"ShowInsulin2", true},     {"ShowInsulinRapid", true}, {"ShowIntakes", true},
+      {"ShowActivities", true},   {"ShowMedicalData", true},  {nullptr, false},
+      {"bpShowTargetArea", true}, {"FlipInsulin", true}};
+  detailItemClicked(
+      this, kItems, index, [&](int item) { return menu_->mnuDetails(item)->isChecked(); },
+      [&](const char* property, bool on) { setProperty(property, on); }, [&] { draw(0); },
+      [&] { automation::emitToHost(this, &PressureChart::ParametersChanged); });
 }
 
 void PressureChart::mnuPressureClick(int index) {

@@ -204,7 +204,29 @@ class ChartControl : public automation::Control {
 
   void resizeEvent(QResizeEvent* event) override;
 
+  // Property writes: store, then, outside a bag load, tell the host under
+  // the bag key.
+  template <typename T>
+  void store(T& field, const T& value, const char* key) {
+    field = value;
+    if (!loading_) markPropertyChanged(QLatin1String(key));
+  }
+  // The same for a display switch. The menus follow the switch
+  // (switchMenus) before the host hears of it: the host may destroy the chart
+  // in its answer, and nothing of it runs after.
+  template <typename T>
+  void storeSwitch(T& field, const T& value, const char* key) {
+    field = value;
+    if (loading_) return;
+    switchMenus();
+    markPropertyChanged(QLatin1String(key));
+  }
+  // What the chart's menus do when a display switch changes.
+  virtual void switchMenus() {}
+
   drawing::GridParams gridParams_;
+  // A bag load writes the published values without side effects.
+  bool loading_ = false;
   bool chartReady_ = false;
   QImage storedPicture_;
 

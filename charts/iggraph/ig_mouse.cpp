@@ -13,6 +13,7 @@
 #include "charts/framework/entry_commands.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/icon_array.h"
+#include "charts/framework/menu_items.h"
 #include "charts/framework/picture_view.h"
 #include "charts/iggraph/insulin_graph.h"
 #include "common/event_codes.h"
@@ -614,29 +615,16 @@ void InsulinGraph::openMenu() {
 }
 
 void InsulinGraph::mnuClick(int index) {
-  automation::runOperation(this, [&] {
-    // An entry another control deleted since it became current is edited and
-    // deleted by nothing.
-    if (index == 1 || index == 2) currentEntryStillThere(this, currentFile(), CurrentPoint_);
-    switch (index) {
-      case 1:
-        if (editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_, CurrentDate_,
-                           CurrentDate_, 0, 0, false))
-          automation::emitToHost(this, &InsulinGraph::DataModified);
-        break;
-      case 2:
-        deleteCurrentEntry();
-        break;
-      case 4:
-        zoomBack();
-        break;
-      case 7:
-        automation::emitToHost(this, &InsulinGraph::FullScreenOnOff);
-        break;
-      default:
-        break;
-    }
-  });
+  menuItemClicked(this, index, [&] { currentEntryStillThere(this, currentFile(), CurrentPoint_); },
+                  {.edit =
+                       [&] {
+                         if (editChartEntry(this, currentFile(), qint16(CurrentDataType_), CurrentID_,
+                                            CurrentDate_, CurrentDate_, 0, 0, false))
+                           automation::emitToHost(this, &InsulinGraph::DataModified);
+                       },
+                   .remove = [&] { deleteCurrentEntry(); },
+                   .zoomBack = [&] { zoomBack(); },
+                   .fullScreen = [&] { automation::emitToHost(this, &InsulinGraph::FullScreenOnOff); }});
 }
 
 void InsulinGraph::deleteCurrentEntry() {
@@ -687,16 +675,16 @@ void InsulinGraph::mnuActionClick(int index) {
 }
 
 void InsulinGraph::mnuDetailsClick(int index) {
-  automation::runOperation(this, [&] {
-    if (index >= 0 && index < 11) {
-      // A checkable item has flipped its mark already when it reports the click.
-      const bool checked = mnuDetails_[index]->isChecked();
-      if (kDetailSwitches[index]) setProperty(kDetailSwitches[index], checked);
-      // The host may destroy the graph in its answer to the redraw's StatusChanged.
-      if (index != 7) draw(0);
-    }
-    automation::emitToHost(this, &InsulinGraph::ParametersChanged);
-  });
+  // Every item but the separator (7) draws anew.
+  static const auto items = [] {
+    std::array<DetailItem, std::size(kDetailSwitches)> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) made[i] = {kDetailSwitches[i], i != 7};
+    return made;
+  }();
+  detailItemClicked(
+      this, items, index, [&](int item) { return mnuDetails_[item]->isChecked(); },
+      [&](const char* property, bool on) { setProperty(property, on); }, [&] { draw(0); },
+      [&] { automation::emitToHost(this, &InsulinGraph::ParametersChanged); });
 }
 
 // ---- glucose figures of the period ---------------------------------------------------

@@ -33,22 +33,6 @@ InsulinGraph::~InsulinGraph() {
   CleanUp();
 }
 
-template <typename T>
-void InsulinGraph::store(T& field, const T& value, const char* key) {
-  field = value;
-  if (!loading_) markPropertyChanged(QLatin1String(key));
-}
-
-template <typename T>
-void InsulinGraph::storeSwitch(T& field, const T& value, const char* key) {
-  // The menus follow the switch before the host hears of it: the host may
-  // destroy the chart in its answer, and nothing of it runs after.
-  field = value;
-  if (loading_) return;
-  UpdateMenus();
-  markPropertyChanged(QLatin1String(key));
-}
-
 void InsulinGraph::graphResized() {
   marquee_->hide();
   draw(0);

@@ -9,6 +9,7 @@
 
 #include "charts/framework/chart_control.h"
 #include "charts/framework/chart_icons.h"
+#include "charts/framework/chart_inputs.h"
 #include "charts/framework/data_point.h"
 #include "charts/framework/entry_commands.h"
 #include "charts/framework/hit_test.h"
@@ -35,61 +36,12 @@ class ChartShape;
 // operation takes them at its start and reads only its copy to its end (see
 // DrawInputs). AxisY_ and ActionOnRightMouseClick_ hold InsulinGraph's
 // AxisMode and RightMouseAction.
-struct InsulinGraphInputs {
-  bool ShowHypoLine_ = false;
-  bool ShowHyperLine_ = false;
-  bool ShowGridX_ = false;
-  bool ShowGridY_ = false;
-  bool ShowMarquee_ = false;
-  automation::OleDate datefrom_ = 0;
-  automation::OleDate DateUntil_ = 0;
-  qint32 AxisY2_ = 0;
-  QString DatabaseName_;
-  bool ShowDataToolTip_ = false;
-  qint32 AxisY_ = 0;
-  quint32 BackColorGraph_ = 0;
-  bool Zoom_ = false;
-  QVariant PatientID_;
-  bool ShowIntakes_ = false;
-  bool ShowMedicalData_ = false;
-  QVariant ShowActivities_;
-  bool ShowInsulin1_ = false;
-  bool ShowInsulin2_ = false;
-  bool ShowInsulinRapid_ = false;
-  quint32 colorInsulin1_ = 0;
-  quint32 colorInsulin2_ = 0;
-  quint32 colorInsulinRapid_ = 0;
-  quint32 colorIntakes_ = 0;
-  QString fontname_;
-  float fontsize_ = 0;
-  QFont Font_;
-  quint32 BackColor_ = 0;
+struct InsulinGraphInputs : ChartInputs, EntryChartInputs {
   bool ShowCartridge_ = false;
   bool ShowBattery_ = false;
-  bool ShowSD_ = false;
-  automation::OleDate TimeFrom_ = 0;
-  automation::OleDate TimeUntil_ = 0;
-  QString Criteria_;
-  QString Days_;
-  qint32 ActionOnRightMouseClick_ = 0;
-  bool IGBUAvg_ = false;
-  bool AllowCustomize_ = false;
-  bool AllowDelete_ = false;
-  bool AllowEdit_ = false;
-  bool AllowAddNew_ = false;
-  bool ConfirmDelete_ = false;
-  bool AllowAddIntakes_ = false;
-  bool AllowAddSport_ = false;
-  bool AllowAddPressure_ = false;
-  bool AllowAddMedical_ = false;
-  bool EditOnClick_ = false;
-  bool EditOnDblclick_ = false;
-  bool AllowFullScreen_ = false;
-  QString lstEvents_;
   bool AllowAddBG_ = false;
   short PumpProfileNo_ = 0;
   short PumpBolusType_ = 0;
-  bool AllowAddInsulin_ = false;
   QVariant ChartTypeIG_;
   QVariant igUnit_;
   QVariant DisplayMaxIG_;
@@ -98,7 +50,6 @@ struct InsulinGraphInputs {
   QVariant igScaleMax_;
   bool igAutoScale_ = false;
   bool ShowTube_ = false;
-  bool LockImportedData_ = false;
 
   bool operator==(const InsulinGraphInputs&) const = default;
 };
@@ -425,13 +376,9 @@ class InsulinGraph : public ChartControl, private InsulinGraphInputs {
   void graphResized() override;
 
  private:
-  // Property writes: store, then tell the host under the bag key.
-  template <typename T>
-  void store(T& field, const T& value, const char* key);
   // The published values the operations read.
   InsulinGraphInputs& inputs() { return *this; }
-  template <typename T>
-  void storeSwitch(T& field, const T& value, const char* key);
+  void switchMenus() override { UpdateMenus(); }
 
   // The drawing pipeline.
   void SetGridParams();
@@ -550,7 +497,6 @@ class InsulinGraph : public ChartControl, private InsulinGraphInputs {
   bool bZoomDrag_ = false;
   ZoomHistory zoomHistory_;
 
-  bool loading_ = false;  // a bag load writes without side effects
   // The hourly figures of the last standard day or pump profile (index 24 unused).
   std::array<database::PeriodStats, 25> HourStats_{};
 
