@@ -26,7 +26,7 @@ constexpr auto kFormat = "zevaro4 registry hive";
 constexpr int kVersion = 1;
 constexpr int kMaxKeyNameLength = 255;
 // How long a write waits for another program's write of the same hives.
-constexpr int kHiveLockWaitMs = 5000;
+int hiveLockWaitMs = 5000;
 
 struct Key {
   QString path;  // as created, steps separated by backslashes
@@ -260,7 +260,7 @@ class HiveWriteLock {
     descriptor_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A folder that cannot be opened takes no hive either.
     if (descriptor_ < 0) return;
-    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + kHiveLockWaitMs;
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + hiveLockWaitMs;
     for (int pause = 1;; pause = std::min(pause * 2, 50)) {
       if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
         held_ = true;
@@ -270,8 +270,8 @@ class HiveWriteLock {
       if (QDateTime::currentMSecsSinceEpoch() >= deadline) {
         qWarning(
             "zevaro4: the registry file %s was not written: another program has held its folder "
-            "locked for more than %d seconds",
-            qUtf8Printable(file), kHiveLockWaitMs / 1000);
+            "locked for more than %g seconds",
+            qUtf8Printable(file), hiveLockWaitMs / 1000.0);
         break;
       }
       ::usleep(static_cast<useconds_t>(pause) * 1000);
@@ -327,6 +327,10 @@ const Key* findKey(const HiveData& hive, const QStringList& steps) {
 }
 
 }  // namespace
+
+void RegistryStore::setLockWait(int milliseconds) {
+  hiveLockWaitMs = milliseconds;
+}
 
 QString RegistryStore::hiveFile(Hive hive) {
   QString folder = qEnvironmentVariable("ZEVARO4_REGISTRY_DIR");

@@ -65,6 +65,9 @@ class RegistryStore {
 
   // The hive's file.
   static QString hiveFile(Hive hive);
+  // How long a write waits for another program's lock (five seconds; tests
+  // wait less).
+  static void setLockWait(int milliseconds);
 
   // The key can be opened.
   static bool keyExists(Hive hive, const QString& keyPath);
