@@ -282,17 +282,31 @@ void Report::makeSurface() {
   }
   automation::errorState().clear();
   // The host reaches the surface (GetPreviewObject) and may destroy it: an
-  // operation that holds it ends, and the report takes a new one, so that
-  // nothing of it stands on the freed one.
-  connect(vsp_, &QObject::destroyed, this, [this] { makeSurface(); });
+  // operation that holds it ends, and the report takes a new one with the
+  // report's settings, so that nothing of it stands on the freed one.
+  connect(vsp_, &QObject::destroyed, &surfaceWatch_, [this] {
+    makeSurface();
+    applySurfaceSettings();
+  });
+}
+
+void Report::applySurfaceSettings() {
+  if (!Device_.isEmpty()) vspSet(vsp_, kVspDevice, Device_);
+  vspSet(vsp_, kVspZoom, double(Zoom_));
+  if (surfaceSettings_.quality) vspSet(vsp_, kVspPrintQuality, *surfaceSettings_.quality);
+  if (surfaceSettings_.output) vspSet(vsp_, kVspOutputSetting, *surfaceSettings_.output);
+  if (surfaceSettings_.colorMode) vspSet(vsp_, kVspColorMode, *surfaceSettings_.colorMode);
+  if (surfaceSettings_.preview) vspSet(vsp_, kVspPreview, *surfaceSettings_.preview);
+  automation::errorState().clear();
 }
 
 Report::~Report() {
   // Destroyed in the host's code during an operation (a run, a header, a
   // print onto the surface): the operation holds weak references to the
   // report and its surface and ends at the host code's return, touching
-  // neither; the surface goes with the report, and no new one follows it.
-  disconnect(vsp_, &QObject::destroyed, this, nullptr);
+  // neither; the surface goes with the report, and no new one follows it
+  // (surfaceWatch_).
+  disconnect(vsp_, &QObject::destroyed, &surfaceWatch_, nullptr);
   CleanUp();
 }
 
@@ -448,35 +462,35 @@ void Report::initProperties() {
 // ---- property writes with more than a store ---------------------------------
 
 void Report::setFont(const QFont& font) {
-  if (deferredToRunEnd([this, font] { setFont(font); })) return;
+  if (deferredToRunEnd("Font", [this, font] { setFont(font); })) return;
   Font_ = font;
   markPropertyChanged(QStringLiteral("Font"));
 }
 
 void Report::setdatefrom(const QVariant& value) {
   const automation::OleDate date = automation::cDate(value).orThrow();
-  if (deferredToRunEnd([this, date] { setdatefrom(date); })) return;
+  if (deferredToRunEnd("datefrom", [this, date] { setdatefrom(date); })) return;
   datefrom_ = date;
   markPropertyChanged(QStringLiteral("DateFrom"));
 }
 
 void Report::setDateUntil(const QVariant& value) {
   const automation::OleDate date = automation::cDate(value).orThrow();
-  if (deferredToRunEnd([this, date] { setDateUntil(date); })) return;
+  if (deferredToRunEnd("DateUntil", [this, date] { setDateUntil(date); })) return;
   DateUntil_ = date;
   markPropertyChanged(QStringLiteral("DateUntil"));
 }
 
 void Report::setTimeFrom(const QVariant& value) {
   const automation::OleDate date = automation::cDate(value).orThrow();
-  if (deferredToRunEnd([this, date] { setTimeFrom(date); })) return;
+  if (deferredToRunEnd("TimeFrom", [this, date] { setTimeFrom(date); })) return;
   TimeFrom_ = date;
   markPropertyChanged(QStringLiteral("TimeFrom"));
 }
 
 void Report::setTimeUntil(const QVariant& value) {
   const automation::OleDate date = automation::cDate(value).orThrow();
-  if (deferredToRunEnd([this, date] { setTimeUntil(date); })) return;
+  if (deferredToRunEnd("TimeUntil", [this, date] { setTimeUntil(date); })) return;
   TimeUntil_ = date;
   markPropertyChanged(QStringLiteral("TimeUntil"));
 }
@@ -583,7 +597,7 @@ void Report::setPatientID(const QVariant& value) {
 }
 
 void Report::setbgUnit(uchar unit) {
-  if (deferredToRunEnd([this, unit] { setbgUnit(unit); })) return;
+  if (deferredToRunEnd("bgUnit", [this, unit] { setbgUnit(unit); })) return;
   // The notice, then the value passed on to the glucose charts: one
   // operation, which a host that destroys the report in its answer ends.
   automation::runOperation(this, [&] {
@@ -595,7 +609,7 @@ void Report::setbgUnit(uchar unit) {
 }
 
 void Report::setbgHyper(short value) {
-  if (deferredToRunEnd([this, value] { setbgHyper(value); })) return;
+  if (deferredToRunEnd("bgHyper", [this, value] { setbgHyper(value); })) return;
   // The notice, then the value passed on to the glucose charts: one
   // operation, which a host that destroys the report in its answer ends.
   automation::runOperation(this, [&] {
@@ -607,7 +621,12 @@ void Report::setbgHyper(short value) {
 }
 
 void Report::setbgHypo(const QVariant& value) {
-  if (deferredToRunEnd([this, value] { setbgHypo(value); })) return;
+  if (deferredToRunEnd("bgHypo", [this, value] { setbgHypo(value); })) {
+    // Kept for the run's end, as the value is taken outside a run; a value
+    // that is no number fails where it is written, not at the run's end.
+    toInt16(value);
+    return;
+  }
   // The notice, then the value passed on to the glucose charts: one
   // operation, which a host that destroys the report in its answer ends.
   automation::runOperation(this, [&] {
@@ -619,7 +638,12 @@ void Report::setbgHypo(const QVariant& value) {
 }
 
 void Report::setbgTargetmin(const QVariant& value) {
-  if (deferredToRunEnd([this, value] { setbgTargetmin(value); })) return;
+  if (deferredToRunEnd("bgTargetmin", [this, value] { setbgTargetmin(value); })) {
+    // Kept for the run's end, as the value is taken outside a run; a value
+    // that is no number fails where it is written, not at the run's end.
+    toInt16(value);
+    return;
+  }
   // The notice, then the value passed on to the glucose charts: one
   // operation, which a host that destroys the report in its answer ends.
   automation::runOperation(this, [&] {
@@ -631,7 +655,12 @@ void Report::setbgTargetmin(const QVariant& value) {
 }
 
 void Report::setbgTargetmax(const QVariant& value) {
-  if (deferredToRunEnd([this, value] { setbgTargetmax(value); })) return;
+  if (deferredToRunEnd("bgTargetmax", [this, value] { setbgTargetmax(value); })) {
+    // Kept for the run's end, as the value is taken outside a run; a value
+    // that is no number fails where it is written, not at the run's end.
+    toInt16(value);
+    return;
+  }
   // The notice, then the value passed on to the glucose charts: one
   // operation, which a host that destroys the report in its answer ends.
   automation::runOperation(this, [&] {
@@ -643,8 +672,9 @@ void Report::setbgTargetmax(const QVariant& value) {
 }
 
 void Report::setbgAutoScale(const QVariant& value) {
-  if (deferredToRunEnd([this, value] { setbgAutoScale(value); })) return;
-  bgAutoScale_ = automation::cBool(value).orThrow();
+  const bool on = automation::cBool(value).orThrow();
+  if (deferredToRunEnd("bgAutoScale", [this, on] { setbgAutoScale(on); })) return;
+  bgAutoScale_ = on;
 }
 
 void Report::setAction(short code) {
@@ -679,7 +709,7 @@ void Report::setstatus(const QString& text) {
 }
 
 void Report::setHTMLOutputPath(const QString& path) {
-  if (deferredToRunEnd([this, path] { setHTMLOutputPath(path); })) return;
+  if (deferredToRunEnd("HTMLOutputPath", [this, path] { setHTMLOutputPath(path); })) return;
   // The notice, then the path completed: one operation.
   automation::runOperation(this, [&] {
     HTMLOutputPath_ = path;
@@ -689,7 +719,7 @@ void Report::setHTMLOutputPath(const QString& path) {
 }
 
 void Report::setLogoPicture(const QImage& picture) {
-  if (deferredToRunEnd([this, picture] { setLogoPicture(picture); })) return;
+  if (deferredToRunEnd("LogoPicture", [this, picture] { setLogoPicture(picture); })) return;
   LogoPicture_ = picture;
   picLogo_ = picture;
   markPropertyChanged(QStringLiteral("LogoPicture"));
@@ -703,7 +733,7 @@ QImage logoOfFile(const QString& path) {
 }
 
 void Report::setsCustomerLogo(const QString& path) {
-  if (deferredToRunEnd([this, path] { setsCustomerLogo(path); })) return;
+  if (deferredToRunEnd("sCustomerLogo", [this, path] { setsCustomerLogo(path); })) return;
   // The notice, then the logo loaded: one operation.
   automation::runOperation(this, [&] {
     sCustomerLogo_ = path;
@@ -807,6 +837,7 @@ void Report::setPreview(bool on) {
   // The notice, then the repaint: one operation.
   automation::runOperation(this, [&] {
     vspSet(vsp_, kVspPreview, on).throwIfFailed();
+    surfaceSettings_.preview = on;
     markPropertyChanged(QStringLiteral("Preview"));
     update();
   });
@@ -823,7 +854,7 @@ void Report::setZoom(short zoom) {
 }
 
 void Report::setDevice(const QString& name) {
-  if (deferredToRunEnd([this, name] { setDevice(name); })) return;
+  if (deferredToRunEnd("Device", [this, name] { setDevice(name); })) return;
   // The notice, then the surface and its defaults: one operation.
   automation::runOperation(this, [&] {
     Device_ = name;
@@ -840,9 +871,10 @@ int Report::ColorMode() const {
 }
 
 void Report::setColorMode(int mode) {
-  if (deferredToRunEnd([this, mode] { setColorMode(mode); })) return;
+  if (deferredToRunEnd("ColorMode", [this, mode] { setColorMode(mode); })) return;
   // The notice, then the surface: one operation.
   automation::runOperation(this, [&] {
+    surfaceSettings_.colorMode = mode;
     markPropertyChanged(QStringLiteral("ColorMode"));
     vspSet(vsp_, kVspColorMode, mode);
     automation::errorState().clear();
@@ -872,11 +904,14 @@ QVariant Report::SetQualityMode(short iQMode) {
   };
   if (iQMode < 0 || iQMode >= qint16(std::size(kPresets))) return {};
   // The printing surface's quality and colours of a run are those of its start.
-  if (deferredToRunEnd([this, iQMode] { SetQualityMode(iQMode); })) return {};
+  if (deferredToRunEnd("SetQualityMode", [this, iQMode] { SetQualityMode(iQMode); })) return {};
   const Preset& preset = kPresets[iQMode];
-  vspSet(vsp_, kVspPrintQuality, qint32(preset.quality == kDefault ? defaultQuality_ : preset.quality));
-  vspSet(vsp_, kVspOutputSetting, qint32(preset.output == kDefault ? defaultOutputSetting_ : preset.output));
-  vspSet(vsp_, kVspColorMode, qint32(preset.colour == kDefault ? defaultColorMode_ : preset.colour));
+  surfaceSettings_.quality = qint32(preset.quality == kDefault ? defaultQuality_ : preset.quality);
+  surfaceSettings_.output = qint32(preset.output == kDefault ? defaultOutputSetting_ : preset.output);
+  surfaceSettings_.colorMode = qint32(preset.colour == kDefault ? defaultColorMode_ : preset.colour);
+  vspSet(vsp_, kVspPrintQuality, *surfaceSettings_.quality);
+  vspSet(vsp_, kVspOutputSetting, *surfaceSettings_.output);
+  vspSet(vsp_, kVspColorMode, *surfaceSettings_.colorMode);
   automation::errorState().clear();
   return {};
 }

@@ -69,18 +69,18 @@ QString unreadableDataText(const QString& path, const QString& section, const QS
 // takes effect when the run ends: the run prints from the values it started
 // with and its entries set, and until it ends the property reads as the run
 // prints it.
-#define ZEVARO_REPORT_PROPERTY(Type, Name, key)                        \
- public:                                                               \
-  Type Name() const {                                                  \
-    return Name##_;                                                    \
-  }                                                                    \
-  void set##Name(const Type& value) {                                  \
-    if (deferredToRunEnd([this, value] { set##Name(value); })) return; \
-    Name##_ = value;                                                   \
-    markNamed(key);                                                    \
-  }                                                                    \
-                                                                       \
- private:                                                              \
+#define ZEVARO_REPORT_PROPERTY(Type, Name, key)                               \
+ public:                                                                      \
+  Type Name() const {                                                         \
+    return Name##_;                                                           \
+  }                                                                           \
+  void set##Name(const Type& value) {                                         \
+    if (deferredToRunEnd(#Name, [this, value] { set##Name(value); })) return; \
+    Name##_ = value;                                                          \
+    markNamed(key);                                                           \
+  }                                                                           \
+                                                                              \
+ private:                                                                     \
   Type Name##_{};
 
 // The same for a property whose write counts at once, also during a run.
@@ -418,7 +418,7 @@ class Report : public automation::Control {
  public:
   short StatInterval() const { return StatInterval_; }
   void setStatInterval(short value) {
-    if (deferredToRunEnd([this, value] { setStatInterval(value); })) return;
+    if (deferredToRunEnd("StatInterval", [this, value] { setStatInterval(value); })) return;
     StatInterval_ = hostStatInterval_ = value;
   }
 
@@ -507,6 +507,20 @@ class Report : public automation::Control {
   // destroyed it.
   void makeSurface();
   void connectPageEvents();
+  // What the report set on its surface (Device, Zoom, ColorMode, Preview and
+  // the quality presets), which a surface it makes anew takes over.
+  struct SurfaceSettings {
+    std::optional<bool> preview;
+    std::optional<qint32> colorMode;
+    std::optional<qint32> quality;
+    std::optional<qint32> output;
+  } surfaceSettings_;
+  void applySurfaceSettings();
+  // The context of the report's answer to its surface's destruction: it goes
+  // with the report's members, before the widget's children, so that a
+  // surface that goes with the report (or with a report whose making failed)
+  // is not made anew on the dying widget.
+  QObject surfaceWatch_;
   // The report's own answer to a page event of its surface (20 to 30).
   void answerPageEvent(void (printer::Printer::*event)());
   void onPageRule();
@@ -541,11 +555,22 @@ class Report : public automation::Control {
   // and values): its own code reads it, the host's code the process's.
   const common::HeldLibraryState* runLibrary_ = nullptr;
   // The host's writes of published properties during the run, done in their
-  // order when it ends.
-  std::vector<std::function<void()>> hostWrites_;
-  // During a run, called from the host's code: keeps the write for the run's
-  // end and says so; otherwise false (the caller writes at once).
-  bool deferredToRunEnd(std::function<void()> write);
+  // order when it ends; of each property its last write.
+  struct HostWrite {
+    const char* property;
+    std::function<void()> write;
+  };
+  std::vector<HostWrite> hostWrites_;
+  // While the kept writes are done at the run's end: the properties the
+  // host's code wrote itself meanwhile (in a notice of a kept write), whose
+  // kept writes are older than the host's and so are left undone.
+  bool doingHostWrites_ = false;
+  QSet<QByteArray> writtenWhileDoing_;
+  // During a run, called from the host's code: keeps the write of `property`
+  // for the run's end and says so; otherwise false (the caller writes at once).
+  bool deferredToRunEnd(const char* property, std::function<void()> write);
+  // The kept writes, done at the run's end.
+  void doHostWrites();
   // The host's code runs in a turn the run lets through (its events, its
   // surface's page events), not the run's own steps.
   bool hostTurnOfRun() const;

@@ -16,6 +16,7 @@
 #include "database/entry_file.h"
 #include "database/patient_reads.h"
 #include "database/patient_settings.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_conversions.h"
@@ -181,10 +182,36 @@ bool Report::hostTurnOfRun() const {
   return running() && runLibrary_ && !runLibrary_->current();
 }
 
-bool Report::deferredToRunEnd(std::function<void()> write) {
-  if (!hostTurnOfRun()) return false;
-  hostWrites_.push_back(std::move(write));
+bool Report::deferredToRunEnd(const char* property, std::function<void()> write) {
+  if (!hostTurnOfRun()) {
+    if (doingHostWrites_) writtenWhileDoing_.insert(QByteArray(property));
+    return false;
+  }
+  // The host's last write of a property counts.
+  std::erase_if(hostWrites_,
+                [property](const HostWrite& kept) { return qstrcmp(kept.property, property) == 0; });
+  hostWrites_.push_back({property, std::move(write)});
   return true;
+}
+
+void Report::doHostWrites() {
+  doingHostWrites_ = true;
+  writtenWhileDoing_.clear();
+  const auto done = qScopeGuard([report = QPointer<Report>(this)] {
+    if (report) report->doingHostWrites_ = false;
+  });
+  for (const HostWrite& kept : std::exchange(hostWrites_, {})) {
+    // A value the host wrote in its answer to an earlier kept write's notice
+    // is newer than the one kept during the run.
+    if (writtenWhileDoing_.contains(QByteArray(kept.property))) continue;
+    // A value whose conversion failed was refused to the host where it was
+    // written; taken now as it is outside a run, its failure is not raised
+    // again here, after the run, nor does it keep the writes after it.
+    try {
+      kept.write();
+    } catch (const automation::AutomationError&) {
+    }
+  }
 }
 
 bool Report::CreateReport() {
@@ -228,7 +255,7 @@ bool Report::CreateReport() {
     }
     running_ = false;
     // What the host wrote during the run counts from now on.
-    for (const auto& write : std::exchange(hostWrites_, {})) write();
+    doHostWrites();
     if (statusBeforeRefusal_) {
       // Nothing of the run said anything after the last refusal: the status
       // is the one the run had before it.

@@ -595,6 +595,8 @@ class AnalyzingChart : public ChartControl, private AnalyzingChartInputs {
   // waits until the paper drawing ends.
   bool printing_ = false;
   bool screenDrawPending_ = false;
+  // After a print: the screen drawing asked for while it ran, if the chart is there.
+  static void drawAskedDuringPrint(const QPointer<AnalyzingChart>& chart);
 
   ChartLabel* toolTip_ = nullptr;
   QMenu* mnu_ = nullptr;

@@ -92,7 +92,7 @@ void AnalyzingChart::setScaleTop(qint32 paperZero) {
 }
 
 void AnalyzingChart::draw(short mode) {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, drawingWork(mode), [&] {
     if (DatabaseName_.isEmpty()) return;
     // A paper drawing lets events run; the screen waits for its end.
     if (printing_ && mode == 0) {

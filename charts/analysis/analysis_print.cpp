@@ -31,9 +31,19 @@ bool printsOnPaper(short mode) {
 
 }  // namespace
 
+void AnalyzingChart::drawAskedDuringPrint(const QPointer<AnalyzingChart>& chart) {
+  // The print's own inputs have gone back to the host's values: the drawing
+  // shows what the host names now. A print the host ended (its surface
+  // deleted) leaves the drawing it asked for as well.
+  if (!chart || chart->printing_ || !chart->screenDrawPending_) return;
+  chart->screenDrawPending_ = false;
+  chart->draw(0);
+}
+
 void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                                 const QVariant& lHm, bool NoGrid) {
-  automation::runOperation(this, {vsp}, [&] {
+  const QPointer<AnalyzingChart> chart(this);
+  automation::runOperation(this, {vsp}, automation::Work::paper, [&] {
     const auto held = holdInputs(inputs(), DatabaseName_);
     const bool nested = printing_;
     printing_ = true;
@@ -60,15 +70,13 @@ void AnalyzingChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVarian
     if (nested) return;
     if (reads) sayReadResult(Drawn::Paper);
     printing_ = false;
-    if (screenDrawPending_) {
-      screenDrawPending_ = false;
-      draw(0);
-    }
   });
+  drawAskedDuringPrint(chart);
 }
 
 void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode) {
-  automation::runOperation(this, {vsp}, [&] {
+  const QPointer<AnalyzingChart> chart(this);
+  automation::runOperation(this, {vsp}, automation::Work::paper, [&] {
     if (!Show24hMode_ && StartTime_ == -1) setStartTime(12);
     if (StartTime_ == -1) setStartTime(0);
     const auto held = holdInputs(inputs(), DatabaseName_);
@@ -144,11 +152,8 @@ void AnalyzingChart::PrintGlucose(QObject* vsp, short mode, const QString& smode
     if (nested) return;
     if (reads) sayReadResult(Drawn::Paper);
     printing_ = false;
-    if (screenDrawPending_) {
-      screenDrawPending_ = false;
-      draw(0);
-    }
   });
+  drawAskedDuringPrint(chart);
 }
 
 }  // namespace zevaro::charts

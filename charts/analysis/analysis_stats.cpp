@@ -37,7 +37,7 @@ PeriodFigures readFigures(const QString& sql) {
 }  // namespace
 
 void AnalyzingChart::GetStats() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::figures, [&] {
     const auto held = holdInputs(inputs(), DatabaseName_);
     beginReads(DatabaseName_);
     if (database::db_init(database::objDBEngine(), database::objDatabase(), DatabaseName_, true) != 0)

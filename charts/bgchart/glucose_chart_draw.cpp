@@ -131,7 +131,7 @@ QStringList GlucoseChart::drawQueries() const {
 }
 
 void GlucoseChart::draw(short mode) {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, drawingWork(mode), [&] {
     if (DatabaseName_.isEmpty()) return;
     const bool onScreen = mode == 0;
     const auto held = holdInputs(inputs(), DatabaseName_);
@@ -192,7 +192,7 @@ void GlucoseChart::draw(short mode) {
 
 void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                               const QVariant& lHm, bool NoGrid) {
-  automation::runOperation(this, {vsp}, [&] {
+  automation::runOperation(this, {vsp}, automation::Work::paper, [&] {
     auto* page = qobject_cast<printer::Printer*>(vsp);
     if (!page) return;
     const auto held = holdInputs(inputs(), DatabaseName_);
@@ -238,7 +238,7 @@ void GlucoseChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant&
 }
 
 void GlucoseChart::GetStats() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::figures, [&] {
     // The figures are all of the file named now, or none: a file that cannot be
     // read (missing, a wrong password, damaged) publishes no figure, least of
     // all one of the file read before, and says so.

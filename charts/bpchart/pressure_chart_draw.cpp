@@ -113,7 +113,7 @@ QStringList PressureChart::drawQueries() const {
 }
 
 void PressureChart::draw(short mode) {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, drawingWork(mode), [&] {
     const bool onScreen = mode == 0;
     const auto held = holdInputs(inputs(), DatabaseName_);
     beginDrawing();
@@ -187,7 +187,7 @@ void PressureChart::draw(short mode) {
 
 void PressureChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                                const QVariant& lHm, bool) {
-  automation::runOperation(this, {vsp}, [&] {
+  automation::runOperation(this, {vsp}, automation::Work::paper, [&] {
     auto* page = qobject_cast<printer::Printer*>(vsp);
     if (!page) return;
     const auto held = holdInputs(inputs(), DatabaseName_);

@@ -17,7 +17,7 @@ constexpr automation::OleDate kEndOfDay = 0.999988425925926;  // 23:59:59
 }
 
 void PressureChart::GetStats() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::figures, [&] {
     const auto held = holdInputs(inputs(), DatabaseName_);
     // The statistics cover whole days of every weekday and every reading, meter
     // and sensor alike. A read that fails leaves no figure of an earlier read:

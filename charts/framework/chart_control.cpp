@@ -122,6 +122,18 @@ void ChartControl::bindDrawnFile() {
   drawnMarks_.bindFile(database::EntryFile::afterRead(drawn.path, false));
 }
 
+std::function<void()> ChartControl::keepWork() {
+  return [chart = QPointer<ChartControl>(this), grid = gridParams_, failed = readFailed_, of = readsOf_,
+          failures = readFailuresAtStart_, quiet = progressQuiet_] {
+    if (!chart) return;
+    chart->gridParams_ = grid;
+    chart->readFailed_ = failed;
+    chart->readsOf_ = of;
+    chart->readFailuresAtStart_ = failures;
+    chart->progressQuiet_ = quiet;
+  };
+}
+
 void ChartControl::beginReads(const QString& file) {
   readFailed_ = false;
   readsOf_ = file;

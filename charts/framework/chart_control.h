@@ -42,6 +42,12 @@ class ChartControl : public automation::Control {
 
   // Draws the whole chart: mode 0 on `graph`, any other mode on `printout`.
   Q_INVOKABLE virtual void draw(short mode) = 0;
+  // What a drawing with `mode` makes: the screen picture (0) or the
+  // off-screen one; a drawing the host asks for during another of the same
+  // takes its place (platform/automation/operation.h).
+  static automation::Work drawingWork(short mode) {
+    return mode == 0 ? automation::Work::picture : automation::Work::printout;
+  }
   // A redraw on the screen: draw with mode 0.
   Q_INVOKABLE void RefreshData();
   // Writes the image of `printout` as a bitmap file; true when it was written.
@@ -94,9 +100,11 @@ class ChartControl : public automation::Control {
   // reads the chart's published values `values` and the patient file
   // `fileName` names now: it reads them, the library's password, language and
   // registry of this moment to its end (DrawInputs).
+  // The chart's drawing frame and its reads under way are the operation's
+  // too (DrawInputs::KeepWork).
   template <class Inputs>
   [[nodiscard]] std::unique_ptr<DrawInputs> holdInputs(Inputs& values, const QString& fileName) {
-    return charts::holdInputs(this, heldInputs_, values, fileName);
+    return charts::holdInputs(this, heldInputs_, values, fileName, [this] { return keepWork(); });
   }
 
   // The drawing frame of the last draw or print, and the drawn flag.
@@ -229,6 +237,9 @@ class ChartControl : public automation::Control {
   quint64 readFailuresAtStart_ = 0;
   // The inputs of the operation under way, if any.
   DrawInputs* heldInputs_ = nullptr;
+  // A copy of what the steps of the operation under way keep between them
+  // (the drawing frame, the reads under way), and what puts it back.
+  std::function<void()> keepWork();
 };
 
 }  // namespace zevaro::charts

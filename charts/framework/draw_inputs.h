@@ -2,10 +2,12 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "common/library_state.h"
 #include "database/entry_file.h"
+#include "drawing/grid_params.h"
 #include "platform/automation/operation.h"
 
 namespace zevaro::charts {
@@ -20,22 +22,28 @@ namespace zevaro::charts {
 // the host's values; what it writes there counts from the chart's next
 // operation, and the operation goes on with what it began with. Subclasses
 // keep the chart's published values (DrawInputsOf).
+//
+// The same holds for what the operation's steps keep between them besides
+// the inputs (`keepWork`: a chart's drawing frame, its reads under way) and
+// for the frame of the page a chart prints on (drawing::CurrentGridParams):
+// an operation the host runs in its turn (a print, the statistics, another
+// chart's print) sets them for itself, and the operation takes its own back
+// when the turn ends, unless a call of the host's took its place.
 class DrawInputs : public automation::HostTurnHold {
  public:
+  // What the operation's steps keep: `keepWork` takes a copy of it and
+  // returns what puts the copy back.
+  using KeepWork = std::function<std::function<void()>()>;
   // `held` is the chart's note of the operation that holds its inputs.
-  DrawInputs(QObject* chart, DrawInputs*& held, const QString& fileName);
+  DrawInputs(QObject* chart, DrawInputs*& held, const QString& fileName, KeepWork keepWork = {});
   ~DrawInputs() override;
 
   // The file the operation reads, with the password it began with.
   const database::EntryFile& file() const { return file_; }
 
  protected:
-  void hostTurnBegins() override {
-    if (chartThere()) valuesToHost();
-  }
-  void hostTurnEnds() override {
-    if (chartThere()) valuesFromHost();
-  }
+  void hostTurnBegins() override;
+  void hostTurnEnds() override;
   // The chart's own values go to the host and come back (only while the chart is there).
   virtual void valuesToHost() = 0;
   virtual void valuesFromHost() = 0;
@@ -43,6 +51,11 @@ class DrawInputs : public automation::HostTurnHold {
 
  private:
   QPointer<QObject> chart_;
+  // The operation the inputs are held for (they end before it does).
+  const automation::Operation* operation_;
+  KeepWork keepWork_;
+  std::function<void()> ownWorkBack_;
+  drawing::GridParams ownPageFrame_;
   DrawInputs** held_;
   DrawInputs* enclosing_;
   database::EntryFile file_;
@@ -58,8 +71,12 @@ class DrawInputs : public automation::HostTurnHold {
 template <class Inputs>
 class DrawInputsOf final : public DrawInputs {
  public:
-  DrawInputsOf(QObject* chart, DrawInputs*& held, Inputs& values, const QString& fileName)
-      : DrawInputs(chart, held, fileName), values_(&values), start_(values), host_(values) {}
+  DrawInputsOf(QObject* chart, DrawInputs*& held, Inputs& values, const QString& fileName,
+               KeepWork keepWork = {})
+      : DrawInputs(chart, held, fileName, std::move(keepWork)),
+        values_(&values),
+        start_(values),
+        host_(values) {}
   ~DrawInputsOf() override {
     if (chartThere() && !(host_ == start_)) *values_ = host_;
   }
@@ -87,9 +104,10 @@ class DrawInputsOf final : public DrawInputs {
 // in its answer to one holds anew).
 template <class Inputs>
 [[nodiscard]] std::unique_ptr<DrawInputs> holdInputs(QObject* chart, DrawInputs*& held, Inputs& values,
-                                                     const QString& fileName) {
+                                                     const QString& fileName,
+                                                     DrawInputs::KeepWork keepWork = {}) {
   if (held && !held->inHostTurn()) return nullptr;
-  return std::make_unique<DrawInputsOf<Inputs>>(chart, held, values, fileName);
+  return std::make_unique<DrawInputsOf<Inputs>>(chart, held, values, fileName, std::move(keepWork));
 }
 
 }  // namespace zevaro::charts

@@ -701,7 +701,7 @@ void InsulinGraph::mnuDetailsClick(int index) {
 // ---- glucose figures of the period ---------------------------------------------------
 
 void InsulinGraph::GetStats() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::figures, [&] {
     using namespace database;
     const auto held = holdInputs(inputs(), DatabaseName_);
     // Figures of an earlier period must not stand for this one: a read that

@@ -123,7 +123,7 @@ void InsulinGraph::setScaleFromDailySums() {
 }
 
 void InsulinGraph::draw(short mode) {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, drawingWork(mode), [&] {
     if (DatabaseName_.isEmpty()) return;
     const bool onScreen = mode == 0;
     const auto held = holdInputs(inputs(), DatabaseName_);
@@ -213,7 +213,7 @@ void InsulinGraph::draw(short mode) {
 
 void InsulinGraph::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                               const QVariant& lHm, bool NoGrid) {
-  automation::runOperation(this, {vsp}, [&] {
+  automation::runOperation(this, {vsp}, automation::Work::paper, [&] {
     auto* page = qobject_cast<printer::Printer*>(vsp);
     if (!page) return;
     const auto held = holdInputs(inputs(), DatabaseName_);

@@ -128,7 +128,7 @@ std::optional<QString> LabChart::valueQuery() {
 }
 
 void LabChart::DrawGrid() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::picture, [&] {
     const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
     drawnFile_ = database::EntryFile::named(DatabaseName_);
     canvas::Canvas& pic = graph();

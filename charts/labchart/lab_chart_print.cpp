@@ -56,7 +56,7 @@ void LabChart::SetGridParams() {
 
 void LabChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm, const QVariant& lWm,
                           const QVariant& lHm, bool NoGrid) {
-  automation::runOperation(this, {vsp}, [&] {
+  automation::runOperation(this, {vsp}, automation::Work::paper, [&] {
     Q_UNUSED(NoGrid);  // the chart is always printed with its grid
     const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
     gridParams_ = drawing::GridParams{};
@@ -70,7 +70,7 @@ void LabChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm
 }
 
 void LabChart::PrintGrid(QObject* vspObject) {
-  automation::runOperation(this, {vspObject}, [&] {
+  automation::runOperation(this, {vspObject}, automation::Work::paper, [&] {
     auto* page = qobject_cast<printer::Printer*>(vspObject);
     if (!page) return;
     const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);

@@ -64,7 +64,7 @@ void NutritionAnalysis::setMaxima(const database::PatientSettings& limits, qint6
 }
 
 void NutritionAnalysis::RefreshData() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::picture, [&] {
     const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
     pie().setBackColor(quint32(BackColor_));
     readFailed_ = false;

@@ -14,21 +14,26 @@ Operation*& innermost() {
   return operation;
 }
 
+// The holds of the operations running now, oldest first.
+std::vector<HostTurnHold*>& holds() {
+  static std::vector<HostTurnHold*> all;
+  return all;
+}
+
 }  // namespace
 
-// The signals of a control or of a surface the library lends reach the host;
-// those of the widgets a control is made of (its picture, grid, tips, lines)
-// reach the control that holds them, whose code runs on in the operation.
 bool signalsReachTheHost(const QObject* object) {
   return object && (!object->isWidgetType() || qobject_cast<const Control*>(object));
 }
 
-Operation::Operation(QObject* control, std::initializer_list<QObject*> handed)
+Operation::Operation(QObject* control, std::initializer_list<QObject*> handed, Work work)
     : control_(control),
+      hasControl_(control != nullptr),
       enclosing_(innermost()),
-      hostsCall_(enclosing_ && enclosing_->hostTurns_ > 0),
-      turnsReachTheHost_(signalsReachTheHost(control)) {
+      work_(work),
+      hostsCall_(enclosing_ && enclosing_->hostTurns_ > 0) {
   for (QObject* object : handed) hand(object);
+  replaceRunningWork();
   innermost() = this;
 }
 
@@ -36,13 +41,33 @@ Operation::~Operation() {
   innermost() = enclosing_;
 }
 
+void Operation::replaceRunningWork() {
+  if (work_ == Work::other || !control_) return;
+  // The host's call this operation belongs to: itself, or the nearest one it
+  // runs inside (RefreshData the host calls, whose drawing runs inside it).
+  // Operations between the two are the same call of the host's.
+  const Operation* call = this;
+  if (!hostsCall_) {
+    call = enclosing_;
+    while (call && !call->hostsCall_) call = call->enclosing_;
+  }
+  if (!call) return;
+  for (Operation* running = call == this ? enclosing_ : call->enclosing_; running;
+       running = running->enclosing_) {
+    if (running->work_ == work_ && running->control_ == control_) running->replaced_ = true;
+  }
+}
+
 void Operation::hand(QObject* object) {
   if (object) handed_.emplace_back(object);
 }
 
 bool Operation::intact() const {
-  return !control_.isNull() && std::all_of(handed_.begin(), handed_.end(),
-                                           [](const QPointer<QObject>& object) { return !object.isNull(); });
+  // An operation without a control (a dialog called with no calling control)
+  // has no control that can go.
+  return !replaced_ && !(hasControl_ && control_.isNull()) &&
+         std::all_of(handed_.begin(), handed_.end(),
+                     [](const QPointer<QObject>& object) { return !object.isNull(); });
 }
 
 bool Operation::allIntact() const {
@@ -53,28 +78,9 @@ bool Operation::allIntact() const {
   return true;
 }
 
-HostTurnScope::HostTurnScope() : operation_(Operation::current()) {
-  if (operation_ && !operation_->turnsReachTheHost_) operation_ = nullptr;
-  if (operation_) ++operation_->hostTurns_;
-}
-
-HostTurnScope::~HostTurnScope() {
-  if (operation_) --operation_->hostTurns_;
-}
-
 Operation* Operation::current() {
   return innermost();
 }
-
-namespace {
-
-// The holds of the operations running now, oldest first.
-std::vector<HostTurnHold*>& holds() {
-  static std::vector<HostTurnHold*> all;
-  return all;
-}
-
-}  // namespace
 
 HostTurnHold::HostTurnHold() {
   holds().push_back(this);
@@ -85,7 +91,10 @@ HostTurnHold::~HostTurnHold() {
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-HeldInputsTurn::HeldInputsTurn() {
+HostTurnScope::HostTurnScope(bool reachesHost) {
+  if (!reachesHost) return;
+  operation_ = Operation::current();
+  if (operation_) ++operation_->hostTurns_;
   for (HostTurnHold* hold : holds()) {
     if (hold->inHostTurn_) continue;
     hold->inHostTurn_ = true;
@@ -94,16 +103,22 @@ HeldInputsTurn::HeldInputsTurn() {
   }
 }
 
-HeldInputsTurn::~HeldInputsTurn() {
+HostTurnScope::~HostTurnScope() {
   for (auto hold = begun_.rbegin(); hold != begun_.rend(); ++hold) {
     (*hold)->hostTurnEnds();
     (*hold)->inHostTurn_ = false;
   }
+  if (operation_) --operation_->hostTurns_;
+}
+
+bool inHostCode() {
+  const Operation* operation = Operation::current();
+  return !operation || operation->hostTurns_ > 0;
 }
 
 void endIfGone() {
-  if (const Operation* operation = Operation::current(); operation && !operation->allIntact())
-    throw OperationEnded{};
+  if (inHostCode()) return;
+  if (!Operation::current()->allIntact()) throw OperationEnded{};
 }
 
 }  // namespace zevaro::automation

@@ -38,19 +38,25 @@
 //    painter on a member picture, a scope that writes a member back): let such
 //    a local own what it touches, or hold a QPointer.
 //
-// An operation the host's code starts (a call of the host's in its answer to
-// a signal of a control or of a lent surface, in its own timer while events
-// run, in a dialog's event loop) is the host's call: the host destroying what
-// it holds ends it, but what the operation of the host turn around it lost
-// does not: the call returns to the host's code, which is never thrown
-// through (nor the window system's event handling it may run in), and that
-// operation ends when the host turn returns. What a widget a control is made
-// of (its picture, grid, tips) signals to that control is no host turn: the
-// control's code that runs there ends with the operation around it.
+// Host code is decided in one place (inHostCode): the code that runs while a
+// host turn of the innermost operation is open is the host's, and so is any
+// code outside every operation. Nothing is ever thrown into it: when the host
+// destroys a control in its answer and goes on in that answer (it writes a
+// property of another control, makes a new control, starts something), each
+// of these calls returns to the host's code, and the operation of the control
+// that went ends when the host turn returns to it. An operation the host's
+// code starts in a host turn is the host's call: the host destroying what it
+// holds ends it, but what the operation around it lost does not.
 //
-// Outside any operation (a plain property write of the host), hostCode only
-// runs the host code: the caller must touch nothing of itself after it, or be
-// made an operation.
+// A call the host makes on the same control inside a host turn of its running
+// work, for the same work (a drawing of the picture during a drawing, a print
+// during a print, the statistics during the statistics), replaces the running
+// one: the running one does nothing more and ends when the host turn returns
+// to it, and what the control shows or publishes is the host's call's result.
+//
+// What a widget a control is made of (its picture, grid, tips, menus) signals
+// to that control is no host turn (emitToHost of such a widget): the
+// control's code that runs there ends with the operation around it.
 namespace zevaro::automation {
 
 // Thrown by hostCode when the current operation's control or an object it
@@ -58,13 +64,27 @@ namespace zevaro::automation {
 // event handlers catch it.
 struct OperationEnded {};
 
+// What an operation makes, for the rule that a call of the host's replaces
+// the running work of the same kind on the same control. Operations of
+// `other` work (a property write, a menu's check marks, a click) replace
+// nothing and are replaced by nothing.
+enum class Work : unsigned char {
+  other,
+  picture,   // the control's picture on screen (draw, RefreshData)
+  printout,  // the control's off-screen picture (draw with another mode)
+  paper,     // a print onto a printing surface
+  figures,   // the statistics the control publishes
+  rows,      // the rows a grid or list shows (its load)
+  store,     // a save of what the user typed
+};
+
 class Operation {
  public:
   // Starts an operation of `control` (the object whose members it uses) that
-  // was handed `handed` (null entries are left out). Operations nest: one that
-  // starts inside another (a chart printing for the report) ends the outer one
-  // too when what the outer one holds goes.
-  explicit Operation(QObject* control, std::initializer_list<QObject*> handed = {});
+  // was handed `handed` (null entries are left out) and makes `work`.
+  // Operations nest: one that starts inside another (a chart printing for the
+  // report) ends the outer one too when what the outer one holds goes.
+  explicit Operation(QObject* control, std::initializer_list<QObject*> handed = {}, Work work = Work::other);
   ~Operation();
   Operation(const Operation&) = delete;
   Operation& operator=(const Operation&) = delete;
@@ -73,7 +93,8 @@ class Operation {
   // was given by a call it made); null is left out.
   void hand(QObject* object);
 
-  // True while the control and every handed object are there.
+  // True while the control and every handed object are there, and no call
+  // of the host's replaced the operation.
   bool intact() const;
   // True while this operation and every one it runs inside are intact, up
   // to the host's call it belongs to.
@@ -81,40 +102,32 @@ class Operation {
   // True for an operation the host's code started, inside a host turn of
   // the operation around it.
   bool hostsCall() const { return hostsCall_; }
+  // True once a call of the host's took the place of this operation.
+  bool replaced() const { return replaced_; }
 
   // The innermost operation running now; null outside any.
   static Operation* current();
 
  private:
   friend class HostTurnScope;
+  friend bool inHostCode();
+  void replaceRunningWork();
+
   QPointer<QObject> control_;
+  bool hasControl_;
   std::vector<QPointer<QObject>> handed_;
   Operation* enclosing_;
+  Work work_;
   bool hostsCall_;
-  // False for an operation of a widget a control is made of: its signals go
-  // to that control, and what runs in them is the control's own code.
-  bool turnsReachTheHost_;
+  bool replaced_ = false;
   int hostTurns_ = 0;  // host turns of this operation under way
-};
-
-// Marks the current operation, if any, as being in a host turn while it
-// lives: operations started meanwhile are the host's calls.
-class HostTurnScope {
- public:
-  HostTurnScope();
-  ~HostTurnScope();
-  HostTurnScope(const HostTurnScope&) = delete;
-  HostTurnScope& operator=(const HostTurnScope&) = delete;
-
- private:
-  Operation* operation_;
 };
 
 // What an operation keeps of its own while the host's code runs: the values
 // it began with (a chart's published properties, the library's password). A
-// hold made at an operation's start is told when host code begins and ends
-// (hostCode): there the host reads and writes its own values, and the
-// operation takes its own back afterwards. Holds are made and ended in nested order.
+// hold made at an operation's start is told when a host turn begins and ends:
+// there the host reads and writes its own values, and the operation takes its
+// own back afterwards. Holds are made and ended in nested order.
 class HostTurnHold {
  public:
   HostTurnHold();
@@ -130,85 +143,108 @@ class HostTurnHold {
   virtual void hostTurnEnds() = 0;
 
  private:
-  friend class HeldInputsTurn;
+  friend class HostTurnScope;
   bool inHostTurn_ = false;
 };
 
-// While it lives, the host's code runs: every hold not in a host turn yet
-// begins one (the oldest first) and ends it when the scope ends (the newest
-// first). A hold made inside the turn (an operation the host starts there)
-// keeps its own values until a turn of its own.
-class HeldInputsTurn {
+// One host turn: while it lives, the host's code runs. The innermost
+// operation is in a host turn (operations started meanwhile are the host's
+// calls, and code that runs meanwhile is the host's: inHostCode), and every
+// hold not in a host turn yet begins one (the oldest first) and ends it when
+// the turn ends (the newest first). A hold made inside the turn (an
+// operation the host starts there) keeps its own values until a turn of its
+// own. A turn that does not reach the host (a widget's signal to the control
+// it belongs to) is none: nothing of the above happens.
+class HostTurnScope {
  public:
-  HeldInputsTurn();
-  ~HeldInputsTurn();
-  HeldInputsTurn(const HeldInputsTurn&) = delete;
-  HeldInputsTurn& operator=(const HeldInputsTurn&) = delete;
+  explicit HostTurnScope(bool reachesHost = true);
+  ~HostTurnScope();
+  HostTurnScope(const HostTurnScope&) = delete;
+  HostTurnScope& operator=(const HostTurnScope&) = delete;
 
  private:
+  Operation* operation_ = nullptr;
   std::vector<HostTurnHold*> begun_;
 };
 
-// After host code ran: throws OperationEnded when the current operation, or
-// one it runs inside, has lost what it holds. Does nothing outside any.
+// True where the code that runs now is the host's: outside every operation,
+// or inside a host turn of the innermost one. The one place that decides it.
+bool inHostCode();
+
+// Whether the signals of `object` reach the host: those of a control or of a
+// surface the library lends do; those of the widgets a control is made of
+// reach the control that holds them.
+bool signalsReachTheHost(const QObject* object);
+
+// After host code ran: throws OperationEnded when the code that goes on is
+// an operation's own (not the host's) and that operation, or one it runs
+// inside, has lost what it holds or was replaced. Does nothing in host code.
 void endIfGone();
 
 // Runs host code inside the current operation (an emit, a box, a modal
 // dialog, events let run) and ends the operation when the host destroyed what
-// it holds. Returns what `hostTurn` returns.
-template <class HostTurn>
-decltype(auto) hostCode(HostTurn&& hostTurn) {
-  if constexpr (std::is_void_v<decltype(hostTurn())>) {
+// it holds. Returns what `hostTurn` returns. With `reachesHost` false (a
+// widget's signal to its own control) it is no host turn.
+template <class Code>
+decltype(auto) hostCode(Code&& code, bool reachesHost = true) {
+  if constexpr (std::is_void_v<decltype(code())>) {
     {
-      const HostTurnScope turn;
-      const HeldInputsTurn held;
-      std::forward<HostTurn>(hostTurn)();
+      const HostTurnScope turn(reachesHost);
+      std::forward<Code>(code)();
     }
     endIfGone();
   } else {
     decltype(auto) result = [&]() -> decltype(auto) {
-      const HostTurnScope turn;
-      const HeldInputsTurn held;
-      return std::forward<HostTurn>(hostTurn)();
+      const HostTurnScope turn(reachesHost);
+      return std::forward<Code>(code)();
     }();
     endIfGone();
     return result;
   }
 }
 
-// Emits one signal of `sender` to the host through hostCode:
+// Emits one signal of `sender` through hostCode:
 //   emitToHost(this, &Chart::StatusChanged, text);
+// A signal of a widget a control is made of goes to that control: no host turn.
 template <class Sender, class Signal, class... Args>
 void emitToHost(Sender* sender, Signal signal, Args&&... args) {
-  hostCode([&] { (sender->*signal)(std::forward<Args>(args)...); });
+  hostCode([&] { (sender->*signal)(std::forward<Args>(args)...); }, signalsReachTheHost(sender));
 }
 
-// Runs `body` as one operation of `control` handed `handed`. Returns true
-// when it ran to its end, false when it was ended because the host destroyed
-// what it holds. When the operation it runs inside has lost what it holds,
-// that one is ended too (OperationEnded goes on to its root), unless this
-// one is the host's call: then the host turn's return ends that one.
+// Runs `body` as one operation of `control` handed `handed` that makes
+// `work`. Returns true when it ran to its end, false when it was ended
+// because the host destroyed what it holds or replaced it. When the
+// operation it runs inside has lost what it holds, that one is ended too
+// (OperationEnded goes on to its root), unless this one is the host's call:
+// then the host turn's return ends that one.
 template <class Body>
-bool runOperation(QObject* control, std::initializer_list<QObject*> handed, Body&& body) {
+bool runOperation(QObject* control, std::initializer_list<QObject*> handed, Work work, Body&& body) {
   bool ended = false;
-  bool hostsCall = false;
-  Operation* enclosing = Operation::current();
   {
-    Operation operation(control, handed);
-    hostsCall = operation.hostsCall();
+    Operation operation(control, handed, work);
     try {
       std::forward<Body>(body)();
     } catch (const OperationEnded&) {
       ended = true;
     }
   }
-  if (enclosing && !hostsCall && !enclosing->allIntact()) throw OperationEnded{};
+  endIfGone();
   return !ended;
 }
 
 template <class Body>
+bool runOperation(QObject* control, std::initializer_list<QObject*> handed, Body&& body) {
+  return runOperation(control, handed, Work::other, std::forward<Body>(body));
+}
+
+template <class Body>
+bool runOperation(QObject* control, Work work, Body&& body) {
+  return runOperation(control, {}, work, std::forward<Body>(body));
+}
+
+template <class Body>
 bool runOperation(QObject* control, Body&& body) {
-  return runOperation(control, {}, std::forward<Body>(body));
+  return runOperation(control, {}, Work::other, std::forward<Body>(body));
 }
 
 }  // namespace zevaro::automation

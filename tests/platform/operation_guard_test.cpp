@@ -1,0 +1,258 @@
+// The operation guard as a host meets it: what the host's code does in its
+// answer to a control's signal (destroys the control and goes on, calls the
+// same control again, lets a widget of the control signal it) and what of the
+// control's operation runs afterwards.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/automation/control.h"
+#include "platform/automation/event_guard.h"
+#include "platform/automation/operation.h"
+
+namespace {
+
+using zevaro::automation::Work;
+namespace automation = zevaro::automation;
+
+// A control whose work raises Step once per step, and whose plain property
+// write raises its change notice.
+class Probe : public automation::Control {
+  Q_OBJECT
+ public:
+  using Control::Control;
+
+  // One operation making `work` of `steps` steps; true when it ran to its end.
+  bool work(Work work, int steps) {
+    return automation::runOperation(this, work, [&] {
+      for (int i = 0; i < steps; ++i) {
+        automation::emitToHost(this, &Probe::Step, i);
+        ++stepsDone;
+      }
+    });
+  }
+  // A call of the host's that does its work inside an operation of its own
+  // that makes nothing (RefreshData calling draw).
+  void refresh(Work kind, int steps) {
+    automation::runOperation(this, [&] { work(kind, steps); });
+  }
+  void writeValue(int v) {
+    value = v;
+    markPropertyChanged(QStringLiteral("value"));
+  }
+
+  int stepsDone = 0;
+  int value = 0;
+
+ signals:
+  void Step(int i);
+};
+
+// A widget a control is made of (its picture): its events run as operations
+// of its own, and its signals go to the control.
+class Part : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+  void click() {
+    automation::guardEventOperation(this, [&] {
+      automation::emitToHost(this, &Part::clicked);
+      return true;
+    });
+  }
+ signals:
+  void clicked();
+};
+
+// Counts the host turns it was told of.
+class CountingHold : public automation::HostTurnHold {
+ public:
+  int begun = 0;
+  int ended = 0;
+
+ protected:
+  void hostTurnBegins() override { ++begun; }
+  void hostTurnEnds() override { ++ended; }
+};
+
+// The host's answer: runs `act` once at the given emission of Step, and
+// notes whether anything was thrown into it and whether its last statement ran.
+struct Answer {
+  int at = 0;
+  std::function<void()> act;
+  bool ran = false;
+  bool lastStatementRan = false;
+  bool thrownInto = false;
+  void operator()(int i) {
+    if (ran || i != at) return;
+    ran = true;
+    try {
+      act();
+      lastStatementRan = true;
+    } catch (...) {
+      thrownInto = true;
+      throw;
+    }
+  }
+};
+
+// What the host does next in the same answer, after it destroyed the control.
+struct GoesOn {
+  const char* name;
+  std::function<void(Probe& other)> next;
+  std::function<void(const Probe& other)> check;
+};
+
+TEST(OperationGuard, AfterTheControlWentTheRestOfTheHostsAnswerRunsAsTheHostsCode) {
+  const std::vector<GoesOn> cases = {
+      {"writes a property of another control", [](Probe& other) { other.writeValue(5); },
+       [](const Probe& other) { EXPECT_EQ(other.value, 5); }},
+      {"makes a new control that notes a change at once",
+       [](Probe&) {
+         auto made = std::make_unique<Probe>();
+         made->writeValue(1);
+         EXPECT_EQ(made->value, 1);
+       },
+       [](const Probe&) {}},
+      {"runs the work of another control", [](Probe& other) { EXPECT_TRUE(other.work(Work::picture, 2)); },
+       [](const Probe& other) { EXPECT_EQ(other.stepsDone, 2); }},
+      {"runs events of its own through a box of the library",
+       [](Probe& other) { automation::hostCode([&] { other.writeValue(7); }); },
+       [](const Probe& other) { EXPECT_EQ(other.value, 7); }},
+  };
+  for (const GoesOn& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* control = new Probe;
+    Probe other;
+    Answer answer{0, [&] {
+                    delete control;
+                    c.next(other);
+                  }};
+    QObject::connect(control, &Probe::Step, &other, [&](int i) { answer(i); });
+    const QPointer<Probe> watched(control);
+    bool finished = true;
+    EXPECT_NO_THROW(finished = control->work(Work::picture, 3));
+    EXPECT_TRUE(answer.lastStatementRan);
+    EXPECT_FALSE(answer.thrownInto);
+    EXPECT_FALSE(finished) << "the work of the control that went ended";
+    EXPECT_TRUE(watched.isNull());
+    c.check(other);
+    EXPECT_EQ(automation::Operation::current(), nullptr);
+  }
+}
+
+TEST(OperationGuard, TheControlsOwnWidgetSignalsNoHostTurnButTheControlsSignalThereIsOne) {
+  // The picture's click reaches the control's code; the control tells the
+  // host, who destroys the control and runs another control's work.
+  auto* control = new Probe;
+  auto* picture = new Part(control);
+  Probe other;
+  CountingHold hold;
+  bool otherFinished = false;
+  int holdBegunAtTheClick = -1;
+  QObject::connect(picture, &Part::clicked, control, [&] {
+    holdBegunAtTheClick = hold.begun;
+    automation::emitToHost(control, &Probe::Step, 0);
+  });
+  Answer answer{0, [&] {
+                  delete control;
+                  otherFinished = other.work(Work::picture, 2);
+                }};
+  QObject::connect(control, &Probe::Step, &other, [&](int i) { answer(i); });
+  picture->click();
+  EXPECT_EQ(holdBegunAtTheClick, 0) << "the picture's signal to its control is no host turn";
+  EXPECT_EQ(hold.begun, 1) << "the control's signal is one";
+  EXPECT_EQ(hold.ended, 1);
+  EXPECT_TRUE(answer.lastStatementRan);
+  EXPECT_TRUE(otherFinished) << "the host's call in its answer runs to its end";
+  EXPECT_EQ(other.stepsDone, 2);
+}
+
+TEST(OperationGuard, WhatTheControlsCodeRunsInItsWidgetsSignalEndsWithTheWidget) {
+  // No host turn: the control's own work started from its picture's click is
+  // the control's, and it ends when the host destroys the control in an
+  // answer to that work.
+  auto* control = new Probe;
+  auto* picture = new Part(control);
+  bool slotWentOn = false;
+  QObject::connect(picture, &Part::clicked, control, [&] {
+    control->work(Work::other, 3);
+    slotWentOn = true;
+  });
+  Answer answer{1, [&] { delete control; }};
+  QObject::connect(control, &Probe::Step, [&](int i) { answer(i); });
+  const QPointer<Part> watched(picture);
+  EXPECT_NO_THROW(picture->click());
+  EXPECT_TRUE(answer.lastStatementRan);
+  EXPECT_FALSE(slotWentOn) << "the control's code after its work does not run on a control that went";
+  EXPECT_TRUE(watched.isNull());
+}
+
+struct Nested {
+  const char* name;
+  Work outer;
+  // The host's call in its answer to the outer work's first step.
+  std::function<void(Probe& control, Probe& other)> call;
+  bool outerRunsOn;
+  int steps;  // Step emissions in all
+};
+
+TEST(OperationGuard, ACallOfTheHostsOnTheSameControlReplacesItsRunningWorkOfTheSameKind) {
+  const std::vector<Nested> cases = {
+      {"a drawing during a drawing", Work::picture, [](Probe& c, Probe&) { c.work(Work::picture, 3); }, false,
+       1 + 3},
+      {"a drawing by way of RefreshData", Work::picture,
+       [](Probe& c, Probe&) { c.refresh(Work::picture, 3); }, false, 1 + 3},
+      {"a print during a print", Work::paper, [](Probe& c, Probe&) { c.work(Work::paper, 3); }, false, 1 + 3},
+      {"the statistics during the statistics", Work::figures,
+       [](Probe& c, Probe&) { c.work(Work::figures, 2); }, false, 1 + 2},
+      {"a print during a drawing", Work::picture, [](Probe& c, Probe&) { c.work(Work::paper, 2); }, true,
+       1 + 2 + 2},
+      {"a property write during a drawing", Work::picture, [](Probe& c, Probe&) { c.writeValue(3); }, true,
+       3},
+      {"a drawing of another control during a drawing", Work::picture,
+       [](Probe&, Probe& o) { o.work(Work::picture, 2); }, true, 3},
+      {"a drawing asked for inside the host's call on another control", Work::picture,
+       [](Probe& c, Probe& o) {
+         QObject::connect(
+             &o, &Probe::Step, &c, [&c](int) { c.work(Work::picture, 1); }, Qt::SingleShotConnection);
+         o.work(Work::other, 2);
+       },
+       false, 1 + 1},
+  };
+  for (const Nested& c : cases) {
+    SCOPED_TRACE(c.name);
+    Probe control;
+    Probe other;
+    int steps = 0;
+    Answer answer{0, [&] { c.call(control, other); }};
+    QObject::connect(&control, &Probe::Step, [&](int i) {
+      ++steps;
+      if (steps == 1) answer(i);
+    });
+    const bool finished = control.work(c.outer, 3);
+    EXPECT_TRUE(answer.lastStatementRan);
+    EXPECT_EQ(finished, c.outerRunsOn);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(automation::Operation::current(), nullptr);
+  }
+}
+
+TEST(OperationGuard, AnOperationWithoutAControlHasNoControlThatCanGo) {
+  bool ended = false;
+  const bool finished = automation::runOperation(nullptr, [&] {
+    automation::hostCode([] {});
+    ended = true;
+  });
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+
+#include "operation_guard_test.moc"
