@@ -1,12 +1,19 @@
 // Two programs storing glucose readings into one patient file at the same
-// time, each through the same writer of the library (the edit dialog, the
+// time, one reading per call: a writer of the library (the edit dialog, the
 // grid's save, the quick entry's save, the batch and the single-entry
-// writer), one reading per call: every reading of both is in the file once,
-// read back past the library, and neither program was refused or showed a
-// box. The other programs are this test program run again as children.
+// writer) in each, or in one of them, with the other a program that holds
+// each of its writes for a while (see pairsOfPrograms). Every reading of both is in the file once,
+// read back past the library, and no program was refused or showed a box.
+// The programs are this test program run again as children.
+#include <QLineEdit>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include "common/edit_dispatcher.h"
 #include "database/record_writers.h"
 #include "dialog_fixture.h"
 #include "platform/automation/ole_date.h"
@@ -21,6 +28,8 @@ constexpr int kReadings = 150;
 constexpr const char* kDay = "3/7/2004";
 
 const char* const kWriters[] = {"edit dialog", "grid", "quick entry", "batch writer", "single-entry writer"};
+// The other program that holds each of its writes for a while.
+constexpr const char* kSlowWriter = "slow writer";
 
 // The reading `n` of the program `program` (0 or 1): its minute of the day
 // and a value no other reading has.
@@ -75,6 +84,36 @@ class TwoProgramsChild : public DialogTest {
   }
 };
 
+// Another program's writes, past the library, on one connection: each
+// takes the file for writing, stores its reading and keeps the file for some
+// milliseconds before it commits. The number of readings stored.
+int storeSlowly(const QString& path, int program) {
+  sqlite3* plain = nullptr;
+  int stored = 0;
+  const QByteArray password = PatientDb::kPassword;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READWRITE, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_key(plain, password.constData(), int(password.size())) == SQLITE_OK) {
+    sqlite3_busy_timeout(plain, 5000);
+    for (int n = 0; n < kReadings; ++n) {
+      const common::GlucoseRow row = readingOf(program, n);
+      const QByteArray insert =
+          QStringLiteral("INSERT INTO glucose (pat_id, vdate, vtime, value) VALUES (1, %1, %2, %3)")
+              .arg(row.vdate, 0, 'g', 17)
+              .arg(row.vtime, 0, 'g', 17)
+              .arg(row.value)
+              .toUtf8();
+      bool ok = sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_exec(plain, insert.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+      QThread::msleep(8);
+      ok = sqlite3_exec(plain, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+      stored += ok;
+    }
+  }
+  sqlite3_close(plain);
+  return stored;
+}
+
 TEST_F(TwoProgramsChild, DISABLED_Writes) {
   const QString writer = qEnvironmentVariable("ZEVARO4_TEST_WRITER");
   const int program = qEnvironmentVariableIntValue("ZEVARO4_TEST_PROGRAM");
@@ -83,22 +122,38 @@ TEST_F(TwoProgramsChild, DISABLED_Writes) {
   char word[8] = {};
   if (!std::fgets(word, sizeof word, stdin)) return;
   int stored = 0;
-  for (int n = 0; n < kReadings; ++n) stored += store(writer, program, n);
+  if (writer == QLatin1String(kSlowWriter)) {
+    stored = storeSlowly(caller.DatabaseName, program);
+  } else {
+    for (int n = 0; n < kReadings; ++n) stored += store(writer, program, n);
+  }
   std::printf("stored=%d boxes=%d\n", stored, int(user->messages().size()));
   for (const QString& text : messages()) std::printf("box: %s\n", qPrintable(text));
   std::fflush(stdout);
 }
 
+// The pairs of programs: in the suite each writer once, beside another writer
+// or the slow one; with ZEVARO4_TWO_PROGRAMS_ALL set, each writer beside
+// itself and beside the slow one.
+std::vector<std::pair<const char*, const char*>> pairsOfPrograms() {
+  if (!qEnvironmentVariableIsSet("ZEVARO4_TWO_PROGRAMS_ALL"))
+    return {{kWriters[0], kWriters[1]}, {kWriters[2], kWriters[3]}, {kWriters[4], kSlowWriter}};
+  std::vector<std::pair<const char*, const char*>> pairs;
+  for (const char* writer : kWriters)
+    for (const char* other : {writer, kSlowWriter}) pairs.emplace_back(writer, other);
+  return pairs;
+}
+
 TEST(TwoPrograms, EveryReadingOfTwoProgramsWritingAtOnceIsStoredOnce) {
-  for (const char* writer : kWriters) {
-    SCOPED_TRACE(writer);
+  for (const auto& [writer, other] : pairsOfPrograms()) {
+    SCOPED_TRACE(std::string(writer) + " and " + other);
     PatientDb file;
     file.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
     QProcess programs[2];
     for (int program = 0; program < 2; ++program) {
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
       env.insert("ZEVARO4_TEST_SHARED_FILE", file.path());
-      env.insert("ZEVARO4_TEST_WRITER", QString::fromLatin1(writer));
+      env.insert("ZEVARO4_TEST_WRITER", QString::fromLatin1(program == 0 ? writer : other));
       env.insert("ZEVARO4_TEST_PROGRAM", QString::number(program));
       env.insert("QT_QPA_PLATFORM", "offscreen");
       programs[program].setProcessEnvironment(env);

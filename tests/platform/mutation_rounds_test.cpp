@@ -307,7 +307,7 @@ TEST(MutationRounds, Schemas) {
   const jet::EngineLimits usual = jet::engineLimits();
   jet::setEngineLimits(bounds);
   QTemporaryDir copies;
-  MutationRound round("schemas", 86001, 60);
+  MutationRound round("schemas", 86001, 120);
   while (round.next()) {
     const QString path = copies.filePath(QStringLiteral("hostile-%1.pxd").arg(round.ran()));
     writeBytes(path, good);
