@@ -5,6 +5,7 @@
 // each of its writes for a while (see pairsOfPrograms). Every reading of both is in the file once,
 // read back past the library, and no program was refused or showed a box.
 // The programs are this test program run again as children.
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSet>
@@ -16,7 +17,10 @@
 #include "common/edit_dispatcher.h"
 #include "database/record_writers.h"
 #include "dialog_fixture.h"
+#include "platform/automation/error_state.h"
 #include "platform/automation/ole_date.h"
+#include "platform/jet/engine_limits.h"
+#include "platform/jet/sqlite_connection.h"
 
 namespace dialogs_test {
 namespace {
@@ -51,11 +55,13 @@ common::GlucoseRow readingOf(int program, int n) {
 // A child's part: waits for the parent's word on its input, then stores its
 // readings one call after another and says how many calls stored one and how
 // many boxes it showed.
-class TwoProgramsChild : public DialogTest {
+class GlucoseWriters : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    caller.DatabaseName = qEnvironmentVariable("ZEVARO4_TEST_SHARED_FILE");
+    // A child writes into the parent's file; the tests here into their own.
+    if (qEnvironmentVariableIsSet("ZEVARO4_TEST_SHARED_FILE"))
+      caller.DatabaseName = qEnvironmentVariable("ZEVARO4_TEST_SHARED_FILE");
   }
 
   bool store(const QString& writer, int program, int n) {
@@ -114,7 +120,7 @@ int storeSlowly(const QString& path, int program) {
   return stored;
 }
 
-TEST_F(TwoProgramsChild, DISABLED_Writes) {
+TEST_F(GlucoseWriters, DISABLED_Writes) {
   const QString writer = qEnvironmentVariable("ZEVARO4_TEST_WRITER");
   const int program = qEnvironmentVariableIntValue("ZEVARO4_TEST_PROGRAM");
   std::printf("ready\n");
@@ -130,6 +136,51 @@ TEST_F(TwoProgramsChild, DISABLED_Writes) {
   std::printf("stored=%d boxes=%d\n", stored, int(user->messages().size()));
   for (const QString& text : messages()) std::printf("box: %s\n", qPrintable(text));
   std::fflush(stdout);
+}
+
+// Another program holds the file for writing for longer than a write waits:
+// every writer gives up after its wait and says so (the dialog, the batch and
+// the single-entry writers with a box, the saves of the grids and the quick
+// entry to their caller), and stores nothing; once the other program is done
+// the same reading is stored.
+TEST_F(GlucoseWriters, AWriterBesideAProgramThatHoldsTheFileGivesUpAfterItsWaitAndStoresNothing) {
+  jet::EngineLimits briefly = jet::engineLimits();
+  const jet::EngineLimits usual = briefly;
+  briefly.busyMilliseconds = 200;
+  jet::setEngineLimits(briefly);
+  for (const char* writer : kWriters) {
+    SCOPED_TRACE(writer);
+    execute(QStringLiteral("DELETE FROM glucose"));
+    // The writer's connection is opened anew, with the shorter wait.
+    jet::dropUnusedConnections();
+    freshUser();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    const QByteArray password = db.password().toUtf8();
+    ASSERT_EQ(sqlite3_key(other, password.constData(), int(password.size())), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "BEGIN IMMEDIATE; INSERT INTO glucose (pat_id, vdate, vtime, value) VALUES (1, "
+                           "38053, 0.9, 333)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(store(QLatin1String(writer), 0, 7));
+    EXPECT_LT(waited.elapsed(), 20000);
+    const bool tellsItself = QByteArray(writer) != "grid" && QByteArray(writer) != "quick entry";
+    EXPECT_EQ(messages().size(), tellsItself ? 1 : 0) << messages().join(u'|').toStdString();
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(db.plainRows(QStringLiteral("SELECT value FROM glucose")), (QList<QStringList>{{"333"}}));
+    freshUser();
+    EXPECT_TRUE(store(QLatin1String(writer), 0, 7));
+    EXPECT_EQ(db.plainRows(QStringLiteral("SELECT value FROM glucose ORDER BY value")),
+              (QList<QStringList>{{QString::number(valueOf(0, 7))}, {"333"}}));
+  }
+  jet::setEngineLimits(usual);
+  jet::dropUnusedConnections();
 }
 
 // The pairs of programs: in the suite each writer once, beside another writer
@@ -159,7 +210,7 @@ TEST(TwoPrograms, EveryReadingOfTwoProgramsWritingAtOnceIsStoredOnce) {
       programs[program].setProcessEnvironment(env);
       programs[program].start(
           QCoreApplication::applicationFilePath(),
-          {"--gtest_also_run_disabled_tests", "--gtest_filter=TwoProgramsChild.DISABLED_Writes"});
+          {"--gtest_also_run_disabled_tests", "--gtest_filter=GlucoseWriters.DISABLED_Writes"});
     }
     // Both set up before either writes.
     QByteArray output[2];
