@@ -51,11 +51,13 @@ class HostileSchemas : public StoredEntries {
   void makeTable(Kind kind) {
     const QString table = QLatin1String(tableOf(kind));
     const bool view =
-        !db.plainRows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = '%1'").arg(table))
+        !db.plainRows(
+               QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = '%1'").arg(table))
              .isEmpty();
-    db.execute(QStringLiteral("DROP %2 IF EXISTS %1; DROP TABLE IF EXISTS hidden; DROP TABLE IF EXISTS leaks; "
-                              "CREATE TABLE leaks (x)")
-                   .arg(table, QLatin1String(view ? "VIEW" : "TABLE")));
+    db.execute(
+        QStringLiteral("DROP %2 IF EXISTS %1; DROP TABLE IF EXISTS hidden; DROP TABLE IF EXISTS leaks; "
+                       "CREATE TABLE leaks (x)")
+            .arg(table, QLatin1String(view ? "VIEW" : "TABLE")));
     for (const QString& statement : definitionOf(table)) db.execute(statement);
   }
 
@@ -119,10 +121,11 @@ class HostileSchemas : public StoredEntries {
   qsizetype storedRows(Kind kind) {
     qsizetype rows = 0;
     for (const QString& table : {QString::fromLatin1(tableOf(kind)), QStringLiteral("hidden")}) {
-      const bool isTable = !db.plainRows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                                                         "name = '%1'")
-                                             .arg(table))
-                                .isEmpty();
+      const bool isTable =
+          !db.plainRows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                       "name = '%1'")
+                            .arg(table))
+               .isEmpty();
       if (isTable) rows += db.plainRows(QStringLiteral("SELECT 1 FROM ") + table).size();
     }
     return rows;
@@ -130,25 +133,33 @@ class HostileSchemas : public StoredEntries {
 };
 
 const Hostile kHostile[] = {
-    {"a column whose DEFAULT hands out an address", ", leak VARCHAR(255) DEFAULT (hex(fts3_tokenizer('simple')))",
-     {}, true},
-    {"a column whose DEFAULT calls sqlite_version", ", leak VARCHAR(255) DEFAULT (sqlite_version())", {}, true},
+    {"a column whose DEFAULT hands out an address",
+     ", leak VARCHAR(255) DEFAULT (hex(fts3_tokenizer('simple')))",
+     {},
+     true},
+    {"a column whose DEFAULT calls sqlite_version",
+     ", leak VARCHAR(255) DEFAULT (sqlite_version())",
+     {},
+     true},
     {"a CHECK that calls sqlite_version", ", CHECK (sqlite_version() <> '')", {}, true},
     {"a trigger that stores an address",
      "",
-     {"CREATE TRIGGER leak AFTER INSERT ON %1 BEGIN INSERT INTO leaks VALUES (hex(fts3_tokenizer('simple'))); "
+     {"CREATE TRIGGER leak AFTER INSERT ON %1 BEGIN INSERT INTO leaks VALUES "
+      "(hex(fts3_tokenizer('simple'))); "
       "END"},
      true},
     {"an index of an expression", "", {"CREATE INDEX leak ON %1 (quote(vdate))"}, true},
     {"a partial index", "", {"CREATE INDEX leak ON %1 (vdate) WHERE quote(vdate) <> ''"}, true},
     {"a view in the table's place",
      "",
-     {"ALTER TABLE %1 RENAME TO hidden", "CREATE VIEW %1 AS SELECT *, hex(fts3_tokenizer('simple')) AS leak FROM hidden"},
+     {"ALTER TABLE %1 RENAME TO hidden",
+      "CREATE VIEW %1 AS SELECT *, hex(fts3_tokenizer('simple')) AS leak FROM hidden"},
      false},
     {"a view in the table's place that recurses without end",
      "",
      {"ALTER TABLE %1 RENAME TO hidden",
-      "CREATE VIEW %1 AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT hidden.* FROM "
+      "CREATE VIEW %1 AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT hidden.* "
+      "FROM "
       "hidden, n"},
      false},
 };
@@ -158,10 +169,10 @@ const Hostile kHostile[] = {
 // every view of it.
 TEST_F(HostileSchemas, NoWriterStoresIntoAHostileSchemaAndEveryViewReadsOrShowsNothing) {
   const std::vector<Writer> writers = everyWriter();
-  const std::vector<Kind> kinds = qEnvironmentVariableIsSet("ZEVARO4_HOSTILE_SCHEMAS_ALL")
-                                      ? std::vector<Kind>{kGlucose, kInsulin, kMeal, kMedication, kSport,
-                                                          kPressure, kPumpRate}
-                                      : std::vector<Kind>{kGlucose};
+  const std::vector<Kind> kinds =
+      qEnvironmentVariableIsSet("ZEVARO4_HOSTILE_SCHEMAS_ALL")
+          ? std::vector<Kind>{kGlucose, kInsulin, kMeal, kMedication, kSport, kPressure, kPumpRate}
+          : std::vector<Kind>{kGlucose};
   const Hostile generated{"a generated column", ", leak GENERATED ALWAYS AS (sqlite_version())", {}, false};
   for (const Kind kind : kinds) {
     for (const Hostile* hostile = std::begin(kHostile); hostile <= std::end(kHostile); ++hostile) {

@@ -116,9 +116,9 @@ TEST_F(JetFunctionTable, EveryFunctionOfTheDialectRunsInAReadAndInAnAction) {
   for (const FunctionCase& c : cases) {
     SCOPED_TRACE(c.expression);
     automation::errorState().clear();
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT %1 AS x FROM glucose WHERE value = 120")
-                                    .arg(QLatin1String(c.expression)),
-                                jet::dbOpenSnapshot);
+    auto rs = db->OpenRecordset(
+        QStringLiteral("SELECT %1 AS x FROM glucose WHERE value = 120").arg(QLatin1String(c.expression)),
+        jet::dbOpenSnapshot);
     ASSERT_TRUE(rs) << c.name << ": " << automation::errorState().description().toStdString();
     ASSERT_FALSE(rs->isEOF());
     const QString read = shown(rs->Fields("x"));
@@ -134,11 +134,13 @@ TEST_F(JetFunctionTable, EveryFunctionOfTheDialectRunsInAReadAndInAnAction) {
         << c.name << ": " << automation::errorState().description().toStdString();
     EXPECT_EQ(db->RecordsAffected(), 1);
     ASSERT_TRUE(db->Execute(
-        QStringLiteral("INSERT INTO answers (n, answer) SELECT %1, comment FROM glucose WHERE mark = 1").arg(n++)));
+        QStringLiteral("INSERT INTO answers (n, answer) SELECT %1, comment FROM glucose WHERE mark = 1")
+            .arg(n++)));
     // The row as it was, for the next name.
     ASSERT_TRUE(db->Execute("UPDATE glucose SET mark = 0, comment = '  Abc, abc  ' WHERE mark = 1"));
   }
-  const QList<QStringList> stored = fixture.plainRows(QStringLiteral("SELECT answer FROM answers ORDER BY n"));
+  const QList<QStringList> stored =
+      fixture.plainRows(QStringLiteral("SELECT answer FROM answers ORDER BY n"));
   ASSERT_EQ(stored.size(), qsizetype(std::size(cases)));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const FunctionCase& c = cases[i];

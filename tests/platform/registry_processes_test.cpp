@@ -3,8 +3,8 @@
 // program reads, with programs writing in turn or at once and through a
 // program killed in the middle of its writes. The other program is this test
 // program run again as a child for one step.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -281,14 +281,16 @@ TEST_F(RegistryProcessesTest, AWriteWaitsForAHeldLockForABoundedTimeAndLeavesThe
     QProcess holder;
     start(holder, "hold", hiveName, key);
     QByteArray output;
-    while (!output.contains("holding\n") && holder.waitForReadyRead(60000)) output += holder.readAllStandardOutput();
+    while (!output.contains("holding\n") && holder.waitForReadyRead(60000))
+      output += holder.readAllStandardOutput();
     ASSERT_TRUE(output.contains("holding\n"));
     RegistryStore::setLockWait(300);
     QElapsedTimer waited;
     waited.start();
     EXPECT_FALSE(RegistryStore::setValue(hive, key, "A", {ValueType::String, "while held"}));
-    EXPECT_EQ(RegistryStore::createKey(hive, *key ? QString::fromLatin1(key) + "\\Sub" : QStringLiteral("Sub")),
-              RegistryStore::CreateResult::Failed);
+    EXPECT_EQ(
+        RegistryStore::createKey(hive, *key ? QString::fromLatin1(key) + "\\Sub" : QStringLiteral("Sub")),
+        RegistryStore::CreateResult::Failed);
     EXPECT_GE(waited.elapsed(), 2 * 300);
     EXPECT_LT(waited.elapsed(), 30000);
     RegistryStore::setLockWait(5000);
