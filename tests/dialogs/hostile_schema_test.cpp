@@ -169,9 +169,12 @@ const Hostile kHostile[] = {
 // every view of it.
 TEST_F(HostileSchemas, NoWriterStoresIntoAHostileSchemaAndEveryViewReadsOrShowsNothing) {
   const std::vector<Writer> writers = everyWriter();
+  // The suite runs the glucose table, and each schema with every third view
+  // (each view meets three schemas); ZEVARO4_HOSTILE_SCHEMAS_ALL runs every
+  // kind with every view.
+  const bool all = qEnvironmentVariableIsSet("ZEVARO4_HOSTILE_SCHEMAS_ALL");
   const std::vector<Kind> kinds =
-      qEnvironmentVariableIsSet("ZEVARO4_HOSTILE_SCHEMAS_ALL")
-          ? std::vector<Kind>{kGlucose, kInsulin, kMeal, kMedication, kSport, kPressure, kPumpRate}
+      all ? std::vector<Kind>{kGlucose, kInsulin, kMeal, kMedication, kSport, kPressure, kPumpRate}
           : std::vector<Kind>{kGlucose};
   const Hostile generated{"a generated column", ", leak GENERATED ALWAYS AS (sqlite_version())", {}, false};
   for (const Kind kind : kinds) {
@@ -207,7 +210,11 @@ TEST_F(HostileSchemas, NoWriterStoresIntoAHostileSchemaAndEveryViewReadsOrShowsN
       storeEntry(kind);
       makeHostileTable();
       useShippedTexts();
-      for (const View& view : viewsOf(kind)) {
+      const std::vector<View> views = viewsOf(kind);
+      const auto schemaIndex = std::distance(std::begin(kHostile), hostile);
+      for (size_t v = 0; v < views.size(); ++v) {
+        if (!all && qsizetype(v % 3) != schemaIndex % 3) continue;
+        const View& view = views[v];
         const double shown = view.shown();
         if (schema.reads) {
           EXPECT_NEAR(shown, view.expected, 1e-4) << view.name;
