@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the seeded mutation rounds of the suite (query texts, patient files,
-# ini files, hives, language packs, report files, densimap inputs) in the
-# sanitizer build, each round for the given time, and prints how many inputs
-# each ran clean. A round that fails prints its output and the script ends
-# with status 1.
+# patient files' own schemas, ini files, hives, language packs, report files,
+# densimap inputs) in the sanitizer build, each round for the given time, and
+# prints how many inputs each ran clean. A round that fails prints its output
+# and the script ends with status 1.
 #   scripts/fuzz.sh [seconds per round, default 60] [seed, default: each round's own]
 # ZEVARO_FUZZ_BUILD names another build folder (default build/asan, the
 # sanitizer build of scripts/build.sh); ZEVARO_FUZZ_NO_BUILD=1 skips the build.
@@ -14,6 +14,7 @@ folder="${ZEVARO_FUZZ_BUILD:-build/asan}"
 rounds=(
   "test_platform MutationRounds.QueryTexts"
   "test_platform MutationRounds.PatientFiles"
+  "test_platform MutationRounds.Schemas"
   "test_platform MutationRounds.IniFiles"
   "test_platform MutationRounds.Hives"
   "test_platform MutationRounds.LanguagePacks"

@@ -148,10 +148,10 @@ qint64 Database::CountRows(const QString& source, const QVariantList& parameters
     // Rows counted up to a damaged page are no count.
     statement.failStep(rc);
     noteReadFailure(name_);
-    sqlite3_reset(stmt);
+    statement.rewind();
     return -1;
   }
-  sqlite3_reset(stmt);
+  statement.rewind();
   return rows;
 }
 
@@ -289,6 +289,12 @@ bool Database::Execute(const QString& text) {
   if (sql.kind == TranslatedSql::Kind::Select) {
     return fail(error::kCannotExecuteSelect, QStringLiteral("Cannot execute a select query."));
   }
+  // Only the engine's statements: the database library's others (its
+  // settings, attached files, VACUUM, transactions) are no text's to run.
+  if (sql.kind == TranslatedSql::Kind::Other) {
+    return fail(error::kInvalidSqlStatement,
+                QStringLiteral("Invalid SQL statement; expected DELETE, INSERT, SELECT or UPDATE."));
+  }
   QString statement = sql.sql;
   if (!sql.insertTable.isEmpty()) {
     // The selected columns go to the table's columns of the same names.
@@ -332,7 +338,18 @@ bool Database::QueryDefCollection::contains(const QString& name) const {
 
 bool Database::BeginTrans() {
   if (!checkWritable()) return false;
-  if (!run(QStringLiteral("SAVEPOINT jet_%1").arg(connection_->transactionDepth + 1))) return false;
+  sqlite3* db = connection_->handle();
+  const int depth = connection_->transactionDepth + 1;
+  // The outermost level takes the file for writing at once, waiting for
+  // another program's write to end (up to the busy time): a transaction that
+  // first reads (a writer's duplicate checks) and then writes would otherwise
+  // be refused as locked at its first write, without that wait, while another
+  // program writes. Inside a read of the connection (a snapshot of an
+  // answer's reads) a savepoint begins it, as every inner level.
+  const bool begin = depth == 1 && sqlite3_get_autocommit(db);
+  if (!run(begin ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT jet_%1").arg(depth)))
+    return false;
+  if (depth == 1) connection_->transactionBegun = begin;
   ++connection_->transactionDepth;
   ++ownTransactions_;
   return true;
@@ -343,7 +360,16 @@ bool Database::CommitTrans() {
   if (ownTransactions_ == 0) {
     return fail(error::kCommitWithoutBegin, QStringLiteral("Commit or Rollback without BeginTrans."));
   }
-  if (!run(QStringLiteral("RELEASE jet_%1").arg(connection_->transactionDepth))) return false;
+  const int depth = connection_->transactionDepth;
+  // A statement the engine stopped inside it (beyond the engine's limits, or
+  // a full disk) ended the transaction and undid all of it.
+  if (sqlite3_get_autocommit(connection_->handle())) {
+    return fail(error::kCannotOpen,
+                QStringLiteral("The transaction was ended by a statement that failed; none of it was kept."));
+  }
+  if (!run(depth == 1 && connection_->transactionBegun ? QStringLiteral("COMMIT")
+                                                       : QStringLiteral("RELEASE jet_%1").arg(depth)))
+    return false;
   --connection_->transactionDepth;
   --ownTransactions_;
   return true;
@@ -356,10 +382,13 @@ bool Database::Rollback() {
   }
   // The outermost level ends the transaction without a commit, so that the
   // file stays byte for byte as it was; an inner one returns to its start.
+  // A transaction the engine ended already (see CommitTrans) has nothing left
+  // to undo.
   const int depth = connection_->transactionDepth;
-  const bool ok = depth == 1 ? run(QStringLiteral("ROLLBACK"))
-                             : run(QStringLiteral("ROLLBACK TO jet_%1").arg(depth)) &&
-                                   run(QStringLiteral("RELEASE jet_%1").arg(depth));
+  const bool ended = sqlite3_get_autocommit(connection_->handle());
+  const bool ok = ended || (depth == 1 ? run(QStringLiteral("ROLLBACK"))
+                                       : run(QStringLiteral("ROLLBACK TO jet_%1").arg(depth)) &&
+                                             run(QStringLiteral("RELEASE jet_%1").arg(depth)));
   --connection_->transactionDepth;
   --ownTransactions_;
   return ok;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "platform/automation/ole_date.h"
 #include "platform/jet/jet_errors.h"
@@ -359,10 +360,12 @@ const Scalar kScalars[] = {
 
 // The database library's own functions a query text may name: the
 // aggregates and the plain functions of values, with the operators LIKE and
-// GLOB. substr and the sqlite_rename_* functions are named by the library's
-// own statements of an ALTER TABLE. Every other function it has (those that
-// load code, read or write files, export a database or hand out addresses)
-// is left out.
+// GLOB, and those the dialect's texts ran as the library's own from the
+// first: Trim, LTrim, RTrim, Replace, InStr, Hex, Date and Time (with the
+// library's answers). substr and the sqlite_rename_* functions are named by
+// the library's own statements of an ALTER TABLE. Every other function it has
+// (those that load code, read or write files, export a database or hand out
+// addresses) is left out.
 const char* const kLibraryFunctions[] = {
     "count",
     "sum",
@@ -378,11 +381,64 @@ const char* const kLibraryFunctions[] = {
     "coalesce",
     "like",
     "glob",
+    "trim",
+    "ltrim",
+    "rtrim",
+    "replace",
+    "instr",
+    "hex",
+    "date",
+    "time",
     "substr",
     "sqlite_rename_table",
     "sqlite_rename_trigger",
     "sqlite_rename_parent",
 };
+
+// Every other function the database library has or has had in any of its
+// versions and builds (with its extensions: full-text search, R-trees, JSON,
+// the key extension, ICU, the math functions), whether or not this build has
+// it. A function named by a file's own schema (a column's DEFAULT, a CHECK,
+// a trigger, a view, an index) is looked up among those the connection
+// registered before those the library carries: each of these names is
+// registered on every connection as a function that fails as an unknown one
+// does, so that a schema calls none of them either.
+const char* const kRefusedLibraryFunctions[] = {
+    // The core functions.
+    "changes", "char", "current_date", "current_time", "current_timestamp", "datetime", "group_concat",
+    "julianday", "last_insert_rowid", "likelihood", "likely", "load_extension", "match", "nullif", "printf",
+    "format", "quote", "random", "randomblob", "soundex", "sqlite_compileoption_get",
+    "sqlite_compileoption_used", "sqlite_log", "sqlite_source_id", "sqlite_version", "strftime", "total",
+    "total_changes", "typeof", "unicode", "unlikely", "zeroblob", "concat", "concat_ws", "octet_length",
+    "unhex", "string_agg", "timediff", "unixepoch", "sign", "sqlite_offset", "subtype",
+    // The math functions.
+    "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling", "cos", "cosh", "degrees",
+    "exp", "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow", "power", "radians", "sin", "sinh",
+    "sqrt", "tan", "tanh", "trunc",
+    // Full-text search, R-trees and geometry.
+    "fts3_tokenizer", "matchinfo", "offsets", "optimize", "snippet", "highlight", "bm25", "fts5",
+    "fts5_source_id", "rtreenode", "rtreedepth", "rtreecheck", "geopoly_area", "geopoly_blob", "geopoly_bbox",
+    "geopoly_ccw", "geopoly_contains_point", "geopoly_group_bbox", "geopoly_json", "geopoly_overlap",
+    "geopoly_regular", "geopoly_svg", "geopoly_within", "geopoly_xform",
+    // JSON.
+    "json", "json_array", "json_array_length", "json_error_position", "json_extract", "json_insert",
+    "json_object", "json_patch", "json_pretty", "json_quote", "json_remove", "json_replace", "json_set",
+    "json_type", "json_valid", "json_group_array", "json_group_object", "jsonb", "jsonb_array",
+    "jsonb_extract", "jsonb_insert", "jsonb_object", "jsonb_patch", "jsonb_remove", "jsonb_replace",
+    "jsonb_set", "jsonb_group_array", "jsonb_group_object",
+    // The key extension, ICU and the command shell's.
+    "sqlcipher_export", "regexp", "icu_load_collation", "readfile", "writefile", "edit", "sha3", "sha3_query",
+    "shell_add_schema", "shell_escape_crnl", "shell_module_schema", "shell_putsnl"};
+
+// The most arguments an extension registers one of those functions with for
+// a fixed count (the core's are found by name whatever their count).
+constexpr int kMostFixedArguments = 8;
+
+void refusedFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+  const auto* name = static_cast<const char*>(sqlite3_user_data(ctx));
+  resultError(ctx, error::kUndefinedFunction,
+              QStringLiteral("no such function: %1").arg(QLatin1String(name)));
+}
 
 }  // namespace
 
@@ -409,8 +465,24 @@ bool registerJetFunctions(sqlite3* db) {
       return false;
     }
   }
-  return sqlite3_create_function_v2(db, "stdev", 1, SQLITE_UTF8, nullptr, nullptr, stdevStep, stdevFinal,
-                                    nullptr) == SQLITE_OK;
+  if (sqlite3_create_function_v2(db, "stdev", 1, SQLITE_UTF8, nullptr, nullptr, stdevStep, stdevFinal,
+                                 nullptr) != SQLITE_OK)
+    return false;
+  // Deterministic, so that an index of the file names it as it names one of
+  // the library's and is refused as it is used, as every other call is.
+  for (const char* name : kRefusedLibraryFunctions) {
+    for (int arguments = -1; arguments <= kMostFixedArguments; ++arguments) {
+      if (sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                     const_cast<char*>(name), refusedFunction, nullptr, nullptr,
+                                     nullptr) != SQLITE_OK)
+        return false;
+    }
+  }
+  return true;
+}
+
+std::vector<const char*> refusedLibraryFunctions() {
+  return {std::begin(kRefusedLibraryFunctions), std::end(kRefusedLibraryFunctions)};
 }
 
 }  // namespace zevaro::jet

@@ -724,6 +724,23 @@ void analyse(const std::vector<Token>& t, TranslatedSql& out) {
   }
 }
 
+// A statement of the definitions the engine has: CREATE TABLE, CREATE
+// [UNIQUE] INDEX and CREATE VIEW (a stored query), DROP of each, and ALTER
+// TABLE. A trigger, a temporary or virtual table and the rest are none.
+bool definesObject(const std::vector<Token>& t) {
+  if (t.size() < 2) return false;
+  const auto second = [&](std::initializer_list<const char*> words) {
+    for (const char* word : words)
+      if (isWord(t[1], word)) return true;
+    return false;
+  };
+  if (isWord(t[0], "create"))
+    return second({"table", "index", "view"}) ||
+           (t.size() > 2 && isWord(t[1], "unique") && isWord(t[2], "index"));
+  if (isWord(t[0], "drop")) return second({"table", "index", "view"});
+  return isWord(t[0], "alter") && second({"table"});
+}
+
 TranslatedSql translateText(const QString& text);
 
 }  // namespace
@@ -1091,6 +1108,8 @@ TranslatedSql translateText(const QString& text) {
       out.kind = TranslatedSql::Kind::Delete;
     } else if (isWord(first, "update")) {
       out.kind = TranslatedSql::Kind::Update;
+    } else if (definesObject(t)) {
+      out.kind = TranslatedSql::Kind::Definition;
     } else {
       out.kind = TranslatedSql::Kind::Other;
     }

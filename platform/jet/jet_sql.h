@@ -27,8 +27,14 @@ namespace zevaro::jet {
 // INSERT INTO t SELECT ... without a column list maps the selected columns by
 // name in the original engine; the statement is reported so that the caller
 // can add the column list once it knows the select list's names.
+//
+// The kind of a statement is told by its first words: the statements of the
+// engine are queries, the three actions and the definitions of tables,
+// indexes and stored queries (Definition). Every other statement of the
+// database library (a PRAGMA, ATTACH, VACUUM, a transaction's, a trigger's)
+// is Other, which no text runs.
 struct TranslatedSql {
-  enum class Kind { Empty, Select, Insert, Delete, Update, Other };
+  enum class Kind { Empty, Select, Insert, Delete, Update, Definition, Other };
 
   QString sql;
   QString unorderedSql;  // a SELECT without its closing ORDER BY (to count its rows)

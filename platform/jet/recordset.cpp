@@ -13,6 +13,7 @@
 #include "platform/automation/error_state.h"
 #include "platform/automation/ole_date.h"
 #include "platform/jet/database.h"
+#include "platform/jet/engine_limits.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_values.h"
 #include "platform/jet/sqlite_connection.h"
@@ -180,14 +181,13 @@ bool Recordset::checkCurrent() const {
 }
 
 bool Recordset::seek(qsizetype row) const {
-  sqlite3_stmt* stmt = stream_->get();
   if (row < streamRow_) {
-    sqlite3_reset(stmt);
+    stream_->rewind();
     streamRow_ = -1;
   }
   streamFailed_ = false;
   while (streamRow_ < row) {
-    const int rc = sqlite3_step(stmt);
+    const int rc = stream_->step();
     if (rc == SQLITE_ROW) {
       ++streamRow_;
       continue;
@@ -201,7 +201,7 @@ bool Recordset::seek(qsizetype row) const {
     }
     // At the end the count is known, and the file is no longer read-locked.
     rows_ = streamRow_ + 1;
-    sqlite3_reset(stmt);
+    stream_->rewind();
     streamRow_ = -1;
     return false;
   }
@@ -215,9 +215,17 @@ bool Recordset::readRows() const {
   const int offset = rowIdColumn_ ? 1 : 0;
   const int columnCount = FieldCount();
   rows_ = 0;
-  int rc = rowsStatementOnFirstRow_ ? SQLITE_ROW : sqlite3_step(stmt);
+  int rc = rowsStatementOnFirstRow_ ? SQLITE_ROW : statement->step();
   rowsStatementOnFirstRow_ = false;
-  for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+  // The rows held are bounded: rows without end (a view of a hostile file)
+  // are no result.
+  const qint64 mostBytes = engineLimits().heldBytes;
+  bool tooMany = false;
+  for (; rc == SQLITE_ROW; rc = statement->step()) {
+    if (qint64(text_.size() + cells_.size() * sizeof(Cell) + rowIds_.size() * sizeof(qint64)) > mostBytes) {
+      tooMany = true;
+      break;
+    }
     if (offset) rowIds_.push_back(sqlite3_column_int64(stmt, 0));
     for (int c = 0; c < columnCount; ++c) {
       // The column's value is taken once and read for its type and content.
@@ -250,7 +258,13 @@ bool Recordset::readRows() const {
   }
   if (rc != SQLITE_DONE) {
     // The rows read so far are no result: none are kept.
-    statement->failStep(rc);
+    if (tooMany) {
+      fail(error::kQueryTooComplex,
+           QStringLiteral("The query's rows needed more than %1 MB of memory and were not read.")
+               .arg(megabytes(mostBytes)));
+    } else {
+      statement->failStep(rc);
+    }
     failure_ = automation::errorState().number();
     noteReadFailure(database_->Name(), sourceTables());
     cells_.clear();
@@ -273,7 +287,7 @@ bool Recordset::readWhole() {
     // every row, is not done again.
     const bool endKnown = rows_ >= 0 && streamRow_ < 0;
     const bool onFirstRow = streamRow_ == 0;
-    if (!endKnown && !onFirstRow) sqlite3_reset(stream_->get());
+    if (!endKnown && !onFirstRow) stream_->rewind();
     streamRow_ = -1;
     current_ = 0;
     beforeFirst_ = false;
@@ -749,7 +763,7 @@ bool Recordset::Update() {
     // Its text has a mark for each column written, and each is bound below:
     // no binding of the last row is left to clear.
     stmt = insert_.get();
-    sqlite3_reset(stmt->get());
+    stmt->rewind();
   } else {
     prepared = connection.prepare(sql);
     if (!prepared->ok()) return prepared->fail();
@@ -763,10 +777,10 @@ bool Recordset::Update() {
   const int rc = stmt->step();
   if (rc != SQLITE_DONE) {
     const bool result = stmt->fail(rc);
-    sqlite3_reset(stmt->get());
+    stmt->rewind();
     return result;
   }
-  sqlite3_reset(stmt->get());
+  stmt->rewind();
   if (mode == EditMode::AddNew && prepared) {
     insert_ = std::move(prepared);
     insertSql_ = sql;

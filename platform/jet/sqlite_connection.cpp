@@ -12,6 +12,8 @@
 #include <list>
 
 #include "platform/files/regular_file.h"
+#include "platform/jet/engine_limits.h"
+#include "platform/jet/guarded_open.h"
 #include "platform/jet/jet_errors.h"
 #include "platform/jet/jet_functions.h"
 #include "platform/jet/key_derivation.h"
@@ -20,7 +22,6 @@
 namespace zevaro::jet {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr size_t kCachedConnections = 8;
 const QByteArray kPlainHeader("SQLite format 3\0", 16);
 
@@ -205,10 +206,19 @@ class ConnectionCache {
 int SqliteConnection::authorize(void* data, int action, const char* first, const char* second,
                                 const char* /*database*/, const char* /*trigger*/) {
   auto* connection = static_cast<SqliteConnection*>(data);
+  const auto notRun = [&](const char* what) {
+    // Inside a database opened for reading, whatever would change the file
+    // is refused as a write.
+    if (connection->readingOnly_ > 0)
+      return refuse(connection->db_, error::kReadOnly,
+                    QStringLiteral("Cannot update. Database or object is read-only."));
+    return refuse(
+        connection->db_, error::kInvalidSqlStatement,
+        QStringLiteral("Invalid SQL statement; the engine does not run %1.").arg(QLatin1String(what)));
+  };
   switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_RECURSIVE:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
       return SQLITE_OK;
@@ -218,14 +228,44 @@ int SqliteConnection::authorize(void* data, int action, const char* first, const
       return refuse(connection->db_, error::kUndefinedFunction,
                     QStringLiteral("no such function: %1").arg(QString::fromUtf8(second ? second : "")));
     case SQLITE_PRAGMA:
-      if (connection->readingOnly_ == 0 || (first && readingPragma(first, second))) return SQLITE_OK;
-      break;
+      // The library reads the schema's version and a table's columns; it
+      // sets nothing once a connection is open, but for its own settings.
+      if (first && readingPragma(first, second)) return SQLITE_OK;
+      if (connection->ownSettings_ > 0 && connection->readingOnly_ == 0) return SQLITE_OK;
+      return notRun("settings of the database library");
+    // Statements of the database library that are not the engine's, whatever
+    // runs them: another file attached (a VACUUM does so too), a recursive
+    // query that may never end, code that runs on its own at a later write,
+    // objects of the connection alone, and the library's own statistics (which
+    // steer how it reads).
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+      return notRun("attached files");
+    case SQLITE_RECURSIVE:
+      return notRun("recursive queries");
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+      return notRun("triggers");
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_TRIGGER:
+      return notRun("temporary objects");
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+      return notRun("virtual tables");
+    case SQLITE_ANALYZE:
+      return notRun("the library's statistics");
     default:
+      // The data statements and the definitions of tables, indexes and
+      // views (a trigger of a table goes with it; an index made is filled as
+      // a REINDEX fills it).
       if (connection->readingOnly_ == 0) return SQLITE_OK;
-      break;
+      return notRun("writes");
   }
-  return refuse(connection->db_, error::kReadOnly,
-                QStringLiteral("Cannot update. Database or object is read-only."));
 }
 
 SqliteConnection::ReadingOnly::ReadingOnly(SqliteConnection& connection, bool active) {
@@ -236,6 +276,14 @@ SqliteConnection::ReadingOnly::ReadingOnly(SqliteConnection& connection, bool ac
 
 SqliteConnection::ReadingOnly::~ReadingOnly() {
   if (connection_) --connection_->readingOnly_;
+}
+
+SqliteConnection::OwnSettings::OwnSettings(SqliteConnection& connection) : connection_(connection) {
+  ++connection_.ownSettings_;
+}
+
+SqliteConnection::OwnSettings::~OwnSettings() {
+  --connection_.ownSettings_;
 }
 
 ColumnType columnTypeOf(const QString& declaredType, int* textLength) {
@@ -601,8 +649,9 @@ bool ConnectionCache::probe(SqliteConnection& connection, int* code, qint64* tab
 
 OpenResult ConnectionCache::finishOpen(std::shared_ptr<SqliteConnection> connection, bool keyed,
                                        bool created) {
-  sqlite3_busy_timeout(connection->db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(connection->db_, engineLimits().busyMilliseconds);
   sqlite3_set_authorizer(connection->db_, &SqliteConnection::authorize, connection.get());
+  sqlite3_progress_handler(connection->db_, kEngineCheckInstructions, &checkEngineLimits, connection->db_);
   int code = SQLITE_OK;
   qint64 tables = 0;
   if (!probe(*connection, &code, &tables, &connection->schemaTexts_)) {
@@ -739,6 +788,9 @@ OpenResult ConnectionCache::open(const QString& path, const QString& password) {
   connection->head_ = head;
   const int flags =
       (connection->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+  // The path was a regular file when it was checked above; what the library
+  // opens is checked again through its own descriptor.
+  guardEngineOpens();
   if (sqlite3_open_v2(nativePath.constData(), &connection->db_, flags, nullptr) != SQLITE_OK) {
     return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be opened.").arg(path));
   }
@@ -768,6 +820,7 @@ OpenResult ConnectionCache::create(const QString& path, const QString& password,
   }
   auto connection = std::make_shared<SqliteConnection>();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  guardEngineOpens();
   if (sqlite3_open_v2(nativePath.constData(), &connection->db_, flags, nullptr) != SQLITE_OK) {
     return failure(error::kCannotOpen, QStringLiteral("The file '%1' cannot be created.").arg(path));
   }
@@ -821,6 +874,8 @@ void dropUnusedConnections() {
 }
 
 void mapSqliteError(sqlite3* db, int code, long* number, QString* text) {
+  // Stopped beyond the engine's limits.
+  if (stoppedByEngineLimits(db, code, number, text)) return;
   // Refused by the connection's check: "not authorized" is the library's
   // own text for it, whatever code the statement gives back.
   if (lastRefusal().db == db &&

@@ -152,6 +152,9 @@ class SqliteConnection {
   };
 
   int transactionDepth = 0;
+  // The outermost level of the program's transaction began with BEGIN (not
+  // with a savepoint inside a read of the connection).
+  bool transactionBegun = false;
 
   // While one lives, what is prepared on the connection only reads: a
   // database opened for reading shares the connection of its file with the
@@ -169,14 +172,32 @@ class SqliteConnection {
     SqliteConnection* connection_ = nullptr;
   };
 
+  // While one lives, a PRAGMA prepared on the connection may set what it
+  // names: the library's own settings of a connection. No text of the engine
+  // reaches the connection as a PRAGMA; every other one that sets is refused.
+  class OwnSettings {
+   public:
+    explicit OwnSettings(SqliteConnection& connection);
+    ~OwnSettings();
+    OwnSettings(const OwnSettings&) = delete;
+    OwnSettings& operator=(const OwnSettings&) = delete;
+
+   private:
+    SqliteConnection& connection_;
+  };
+
  private:
   friend class ConnectionCache;
-  // The check of every statement prepared on the connection (its authorizer):
-  // the functions named are those of the dialect, and inside ReadingOnly
-  // nothing writes.
+  // The check of every statement prepared on the connection (its authorizer),
+  // whoever prepares it (the engine's texts, the library's own statements, a
+  // view, a trigger or a CHECK of the file's schema): the functions named are
+  // those of the dialect; no PRAGMA sets anything but inside OwnSettings; no
+  // file is attached; no query is recursive; no trigger, temporary or virtual
+  // object is made. Inside ReadingOnly nothing writes.
   static int authorize(void* connection, int action, const char* first, const char* second,
                        const char* database, const char* trigger);
   int readingOnly_ = 0;
+  int ownSettings_ = 0;
   sqlite3* db_ = nullptr;
   quint64 serial_ = nextSerial();
   static quint64 nextSerial();

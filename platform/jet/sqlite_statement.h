@@ -24,7 +24,12 @@ class Statement {
 
   bool ok() const { return stmt_ != nullptr; }
   sqlite3_stmt* get() const { return stmt_; }
-  int step() { return sqlite3_step(stmt_); }
+  // One step, within the time the statement has left of the engine's limit
+  // (see EngineLimits): a statement beyond it, or beyond the memory limit,
+  // is stopped (SQLITE_INTERRUPT, told by fail() and failStep()).
+  int step();
+  // Starts the statement from its first row again: its time starts anew.
+  void rewind();
 
   void bindText(int index, const QString& text);
   // Null, whole numbers, bool (-1 / 0), numbers, texts.
@@ -50,6 +55,17 @@ class Statement {
   SqliteConnection* owner_ = nullptr;
   QString sql_;  // the text it is kept under, for a kept statement
   int schemaVersion_ = -1;
+  qint64 spentNs_ = 0;  // the time its steps took since it started
 };
+
+// The check the database library makes while it runs a statement of the
+// connection (its progress handler): the statement stepping now is stopped
+// once its time is up or the library holds more memory than the limits allow.
+int checkEngineLimits(void* db);
+// Tells a statement of the connection stopped by that check: the error
+// number and text for its failure. False for any other failure.
+bool stoppedByEngineLimits(sqlite3* db, int code, long* number, QString* text);
+// Every so many instructions of a statement the check is made.
+constexpr int kEngineCheckInstructions = 4096;
 
 }  // namespace zevaro::jet

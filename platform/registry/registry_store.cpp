@@ -25,6 +25,8 @@ namespace {
 constexpr auto kFormat = "zevaro4 registry hive";
 constexpr int kVersion = 1;
 constexpr int kMaxKeyNameLength = 255;
+// How long a write waits for another program's write of the same hives.
+int hiveLockWaitMs = 5000;
 
 struct Key {
   QString path;  // as created, steps separated by backslashes
@@ -247,18 +249,33 @@ void syncFolder(const QString& folder) {
 // hive with what it read before the other's write, and the other's values
 // would be lost. The folder is locked, not the hive, as the hive is replaced
 // by another file at every write; the lock goes with the program, also when
-// it is killed.
+// it is killed. Another program's write takes milliseconds: a lock held for
+// longer than the wait is held by a program that hangs, and the write is
+// refused with a warning (the hive is left as it was).
 class HiveWriteLock {
  public:
   explicit HiveWriteLock(const QString& file) {
     const QString folder = QFileInfo(file).absolutePath();
     QDir().mkpath(folder);
     descriptor_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A folder that cannot be opened takes no hive either: the write fails
-    // as it would with the lock.
-    if (descriptor_ >= 0)
-      while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+    // A folder that cannot be opened takes no hive either.
+    if (descriptor_ < 0) return;
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + hiveLockWaitMs;
+    for (int pause = 1;; pause = std::min(pause * 2, 50)) {
+      if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
       }
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      if (QDateTime::currentMSecsSinceEpoch() >= deadline) {
+        qWarning(
+            "zevaro4: the registry file %s was not written: another program has held its folder "
+            "locked for more than %g seconds",
+            qUtf8Printable(file), hiveLockWaitMs / 1000.0);
+        break;
+      }
+      ::usleep(static_cast<useconds_t>(pause) * 1000);
+    }
   }
   ~HiveWriteLock() {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -266,8 +283,11 @@ class HiveWriteLock {
   HiveWriteLock(const HiveWriteLock&) = delete;
   HiveWriteLock& operator=(const HiveWriteLock&) = delete;
 
+  bool held() const { return held_; }
+
  private:
   int descriptor_ = -1;
+  bool held_ = false;
 };
 
 bool saveHive(const QString& file, const HiveData& hive) {
@@ -307,6 +327,10 @@ const Key* findKey(const HiveData& hive, const QStringList& steps) {
 }
 
 }  // namespace
+
+void RegistryStore::setLockWait(int milliseconds) {
+  hiveLockWaitMs = milliseconds;
+}
 
 QString RegistryStore::hiveFile(Hive hive) {
   QString folder = qEnvironmentVariable("ZEVARO4_REGISTRY_DIR");
@@ -382,6 +406,7 @@ RegistryStore::CreateResult RegistryStore::createKey(Hive hive, const QString& k
   if (steps->isEmpty()) return CreateResult::Existed;
   const QString file = hiveFile(hive);
   const HiveWriteLock lock(file);
+  if (!lock.held()) return keyIn(loadHive(file), keyPath) ? CreateResult::Existed : CreateResult::Failed;
   HiveData data = loadHive(file);
   if (findKey(data, *steps)) return CreateResult::Existed;
   for (qsizetype depth = 1; depth <= steps->size(); ++depth) {
@@ -398,6 +423,7 @@ bool RegistryStore::setValue(Hive hive, const QString& keyPath, const QString& n
   if (!steps) return false;
   const QString file = hiveFile(hive);
   const HiveWriteLock lock(file);
+  if (!lock.held()) return false;
   HiveData data = loadHive(file);
   // The root key always exists; it enters the file with its first value.
   if (steps->isEmpty() && !data.index.contains(QString())) addKey(data, Key{});

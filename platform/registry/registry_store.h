@@ -56,13 +56,18 @@ struct RegistryValue {
 // Every write replaces the hive file as a whole in one step (a temporary file
 // of the same folder, synced, then renamed): a crash at any point leaves the
 // old hive or the new one. Programs writing at once write one after another
-// (the hives' folder is locked from the read to the rename).
+// (the hives' folder is locked from the read to the rename). A write waits up
+// to five seconds for the lock another program holds; then it fails (false,
+// or Failed) with a warning that names the hive, which is left as it was.
 class RegistryStore {
  public:
   enum class CreateResult { Failed, Created, Existed };
 
   // The hive's file.
   static QString hiveFile(Hive hive);
+  // How long a write waits for another program's lock (five seconds; tests
+  // wait less).
+  static void setLockWait(int milliseconds);
 
   // The key can be opened.
   static bool keyExists(Hive hive, const QString& keyPath);

@@ -630,7 +630,10 @@ TEST_F(JetActions, FunctionsOutsideTheDialectAreUndefined) {
 
 // A database opened for reading shares the connection of its file with one
 // opened for writing; what it prepares reads and never writes, whatever the
-// text, while the writing database goes on writing.
+// text, while the writing database goes on writing. The library's own
+// statements on the writing database (prepared past the engine's texts) are
+// held to the statements of the engine too: no pragma that sets, no file
+// attached, no trigger or temporary object, no statistics.
 TEST_F(JetActions, DatabaseOpenedForReadingRunsNoStatementThatWrites) {
   auto reader =
       jet::DBEngine::create("DAO.DBEngine.36")
@@ -641,30 +644,31 @@ TEST_F(JetActions, DatabaseOpenedForReadingRunsNoStatementThatWrites) {
   struct Text {
     const char* sql;
     bool reads;
+    bool writingPrepares;  // prepared on the writing database
   };
   const Text texts[] = {
-      {"SELECT count(*) FROM glucose", true},
-      {"PRAGMA table_info(glucose)", true},
-      {"PRAGMA schema_version", true},
-      {"PRAGMA data_version", true},
-      {"INSERT INTO glucose (vdate, value) VALUES (1, 2)", false},
-      {"UPDATE glucose SET value = 1", false},
-      {"DELETE FROM glucose", false},
-      {"CREATE TABLE planted (a)", false},
-      {"CREATE TEMP TABLE planted (a)", false},
-      {"CREATE VIEW planted AS SELECT 1", false},
-      {"CREATE INDEX planted ON glucose (value)", false},
-      {"CREATE TRIGGER planted AFTER INSERT ON glucose BEGIN DELETE FROM glucose; END", false},
-      {"DROP TABLE glucose", false},
-      {"ALTER TABLE glucose ADD COLUMN planted", false},
-      {"ATTACH '/tmp/zevaro-attached.db' AS other", false},
-      {"PRAGMA user_version = 7", false},
-      {"PRAGMA journal_mode = DELETE", false},
-      {"PRAGMA writable_schema = 1", false},
-      {"PRAGMA incremental_vacuum", false},
-      {"REINDEX glucose", false},
-      {"ANALYZE", false},
-      {"VACUUM", false},
+      {"SELECT count(*) FROM glucose", true, true},
+      {"PRAGMA table_info(glucose)", true, true},
+      {"PRAGMA schema_version", true, true},
+      {"PRAGMA data_version", true, true},
+      {"INSERT INTO glucose (vdate, value) VALUES (1, 2)", false, true},
+      {"UPDATE glucose SET value = 1", false, true},
+      {"DELETE FROM glucose", false, true},
+      {"CREATE TABLE planted (a)", false, true},
+      {"CREATE TEMP TABLE planted (a)", false, false},
+      {"CREATE VIEW planted AS SELECT 1", false, true},
+      {"CREATE INDEX planted ON glucose (value)", false, true},
+      {"CREATE TRIGGER planted AFTER INSERT ON glucose BEGIN DELETE FROM glucose; END", false, false},
+      {"DROP TABLE glucose", false, true},
+      {"ALTER TABLE glucose ADD COLUMN planted", false, true},
+      {"ATTACH '/tmp/zevaro-attached.db' AS other", false, false},
+      {"PRAGMA user_version = 7", false, false},
+      {"PRAGMA journal_mode = DELETE", false, false},
+      {"PRAGMA writable_schema = 1", false, false},
+      {"PRAGMA incremental_vacuum", false, false},
+      {"REINDEX glucose", false, true},
+      {"ANALYZE", false, false},
+      {"VACUUM", false, true},
   };
   const QByteArray before = fileBytes(fixture.path());
   for (const Text& text : texts) {
@@ -681,9 +685,8 @@ TEST_F(JetActions, DatabaseOpenedForReadingRunsNoStatementThatWrites) {
       }
     }
     EXPECT_EQ(fileBytes(fixture.path()), before) << text.sql;
-    // The same text on the writing database is the library's to refuse or run.
     jet::Statement written(db->connection().handle(), QString::fromUtf8(text.sql));
-    EXPECT_TRUE(written.ok() || std::string(text.sql).starts_with("ATTACH")) << text.sql;
+    EXPECT_EQ(written.ok(), text.writingPrepares) << text.sql;
   }
   // The readers' own calls.
   automation::errorState().clear();

@@ -358,11 +358,16 @@ TEST_F(JetStatementReuse, ASchemaChangeInOrBetweenTransactionsIsSeenByTheNextQue
   EXPECT_EQ(columns(), before + 2);
   ASSERT_TRUE(db->CommitTrans());
 
-  // Another connection's change after a transaction began but before it read.
+  // A transaction takes the file for writing as it begins: another
+  // connection changes the schema before it or after it, never inside it.
   ASSERT_TRUE(db->BeginTrans());
-  fixture.execute("ALTER TABLE glucose ADD COLUMN third_note VARCHAR(20)");
-  EXPECT_EQ(columns(), before + 3);
+  EXPECT_NE(fixture.tryExecute("ALTER TABLE glucose ADD COLUMN third_note VARCHAR(20)"), SQLITE_OK);
+  EXPECT_EQ(columns(), before + 2);
   EXPECT_EQ(ids(db, "SELECT ID FROM glucose WHERE first_note = 'a'").size(), 1u);
+  ASSERT_TRUE(db->Rollback());
+  fixture.execute("ALTER TABLE glucose ADD COLUMN third_note VARCHAR(20)");
+  ASSERT_TRUE(db->BeginTrans());
+  EXPECT_EQ(columns(), before + 3);
   ASSERT_TRUE(db->Rollback());
 }
 

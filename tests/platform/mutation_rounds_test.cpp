@@ -1,10 +1,14 @@
 // Seeded mutation rounds over the platform layer's outside inputs: query
-// texts, patient files, ini files, hives and language packs. Each input is
+// texts, patient files, patient files' own schemas, ini files, hives and
+// language packs. Each input is
 // answered (rows, values, a component) or refused with an error, never a
 // crash; what a reader must not change stays as it was.
 #include <gtest/gtest.h>
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,6 +19,8 @@
 #include "platform/ini/profile_file.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
+#include "platform/jet/engine_limits.h"
+#include "platform/jet/key_derivation.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/sqlite_connection.h"
 #include "platform/language/language_dll.h"
@@ -193,6 +199,149 @@ TEST(MutationRounds, PatientFiles) {
   auto db = openForReading(file.path(), file.password());
   ASSERT_TRUE(db);
   EXPECT_EQ(answer(*db, sql).count(u'|'), 28 * 4);
+}
+
+// Runs a script on a file past the engine, with the database library's every
+// function, as a hostile file's maker would; stops at its first error.
+void runPlainly(const QString& path, const QByteArray& keyText, const QByteArray& script) {
+  sqlite3* plain = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READWRITE, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_key(plain, keyText.constData(), int(keyText.size())) == SQLITE_OK)
+    sqlite3_exec(plain, script.constData(), nullptr, nullptr, nullptr);
+  sqlite3_close(plain);
+}
+
+// Every cell of every table of a file, read past the engine, joined.
+QString plainCells(const QString& path, const QByteArray& keyText) {
+  QString cells;
+  sqlite3* plain = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_key(plain, keyText.constData(), int(keyText.size())) == SQLITE_OK) {
+    QStringList tables;
+    sqlite3_stmt* names = nullptr;
+    if (sqlite3_prepare_v2(plain, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &names,
+                           nullptr) == SQLITE_OK)
+      while (sqlite3_step(names) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+    sqlite3_finalize(names);
+    for (const QString& table : tables) {
+      sqlite3_stmt* rows = nullptr;
+      const QByteArray sql = "SELECT * FROM \"" + QString(table).replace('"', "\"\"").toUtf8() + "\"";
+      if (sqlite3_prepare_v2(plain, sql.constData(), -1, &rows, nullptr) != SQLITE_OK) continue;
+      while (sqlite3_step(rows) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(rows); ++c)
+          cells += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, c))) + u'|';
+      sqlite3_finalize(rows);
+    }
+  }
+  sqlite3_close(plain);
+  return cells;
+}
+
+// What a schema's calls of functions no text may call would give: the
+// library's version, and the text "LEAK" made from its letters' codes.
+bool leaked(const QString& text) {
+  return text.contains(QLatin1String(sqlite3_libversion())) || text.contains(QLatin1String("LEAK")) ||
+         text.contains(QLatin1String("2016-"));
+}
+
+// Patient files whose own schema a hostile maker changed (mutated from
+// scripts that give a table DEFAULTs, CHECKs, triggers, expression indexes,
+// views in its place, recursive views and a schema text the library cannot
+// read), past the engine: the engine opens the file or refuses it, a read
+// and a write return within the engine's bounds with rows or an error, a
+// write refused leaves the file as it was, and nothing a function no text
+// may call gives is read or stored.
+TEST(MutationRounds, Schemas) {
+  PatientDb file;
+  file.glucose("3/7/2004", "07:30", 120, 0, 0, "vor").glucose("3/8/2004", "12:00", 250, 1);
+  const QByteArray good = bytesOf(file.path());
+  const QByteArray keyText =
+      jet::rawKeyText(jet::cachedSqlCipherKey(file.password().toUtf8(), good.left(jet::kSqlCipherSaltSize)));
+  const std::vector<QByteArray> scripts = {
+      "ALTER TABLE glucose ADD COLUMN leak VARCHAR(255) DEFAULT (sqlite_version())",
+      "ALTER TABLE glucose ADD COLUMN leak INTEGER CHECK (length(sqlite_version()) > 0)",
+      "CREATE TABLE leaks (x); CREATE TRIGGER leak AFTER INSERT ON glucose BEGIN INSERT INTO leaks VALUES "
+      "(char(76, 69, 65, 75)); END",
+      "CREATE TRIGGER leak BEFORE INSERT ON glucose BEGIN UPDATE glucose SET comment = "
+      "printf('%c%c%c%c', 76, 69, 65, 75); END",
+      "CREATE INDEX leak ON glucose (quote(vdate)); CREATE INDEX partial ON glucose (value) WHERE "
+      "typeof(value) <> ''",
+      "ALTER TABLE glucose RENAME TO hidden; CREATE VIEW glucose AS SELECT *, sqlite_source_id() AS leak "
+      "FROM "
+      "hidden",
+      "ALTER TABLE glucose RENAME TO hidden; CREATE VIEW glucose AS WITH RECURSIVE n(x) AS (SELECT 1 UNION "
+      "ALL "
+      "SELECT x + 1 FROM n) SELECT hidden.* FROM hidden, n",
+      "PRAGMA writable_schema = 1; UPDATE sqlite_master SET sql = replace(sql, 'comment', 'leak GENERATED "
+      "ALWAYS AS (sqlite_version()), comment') WHERE name = 'glucose'; PRAGMA writable_schema = 0",
+  };
+  const std::vector<QByteArray> words = {" DEFAULT (",
+                                         " CHECK (",
+                                         " GENERATED ALWAYS AS (",
+                                         "sqlite_version()",
+                                         "sqlite_source_id()",
+                                         "char(76, 69, 65, 75)",
+                                         "hex(fts3_tokenizer('simple'))",
+                                         "load_extension('libm.so.6')",
+                                         "randomblob(8)",
+                                         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) ",
+                                         "SELECT * FROM glucose, glucose, glucose",
+                                         "CREATE VIEW ",
+                                         "CREATE TRIGGER t AFTER UPDATE ON glucose BEGIN ",
+                                         " INSTEAD OF INSERT ON glucose ",
+                                         "CREATE INDEX ",
+                                         "DROP TABLE glucose; ",
+                                         " glucose ",
+                                         " hidden ",
+                                         "; ",
+                                         " END",
+                                         "(",
+                                         ")",
+                                         "'"};
+  jet::EngineLimits bounds;
+  bounds.statementMilliseconds = 500;
+  bounds.heldBytes = qint64(16) << 20;
+  const jet::EngineLimits usual = jet::engineLimits();
+  jet::setEngineLimits(bounds);
+  QTemporaryDir copies;
+  MutationRound round("schemas", 86001, 120);
+  while (round.next()) {
+    const QString path = copies.filePath(QStringLiteral("hostile-%1.pxd").arg(round.ran()));
+    writeBytes(path, good);
+    const QByteArray script = round.mutate(scripts[size_t(round.below(int(scripts.size())))], words, scripts);
+    runPlainly(path, keyText, script);
+    SCOPED_TRACE(script.toStdString());
+    automation::errorState().clear();
+    auto db = jet::DBEngine::create("DAO.DBEngine.36")
+                  ->OpenDatabase(path, false, false, QStringLiteral("MS Access;pwd=") + file.password());
+    if (!db) {
+      EXPECT_NE(automation::errorState().number(), 0);
+      QFile::remove(path);
+      continue;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QString read = answer(*db, QStringLiteral("SELECT * FROM glucose ORDER BY vdate"));
+    EXPECT_FALSE(leaked(read)) << read.toStdString();
+    const QByteArray before = bytesOf(path);
+    automation::errorState().clear();
+    const bool written = db->Execute(
+        QStringLiteral("INSERT INTO glucose (vdate, vtime, value) VALUES (#3/9/2004#, #08:00#, 77)"));
+    if (!written) {
+      EXPECT_NE(automation::errorState().number(), 0);
+      EXPECT_TRUE(bytesOf(path) == before) << "a refused write changed the file";
+    }
+    // A read, a write, and the library's own statements of both.
+    EXPECT_LT(clock.elapsed(), 20000);
+    db->Close();
+    jet::dropUnusedConnections();
+    EXPECT_FALSE(leaked(plainCells(path, keyText)));
+    QFile::remove(path);
+  }
+  jet::setEngineLimits(usual);
 }
 
 // Ini files mutated from result and report files: every read answers, and a

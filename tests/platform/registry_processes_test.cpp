@@ -3,11 +3,15 @@
 // program reads, with programs writing in turn or at once and through a
 // program killed in the middle of its writes. The other program is this test
 // program run again as a child for one step.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +41,15 @@ void childStep() {
     const auto value = RegistryStore::queryValue(hive, key, QStringLiteral("A"));
     std::printf("value=%s\n", value ? qPrintable(value->data.toString()) : "(none)");
     return;
+  }
+  if (step == QLatin1String("hold")) {
+    // Holds the lock of the hives' folder, as a program that hangs in its
+    // write would, until it is killed.
+    const int folder = ::open(qgetenv("ZEVARO4_REGISTRY_DIR").constData(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0 || ::flock(folder, LOCK_EX) != 0) return;
+    std::printf("holding\n");
+    std::fflush(stdout);
+    for (;;) ::pause();
   }
   if (!key.isEmpty()) RegistryStore::createKey(hive, key);
   if (step == QLatin1String("names")) {
@@ -245,5 +258,51 @@ TEST_F(RegistryProcessesTest, AProgramKilledDuringItsWritesLeavesTheOldHiveOrThe
       EXPECT_EQ(setAside(), QStringList());
       EXPECT_EQ(runChild("read", hiveName, key), "value=" + read->data.toString());
     }
+  }
+}
+
+// Another program that holds the lock of the hives' folder and does not let
+// go (it hangs in its write): a write waits for it for a bounded time, then
+// fails and leaves the hive as it was; once that program is gone, the write
+// goes through.
+TEST_F(RegistryProcessesTest, AWriteWaitsForAHeldLockForABoundedTimeAndLeavesTheHive) {
+  for (const auto& [hiveName, key] : kKeys) {
+    SCOPED_TRACE(std::string(hiveName) + " \"" + key + "\"");
+    const Hive hive = hiveNamed(hiveName);
+    if (*key) {
+      ASSERT_NE(RegistryStore::createKey(hive, key), RegistryStore::CreateResult::Failed);
+    }
+    ASSERT_TRUE(RegistryStore::setValue(hive, key, "A", {ValueType::String, "before"}));
+    QFile file(RegistryStore::hiveFile(hive));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QProcess holder;
+    start(holder, "hold", hiveName, key);
+    QByteArray output;
+    while (!output.contains("holding\n") && holder.waitForReadyRead(60000))
+      output += holder.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("holding\n"));
+    RegistryStore::setLockWait(300);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(RegistryStore::setValue(hive, key, "A", {ValueType::String, "while held"}));
+    EXPECT_EQ(
+        RegistryStore::createKey(hive, *key ? QString::fromLatin1(key) + "\\Sub" : QStringLiteral("Sub")),
+        RegistryStore::CreateResult::Failed);
+    EXPECT_GE(waited.elapsed(), 2 * 300);
+    EXPECT_LT(waited.elapsed(), 30000);
+    RegistryStore::setLockWait(5000);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before) << "the hive was written while another program held its lock";
+    file.close();
+    EXPECT_EQ(RegistryStore::queryValue(hive, key, "A")->data.toString(), "before");
+
+    ::kill(pid_t(holder.processId()), SIGKILL);
+    ASSERT_TRUE(holder.waitForFinished(60000));
+    ASSERT_TRUE(RegistryStore::setValue(hive, key, "A", {ValueType::String, "after"}));
+    EXPECT_EQ(runChild("read", hiveName, key), "value=after");
+    EXPECT_EQ(setAside(), QStringList());
   }
 }
