@@ -195,10 +195,13 @@ bool Report::deferredToRunEnd(const char* property, std::function<void()> write)
 }
 
 void Report::doHostWrites() {
-  doingHostWrites_ = true;
-  writtenWhileDoing_.clear();
-  const auto done = qScopeGuard([report = QPointer<Report>(this)] {
-    if (report) report->doingHostWrites_ = false;
+  // A run the host starts in the notice of a kept write does its kept writes
+  // inside these: what is written until these end stays newer than what
+  // these keep, the writes before that run and its own included.
+  const bool outer = std::exchange(doingHostWrites_, true);
+  if (!outer) writtenWhileDoing_.clear();
+  const auto done = qScopeGuard([report = QPointer<Report>(this), outer] {
+    if (report) report->doingHostWrites_ = outer;
   });
   for (const HostWrite& kept : std::exchange(hostWrites_, {})) {
     // A value the host wrote in its answer to an earlier kept write's notice

@@ -221,6 +221,72 @@ TEST_F(AnalysisTest, WhatTheHostReadsWhileAnAnalysisPrintsIsTheHostsOwn) {
   EXPECT_GT(held.hostReadFailures(), 0u);
 }
 
+// The host names another patient's file and period in a pause of an hourly
+// analysis and asks for the screen picture (RefreshData). The page is the
+// one the print alone makes; the screen drawing asked for runs after the
+// print, with what the host names then, also when the host deleted the
+// surface it lent the print in the same pause.
+TEST_F(AnalysisTest, ARedrawAskedForInAPrintsPauseShowsWhatTheHostNamesAfterThePrint) {
+  for (int h = 0; h < 24; ++h)
+    db.glucose("3/2/2004", QStringLiteral("%1:00").arg(h, 2, 10, QChar('0')), 100 + h);
+  PatientDb other;
+  other.glucose("4/5/2004", "08:00", 250).glucose("4/6/2004", "20:00", 60);
+  const double otherFrom = PatientDb::date(QStringLiteral("4/1/2004"));
+  const double otherUntil = PatientDb::date(QStringLiteral("4/10/2004"));
+  const auto shapes = [](const zevaro::printer::Printer& vsp) {
+    QStringList out;
+    for (int n = 0; n < vsp.pageCount(); ++n)
+      for (const PageOp& op : vsp.pageOps(n))
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                   .arg(int(op.kind))
+                   .arg(op.x1)
+                   .arg(op.y1)
+                   .arg(op.x2)
+                   .arg(op.y2)
+                   .arg(op.text);
+    return out;
+  };
+  const struct {
+    const char* name;
+    bool deletesTheSurface;
+  } cases[] = {{"the host names patient B and redraws", false},
+               {"the same, and the host deletes the surface it lent", true}};
+  set(chart.get(), "graphtype", 4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    set(chart.get(), "DatabaseName", db.path());
+    set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("3/1/2004")));
+    set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
+    print();
+    const QStringList alone = shapes(*page);
+    ASSERT_FALSE(alone.isEmpty());
+    bool drawnInThePause = true;
+    bool answered = false;
+    QTimer::singleShot(0, chart.get(), [&] {
+      set(chart.get(), "DatabaseName", other.path());
+      set(chart.get(), "datefrom", otherFrom);
+      set(chart.get(), "DateUntil", otherUntil);
+      chart->graph().clearRecorded();
+      chart->RefreshData();
+      drawnInThePause = !chart->graph().recorded().isEmpty();
+      if (c.deletesTheSurface) page.reset();
+      answered = true;
+    });
+    print();
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(drawnInThePause) << "the screen waits for the print";
+    if (!c.deletesTheSurface) {
+      EXPECT_EQ(shapes(*page), alone) << "the page is that of the file and period it began with";
+    }
+    EXPECT_FALSE(chart->graph().recorded().isEmpty()) << "the redraw ran after the print";
+    EXPECT_EQ(chart->drawnMarks().file().path, other.path());
+    EXPECT_DOUBLE_EQ(chart->drawnMarks().frame().from, otherFrom);
+    EXPECT_DOUBLE_EQ(chart->drawnMarks().frame().until, otherUntil);
+    EXPECT_EQ(get(chart.get(), "DatabaseName").toString(), other.path());
+    EXPECT_TRUE(chart->chartReady());
+  }
+}
+
 TEST_F(AnalysisTest, PeriodStatisticsCountByTheLimitsAndAFailedQueryPublishesNoEarlierFigures) {
   db.glucose("3/2/2004", "08:00", 50).glucose("3/2/2004", "09:00", 170).glucose("3/2/2004", "10:00", 171);
   db.glucose("3/2/2004", "11:00", 49);
