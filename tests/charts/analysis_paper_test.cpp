@@ -12,6 +12,22 @@ namespace {
 
 using Kind = PageOp::Kind;
 
+// The shapes of every page in their order: kind, corners and brush colour.
+QStringList shapesOf(const zevaro::printer::Printer& vsp) {
+  QStringList out;
+  for (int n = 0; n < vsp.pageCount(); ++n)
+    for (const PageOp& op : vsp.pageOps(n))
+      if (op.kind != Kind::Text)
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                   .arg(int(op.kind))
+                   .arg(op.x1)
+                   .arg(op.y1)
+                   .arg(op.x2)
+                   .arg(op.y2)
+                   .arg(op.brushColor);
+  return out;
+}
+
 TEST_F(AnalysisTest, PrintGraphSetsTheBoxFromMillimetresAndAFixedScaleOfZeroPrintsOn300) {
   set(chart.get(), "bgAutoScale", false);
   set(chart.get(), "bgscalemax", 0);
@@ -167,25 +183,11 @@ TEST_F(AnalysisTest, AnOffScreenDrawingInAPauseLeavesThePrintedPageAsAlone) {
         .glucose(day, "13:00", 250)
         .glucose(day, "20:00", 190);
   db.glucose("3/9/2004", "07:00", 130).glucose("3/9/2004", "22:00", 60);
-  const auto shapes = [](const zevaro::printer::Printer& vsp) {
-    QStringList out;
-    for (int n = 0; n < vsp.pageCount(); ++n)
-      for (const PageOp& op : vsp.pageOps(n))
-        if (op.kind != Kind::Text)
-          out << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                     .arg(int(op.kind))
-                     .arg(op.x1)
-                     .arg(op.y1)
-                     .arg(op.x2)
-                     .arg(op.y2)
-                     .arg(op.brushColor);
-    return out;
-  };
   const QVariant from = get(chart.get(), "datefrom");
   for (short graphtype : {0, 1, 2, 3, 4, 5}) {
     set(chart.get(), "graphtype", graphtype);
     print();
-    const QStringList alone = shapes(*page);
+    const QStringList alone = shapesOf(*page);
     ASSERT_FALSE(alone.isEmpty()) << graphtype;
     bool drew = false;
     QTimer::singleShot(0, chart.get(), [&] {
@@ -195,7 +197,7 @@ TEST_F(AnalysisTest, AnOffScreenDrawingInAPauseLeavesThePrintedPageAsAlone) {
     });
     print();
     ASSERT_TRUE(drew) << graphtype;
-    EXPECT_EQ(shapes(*page), alone) << graphtype;
+    EXPECT_EQ(shapesOf(*page), alone) << graphtype;
     set(chart.get(), "datefrom", from);
   }
 }
@@ -233,19 +235,6 @@ TEST_F(AnalysisTest, ARedrawAskedForInAPrintsPauseShowsWhatTheHostNamesAfterTheP
   other.glucose("4/5/2004", "08:00", 250).glucose("4/6/2004", "20:00", 60);
   const double otherFrom = PatientDb::date(QStringLiteral("4/1/2004"));
   const double otherUntil = PatientDb::date(QStringLiteral("4/10/2004"));
-  const auto shapes = [](const zevaro::printer::Printer& vsp) {
-    QStringList out;
-    for (int n = 0; n < vsp.pageCount(); ++n)
-      for (const PageOp& op : vsp.pageOps(n))
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                   .arg(int(op.kind))
-                   .arg(op.x1)
-                   .arg(op.y1)
-                   .arg(op.x2)
-                   .arg(op.y2)
-                   .arg(op.text);
-    return out;
-  };
   const struct {
     const char* name;
     bool deletesTheSurface;
@@ -258,7 +247,7 @@ TEST_F(AnalysisTest, ARedrawAskedForInAPrintsPauseShowsWhatTheHostNamesAfterTheP
     set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("3/1/2004")));
     set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
     print();
-    const QStringList alone = shapes(*page);
+    const QStringList alone = shapesOf(*page);
     ASSERT_FALSE(alone.isEmpty());
     bool drawnInThePause = true;
     bool answered = false;
@@ -276,7 +265,7 @@ TEST_F(AnalysisTest, ARedrawAskedForInAPrintsPauseShowsWhatTheHostNamesAfterTheP
     ASSERT_TRUE(answered);
     EXPECT_FALSE(drawnInThePause) << "the screen waits for the print";
     if (!c.deletesTheSurface) {
-      EXPECT_EQ(shapes(*page), alone) << "the page is that of the file and period it began with";
+      EXPECT_EQ(shapesOf(*page), alone) << "the page is that of the file and period it began with";
     }
     EXPECT_FALSE(chart->graph().recorded().isEmpty()) << "the redraw ran after the print";
     EXPECT_EQ(chart->drawnMarks().file().path, other.path());

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "charts/bgchart/glucose_chart.h"
+#include "fixtures/host_answer.h"
 #include "grid_fixture.h"
 #include "grids/bg_data_entry.h"
 #include "platform/automation/control_factory.h"
@@ -42,19 +43,12 @@ TEST_F(GridFixture, AChartDrawnAfterTheGridWentInItsDataModifiedAnswerRunsToItsE
     ASSERT_TRUE(automation::setByName(chart.get(), QStringLiteral("DateUntil"),
                                       automation::toOleDate(QDate(2004, 3, 7)))
                     .ok());
-    bool answered = false;
-    bool lastStatementRan = false;
-    bool thrownInto = false;
+    zevaro::testing::HostAnswer answer;
     QObject::connect(control.data(), &BGDataEntry::DataModified, chart.get(), [&] {
-      if (answered) return;
-      answered = true;
-      try {
+      answer([&] {
         delete control.data();
         chart->draw(0);
-        lastStatementRan = true;
-      } catch (...) {
-        thrownInto = true;
-      }
+      });
     });
     grid::UnboundGrid* cells = control->grid();
     cells->setFocus();
@@ -67,9 +61,9 @@ TEST_F(GridFixture, AChartDrawnAfterTheGridWentInItsDataModifiedAnswerRunsToItsE
       if (control.isNull()) break;
       if (QLineEdit* editor = cells->cellEditor()) QTest::keyClick(editor, key);
     }
-    EXPECT_TRUE(answered);
-    EXPECT_TRUE(lastStatementRan);
-    EXPECT_FALSE(thrownInto);
+    EXPECT_TRUE(answer.ran);
+    EXPECT_TRUE(answer.lastStatementRan);
+    EXPECT_FALSE(answer.thrownInto);
     EXPECT_TRUE(control.isNull());
     EXPECT_TRUE(chart->chartReady()) << "the drawing ran to its end";
     EXPECT_EQ(chart->drawnMarks().marks().size(), 3u);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/host_answer.h"
 #include "platform/automation/control.h"
 #include "platform/automation/event_guard.h"
 #include "platform/automation/operation.h"
@@ -83,22 +84,12 @@ class CountingHold : public automation::HostTurnHold {
 
 // The host's answer: runs `act` once at the given emission of Step, and
 // notes whether anything was thrown into it and whether its last statement ran.
-struct Answer {
+struct Answer : zevaro::testing::HostAnswer {
+  Answer(int step, std::function<void()> code) : at(step), act(std::move(code)) {}
   int at = 0;
   std::function<void()> act;
-  bool ran = false;
-  bool lastStatementRan = false;
-  bool thrownInto = false;
   void operator()(int i) {
-    if (ran || i != at) return;
-    ran = true;
-    try {
-      act();
-      lastStatementRan = true;
-    } catch (...) {
-      thrownInto = true;
-      throw;
-    }
+    if (i == at) HostAnswer::operator()(act);
   }
 };
 
@@ -356,21 +347,14 @@ TEST(OperationGuard, HostTurnsInsideHostTurnsAndCallsThatReplaceCalls) {
     QObject context;
     CountingHold hold;
     std::vector<bool> results;
-    bool lastStatementRan = false;
-    bool thrownInto = false;
-    answerStep(*control, context, 0, [&] {
-      try {
-        c.answer(control, picture, other, context, results);
-        lastStatementRan = true;
-      } catch (...) {
-        thrownInto = true;
-      }
-    });
+    zevaro::testing::HostAnswer answer;
+    answerStep(*control, context, 0,
+               [&] { answer([&] { c.answer(control, picture, other, context, results); }); });
     const QPointer<Probe> watched(control);
     bool finished = true;
     EXPECT_NO_THROW(finished = control->work(Work::picture, 3));
-    EXPECT_TRUE(lastStatementRan);
-    EXPECT_FALSE(thrownInto);
+    EXPECT_TRUE(answer.lastStatementRan);
+    EXPECT_FALSE(answer.thrownInto);
     EXPECT_EQ(results, c.results);
     EXPECT_EQ(finished, c.outerFinished);
     EXPECT_EQ(!watched.isNull(), c.controlStays);

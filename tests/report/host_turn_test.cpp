@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/automation_error.h"
+#include "fixtures/host_answer.h"
 #include "platform/automation/control.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/late_binding.h"
@@ -24,33 +24,13 @@
 namespace report_test {
 namespace {
 
-using zevaro::automation::AutomationError;
 using zevaro::automation::ControlFactory;
 using zevaro::printer::Printer;
+using zevaro::testing::HostAnswer;
 namespace automation = zevaro::automation;
 
 // A week page over 1 and 2 March 2024: it says each day in StatusChanged.
 const QString kWeekPage = QStringLiteral("0200103202402032024000023591234567|");
-
-// What the host's answer did: whether it ran, whether its last statement
-// ran, and whether anything was thrown into it.
-struct HostAnswer {
-  bool ran = false;
-  bool lastStatementRan = false;
-  bool thrownInto = false;
-
-  // Runs `act` as the host's answer, once.
-  void operator()(const std::function<void()>& act) {
-    if (ran) return;
-    ran = true;
-    try {
-      act();
-      lastStatementRan = true;
-    } catch (...) {
-      thrownInto = true;
-    }
-  }
-};
 
 // Where in a run the host answers: connects `answer` to the first raise.
 struct Moment {
