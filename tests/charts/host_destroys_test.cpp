@@ -333,7 +333,12 @@ using Leave = std::function<void(zevaro::diary::Calendar*)>;
 const std::pair<const char*, Leave> kLeaves[] = {
     {"Tab", [](zevaro::diary::Calendar* c) { QTest::keyClick(c->findChild<QLineEdit*>(), Qt::Key_Tab); }},
     {"a click on the month list",
-     [](zevaro::diary::Calendar* c) { QTest::mouseClick(c->findChild<QComboBox*>(), Qt::LeftButton); }},
+     [](zevaro::diary::Calendar* c) {
+       // The release only while the list is there, as the window system sends it.
+       const QPointer<QComboBox> month(c->findChild<QComboBox*>());
+       QTest::mousePress(month, Qt::LeftButton);
+       if (month) QTest::mouseRelease(month, Qt::LeftButton);
+     }},
 };
 
 TEST_F(HostDestroys, ACalendarInItsAnswerToTheDateTheUserTyped) {
