@@ -631,9 +631,12 @@ bool UnboundGrid::leaveEditor() {
   editor_ = nullptr;
   editorIndex_ = QModelIndex();
   editor->removeEventFilter(this);
+  // The grid takes the focus of its editor; an editor left for elsewhere
+  // leaves the focus where the user or the host put it.
+  const bool hadFocus = editor->hasFocus();
   editor->hide();
   editor->deleteLater();
-  setFocus(Qt::OtherFocusReason);
+  if (hadFocus) setFocus(Qt::OtherFocusReason);
   model_->rowChanged(index.row());
   if (changed) automation::emitToHost(this, &UnboundGrid::afterColumnUpdate, column);
   return true;

@@ -39,21 +39,53 @@ struct Typing {
 };
 
 const Typing kTypings[] = {
-    {"ZEVARO4OCX.BGDataEntry", "glucose", 1, "0915", "SELECT strftime('%H:%M', vtime), value FROM glucose",
+    {"ZEVARO4OCX.BGDataEntry",
+     "glucose",
+     1,
+     "0915",
+     "SELECT strftime('%H:%M', round(vtime * 86400), 'unixepoch'), value FROM glucose",
      {"09:15|120"}},
-    {"ZEVARO4OCX.BPDataEntry", "pressure", 1, "0915", "SELECT strftime('%H:%M', vtime), BPSys FROM pressure",
+    {"ZEVARO4OCX.BPDataEntry",
+     "pressure",
+     1,
+     "0915",
+     "SELECT strftime('%H:%M', round(vtime * 86400), 'unixepoch'), BPSys FROM pressure",
      {"09:15|130"}},
-    {"ZEVARO4OCX.IGDataEntry", "insulin", 1, "0915", "SELECT strftime('%H:%M', vtime), bolusie FROM insulin",
-     {"09:15|4"}},
-    {"ZEVARO4OCX.MZDataEntry", "intakes", 1, "0915", "SELECT strftime('%H:%M', vtime), be FROM intakes",
-     {"09:15|3"}},
-    {"ZEVARO4OCX.SPDataEntry", "activities", 1, "0915",
-     "SELECT strftime('%H:%M', vtime), duration FROM activities", {"09:15|30"}},
-    {"ZEVARO4OCX.MedDataEntry", "medicaldata", 1, "0915",
-     "SELECT strftime('%H:%M', vtime), dose FROM medicaldata", {"09:15|500"}},
-    {"ZEVARO4OCX.QuickEntry", "glucose", quickentry::QuickEntry::kGlucose, "123",
-     "SELECT value FROM glucose ORDER BY ID", {"120", "123"}},
+    {"ZEVARO4OCX.IGDataEntry",
+     "insulin",
+     1,
+     "0915",
+     "SELECT strftime('%H:%M', round(vtime * 86400), 'unixepoch'), bolusie FROM insulin",
+     {"09:15|4.0"}},
+    {"ZEVARO4OCX.MZDataEntry",
+     "intakes",
+     1,
+     "0915",
+     "SELECT strftime('%H:%M', round(vtime * 86400), 'unixepoch'), value FROM intakes",
+     {"09:15|3.0"}},
+    {"ZEVARO4OCX.SPDataEntry",
+     "activities",
+     1,
+     "0915",
+     "SELECT strftime('%H:%M', round(vtime * 86400), 'unixepoch'), value FROM activities",
+     {"09:15|30"}},
+    {"ZEVARO4OCX.MedDataEntry",
+     "medicaldata",
+     1,
+     "0915",
+     "SELECT strftime('%H:%M', round(vtime * 86400), 'unixepoch'), value FROM medicaldata",
+     {"09:15|500.0"}},
+    {"ZEVARO4OCX.QuickEntry",
+     "glucose",
+     quickentry::QuickEntry::kGlucose,
+     "123",
+     "SELECT value FROM glucose ORDER BY ID",
+     {"120", "123"}},
 };
+
+// The ways that put the focus on another widget (or none).
+const QList<Leave> kFocusElsewhere{Leave::ListRowClicked, Leave::ListRowPressed, Leave::ButtonClicked,
+                                   Leave::OtherWindow, Leave::NoWindow};
 
 class GridLeaving : public GridFixture {
  protected:
@@ -107,7 +139,8 @@ TEST_F(GridLeaving, ATypedCellIsStoredOnceAsTypedWhateverLeavesIt) {
     for (const auto& [way, name] : allWaysOfLeaving()) {
       if (way == Leave::Tab || way == Leave::Backtab) continue;  // they move from cell to cell
       for (const bool inTheAnswer : {true, false}) {
-        SCOPED_TRACE(std::string(typing.progId) + ", " + name + (inTheAnswer ? ", saved in the answer" : ", saved after"));
+        SCOPED_TRACE(std::string(typing.progId) + ", " + name +
+                     (inTheAnswer ? ", saved in the answer" : ", saved after"));
         PatientDb file;
         fill(file);
         QWidget* made = control(typing, file);
@@ -117,20 +150,24 @@ TEST_F(GridLeaving, ATypedCellIsStoredOnceAsTypedWhateverLeavesIt) {
         grid::UnboundGrid* cells = cellsOf(made);
         typeOpen(cells, typing.column, QLatin1String(typing.typed));
         ASSERT_NE(cells->cellEditor(), nullptr);
-        QVariant savedInTheAnswer;
+        QStringList storedInTheAnswer;
         host.answer(way, [&] {
-          if (inTheAnswer) savedInTheAnswer = automation::callByName(made, QStringLiteral("Action"), {1}).value();
+          if (!inTheAnswer) return;
+          automation::callByName(made, QStringLiteral("Action"), {1});
+          storedInTheAnswer = rows(file, typing.query);
         });
         host.leave(way);
         EXPECT_TRUE(host.answered());
-        QCoreApplication::processEvents();
         if (inTheAnswer) {
-          EXPECT_EQ(rows(file, typing.query), typing.expected) << "saved in the answer";
+          EXPECT_EQ(storedInTheAnswer, typing.expected) << "saved in the answer";
         }
-        // The focus is where the user (or the host) put it.
-        QWidget* focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus == nullptr || !cells->isAncestorOf(focus) || way == Leave::WindowClosed)
-            << "the grid took the focus back: " << focus->metaObject()->className();
+        QCoreApplication::processEvents();
+        // Where the user or the host put the focus elsewhere, it stays there.
+        if (kFocusElsewhere.contains(way)) {
+          QWidget* focus = QApplication::focusWidget();
+          EXPECT_TRUE(focus == nullptr || !cells->isAncestorOf(focus))
+              << "the grid took the focus back: " << focus->metaObject()->className();
+        }
         ASSERT_TRUE(held);
         automation::callByName(made, QStringLiteral("Action"), {1});
         EXPECT_EQ(rows(file, typing.query), typing.expected);
