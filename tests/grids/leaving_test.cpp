@@ -3,6 +3,11 @@
 // answer to the click, key, page change or focus change stores it once, as
 // typed, and so does a save after events ran; the focus stays where the user
 // put it. The file is read back past the library, with SQLCipher.
+//
+// The suite leaves the glucose grid and the quick entry in every way, and
+// each other grid (the same cell editor, another save) in a share of the ways,
+// each way in one grid at least; scripts/grid-leaving.sh runs every grid in
+// every way (ZEVARO4_GRID_LEAVING_ALL).
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -135,9 +140,15 @@ class GridLeaving : public GridFixture {
 };
 
 TEST_F(GridLeaving, ATypedCellIsStoredOnceAsTypedWhateverLeavesIt) {
-  for (const Typing& typing : kTypings) {
-    for (const auto& [way, name] : allWaysOfLeaving()) {
+  const bool everyWay = !qEnvironmentVariableIsEmpty("ZEVARO4_GRID_LEAVING_ALL");
+  const auto& ways = allWaysOfLeaving();
+  for (std::size_t which = 0; which < std::size(kTypings); ++which) {
+    const Typing& typing = kTypings[which];
+    const bool allOfThem = everyWay || which == 0 || which + 1 == std::size(kTypings);
+    for (std::size_t index = 0; index < ways.size(); ++index) {
+      const auto& [way, name] = ways[index];
       if (way == Leave::Tab || way == Leave::Backtab) continue;  // they move from cell to cell
+      if (!allOfThem && index % (std::size(kTypings) - 2) != which - 1) continue;
       for (const bool inTheAnswer : {true, false}) {
         SCOPED_TRACE(std::string(typing.progId) + ", " + name +
                      (inTheAnswer ? ", saved in the answer" : ", saved after"));
