@@ -484,6 +484,7 @@ QString UnboundGrid::cellText(int column) const {
 void UnboundGrid::setCellText(int column, const QString& text) {
   if (editor_ && editorIndex_.isValid() && editorIndex_.column() == column) {
     editor_->setText(text);
+    editorHistory_.reset(text);
     return;
   }
   const QModelIndex current = currentIndex();
@@ -583,15 +584,17 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     return editor->text().isEmpty() || editor->selectedText() == editor->text();
   };
   editorReplacesAll_ = replacesAll();
-  editorRestores_ = false;
+  editorHistory_.reset(editor->text());
   connect(editor, &QLineEdit::selectionChanged, this, [this, editor, replacesAll] {
     if (editor == editor_) editorReplacesAll_ = replacesAll();
   });
-  connect(editor, &QLineEdit::textEdited, this, [this, column, replacesAll] {
+  connect(editor, &QLineEdit::textEdited, this, [this, column, replacesAll, editor] {
     automation::guardedSlot(this, [&] {
       const bool anew = editorReplacesAll_;
       editorReplacesAll_ = replacesAll();
-      automation::emitToHost(this, &UnboundGrid::textTyped, column, anew, editorRestores_);
+      // Told by the editor's own history, whichever way the Undo or Redo came.
+      const bool restored = editorHistory_.changed(editor->text(), editor->isRedoAvailable());
+      automation::emitToHost(this, &UnboundGrid::textTyped, column, anew, restored);
       automation::emitToHost(this, &UnboundGrid::change);
     });
   });
@@ -628,9 +631,12 @@ bool UnboundGrid::leaveEditor() {
   editor_ = nullptr;
   editorIndex_ = QModelIndex();
   editor->removeEventFilter(this);
+  // The grid takes the focus of its editor; an editor left for elsewhere
+  // leaves the focus where the user or the host put it.
+  const bool hadFocus = editor->hasFocus();
   editor->hide();
   editor->deleteLater();
-  setFocus(Qt::OtherFocusReason);
+  if (hadFocus) setFocus(Qt::OtherFocusReason);
   model_->rowChanged(index.row());
   if (changed) automation::emitToHost(this, &UnboundGrid::afterColumnUpdate, column);
   return true;
@@ -972,10 +978,8 @@ bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
 
 bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
   if (editor_ && watched == editor_) {
-    if (event->type() == QEvent::MouseButtonPress) editorRestores_ = false;
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      editorRestores_ = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
       switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
