@@ -669,6 +669,14 @@ TEST_F(ChartPagesTest, DayPageBlocksStayOnTheirPage) {
          pump(day, "08:00", 1, 1);
        }},
       {"a doctor visit", [&](const char* day) { db.glucose(day, "07:00", 140).doctor(day, "10:00", 5); }},
+      {"a full day with three doctor visits",
+       [&](const char* day) {
+         for (const char* time : {"07:05", "12:10", "18:20", "22:00"}) {
+           db.glucose(day, time, 140).insulin(day, time, 4.5, 0).insulin(day, time, 2, 0, true);
+           db.meal(day, time, 3.5).sport(day, time, 30).medication(day, time, 500);
+         }
+         db.doctor(day, "09:00", 1).doctor(day, "11:00", 5).doctor(day, "16:00", 3);
+       }},
   };
   const int n = int(std::size(days));
   for (int d = 0; d < n; ++d) days[d].fill(qPrintable(QStringLiteral("3/%1/2024").arg(d + 1)));
