@@ -207,11 +207,7 @@ TEST(ProtocolReader, ThePumpLogsDosesWithTheirBit) {
   ReaderDb db;
   db.insulin("3/7/2024", "07:00", 4, 0);
   const auto pump = [&](const char* time, double amount, int type) {
-    db.row("insulinpump", {{"vdate", zevaro::testing::PatientDb::date("3/7/2024")},
-                           {"vtime", zevaro::testing::PatientDb::time(time)},
-                           {"amount", amount},
-                           {"type", type},
-                           {"desc", "Pumpe"}});
+    db.pumpDose("3/7/2024", time, amount, type, "Pumpe");
   };
   pump("06:00", 1, 1);
   pump("08:00", 2.5, 2);

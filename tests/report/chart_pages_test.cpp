@@ -478,21 +478,14 @@ TEST_F(ChartPagesTest, RapidBolusesStandInARowOfEveryTable) {
 // cell (their sum, or their mean per dose over several days). A meal of a
 // negative amount is no meal.
 TEST_F(ChartPagesTest, TwentyFourHourCellsHoldEveryDoseOfTheirHour) {
-  const auto pump = [&](const char* day, const char* time, double amount, int type) {
-    db.row("insulinpump", {{"vdate", PatientDb::date(day)},
-                           {"vtime", PatientDb::time(time)},
-                           {"amount", amount},
-                           {"type", type},
-                           {"profile", 1}});
-  };
   db.insulin("3/1/2024", "07:10", 6, 0, true).insulin("3/1/2024", "07:20", 3, 0);
-  pump("3/1/2024", "07:35", 4.5, 2);
-  pump("3/1/2024", "08:00", 1.0, 1);
+  db.pumpDose("3/1/2024", "07:35", 4.5, 2);
+  db.pumpDose("3/1/2024", "08:00", 1.0, 1);
   db.insulin("3/1/2024", "08:30", 0, 10);
-  pump("3/1/2024", "09:15", 2.0, 3);
+  db.pumpDose("3/1/2024", "09:15", 2.0, 3);
   db.insulin("3/1/2024", "09:40", 1.5, 0, false, "Basalrate", 114);  // a pump rate: basal
-  pump("3/1/2024", "10:00", 5.0, 4);                                 // no dose
-  pump("3/2/2024", "07:05", 2.5, 2);
+  db.pumpDose("3/1/2024", "10:00", 5.0, 4);                          // no dose
+  db.pumpDose("3/2/2024", "07:05", 2.5, 2);
   db.meal("3/1/2024", "07:20", 3).meal("3/1/2024", "07:40", -3);
   const struct {
     bool rapidShown;
@@ -628,13 +621,6 @@ TEST_F(ChartPagesTest, MonthPageHourlyChartDrawsTheRapidDosesAsTheBlocksCountThe
 // without, the day prints on one page; no text stands on another, none runs
 // into the foot, and the statistics blocks stand together on the day's page.
 TEST_F(ChartPagesTest, DayPageBlocksStayOnTheirPage) {
-  const auto pump = [&](const char* day, const char* time, double amount, int type) {
-    db.row("insulinpump", {{"vdate", PatientDb::date(day)},
-                           {"vtime", PatientDb::time(time)},
-                           {"amount", amount},
-                           {"type", type},
-                           {"profile", 1}});
-  };
   const struct {
     const char* what;
     std::function<void(const char* day)> fill;
@@ -665,8 +651,8 @@ TEST_F(ChartPagesTest, DayPageBlocksStayOnTheirPage) {
        }},
       {"the pump log alone",
        [&](const char* day) {
-         pump(day, "07:05", 2.5, 2);
-         pump(day, "08:00", 1, 1);
+         db.pumpDose(day, "07:05", 2.5, 2);
+         db.pumpDose(day, "08:00", 1, 1);
        }},
       {"a doctor visit", [&](const char* day) { db.glucose(day, "07:00", 140).doctor(day, "10:00", 5); }},
       {"a full day with three doctor visits",

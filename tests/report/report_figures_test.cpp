@@ -101,20 +101,13 @@ TEST_F(ReportFiguresTest, DaysWithBolusCountTheNonRapidBolusOnly) {
 // basal injected, 4,5 U and 2 U pump boluses, a 1 U basal rate; on 2 March
 // a pump bolus of 2,5 U alone.
 TEST_F(ReportFiguresTest, ThePumpLogCountsOnEveryPageThatCountsInsulin) {
-  const auto pump = [&](const char* day, const char* time, double amount, int type) {
-    db.row("insulinpump", {{"vdate", PatientDb::date(day)},
-                           {"vtime", PatientDb::time(time)},
-                           {"amount", amount},
-                           {"type", type},
-                           {"profile", 1}});
-  };
   db.glucose("3/1/2024", "07:30", 120).glucose("3/2/2024", "07:30", 130);
   db.insulin("3/1/2024", "07:20", 3, 0).insulin("3/1/2024", "22:00", 0, 10);
-  pump("3/1/2024", "07:35", 4.5, 2);
-  pump("3/1/2024", "09:15", 2, 3);
-  pump("3/1/2024", "08:00", 1, 1);
-  pump("3/1/2024", "10:00", 5, 4);
-  pump("3/2/2024", "07:05", 2.5, 2);
+  db.pumpDose("3/1/2024", "07:35", 4.5, 2);
+  db.pumpDose("3/1/2024", "09:15", 2, 3);
+  db.pumpDose("3/1/2024", "08:00", 1, 1);
+  db.pumpDose("3/1/2024", "10:00", 5, 4);
+  db.pumpDose("3/2/2024", "07:05", 2.5, 2);
   const struct {
     int type;
     const char *bolus, *basal, *insulin;
