@@ -227,6 +227,12 @@ QString languageMissingText() {
   return QStringLiteral("Sprachdatei nicht gefunden");
 }
 
+QString entryDayNotOfCalendarText(qint32 number, const QString& entry) {
+  return QStringLiteral("Eintrag %1 der Berichtsdefinition nennt einen Tag, den es nicht gibt: ")
+             .arg(number) +
+         entry;
+}
+
 QString unreadableDatabaseText(const QString& path, const QString& reason) {
   QString text = QStringLiteral("Die Datenbank kann nicht geöffnet werden: ") +
                  (path.isEmpty() ? QStringLiteral("keine Datei angegeben") : path);

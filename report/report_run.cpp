@@ -400,8 +400,18 @@ bool Report::runReport() {
   // state, the first as any later one.
   entryPageState_ = entryPageState(vsp_->PaperSize());
   vsp_->setPageState(entryPageState_);
-  vsp.call(kStartDoc);
   const QStringList elements = reportElements(ReportDef_);
+  // An entry whose day names none of the calendar (a field written a digit
+  // short moves every later one) would print another period than the one
+  // written, or, carried over into the years, one of centuries: the run
+  // refuses it, naming it.
+  for (qsizetype index = 0, number = 0; index < elements.size(); ++index) {
+    if (elements[index].isEmpty()) continue;
+    ++number;
+    if (parseReportEntry(elements[index]).dayNotOfCalendar)
+      return refuse(entryDayNotOfCalendarText(qint32(number), elements[index]));
+  }
+  vsp.call(kStartDoc);
   automation::errorState().clear();
 
   // A cancel seen between two day pages or by a page itself ends the run: the
