@@ -146,7 +146,7 @@ void ChronoProt::setStatusText(const QString& text) {
 }
 
 void ChronoProt::RefreshData() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::rows, [&] {
     rows_.clear();
     rowCount_ = 0;
     const QString what = common::loadres(3101).value_or(QString());

@@ -16,13 +16,15 @@
 // print and of the host's, and what a save typed afterwards writes into both
 // files (read back with plain SQLCipher; a file the save does not write in
 // the second run keeps every byte in the first). A report refuses a second
-// run during a run, as before: that call is then left out of the run it is
-// compared with. And nothing is thrown into the host's code, whose next
-// statement runs.
+// run during a run, as before, and the quick entry asks the user before a
+// load drops the line being typed: such a call (refused, or declined by the
+// user) is left out of the run it is compared with. And nothing is thrown
+// into the host's code, whose next statement runs.
 //
-// The suite runs a fixed small part: each call the host makes inside the same
-// call of the same control, a load inside each save, at the first emission of
-// one signal. ZEVARO4_NESTED_ALL=1 runs all of it (scripts/nested-calls.sh).
+// The suite runs a fixed small part: each call of each control made inside
+// the same call, and a load inside each save, each at the first or the third
+// emission of one signal.
+// ZEVARO4_NESTED_ALL=1 runs all of it (scripts/nested-calls.sh).
 #include <unistd.h>
 
 #include <QApplication>
@@ -35,8 +37,10 @@
 #include <QMetaProperty>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -157,20 +161,6 @@ QStringList pagesOf(const printer::Printer* page) {
                  .arg(op.brushColor)
                  .arg(op.text);
     }
-  }
-  return out;
-}
-
-// Every table of a file, row by row, read past the library.
-QStringList contentOf(const QString& path, const QString& password) {
-  QStringList out;
-  for (const QStringList& table :
-       PatientDb::plainRows(path, password,
-                            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                           "ORDER BY name"))) {
-    for (const QStringList& row : PatientDb::plainRows(
-             path, password, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table[0])))
-      out << table[0] + u':' + row.join(u'|');
   }
   return out;
 }
@@ -340,8 +330,8 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     settle();
     seen.files << QStringLiteral("A %1").arg(bytesOf(scene.stage.file) == a ? "unchanged" : "written");
     seen.files << QStringLiteral("B %1").arg(bytesOf(scene.fileB) == other ? "unchanged" : "written");
-    seen.files << contentOf(scene.stage.file, db.password());
-    seen.files << contentOf(scene.fileB, b.password());
+    seen.files << PatientDb::plainTables(scene.stage.file, db.password());
+    seen.files << PatientDb::plainTables(scene.fileB, b.password());
   }
 
   void atEnd(Scene& scene, Seen& seen) const {
@@ -350,7 +340,10 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
   }
 
   // The case as the host makes it: the call inside its answer.
-  Seen nested(const Op& op, int signal, int n, const Call& call, Naming naming, Wrong& wrong, bool& refused) {
+  // `leftOut`: the host's call was refused (a second report run) or asked
+  // the user a question that the user declined (whether to drop the lines
+  // typed), so that it is left out of the run it is compared with.
+  Seen nested(const Op& op, int signal, int n, const Call& call, Naming naming, Wrong& wrong, bool& leftOut) {
     Scene scene;
     setUpScene(scene, op);
     if (!scene.stage.control) {
@@ -360,13 +353,17 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     Tap tap(scene.stage.control);
     bool nextRan = false;
     bool thrown = false;
+    bool refused = false;
+    bool declined = false;
     QString returned;
     tap.at(signal, n, [&] {
       try {
         const auto* report = qobject_cast<report::Report*>(scene.stage.control.data());
         refused = call.kind == Call::Run && report && report->running();
         name(scene, naming);
+        const qsizetype asked = ui.messages().size();
         returned = callOn(scene, call);
+        declined = ui.messages().size() != asked;
         nextRan = true;
       } catch (...) {
         thrown = true;
@@ -379,14 +376,15 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     if (tap.went() && !thrown && !nextRan) wrong(QStringLiteral("the host's next statement did not run"));
     if (refused && returned != QLatin1String("false"))
       wrong(QStringLiteral("a second report run during a run was not refused: %1").arg(returned));
+    leftOut = refused || declined;
     Seen seen = seenOf(scene);
-    seen.returned = refused ? QString() : returned;
+    seen.returned = leftOut ? QString() : returned;
     atEnd(scene, seen);
     return seen;
   }
 
   // The same as the host that waits for the operation's end before its call.
-  Seen afterwards(const Op& op, int signal, int n, const Call& call, Naming naming, bool refused) {
+  Seen afterwards(const Op& op, int signal, int n, const Call& call, Naming naming, bool leftOut) {
     Scene scene;
     setUpScene(scene, op);
     if (!scene.stage.control) return {};
@@ -396,7 +394,7 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     tap.stop();
     settle();
     QString returned;
-    if (scene.stage.control && !refused) returned = callOn(scene, call);
+    if (scene.stage.control && !leftOut) returned = callOn(scene, call);
     Seen seen = seenOf(scene);
     seen.returned = returned;
     atEnd(scene, seen);
@@ -416,14 +414,23 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
               .arg(got.value(at).left(160), expected.value(at).left(160)));
   }
 
-  int oneCase(const Op& op, int signal, int n, const Call& call, Naming naming) {
-    Wrong wrong;
-    bool refused = false;
-    const Seen got = nested(op, signal, n, call, naming, wrong, refused);
-    // The run it is compared with starts afresh: the library's state, the
-    // patient files and the edit dialogs as at the start.
-    common::library().sDBPassword = db.password();
-    const Seen expected = afterwards(op, signal, n, call, naming, refused);
+  // The host that calls before the operation: the user's move then types
+  // into what the call shows.
+  Seen before(const Op& op, const Call& call, Naming naming) {
+    Scene scene;
+    setUpScene(scene, op);
+    if (!scene.stage.control) return {};
+    name(scene, naming);
+    const QString returned = callOn(scene, call);
+    if (scene.stage.control) run(op, scene.stage);
+    Seen seen = seenOf(scene);
+    seen.returned = returned;
+    atEnd(scene, seen);
+    return seen;
+  }
+
+  // What differs between two ends of a case.
+  static void compareSeen(Wrong& wrong, const Seen& got, const Seen& expected, const Call& call) {
     if (got.there != expected.there) wrong(QStringLiteral("the control is there: %1").arg(got.there));
     if (got.screen != expected.screen) {
       int differ = 0;
@@ -436,7 +443,7 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
       const QString keep = qEnvironmentVariable("ZEVARO4_GENERATED_KEEP");
       if (!keep.isEmpty()) {
         got.screen.save(keep + QStringLiteral("/screen-%1-nested.png").arg(getpid()));
-        expected.screen.save(keep + QStringLiteral("/screen-%1-afterwards.png").arg(getpid()));
+        expected.screen.save(keep + QStringLiteral("/screen-%1-expected.png").arg(getpid()));
       }
     }
     compare(wrong, "the rows shown", got.rows, expected.rows);
@@ -449,7 +456,36 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
       wrong(QStringLiteral("the host's call returned %1, %2 expected").arg(got.returned, expected.returned));
     compare(wrong, "what a click opened", got.opened, expected.opened);
     compare(wrong, "the files after a save", got.files, expected.files);
+  }
+
+  int oneCase(const Op& op, int signal, int n, const Call& call, Naming naming) {
+    Wrong wrong;
+    bool leftOut = false;
+    const Seen got = nested(op, signal, n, call, naming, wrong, leftOut);
+    // The run it is compared with starts afresh: the library's state, the
+    // patient files and the edit dialogs as at the start.
+    common::library().sDBPassword = db.password();
+    Wrong differs;
+    compareSeen(differs, got, afterwards(op, signal, n, call, naming, leftOut), call);
+    // Where the user types during the move, the host's call may come before
+    // the line or the row is there: what the user types afterwards goes into
+    // what the call shows, as when the host calls before the move.
+    if (!differs.lines.isEmpty() && typesDuringTheMove(op)) {
+      Wrong fromBefore;
+      common::library().sDBPassword = db.password();
+      compareSeen(fromBefore, got, before(op, call, naming), call);
+      if (fromBefore.lines.isEmpty()) differs.lines.clear();
+    }
+    wrong.lines << differs.lines;
     return wrong.code();
+  }
+
+  // The user's moves that type the row or the line themselves (the others
+  // save what was typed before).
+  bool typesDuringTheMove(const Op& op) const {
+    if (op.kind != Op::Move) return false;
+    const QLatin1String name(moves_[size_t(op.move)].name);
+    return name == QLatin1String("row typed and saved") || name == QLatin1String("line typed and stored");
   }
 
   PatientDb b{QStringLiteral("kennwort-b")};
@@ -464,9 +500,56 @@ bool nestedAll() {
 // that waits for the operation's end sees.
 TEST_F(GeneratedNestedCallsTest, TheHostCallsTheSameControlInItsAnswerToAnySignal) {
   const bool all = nestedAll();
-  const std::vector<Op> ops = operations(all, qEnvironmentVariable("ZEVARO4_GENERATED_ONLY"));
+  std::vector<Op> ops = operations(all, qEnvironmentVariable("ZEVARO4_GENERATED_ONLY"));
   ASSERT_FALSE(ops.empty());
-  const std::vector<Found> found = firstPass(ops);
+  // The calls each control has.
+  std::map<QString, std::vector<const Call*>> callsOf;
+  for (const Op& op : ops) {
+    if (callsOf.count(op.progId) > 0) continue;
+    std::unique_ptr<QWidget> probe(madeControl(op.progId));
+    std::vector<const Call*>& calls = callsOf[op.progId];
+    for (const Call& call : kCalls)
+      if (methodNamed(probe.get(), call.method) >= 0) calls.push_back(&call);
+  }
+  const auto methodName = [](const Op& op) {
+    return op.kind == Op::Method ? op.name.section(u' ', 1).section(u'(', 0, 0) : QString();
+  };
+  std::vector<Found> found;
+  // The suite's part: each call of each control made inside the same call
+  // (inside the control's first user move that raises signals where the
+  // call raises none), and a load inside each of the user's saves; at the
+  // first emission of StatusChanged (else of the first signal raised) or,
+  // every other case, at the third.
+  if (!all) {
+    // The calls and the saves, then the moves of the controls with a call
+    // that raises no signal.
+    const auto isCall = [&](const Op& op) {
+      return op.kind == Op::Method && !op.started &&
+             std::any_of(callsOf[op.progId].begin(), callsOf[op.progId].end(),
+                         [&](const Call* call) { return methodName(op) == call->method; });
+    };
+    std::vector<Op> part;
+    std::copy_if(ops.begin(), ops.end(), std::back_inserter(part),
+                 [&](const Op& op) { return isCall(op) || op.store != Store::None; });
+    found = firstPass(part);
+    std::set<std::pair<QString, QString>> raising;
+    for (size_t o = 0; o < part.size(); ++o)
+      if (!found[o].counts.empty()) raising.insert({part[o].progId, methodName(part[o])});
+    const auto silentCall = [&](const QString& progId) {
+      return std::any_of(callsOf[progId].begin(), callsOf[progId].end(), [&](const Call* call) {
+        return raising.count({progId, QLatin1String(call->method)}) == 0;
+      });
+    };
+    std::vector<Op> moves;
+    std::copy_if(ops.begin(), ops.end(), std::back_inserter(moves), [&](const Op& op) {
+      return op.kind == Op::Move && op.store == Store::None && silentCall(op.progId);
+    });
+    for (Found& f : firstPass(moves)) found.push_back(std::move(f));
+    part.insert(part.end(), moves.begin(), moves.end());
+    ops = std::move(part);
+  } else {
+    found = firstPass(ops);
+  }
 
   struct Case {
     size_t op;
@@ -476,51 +559,44 @@ TEST_F(GeneratedNestedCallsTest, TheHostCallsTheSameControlInItsAnswerToAnySigna
     Naming naming;
   };
   std::vector<Case> cases;
-  QSet<QString> controls;
   int space = 0;
-  // The suite's part: per control and call, the call inside the same call
-  // (inside the control's first user move where the call raises nothing),
-  // and a load inside each of the user's saves.
   std::set<std::pair<QString, const Call*>> taken;
   const auto take = [&](size_t o, const Call& call) {
     std::unique_ptr<QWidget> probe(madeControl(ops[o].progId));
     const int status = probe->metaObject()->indexOfSignal("StatusChanged(QString)");
     const int signal = found[o].counts.count(status) ? status : found[o].counts.begin()->first;
-    cases.push_back({o, signal, 1, &call, cases.size() % 2 == 0 ? Naming::FileB : Naming::Period});
+    const bool third = cases.size() % 2 == 1 && found[o].counts.at(signal) > 1;
+    cases.push_back({o, signal, third ? std::min(found[o].counts.at(signal), 3) : 1, &call,
+                     cases.size() % 2 == 0 ? Naming::FileB : Naming::Period});
     taken.insert({ops[o].progId, &call});
   };
   for (size_t o = 0; o < ops.size(); ++o) {
     const Op& op = ops[o];
-    controls.insert(op.progId);
     if (found[o].counts.empty()) continue;
-    std::unique_ptr<QWidget> probe(madeControl(op.progId));
-    for (const Call& call : kCalls) {
-      if (methodNamed(probe.get(), call.method) < 0) continue;
+    for (const Call* call : callsOf[op.progId]) {
       for (const auto& [signal, count] : found[o].counts) {
         std::vector<int> emissions{1};
         if (count > 1) emissions.push_back(std::min(count, 3));
         for (const int n : emissions) {
           for (const Naming naming : {Naming::FileB, Naming::Period}) {
             ++space;
-            if (all) cases.push_back({o, signal, n, &call, naming});
+            if (all) cases.push_back({o, signal, n, call, naming});
           }
         }
       }
       if (all) continue;
-      const bool same = op.kind == Op::Method && !op.started &&
-                        probe->metaObject()->method(op.method).name() == call.method;
-      const bool loadInSave = op.store != Store::None && QLatin1String(call.method) == u"RefreshData";
-      if (same || loadInSave) take(o, call);
+      const bool same = op.kind == Op::Method && methodName(op) == call->method;
+      const bool loadInSave = op.store != Store::None && QLatin1String(call->method) == u"RefreshData";
+      if (same || loadInSave) take(o, *call);
     }
   }
   if (!all) {
-    for (const QString& progId : controls) {
-      std::unique_ptr<QWidget> probe(madeControl(progId));
-      for (const Call& call : kCalls) {
-        if (methodNamed(probe.get(), call.method) < 0 || taken.count({progId, &call}) > 0) continue;
+    for (const auto& [progId, calls] : callsOf) {
+      for (const Call* call : calls) {
+        if (taken.count({progId, call}) > 0) continue;
         for (size_t o = 0; o < ops.size(); ++o) {
           if (ops[o].progId != progId || ops[o].kind != Op::Move || found[o].counts.empty()) continue;
-          take(o, call);
+          take(o, *call);
           break;
         }
       }
@@ -548,9 +624,9 @@ TEST_F(GeneratedNestedCallsTest, TheHostCallsTheSameControlInItsAnswerToAnySigna
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
   std::printf(
-      "nested: %lld controls, %zu operations, %d cases in all (control, operation, signal, emission, "
+      "nested: %lld controls, %zu operations, %d cases over them (control, operation, signal, emission, "
       "call, naming); %zu run in %llds, %d failed\n",
-      qlonglong(controls.size()), ops.size(), space, cases.size(), qlonglong(seconds), failed);
+      qlonglong(callsOf.size()), ops.size(), space, cases.size(), qlonglong(seconds), failed);
   for (const auto& [kind, count] : failedByKind) std::printf("nested: %d %s\n", count, qPrintable(kind));
   EXPECT_GT(cases.size(), 0u);
 }
