@@ -256,16 +256,19 @@ void key(const QPointer<QWidget>& target, QChar typed) {
 }
 
 // Types into a cell key by key as the user does (the first key starts the
-// edit, Enter ends it); stops where the host destroyed the grid.
+// edit, Enter ends it): each key goes to the grid's open editor, else to the
+// grid (where the host's answer loaded other rows meanwhile, the next key
+// starts an edit there); stops where the host destroyed the grid.
 void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text) {
   const QPointer<grid::UnboundGrid> grid(cells);
   grid->setFocus();
   if (grid) grid->setRow(row);
   if (grid) grid->setCol(column);
-  key(grid.data(), text.at(0));
-  const QPointer<QWidget> editor(grid ? static_cast<QWidget*>(grid->cellEditor()) : nullptr);
-  if (!editor) return;
-  for (const QChar typed : text.mid(1) + u'\r') key(editor, typed);
+  for (const QChar typed : text + u'\r') {
+    if (!grid) return;
+    QWidget* editor = grid->cellEditor();
+    key(editor ? editor : static_cast<QWidget*>(grid.data()), typed);
+  }
 }
 
 // The save of a grid or the quick entry (mode 1), its result.
