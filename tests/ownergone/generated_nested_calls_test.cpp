@@ -181,7 +181,9 @@ struct Seen {
   QStringList hostsPages;  // the surface of the host's own print
   QString returned;        // what the host's call returned
   QStringList opened;      // what a click on the first mark of an entry opened
-  QStringList files;       // both files after a save typed at the end
+  QStringList fileA;       // A's file after a save typed at the end, and whether it wrote there
+  QStringList fileB;       // the same of B's
+  QString operationReturned;
 };
 
 class GeneratedNestedCallsTest : public GeneratedSpaceTest {
@@ -328,10 +330,10 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     const QPointer<QWidget> there(control);
     automation::callByName(control, QStringLiteral("Action"), {1});
     settle();
-    seen.files << QStringLiteral("A %1").arg(bytesOf(scene.stage.file) == a ? "unchanged" : "written");
-    seen.files << QStringLiteral("B %1").arg(bytesOf(scene.fileB) == other ? "unchanged" : "written");
-    seen.files << PatientDb::plainTables(scene.stage.file, db.password());
-    seen.files << PatientDb::plainTables(scene.fileB, b.password());
+    seen.fileA << QStringLiteral("A %1").arg(bytesOf(scene.stage.file) == a ? "unchanged" : "written");
+    seen.fileB << QStringLiteral("B %1").arg(bytesOf(scene.fileB) == other ? "unchanged" : "written");
+    seen.fileA << PatientDb::plainTables(scene.stage.file, db.password());
+    seen.fileB << PatientDb::plainTables(scene.fileB, b.password());
   }
 
   void atEnd(Scene& scene, Seen& seen) const {
@@ -369,7 +371,7 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
         thrown = true;
       }
     });
-    run(op, scene.stage);
+    const QVariant operationReturned = run(op, scene.stage);
     tap.stop();
     if (!tap.went()) wrong(QStringLiteral("emission %1 of the signal never came").arg(n));
     if (thrown) wrong(QStringLiteral("an exception reached the host's code"));
@@ -378,6 +380,7 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
       wrong(QStringLiteral("a second report run during a run was not refused: %1").arg(returned));
     leftOut = refused || declined;
     Seen seen = seenOf(scene);
+    seen.operationReturned = textOf(operationReturned);
     seen.returned = leftOut ? QString() : returned;
     atEnd(scene, seen);
     return seen;
@@ -455,7 +458,8 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     if (got.returned != expected.returned)
       wrong(QStringLiteral("the host's call returned %1, %2 expected").arg(got.returned, expected.returned));
     compare(wrong, "what a click opened", got.opened, expected.opened);
-    compare(wrong, "the files after a save", got.files, expected.files);
+    compare(wrong, "A's file after a save", got.fileA, expected.fileA);
+    compare(wrong, "B's file after a save", got.fileB, expected.fileB);
   }
 
   int oneCase(const Op& op, int signal, int n, const Call& call, Naming naming) {
@@ -466,7 +470,8 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     // patient files and the edit dialogs as at the start.
     common::library().sDBPassword = db.password();
     Wrong differs;
-    compareSeen(differs, got, afterwards(op, signal, n, call, naming, leftOut), call);
+    afterwardsSeen_ = afterwards(op, signal, n, call, naming, leftOut);
+    compareSeen(differs, got, afterwardsSeen_, call);
     // Where the user types during the move, the host's call may come before
     // the line or the row is there: what the user types afterwards goes into
     // what the call shows, as when the host calls before the move.
@@ -476,9 +481,24 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
       compareSeen(fromBefore, got, before(op, call, naming), call);
       if (fromBefore.lines.isEmpty()) differs.lines.clear();
     }
+    // A load the host makes while a save hands the row over drops the row:
+    // the save stores nothing and says so, and A's file keeps what it held.
+    if (!differs.lines.isEmpty() && op.store != Store::None && got.operationReturned == u"false") {
+      Seen stored = got;
+      stored.fileA.clear();
+      Seen expectedStore = afterwardsSeen_;
+      expectedStore.fileA.clear();
+      Wrong rest;
+      compareSeen(rest, stored, expectedStore, call);
+      QStringList untouched{QStringLiteral("A unchanged")};
+      untouched << PatientDb::plainTables(db.path(), db.password());
+      compare(rest, "A's file after a save that stored nothing", got.fileA, untouched);
+      if (rest.lines.isEmpty()) differs.lines.clear();
+    }
     wrong.lines << differs.lines;
     return wrong.code();
   }
+  Seen afterwardsSeen_;
 
   // The user's moves that type the row or the line themselves (the others
   // save what was typed before).
