@@ -339,6 +339,7 @@ void UnboundGrid::setApproxCount(int count) {
 }
 
 void UnboundGrid::rebind() {
+  ++rebinds_;
   if (editor_) {
     editor_->removeEventFilter(this);
     editor_->deleteLater();
@@ -588,7 +589,9 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   connect(editor, &QLineEdit::selectionChanged, this, [this, editor, replacesAll] {
     if (editor == editor_) editorReplacesAll_ = replacesAll();
   });
-  connect(editor, &QLineEdit::textEdited, this, [this, column, replacesAll, editor] {
+  connect(editor, &QLineEdit::textEdited, this, [this, editor, column, replacesAll] {
+    // An editor a load let go (its deletion pending) types into no row.
+    if (editor != editor_) return;
     automation::guardedSlot(this, [&] {
       const bool anew = editorReplacesAll_;
       editorReplacesAll_ = replacesAll();
@@ -683,13 +686,19 @@ bool UnboundGrid::commitRow() {
   QVariant bookmark = add ? QVariant() : bookmarkOfRow(row);
   bool refused = !add && bookmark.isNull();
   if (add) addingBase_ = approxCount_;
-  for (auto it = pending_.cbegin(); it != pending_.cend() && !refused; ++it) {
+  // The owner's answer to a cell handed over (a change notice the host
+  // answers) may load other rows into the grid: the row's other cells then
+  // belong to rows no longer shown and are not handed to the new ones.
+  const QMap<int, QString> cells = pending_;
+  const quint64 rebinds = rebinds_;
+  for (auto it = cells.cbegin(); it != cells.cend() && !refused; ++it) {
     QVariant mark = bookmark;
     if (add) {
       source_->unboundAddData(mark, it.key(), it.value());
     } else {
       source_->unboundWriteData(mark, it.key(), it.value());
     }
+    if (rebinds_ != rebinds) return false;
     if (mark.isNull()) refused = true;
     bookmark = mark;
   }

@@ -341,6 +341,7 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   int pendingRow_ = -1;
   bool addStarted_ = false;  // addNewStarted was raised for the pending row
   int addingBase_ = -1;      // during an add: the row count before it
+  quint64 rebinds_ = 0;      // loads of other rows (rebind), counted
   QPointer<QLineEdit> editor_;
   QModelIndex editorIndex_;
   QString editorStartText_;

@@ -17,6 +17,7 @@
 #include "common/language_text.h"
 #include "database/entry_file.h"
 #include "database/reader_session.h"
+#include "diary/calendar.h"
 #include "grids/measurement_grid.h"
 #include "platform/automation/control.h"
 #include "platform/automation/control_factory.h"
@@ -190,6 +191,10 @@ QWidget* controlOver(const QString& progId, const QString& file, const zevaro::t
     grid->setEditMode(0);
     grid->setMenuPopupModal(false);
   }
+  if (qobject_cast<diary::Calendar*>(control)) {
+    automation::setByName(control, QStringLiteral("Year"), 2004);
+    automation::setByName(control, QStringLiteral("Month"), 3);
+  }
   if (hasProperty(control, "ConfirmDelete"))
     automation::setByName(control, QStringLiteral("ConfirmDelete"), true);
   if (auto* report = qobject_cast<report::Report*>(control)) {
@@ -200,18 +205,25 @@ QWidget* controlOver(const QString& progId, const QString& file, const zevaro::t
   return control;
 }
 
-void fillWeek2004(zevaro::testing::PatientDb& db) {
-  db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
+void fillWeek2004(zevaro::testing::PatientDb& db, bool other) {
+  // Written in the same order in both weeks, so that their entries share record ids.
+  db.row("patdat", {{"pat_id", 1},
+                    {"name", other ? "Beispiel" : "Muster"},
+                    {"firstname", other ? "Max" : "Erika"},
+                    {"gender", other ? 0 : 1}});
   for (int day = 1; day <= 7; ++day) {
     const QString date = QStringLiteral("3/%1/2004").arg(day);
-    db.glucose(date, "07:00", 90 + day * 7).glucose(date, "12:00", 160 - day * 5, 0, 0, "Mittag");
-    db.pressure(date, "08:10", 130, 85, 70);
-    db.insulin(date, "07:10", 6, 0);
-    db.meal(date, "07:20", 4, "Frühstück");
-    db.sport(date, "17:00", 30, "Laufen");
-    db.medication(date, "08:40", 1, "Metformin");
+    db.glucose(date, "07:00", other ? 240 - day * 11 : 90 + day * 7)
+        .glucose(date, "12:00", other ? 55 + day * 9 : 160 - day * 5, 0, 0, other ? "Abend" : "Mittag");
+    db.pressure(date, other ? "10:40" : "08:10", other ? 165 - day : 130, other ? 100 : 85, other ? 88 : 70);
+    db.insulin(date, "07:10", other ? 2 + day : 6, other ? 12 : 0);
+    db.meal(date, "07:20", other ? 7 : 4, other ? "Abendbrot" : "Frühstück")
+        .mealItem(other ? "Nudeln" : "Brot", other ? 7 : 4, other ? 84 : 48, other ? 520 : 240);
+    db.sport(date, "17:00", other ? 75 : 30, other ? "Rad" : "Laufen");
+    db.medication(date, "08:40", other ? 2 : 1, other ? "Insulinpen" : "Metformin");
+    db.dayInfo(date, other ? 92.5 - day * 0.4 : 70 + day * 0.3);
   }
-  db.event("3/3/2004", "09:00", 7, "Arzt");
+  db.event("3/3/2004", other ? "15:30" : "09:00", 7, other ? "Klinik" : "Arzt");
 }
 
 QStringList storedRows(const QString& file, const zevaro::testing::PatientDb& db) {

@@ -123,9 +123,11 @@ QWidget* madeControl(const QString& progId);
 // The control over the file and the week of 1 to 7 March 2004 (a grid for the
 // whole day in the plain edit mode, a report of type 12 for patient 1).
 QWidget* controlOver(const QString& progId, const QString& file, const zevaro::testing::PatientDb& db);
-// Patient 1's week of 1 to 7 March 2004: readings, pressures, insulin, meals,
-// sport and medication every day, one event.
-void fillWeek2004(zevaro::testing::PatientDb& db);
+// Patient 1's week of 1 to 7 March 2004: readings, pressures, insulin, meals
+// with their food, sport, medication and the weight every day, one event.
+// `other` gives another patient's week whose entries share the record ids of
+// the first one's but hold other values.
+void fillWeek2004(zevaro::testing::PatientDb& db, bool other = false);
 // The rows of the diary's tables ("table vdate vtime"), to tell what a
 // stopped save left behind.
 QStringList storedRows(const QString& file, const zevaro::testing::PatientDb& db);
