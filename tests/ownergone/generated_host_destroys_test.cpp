@@ -19,9 +19,6 @@
 // contains its text, ZEVARO4_GENERATED_LIST=1 prints the operations and the
 // signals they raise, ZEVARO4_GENERATED_KEEP names a folder that keeps the
 // whole output of each failing child.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -43,14 +40,13 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <thread>
 
 #include "charts/framework/chart_control.h"
-#include "database/entry_file.h"
-#include "database/reader_session.h"
+#include "child_jobs.h"
 #include "diary/calendar.h"
 #include "grids/measurement_grid.h"
 #include "grids/quickentry/quick_entry.h"
+#include "host_goes_on.h"
 #include "owner_gone.h"
 #include "platform/automation/control_factory.h"
 #include "platform/automation/late_binding.h"
@@ -65,154 +61,13 @@ namespace {
 using namespace zevaro;
 using zevaro::testing::PatientDb;
 
-constexpr int kChildSeconds = 90;
-
-// ---- child processes -------------------------------------------------------------
-
-// How a child ended.
-struct ChildEnd {
-  enum Kind { Clean, Failed, Crashed, Hung, Sanitizer } kind = Clean;
-  QString said;    // what it wrote, cut to what names the fault
-  QString output;  // all it wrote
-};
-
-const char* kindName(ChildEnd::Kind kind) {
-  switch (kind) {
-    case ChildEnd::Clean:
-      return "clean";
-    case ChildEnd::Failed:
-      return "wrong outcome";
-    case ChildEnd::Crashed:
-      return "crash";
-    case ChildEnd::Hung:
-      return "hang";
-    case ChildEnd::Sanitizer:
-      return "sanitizer report";
-  }
-  return "?";
-}
-
-struct Job {
-  std::function<int()> body;  // runs in the child: 0 sound, 3 a wrong outcome
-  std::function<void(const ChildEnd&)> done;
-};
-
-// The lines of a sanitizer's report that name the fault: its first line, its
-// summary and the first frames in the library's code.
-QString faultLines(const QString& output) {
-  QStringList kept;
-  int frames = 0;
-  for (const QString& line : output.split(u'\n')) {
-    const bool head = line.contains(QLatin1String("ERROR: AddressSanitizer")) ||
-                      line.contains(QLatin1String("runtime error:")) ||
-                      line.startsWith(QLatin1String("SUMMARY:"));
-    const bool frame = line.trimmed().startsWith(u'#') && line.contains(QLatin1String(" in zevaro::"));
-    if (head || (frame && frames < 4)) {
-      kept << line.trimmed().left(300);
-      if (frame) ++frames;
-    }
-  }
-  return kept.join(u'\n');
-}
-
-ChildEnd endOf(int status, bool hung, const QString& output) {
-  ChildEnd end;
-  end.output = output;
-  const bool reported = output.contains(QLatin1String("ERROR: AddressSanitizer")) ||
-                        output.contains(QLatin1String("runtime error:")) ||
-                        output.contains(QLatin1String("ERROR: LeakSanitizer"));
-  if (hung) {
-    end.kind = ChildEnd::Hung;
-  } else if (reported) {
-    end.kind = ChildEnd::Sanitizer;
-    end.said = faultLines(output);
-  } else if (WIFSIGNALED(status)) {
-    end.kind = ChildEnd::Crashed;
-    end.said = QStringLiteral("signal %1").arg(WTERMSIG(status));
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    end.kind = ChildEnd::Failed;
-    QStringList wrong;
-    for (const QString& line : output.split(u'\n'))
-      if (line.startsWith(QLatin1String("wrong: "))) wrong << line.mid(7);
-    end.said = wrong.isEmpty() ? QStringLiteral("exit code %1").arg(WEXITSTATUS(status)) : wrong.join(u'\n');
-  }
-  return end;
-}
-
-int parallelChildren() {
-  const int jobs = qEnvironmentVariableIntValue("ZEVARO4_GENERATED_JOBS");
-  return jobs > 0 ? jobs : 2;
-}
-
-// Runs every job in a child of its own, a few at once; what a child writes
-// goes to a file of its own, read when it ends.
-void runAll(const std::vector<Job>& jobs, const QString& folder) {
-  struct Running {
-    pid_t pid;
-    size_t job;
-    QString output;
-    std::chrono::steady_clock::time_point started;
-  };
-  std::vector<Running> running;
-  size_t next = 0;
-  const int parallel = parallelChildren();
-  while (next < jobs.size() || !running.empty()) {
-    while (next < jobs.size() && int(running.size()) < parallel) {
-      const QString output = folder + QStringLiteral("/child-%1.txt").arg(next);
-      std::fflush(stdout);
-      std::fflush(stderr);
-      const pid_t pid = fork();
-      if (pid == 0) {
-        const int fd = open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        close(fd);
-        alarm(kChildSeconds + 30);
-        const int code = jobs[next].body();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(code);
-      }
-      if (pid < 0) {
-        jobs[next].done({ChildEnd::Crashed, QStringLiteral("no child process"), {}});
-      } else {
-        running.push_back({pid, next, output, std::chrono::steady_clock::now()});
-      }
-      ++next;
-    }
-    bool ended = false;
-    for (size_t i = 0; i < running.size(); ++i) {
-      int status = 0;
-      const bool late =
-          std::chrono::steady_clock::now() - running[i].started > std::chrono::seconds(kChildSeconds);
-      if (late) kill(running[i].pid, SIGKILL);
-      if (waitpid(running[i].pid, &status, late ? 0 : WNOHANG) != running[i].pid) continue;
-      QFile file(running[i].output);
-      QString output;
-      if (file.open(QIODevice::ReadOnly)) output = QString::fromUtf8(file.readAll());
-      file.close();
-      const ChildEnd end = endOf(status, late, output);
-      // ZEVARO4_GENERATED_KEEP names a folder for what the failing children wrote.
-      const QString keep = qEnvironmentVariable("ZEVARO4_GENERATED_KEEP");
-      if (end.kind != ChildEnd::Clean && !keep.isEmpty())
-        file.copy(keep + QStringLiteral("/child-%1-%2.txt").arg(getpid()).arg(running[i].job));
-      file.remove();
-      jobs[running[i].job].done(end);
-      running.erase(running.begin() + qsizetype(i));
-      ended = true;
-      break;
-    }
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  }
-}
-
 // ---- the operations ----------------------------------------------------------------
 
 // What of the user's confirmed entry a store operation leaves in the file.
 enum class Store {
   None,
   Corrected,  // the first row of a grid corrected to 09:15: one row at 09:15, no row more or less
-  Added,      // one line typed into the quick entry: one entry more
+  Added,      // two lines typed into the quick entry: the entries of both (kConfirmedLines)
 };
 
 // The user's own moves that are no invokable method: one line each.
@@ -224,6 +79,7 @@ struct UserMove {
   Store store = Store::None;
   // In place of run: a call whose result the oracle reads (a report run).
   std::function<QVariant(QWidget*)> call = {};
+  bool reportRun = false;
 };
 
 void send(QWidget* target, QEvent&& event) {
@@ -289,27 +145,6 @@ void drawn(QWidget* c) {
   automation::callByName(c, QStringLiteral("draw"), {0});
 }
 
-// A key pressed and let go, as long as the widget is there.
-void key(const QPointer<QWidget>& target, QChar typed) {
-  const int code = typed == u'\r' ? int(Qt::Key_Return) : int(typed.toUpper().unicode());
-  const QString text = typed == u'\r' ? QString() : QString(typed);
-  if (target) send(target, QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
-  if (target) send(target, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
-}
-
-// Types into a cell key by key as the user does (the first key starts the
-// edit, Enter ends it); stops where the host destroyed the grid.
-void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text) {
-  const QPointer<grid::UnboundGrid> grid(cells);
-  grid->setFocus();
-  if (grid) grid->setRow(row);
-  if (grid) grid->setCol(column);
-  key(grid.data(), text.at(0));
-  const QPointer<QWidget> editor(grid ? static_cast<QWidget*>(grid->cellEditor()) : nullptr);
-  if (!editor) return;
-  for (const QChar typed : text.mid(1) + u'\r') key(editor, typed);
-}
-
 // The save of a grid or the quick entry (mode 1), its result.
 QVariant saved(QWidget* c) {
   return automation::callByName(c, QStringLiteral("Action"), {1}).value();
@@ -319,6 +154,20 @@ QVariant saved(QWidget* c) {
 void yearTyped(QWidget* c) {
   calendar(c)->yearBox()->setText(QStringLiteral("2005"));
 }
+
+// The lines the user types into the quick entry, cell by cell.
+struct TypedCell {
+  int row;
+  int column;
+  const char* text;
+};
+constexpr TypedCell kTypedLines[] = {
+    {0, grids::quickentry::QuickEntry::kGlucose, "120"},
+    {0, grids::quickentry::QuickEntry::kBreadUnits, "4"},
+    {0, grids::quickentry::QuickEntry::kComment, "abends"},
+    {1, grids::quickentry::QuickEntry::kGlucose, "95"},
+    {1, grids::quickentry::QuickEntry::kComment, "nachts"},
+};
 
 std::vector<UserMove> userMoves() {
   const auto none = [](QWidget*) {};
@@ -339,23 +188,30 @@ std::vector<UserMove> userMoves() {
          typeKeys(static_cast<grids::MeasurementGrid*>(c)->grid(), 0, 1, QStringLiteral("09:15"));
          return control ? saved(control) : QVariant();
        }},
-      {"typed line stored", isQuickEntry,
+      {"typed lines stored", isQuickEntry,
        [](QWidget* c) {
          auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
          entry->RefreshData();
-         typeIntoCell(entry->grid(), 0, grids::quickentry::QuickEntry::kGlucose, QStringLiteral("120"));
-         typeIntoCell(entry->grid(), 0, grids::quickentry::QuickEntry::kComment, QStringLiteral("abends"));
+         int row = 0;
+         for (const TypedCell& cell : kTypedLines) {
+           if (cell.row != row) entry->grid()->updateRow();
+           row = cell.row;
+           typeIntoCell(entry->grid(), cell.row, cell.column, QLatin1String(cell.text));
+         }
        },
        nullptr, Store::Added, saved},
-      {"line typed and stored", isQuickEntry,
+      {"lines typed and stored", isQuickEntry,
        [](QWidget* c) { static_cast<grids::quickentry::QuickEntry*>(c)->RefreshData(); }, nullptr,
        Store::Added,
        [](QWidget* c) {
          const QPointer<QWidget> control(c);
          auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
-         typeKeys(entry->grid(), 0, grids::quickentry::QuickEntry::kGlucose, QStringLiteral("120"));
-         if (control)
-           typeKeys(entry->grid(), 0, grids::quickentry::QuickEntry::kComment, QStringLiteral("abends"));
+         for (size_t i = 0; i < std::size(kTypedLines) && control; ++i) {
+           const TypedCell& cell = kTypedLines[i];
+           // Down from the last cell of a line opens the next line.
+           const bool lineEnds = i + 1 < std::size(kTypedLines) && kTypedLines[i + 1].row != cell.row;
+           typeKeys(entry->grid(), cell.row, cell.column, QLatin1String(cell.text), lineEnds ? u'\n' : u'\r');
+         }
          return control ? saved(control) : QVariant();
        }},
       {"key on the day sheet", isCalendar, none,
@@ -396,7 +252,7 @@ std::vector<UserMove> userMoves() {
                QStringLiteral("0103200407032004000023591234567|"));
          },
          nullptr, Store::None,
-         [](QWidget* c) { return automation::callByName(c, QStringLiteral("CreateReport")).value(); }});
+         [](QWidget* c) { return automation::callByName(c, QStringLiteral("CreateReport")).value(); }, true});
   }
   return moves;
 }
@@ -412,6 +268,7 @@ struct Op {
   int move = -1;         // the user's move
   bool surface = false;  // handed a printing surface
   bool started = false;  // with a document started on it
+  bool run = false;      // a report run
   Store store = Store::None;
 };
 
@@ -571,6 +428,7 @@ std::vector<Op> operationsOf(const QString& progId, const std::vector<UserMove>&
     Op op{progId, progId + QLatin1Char(' ') + QString::fromLatin1(method.methodSignature())};
     op.method = i;
     op.surface = handsASurface(method);
+    op.run = method.name() == "CreateReport";
     ops.push_back(op);
     if (op.surface) {
       op.name += QStringLiteral(" on a started document");
@@ -591,6 +449,7 @@ std::vector<Op> operationsOf(const QString& progId, const std::vector<UserMove>&
     Op op{progId, progId + QLatin1Char(' ') + QLatin1String(moves[m].name), Op::Move};
     op.move = int(m);
     op.store = moves[m].store;
+    op.run = moves[m].reportRun;
     ops.push_back(op);
   }
   return ops;
@@ -658,33 +517,101 @@ class Tap : public QObject {
 };
 
 // How the host makes something go in its answer.
-enum class Going { CloseWindow, DeleteLater, Delete, CloseParent, Surface };
+enum class Going { CloseWindow, DeleteLater, Delete, CloseParent, Surface, ReportSurface };
 
 QString goingName(Going going) {
-  return going == Going::Surface ? QStringLiteral("the surface deleted")
-                                 : QLatin1String(wayName(Way(int(going))));
+  switch (going) {
+    case Going::Surface:
+      return QStringLiteral("the lent surface deleted");
+    case Going::ReportSurface:
+      return QStringLiteral("the report's surface deleted");
+    default:
+      return QLatin1String(wayName(Way(int(going))));
+  }
 }
 
-// The rows of the file at 09:15, where the corrected row goes.
+// The report's settings of its surface in every case: a printer, a zoom and
+// the grey colour mode.
+constexpr const char* kDevice = "Etagendrucker";
+constexpr short kZoom = 75;
+constexpr int kGrey = 1;
+
+// Whether the control is still there in the answer after the going (an
+// operation of its own may follow there).
+bool controlStays(Going going) {
+  return going == Going::DeleteLater || going == Going::Surface || going == Going::ReportSurface;
+}
+
+// A column's value in a row of storedRows ("table|column=value|...").
+QString field(const QString& row, const QString& column) {
+  const QString key = u'|' + column + u'=';
+  const qsizetype at = row.indexOf(key);
+  if (at < 0) return {};
+  const qsizetype from = at + key.size();
+  const qsizetype end = row.indexOf(u'|', from);
+  return row.mid(from, end < 0 ? -1 : end - from);
+}
+
+// What the confirmed lines of the quick entry store: the kind's table, the
+// value and the line's comment.
+const struct ConfirmedEntry {
+  const char* table;
+  double value;
+  const char* comment;
+} kConfirmedLines[] = {{"glucose", 120, "abends"}, {"intakes", 4, "abends"}, {"glucose", 95, "nachts"}};
+
+bool isEntry(const QString& row, const ConfirmedEntry& entry) {
+  return row.section(u'|', 0, 0) == QLatin1String(entry.table) &&
+         field(row, QStringLiteral("value")).toDouble() == entry.value &&
+         field(row, QStringLiteral("comment")).trimmed() == QLatin1String(entry.comment);
+}
+
+// The rows at 09:15, where the corrected row goes.
 int rowsAtQuarterPastNine(const QStringList& rows) {
-  const QString at = QVariant(PatientDb::time(QStringLiteral("09:15"))).toString();
+  const double at = PatientDb::time(QStringLiteral("09:15"));
   int n = 0;
-  for (const QString& row : rows)
-    if (row.section(u' ', 2) == at) ++n;
+  for (const QString& row : rows) {
+    bool number = false;
+    const double time = field(row, QStringLiteral("vtime")).toDouble(&number);
+    if (number && std::abs(time - at) < 1e-6) ++n;
+  }
   return n;
 }
 
-// The confirmed entry in the file: 1 when it is there once.
-int confirmedIn(Store store, const QStringList& rows, qsizetype before) {
+// The confirmed entry in the file: 1 when it is there once (for the quick
+// entry: the first line's reading).
+int confirmedIn(Store store, const QStringList& rows) {
   switch (store) {
     case Store::Corrected:
       return rowsAtQuarterPastNine(rows);
     case Store::Added:
-      return int(rows.size() - before);
+      return int(std::count_if(rows.begin(), rows.end(),
+                               [](const QString& row) { return isEntry(row, kConfirmedLines[0]); }));
     case Store::None:
       break;
   }
   return 0;
+}
+
+// The rows of `after` that `before` lacks; `lost` is set when a row of
+// `before` is not in `after` (gone, or changed).
+QStringList rowsAdded(const QStringList& before, QStringList after, bool& lost) {
+  lost = false;
+  for (const QString& row : before) {
+    const qsizetype at = after.indexOf(row);
+    if (at < 0)
+      lost = true;
+    else
+      after.removeAt(at);
+  }
+  return after;
+}
+
+// The rows a store added, without the time of the store they carry.
+QStringList withoutTheirTime(QStringList rows) {
+  static const QRegularExpression time(QStringLiteral("\\|v(date|time)=[^|]*"));
+  for (QString& row : rows) row.remove(time);
+  return rows;
 }
 
 // The rows of the file as one text, whatever their order.
@@ -693,6 +620,14 @@ QString fingerprint(QStringList rows) {
   return QString::fromLatin1(
       QCryptographicHash::hash(rows.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex());
 }
+
+struct Found {
+  std::map<int, int> counts;    // emissions by signal
+  std::map<int, int> storedAt;  // first emission with the entry stored, by signal
+  QString after;                // the rows the operation leaves with nobody going
+  QString added;                // the rows its store adds then, without their time
+  ChildEnd end;
+};
 
 class GeneratedOwnerGoneTest : public OwnerGoneTest {
  protected:
@@ -706,22 +641,46 @@ class GeneratedOwnerGoneTest : public OwnerGoneTest {
     before_ = storedRows(db.path(), db);
   }
 
-  // The control on its host over a copy of the file, and the printing
-  // surface the operation is handed.
+  // The control on its host over a copy of the file, the printing surface
+  // the operation is handed, and what the host has besides: its other window,
+  // the window of the controls it makes in its answer.
   struct Stage {
     QString file;
     std::unique_ptr<Host> host;
     QPointer<QWidget> control;
     QPointer<printer::Printer> surface;
+    std::unique_ptr<Elsewhere> elsewhere;
+    std::unique_ptr<QWidget> made;
+    QString elsewhereFile;
+    ~Stage() {
+      made.reset();
+      elsewhere.reset();
+      host.reset();
+      delete surface.data();
+      QFile::remove(file);
+      if (!elsewhereFile.isEmpty()) QFile::remove(elsewhereFile);
+    }
   };
 
-  void setUpStage(Stage& stage, const Op& op, Way way) {
+  void setUpStage(Stage& stage, const Op& op, Way way, Next next = Next::Nothing) {
     stage.file = copyOf(db);
+    if (needsElsewhere(next)) {
+      stage.elsewhereFile = stage.file + QStringLiteral(".elsewhere");
+      QFile::copy(stage.file, stage.elsewhereFile);
+      stage.elsewhere = std::make_unique<Elsewhere>(stage.elsewhereFile, db);
+    }
     stage.control = controlOver(op.progId, stage.file, db);
     stage.host = std::make_unique<Host>(stage.control, way);
     if (op.surface) {
       stage.surface = new printer::Printer;
       if (op.started) stage.surface->StartDoc();
+    }
+    if (auto* report = qobject_cast<report::Report*>(stage.control.data())) {
+      // The report's own settings of its surface, which a surface it makes
+      // anew takes over.
+      report->setDevice(kDevice);
+      report->setZoom(kZoom);
+      report->setColorMode(kGrey);
     }
     if (op.kind == Op::Move) {
       moves_[size_t(op.move)].prepare(stage.control);
@@ -762,7 +721,8 @@ class GeneratedOwnerGoneTest : public OwnerGoneTest {
 
   // The first pass over one operation: the emissions of each signal, and
   // for a store the first emission of each signal at which the entry was in
-  // the file. Lines "count <signal> <n>" and "stored <signal> <n>".
+  // the file. Lines "count <signal> <n>", "end <rows>", "added <rows the
+  // store added, without their time>" and "stored <signal> <n>".
   int discover(const Op& op, const QString& found) {
     Stage stage;
     setUpStage(stage, op, Way::Delete);
@@ -771,32 +731,48 @@ class GeneratedOwnerGoneTest : public OwnerGoneTest {
     std::map<int, int> storedAt;
     if (op.store != Store::None) {
       tap.onEach = [&](int signal, int n) {
-        if (storedAt.count(signal) == 0 &&
-            confirmedIn(op.store, storedRows(stage.file, db), before_.size()) == 1)
+        if (storedAt.count(signal) == 0 && confirmedIn(op.store, storedRows(stage.file, db)) == 1)
           storedAt[signal] = n;
       };
     }
     const QVariant returned = run(op, stage);
     tap.stop();
+    const QStringList rows = storedRows(stage.file, db);
+    bool lost = false;
+    const QStringList added = rowsAdded(before_, rows, lost);
     if (!qEnvironmentVariableIsEmpty("ZEVARO4_GENERATED_LIST"))
       std::printf("generated: %s returned %s, %lld rows (%lld before), the confirmed entry %d times%s\n",
-                  qPrintable(op.name), qPrintable(returned.toString()),
-                  qlonglong(storedRows(stage.file, db).size()), qlonglong(before_.size()),
-                  confirmedIn(op.store, storedRows(stage.file, db), before_.size()),
+                  qPrintable(op.name), qPrintable(returned.toString()), qlonglong(rows.size()),
+                  qlonglong(before_.size()), confirmedIn(op.store, rows),
                   stage.control && isReport(stage.control)
                       ? qPrintable(QStringLiteral(", status ") +
                                    static_cast<report::Report*>(stage.control.data())->status())
                       : "");
+    if (!qEnvironmentVariableIsEmpty("ZEVARO4_GENERATED_LIST"))
+      for (const QString& row : added) std::printf("generated:   added %s\n", qPrintable(row));
+    // Undisturbed, the quick entry stores every confirmed line as typed and
+    // keeps every entry it had.
+    Wrong wrong;
+    if (op.store == Store::Added) {
+      if (lost) wrong(QStringLiteral("an undisturbed store lost or changed an entry of the file"));
+      for (const ConfirmedEntry& entry : kConfirmedLines)
+        if (std::count_if(added.begin(), added.end(),
+                          [&](const QString& row) { return isEntry(row, entry); }) != 1)
+          wrong(QStringLiteral("an undisturbed store did not store the %1 entry %2 of its line once")
+                    .arg(QLatin1String(entry.table))
+                    .arg(entry.value));
+    }
     QFile out(found);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 4;
     for (size_t i = 0; i < tap.counts().size(); ++i)
       if (tap.counts()[i] > 0)
         out.write(QStringLiteral("count %1 %2\n").arg(i).arg(tap.counts()[i]).toUtf8());
-    out.write(QStringLiteral("end %1\n").arg(fingerprint(storedRows(stage.file, db))).toUtf8());
+    out.write(QStringLiteral("end %1\n").arg(fingerprint(rows)).toUtf8());
+    out.write(QStringLiteral("added %1\n").arg(fingerprint(withoutTheirTime(added))).toUtf8());
     for (const auto& [signal, n] : storedAt)
       out.write(QStringLiteral("stored %1 %2\n").arg(signal).arg(n).toUtf8());
     out.close();
-    return 0;
+    return wrong.code();
   }
 
   // The number of commands of the control's context menu.
@@ -809,74 +785,142 @@ class GeneratedOwnerGoneTest : public OwnerGoneTest {
     return std::max(user_.commands, 0);
   }
 
-  // One case: the host makes the control (or the surface) go in its answer
-  // to the n-th emission of the signal.
-  int oneCase(const Op& op, int signal, int n, Going going, int storedAt, const QString& after) {
+  // One case: the host makes the control (or a surface) go in its answer
+  // to the n-th emission of the signal, then does `next` in the same answer.
+  int oneCase(const Op& op, int signal, int n, Going going, Next next, int storedAt,
+              const Found& undisturbed) {
     Wrong wrong;
     Stage stage;
-    setUpStage(stage, op, going == Going::Surface ? Way::Delete : Way(int(going)));
-    const bool isReportRun = isReport(stage.control);
+    setUpStage(stage, op, controlStays(going) && going != Going::DeleteLater ? Way::Delete : Way(int(going)),
+               next);
+    auto* const report = qobject_cast<report::Report*>(stage.control.data());
     const int ready = stage.control->metaObject()->indexOfSignal("OutputReady()");
     Tap tap(stage.control);
     Host* host = stage.host.get();
     // Whether the run had been reported ready when the host went (the host
     // went in its answer to OutputReady, or after it).
     bool readyBefore = false;
-    tap.at(signal, n, [&stage, &tap, &readyBefore, ready, host, going] {
+    // The report's surface the host deleted.
+    QPointer<QObject> reportSurface;
+    // The host's last statement in its answer ran.
+    bool answered = false;
+    const Wrongs wrongs = [&wrong](const QString& line) { wrong(line); };
+    tap.at(signal, n, [&, going, next] {
       readyBefore = ready >= 0 && tap.counts()[size_t(ready)] > 0;
-      if (going == Going::Surface)
-        delete stage.surface.data();
-      else
-        host->go();
+      // Nothing the library does may be thrown into the host's code.
+      try {
+        if (going == Going::Surface) {
+          delete stage.surface.data();
+        } else if (going == Going::ReportSurface) {
+          reportSurface = report->GetPreviewObject();
+          delete reportSurface.data();
+        } else {
+          host->go();
+        }
+        goOn(next, stage.elsewhere.get(), stage.control, stage.made, stage.file, db, wrongs);
+        answered = true;
+      } catch (const automation::OperationEnded&) {
+        wrong(QStringLiteral("the end of the operation was thrown into the host's answer"));
+      } catch (const std::exception& error) {
+        wrong(QStringLiteral("thrown into the host's answer: %1").arg(QString::fromLocal8Bit(error.what())));
+      } catch (...) {
+        wrong(QStringLiteral("something was thrown into the host's answer"));
+      }
     });
-    const QVariant returned = run(op, stage);
+    QVariant returned;
+    try {
+      returned = run(op, stage);
+    } catch (...) {
+      wrong(QStringLiteral("something was thrown out of the host's call"));
+    }
     const bool goneAtReturn = stage.control.isNull();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     tap.stop();
     if (!tap.went()) wrong(QStringLiteral("emission %1 of the signal never came").arg(n));
-    if (going != Going::Surface && tap.went() && !stage.control.isNull())
-      wrong(QStringLiteral("the control lives on"));
-    // A run that stopped is not reported ready.
-    if (isReportRun && goneAtReturn && tap.went() && !readyBefore) {
+    if (tap.went() && !answered)
+      wrong(QStringLiteral("the host's next statement after the going did not run"));
+    const bool surfaceGone = going == Going::Surface || going == Going::ReportSurface;
+    if (!surfaceGone && tap.went() && !stage.control.isNull()) wrong(QStringLiteral("the control lives on"));
+    // A run that stopped (its report or the report's surface gone) is not
+    // reported ready, and does not say it ran.
+    const bool stopped = goneAtReturn || going == Going::ReportSurface;
+    if (report != nullptr && stopped && tap.went() && !readyBefore) {
       if (tap.afterGoing(ready) > 0) wrong(QStringLiteral("a stopped report run was reported ready"));
       if (returned.typeId() == QMetaType::Bool && returned.toBool())
         wrong(QStringLiteral("a stopped report run returned true"));
     }
-    // The file is left as it was or as the operation leaves it with nobody
-    // going, nothing lost or doubled; what was stored when the host went
-    // stays stored once. (A line the quick entry stores carries the time of
-    // the store: it is counted.)
-    const QStringList rows = storedRows(stage.file, db);
-    if (op.store != Store::Added && fingerprint(rows) != fingerprint(before_) && fingerprint(rows) != after)
+    if (going == Going::ReportSurface && tap.went() && op.run)
+      nextRunOnANewSurface(stage, reportSurface, wrong);
+    checkRows(op, n, storedAt, undisturbed, storedRows(stage.file, db), wrong);
+    return wrong.code();
+  }
+
+  // After the host deleted the report's surface during a run, the report's
+  // next run prints on the surface it made anew, which carries the report's
+  // settings.
+  void nextRunOnANewSurface(Stage& stage, const QPointer<QObject>& deleted, Wrong& wrong) {
+    auto* report = qobject_cast<report::Report*>(stage.control.data());
+    if (report == nullptr || report->running()) return;
+    if (!deleted.isNull()) wrong(QStringLiteral("the report's surface the host deleted is there"));
+    const QPointer<QObject> surface = report->GetPreviewObject();
+    if (surface.isNull()) {
+      wrong(QStringLiteral("the report has no surface after the host deleted its own"));
+      return;
+    }
+    if (surface->property("Device").toString() != QLatin1String(kDevice) ||
+        surface->property("Zoom").toDouble() != kZoom || surface->property("ColorMode").toInt() != kGrey)
+      wrong(QStringLiteral("the report's new surface prints on %1 at %2 % in colour mode %3")
+                .arg(surface->property("Device").toString())
+                .arg(surface->property("Zoom").toDouble())
+                .arg(surface->property("ColorMode").toInt()));
+    const bool done = report->CreateReport();
+    if (!done || report->GetPreviewObject() != surface || report->vsp().pageCount() == 0)
+      wrong(QStringLiteral("the next run %1 on the report's new surface (%2 pages): %3")
+                .arg(done ? QStringLiteral("printed not") : QStringLiteral("failed"))
+                .arg(report->vsp().pageCount())
+                .arg(report->status()));
+  }
+
+  // The file is left as it was or as the operation leaves it with nobody
+  // going, nothing lost or doubled; what was stored when the host went stays
+  // stored once. Of the quick entry's lines, which carry the time of their
+  // store, the entries are compared without it: no entry of the file before
+  // is lost or changed, and the store added every confirmed line's entries
+  // with their values, or none.
+  void checkRows(const Op& op, int n, int storedAt, const Found& undisturbed, const QStringList& rows,
+                 Wrong& wrong) {
+    const bool storedBeforeGoing = storedAt > 0 && n >= storedAt;
+    if (op.store == Store::Added) {
+      bool lost = false;
+      const QStringList added = rowsAdded(before_, rows, lost);
+      if (lost) wrong(QStringLiteral("an entry of the file before the store was lost or changed"));
+      if (!added.isEmpty() && fingerprint(withoutTheirTime(added)) != undisturbed.added) {
+        QStringList told;
+        for (const QString& row : added) told << row.left(160);
+        wrong(QStringLiteral("the store added other entries than the lines confirmed: %1")
+                  .arg(told.join(QStringLiteral("; "))));
+      }
+      if (added.isEmpty() && storedBeforeGoing)
+        wrong(QStringLiteral("the lines stored before the host went are lost"));
+    } else if (fingerprint(rows) != fingerprint(before_) && fingerprint(rows) != undisturbed.after) {
       wrong(
           QStringLiteral("the file holds neither its rows before nor those after the operation (%1 rows, %2 "
                          "before)")
               .arg(rows.size())
               .arg(before_.size()));
+    }
     if (op.store != Store::None) {
-      const int confirmed = confirmedIn(op.store, rows, before_.size());
-      if (confirmed > 1 || confirmed < 0)
-        wrong(QStringLiteral("the confirmed entry stored %1 times").arg(confirmed));
-      if (storedAt > 0 && n >= storedAt && confirmed != 1)
+      const int confirmed = confirmedIn(op.store, rows);
+      if (confirmed > 1) wrong(QStringLiteral("the confirmed entry stored %1 times").arg(confirmed));
+      if (storedBeforeGoing && confirmed != 1)
         wrong(QStringLiteral("the entry stored before the host went is there %1 times").arg(confirmed));
     }
-    stage.host.reset();
-    delete stage.surface.data();
-    QFile::remove(stage.file);
-    return wrong.code();
   }
 
   QStringList before_;
   std::vector<UserMove> moves_ = userMoves();
   User user_;
-};
-
-struct Found {
-  std::map<int, int> counts;    // emissions by signal
-  std::map<int, int> storedAt;  // first emission with the entry stored, by signal
-  QString after;                // the rows the operation leaves with nobody going
-  ChildEnd end;
 };
 
 void readFound(const QString& path, Found& found) {
@@ -885,6 +929,7 @@ void readFound(const QString& path, Found& found) {
   for (const QByteArray& line : in.readAll().split('\n')) {
     const QList<QByteArray> words = line.split(' ');
     if (words.size() == 2 && words[0] == "end") found.after = QString::fromLatin1(words[1]);
+    if (words.size() == 2 && words[0] == "added") found.added = QString::fromLatin1(words[1]);
     if (words.size() != 3) continue;
     (words[0] == "count" ? found.counts : found.storedAt)[words[1].toInt()] = words[2].toInt();
   }
@@ -966,9 +1011,13 @@ TEST_F(GeneratedOwnerGoneTest, TheHostDestroysInItsAnswerToAnySignal) {
     int signal;
     int n;
     Going going;
+    Next next;
   };
+  // ZEVARO4_GENERATED_NEXT limits the whole space to the next actions whose
+  // name contains its text.
+  const QString onlyNext = qEnvironmentVariable("ZEVARO4_GENERATED_NEXT");
   std::vector<Case> cases;
-  int raising = 0, triples = 0, quadruples = 0, space = 0;
+  int raising = 0, triples = 0, quadruples = 0, quintuples = 0, space = 0;
   for (size_t o = 0; o < ops.size(); ++o) {
     const Op& op = ops[o];
     // An operation that fails with nobody going is a fault of its own.
@@ -986,16 +1035,37 @@ TEST_F(GeneratedOwnerGoneTest, TheHostDestroysInItsAnswerToAnySignal) {
     }
     std::vector<Going> goings = {Going::Delete, Going::DeleteLater, Going::CloseWindow, Going::CloseParent};
     if (op.surface) goings.push_back(Going::Surface);
+    if (op.progId.compare(QLatin1String("ZEVARO4OCX.report"), Qt::CaseInsensitive) == 0)
+      goings.push_back(Going::ReportSurface);
+    // What the host does next after each way of going: an operation of the
+    // same control only where the control is still there.
+    const auto nextsAfter = [&](Going going) {
+      std::vector<Next> nexts;
+      for (const Next next : kNexts)
+        if ((next != Next::RunSame || controlStays(going)) &&
+            (onlyNext.isEmpty() || QLatin1String(nextName(next)).contains(onlyNext)))
+          nexts.push_back(next);
+      return nexts;
+    };
     for (const auto& [signal, count] : found[o].counts) {
       std::vector<int> emissions{1};
       if (count > 1) emissions.push_back(std::min(count, 3));
       quadruples += int(goings.size());
-      space += int(goings.size() * emissions.size());
-      if (all) {
-        for (const Going going : goings)
-          for (const int n : emissions) cases.push_back({o, signal, n, going});
-      } else {
-        cases.push_back({o, signal, 1, goings[size_t(triples) % goings.size()]});
+      for (const Going going : goings) {
+        const std::vector<Next> nexts = nextsAfter(going);
+        quintuples += int(nexts.size());
+        space += int(nexts.size() * emissions.size());
+        if (all)
+          for (const Next next : nexts)
+            for (const int n : emissions) cases.push_back({o, signal, n, going, next});
+      }
+      if (!all) {
+        // The suite: the first emission, the way and then the next action
+        // taken in turn.
+        const Going going = goings[size_t(triples) % goings.size()];
+        const std::vector<Next> nexts = nextsAfter(going);
+        if (!nexts.empty())
+          cases.push_back({o, signal, 1, going, nexts[size_t(triples / int(goings.size())) % nexts.size()]});
       }
       ++triples;
     }
@@ -1007,8 +1077,8 @@ TEST_F(GeneratedOwnerGoneTest, TheHostDestroysInItsAnswerToAnySignal) {
     const Op& op = ops[c.op];
     const auto stored = found[c.op].storedAt.find(c.signal);
     const int storedAt = stored == found[c.op].storedAt.end() ? 0 : stored->second;
-    jobs.push_back({[this, &op, c, storedAt, after = found[c.op].after] {
-                      return oneCase(op, c.signal, c.n, c.going, storedAt, after);
+    jobs.push_back({[this, &op, c, storedAt, &undisturbed = found[c.op]] {
+                      return oneCase(op, c.signal, c.n, c.going, c.next, storedAt, undisturbed);
                     },
                     [&, c](const ChildEnd& end) {
                       if (end.kind == ChildEnd::Clean) return;
@@ -1017,8 +1087,8 @@ TEST_F(GeneratedOwnerGoneTest, TheHostDestroysInItsAnswerToAnySignal) {
                       std::unique_ptr<QWidget> probe(madeControl(op.progId));
                       const QByteArray signal = probe->metaObject()->method(c.signal).methodSignature();
                       ADD_FAILURE() << op.name.toStdString() << ", signal " << signal.constData() << " #"
-                                    << c.n << ", " << goingName(c.going).toStdString() << ": "
-                                    << kindName(end.kind) << "\n"
+                                    << c.n << ", " << goingName(c.going).toStdString() << ", "
+                                    << nextName(c.next) << ": " << kindName(end.kind) << "\n"
                                     << end.said.toStdString();
                     }});
   }
@@ -1028,8 +1098,9 @@ TEST_F(GeneratedOwnerGoneTest, TheHostDestroysInItsAnswerToAnySignal) {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
   std::printf(
       "generated: %lld controls, %zu operations, %d raising signals, %d (control, operation, signal), "
-      "%d (control, operation, signal, way), %d cases in all; %zu run in %llds, %d failed\n",
-      qlonglong(ids.size()), ops.size(), raising, triples, quadruples, space, cases.size(),
+      "%d (control, operation, signal, way), %d (control, operation, signal, way, next action), %d cases in "
+      "all; %zu run in %llds, %d failed\n",
+      qlonglong(ids.size()), ops.size(), raising, triples, quadruples, quintuples, space, cases.size(),
       qlonglong(seconds), failed);
   for (const auto& [kind, n] : failedByKind) std::printf("generated: %d %s\n", n, qPrintable(kind));
   EXPECT_GT(triples, 0);

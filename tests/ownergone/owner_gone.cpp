@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTime>
@@ -15,8 +16,6 @@
 
 #include "common/edit_dispatcher.h"
 #include "common/language_text.h"
-#include "database/entry_file.h"
-#include "database/reader_session.h"
 #include "grids/measurement_grid.h"
 #include "platform/automation/control.h"
 #include "platform/automation/control_factory.h"
@@ -215,18 +214,8 @@ void fillWeek2004(zevaro::testing::PatientDb& db) {
 }
 
 QStringList storedRows(const QString& file, const zevaro::testing::PatientDb& db) {
-  QStringList rows;
-  const database::PasswordOfFile password({file, db.password()});
-  database::ReaderSession session(file, true);
-  for (const char* table : {"glucose", "pressure", "insulin", "meal", "sport", "medication"}) {
-    database::ReaderQuery query =
-        session.open(QStringLiteral("SELECT vdate, vtime FROM %1 ORDER BY ID").arg(QLatin1String(table)));
-    for (query.moveFirst(); !query.atEnd(); query.moveNext())
-      rows << QStringLiteral("%1 %2 %3")
-                  .arg(QLatin1String(table), query.field(QStringLiteral("vdate")).toString(),
-                       query.field(QStringLiteral("vtime")).toString());
-  }
-  return rows;
+  return zevaro::testing::PatientDb::plainEntries(file, db.password())
+      .value_or(QStringList{QStringLiteral("the file cannot be read")});
 }
 
 void typeIntoCell(grid::UnboundGrid* grid, int row, int column, const QString& text) {
@@ -238,6 +227,27 @@ void typeIntoCell(grid::UnboundGrid* grid, int row, int column, const QString& t
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
   }
+}
+
+void key(const QPointer<QWidget>& target, QChar typed) {
+  const auto send = [](QWidget* to, QEvent&& event) { QApplication::sendEvent(to, &event); };
+  const int code = typed == u'\r'   ? int(Qt::Key_Return)
+                   : typed == u'\n' ? int(Qt::Key_Down)
+                                    : int(typed.toUpper().unicode());
+  const QString text = typed == u'\r' || typed == u'\n' ? QString() : QString(typed);
+  if (target) send(target, QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+  if (target) send(target, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
+}
+
+void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text, QChar end) {
+  const QPointer<grid::UnboundGrid> grid(cells);
+  grid->setFocus();
+  if (grid) grid->setRow(row);
+  if (grid) grid->setCol(column);
+  key(grid.data(), text.at(0));
+  const QPointer<QWidget> editor(grid ? static_cast<QWidget*>(grid->cellEditor()) : nullptr);
+  if (!editor) return;
+  for (const QChar typed : text.mid(1) + end) key(editor, typed);
 }
 
 bool wholeProduct() {
