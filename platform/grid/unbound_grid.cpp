@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 #include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
@@ -29,6 +30,33 @@ const ColumnSettings& noColumn() {
   static const ColumnSettings settings;
   return settings;
 }
+
+// The cell editor. The grid lets go of it (the edit ends, a reload, the grid
+// goes) also from inside the editor's own handling of a key: the host's
+// answer to what the key signalled may end the edit and let events run
+// there. A deferred delete would then be carried out by those events under
+// the running handler; the editor goes once its handling has returned.
+class CellEditor final : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  void retire() {
+    retired_ = true;
+    if (handling_ == 0) deleteLater();
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    const QPointer<CellEditor> self(this);  // the deferred delete's own event ends it
+    ++handling_;
+    const bool handled = QLineEdit::event(event);
+    if (self && --handling_ == 0 && retired_) deleteLater();
+    return handled;
+  }
+
+ private:
+  int handling_ = 0;
+  bool retired_ = false;
+};
 
 }  // namespace
 
@@ -85,15 +113,16 @@ UnboundGrid::~UnboundGrid() {
   // The host may destroy the grid in its answer to an edit, while the line
   // edit's own key handler is still running: the editor leaves the grid
   // hidden and goes once that handler has returned.
-  if (editor_) {
-    QLineEdit* editor = editor_;
-    editor_ = nullptr;
-    editor->removeEventFilter(this);
-    editor->disconnect(this);
-    editor->hide();
-    editor->setParent(nullptr);
-    editor->deleteLater();
-  }
+  if (editor_) retireEditor(std::exchange(editor_, nullptr));
+}
+
+void UnboundGrid::retireEditor(QLineEdit* editor) {
+  editor->removeEventFilter(this);
+  editor->disconnect(this);
+  editor->hide();
+  // Out of the grid, which may go while the editor's handler still runs.
+  editor->setParent(nullptr);
+  static_cast<CellEditor*>(editor)->retire();
 }
 
 // --- columns
@@ -339,11 +368,7 @@ void UnboundGrid::setApproxCount(int count) {
 }
 
 void UnboundGrid::rebind() {
-  if (editor_) {
-    editor_->removeEventFilter(this);
-    editor_->deleteLater();
-    editor_ = nullptr;
-  }
+  if (editor_) retireEditor(std::exchange(editor_, nullptr));
   editorIndex_ = QModelIndex();
   editRefused_ = false;
   pending_.clear();
@@ -564,7 +589,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   const bool typedBefore = !keyReplaces && pendingRow(index.row()) && pending_.contains(column);
   editorIndex_ = index;
   editorStartText_ = displayText(index.row(), column);
-  auto* editor = new QLineEdit(viewport());
+  auto* editor = new CellEditor(viewport());
   editor->setFrame(false);
   editor->setAlignment(settings.alignment);
   editor->setGeometry(visualRect(index));
@@ -624,12 +649,9 @@ bool UnboundGrid::leaveEditor() {
     pending_.insert(column, editor_->text());
   }
   editRefused_ = false;
-  QLineEdit* editor = editor_;
-  editor_ = nullptr;
+  QLineEdit* editor = std::exchange(editor_, nullptr);
   editorIndex_ = QModelIndex();
-  editor->removeEventFilter(this);
-  editor->hide();
-  editor->deleteLater();
+  retireEditor(editor);
   setFocus(Qt::OtherFocusReason);
   model_->rowChanged(index.row());
   if (changed) automation::emitToHost(this, &UnboundGrid::afterColumnUpdate, column);
@@ -983,14 +1005,11 @@ bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
           return true;
         case Qt::Key_Escape: {
           // Undo the typing; the cell keeps its text.
-          QLineEdit* editor = editor_;
-          editor_ = nullptr;
+          QLineEdit* editor = std::exchange(editor_, nullptr);
           const int row = editorIndex_.row();
           editorIndex_ = QModelIndex();
           editRefused_ = false;
-          editor->removeEventFilter(this);
-          editor->hide();
-          editor->deleteLater();
+          retireEditor(editor);
           setFocus(Qt::OtherFocusReason);
           model_->rowChanged(row);
           return true;

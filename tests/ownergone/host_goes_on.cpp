@@ -177,6 +177,18 @@ void makeEveryKind(std::unique_ptr<QWidget>& window, const QString& file, const 
       write(control, "datefrom", PatientDb::date(QStringLiteral("3/1/2004")), wrong);
     if (has(control, "DateUntil"))
       write(control, "DateUntil", PatientDb::date(QStringLiteral("3/7/2004")), wrong);
+    if (qobject_cast<report::Report*>(control) != nullptr) {
+      // A report of the week: it runs to its end.
+      write(control, "PatientID", 1, wrong);
+      write(control, "ReportDef", QStringLiteral("0120103200407032004000023591234567|"), wrong);
+      if (!called(automation::callByName(control, QStringLiteral("CreateReport")),
+                  QStringLiteral("CreateReport"), wrong)
+               .value()
+               .toBool())
+        wrong(QStringLiteral("the report made in the answer did not run: %1")
+                  .arg(static_cast<report::Report*>(control)->status()));
+      continue;
+    }
     drawOrRead(control, wrong);
   }
 }

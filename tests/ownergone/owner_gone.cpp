@@ -235,8 +235,11 @@ void key(const QPointer<QWidget>& target, QChar typed) {
                    : typed == u'\n' ? int(Qt::Key_Down)
                                     : int(typed.toUpper().unicode());
   const QString text = typed == u'\r' || typed == u'\n' ? QString() : QString(typed);
-  if (target) send(target, QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
-  if (target) send(target, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
+  // The window system hands keys only to a widget on screen: not to one of a
+  // closed window, nor to a grid's editor the grid left when it went.
+  const auto typeable = [&target] { return target && target->isVisible(); };
+  if (typeable()) send(target, QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+  if (typeable()) send(target, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
 }
 
 void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text, QChar end) {
@@ -247,7 +250,13 @@ void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text
   key(grid.data(), text.at(0));
   const QPointer<QWidget> editor(grid ? static_cast<QWidget*>(grid->cellEditor()) : nullptr);
   if (!editor) return;
-  for (const QChar typed : text.mid(1) + end) key(editor, typed);
+  for (const QChar typed : text.mid(1) + end) {
+    // Between two keys the event loop runs: what the host posted in its
+    // answer to the last one (a deleteLater, a window's close) is done.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    key(editor, typed);
+  }
 }
 
 bool wholeProduct() {
