@@ -122,11 +122,14 @@ void writeElsewhere(Elsewhere& there, const Wrongs& wrong) {
   }
 }
 
-void runElsewhere(Elsewhere& there, const Wrongs& wrong) {
+void runElsewhere(Elsewhere& there, const QString& password, const Wrongs& wrong) {
   if (!there.chart() || !there.report()) {
     wrong(QStringLiteral("a control of the other window went"));
     return;
   }
+  // The library's password is one for every control: the host names its
+  // file's again (the operation may be the write of another one).
+  write(there.chart(), "DBPW", password, wrong);
   // The chart draws to its end: ready, with the marks of its drawing before.
   called(automation::callByName(there.chart(), QStringLiteral("draw"), {0}), QStringLiteral("draw"), wrong);
   const charts::ChartControl* chart = asChart(there.chart());
@@ -244,7 +247,7 @@ void goOn(Next next, Elsewhere* elsewhere, QWidget* same, std::unique_ptr<QWidge
       makeEveryKind(made, file, db, wrong);
       return;
     case Next::RunElsewhere:
-      runElsewhere(*elsewhere, wrong);
+      runElsewhere(*elsewhere, db.password(), wrong);
       return;
     case Next::RunSame:
       runSame(same, wrong);
