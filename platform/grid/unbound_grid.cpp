@@ -699,7 +699,12 @@ bool UnboundGrid::commitRow() {
   QVariant bookmark = add ? QVariant() : bookmarkOfRow(row);
   bool refused = !add && bookmark.isNull();
   if (add) addingBase_ = approxCount_;
-  for (auto it = pending_.cbegin(); it != pending_.cend() && !refused; ++it) {
+  // Each write tells the host, whose answer may reload the grid: the row is
+  // then no longer the one typed, and what is left of it is not written
+  // (its bookmark may name another row now).
+  const auto typed = pending_;
+  for (auto it = typed.cbegin(); it != typed.cend() && !refused; ++it) {
+    if (pendingRow_ != row || pending_.isEmpty()) break;
     QVariant mark = bookmark;
     if (add) {
       source_->unboundAddData(mark, it.key(), it.value());

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <utility>
 
 #include "platform/grid/grid_drop_down.h"
@@ -46,7 +47,10 @@ class ListSource : public UnboundRowSource {
       return;
     }
     rows[static_cast<size_t>(row)][column] = value.toString();
+    if (afterWrite) afterWrite();
   }
+  // What the owner does after a write (tells the host, whose answer may reload).
+  std::function<void()> afterWrite;
   void unboundAddData(QVariant& bookmark, int column, const QVariant& value) override {
     log << QStringLiteral("add %1 %2 %3")
                .arg(bookmark.isNull() ? "null" : bookmark.toString())
@@ -558,6 +562,26 @@ TEST(UnboundGridGone, AnEditorLetGoInTheAnswerToItsOwnKeyGoesAfterTheKey) {
     if (answer != Answer::GridDeleted) EXPECT_EQ(grid->cellEditor(), nullptr);
     delete alive.data();
   }
+}
+
+// The owner tells the host of each cell the row's commit writes; the host's
+// answer may reload the grid. The commit then writes nothing more of the
+// row typed (its bookmark may name another row now) and ends.
+TEST_F(UnboundGridTest, AReloadInTheAnswerToACellsWriteEndsTheRowsCommit) {
+  type(0, 1, QStringLiteral("7"));
+  enter();
+  type(0, 2, QStringLiteral("w"));
+  enter();
+  int reloads = 0;
+  source.afterWrite = [&] {
+    ++reloads;
+    grid.rebind();
+  };
+  grid.updateRow();
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(source.log, QStringList{QStringLiteral("write 0 1 7")});
+  EXPECT_EQ(source.rows[0], (QStringList{"a", "7", "x"}));
+  EXPECT_FALSE(grid.cellTyped(2));
 }
 
 }  // namespace
