@@ -17,6 +17,7 @@
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/virtual_keys.h"
+#include "platform/ui/retirable.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::grid {
@@ -31,32 +32,9 @@ const ColumnSettings& noColumn() {
   return settings;
 }
 
-// The cell editor. The grid lets go of it (the edit ends, a reload, the grid
-// goes) also from inside the editor's own handling of a key: the host's
-// answer to what the key signalled may end the edit and let events run
-// there. A deferred delete would then be carried out by those events under
-// the running handler; the editor goes once its handling has returned.
-class CellEditor final : public QLineEdit {
- public:
-  using QLineEdit::QLineEdit;
-  void retire() {
-    retired_ = true;
-    if (handling_ == 0) deleteLater();
-  }
-
- protected:
-  bool event(QEvent* event) override {
-    const QPointer<CellEditor> self(this);  // the deferred delete's own event ends it
-    ++handling_;
-    const bool handled = QLineEdit::event(event);
-    if (self && --handling_ == 0 && retired_) deleteLater();
-    return handled;
-  }
-
- private:
-  int handling_ = 0;
-  bool retired_ = false;
-};
+// The cell editor, which the grid lets go of also from inside the editor's
+// own handling of a key (the edit ends, a reload, the grid goes).
+using CellEditor = ui::Retirable<QLineEdit>;
 
 }  // namespace
 
