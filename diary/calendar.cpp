@@ -28,6 +28,7 @@
 #include "platform/automation/operation.h"
 #include "platform/canvas/ole_color.h"
 #include "platform/ui/leaving_watch.h"
+#include "platform/ui/retirable.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::diary {
@@ -127,7 +128,7 @@ QRect areaRect(const Calendar::Area& area) {
 
 Calendar::Calendar(QWidget* parent) : Control(parent) {
   resLoader_ = new common::ResLoader(this);
-  cbxMonth_ = new QComboBox(this);
+  cbxMonth_ = new ui::Retirable<QComboBox>(this);
   cbxMonth_->setEditable(false);
   cbxMonth_->setToolTip(QStringLiteral("Month"));
   txtYear_ = new QLineEdit(this);
@@ -205,7 +206,7 @@ Calendar::~Calendar() {
   // let go of and deleted when that work is done.
   if (monthBoxAnswering_ && cbxMonth_ != nullptr) {
     cbxMonth_->setParent(nullptr);  // which hides it
-    cbxMonth_->deleteLater();
+    static_cast<ui::Retirable<QComboBox>*>(cbxMonth_)->retire();
   }
 }
 

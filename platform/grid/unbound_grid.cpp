@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 #include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
@@ -16,6 +17,7 @@
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/virtual_keys.h"
+#include "platform/ui/retirable.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::grid {
@@ -29,6 +31,10 @@ const ColumnSettings& noColumn() {
   static const ColumnSettings settings;
   return settings;
 }
+
+// The cell editor, which the grid lets go of also from inside the editor's
+// own handling of a key (the edit ends, a reload, the grid goes).
+using CellEditor = ui::Retirable<QLineEdit>;
 
 }  // namespace
 
@@ -85,15 +91,16 @@ UnboundGrid::~UnboundGrid() {
   // The host may destroy the grid in its answer to an edit, while the line
   // edit's own key handler is still running: the editor leaves the grid
   // hidden and goes once that handler has returned.
-  if (editor_) {
-    QLineEdit* editor = editor_;
-    editor_ = nullptr;
-    editor->removeEventFilter(this);
-    editor->disconnect(this);
-    editor->hide();
-    editor->setParent(nullptr);
-    editor->deleteLater();
-  }
+  if (editor_) retireEditor(std::exchange(editor_, nullptr));
+}
+
+void UnboundGrid::retireEditor(QLineEdit* editor) {
+  editor->removeEventFilter(this);
+  editor->disconnect(this);
+  editor->hide();
+  // Out of the grid, which may go while the editor's handler still runs.
+  editor->setParent(nullptr);
+  static_cast<CellEditor*>(editor)->retire();
 }
 
 // --- columns
@@ -340,11 +347,7 @@ void UnboundGrid::setApproxCount(int count) {
 
 void UnboundGrid::rebind() {
   ++rebinds_;
-  if (editor_) {
-    editor_->removeEventFilter(this);
-    editor_->deleteLater();
-    editor_ = nullptr;
-  }
+  if (editor_) retireEditor(std::exchange(editor_, nullptr));
   editorIndex_ = QModelIndex();
   editRefused_ = false;
   pending_.clear();
@@ -566,7 +569,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   const bool typedBefore = !keyReplaces && pendingRow(index.row()) && pending_.contains(column);
   editorIndex_ = index;
   editorStartText_ = displayText(index.row(), column);
-  auto* editor = new QLineEdit(viewport());
+  auto* editor = new CellEditor(viewport());
   editor->setFrame(false);
   editor->setAlignment(settings.alignment);
   editor->setGeometry(visualRect(index));
@@ -630,15 +633,12 @@ bool UnboundGrid::leaveEditor() {
     pending_.insert(column, editor_->text());
   }
   editRefused_ = false;
-  QLineEdit* editor = editor_;
-  editor_ = nullptr;
+  QLineEdit* editor = std::exchange(editor_, nullptr);
   editorIndex_ = QModelIndex();
-  editor->removeEventFilter(this);
   // The grid takes the focus of its editor; an editor left for elsewhere
   // leaves the focus where the user or the host put it.
   const bool hadFocus = editor->hasFocus();
-  editor->hide();
-  editor->deleteLater();
+  retireEditor(editor);
   if (hadFocus) setFocus(Qt::OtherFocusReason);
   model_->rowChanged(index.row());
   if (changed) automation::emitToHost(this, &UnboundGrid::afterColumnUpdate, column);
@@ -996,14 +996,11 @@ bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
           return true;
         case Qt::Key_Escape: {
           // Undo the typing; the cell keeps its text.
-          QLineEdit* editor = editor_;
-          editor_ = nullptr;
+          QLineEdit* editor = std::exchange(editor_, nullptr);
           const int row = editorIndex_.row();
           editorIndex_ = QModelIndex();
           editRefused_ = false;
-          editor->removeEventFilter(this);
-          editor->hide();
-          editor->deleteLater();
+          retireEditor(editor);
           setFocus(Qt::OtherFocusReason);
           model_->rowChanged(row);
           return true;

@@ -295,6 +295,9 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   int twipsToPixels(int twips) const;
   bool openEditor(const QModelIndex& index, QEvent* event);
   bool leaveEditor();  // commits and closes an open editor; false when refused
+  // Lets go of an editor the grid no longer holds: hidden, out of the grid,
+  // deleted once its own handling of an event has returned.
+  void retireEditor(QLineEdit* editor);
   bool commitRow();
   void discardRow();
   // Moving off the row for adding: the line typed on it is handed to the

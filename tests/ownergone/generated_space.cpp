@@ -16,10 +16,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QWheelEvent>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -247,30 +249,6 @@ void drawn(QWidget* c) {
 
 namespace {
 
-// A key pressed and let go, as long as the widget is there.
-void key(const QPointer<QWidget>& target, QChar typed) {
-  const int code = typed == u'\r' ? int(Qt::Key_Return) : int(typed.toUpper().unicode());
-  const QString text = typed == u'\r' ? QString() : QString(typed);
-  if (target) send(target, QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
-  if (target) send(target, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
-}
-
-// Types into a cell key by key as the user does (the first key starts the
-// edit, Enter ends it): each key goes to the grid's open editor, else to the
-// grid (where the host's answer loaded other rows meanwhile, the next key
-// starts an edit there); stops where the host destroyed the grid.
-void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text) {
-  const QPointer<grid::UnboundGrid> grid(cells);
-  grid->setFocus();
-  if (grid) grid->setRow(row);
-  if (grid) grid->setCol(column);
-  for (const QChar typed : text + u'\r') {
-    if (!grid) return;
-    QWidget* editor = grid->cellEditor();
-    key(editor ? editor : static_cast<QWidget*>(grid.data()), typed);
-  }
-}
-
 // The save of a grid or the quick entry (mode 1), its result.
 QVariant saved(QWidget* c) {
   return automation::callByName(c, QStringLiteral("Action"), {1}).value();
@@ -280,6 +258,21 @@ QVariant saved(QWidget* c) {
 void yearTyped(QWidget* c) {
   calendar(c)->yearBox()->setText(QStringLiteral("2005"));
 }
+
+// The lines the user types into the quick entry, cell by cell; they store
+// kConfirmedLines.
+struct TypedCell {
+  int row;
+  int column;
+  const char* text;
+};
+constexpr TypedCell kTypedLines[] = {
+    {0, grids::quickentry::QuickEntry::kGlucose, "120"},
+    {0, grids::quickentry::QuickEntry::kBreadUnits, "4"},
+    {0, grids::quickentry::QuickEntry::kComment, "abends"},
+    {1, grids::quickentry::QuickEntry::kGlucose, "95"},
+    {1, grids::quickentry::QuickEntry::kComment, "nachts"},
+};
 
 }  // namespace
 
@@ -302,23 +295,30 @@ std::vector<UserMove> userMoves() {
          typeKeys(static_cast<grids::MeasurementGrid*>(c)->grid(), 0, 1, QStringLiteral("09:15"));
          return control ? saved(control) : QVariant();
        }},
-      {"typed line stored", isQuickEntry,
+      {"typed lines stored", isQuickEntry,
        [](QWidget* c) {
          auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
          entry->RefreshData();
-         typeIntoCell(entry->grid(), 0, grids::quickentry::QuickEntry::kGlucose, QStringLiteral("120"));
-         typeIntoCell(entry->grid(), 0, grids::quickentry::QuickEntry::kComment, QStringLiteral("abends"));
+         int row = 0;
+         for (const TypedCell& cell : kTypedLines) {
+           if (cell.row != row) entry->grid()->updateRow();
+           row = cell.row;
+           typeIntoCell(entry->grid(), cell.row, cell.column, QLatin1String(cell.text));
+         }
        },
        nullptr, Store::Added, saved},
-      {"line typed and stored", isQuickEntry,
+      {"lines typed and stored", isQuickEntry,
        [](QWidget* c) { static_cast<grids::quickentry::QuickEntry*>(c)->RefreshData(); }, nullptr,
        Store::Added,
        [](QWidget* c) {
          const QPointer<QWidget> control(c);
          auto* entry = static_cast<grids::quickentry::QuickEntry*>(c);
-         typeKeys(entry->grid(), 0, grids::quickentry::QuickEntry::kGlucose, QStringLiteral("120"));
-         if (control)
-           typeKeys(entry->grid(), 0, grids::quickentry::QuickEntry::kComment, QStringLiteral("abends"));
+         for (size_t i = 0; i < std::size(kTypedLines) && control; ++i) {
+           const TypedCell& cell = kTypedLines[i];
+           // Down from the last cell of a line opens the next line.
+           const bool lineEnds = i + 1 < std::size(kTypedLines) && kTypedLines[i + 1].row != cell.row;
+           typeKeys(entry->grid(), cell.row, cell.column, QLatin1String(cell.text), lineEnds ? u'\n' : u'\r');
+         }
          return control ? saved(control) : QVariant();
        }},
       {"key on the day sheet", isCalendar, none,
@@ -359,7 +359,7 @@ std::vector<UserMove> userMoves() {
                QStringLiteral("0103200407032004000023591234567|"));
          },
          nullptr, Store::None,
-         [](QWidget* c) { return automation::callByName(c, QStringLiteral("CreateReport")).value(); }});
+         [](QWidget* c) { return automation::callByName(c, QStringLiteral("CreateReport")).value(); }, true});
   }
   return moves;
 }
@@ -506,6 +506,7 @@ std::vector<Op> operationsOf(const QString& progId, const std::vector<UserMove>&
     Op op{progId, progId + QLatin1Char(' ') + QString::fromLatin1(method.methodSignature())};
     op.method = i;
     op.surface = handsASurface(method);
+    op.run = method.name() == "CreateReport";
     ops.push_back(op);
     if (op.surface) {
       op.name += QStringLiteral(" on a started document");
@@ -526,6 +527,7 @@ std::vector<Op> operationsOf(const QString& progId, const std::vector<UserMove>&
     Op op{progId, progId + QLatin1Char(' ') + QLatin1String(moves[m].name), Op::Move};
     op.move = int(m);
     op.store = moves[m].store;
+    op.run = moves[m].reportRun;
     ops.push_back(op);
   }
   return ops;
@@ -553,29 +555,66 @@ void Tap::hit() {
   }
 }
 
+QString field(const QString& row, const QString& column) {
+  const QString key = u'|' + column + u'=';
+  const qsizetype at = row.indexOf(key);
+  if (at < 0) return {};
+  const qsizetype from = at + key.size();
+  const qsizetype end = row.indexOf(u'|', from);
+  return row.mid(from, end < 0 ? -1 : end - from);
+}
+
+bool isEntry(const QString& row, const ConfirmedEntry& entry) {
+  return row.section(u'|', 0, 0) == QLatin1String(entry.table) &&
+         field(row, QStringLiteral("value")).toDouble() == entry.value &&
+         field(row, QStringLiteral("comment")).trimmed() == QLatin1String(entry.comment);
+}
+
 namespace {
 
-// The rows of the file at 09:15, where the corrected row goes.
+// The rows at 09:15, where the corrected row goes.
 int rowsAtQuarterPastNine(const QStringList& rows) {
-  const QString at = QVariant(PatientDb::time(QStringLiteral("09:15"))).toString();
+  const double at = PatientDb::time(QStringLiteral("09:15"));
   int n = 0;
-  for (const QString& row : rows)
-    if (row.section(u' ', 2) == at) ++n;
+  for (const QString& row : rows) {
+    bool number = false;
+    const double time = field(row, QStringLiteral("vtime")).toDouble(&number);
+    if (number && std::abs(time - at) < 1e-6) ++n;
+  }
   return n;
 }
 
 }  // namespace
 
-int confirmedIn(Store store, const QStringList& rows, qsizetype before) {
+int confirmedIn(Store store, const QStringList& rows) {
   switch (store) {
     case Store::Corrected:
       return rowsAtQuarterPastNine(rows);
     case Store::Added:
-      return int(rows.size() - before);
+      return int(std::count_if(rows.begin(), rows.end(),
+                               [](const QString& row) { return isEntry(row, kConfirmedLines[0]); }));
     case Store::None:
       break;
   }
   return 0;
+}
+
+QStringList rowsAdded(const QStringList& before, QStringList after, bool& lost) {
+  lost = false;
+  for (const QString& row : before) {
+    const qsizetype at = after.indexOf(row);
+    if (at < 0)
+      lost = true;
+    else
+      after.removeAt(at);
+  }
+  return after;
+}
+
+QStringList withoutTheirTime(QStringList rows) {
+  static const QRegularExpression time(QStringLiteral("\\|v(date|time)=[^|]*"));
+  for (QString& row : rows) row.remove(time);
+  return rows;
 }
 
 QString fingerprint(QStringList rows) {
@@ -594,13 +633,34 @@ void GeneratedSpaceTest::SetUp() {
   before_ = storedRows(db.path(), db);
 }
 
-void GeneratedSpaceTest::setUpStage(Stage& stage, const Op& op, Way way) {
+GeneratedSpaceTest::Stage::~Stage() {
+  made.reset();
+  elsewhere.reset();
+  host.reset();
+  delete surface.data();
+  QFile::remove(file);
+  if (!elsewhereFile.isEmpty()) QFile::remove(elsewhereFile);
+}
+
+void GeneratedSpaceTest::setUpStage(Stage& stage, const Op& op, Way way, Next next) {
   stage.file = copyOf(db);
+  if (needsElsewhere(next)) {
+    stage.elsewhereFile = stage.file + QStringLiteral(".elsewhere");
+    QFile::copy(stage.file, stage.elsewhereFile);
+    stage.elsewhere = std::make_unique<Elsewhere>(stage.elsewhereFile, db);
+  }
   stage.control = controlOver(op.progId, stage.file, db);
   stage.host = std::make_unique<Host>(stage.control, way);
   if (op.surface) {
     stage.surface = new printer::Printer;
     if (op.started) stage.surface->StartDoc();
+  }
+  if (auto* report = qobject_cast<report::Report*>(stage.control.data())) {
+    // The report's own settings of its surface, which a surface it makes
+    // anew takes over.
+    report->setDevice(QLatin1String(kDevice));
+    report->setZoom(kZoom);
+    report->setColorMode(kGrey);
   }
   if (op.kind == Op::Move) {
     moves_[size_t(op.move)].prepare(stage.control);
@@ -646,31 +706,48 @@ int GeneratedSpaceTest::discover(const Op& op, const QString& found) {
   std::map<int, int> storedAt;
   if (op.store != Store::None) {
     tap.onEach = [&](int signal, int n) {
-      if (storedAt.count(signal) == 0 &&
-          confirmedIn(op.store, storedRows(stage.file, db), before_.size()) == 1)
+      if (storedAt.count(signal) == 0 && confirmedIn(op.store, storedRows(stage.file, db)) == 1)
         storedAt[signal] = n;
     };
   }
   const QVariant returned = run(op, stage);
   tap.stop();
-  if (!qEnvironmentVariableIsEmpty("ZEVARO4_GENERATED_LIST"))
+  const QStringList rows = storedRows(stage.file, db);
+  bool lost = false;
+  const QStringList added = rowsAdded(before_, rows, lost);
+  if (!qEnvironmentVariableIsEmpty("ZEVARO4_GENERATED_LIST")) {
     std::printf("generated: %s returned %s, %lld rows (%lld before), the confirmed entry %d times%s\n",
-                qPrintable(op.name), qPrintable(returned.toString()),
-                qlonglong(storedRows(stage.file, db).size()), qlonglong(before_.size()),
-                confirmedIn(op.store, storedRows(stage.file, db), before_.size()),
+                qPrintable(op.name), qPrintable(returned.toString()), qlonglong(rows.size()),
+                qlonglong(before_.size()), confirmedIn(op.store, rows),
                 stage.control && isReport(stage.control)
                     ? qPrintable(QStringLiteral(", status ") +
                                  static_cast<report::Report*>(stage.control.data())->status())
                     : "");
+    for (const QString& row : added) std::printf("generated:   added %s\n", qPrintable(row));
+  }
+  // Undisturbed, the quick entry stores every confirmed line as typed and
+  // keeps every entry it had.
+  Wrong wrong;
+  if (op.store == Store::Added) {
+    if (lost) wrong(QStringLiteral("an undisturbed store lost or changed an entry of the file"));
+    for (const ConfirmedEntry& entry : kConfirmedLines)
+      if (std::count_if(added.begin(), added.end(),
+                        [&](const QString& row) { return isEntry(row, entry); }) != 1)
+        wrong(QStringLiteral("an undisturbed store did not store the %1 entry %2 of its line once")
+                  .arg(QLatin1String(entry.table))
+                  .arg(entry.value));
+  }
   QFile out(found);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 4;
   for (size_t i = 0; i < tap.counts().size(); ++i)
     if (tap.counts()[i] > 0) out.write(QStringLiteral("count %1 %2\n").arg(i).arg(tap.counts()[i]).toUtf8());
-  out.write(QStringLiteral("end %1\n").arg(fingerprint(storedRows(stage.file, db))).toUtf8());
+  out.write(QStringLiteral("end %1\n").arg(fingerprint(rows)).toUtf8());
   for (const auto& [signal, n] : storedAt)
     out.write(QStringLiteral("stored %1 %2\n").arg(signal).arg(n).toUtf8());
+  for (QString row : withoutTheirTime(added))
+    out.write(QStringLiteral("added %1\n").arg(row.replace(u'\n', u' ')).toUtf8());
   out.close();
-  return 0;
+  return wrong.code();
 }
 
 int GeneratedSpaceTest::menuCommands(const QString& progId) {
@@ -688,6 +765,10 @@ void readFound(const QString& path, Found& found) {
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly)) return;
   for (const QByteArray& line : in.readAll().split('\n')) {
+    if (line.startsWith("added ")) {
+      found.added << QString::fromUtf8(line.mid(6));
+      continue;
+    }
     const QList<QByteArray> words = line.split(' ');
     if (words.size() == 2 && words[0] == "end") found.after = QString::fromLatin1(words[1]);
     if (words.size() != 3) continue;

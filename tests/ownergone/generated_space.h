@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "host_goes_on.h"
 #include "owner_gone.h"
 
 class QMenu;
@@ -73,7 +74,7 @@ struct Wrong {
 enum class Store {
   None,
   Corrected,  // the first row of a grid corrected to 09:15: one row at 09:15, no row more or less
-  Added,      // one line typed into the quick entry: one entry more
+  Added,      // two lines typed into the quick entry: the entries of both (kConfirmedLines)
 };
 
 // The user's own moves that are no invokable method: one line each.
@@ -85,6 +86,7 @@ struct UserMove {
   Store store = Store::None;
   // In place of run: a call whose result the oracle reads (a report run).
   std::function<QVariant(QWidget*)> call = {};
+  bool reportRun = false;
 };
 std::vector<UserMove> userMoves();
 
@@ -99,6 +101,7 @@ struct Op {
   int move = -1;         // the user's move
   bool surface = false;  // handed a printing surface
   bool started = false;  // with a document started on it
+  bool run = false;      // a report run
   Store store = Store::None;
 };
 
@@ -178,16 +181,41 @@ bool isReport(QWidget* c);
 void setIfThere(QWidget* control, const char* name, const QVariant& value);
 // A drawn chart, for the moves on its picture.
 void drawn(QWidget* c);
-// The confirmed entry in the file: 1 when it is there once.
-int confirmedIn(Store store, const QStringList& rows, qsizetype before);
+// The confirmed entry in the file (the rows of storedRows): 1 when it is
+// there once (for the quick entry: the first line's reading).
+int confirmedIn(Store store, const QStringList& rows);
 // The rows of the file as one text, whatever their order.
 QString fingerprint(QStringList rows);
+// A column's value in a row of storedRows ("table|column=value|...").
+QString field(const QString& row, const QString& column);
+// What the confirmed lines of the quick entry store: the kind's table, the
+// value and the line's comment.
+struct ConfirmedEntry {
+  const char* table;
+  double value;
+  const char* comment;
+};
+inline constexpr ConfirmedEntry kConfirmedLines[] = {
+    {"glucose", 120, "abends"}, {"intakes", 4, "abends"}, {"glucose", 95, "nachts"}};
+bool isEntry(const QString& row, const ConfirmedEntry& entry);
+// The rows of `after` that `before` lacks; `lost` is set when a row of
+// `before` is not in `after` (gone, or changed).
+QStringList rowsAdded(const QStringList& before, QStringList after, bool& lost);
+// The rows a store added, without the time of the store they carry.
+QStringList withoutTheirTime(QStringList rows);
+
+// The report's settings of its surface in every case: a printer, a zoom and
+// the grey colour mode.
+inline constexpr const char* kDevice = "Etagendrucker";
+inline constexpr short kZoom = 75;
+inline constexpr int kGrey = 1;
 
 // What the first pass found of one operation.
 struct Found {
   std::map<int, int> counts;    // emissions by signal
   std::map<int, int> storedAt;  // first emission with the entry stored, by signal
   QString after;                // the rows the operation leaves with nobody going
+  QStringList added;            // the rows its store adds then, without their time
   ChildEnd end;
 };
 
@@ -197,15 +225,26 @@ class GeneratedSpaceTest : public OwnerGoneTest {
  protected:
   void SetUp() override;
 
-  // The control on its host over a copy of the file, and the printing
-  // surface the operation is handed.
+  // The control on its host over a copy of the file, the printing surface
+  // the operation is handed, and what the host has besides: its other window
+  // (over a file of its own), the window of the controls it makes in its
+  // answer. All of it goes with the stage, and so do the files.
   struct Stage {
     QString file;
     std::unique_ptr<Host> host;
     QPointer<QWidget> control;
     QPointer<zevaro::printer::Printer> surface;
+    std::unique_ptr<Elsewhere> elsewhere;
+    std::unique_ptr<QWidget> made;
+    QString elsewhereFile;
+    Stage() = default;
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+    ~Stage();
   };
-  void setUpStage(Stage& stage, const Op& op, Way way);
+  // A report's stage gives the report the surface settings above. `next`
+  // says what the host does after the going (the other window it needs).
+  void setUpStage(Stage& stage, const Op& op, Way way, Next next = Next::Nothing);
   // Runs the operation; what a method returned.
   QVariant run(const Op& op, Stage& stage);
 
@@ -224,8 +263,10 @@ class GeneratedSpaceTest : public OwnerGoneTest {
 
  private:
   // The emissions of each signal, and for a store the first emission of each
-  // signal at which the entry was in the file. Lines "count <signal> <n>"
-  // and "stored <signal> <n>".
+  // signal at which the entry was in the file; a quick entry's undisturbed
+  // store is checked to keep every entry and add each confirmed one once.
+  // Lines "count <signal> <n>", "end <rows>", "stored <signal> <n>" and
+  // "added <a row the store added, without its time>".
   int discover(const Op& op, const QString& found);
   // The number of commands of the control's context menu.
   int menuCommands(const QString& progId);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTime>
@@ -227,18 +228,8 @@ void fillWeek2004(zevaro::testing::PatientDb& db, bool other) {
 }
 
 QStringList storedRows(const QString& file, const zevaro::testing::PatientDb& db) {
-  QStringList rows;
-  const database::PasswordOfFile password({file, db.password()});
-  database::ReaderSession session(file, true);
-  for (const char* table : {"glucose", "pressure", "insulin", "meal", "sport", "medication"}) {
-    database::ReaderQuery query =
-        session.open(QStringLiteral("SELECT vdate, vtime FROM %1 ORDER BY ID").arg(QLatin1String(table)));
-    for (query.moveFirst(); !query.atEnd(); query.moveNext())
-      rows << QStringLiteral("%1 %2 %3")
-                  .arg(QLatin1String(table), query.field(QStringLiteral("vdate")).toString(),
-                       query.field(QStringLiteral("vtime")).toString());
-  }
-  return rows;
+  return zevaro::testing::PatientDb::plainEntries(file, db.password())
+      .value_or(QStringList{QStringLiteral("the file cannot be read")});
 }
 
 void typeIntoCell(grid::UnboundGrid* grid, int row, int column, const QString& text) {
@@ -249,6 +240,42 @@ void typeIntoCell(grid::UnboundGrid* grid, int row, int column, const QString& t
   if (QLineEdit* editor = grid->cellEditor()) {
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
+  }
+}
+
+void key(const QPointer<QWidget>& target, QChar typed) {
+  const auto send = [](QWidget* to, QEvent&& event) { QApplication::sendEvent(to, &event); };
+  const int code = typed == u'\r'   ? int(Qt::Key_Return)
+                   : typed == u'\n' ? int(Qt::Key_Down)
+                                    : int(typed.toUpper().unicode());
+  const QString text = typed == u'\r' || typed == u'\n' ? QString() : QString(typed);
+  // The window system hands keys only to a widget on screen: not to one of a
+  // closed window, nor to a grid's editor the grid left when it went.
+  const auto typeable = [&target] { return target && target->isVisible(); };
+  if (typeable()) send(target, QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+  if (typeable()) send(target, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
+}
+
+void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text, QChar end) {
+  const QPointer<grid::UnboundGrid> grid(cells);
+  grid->setFocus();
+  if (grid) grid->setRow(row);
+  if (grid) grid->setCol(column);
+  bool first = true;
+  for (const QChar typed : text + end) {
+    // Between two keys the event loop runs: what the host posted in its
+    // answer to the last one (a deleteLater, a window's close) is done.
+    if (!first) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    first = false;
+    if (!grid) return;
+    // Each key goes to the grid's open editor, else to the grid: where the
+    // host's answer loaded other rows meanwhile, the next key starts an edit
+    // there.
+    QWidget* editor = grid->cellEditor();
+    key(editor ? editor : static_cast<QWidget*>(grid.data()), typed);
   }
 }
 
