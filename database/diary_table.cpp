@@ -10,6 +10,8 @@
 
 namespace zevaro::database {
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace diary_table {
 namespace {
 
@@ -166,9 +168,45 @@ void determineInsulin(const JoinedRow& row, DiaryRow& line, LineEntries& entries
   }
 }
 
-std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns) {
+namespace {
+
+// Adds the pump doses of the line's time, from `next` on, to the line; `next`
+// ends after them.
+void takePumpDoses(const std::vector<PumpDose>& pump, size_t& next, DiaryRow& line) {
+  for (; next < pump.size() && pump[next].time == line.vTime; ++next) {
+    const PumpDose& dose = pump[next];
+    if (dose.basal > 0) {
+      addInto(line.sBasal, dose.basal);
+      if (!dose.name.isEmpty()) line.strBasalDesc = dose.name;
+    }
+    if (dose.bolus > 0) {
+      addInto(line.sBolus, dose.bolus);
+      if (!dose.name.isEmpty()) line.strBolusDesc = dose.name;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns,
+                                 const std::vector<PumpDose>& pump) {
   std::vector<DiaryRow> lines;
   LineEntries entries;  // of the last line kept
+  size_t nextDose = 0;  // the first pump dose not in a line yet
+  // The pump doses before `time` (all that are left without one), each time
+  // a line of its own.
+  const auto pumpLinesBefore = [&](std::optional<OleDate> time) {
+    while (nextDose < pump.size() && (!time || pump[nextDose].time < *time)) {
+      DiaryRow line;
+      line.bUsed = -1;
+      line.vTime = pump[nextDose].time;
+      takePumpDoses(pump, nextDose, line);
+      if (keepsLine(line, columns)) {
+        lines.push_back(std::move(line));
+        entries = LineEntries{};
+      }
+    }
+  };
   while (!rows.atEnd()) {
     // Further joined rows of the line's time add their values to it.
     if (!lines.empty()) {
@@ -180,18 +218,27 @@ std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns) 
       }
       if (rows.atEnd()) break;
     }
+    OleDate time = 0;
+    if (readInto(time, rows.field("vTime"))) pumpLinesBefore(time);
     DiaryRow line;
     line.bUsed = -1;
     LineEntries lineEntries;
     determineInsulin(rows, line, lineEntries);
     takeLineHeading(rows, line);
+    takePumpDoses(pump, nextDose, line);
     if (keepsLine(line, columns)) {
       lines.push_back(std::move(line));
       entries = std::move(lineEntries);
     }
     rows.moveNext();
   }
+  pumpLinesBefore(std::nullopt);
   return lines;
+}
+
+QString pumpDosesSql(const QString& day) {
+  return u"SELECT vtime, amount, type, desc FROM insulinpump WHERE ("_s + insulin_sql::kPumpBolus + u" + "_s +
+         insulin_sql::kPumpBasal + u")>0 AND vdate="_s + day + u" ORDER BY vtime"_s;
 }
 
 QString timesOfDaySql(const QString& day) {
@@ -252,18 +299,55 @@ class QueryRows : public diary_table::JoinedRows {
   ReaderQuery& query_;
 };
 
+// A day without entries in the diary's tables.
+class EmptyRows : public diary_table::JoinedRows {
+ public:
+  QVariant field(const QString&) const override { return {}; }
+  bool atEnd() const override { return true; }
+  void moveNext() override {}
+};
+
 constexpr const char* kTimesOfDayQuery = "union_vDate_vTime";
 
 int16_t lastLineIndex(const std::vector<DiaryRow>& rows) {
   return static_cast<int16_t>(std::min<long>(static_cast<long>(rows.size()) - 1, 32767));
 }
 
-std::vector<DiaryRow> readLines(ReaderSession& session, const QString& sql, const DiaryColumns& columns) {
+// The pump log's doses of the day; nothing when the log cannot be read.
+std::optional<std::vector<diary_table::PumpDose>> readPumpDoses(ReaderSession& session, const QString& day) {
+  ReaderQuery query = session.open(diary_table::pumpDosesSql(day));
+  if (!query.isOpen()) return std::nullopt;
+  std::vector<diary_table::PumpDose> doses;
+  if (!query.moveFirst()) return query.failed() ? std::nullopt : std::optional(doses);
+  for (; !query.atEnd(); query.moveNext()) {
+    diary_table::PumpDose dose;
+    if (!readInto(dose.time, query.field("vtime"))) continue;
+    const InsulinUnits units = pumpUnits(query.field("amount"), query.field("type"));
+    dose.bolus = units.bolus;
+    dose.basal = units.basal;
+    readInto(dose.name, query.field("desc"));
+    doses.push_back(std::move(dose));
+  }
+  if (query.failed()) return std::nullopt;
+  return doses;
+}
+
+std::vector<DiaryRow> readLines(ReaderSession& session, const QString& sql, const QString& day,
+                                const DiaryColumns& columns) {
+  // The doses of the pump log stand in the lines: a day of pump doses alone
+  // is no day without insulin.
+  const auto pump = readPumpDoses(session, day);
+  if (!pump) return {};
   ReaderQuery query = session.open(sql);
+  if (!query.isOpen()) return {};
   // A query without rows has no first row; the rows are walked only once.
-  if (!query.isOpen() || !query.moveFirst() || query.atEnd()) return {};
+  if (!query.moveFirst() || query.atEnd()) {
+    if (query.failed()) return {};
+    EmptyRows none;
+    return diary_table::buildLines(none, columns, *pump);
+  }
   QueryRows rows(query);
-  std::vector<DiaryRow> lines = diary_table::buildLines(rows, columns);
+  std::vector<DiaryRow> lines = diary_table::buildLines(rows, columns, *pump);
   // The lines before a damaged page are no diary of the day; the session
   // leaves the error in the error state.
   if (query.failed()) return {};
@@ -282,14 +366,16 @@ int16_t GetBGDiary(const QString& DatabaseName, OleDate day, std::vector<DiaryRo
     // The times of the day are kept as a stored query in the patient file.
     ReaderSession session(DatabaseName, false);
     if (session.isOpen() && session.replaceStoredQuery(kTimesOfDayQuery, times)) {
-      rows = readLines(session, diary_table::joinedRowsSql(dayLiteral, kTimesOfDayQuery), columns);
+      rows =
+          readLines(session, diary_table::joinedRowsSql(dayLiteral, kTimesOfDayQuery), dayLiteral, columns);
       return lastLineIndex(rows);
     }
   }
   // A file that cannot be written still gives its diary, with the times inline.
   ReaderSession session(DatabaseName, true);
-  rows = readLines(
-      session, diary_table::joinedRowsSql(dayLiteral, diary_table::inlineTimesSource(dayLiteral)), columns);
+  rows =
+      readLines(session, diary_table::joinedRowsSql(dayLiteral, diary_table::inlineTimesSource(dayLiteral)),
+                dayLiteral, columns);
   return lastLineIndex(rows);
 }
 

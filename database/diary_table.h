@@ -71,7 +71,8 @@ struct DiaryColumns {
 };
 
 // Builds the lines of one day, one per time of day, into rows (which then
-// holds exactly the filled lines). Returns the index of the last line, -1 when
+// holds exactly the filled lines); the doses of the pump log stand in them as
+// every statistic of the day counts them. Returns the index of the last line, -1 when
 // the day has no line or cannot be read.
 int16_t GetBGDiary(const QString& DatabaseName, OleDate day, std::vector<DiaryRow>& rows,
                    const DiaryColumns& columns);
@@ -108,8 +109,25 @@ struct LineEntries {
 void determineInsulin(const JoinedRow& row, DiaryRow& line);
 void determineInsulin(const JoinedRow& row, DiaryRow& line, LineEntries& entries);
 
-// Merges the joined rows into lines, applying the column filter.
-std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns);
+// One dose of the pump log (its table has no ids): the units of its group
+// (type 1 basal, types 2 and 3 bolus) and its name.
+struct PumpDose {
+  OleDate time = 0;
+  double bolus = 0;
+  double basal = 0;
+  QString name;
+};
+
+// Merges the joined rows into lines, applying the column filter. The pump
+// log's doses of the day (in ascending time) add their units to the bolus
+// or basal column of the line of their time, or stand in lines of their own
+// at times without entries; the filter judges a line with them.
+std::vector<DiaryRow> buildLines(JoinedRows& rows, const DiaryColumns& columns,
+                                 const std::vector<PumpDose>& pump = {});
+
+// The pump log's doses of one day (a date literal), in ascending time:
+// columns vtime, amount, type and desc.
+QString pumpDosesSql(const QString& day);
 
 // The query texts of one day (a date literal): the distinct times of the day,
 // as stored under the name union_vDate_vTime, and the rows of every table

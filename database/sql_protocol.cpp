@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/language_text.h"
+#include "database/insulin_groups.h"
 #include "database/sql_builder_support.h"
 #include "database/sql_criteria.h"
 
@@ -88,7 +89,20 @@ QString SQL_ChronoProtocol(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom
   for (const auto& entry : kProtocolSelects) {
     if (kindMask & (1 << entry.bit)) selects << QString::fromUtf16(entry.select) + condition;
   }
-  return selects.join(QStringLiteral(" UNION "));
+  QString sql = selects.join(QStringLiteral(" UNION "));
+  // The pump log's doses, as insulin lines: each row a dose of its own (the
+  // table has no ids, so two equal doses at one time stay two lines), none
+  // an entry that opens.
+  if ((kindMask & kProtocolInsulin) && (kindMask & kProtocolPumpLog)) {
+    const QString doses =
+        u"("_s + insulin_sql::kPumpBolus + u" + "_s + insulin_sql::kPumpBasal + u")>0 AND "_s;
+    sql +=
+        u" UNION ALL SELECT cint(\"-1\") as id, vdate, vtime, event, cstr(amount) as [ivalue], desc as "
+        u"sDesc, "
+        u"cint(\"2\") as iType, comment, cint(\"-1\") as method from insulinpump WHERE "_s +
+        doses + condition.mid(6);
+  }
+  return sql;
 }
 
 QString SQL_Events(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,

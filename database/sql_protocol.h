@@ -7,10 +7,20 @@
 
 namespace zevaro::database {
 
+// The insulin bit of the protocol's kind mask, and the bit that adds the pump
+// log's doses (type 1 basal rates, types 2 and 3 boluses, above 0 units) to
+// the insulin lines: the report's protocol page lists every dose its
+// statistics count. The on-screen protocol lists the entries it opens and
+// deletes by their ids; the pump log's rows have none.
+inline constexpr qint32 kProtocolInsulin = 1 << 1;
+inline constexpr qint32 kProtocolPumpLog = 1 << 9;
+
 // The chronological protocol: one SELECT per diary table whose bit is set in
 // the kind mask (bit 0 glucose, 1 insulin, 4 meals, 5 sport, 6 doctor visits,
 // 7 blood pressure, 8 medication), joined with " UNION "; empty when no bit is
-// set. Columns id, vdate, vtime, event, ivalue, sDesc, iType, comment, method.
+// set. With bits 1 and 9, the pump log's doses follow as insulin rows of id
+// -1, not typed by hand. Columns id, vdate, vtime, event, ivalue, sDesc,
+// iType, comment, method.
 QString SQL_ChronoProtocol(OleDate dateFrom, OleDate dateUntil, OleDate timeFrom, OleDate timeUntil,
                            const QString& days, qint32 kindMask);
 

@@ -27,6 +27,8 @@
 #include "platform/automation/ole_format.h"
 #include "platform/automation/operation.h"
 #include "platform/canvas/ole_color.h"
+#include "platform/ui/leaving_watch.h"
+#include "platform/ui/retirable.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::diary {
@@ -126,7 +128,7 @@ QRect areaRect(const Calendar::Area& area) {
 
 Calendar::Calendar(QWidget* parent) : Control(parent) {
   resLoader_ = new common::ResLoader(this);
-  cbxMonth_ = new QComboBox(this);
+  cbxMonth_ = new ui::Retirable<QComboBox>(this);
   cbxMonth_->setEditable(false);
   cbxMonth_->setToolTip(QStringLiteral("Month"));
   txtYear_ = new QLineEdit(this);
@@ -145,6 +147,11 @@ Calendar::Calendar(QWidget* parent) : Control(parent) {
   ctlFocus_ = new QLineEdit(this);
   ctlFocus_->setGeometry(kFocusBoxGeometry);
   setFocusProxy(ctlFocus_);
+  // The month list takes the focus from its own press handler (see
+  // filterEvent): a year typed into the box then counts before Qt moves the
+  // focus onto the list, so that a host destroying the calendar in its
+  // answer leaves no focus change running on the calendar's widgets.
+  cbxMonth_->setFocusPolicy(Qt::TabFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -156,6 +163,23 @@ Calendar::Calendar(QWidget* parent) : Control(parent) {
           [this] { automation::guardedSlot(this, [&] { stepMonth(1); }); });
   txtYear_->installEventFilter(this);
   ctlFocus_->installEventFilter(this);
+  cbxMonth_->installEventFilter(this);
+  connect(txtYear_, &QLineEdit::textChanged, this, [this] { yearTextChanged(); });
+  yearLeaving_ = new ui::LeavingWatch(
+      txtYear_,
+      [this] {
+        automation::guardedSlot(this, [this] {
+          if (!hidingHeader_) {
+            countTypedYear();
+            return;
+          }
+          QTimer::singleShot(0, this,
+                             [this] { automation::guardedSlot(this, [this] { countTypedYear(); }); });
+        });
+      },
+      this);
+  // A press on the sheet asks for the year itself, before it takes the day.
+  yearLeaving_->leavePressesTo(this);
 
   const QDate today = QDate::currentDate();
   Day_ = today.day();
@@ -182,7 +206,7 @@ Calendar::~Calendar() {
   // let go of and deleted when that work is done.
   if (monthBoxAnswering_ && cbxMonth_ != nullptr) {
     cbxMonth_->setParent(nullptr);  // which hides it
-    cbxMonth_->deleteLater();
+    static_cast<ui::Retirable<QComboBox>*>(cbxMonth_)->retire();
   }
 }
 
@@ -405,8 +429,10 @@ void Calendar::resizeLayout() {
   btnNext_->move(W - (btnNext_->width() + 1), btnNext_->y());
 
   if (ShowIterrationButtons_ && btnNext_->width() + btnPrev_->width() + txtYear_->width() + 10 >= grid) {
+    hidingHeader_ = true;
     cbxMonth_->hide();
     txtYear_->hide();
+    hidingHeader_ = false;
     return;
   }
   showHeaderControls();
@@ -573,6 +599,7 @@ void Calendar::KeyDown(short KeyCode, short Shift) {
 }
 
 void Calendar::stepMonth(int months) {
+  countTypedYear();
   const QDate selected = selectedDate();
   if (selected.isValid()) {
     const QDate target = selected.addMonths(months);
@@ -583,6 +610,9 @@ void Calendar::stepMonth(int months) {
 }
 
 void Calendar::placeFocusOnSheet() {
+  // The year typed into the box counts before the focus leaves it, here
+  // rather than inside Qt's focus change.
+  countTypedYear();
   if (!ctlFocus_->hasFocus()) ctlFocus_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -600,7 +630,31 @@ void Calendar::monthChosen(int index) {
 }
 
 void Calendar::yearEntered() {
+  yearCounted_ = true;
+  yearLeaving_->disarm();
   setDateQuietly(Day_, Month_, leadingNumber(txtYear_->text()));
+}
+
+bool Calendar::yearPending() const {
+  return !yearCounted_ && !suppressEvents_ && leadingNumber(txtYear_->text()) != Year_;
+}
+
+void Calendar::countTypedYear() {
+  if (yearPending()) {
+    yearEntered();
+    return;
+  }
+  yearLeaving_->disarm();
+}
+
+void Calendar::yearTextChanged() {
+  if (suppressEvents_) return;
+  yearCounted_ = false;
+  if (yearPending()) {
+    yearLeaving_->arm();
+  } else {
+    yearLeaving_->disarm();
+  }
 }
 
 void Calendar::GoToDate() {
@@ -623,13 +677,17 @@ void Calendar::mousePressEvent(QMouseEvent* event) {
   double hit = 0.0;
   HitTest(point.x(), point.y(), area, hit);
   // The host may destroy the calendar in its answer to an event raised here.
+  // A year typed into the box counts first; the day pressed is then the one
+  // of the cell the user saw, in the year the count went to.
+  const int yearShown = Year_;
+  countTypedYear();
   switch (area) {
-    case calDateArea:
-      if (!Locked_ && hit != automation::toOleDate(selectedDate())) {
-        const QDate date = automation::oleToDate(hit);
+    case calDateArea: {
+      const QDate date = automation::oleToDate(hit).addYears(Year_ - yearShown);
+      if (!Locked_ && date.isValid() && date != selectedDate())
         setDateQuietly(date.day(), date.month(), date.year());
-      }
       break;
+    }
     case calcurrentdayarea: {
       const QDate today = QDate::currentDate();
       if (today != selectedDate()) setDateQuietly(today.day(), today.month(), today.year());
@@ -667,20 +725,14 @@ void Calendar::mouseDoubleClickEvent(QMouseEvent* event) {
   automation::emitToHost(this, &Calendar::DblClick);
 }
 
+void Calendar::setVisible(bool visible) {
+  if (!visible && yearPending() && !automation::runOperation(this, [this] { countTypedYear(); })) return;
+  Control::setVisible(visible);
+}
+
 bool Calendar::eventFilter(QObject* watched, QEvent* event) {
-  return automation::guardEventOperation(this, [&] { return filterEvent(watched, event); });
+  return automation::guardEvent(this, event, [&] { return filterEvent(watched, event); });
 }
-
-namespace {
-
-// Whether a focus change of this reason is one Qt carries out over several
-// widgets after the focus-out event (a click, another window, a popup).
-bool qtMovesTheFocus(Qt::FocusReason reason) {
-  return reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason ||
-         reason == Qt::PopupFocusReason || reason == Qt::ShortcutFocusReason;
-}
-
-}  // namespace
 
 bool Calendar::filterEvent(QObject* watched, QEvent* event) {
   // A key, a typed year or a click is answered by the host, which may destroy
@@ -693,10 +745,22 @@ bool Calendar::filterEvent(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
       update(cellRect(Day_));
     }
+  } else if (watched == cbxMonth_) {
+    // A press or a turn of the wheel on the month list: a year typed into
+    // the box counts before the list acts (the leaving watch counted a
+    // press already), and a press gives the list the focus.
+    if (event->type() == QEvent::Wheel) countTypedYear();
+    if (event->type() == QEvent::MouseButtonPress && cbxMonth_->isEnabled() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      cbxMonth_->setFocus(Qt::MouseFocusReason);
   } else if (watched == txtYear_) {
     switch (event->type()) {
       case QEvent::FocusIn:
         txtYear_->selectAll();
+        // Each time the box is left, a number in it that is not the shown
+        // year counts.
+        yearCounted_ = false;
+        if (yearPending()) yearLeaving_->arm();
         break;
       case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -707,32 +771,11 @@ bool Calendar::filterEvent(QObject* watched, QEvent* event) {
         // Tab leaves the box: the typed year counts before Qt moves the
         // focus, so that a host that destroys the calendar in its answer
         // leaves no focus change running on its widgets (the key then goes
-        // no further).
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-            leadingNumber(txtYear_->text()) != Year_)
-          yearEntered();
+        // no further). Every other way of leaving the box is told by the
+        // leaving watch.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) countTypedYear();
         break;
       }
-      case QEvent::FocusOut:
-        // Left with Tab: the key press had the typed year counted already.
-        if (leadingNumber(txtYear_->text()) == Year_ ||
-            static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason ||
-            static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason)
-          break;
-        if (qtMovesTheFocus(static_cast<QFocusEvent*>(event)->reason())) {
-          // A click elsewhere (the month list, the sheet) or another window:
-          // Qt is still moving the focus over the calendar's widgets, so the
-          // typed year counts once the move is over, as an operation of its
-          // own.
-          QTimer::singleShot(0, this, [this] {
-            automation::guardedSlot(this, [this] {
-              if (!txtYear_->hasFocus() && leadingNumber(txtYear_->text()) != Year_) yearEntered();
-            });
-          });
-        } else {
-          yearEntered();
-        }
-        break;
       case QEvent::MouseButtonRelease:
         automation::emitToHost(this, &Calendar::Click);
         break;
@@ -835,8 +878,12 @@ void Calendar::setMonthReadOnly(bool on) {
 
 void Calendar::setYearReadOnly(bool on) {
   if (on == YearReadOnly_) return;
-  YearReadOnly_ = on;
-  txtYear_->setVisible(!on);
+  // A year typed into the box counts before the box goes.
+  automation::runOperation(this, [&] {
+    if (on) countTypedYear();
+    YearReadOnly_ = on;
+    txtYear_->setVisible(!on);
+  });
 }
 
 void Calendar::setLocked(bool on) {

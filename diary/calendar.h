@@ -20,6 +20,10 @@ namespace zevaro::common {
 class ResLoader;
 }
 
+namespace zevaro::ui {
+class LeavingWatch;
+}
+
 namespace zevaro::diary {
 
 class CalendarPainter;
@@ -173,6 +177,9 @@ class Calendar : public automation::Control {
   // host's binding refuses, and an invalid-call error for numbers that form
   // no date; a cancelled WillChangeDate is no error.
   void SetDate(int& day, int month, int year);
+
+  // Hidden by the host, the calendar counts a year typed into its box first.
+  void setVisible(bool visible) override;
 
   // The sheet's geometry and arithmetic (pixels of the control).
   int DayCellLeft(int day) const;
@@ -330,6 +337,14 @@ class Calendar : public automation::Control {
   void GoToDate();
   void monthChosen(int index);
   void yearEntered();
+  // A year typed into the box and not counted yet: its text changed, or the
+  // box got the focus, since it was last counted, and its number is not the
+  // shown year.
+  bool yearPending() const;
+  // Counts the year typed into the box once (SetDate with it), when one is
+  // pending; called at the first moment the box is left.
+  void countTypedYear();
+  void yearTextChanged();
   void stepMonth(int months);
   void placeFocusOnSheet();
   QRect cellRect(int day) const;
@@ -356,6 +371,12 @@ class Calendar : public automation::Control {
   bool suppressEvents_ = false;
   // The month drop-down is in its own change signal, whose answer reaches the host.
   bool monthBoxAnswering_ = false;
+  // The text of the year box was counted since it last changed or got the focus.
+  bool yearCounted_ = true;
+  // The calendar hides its header boxes while Qt resizes it: a year left so
+  // counts once that work is done.
+  bool hidingHeader_ = false;
+  ui::LeavingWatch* yearLeaving_ = nullptr;
   bool repaintTwoDays_ = false;
   std::pair<int, int> repaintPair_{0, 0};
   MarkedDays marked_;

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "platform/automation/ole_date.h"
+
 namespace zevaro::diary {
 
 int DaysInMonth(int month, int year) {
@@ -19,11 +21,7 @@ int DaysInMonth(int month, int year) {
 }
 
 std::optional<QDate> dateFromNumbers(int year, int month, int day) {
-  if (year >= 0 && year <= 29) {
-    year += 2000;
-  } else if (year >= 30 && year <= 99) {
-    year += 1900;
-  }
+  year = automation::windowedYear(year);
   // Months carry into years first, then days are counted from the first.
   const long long monthIndex = static_cast<long long>(year) * 12 + (static_cast<long long>(month) - 1);
   const long long carriedYear = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;

@@ -147,7 +147,7 @@ void ChronoProt::setStatusText(const QString& text) {
 }
 
 void ChronoProt::RefreshData() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::rows, [&] {
     rows_.clear();
     rowCount_ = 0;
     const QString what = common::loadres(3101).value_or(QString());
@@ -155,8 +155,10 @@ void ChronoProt::RefreshData() {
     // ends there.
     setStatusText(common::loadres(2003, {what}).value_or(QString()));
 
-    // The host's selection, or the one listed while the user acts on the rows.
-    const bool again = actingOnListed_ && !listedFrom_.empty();
+    // The host's selection, or the one listed while the user acts on the rows
+    // (a load the host calls in its answer to the action's events reads the
+    // host's).
+    const bool again = actingOnListed_ && !listedFrom_.empty() && !automation::inHostsCall();
     const database::EntryFile file = again ? listedFrom_ : database::EntryFile::named(DatabaseName_);
     const automation::OleDate from = again ? listedDateFrom_ : datefrom_;
     const automation::OleDate until = again ? listedDateUntil_ : DateUntil_;

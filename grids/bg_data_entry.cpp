@@ -202,7 +202,7 @@ int BGDataEntry::glucoseClass(std::int16_t value) const {
 // --- load and save
 
 void BGDataEntry::RefreshData() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::rows, [&] {
     const Selection selection = selectionToLoad();
     const QString path = selection.file.path;
     if (path.isEmpty()) return;

@@ -139,7 +139,7 @@ QString BPDataEntry::deleteDescription(std::int32_t row) const {
 // --- load and save
 
 void BPDataEntry::RefreshData() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::rows, [&] {
     if (timeUntil_ == 0 && !actingOnShown_) setTimeUntil(kEndOfDay);
     const Selection selection = selectionToLoad();
     const QString path = selection.file.path;

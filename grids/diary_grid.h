@@ -105,10 +105,12 @@ class DiaryGrid : public Base {
     // The rows belong to the file they were read from.
     const database::EntryFile file = this->saveFile();
     if (file.empty()) return false;
-    return saveStoreWith(file, [&](std::int16_t patient, const std::vector<std::int32_t>& overwritten) {
-      return save(file.path, patient, store_.rows, store_.count, loadedForSave(), this->lblStatus_,
-                  database::ChangedElsewhere::Refuse, overwritten);
-    });
+    return saveStoreWith(file,
+                         [&](std::int16_t patient, std::vector<Row>& rows, std::int32_t count,
+                             const std::vector<Row>& loaded, const std::vector<std::int32_t>& overwritten) {
+                           return save(file.path, patient, rows, count, loaded, this->lblStatus_,
+                                       database::ChangedElsewhere::Refuse, overwritten);
+                         });
   }
 
   // The loaded rows a save compares the rows with. After a load that could
@@ -127,20 +129,30 @@ class DiaryGrid : public Base {
   }
 
   // Runs a grid save of the store into the file, with its password (given
-  // the patient number and the ids of the entries the user let go over what
-  // was changed elsewhere), and takes its result: the rows stored are what
-  // the file holds now. When the user changed an entry that the file changed
-  // or lost since the load, nothing is stored unless the user answers, for
-  // that entry, that the changes go over it; each such entry is asked about.
+  // the patient number, the rows, how many are shown, the rows loaded and the
+  // ids of the entries the user let go over what was changed elsewhere), and
+  // takes its result: the rows stored are what the file holds now. When the
+  // user changed an entry that the file changed or lost since the load,
+  // nothing is stored unless the user answers, for that entry, that the
+  // changes go over it; each such entry is asked about.
   template <typename Save>
   bool saveStoreWith(const database::EntryFile& file, Save save) {
     const std::int16_t patient = automation::cInt(this->patid_).valueOr(0);
     std::vector<std::int32_t> overwritten;
-    // The host may destroy the grid in its answer to the save's progress
-    // (StatusChanged) or to a question: the save's operation ends there.
+    // The rows of the save's start are written, from a copy: the host may
+    // load other rows (of another file or period) into the grid in its
+    // answer to the save's progress (StatusChanged) or to a question. Those
+    // are neither written into this file nor taken as stored; the save's
+    // result (the keys of new rows) goes back only into the rows it wrote.
+    // The host may also destroy the grid there: the save's operation ends.
+    const std::uint64_t loads = store_.loads;
+    const auto reloaded = [&] { return store_.loads != loads; };
     const auto run = [&] {
       const database::PasswordOfFile password(file);
-      return save(patient, overwritten);
+      std::vector<Row> rows = store_.rows;
+      const std::int32_t written = save(patient, rows, store_.count, loadedForSave(), overwritten);
+      if (!reloaded()) store_.rows = std::move(rows);
+      return written;
     };
     std::int32_t written = run();
     while (written == database::kSaveChangedElsewhere) {
@@ -151,7 +163,7 @@ class DiaryGrid : public Base {
       const bool overwrite = this->askOverwriteChangedElsewhere(database::db_LastRefusedRow());
       // The grid may show other rows once the user answered: only the rows
       // the user was asked about go over the file's entries.
-      if (!overwrite || !(this->shownSelection() == shown) || store_.count != count ||
+      if (!overwrite || reloaded() || !(this->shownSelection() == shown) || store_.count != count ||
           !(store_.rows == rows) || id == 0 ||
           std::find(overwritten.begin(), overwritten.end(), id) != overwritten.end()) {
         this->setStatusFromLanguage(627);
@@ -160,7 +172,7 @@ class DiaryGrid : public Base {
       overwritten.push_back(id);
       written = run();
     }
-    if (written >= 0) {
+    if (written >= 0 && !reloaded()) {
       store_.markStored();
       // The rows took over what other controls stored in cells left as they were.
       this->grid()->Refresh();

@@ -19,6 +19,7 @@
 #include "platform/automation/control.h"
 #include "platform/automation/event_guard.h"
 #include "platform/automation/ole_date.h"
+#include "platform/automation/operation.h"
 #include "platform/grid/grid_drop_down.h"
 #include "platform/grid/unbound_grid.h"
 #include "platform/grid/unbound_row_source.h"
@@ -324,8 +325,13 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   Selection shownSelection() const;
   // The selection the next load reads: the rows shown while the user acts on
   // them from the grid (its menu, a record dialog, a day template), so that
-  // the grid shows the entry acted on afterwards; else the one named now.
-  Selection selectionToLoad() const { return actingOnShown_ ? shownSelection() : namedSelection(); }
+  // the grid shows the entry acted on afterwards; else the one named now. A
+  // load the host calls in its answer to the action's events is the host's:
+  // it reads what the host names, and the action's own loads then read it
+  // again as shown.
+  Selection selectionToLoad() const {
+    return actingOnShown_ && !automation::inHostsCall() ? shownSelection() : namedSelection();
+  }
   // Runs a user's action on the rows shown: the loads it runs (its own and
   // the dispatcher's after a dialog) read the rows shown again.
   template <typename Action>

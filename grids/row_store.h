@@ -32,6 +32,9 @@ class RowStore {
   // save compares the rows with them, so that it touches only the entries
   // that were changed, added or removed in the grid.
   std::vector<Row> loaded;
+  // Counts the loads (each begins with clear()): a save that let the host's
+  // code run tells by it whether the rows are still those it wrote.
+  std::uint64_t loads = 0;
 
   // The rows shown are now what the file holds.
   void markStored() { loaded.assign(rows.begin(), rows.begin() + count); }
@@ -103,6 +106,7 @@ class RowStore {
 
   // Empty: one empty element, no rows shown, nothing loaded.
   void clear() {
+    ++loads;
     rows.assign(1, Row{});
     count = 0;
     loaded.clear();

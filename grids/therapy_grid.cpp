@@ -47,7 +47,7 @@ TherapyGridBase::TherapyGridBase(const Layout& layout, const char* gridName, QWi
 // --- load and save
 
 void TherapyGridBase::RefreshData() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::rows, [&] {
     const Selection selection = selectionToLoad();
     const QString path = selection.file.path;
     if (path.isEmpty()) return;

@@ -223,10 +223,12 @@ class TherapyGrid : public DiaryGrid<Row, TherapyGridBase> {
   }
 
   bool saveStore(const database::EntryFile& file, std::int32_t templateId) override {
-    return this->saveStoreWith(file, [&](std::int16_t patient, const std::vector<std::int32_t>& overwritten) {
-      return save_(file.path, patient, templateId, this->store_.rows, this->store_.count,
-                   this->loadedForSave(), this->lblStatus_, database::ChangedElsewhere::Refuse, overwritten);
-    });
+    return this->saveStoreWith(
+        file, [&](std::int16_t patient, std::vector<Row>& rows, std::int32_t count,
+                  const std::vector<Row>& loaded, const std::vector<std::int32_t>& overwritten) {
+          return save_(file.path, patient, templateId, rows, count, loaded, this->lblStatus_,
+                       database::ChangedElsewhere::Refuse, overwritten);
+        });
   }
 
  private:

@@ -195,13 +195,26 @@ std::optional<int> MainWindow::start() {
   // as it is.
   resultFile_ =
       request_.resultFile.isEmpty() ? stateFolder() + QStringLiteral("result.txt") : request_.resultFile;
-  QDir().mkpath(QFileInfo(resultFile_).absolutePath());
-  resultCleared_ = ClearResult(
-      resultFile_, {QStringLiteral("STATUS"), QStringLiteral("PATIENT"), QStringLiteral("DATA")}, true);
   if (!request_.log.isEmpty()) {
     common::library().bTraceOn = true;
     common::WriteTrace(QStringLiteral("init"));
   }
+  // A result file that is no text of keys (the patient file, by a slip) is
+  // left as it is: the run says so on standard error and does nothing.
+  const std::optional<QString> refused = refusedResultFile(resultFile_);
+  if (refused) {
+    trace(*refused);
+    std::fputs(qPrintable(*refused + QLatin1Char('\n')), stderr);
+    if (automatic) return kExitResultFileNotWritten;
+  }
+  QDir().mkpath(QFileInfo(resultFile_).absolutePath());
+  if (!refused)
+    resultCleared_ = ClearResult(
+        resultFile_, {QStringLiteral("STATUS"), QStringLiteral("PATIENT"), QStringLiteral("DATA")}, true);
+  // An unattended run never waits and never takes a switch it cannot read
+  // as not given: it fails with the first one.
+  if (automatic && !request_.unreadable.isEmpty())
+    return finish(unreadableSwitchText(request_.unreadable.first()));
   common::library().sRegRoot = registryRoot();
 
   QString language = request_.languageDll;
@@ -473,13 +486,11 @@ QString MainWindow::DoReport(const QString& databasePath, const QString& reportF
   const QString definition = GetReportDef(reportFile, request_.startDate, request_.fromDate,
                                           request_.untilDate, today, &definitionFailure);
   if (!definitionFailure.isEmpty()) return definitionFailure;
-  // Without entries the file gives no period: the figures of today would
-  // pass for those of the report.
-  if (definition.isEmpty()) return QStringLiteral("Berichtsdatei enthält keine Einträge: ") + reportFile;
+  // A file without entries (an empty file, "Entries=0") counts today alone.
   for (const QString& entry : definition.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-    const QDate day(entry.mid(7, 4).toInt(), entry.mid(5, 2).toInt(), entry.mid(3, 2).toInt());
-    if (!day.isValid()) continue;
-    first = automation::toOleDate(day);
+    const auto day = readDdmmyyyy(entry.mid(3, 8));
+    if (!day) continue;
+    first = automation::toOleDate(*day);
     if (first > last) last = first;
   }
   database::PatientRecord patient;

@@ -88,14 +88,43 @@ QString PatientListEntry(const IndexPatient& patient) {
   return entry;
 }
 
+namespace {
+
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
+}  // namespace
+
+bool isResultText(const QByteArray& bytes) {
+  const QByteArray text = bytes.startsWith(kByteOrderMark) ? bytes.mid(kByteOrderMark.size()) : bytes;
+  for (const char c : text)
+    if ((uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || uchar(c) == 0x7f) return false;
+  bool first = true;
+  for (const QByteArray& raw : text.split('\n')) {
+    const QByteArray line = raw.trimmed();
+    if (line.isEmpty()) continue;
+    const bool statusLine = first && (line == "JA" || line == "NEIN");
+    first = false;
+    if (statusLine || line.startsWith(';') || (line.startsWith('[') && line.endsWith(']'))) continue;
+    const qsizetype equals = line.indexOf('=');
+    if (equals <= 0 || line.left(equals).trimmed().isEmpty()) return false;
+  }
+  return true;
+}
+
+std::optional<QString> refusedResultFile(const QString& resultFile) {
+  if (!QFileInfo(resultFile).isFile()) return std::nullopt;
+  const std::optional<QByteArray> bytes = files::readRegularFile(resultFile);
+  if (!bytes || isResultText(*bytes)) return std::nullopt;
+  return QStringLiteral("Ergebnisdatei wird nicht geschrieben, sie ist keine Textdatei mit Schlüsseln: ") +
+         resultFile;
+}
+
 bool WriteStatus(const QString& resultFile, const QString& status) {
-  if (resultFile.isEmpty()) return false;
+  if (resultFile.isEmpty() || refusedResultFile(resultFile)) return false;
   return ini::writeProfileString(QStringLiteral("STATUS"), QStringLiteral("Status"), status, resultFile);
 }
 
 namespace {
-
-const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
 // The bytes of the result file; nothing for a file that is not there or
 // cannot be read.
@@ -113,6 +142,7 @@ bool writeResultBytes(const QString& resultFile, const QByteArray& bytes) {
 
 bool ClearResult(const QString& resultFile, const QStringList& sections, bool statusLine) {
   if (!QFileInfo(resultFile).isFile()) return true;
+  if (refusedResultFile(resultFile)) return false;
   for (const QString& section : sections) {
     // Every section of the name: a file written by hand may hold it twice.
     for (const QString& present : ini::profileSections(resultFile)) {
@@ -140,6 +170,7 @@ bool WriteStatusLine(const QString& resultFile, const QString& line) {
   // A file that is there but cannot be read is not replaced by the line alone.
   std::optional<QByteArray> read = resultBytes(resultFile);
   if (!read && QFileInfo::exists(resultFile)) return false;
+  if (read && !isResultText(*read)) return false;
   QByteArray bytes = read.value_or(QByteArray());
   const qsizetype start = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
   bytes.insert(start, line.toLatin1() + "\r\n");

@@ -12,6 +12,13 @@ namespace zevaro::quickprint {
 
 using automation::OleDate;
 
+// A switch given with a value that does not read: a quoted value without its
+// closing quote, a date that is none.
+struct UnreadableSwitch {
+  QString name;   // "/geb="
+  QString value;  // as written
+};
+
 // The values of the switches of one start. Values keep their case; file names
 // are compared by the file system.
 struct QuickPrintRequest {
@@ -35,6 +42,9 @@ struct QuickPrintRequest {
   QString log;
   QString languageDll;
   QString noConfig;
+  // The switches whose values do not read, in the order of the fields above;
+  // each stands as not given.
+  QList<UnreadableSwitch> unreadable;
 };
 
 // The value of a switch ("/name=" without regard to case) among the program's
@@ -44,10 +54,17 @@ struct QuickPrintRequest {
 std::optional<QString> switchValue(const QStringList& arguments, const QString& name);
 // Reads every switch into a request (dates in the system's date format).
 QuickPrintRequest readRequest(const QStringList& arguments);
-// A date typed in the system's date format (also dd.mm.yyyy); 0 when it does not read.
+// A date typed in the system's short date format (a two-digit year is one of
+// 1930 to 2029), or as dd.mm.yyyy or yyyy-mm-dd; 0 when it does not read.
 OleDate readUserDate(const QString& text);
-// The mode: automatic when the switches name the patient or the database.
+// A day written ddmmyyyy (the start date, the days of a definition text);
+// nothing when its fields name no day.
+std::optional<QDate> readDdmmyyyy(const QString& text);
+// The mode: automatic when the switches name the patient or the database, or
+// when a switch that names them does not read.
 bool isAutomatic(const QuickPrintRequest& request);
+// The outcome of an unattended run with a switch that does not read.
+QString unreadableSwitchText(const UnreadableSwitch& given);
 
 // The configuration read from the registry.
 struct QuickPrintConfig {
@@ -95,9 +112,11 @@ QList<ReportFileEntry> ListReportFiles(const QString& folder);
 // The file whose description matches (without regard to case; the last match wins).
 QString FindReportFile(const QString& folder, const QString& description);
 // The report definition text of a file, with the start date text (ddmmyyyy,
-// else today) and the from and until dates (0: not given). A file that is
-// there but cannot be read, or an entry whose period cannot be read (its
-// section missing, no period rule given by it or an entry before it), gives
+// else today) and the from and until dates (0: not given). A file without
+// entries gives the empty text; an entry without a period rule takes the
+// one before it, rule 0 before the first. A file that is there but cannot
+// be read, or an entry whose period cannot be read (its section missing, a
+// rule that is no number or outside 0 to 8 with no period before it), gives
 // no text; so does an entry with a day outside the years 100 to 9999;
 // `failure` then says why, naming the entry.
 QString GetReportDef(const QString& file, const QString& startDate, OleDate fromDate, OleDate untilDate,
@@ -129,7 +148,16 @@ QString PatientListEntry(const IndexPatient& patient);
 
 // Result file: the status section and the report action's sections. The
 // caller's file may hold content of its own: the program replaces only what
-// it writes.
+// it writes. A file that is there but is no text of keys (a patient file or a
+// document named by a slip) is never written: every writer below refuses it.
+//
+// Whether bytes are such a text: no control character but tabs and line
+// ends, and every line a section, a key with its value, a comment, blank, or
+// the status-only line at the start.
+bool isResultText(const QByteArray& bytes);
+// The message of a result file that is there but no such text; nothing for
+// one that may be written (missing, or a text of keys).
+std::optional<QString> refusedResultFile(const QString& resultFile);
 bool WriteStatus(const QString& resultFile, const QString& status);
 // Removes the sections from the result file and, with `statusLine`, the
 // status-only line ("JA" or "NEIN") at its start; everything else stays. A

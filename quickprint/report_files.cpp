@@ -141,11 +141,7 @@ QString GetReportDef(const QString& file, const QString& startDate, OleDate from
       wholeNumber(iniValue(content, QStringLiteral("REPORT INFO"), QStringLiteral("Entries")).value_or("0"))
           .value_or(0),
       0, 10000);
-  QDate start = today;
-  if (startDate.size() >= 8) {
-    const QDate given(startDate.mid(4, 4).toInt(), startDate.mid(2, 2).toInt(), startDate.left(2).toInt());
-    if (given.isValid()) start = given;
-  }
+  const QDate start = readDdmmyyyy(startDate).value_or(today);
   int type = 0;
   std::optional<int> rule;  // none before an entry gives one
   QTime from(0, 0), until(0, 0);
@@ -159,11 +155,18 @@ QString GetReportDef(const QString& file, const QString& startDate, OleDate from
       return iniValue(content, section, QString::fromLatin1(key)).value_or(QString()).trimmed().left(254);
     };
     type = wholeNumber(read("Type")).value_or(type);
-    if (const auto given = wholeNumber(read("DateRange"))) rule = given;
+    // A rule not given (missing or empty) is the one before it, rule 0 (the
+    // start date alone) before the first entry.
+    const QString range = read("DateRange");
+    if (const auto given = wholeNumber(range))
+      rule = given;
+    else if (range.isEmpty() && !rule)
+      rule = 0;
     // An entry the file lacks (a file cut short), or one whose period neither
-    // it nor an entry before it gives, has no period: taken as today, or as no
-    // date at all (which the report reads as every day of the patient's
-    // data), it would print another report than the one stored.
+    // it nor an entry before it gives (a rule that is no number, or one
+    // outside 0 to 8), has no period: taken as today, or as no date at all
+    // (which the report reads as every day of the patient's data), it would
+    // print another report than the one stored.
     const bool noPeriod = !rule || ((*rule < 0 || *rule > 8) && !first.isValid());
     if (!present || noPeriod) {
       if (failure) *failure = entryNotReadText(file, section);

@@ -588,13 +588,16 @@ void Report::setbgHyper(short value) {
   });
 }
 
+bool Report::deferredLimitToRunEnd(const char* property, const QVariant& value, std::function<void()> write) {
+  // Kept for the run's end, where the value is taken as outside a run. A value
+  // that is no number fails where it is written and is not kept: the host's
+  // last write that was taken (kept before it) is the one done at the end.
+  if (hostTurnOfRun()) toInt16(value);
+  return deferredToRunEnd(property, std::move(write));
+}
+
 void Report::setbgHypo(const QVariant& value) {
-  if (deferredToRunEnd("bgHypo", [this, value] { setbgHypo(value); })) {
-    // Kept for the run's end, as the value is taken outside a run; a value
-    // that is no number fails where it is written, not at the run's end.
-    toInt16(value);
-    return;
-  }
+  if (deferredLimitToRunEnd("bgHypo", value, [this, value] { setbgHypo(value); })) return;
   // The notice, then the value passed on to the glucose charts: one
   // operation, which a host that destroys the report in its answer ends.
   automation::runOperation(this, [&] {
@@ -606,12 +609,7 @@ void Report::setbgHypo(const QVariant& value) {
 }
 
 void Report::setbgTargetmin(const QVariant& value) {
-  if (deferredToRunEnd("bgTargetmin", [this, value] { setbgTargetmin(value); })) {
-    // Kept for the run's end, as the value is taken outside a run; a value
-    // that is no number fails where it is written, not at the run's end.
-    toInt16(value);
-    return;
-  }
+  if (deferredLimitToRunEnd("bgTargetmin", value, [this, value] { setbgTargetmin(value); })) return;
   // The notice, then the value passed on to the glucose charts: one
   // operation, which a host that destroys the report in its answer ends.
   automation::runOperation(this, [&] {
@@ -623,12 +621,7 @@ void Report::setbgTargetmin(const QVariant& value) {
 }
 
 void Report::setbgTargetmax(const QVariant& value) {
-  if (deferredToRunEnd("bgTargetmax", [this, value] { setbgTargetmax(value); })) {
-    // Kept for the run's end, as the value is taken outside a run; a value
-    // that is no number fails where it is written, not at the run's end.
-    toInt16(value);
-    return;
-  }
+  if (deferredLimitToRunEnd("bgTargetmax", value, [this, value] { setbgTargetmax(value); })) return;
   // The notice, then the value passed on to the glucose charts: one
   // operation, which a host that destroys the report in its answer ends.
   automation::runOperation(this, [&] {

@@ -538,6 +538,9 @@ class Report : public automation::Control {
   // During a run, called from the host's code: keeps the write of `property`
   // for the run's end and says so; otherwise false (the caller writes at once).
   bool deferredToRunEnd(const char* property, std::function<void()> write);
+  // The same for a limit, whose value must be a number: one that is not
+  // fails here, during the run, and keeps nothing.
+  bool deferredLimitToRunEnd(const char* property, const QVariant& value, std::function<void()> write);
   // The kept writes, done at the run's end.
   void doHostWrites();
   // The host's code runs in a turn the run lets through (its events, its

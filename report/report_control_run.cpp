@@ -92,7 +92,8 @@ bool Report::hostTurnOfRun() const {
 
 bool Report::deferredToRunEnd(const char* property, std::function<void()> write) {
   if (!hostTurnOfRun()) {
-    if (doingHostWrites_) writtenWhileDoing_.insert(QByteArray(property));
+    // A run's own writes (of a run the host starts meanwhile) are no host's.
+    if (doingHostWrites_ && !running()) writtenWhileDoing_.insert(QByteArray(property));
     return false;
   }
   // The host's last write of a property counts.
@@ -103,10 +104,13 @@ bool Report::deferredToRunEnd(const char* property, std::function<void()> write)
 }
 
 void Report::doHostWrites() {
-  doingHostWrites_ = true;
-  writtenWhileDoing_.clear();
-  const auto done = qScopeGuard([report = QPointer<Report>(this)] {
-    if (report) report->doingHostWrites_ = false;
+  // A run the host starts in the notice of a kept write does its kept writes
+  // inside these: what the host writes until these end (before that run, and
+  // kept by it) stays newer than what these keep.
+  const bool outer = std::exchange(doingHostWrites_, true);
+  if (!outer) writtenWhileDoing_.clear();
+  const auto done = qScopeGuard([report = QPointer<Report>(this), outer] {
+    if (report) report->doingHostWrites_ = outer;
   });
   for (const HostWrite& kept : std::exchange(hostWrites_, {})) {
     // A value the host wrote in its answer to an earlier kept write's notice

@@ -1,7 +1,6 @@
 #include "report/report_definition.h"
 
 #include <QDate>
-#include <cmath>
 
 #include "platform/automation/ole_conversions.h"
 
@@ -35,16 +34,11 @@ std::optional<qint16> readWholeNumber(const QString& field) {
   return number.value();
 }
 
-OleDate dateSerial(int year, int month, int day) {
-  if (year >= 0 && year <= 29) year += 2000;
-  if (year >= 30 && year <= 99) year += 1900;
-  const long long months = static_cast<long long>(year) * 12 + (month - 1);
-  const long long carriedYear = months >= 0 ? months / 12 : -((-months + 11) / 12);
-  const int carriedMonth = int(months - carriedYear * 12) + 1;
-  if (carriedYear < 1 || carriedYear > 10000) return 0;
-  const QDate date = QDate(int(carriedYear), carriedMonth, 1).addDays(day - 1);
-  if (!date.isValid() || date.year() < 100 || date.year() > 9999) return 0;
-  return automation::toOleDate(date);
+std::optional<OleDate> entryDay(int year, int month, int day) {
+  const auto date = automation::calendarDay(automation::windowedYear(year), month, day);
+  if (!date) return std::nullopt;
+  if (date->year() < 100 || date->year() > 9999) return 0;
+  return automation::toOleDate(*date);
 }
 
 QString weekdayList(const QString& selection) {
@@ -57,12 +51,14 @@ QString weekdayList(const QString& selection) {
 
 namespace {
 
-OleDate readDay(const QString& entry, qsizetype at) {
+// The day at a position; 0 when a field does not read, nothing when the
+// fields name no day.
+std::optional<OleDate> readDay(const QString& entry, qsizetype at) {
   const auto day = readWholeNumber(entry.mid(at, 2));
   const auto month = readWholeNumber(entry.mid(at + 2, 2));
   const auto year = readWholeNumber(entry.mid(at + 4, 4));
   if (!day || !month || !year) return 0;
-  return dateSerial(*year, *month, *day);
+  return entryDay(*year, *month, *day);
 }
 
 OleDate readTime(const QString& entry, qsizetype at) {
@@ -77,8 +73,11 @@ OleDate readTime(const QString& entry, qsizetype at) {
 ReportEntry parseReportEntry(const QString& entry) {
   ReportEntry result;
   result.type = readWholeNumber(entry.mid(0, 3));
-  result.firstDay = readDay(entry, 3);
-  result.lastDay = readDay(entry, 11);
+  const auto firstDay = readDay(entry, 3);
+  const auto lastDay = readDay(entry, 11);
+  result.firstDay = firstDay.value_or(0);
+  result.lastDay = lastDay.value_or(0);
+  result.dayNotOfCalendar = !firstDay || !lastDay;
   result.timeFrom = readTime(entry, 19);
   result.timeUntil = readTime(entry, 23);
   result.days = weekdayList(entry.mid(27, 7));

@@ -31,6 +31,11 @@ struct ReportEntry {
   OleDate timeFrom = 0;
   OleDate timeUntil = 0;
   QString days;  // "2, 3, 4, 5, 6"; empty for every day
+  // A day whose fields read as numbers but name no day of the calendar (a
+  // month outside 1 to 12, a day beyond its month's end, as when a field
+  // written one digit short moves every later one): such an entry gives no
+  // period, and the report run refuses it.
+  bool dayNotOfCalendar = false;
   bool hasPeriod() const { return firstDay != 0 && lastDay != 0; }
 };
 
@@ -40,11 +45,11 @@ ReportEntry parseReportEntry(const QString& entry);
 // rounded half to even; none for an empty field or one that is not a number.
 std::optional<qint16> readWholeNumber(const QString& field);
 
-// The day of a year, month and day with calendar carries (month 13 is January
-// of the next year, day 0 the last day of the month before); years 0 to 29 are
-// 2000 to 2029, 30 to 99 are 1930 to 1999. 0 for a result outside the years
-// 100 to 9999.
-OleDate dateSerial(int year, int month, int day);
+// The day of an entry's year, month and day fields: years 0 to 29 are 2000
+// to 2029, 30 to 99 are 1930 to 1999. Nothing when they name no day of the
+// calendar (month 13, 31 February, day 0); 0 for a day outside the years 100
+// to 9999.
+std::optional<OleDate> entryDay(int year, int month, int day);
 
 // The weekday numbers a selection holds (each digit 1 to 7 once, ascending,
 // joined by ", "); empty when it holds all seven or none.

@@ -97,6 +97,12 @@ QString languageMissingText() {
   return QStringLiteral("Sprachdatei nicht gefunden");
 }
 
+QString entryDayNotOfCalendarText(qint32 number, const QString& entry) {
+  return QStringLiteral("Eintrag %1 der Berichtsdefinition nennt einen Tag, den es nicht gibt: ")
+             .arg(number) +
+         entry;
+}
+
 QString unreadableDatabaseText(const QString& path, const QString& reason) {
   QString text = QStringLiteral("Die Datenbank kann nicht geöffnet werden: ") +
                  (path.isEmpty() ? QStringLiteral("keine Datei angegeben") : path);
@@ -296,8 +302,18 @@ bool runReportEntries(RunControl& control) {
   // state, the first as any later one.
   run.entryPageState = entryPageState(printing->PaperSize());
   printing->setPageState(run.entryPageState);
-  vsp.call(kStartDoc);
   const QStringList elements = reportElements(control.reportDefinition());
+  // An entry whose day names none of the calendar (a field written a digit
+  // short moves every later one) would print another period than the one
+  // written, or, carried over into the years, one of centuries: the run
+  // refuses it, naming it.
+  for (qsizetype index = 0, number = 0; index < elements.size(); ++index) {
+    if (elements[index].isEmpty()) continue;
+    ++number;
+    if (parseReportEntry(elements[index]).dayNotOfCalendar)
+      return refuse(entryDayNotOfCalendarText(qint32(number), elements[index]));
+  }
+  vsp.call(kStartDoc);
   automation::errorState().clear();
 
   // A cancel seen between two day pages or by a page itself ends the run: the

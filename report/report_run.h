@@ -26,6 +26,9 @@ namespace zevaro::report {
 QString invalidPatientText(const QVariant& value);
 // A run without a language component (the pack named last is not installed).
 QString languageMissingText();
+// The status of a run refused for an entry whose day is none of the calendar:
+// the entry's number among the definition's entries and its text.
+QString entryDayNotOfCalendarText(qint32 number, const QString& entry);
 QString unreadableDatabaseText(const QString& path, const QString& reason);
 // Opens the patient file at `path` read-only into the slots; when it does not
 // open (none named, missing, a wrong password, no database), the status text

@@ -108,9 +108,11 @@ void print_protocol_table(Report& report, double x, double& y, qint16& kindMask,
   kindMask = switches.kindMask();
   const qint16 sensorMask = switches.sensorMask();
   std::vector<database::ProtocolRow> rows(1);
-  const qint32 count =
-      database::db_GetProtocol(report.patientFile().path, report.bgUnit(), params.datefrom, params.DateUntil,
-                               params.TimeFrom, params.TimeUntil, rows, params.Days, kindMask, sensorMask);
+  // Every dose the report counts is listed: the insulin lines hold the pump
+  // log's doses too.
+  const qint32 count = database::db_GetProtocol(
+      report.patientFile().path, report.bgUnit(), params.datefrom, params.DateUntil, params.TimeFrom,
+      params.TimeUntil, rows, params.Days, kindMask | database::kProtocolPumpLog, sensorMask);
   automation::errorState().clear();
   if (count <= 0) return;
   printer::Printer& vsp = report.vsp();

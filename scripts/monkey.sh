@@ -9,6 +9,7 @@
 #   scripts/monkey.sh [seconds, default 600] [steps per seed, default 200] [first seed, default 1]
 # ZEVARO_MONKEY_BUILD names another build folder (default build/asan, the
 # sanitizer build of scripts/build.sh); ZEVARO_MONKEY_NO_BUILD=1 skips the build.
+# ZEVARO_MONKEY_MODE=plain|events|destroy runs every seed in that one mode.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
@@ -90,8 +91,16 @@ shrink() {
 clean=0 clean_steps=0 failing=0 cut=0
 while [[ $SECONDS -lt $end ]]; do
   mode=()
-  if ((seed % 3 == 2)); then mode=(--events); fi
-  if ((seed % 3 == 0)); then mode=(--destroy); fi
+  case "${ZEVARO_MONKEY_MODE:-}" in
+    plain) ;;
+    events) mode=(--events) ;;
+    destroy) mode=(--destroy) ;;
+    "")
+      if ((seed % 3 == 2)); then mode=(--events); fi
+      if ((seed % 3 == 0)); then mode=(--destroy); fi
+      ;;
+    *) echo "unknown ZEVARO_MONKEY_MODE: $ZEVARO_MONKEY_MODE" >&2; exit 2 ;;
+  esac
   allowed="$(budget)"
   if timeout "$allowed" "$monkey" --seed "$seed" --steps "$steps" "${mode[@]}" --save "$work/list" \
     --progress "$work/progress" >"$work/out" 2>&1; then

@@ -3,7 +3,11 @@
 # own work lets events run (every run of events of the analysis chart's print,
 # every table row and page of a report run of each type), crossed with every
 # way a host makes the control go away, each case in a child process of the
-# sanitizer build. The suite does one moment of each operation and way.
+# sanitizer build. The suite does one moment of each operation and way. The
+# generated cases ('GeneratedOwnerGoneTest.*') cross every control, operation
+# and signal with every way of going and what the host does next in the same
+# answer; the suite runs one of them for each signal, picked by a fixed seed
+# (ZEVARO4_GENERATED_SEED picks another).
 # Builds the test program into the sanitizer test build first.
 #   scripts/owner-gone.sh [gtest filter, default: all owner-gone cases]
 set -euo pipefail

@@ -313,7 +313,7 @@ void QuickEntry::CleanUp() {
 }
 
 void QuickEntry::RefreshData() {
-  automation::runOperation(this, [&] {
+  automation::runOperation(this, automation::Work::rows, [&] {
     if (!databaseName_.isValid() || databaseName_.isNull()) return;
     if (databaseName_.typeId() == QMetaType::QString && databaseName_.toString().isEmpty()) return;
     // Rows the user typed are not dropped unseen: a store that failed, or rows

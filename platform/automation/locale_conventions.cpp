@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/automation/ole_date.h"
+
 namespace zevaro::automation {
 namespace {
 
@@ -59,6 +61,7 @@ LocaleConventions::LocaleConventions(const QLocale& locale) : locale_(locale) {
   // written that way reads back a century off from 2030 on, so the short date
   // always carries the whole year.
   shortDateFormat_ = fourDigitYears(shortDateFormat);
+  numericShortDate_ = !shortDateFormat.contains(QStringLiteral("MMM"));
   // The long time form without the time zone Qt appends.
   longTimeFormat_ = locale_.timeFormat(QLocale::LongFormat);
   longTimeFormat_.remove(u't');
@@ -74,6 +77,33 @@ const LocaleConventions& LocaleConventions::current() {
 
 QString LocaleConventions::shortDate(const QDate& date) const {
   return locale_.toString(date, shortDateFormat_);
+}
+
+std::optional<QDate> LocaleConventions::readShortDate(const QString& text) const {
+  if (!numericShortDate_ || dateSeparator_.isEmpty()) return std::nullopt;
+  const QStringList fields = text.trimmed().split(dateSeparator_);
+  if (fields.size() != 3) return std::nullopt;
+  int numbers[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const QString& field = fields[i];
+    if (field.isEmpty() || field.size() > 4) return std::nullopt;
+    for (const QChar c : field)
+      if (c < u'0' || c > u'9') return std::nullopt;
+    numbers[i] = field.toInt();
+  }
+  int day = numbers[0], month = numbers[1], yearField = 2;
+  if (dateOrder_ == DateOrder::MonthDayYear) {
+    month = numbers[0];
+    day = numbers[1];
+  } else if (dateOrder_ == DateOrder::YearMonthDay) {
+    yearField = 0;
+    month = numbers[1];
+    day = numbers[2];
+  }
+  for (int i = 0; i < 3; ++i)
+    if (i != yearField && fields[i].size() > 2) return std::nullopt;
+  const int year = fields[yearField].size() <= 2 ? windowedYear(numbers[yearField]) : numbers[yearField];
+  return calendarDay(year, month, day);
 }
 
 QString LocaleConventions::longDate(const QDate& date) const {

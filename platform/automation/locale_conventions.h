@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <optional>
 
 namespace zevaro::automation {
 
@@ -34,6 +35,13 @@ class LocaleConventions {
   QString shortTime(const QTime& time) const;
   QString longTime(const QTime& time) const;
 
+  // A day written in the locale's short date form, in numbers: day, month and
+  // year in the locale's order, separated by its date separator. A year of
+  // one or two digits is one of 1930 to 2029 (windowedYear). Nothing for any
+  // other text, for fields that name no day, and where the short form writes
+  // its month as a name.
+  std::optional<QDate> readShortDate(const QString& text) const;
+
   // Abbreviated and full month (1..12) and weekday (1 Monday..7 Sunday) names.
   QString monthName(int month, bool abbreviated) const;
   QString dayName(int dayOfWeek, bool abbreviated) const;
@@ -44,6 +52,7 @@ class LocaleConventions {
   QString timeSeparator_;
   QString longTimeFormat_;
   QString shortDateFormat_;
+  bool numericShortDate_ = true;
   DateOrder dateOrder_ = DateOrder::DayMonthYear;
 };
 

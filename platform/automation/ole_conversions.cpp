@@ -184,10 +184,9 @@ QString dateText(OleDate date) {
   return locale.shortDate(day) + u' ' + locale.longTime(time);
 }
 
-// Two-digit years: 0 to 29 belong to 2000, 30 to 99 to 1900.
+// Years of one or two digits: 0 to 29 belong to 2000, 30 to 99 to 1900.
 int fullYear(int year, qsizetype digits) {
-  if (digits > 2) return year;
-  return year < 30 ? 2000 + year : 1900 + year;
+  return digits > 2 ? year : windowedYear(year);
 }
 
 std::optional<QDate> parseDatePart(const QString& text) {
@@ -235,8 +234,8 @@ std::optional<QDate> parseDatePart(const QString& text) {
       month = numbers[1];
     }
   }
-  const QDate date(year, month, day);
-  if (!date.isValid() || year < 100 || year > 9999) return std::nullopt;
+  const auto date = calendarDay(year, month, day);
+  if (!date || year < 100 || year > 9999) return std::nullopt;
   return date;
 }
 

@@ -38,6 +38,19 @@ OleDate toOleDateTime(const QDateTime& dateTime) {
   return toOleDateTime(dateTime.date(), dateTime.time());
 }
 
+int windowedYear(int year) {
+  if (year >= 0 && year <= 29) return year + 2000;
+  if (year >= 30 && year <= 99) return year + 1900;
+  return year;
+}
+
+std::optional<QDate> calendarDay(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const QDate date(year, month, day);
+  if (!date.isValid()) return std::nullopt;
+  return date;
+}
+
 bool isOleDateInRange(OleDate value) {
   return std::isfinite(value) && value >= kFirstOleDate && value < kEndOleDate;
 }

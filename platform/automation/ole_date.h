@@ -42,4 +42,14 @@ std::optional<qint64> oleDayNumber(OleDate value);
 std::optional<int> oleSecondsOfDay(OleDate value);
 QDateTime oleToDateTime(OleDate value);
 
+// The year a year number stands for: one of 0 to 29 is 2000 to 2029, one of
+// 30 to 99 is 1930 to 1999 (a year written with two digits); any other as
+// it is.
+int windowedYear(int year);
+
+// The day of a year, a month and a day number when they name one: a month of
+// 1 to 12 and a day of that month (31 February or month 13 name none). The
+// year is taken as it is; nothing for year 0.
+std::optional<QDate> calendarDay(int year, int month, int day);
+
 }  // namespace zevaro::automation

@@ -171,6 +171,13 @@ class HostTurnScope {
 // or inside a host turn of the innermost one. The one place that decides it.
 bool inHostCode();
 
+// True where the innermost operation is a call of the host's (one the host's
+// code started in a host turn of the operation around it).
+inline bool inHostsCall() {
+  const Operation* operation = Operation::current();
+  return operation && operation->hostsCall();
+}
+
 // Whether the signals of `object` reach the host: those of a control or of a
 // surface the library lends do; those of the widgets a control is made of
 // reach the control that holds them.

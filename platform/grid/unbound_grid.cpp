@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 #include "platform/automation/event_guard.h"
 #include "platform/automation/ole_conversions.h"
@@ -16,6 +17,7 @@
 #include "platform/canvas/ole_color.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/virtual_keys.h"
+#include "platform/ui/retirable.h"
 #include "platform/ui/ui_service.h"
 
 namespace zevaro::grid {
@@ -29,6 +31,10 @@ const ColumnSettings& noColumn() {
   static const ColumnSettings settings;
   return settings;
 }
+
+// The cell editor, which the grid lets go of also from inside the editor's
+// own handling of a key (the edit ends, a reload, the grid goes).
+using CellEditor = ui::Retirable<QLineEdit>;
 
 }  // namespace
 
@@ -85,15 +91,16 @@ UnboundGrid::~UnboundGrid() {
   // The host may destroy the grid in its answer to an edit, while the line
   // edit's own key handler is still running: the editor leaves the grid
   // hidden and goes once that handler has returned.
-  if (editor_) {
-    QLineEdit* editor = editor_;
-    editor_ = nullptr;
-    editor->removeEventFilter(this);
-    editor->disconnect(this);
-    editor->hide();
-    editor->setParent(nullptr);
-    editor->deleteLater();
-  }
+  if (editor_) retireEditor(std::exchange(editor_, nullptr));
+}
+
+void UnboundGrid::retireEditor(QLineEdit* editor) {
+  editor->removeEventFilter(this);
+  editor->disconnect(this);
+  editor->hide();
+  // Out of the grid, which may go while the editor's handler still runs.
+  editor->setParent(nullptr);
+  static_cast<CellEditor*>(editor)->retire();
 }
 
 // --- columns
@@ -339,11 +346,8 @@ void UnboundGrid::setApproxCount(int count) {
 }
 
 void UnboundGrid::rebind() {
-  if (editor_) {
-    editor_->removeEventFilter(this);
-    editor_->deleteLater();
-    editor_ = nullptr;
-  }
+  ++rebinds_;
+  if (editor_) retireEditor(std::exchange(editor_, nullptr));
   editorIndex_ = QModelIndex();
   editRefused_ = false;
   pending_.clear();
@@ -484,6 +488,7 @@ QString UnboundGrid::cellText(int column) const {
 void UnboundGrid::setCellText(int column, const QString& text) {
   if (editor_ && editorIndex_.isValid() && editorIndex_.column() == column) {
     editor_->setText(text);
+    editorHistory_.reset(text);
     return;
   }
   const QModelIndex current = currentIndex();
@@ -564,7 +569,7 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   const bool typedBefore = !keyReplaces && pendingRow(index.row()) && pending_.contains(column);
   editorIndex_ = index;
   editorStartText_ = displayText(index.row(), column);
-  auto* editor = new QLineEdit(viewport());
+  auto* editor = new CellEditor(viewport());
   editor->setFrame(false);
   editor->setAlignment(settings.alignment);
   editor->setGeometry(visualRect(index));
@@ -583,15 +588,19 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
     return editor->text().isEmpty() || editor->selectedText() == editor->text();
   };
   editorReplacesAll_ = replacesAll();
-  editorRestores_ = false;
+  editorHistory_.reset(editor->text());
   connect(editor, &QLineEdit::selectionChanged, this, [this, editor, replacesAll] {
     if (editor == editor_) editorReplacesAll_ = replacesAll();
   });
-  connect(editor, &QLineEdit::textEdited, this, [this, column, replacesAll] {
+  connect(editor, &QLineEdit::textEdited, this, [this, editor, column, replacesAll] {
+    // An editor a load let go (its deletion pending) types into no row.
+    if (editor != editor_) return;
     automation::guardedSlot(this, [&] {
       const bool anew = editorReplacesAll_;
       editorReplacesAll_ = replacesAll();
-      automation::emitToHost(this, &UnboundGrid::textTyped, column, anew, editorRestores_);
+      // Told by the editor's own history, whichever way the Undo or Redo came.
+      const bool restored = editorHistory_.changed(editor->text(), editor->isRedoAvailable());
+      automation::emitToHost(this, &UnboundGrid::textTyped, column, anew, restored);
       automation::emitToHost(this, &UnboundGrid::change);
     });
   });
@@ -624,13 +633,13 @@ bool UnboundGrid::leaveEditor() {
     pending_.insert(column, editor_->text());
   }
   editRefused_ = false;
-  QLineEdit* editor = editor_;
-  editor_ = nullptr;
+  QLineEdit* editor = std::exchange(editor_, nullptr);
   editorIndex_ = QModelIndex();
-  editor->removeEventFilter(this);
-  editor->hide();
-  editor->deleteLater();
-  setFocus(Qt::OtherFocusReason);
+  // The grid takes the focus of its editor; an editor left for elsewhere
+  // leaves the focus where the user or the host put it.
+  const bool hadFocus = editor->hasFocus();
+  retireEditor(editor);
+  if (hadFocus) setFocus(Qt::OtherFocusReason);
   model_->rowChanged(index.row());
   if (changed) automation::emitToHost(this, &UnboundGrid::afterColumnUpdate, column);
   return true;
@@ -677,13 +686,19 @@ bool UnboundGrid::commitRow() {
   QVariant bookmark = add ? QVariant() : bookmarkOfRow(row);
   bool refused = !add && bookmark.isNull();
   if (add) addingBase_ = approxCount_;
-  for (auto it = pending_.cbegin(); it != pending_.cend() && !refused; ++it) {
+  // The owner's answer to a cell handed over (a change notice the host
+  // answers) may load other rows into the grid: the row's other cells then
+  // belong to rows no longer shown and are not handed to the new ones.
+  const QMap<int, QString> cells = pending_;
+  const quint64 rebinds = rebinds_;
+  for (auto it = cells.cbegin(); it != cells.cend() && !refused; ++it) {
     QVariant mark = bookmark;
     if (add) {
       source_->unboundAddData(mark, it.key(), it.value());
     } else {
       source_->unboundWriteData(mark, it.key(), it.value());
     }
+    if (rebinds_ != rebinds) return false;
     if (mark.isNull()) refused = true;
     bookmark = mark;
   }
@@ -972,10 +987,8 @@ bool UnboundGrid::eventFilter(QObject* watched, QEvent* event) {
 
 bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
   if (editor_ && watched == editor_) {
-    if (event->type() == QEvent::MouseButtonPress) editorRestores_ = false;
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      editorRestores_ = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
       switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -983,14 +996,11 @@ bool UnboundGrid::filterEvent(QObject* watched, QEvent* event) {
           return true;
         case Qt::Key_Escape: {
           // Undo the typing; the cell keeps its text.
-          QLineEdit* editor = editor_;
-          editor_ = nullptr;
+          QLineEdit* editor = std::exchange(editor_, nullptr);
           const int row = editorIndex_.row();
           editorIndex_ = QModelIndex();
           editRefused_ = false;
-          editor->removeEventFilter(this);
-          editor->hide();
-          editor->deleteLater();
+          retireEditor(editor);
           setFocus(Qt::OtherFocusReason);
           model_->rowChanged(row);
           return true;

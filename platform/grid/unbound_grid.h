@@ -10,6 +10,7 @@
 
 #include "platform/automation/event_guard.h"
 #include "platform/grid/cell_style.h"
+#include "platform/grid/editor_history.h"
 #include "platform/grid/unbound_row_source.h"
 
 namespace zevaro::grid {
@@ -233,7 +234,8 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   // The user changed the text of the open editor of `column` (before
   // change()); `anew` tells that nothing of the text before the change is
   // left (the editor was empty or its whole text selected), `restored` that
-  // the change gave back a text the editor showed before (Undo, Redo).
+  // the change gave back a text the editor showed before (Undo, Redo, by any
+  // route: keys, the editor's menu, code).
   void textTyped(int column, bool anew, bool restored);
   // A write, add or delete request was refused. *response 1 shows the grid's
   // own message, 0 none.
@@ -293,6 +295,9 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   int twipsToPixels(int twips) const;
   bool openEditor(const QModelIndex& index, QEvent* event);
   bool leaveEditor();  // commits and closes an open editor; false when refused
+  // Lets go of an editor the grid no longer holds: hidden, out of the grid,
+  // deleted once its own handling of an event has returned.
+  void retireEditor(QLineEdit* editor);
   bool commitRow();
   void discardRow();
   // Moving off the row for adding: the line typed on it is handed to the
@@ -339,11 +344,12 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   int pendingRow_ = -1;
   bool addStarted_ = false;  // addNewStarted was raised for the pending row
   int addingBase_ = -1;      // during an add: the row count before it
+  quint64 rebinds_ = 0;      // loads of other rows (rebind), counted
   QPointer<QLineEdit> editor_;
   QModelIndex editorIndex_;
   QString editorStartText_;
   bool editorReplacesAll_ = false;  // the open editor's next edit leaves nothing of its text
-  bool editorRestores_ = false;     // the key pressed last in the open editor is Undo or Redo
+  EditorHistory editorHistory_;     // what the open editor's undo history tells of its changes
   bool editRefused_ = false;
   bool overtype_ = false;
   bool bypassEditCheck_ = false;

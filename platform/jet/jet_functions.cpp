@@ -137,9 +137,7 @@ void jetDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
   for (const double part : parts) {
     if (part < -32768 || part > 32767) return resultError(ctx, error::kOverflow, "Overflow in dateserial.");
   }
-  int year = static_cast<int>(parts[0]);
-  if (year >= 0 && year < 30) year += 2000;
-  if (year >= 30 && year < 100) year += 1900;
+  const int year = automation::windowedYear(static_cast<int>(parts[0]));
   const QDate date =
       QDate(year, 1, 1).addMonths(static_cast<int>(parts[1]) - 1).addDays(static_cast<qint64>(parts[2]) - 1);
   if (!date.isValid() || date.year() < 100 || date.year() > 9999) {

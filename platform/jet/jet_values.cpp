@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "platform/automation/locale_conventions.h"
 #include "platform/automation/ole_date.h"
 
 namespace zevaro::jet {
@@ -43,6 +44,18 @@ std::optional<double> textToOleDate(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) return std::nullopt;
   const QLocale locale;
+  // The locale's short date in numbers, alone or before a time: a year of two
+  // digits counts from 1930 to 2029, as every date the library reads.
+  const automation::LocaleConventions& conventions = automation::LocaleConventions::current();
+  if (const auto date = conventions.readShortDate(trimmed)) return automation::toOleDate(*date);
+  if (const qsizetype blank = trimmed.indexOf(QLatin1Char(' ')); blank > 0) {
+    const auto date = conventions.readShortDate(trimmed.left(blank));
+    const QString clock = trimmed.mid(blank + 1).trimmed();
+    for (const QString& format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+      const QTime time = QTime::fromString(clock, format);
+      if (date && time.isValid()) return automation::toOleDateTime(*date, time);
+    }
+  }
   const QStringList dateTimeFormats = {locale.dateTimeFormat(QLocale::ShortFormat),
                                        QStringLiteral("d.M.yyyy H:mm:ss"),
                                        QStringLiteral("d.M.yyyy H:mm"),

@@ -228,6 +228,19 @@ void print_bp_chart(Report& report, double x, double& y, double w, double h, boo
               pulseDrawn ? kLegendComplete : kLegendWithoutPulse);
 }
 
+double bp_chart_frame(Report& report, double x, bool bolus, bool basal, bool rapid, bool meals, bool legend,
+                      bool noTitle) {
+  // The box's title and, 5 mm below a box from 0 to 0, the legend: the rows
+  // of the legend do not depend on the chart's data.
+  double room = 0;
+  const double legendBottom = measuredBottom(report.vsp(), [&] {
+    if (!noTitle) room = printTitle(report, x, 0, 3002);
+    legendBelow(report, legend, x, 0, 0,
+                common::SetBit(false, bolus, basal, rapid, meals, false, false, true, false));
+  });
+  return room + (legend ? legendBottom : 0);
+}
+
 void print_lab_chart(Report& report, double x, double& y, double w, double h, bool showTarget,
                      const ReportParams& params, bool noTitle) {
   QObject* chart = report.hiddenControl(QStringLiteral("LabChart1"));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -35,6 +36,10 @@ QString mmText(double millimetres);
 void setArial(printer::Printer& vsp, double size, bool bold);
 // Height of a title line in the current font, millimetres (measured on "XXX").
 double titleHeightMm(const printer::Printer& vsp);
+// Runs `print` without printing (the surface measuring) and returns where it
+// left the current position, in millimetres; the surface's settings and
+// position are as before.
+double measuredBottom(printer::Printer& vsp, const std::function<void()>& print);
 // A stored text for a table cell: the surface's cell and row separators
 // replaced by "," so that the text stays in its one cell.
 QString cellText(const printer::Printer& vsp, const QString& stored);
@@ -81,6 +86,10 @@ void print_ig_stdday_chart(Report& report, double x, double& y, double w, double
                            const ReportParams& params, bool legend, bool noTitle);
 void print_bp_chart(Report& report, double x, double& y, double w, double h, bool bolus, bool basal,
                     bool rapid, bool meals, const ReportParams& params, bool legend, bool noTitle);
+// What print_bp_chart adds below the top it is given beyond the height of its
+// box: from the box's top to the last line of its legend, less h.
+double bp_chart_frame(Report& report, double x, bool bolus, bool basal, bool rapid, bool meals, bool legend,
+                      bool noTitle);
 void print_lab_chart(Report& report, double x, double& y, double w, double h, bool showTarget,
                      const ReportParams& params, bool noTitle);
 // `parameterText` replaces the report's ParameterBG for this chart only.
@@ -120,6 +129,8 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
 // page instead of breaking in the middle of a block.
 void print_statistics_row(Report& report, double x, double y, qint16 first, qint16 last,
                           const ReportParams& params, std::optional<double> highest = std::nullopt);
+// The height of that row, millimetres, measured without printing.
+double statistics_row_height(Report& report, double x, qint16 first, qint16 last, const ReportParams& params);
 
 // The glucose figures of every hour of the day under the standard-day charts.
 void print_hourly_stats(Report& report, const ReportParams& params);
@@ -130,6 +141,9 @@ void print_24h_table(Report& report, const ReportParams& params);
 // The doctor visits of the entry's last day; moves x by 5 and y by 7 when
 // the day has visits.
 void print_doctor_block(Report& report, double& x, double& y, const ReportParams& params);
+// The height the doctor block takes, millimetres: its heading and its table;
+// 0 for a day without visits.
+double doctor_block_height(Report& report, const ReportParams& params);
 
 // ---- Page sections ----
 

@@ -18,6 +18,13 @@ namespace {
 
 const QString kFourLines = QStringLiteral("\r\n\r\n\r\n\r\n");
 
+// The day page's gaps: between the pressure chart's legend and the doctor
+// visits, and above the statistics blocks; and the least height of its
+// pressure chart.
+constexpr double kVisitsGap = 2;
+constexpr double kStatisticsGap = 3;
+constexpr double kLeastPressureHeight = 40;
+
 void header(Report& report, int title, const ReportParams& params, const QStringList& inserts = {}) {
   if (const auto text = common::loadres(title, inserts)) report.print_page_header(*text, params);
 }
@@ -141,15 +148,28 @@ void print_day_charts(Report& report, ReportParams& params) {
   // The pressure chart stands below the 24-hour tables, however tall their
   // rows have grown (a figure with its count wraps in the narrow hour column).
   top = std::max(top + 120, vsp.currentY() / kTwipsPerMm + 5);
-  print_bp_chart(report, 15, top, 180, 70, false, false, false, false, params, true, false);
-  top += 80;
-  double doctorX = 15;
+  // One page a day: the pressure chart is as tall as the room above the foot
+  // leaves it, up to its 70 mm, once the doctor visits and the statistics
+  // below it are measured. The 24-hour tables are taller on a day whose cells
+  // are narrow (their font stays large) and by a row with the rapid boluses.
+  const double foot = (vsp.PageHeight() - vsp.marginBottom()) / kTwipsPerMm;
+  const double visits = doctor_block_height(report, params);
+  const double below = (visits > 0 ? kVisitsGap + visits + kStatisticsGap : kStatisticsGap + 1) +
+                       statistics_row_height(report, 15, 0, 3, params);
+  const double frame = bp_chart_frame(report, 15, false, false, false, false, true, false);
+  // Positions fall on whole millimetres: one of slack.
+  const double pressureHeight =
+      std::clamp(std::floor(foot - top - frame - below - 1), kLeastPressureHeight, 70.0);
+  print_bp_chart(report, 15, top, 180, pressureHeight, false, false, false, false, params, true, false);
   const double pressureBottom = vsp.currentY() / kTwipsPerMm;
+  double doctorX = 15;
+  top = pressureBottom + kVisitsGap;
   const double doctorTop = top;
   print_doctor_block(report, doctorX, top, params);
   // The blocks stand below what the doctor block printed or, without visits,
   // below the last line of the pressure chart's legend.
-  const double above = top != doctorTop ? vsp.currentY() / kTwipsPerMm + 3 : pressureBottom + 4;
+  const double above =
+      top != doctorTop ? vsp.currentY() / kTwipsPerMm + kStatisticsGap : pressureBottom + kStatisticsGap + 1;
   top += 20;
   // The four blocks side by side in the narrow form, together on one page.
   print_statistics_row(report, 15, top, 0, 3, params, above);

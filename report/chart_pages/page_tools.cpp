@@ -28,6 +28,20 @@ double titleHeightMm(const printer::Printer& vsp) {
   return vsp.TextHeight(QStringLiteral("XXX")) / kTwipsPerMm;
 }
 
+double measuredBottom(printer::Printer& vsp, const std::function<void()>& print) {
+  const printer::PageState state = vsp.pageState();
+  const double x = vsp.currentX(), y = vsp.currentY();
+  const bool measuring = vsp.measuring();
+  vsp.setMeasuring(true);
+  print();
+  const double bottom = vsp.currentY() / kTwipsPerMm;
+  vsp.setMeasuring(measuring);
+  vsp.setPageState(state);
+  vsp.setCurrentX(x);
+  vsp.setCurrentY(y);
+  return bottom;
+}
+
 QString cellTextKeepingLines(const printer::Printer& vsp, const QString& stored) {
   QString out = stored;
   // The separators in force: the first character divides cells, the second rows.

@@ -256,6 +256,43 @@ qint16 print_statistics_block(Report& report, double x, double y, qint16 kind, c
   return block.result;
 }
 
+namespace {
+
+// Prints (or, measuring, measures) the row of blocks from `top` (mm); the
+// lowest point a block reached, in twips.
+double statisticsRow(Report& report, double x, double top, qint16 first, qint16 last,
+                     const ReportParams& params, const database::PeriodStats& period) {
+  printer::Printer& vsp = report.vsp();
+  double left = x, bottom = top * kTwipsPerMm;
+  for (qint16 kind = first; kind <= last; ++kind) {
+    database::PeriodStats scratch;
+    qint16 size = 0;
+    if (print_statistics_block(report, left, top, kind, params, scratch, true, size, &period) == -1) {
+      left += 45;
+      bottom = std::max(bottom, vsp.currentY());
+    }
+  }
+  return bottom;
+}
+
+// The lowest point the row reaches from `top`, measured without printing.
+double measuredRowBottom(Report& report, double x, double top, qint16 first, qint16 last,
+                         const ReportParams& params, const database::PeriodStats& period) {
+  printer::Printer& vsp = report.vsp();
+  double bottom = 0;
+  measuredBottom(vsp, [&] { bottom = statisticsRow(report, x, top, first, last, params, period); });
+  return bottom;
+}
+
+}  // namespace
+
+double statistics_row_height(Report& report, double x, qint16 first, qint16 last,
+                             const ReportParams& params) {
+  const double top = report.vsp().marginTop() / kTwipsPerMm;
+  return measuredRowBottom(report, x, top, first, last, params, periodStats(report, params)) / kTwipsPerMm -
+         top;
+}
+
 void print_statistics_row(Report& report, double x, double y, qint16 first, qint16 last,
                           const ReportParams& params, std::optional<double> highest) {
   printer::Printer& vsp = report.vsp();
@@ -263,26 +300,7 @@ void print_statistics_row(Report& report, double x, double y, qint16 first, qint
   // The blocks stand at whole millimetres: the row is measured, and raised,
   // from the millimetre it is placed at, not from a fraction above or below.
   y = automation::roundHalfEven(y);
-  // Prints (or measures) the row from top; the lowest point a block reached.
-  const auto row = [&](double top) {
-    double left = x, bottom = top * kTwipsPerMm;
-    for (qint16 kind = first; kind <= last; ++kind) {
-      database::PeriodStats scratch;
-      qint16 size = 0;
-      if (print_statistics_block(report, left, top, kind, params, scratch, true, size, &period) == -1) {
-        left += 45;
-        bottom = std::max(bottom, vsp.currentY());
-      }
-    }
-    return bottom;
-  };
-  const double marginLeft = vsp.marginLeft(), currentX = vsp.currentX(), currentY = vsp.currentY();
-  vsp.setMeasuring(true);
-  const double bottom = row(y);
-  vsp.setMeasuring(false);
-  vsp.setMarginLeft(marginLeft);
-  vsp.setCurrentX(currentX);
-  vsp.setCurrentY(currentY);
+  const double bottom = measuredRowBottom(report, x, y, first, last, params, period);
   const double top = vsp.marginTop() / kTwipsPerMm;
   const double foot = vsp.PageHeight() - vsp.marginBottom();
   if (bottom > foot && highest) {
@@ -291,7 +309,7 @@ void print_statistics_row(Report& report, double x, double y, qint16 first, qint
     // Whole millimetres, as the blocks place themselves.
     const double raised = std::floor(y - (bottom - foot) / kTwipsPerMm);
     if (raised >= *highest) {
-      row(raised);
+      statisticsRow(report, x, raised, first, last, params, period);
       return;
     }
   }
@@ -299,7 +317,7 @@ void print_statistics_row(Report& report, double x, double y, qint16 first, qint
     vsp.NewPage();
     y = top;
   }
-  row(y);
+  statisticsRow(report, x, y, first, last, params, period);
 }
 
 }  // namespace zevaro::report::pages

@@ -12,6 +12,22 @@ namespace {
 
 using Kind = PageOp::Kind;
 
+// The shapes of every page in their order: kind, corners and brush colour.
+QStringList shapesOf(const zevaro::printer::Printer& vsp) {
+  QStringList out;
+  for (int n = 0; n < vsp.pageCount(); ++n)
+    for (const PageOp& op : vsp.pageOps(n))
+      if (op.kind != Kind::Text)
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                   .arg(int(op.kind))
+                   .arg(op.x1)
+                   .arg(op.y1)
+                   .arg(op.x2)
+                   .arg(op.y2)
+                   .arg(op.brushColor);
+  return out;
+}
+
 TEST_F(AnalysisTest, PrintGraphSetsTheBoxFromMillimetresAndAFixedScaleOfZeroPrintsOn300) {
   set(chart.get(), "bgAutoScale", false);
   set(chart.get(), "bgscalemax", 0);
@@ -167,25 +183,11 @@ TEST_F(AnalysisTest, AnOffScreenDrawingInAPauseLeavesThePrintedPageAsAlone) {
         .glucose(day, "13:00", 250)
         .glucose(day, "20:00", 190);
   db.glucose("3/9/2004", "07:00", 130).glucose("3/9/2004", "22:00", 60);
-  const auto shapes = [](const zevaro::printer::Printer& vsp) {
-    QStringList out;
-    for (int n = 0; n < vsp.pageCount(); ++n)
-      for (const PageOp& op : vsp.pageOps(n))
-        if (op.kind != Kind::Text)
-          out << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                     .arg(int(op.kind))
-                     .arg(op.x1)
-                     .arg(op.y1)
-                     .arg(op.x2)
-                     .arg(op.y2)
-                     .arg(op.brushColor);
-    return out;
-  };
   const QVariant from = get(chart.get(), "datefrom");
   for (short graphtype : {0, 1, 2, 3, 4, 5}) {
     set(chart.get(), "graphtype", graphtype);
     print();
-    const QStringList alone = shapes(*page);
+    const QStringList alone = shapesOf(*page);
     ASSERT_FALSE(alone.isEmpty()) << graphtype;
     bool drew = false;
     QTimer::singleShot(0, chart.get(), [&] {
@@ -195,7 +197,7 @@ TEST_F(AnalysisTest, AnOffScreenDrawingInAPauseLeavesThePrintedPageAsAlone) {
     });
     print();
     ASSERT_TRUE(drew) << graphtype;
-    EXPECT_EQ(shapes(*page), alone) << graphtype;
+    EXPECT_EQ(shapesOf(*page), alone) << graphtype;
     set(chart.get(), "datefrom", from);
   }
 }
@@ -219,6 +221,59 @@ TEST_F(AnalysisTest, WhatTheHostReadsWhileAnAnalysisPrintsIsTheHostsOwn) {
   EXPECT_GE(pageOps(*page, Kind::Circle).size(), 2);
   EXPECT_TRUE(host->readFailed());
   EXPECT_GT(held.hostReadFailures(), 0u);
+}
+
+// The host names another patient's file and period in a pause of an hourly
+// analysis and asks for the screen picture (RefreshData). The page is the
+// one the print alone makes; the screen drawing asked for runs after the
+// print, with what the host names then, also when the host deleted the
+// surface it lent the print in the same pause.
+TEST_F(AnalysisTest, ARedrawAskedForInAPrintsPauseShowsWhatTheHostNamesAfterThePrint) {
+  for (int h = 0; h < 24; ++h)
+    db.glucose("3/2/2004", QStringLiteral("%1:00").arg(h, 2, 10, QChar('0')), 100 + h);
+  PatientDb other;
+  other.glucose("4/5/2004", "08:00", 250).glucose("4/6/2004", "20:00", 60);
+  const double otherFrom = PatientDb::date(QStringLiteral("4/1/2004"));
+  const double otherUntil = PatientDb::date(QStringLiteral("4/10/2004"));
+  const struct {
+    const char* name;
+    bool deletesTheSurface;
+  } cases[] = {{"the host names patient B and redraws", false},
+               {"the same, and the host deletes the surface it lent", true}};
+  set(chart.get(), "graphtype", 4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    set(chart.get(), "DatabaseName", db.path());
+    set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("3/1/2004")));
+    set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
+    print();
+    const QStringList alone = shapesOf(*page);
+    ASSERT_FALSE(alone.isEmpty());
+    bool drawnInThePause = true;
+    bool answered = false;
+    QTimer::singleShot(0, chart.get(), [&] {
+      set(chart.get(), "DatabaseName", other.path());
+      set(chart.get(), "datefrom", otherFrom);
+      set(chart.get(), "DateUntil", otherUntil);
+      chart->graph().clearRecorded();
+      chart->RefreshData();
+      drawnInThePause = !chart->graph().recorded().isEmpty();
+      if (c.deletesTheSurface) page.reset();
+      answered = true;
+    });
+    print();
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(drawnInThePause) << "the screen waits for the print";
+    if (!c.deletesTheSurface) {
+      EXPECT_EQ(shapesOf(*page), alone) << "the page is that of the file and period it began with";
+    }
+    EXPECT_FALSE(chart->graph().recorded().isEmpty()) << "the redraw ran after the print";
+    EXPECT_EQ(chart->drawnMarks().file().path, other.path());
+    EXPECT_DOUBLE_EQ(chart->drawnMarks().frame().from, otherFrom);
+    EXPECT_DOUBLE_EQ(chart->drawnMarks().frame().until, otherUntil);
+    EXPECT_EQ(get(chart.get(), "DatabaseName").toString(), other.path());
+    EXPECT_TRUE(chart->chartReady());
+  }
 }
 
 TEST_F(AnalysisTest, PeriodStatisticsCountByTheLimitsAndAFailedQueryPublishesNoEarlierFigures) {

@@ -13,6 +13,8 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <string>
 
@@ -22,6 +24,7 @@
 #include "charts/framework/chart_control.h"
 #include "charts/framework/picture_view.h"
 #include "diary/calendar.h"
+#include "fixtures/leaving_host.h"
 #include "grids/quickentry/quick_entry.h"
 #include "iggraph_fixture.h"
 #include "platform/grid/unbound_grid.h"
@@ -327,13 +330,36 @@ TEST_F(HostDestroys, TheSurfaceLentToAPrintDeletedInTheFirstStatusAnswer) {
 
 // ---- the calendar --------------------------------------------------------------
 
-// The user types a year and leaves the box: with Tab, or with a click on
-// the month list.
+// The user types a year and leaves the box: with Tab, or for one of the
+// calendar's own widgets; or the host hides the box.
 using Leave = std::function<void(zevaro::diary::Calendar*)>;
+// A click whose release comes only while the widget is there, as the window
+// system sends it.
+void clickWhileThere(QWidget* widget, QPoint at = QPoint()) {
+  const QPointer<QWidget> target(widget);
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+  if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+}
 const std::pair<const char*, Leave> kLeaves[] = {
     {"Tab", [](zevaro::diary::Calendar* c) { QTest::keyClick(c->findChild<QLineEdit*>(), Qt::Key_Tab); }},
-    {"a click on the month list",
-     [](zevaro::diary::Calendar* c) { QTest::mouseClick(c->findChild<QComboBox*>(), Qt::LeftButton); }},
+    {"a click on the month list", [](zevaro::diary::Calendar* c) { clickWhileThere(c->monthBox()); }},
+    {"the month list's wheel",
+     [](zevaro::diary::Calendar* c) {
+       QComboBox* month = c->monthBox();
+       QWheelEvent wheel(QPointF(4, 4), month->mapToGlobal(QPointF(4, 4)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+       QApplication::sendEvent(month, &wheel);
+     }},
+    {"a click on the next month's button",
+     [](zevaro::diary::Calendar* c) { clickWhileThere(c->nextButton()); }},
+    {"a click on a day of the sheet",
+     [](zevaro::diary::Calendar* c) {
+       clickWhileThere(
+           c, QPoint(c->DayCellLeft(20) + c->cellWidth() / 2, c->DayCellTop(20) + c->cellHeight() / 2));
+     }},
+    {"the calendar hidden by the host", [](zevaro::diary::Calendar* c) { c->hide(); }},
+    {"YearReadOnly written", [](zevaro::diary::Calendar* c) { c->setYearReadOnly(true); }},
+    {"the header made too narrow", [](zevaro::diary::Calendar* c) { c->resize(60, c->height()); }},
 };
 
 TEST_F(HostDestroys, ACalendarInItsAnswerToTheDateTheUserTyped) {
@@ -361,6 +387,64 @@ TEST_F(HostDestroys, ACalendarInItsAnswerToTheDateTheUserTyped) {
           QCoreApplication::processEvents();
           EXPECT_EQ(relay.seen, 1);
           EXPECT_TRUE(host.gone());
+        }));
+      }
+    }
+  }
+}
+
+// The user types a year and leaves the box for the host's widgets around the
+// calendar, in every way of leaving it; the host destroys the calendar in its
+// answer to the year's first or last notice, or closes the window holding it
+// where the way leaves that window (a widget that the way moves the focus
+// onto, destroyed with it, is the host's own concern, as for any widget).
+TEST_F(HostDestroys, ACalendarInItsAnswerToTheYearCountedWhereverTheUserWent) {
+  using zevaro::testing::Leave;
+  const auto leavesTheWindow = [](Leave way) {
+    return way == Leave::OtherWindow || way == Leave::NoWindow || way == Leave::HostMenu ||
+           way == Leave::WindowClosed;
+  };
+  enum class Going { Delete, DeleteLater, WindowClosed };
+  for (const auto& [way, leaving] : zevaro::testing::allWaysOfLeaving()) {
+    for (const char* signal : {"WillChangeDate", "DateChange"}) {
+      for (const Going going : {Going::Delete, Going::DeleteLater, Going::WindowClosed}) {
+        if (going == Going::WindowClosed && !leavesTheWindow(way)) continue;
+        SCOPED_TRACE(std::string(leaving) + ", " + signal + ", " +
+                     (going == Going::Delete        ? "delete"
+                      : going == Going::DeleteLater ? "deleteLater"
+                                                    : "the window holding it closed"));
+        EXPECT_TRUE(inChild([&, way = way] {
+          auto* calendar =
+              newControl<zevaro::diary::Calendar>(QStringLiteral("ZEVARO4OCX.Calendar")).release();
+          ASSERT_TRUE(calendar);
+          calendar->setMinimumSize(282, 230);
+          const QPointer<zevaro::diary::Calendar> held(calendar);
+          zevaro::testing::LeavingHost host(calendar);
+          calendar->yearBox()->setFocus(Qt::OtherFocusReason);
+          QTest::keyClicks(calendar->yearBox(), QStringLiteral("2010"));
+          Relay relay;
+          ASSERT_TRUE(relay.listen(calendar, signal));
+          relay.then = [&] {
+            if (relay.seen != 1) return;
+            switch (going) {
+              case Going::Delete:
+                delete held.data();
+                break;
+              case Going::DeleteLater:
+                held->deleteLater();
+                break;
+              case Going::WindowClosed:
+                host.window()->setAttribute(Qt::WA_DeleteOnClose);
+                host.window()->close();
+                break;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          };
+          host.leave(way);
+          QCoreApplication::processEvents();
+          EXPECT_EQ(relay.seen, 1);
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          EXPECT_TRUE(held.isNull());
         }));
       }
     }

@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include "database/protocol.h"
+#include "database/sql_protocol.h"
 #include "platform/automation/ole_format.h"
 #include "readers_fixture.h"
 
@@ -194,6 +195,54 @@ TEST(ProtocolReader, KindMaskAndWindow) {
   EXPECT_EQ(values, (std::vector<float>{100, 4, 110}));
   const auto onlyInsulin = protocol(db.path(), day(2024, 3, 7), day(2024, 3, 8), 2);
   EXPECT_EQ(onlyInsulin.size(), 4u);  // heading, entry, closing heading and closing row
+}
+
+// The pump log's doses join the insulin lines only with the pump-log bit
+// beside the insulin bit: as insulin lines in the order of their times, each
+// row a line of its own (two equal doses at one time stay two), none an entry
+// that opens (id -1) or was typed by hand; rows that are no doses (another
+// type, no units) and rows outside the time window stay out.
+TEST(ProtocolReader, ThePumpLogsDosesWithTheirBit) {
+  const auto texts = protocolTexts();
+  ReaderDb db;
+  db.insulin("3/7/2024", "07:00", 4, 0);
+  const auto pump = [&](const char* time, double amount, int type) {
+    db.pumpDose("3/7/2024", time, amount, type, "Pumpe");
+  };
+  pump("06:00", 1, 1);
+  pump("08:00", 2.5, 2);
+  pump("08:00", 2.5, 2);
+  pump("09:00", 3, 3);
+  pump("10:00", 5, 4);
+  pump("11:00", 0, 2);
+  pump("23:30", 2, 2);
+  const struct {
+    int32_t mask;
+    std::vector<float> values;  // of the entry lines, in order
+  } cases[] = {
+      {kProtocolInsulin, {4}},
+      {kProtocolInsulin | kProtocolPumpLog, {1, 4, 2.5, 2.5, 3}},
+      {kAllKinds | kProtocolPumpLog, {1, 4, 2.5, 2.5, 3}},
+      {kProtocolPumpLog, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    std::vector<float> values;
+    int pumpLines = 0;
+    for (const ProtocolRow& row :
+         protocol(db.path(), day(2024, 3, 7), day(2024, 3, 7), c.mask, 0, at(0, 0), at(22, 0))) {
+      if (row.sEntry.isEmpty()) continue;
+      EXPECT_EQ(row.iKind, 2);
+      values.push_back(row.value);
+      if (row.id == -1) {
+        ++pumpLines;
+        EXPECT_FALSE(row.bManual);
+        EXPECT_TRUE(row.sEntry.endsWith("Pumpe")) << row.sEntry.toStdString();
+      }
+    }
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(pumpLines, c.mask & kProtocolPumpLog && c.mask & kProtocolInsulin ? 4 : 0);
+  }
 }
 
 }  // namespace

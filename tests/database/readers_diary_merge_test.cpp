@@ -4,6 +4,7 @@
 
 #include <QTime>
 #include <QVariantMap>
+#include <tuple>
 
 #include "database/diary_table.h"
 #include "platform/automation/ole_date.h"
@@ -148,6 +149,70 @@ TEST(DiaryMerge, TwoEntriesOfOneKindAtOneTimeShowTheirSum) {
   const auto walks = lines({joined({evening, sport(1, 30)}), joined({evening, sport(2, 15)})});
   ASSERT_EQ(walks.size(), 1u);
   EXPECT_EQ(walks[0].iSport, 45);
+}
+
+// The pump log's doses (no ids: each row a dose) stand in the line of their
+// time, added to its bolus or basal column, or in a line of their own at a
+// time without entries, in the order of the times; the column filter judges
+// a line with them.
+TEST(DiaryMerge, PumpDosesStandInTheLinesOfTheirTimes) {
+  using diary_table::PumpDose;
+  const auto pump = [](int hour, int minute, double bolus, double basal, const char* name = "") {
+    return PumpDose{at(hour, minute), bolus, basal, QString::fromLatin1(name)};
+  };
+  DiaryColumns onlyBasal;
+  onlyBasal.basal = true;
+  DiaryColumns onlyGlucose;
+  onlyGlucose.glucose = true;
+  const struct {
+    const char* what;
+    std::vector<QVariantMap> rows;
+    std::vector<PumpDose> doses;
+    DiaryColumns columns;
+    // Per line: its time, bolus and basal.
+    std::vector<std::tuple<double, float, float>> expected;
+  } cases[] = {
+      {"a day of the pump log alone",
+       {},
+       {pump(7, 5, 2.5, 0, "Pumpe"), pump(8, 0, 0, 1), pump(8, 0, 0, 1)},
+       {},
+       {{at(7, 5), 2.5f, 0}, {at(8, 0), 0, 2}}},
+      {"a dose at the time of a bolus adds to it",
+       {insulin(7, 20, 1, 3, 0)},
+       {pump(7, 20, 4.5, 0)},
+       {},
+       {{at(7, 20), 7.5f, 0}}},
+      {"doses before, between and after the entries",
+       {glucose(7, 30, 1, 120), insulin(22, 0, 2, 0, 10)},
+       {pump(6, 0, 0, 1), pump(9, 15, 2, 0), pump(23, 0, 0, 0.5)},
+       {},
+       {{at(6, 0), 0, 1}, {at(7, 30), 0, 0}, {at(9, 15), 2, 0}, {at(22, 0), 0, 10}, {at(23, 0), 0, 0.5f}}},
+      {"a basal rate keeps its line under the basal column",
+       {glucose(7, 30, 1, 120)},
+       {pump(7, 30, 0, 1), pump(9, 15, 2, 0)},
+       onlyBasal,
+       {{at(7, 30), 0, 1}}},
+      {"doses of a column not shown stand in no line of their own",
+       {glucose(7, 30, 1, 120)},
+       {pump(7, 30, 0, 1), pump(9, 15, 2, 0)},
+       onlyGlucose,
+       {{at(7, 30), 0, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RowsInMemory cursor(c.rows);
+    const auto result = diary_table::buildLines(cursor, c.columns, c.doses);
+    ASSERT_EQ(result.size(), c.expected.size());
+    for (size_t i = 0; i < result.size(); ++i) {
+      const auto& [time, bolus, basal] = c.expected[i];
+      EXPECT_EQ(result[i].vTime, time) << i;
+      EXPECT_FLOAT_EQ(result[i].sBolus, bolus) << i;
+      EXPECT_FLOAT_EQ(result[i].sBasal, basal) << i;
+      EXPECT_EQ(result[i].bUsed, -1) << i;
+    }
+  }
+  RowsInMemory none({});
+  EXPECT_EQ(diary_table::buildLines(none, {}, {pump(7, 5, 2.5, 0, "Pumpe")})[0].strBolusDesc, "Pumpe");
 }
 
 TEST(DiaryMerge, SensorReadingsStayOutOfTheGlucoseColumn) {

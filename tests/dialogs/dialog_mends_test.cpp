@@ -416,5 +416,41 @@ TEST(DialogPassword, APasswordWithSemicolonAndQuotesOpensTheFile) {
   library() = saved;
 }
 
+// An edit without a calling control (null caller, the file given): the
+// dialog opens on the entry, OK stores what the user typed and the call says
+// the entry changed; Cancel stores nothing and says so.
+TEST_F(DialogMends, AnEditWithoutACallerStoresWhatTheUserConfirmed) {
+  db.glucose("3/7/2004", "08:00", 100);
+  const auto id = qint32(db.lastId());
+  const struct {
+    const char* name;
+    bool ok;
+    int stored;
+  } cases[] = {{"OK", true, 110}, {"Cancel", false, 110}, {"OK again", true, 125}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog =
+          qobject_cast<QDialog*>(zevaro::common::editDialog(zevaro::common::editDialogName(kEntryGlucose)));
+      ASSERT_TRUE(dialog != nullptr && dialog->isVisible());
+      shown = true;
+      type(child<QLineEdit>(*dialog, "txtValue"), QString::number(c.ok ? c.stored : 999));
+      if (c.ok)
+        clickOk(*dialog);
+      else
+        dialog->reject();
+      if (dialog->isVisible()) dialog->reject();
+    });
+    const double day = PatientDb::date(QStringLiteral("3/7/2004"));
+    const bool changed = zevaro::common::EditEntry(nullptr, kEntryGlucose, 0, id, day, day, 0,
+                                                   zevaro::automation::toOleTime(QTime(23, 59)), 0, 0, false,
+                                                   false, db.path());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(changed, c.ok);
+    EXPECT_EQ(value(QStringLiteral("SELECT * FROM glucose WHERE ID=%1").arg(id), "value").toInt(), c.stored);
+  }
+}
+
 }  // namespace
 }  // namespace dialogs_test

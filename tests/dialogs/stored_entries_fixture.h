@@ -28,6 +28,7 @@
 #include "database/reader_session.h"
 #include "database/record_writers.h"
 #include "database/schema.h"
+#include "database/sql_protocol.h"
 #include "database/template_writers.h"
 #include "database/templates.h"
 #include "dialog_fixture.h"
@@ -720,7 +721,7 @@ class StoredEntries : public DialogTest {
             {"pressure grid", [this] { return gridRowsOf<grids::BPDataEntry>(); }},
         },
         /* kPumpRate: the pump table counts among the basal units wherever
-           insulin totals are read; the day diary reads the insulin table only. */
+           insulin totals are read, and the day diary lists its doses. */
         {
             {"insulin pie", [this] { return pieSlice(QStringLiteral("Insulin2")) / 4; }},
             {"period statistics, which count the pump log with the insulin table",
@@ -728,8 +729,9 @@ class StoredEntries : public DialogTest {
                const database::PeriodStats stats = periodStats();
                return (stats.sBasalTotal + stats.sBolusTotal) / 4.0;
              }},
-            {"day diary, which reads the insulin table alone",
-             [this] { return diaryColumn(&database::DiaryRow::sBasal) / 4; }, 0},
+            {"day diary", [this] { return diaryColumn(&database::DiaryRow::sBasal) / 4; }},
+            {"report's protocol",
+             [this] { return protocolLines(database::kProtocolInsulin | database::kProtocolPumpLog); }},
         },
     };
     return views[kind];

@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <limits>
 
 #include "calendar_fixture.h"
@@ -206,6 +209,41 @@ TEST_F(CalendarTest, HeaderControlsAndButtons) {
   calendar->monthBox()->setCurrentIndex(2);
   EXPECT_EQ(calendar->monthBox()->currentIndex(), 10);
   EXPECT_EQ(calendar->Month(), 11);
+}
+
+// The host destroys the calendar (or closes its window) in its answer to a
+// month turned by the wheel and lets events run there, which carries out
+// what was deferred: the drop-down, whose handling of the wheel goes on
+// after the answer, goes once that has returned.
+TEST(CalendarGone, InTheAnswerToAMonthTurnedByTheWheelWithEventsRunThere) {
+  zevaro::ui::ScriptedUiService ui;
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "its window closed" : "deleted");
+    Calendar* calendar = newCalendar().release();
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->show();
+    ASSERT_TRUE(setByName(calendar, QStringLiteral("Month"), 6).ok());
+    const QPointer<QComboBox> month(calendar->monthBox());
+    const QPointer<Calendar> alive(calendar);
+    bool answered = false;
+    QObject::connect(calendar, &Calendar::Click, [&, close = close] {
+      answered = true;
+      if (close)
+        calendar->close();
+      else
+        delete calendar;
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    });
+    QWheelEvent wheel(QPointF(4, 4), month->mapToGlobal(QPointF(4, 4)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(month, &wheel);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(alive);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(month);
+    delete alive.data();
+  }
 }
 
 TEST_F(CalendarTest, GoToDateFromTheHeader) {

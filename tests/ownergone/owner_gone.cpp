@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTime>
@@ -16,6 +17,7 @@
 #include "common/language_text.h"
 #include "database/entry_file.h"
 #include "database/reader_session.h"
+#include "diary/calendar.h"
 #include "dialogs/edit_dispatcher.h"
 #include "grids/measurement_grid.h"
 #include "platform/automation/control.h"
@@ -190,6 +192,10 @@ QWidget* controlOver(const QString& progId, const QString& file, const zevaro::t
     grid->setEditMode(0);
     grid->setMenuPopupModal(false);
   }
+  if (qobject_cast<diary::Calendar*>(control)) {
+    automation::setByName(control, QStringLiteral("Year"), 2004);
+    automation::setByName(control, QStringLiteral("Month"), 3);
+  }
   if (hasProperty(control, "ConfirmDelete"))
     automation::setByName(control, QStringLiteral("ConfirmDelete"), true);
   if (auto* report = qobject_cast<report::Report*>(control)) {
@@ -200,33 +206,30 @@ QWidget* controlOver(const QString& progId, const QString& file, const zevaro::t
   return control;
 }
 
-void fillWeek2004(zevaro::testing::PatientDb& db) {
-  db.row("patdat", {{"pat_id", 1}, {"name", "Muster"}, {"firstname", "Erika"}, {"gender", 1}});
+void fillWeek2004(zevaro::testing::PatientDb& db, bool other) {
+  // Written in the same order in both weeks, so that their entries share record ids.
+  db.row("patdat", {{"pat_id", 1},
+                    {"name", other ? "Beispiel" : "Muster"},
+                    {"firstname", other ? "Max" : "Erika"},
+                    {"gender", other ? 0 : 1}});
   for (int day = 1; day <= 7; ++day) {
     const QString date = QStringLiteral("3/%1/2004").arg(day);
-    db.glucose(date, "07:00", 90 + day * 7).glucose(date, "12:00", 160 - day * 5, 0, 0, "Mittag");
-    db.pressure(date, "08:10", 130, 85, 70);
-    db.insulin(date, "07:10", 6, 0);
-    db.meal(date, "07:20", 4, "Frühstück");
-    db.sport(date, "17:00", 30, "Laufen");
-    db.medication(date, "08:40", 1, "Metformin");
+    db.glucose(date, "07:00", other ? 240 - day * 11 : 90 + day * 7)
+        .glucose(date, "12:00", other ? 55 + day * 9 : 160 - day * 5, 0, 0, other ? "Abend" : "Mittag");
+    db.pressure(date, other ? "10:40" : "08:10", other ? 165 - day : 130, other ? 100 : 85, other ? 88 : 70);
+    db.insulin(date, "07:10", other ? 2 + day : 6, other ? 12 : 0);
+    db.meal(date, "07:20", other ? 7 : 4, other ? "Abendbrot" : "Frühstück")
+        .mealItem(other ? "Nudeln" : "Brot", other ? 7 : 4, other ? 84 : 48, other ? 520 : 240);
+    db.sport(date, "17:00", other ? 75 : 30, other ? "Rad" : "Laufen");
+    db.medication(date, "08:40", other ? 2 : 1, other ? "Insulinpen" : "Metformin");
+    db.dayInfo(date, other ? 92.5 - day * 0.4 : 70 + day * 0.3);
   }
-  db.event("3/3/2004", "09:00", 7, "Arzt");
+  db.event("3/3/2004", other ? "15:30" : "09:00", 7, other ? "Klinik" : "Arzt");
 }
 
 QStringList storedRows(const QString& file, const zevaro::testing::PatientDb& db) {
-  QStringList rows;
-  const database::PasswordOfFile password({file, db.password()});
-  database::ReaderSession session(file, true);
-  for (const char* table : {"glucose", "pressure", "insulin", "meal", "sport", "medication"}) {
-    database::ReaderQuery query =
-        session.open(QStringLiteral("SELECT vdate, vtime FROM %1 ORDER BY ID").arg(QLatin1String(table)));
-    for (query.moveFirst(); !query.atEnd(); query.moveNext())
-      rows << QStringLiteral("%1 %2 %3")
-                  .arg(QLatin1String(table), query.field(QStringLiteral("vdate")).toString(),
-                       query.field(QStringLiteral("vtime")).toString());
-  }
-  return rows;
+  return zevaro::testing::PatientDb::plainEntries(file, db.password())
+      .value_or(QStringList{QStringLiteral("the file cannot be read")});
 }
 
 void typeIntoCell(grid::UnboundGrid* grid, int row, int column, const QString& text) {
@@ -237,6 +240,42 @@ void typeIntoCell(grid::UnboundGrid* grid, int row, int column, const QString& t
   if (QLineEdit* editor = grid->cellEditor()) {
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
+  }
+}
+
+void key(const QPointer<QWidget>& target, QChar typed) {
+  const auto send = [](QWidget* to, QEvent&& event) { QApplication::sendEvent(to, &event); };
+  const int code = typed == u'\r'   ? int(Qt::Key_Return)
+                   : typed == u'\n' ? int(Qt::Key_Down)
+                                    : int(typed.toUpper().unicode());
+  const QString text = typed == u'\r' || typed == u'\n' ? QString() : QString(typed);
+  // The window system hands keys only to a widget on screen: not to one of a
+  // closed window, nor to a grid's editor the grid left when it went.
+  const auto typeable = [&target] { return target && target->isVisible(); };
+  if (typeable()) send(target, QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+  if (typeable()) send(target, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
+}
+
+void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text, QChar end) {
+  const QPointer<grid::UnboundGrid> grid(cells);
+  grid->setFocus();
+  if (grid) grid->setRow(row);
+  if (grid) grid->setCol(column);
+  bool first = true;
+  for (const QChar typed : text + end) {
+    // Between two keys the event loop runs: what the host posted in its
+    // answer to the last one (a deleteLater, a window's close) is done.
+    if (!first) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    first = false;
+    if (!grid) return;
+    // Each key goes to the grid's open editor, else to the grid: where the
+    // host's answer loaded other rows meanwhile, the next key starts an edit
+    // there.
+    QWidget* editor = grid->cellEditor();
+    key(editor ? editor : static_cast<QWidget*>(grid.data()), typed);
   }
 }
 

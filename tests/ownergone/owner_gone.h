@@ -123,14 +123,25 @@ QWidget* madeControl(const QString& progId);
 // The control over the file and the week of 1 to 7 March 2004 (a grid for the
 // whole day in the plain edit mode, a report of type 12 for patient 1).
 QWidget* controlOver(const QString& progId, const QString& file, const zevaro::testing::PatientDb& db);
-// Patient 1's week of 1 to 7 March 2004: readings, pressures, insulin, meals,
-// sport and medication every day, one event.
-void fillWeek2004(zevaro::testing::PatientDb& db);
-// The rows of the diary's tables ("table vdate vtime"), to tell what a
-// stopped save left behind.
+// Patient 1's week of 1 to 7 March 2004: readings, pressures, insulin, meals
+// with their food, sport, medication and the weight every day, one event.
+// `other` gives another patient's week whose entries share the record ids of
+// the first one's but hold other values.
+void fillWeek2004(zevaro::testing::PatientDb& db, bool other = false);
+// The rows of every table of the file, read past the library with the
+// file's password ("table|column=value|...", PatientDb::plainEntries), to
+// tell what a stopped save left behind.
 QStringList storedRows(const QString& file, const zevaro::testing::PatientDb& db);
 // Types into a cell of a grid: the first key starts the edit, Enter ends it.
 void typeIntoCell(zevaro::grid::UnboundGrid* grid, int row, int column, const QString& text);
+// A key pressed and let go (Enter for "\r", Down for "\n"), as long as the
+// widget is there and on screen.
+void key(const QPointer<QWidget>& target, QChar typed);
+// Types into a cell key by key as the user does, the events sent as the
+// window system sends them (the first key starts the edit, `end` ends it:
+// Enter, or Down to the next line), the posted events run between two keys
+// as the event loop runs them; stops where the host destroyed the grid.
+void typeKeys(zevaro::grid::UnboundGrid* grid, int row, int column, const QString& text, QChar end = u'\r');
 
 class OwnerGoneTest : public ::testing::Test {
  protected:

@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "platform/grid/grid_drop_down.h"
 #include "platform/grid/unbound_grid.h"
@@ -44,7 +47,10 @@ class ListSource : public UnboundRowSource {
       return;
     }
     rows[static_cast<size_t>(row)][column] = value.toString();
+    if (afterWrite) afterWrite();
   }
+  // What the owner does after a write (tells the host, whose answer may reload).
+  std::function<void()> afterWrite;
   void unboundAddData(QVariant& bookmark, int column, const QVariant& value) override {
     log << QStringLiteral("add %1 %2 %3")
                .arg(bookmark.isNull() ? "null" : bookmark.toString())
@@ -454,6 +460,22 @@ TEST(GridDropDownTest, EscapeMayKeepTheListAndFocusLossMayTake) {
   EXPECT_FALSE(dropDown.isShown());
 }
 
+// A grid of its own over the two rows of `source`, shown, at the second
+// cell of the first row; the test deletes it.
+UnboundGrid* shownGrid(ListSource& source) {
+  auto* grid = new UnboundGrid;
+  source.grid = grid;
+  grid->setRowSource(&source);
+  grid->setColumnCount(3);
+  grid->resize(400, 300);
+  grid->show();
+  grid->setApproxCount(2);
+  grid->rebind();
+  grid->setRow(0);
+  grid->setCol(1);
+  return grid;
+}
+
 // A handler of the grid's events may show a dialog in which the host
 // destroys the grid (a typed character or F2 asks whether the cell may be
 // edited, a key and a double click are told first): the key or the click
@@ -477,16 +499,7 @@ TEST(UnboundGridGone, DestroyedInTheAnswerToAKeyOrDoubleClickTheEventEndsThere) 
     SCOPED_TRACE(c.name);
     ListSource source;
     source.rows = {{"a", "1", "x"}, {"b", "2", "y"}};
-    auto* grid = new UnboundGrid;
-    source.grid = grid;
-    grid->setRowSource(&source);
-    grid->setColumnCount(3);
-    grid->resize(400, 300);
-    grid->show();
-    grid->setApproxCount(2);
-    grid->rebind();
-    grid->setRow(0);
-    grid->setCol(1);
+    UnboundGrid* grid = shownGrid(source);
     QPointer<UnboundGrid> alive(grid);
     const auto destroy = [&] { delete grid; };
     if (c.answer == Answer::BeforeEdit || c.answer == Answer::BeforeEditOfADoubleClick)
@@ -510,6 +523,65 @@ TEST(UnboundGridGone, DestroyedInTheAnswerToAKeyOrDoubleClickTheEventEndsThere) 
     EXPECT_FALSE(alive);
     delete alive.data();
   }
+}
+
+// The host's answer to a key typed into a cell may end the edit (the row
+// written, a reload, the grid destroyed) and let events run there, which
+// carries out what was deferred: the editor whose handling of that key is
+// still running goes only after it has returned.
+TEST(UnboundGridGone, AnEditorLetGoInTheAnswerToItsOwnKeyGoesAfterTheKey) {
+  enum class Answer { RowWritten, Reload, GridDeleted };
+  ui::ScriptedUiService ui;
+  for (const auto& [name, answer] :
+       {std::pair{"the row written", Answer::RowWritten}, std::pair{"a reload", Answer::Reload},
+        std::pair{"the grid destroyed", Answer::GridDeleted}}) {
+    SCOPED_TRACE(name);
+    ListSource source;
+    source.rows = {{"a", "1", "x"}, {"b", "2", "y"}};
+    UnboundGrid* grid = shownGrid(source);
+    const QPointer<UnboundGrid> alive(grid);
+    QTest::keyClick(grid, '4');
+    const QPointer<QLineEdit> editor(grid->cellEditor());
+    ASSERT_TRUE(editor);
+    bool answered = false;
+    QObject::connect(grid, &UnboundGrid::change, [&, answer = answer] {
+      if (std::exchange(answered, true)) return;
+      if (answer == Answer::RowWritten) grid->updateRow();
+      if (answer == Answer::Reload) grid->rebind();
+      if (answer == Answer::GridDeleted) delete grid;
+      // Events the host lets run in its answer.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QApplication::sendEvent(editor, &press);
+    EXPECT_TRUE(answered);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(editor);
+    if (answer == Answer::RowWritten) EXPECT_EQ(source.rows[0][1], QStringLiteral("42"));
+    if (answer != Answer::GridDeleted) EXPECT_EQ(grid->cellEditor(), nullptr);
+    delete alive.data();
+  }
+}
+
+// The owner tells the host of each cell the row's commit writes; the host's
+// answer may reload the grid. The commit then writes nothing more of the
+// row typed (its bookmark may name another row now) and ends.
+TEST_F(UnboundGridTest, AReloadInTheAnswerToACellsWriteEndsTheRowsCommit) {
+  type(0, 1, QStringLiteral("7"));
+  enter();
+  type(0, 2, QStringLiteral("w"));
+  enter();
+  int reloads = 0;
+  source.afterWrite = [&] {
+    ++reloads;
+    grid.rebind();
+  };
+  grid.updateRow();
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(source.log, QStringList{QStringLiteral("write 0 1 7")});
+  EXPECT_EQ(source.rows[0], (QStringList{"a", "7", "x"}));
+  EXPECT_FALSE(grid.cellTyped(2));
 }
 
 }  // namespace

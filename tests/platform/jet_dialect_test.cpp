@@ -202,6 +202,13 @@ TEST_F(JetDialect, FunctionsGiveTheEnginesResults) {
       {"SELECT hour(Null)", "Null"},
       {"SELECT cdate(0)", "0"},
       {"SELECT cdate(\"07.03.2004\")", "38053"},
+      // The short date with a two-digit year: 1930 to 2029.
+      {"SELECT cdate(\"01.03.24\")", "45352"},
+      {"SELECT cdate(\"31.12.29\")", "47483"},
+      {"SELECT cdate(\"01.01.30\")", "10959"},
+      {"SELECT cdate(\"29.02.00\")", "36585"},
+      {"SELECT cdate(\"01.03.24 12:00\")", "45352.5"},
+      {"SELECT cdate(\"31.02.24\")", "#13"},
       {"SELECT dateserial(2004, 3, 7)", "38053"},
       {"SELECT dateserial(2004, 14, 35)", "38418"},  // 2005-03-07
       {"SELECT dateserial(2004, 1, 0)", "37986"},    // 2003-12-31

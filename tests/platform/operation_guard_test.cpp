@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "fixtures/host_answer.h"
 #include "platform/automation/control.h"
 #include "platform/automation/event_guard.h"
 #include "platform/automation/operation.h"
@@ -82,22 +84,12 @@ class CountingHold : public automation::HostTurnHold {
 
 // The host's answer: runs `act` once at the given emission of Step, and
 // notes whether anything was thrown into it and whether its last statement ran.
-struct Answer {
+struct Answer : zevaro::testing::HostAnswer {
+  Answer(int step, std::function<void()> code) : at(step), act(std::move(code)) {}
   int at = 0;
   std::function<void()> act;
-  bool ran = false;
-  bool lastStatementRan = false;
-  bool thrownInto = false;
   void operator()(int i) {
-    if (ran || i != at) return;
-    ran = true;
-    try {
-      act();
-      lastStatementRan = true;
-    } catch (...) {
-      thrownInto = true;
-      throw;
-    }
+    if (i == at) HostAnswer::operator()(act);
   }
 };
 
@@ -251,6 +243,148 @@ TEST(OperationGuard, AnOperationWithoutAControlHasNoControlThatCanGo) {
   });
   EXPECT_TRUE(finished);
   EXPECT_TRUE(ended);
+}
+
+// The host's answer to the `at`-th Step of `control`, once; its context
+// object is `context`, which may outlive the control.
+void answerStep(Probe& control, QObject& context, int at, std::function<void()> act) {
+  auto done = std::make_shared<bool>(false);
+  QObject::connect(&control, &Probe::Step, &context, [done, at, act = std::move(act)](int i) {
+    if (*done || i != at) return;
+    *done = true;
+    act();
+  });
+}
+
+// What the host does in its answer to the first Step of a control's picture
+// work (host turns inside host turns, calls that replace calls, a control
+// that goes while a replaced operation unwinds, a click on the control's
+// picture), and what it gets back.
+struct HostTurnCase {
+  const char* name;
+  // Runs in the answer; says what the answer's calls returned.
+  std::function<void(Probe*& control, Part*& picture, Probe& other, QObject& context,
+                     std::vector<bool>& results)>
+      answer;
+  std::vector<bool> results;  // what the calls in the answer returned, in order
+  bool outerFinished;
+  bool controlStays;
+};
+
+TEST(OperationGuard, HostTurnsInsideHostTurnsAndCallsThatReplaceCalls) {
+  const std::vector<HostTurnCase> cases = {
+      {"a box in the answer, in which the host deletes the control",
+       [](Probe*& c, Part*&, Probe& other, QObject&, std::vector<bool>& results) {
+         automation::hostCode([&] {
+           delete c;
+           c = nullptr;
+         });
+         EXPECT_TRUE(automation::inHostCode());
+         results.push_back(other.work(Work::picture, 1));
+       },
+       {true},
+       false,
+       false},
+      {"the host's call replaced by a call of the host's in its own answer",
+       [](Probe*& c, Part*&, Probe&, QObject& context, std::vector<bool>& results) {
+         Probe& control = *c;
+         answerStep(control, context, 1, [&] { results.push_back(control.work(Work::picture, 1)); });
+         results.insert(results.begin(), control.work(Work::picture, 3));
+       },
+       {false, true},
+       false,
+       true},
+      {"the control deleted in the answer to the call that replaced the running work",
+       [](Probe*& c, Part*&, Probe& other, QObject& context, std::vector<bool>& results) {
+         answerStep(*c, context, 1, [&] {
+           delete c;
+           c = nullptr;
+           results.push_back(other.work(Work::picture, 1));
+         });
+         results.insert(results.begin(), c->work(Work::picture, 3));
+         results.push_back(other.work(Work::picture, 1));
+       },
+       {false, true, true},
+       false,
+       false},
+      {"a click on the control's picture that redraws the control",
+       [](Probe*& c, Part*& picture, Probe&, QObject& context, std::vector<bool>& results) {
+         QObject::connect(
+             picture, &Part::clicked, &context,
+             [c, &results] { results.push_back(c->work(Work::picture, 1)); }, Qt::SingleShotConnection);
+         picture->click();
+       },
+       {true},
+       false,
+       true},
+      {"a click on the picture whose redraw's answer deletes the control",
+       [](Probe*& c, Part*& picture, Probe& other, QObject& context, std::vector<bool>& results) {
+         QObject::connect(
+             picture, &Part::clicked, &context,
+             [&c, &results, &context] {
+               answerStep(*c, context, 0, [&c] {
+                 delete c;
+                 c = nullptr;
+               });
+               results.push_back(c->work(Work::picture, 2));
+             },
+             Qt::SingleShotConnection);
+         const QPointer<Part> watched(picture);
+         picture->click();
+         EXPECT_TRUE(watched.isNull());
+         results.push_back(other.work(Work::picture, 1));
+       },
+       // The control's code in its picture's signal ends with the picture.
+       {true},
+       false,
+       false},
+  };
+  for (const HostTurnCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* control = new Probe;
+    auto* picture = new Part(control);
+    Probe other;
+    QObject context;
+    CountingHold hold;
+    std::vector<bool> results;
+    zevaro::testing::HostAnswer answer;
+    answerStep(*control, context, 0,
+               [&] { answer([&] { c.answer(control, picture, other, context, results); }); });
+    const QPointer<Probe> watched(control);
+    bool finished = true;
+    EXPECT_NO_THROW(finished = control->work(Work::picture, 3));
+    EXPECT_TRUE(answer.lastStatementRan);
+    EXPECT_FALSE(answer.thrownInto);
+    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(finished, c.outerFinished);
+    EXPECT_EQ(!watched.isNull(), c.controlStays);
+    EXPECT_EQ(hold.begun, hold.ended);
+    EXPECT_EQ(automation::Operation::current(), nullptr);
+    EXPECT_TRUE(automation::inHostCode());
+    delete watched.data();
+  }
+}
+
+// An exception of the host's own code leaves its answer and the control's
+// operation as any exception does: the host's call gets it, and the guard is
+// as before (no operation running, every hold's turn ended), so that the
+// next call's answers are host turns again.
+TEST(OperationGuard, AnExceptionOfTheHostsOwnLeavesTheGuardAsItWas) {
+  Probe control;
+  CountingHold hold;
+  QObject context;
+  answerStep(control, context, 1, [] { throw std::runtime_error("the host's own"); });
+  EXPECT_THROW(control.work(Work::picture, 3), std::runtime_error);
+  EXPECT_EQ(automation::Operation::current(), nullptr);
+  EXPECT_EQ(hold.begun, 2);
+  EXPECT_EQ(hold.ended, 2);
+  EXPECT_FALSE(hold.inHostTurn());
+  bool hostCodeThere = false;
+  answerStep(control, context, 0, [&] { hostCodeThere = automation::inHostCode(); });
+  EXPECT_TRUE(control.work(Work::picture, 2));
+  EXPECT_TRUE(hostCodeThere);
+  EXPECT_EQ(hold.begun, 4);
+  EXPECT_EQ(hold.ended, 4);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -25,6 +26,7 @@
 #include "fixtures/special_files.h"
 #include "fixtures/unreadable_file.h"
 #include "platform/automation/ole_conversions.h"
+#include "platform/automation/ole_format.h"
 #include "platform/jet/database.h"
 #include "platform/jet/db_engine.h"
 #include "platform/registry/registry_store.h"
@@ -211,6 +213,35 @@ TEST_F(TamrelprintTest, FailuresAreSaidInTheResultFile) {
       {"binary language pack",
        {"/LANGDLL=binaer", "/db=" + db.path(), report, pdf},
        "Sprachdatei nicht gefunden"},
+      // An unattended run never takes a value it cannot read as not given,
+      // and never waits in the dialog for it.
+      {"a patient number with an open quote",
+       {"/id=\"", report, pdf},
+       "Wert von /id= kann nicht gelesen werden: \""},
+      {"a database with an open quote",
+       {"/db=\"" + db.path(), report, pdf},
+       "Wert von /db= kann nicht gelesen werden: \""},
+      {"a birth date that is none",
+       {"/name=Müller", "/geb=31.02.1965", report, pdf},
+       "Wert von /geb= kann nicht gelesen werden: 31.02.1965"},
+      {"a birth date alone that is none",
+       {"/geb=kein Datum", report, pdf},
+       "Wert von /geb= kann nicht gelesen"},
+      {"a from date that is none",
+       {"/db=" + db.path(), report, pdf, "/from=1.13.2026"},
+       "Wert von /from= kann nicht gelesen werden: 1.13.2026"},
+      {"an until date with an open quote",
+       {"/db=" + db.path(), report, pdf, "/until=\"31.12.2026"},
+       "Wert von /until= kann nicht gelesen werden: \"31.12.2026"},
+      {"a start date that is none",
+       {"/db=" + db.path(), report, pdf, "/startdate=31022026"},
+       "Wert von /startdate= kann nicht gelesen werden: 31022026"},
+      {"a PDF file with an open quote",
+       {"/db=" + db.path(), report, "/pdf=\"" + dir.filePath("x.pdf")},
+       "Wert von /pdf= kann nicht gelesen werden: "},
+      {"a status-only switch that is no number",
+       {"/db=" + db.path(), report, "/action=REPORT", "/statusonly=ja"},
+       "Wert von /statusonly= kann nicht gelesen werden: ja"},
   };
   QDir().mkpath(dir.filePath("lang"));
   for (const auto& [name, content] :
@@ -233,7 +264,7 @@ TEST_F(TamrelprintTest, FailuresAreSaidInTheResultFile) {
     arguments << "/nocfg=1"
               << "/file=" + resultFile;
     const Outcome outcome = run(arguments);
-    EXPECT_NE(outcome.exitCode, 0) << c.what;
+    EXPECT_EQ(outcome.exitCode, 1) << c.what << ": " << outcome.output.toStdString();
     EXPECT_TRUE(outcome.result.contains(QString::fromUtf8(c.status)))
         << c.what << ": " << outcome.result.toStdString();
     EXPECT_FALSE(outcome.result.contains("Status=OK")) << c.what;
@@ -271,6 +302,20 @@ TEST_F(TamrelprintTest, PatientLookupInTheIndex) {
 
   outcome = run(QStringList{"/id=1"} + common);
   EXPECT_TRUE(outcome.result.contains("Status=OK"));
+
+  // A birth date of this century in the system's short date format, its year
+  // with two digits.
+  {
+    auto engine = zevaro::jet::DBEngine::create("DAO.DBEngine.36");
+    auto index = engine->OpenDatabase(dir.filePath("index.mdb"), false, false, "MS Access;");
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(index->Execute(
+        "INSERT INTO [INDEX] (ID, Name, FirstName, dateofbirth) VALUES (4, 'Klein', 'Lena', #5/12/2005#)"));
+    index->Close();
+    ASSERT_TRUE(QFile::copy(db.path(), dir.filePath("ZV4_000004.pxd")));
+  }
+  outcome = run(QStringList{"/name=Klein", "/geb=12.05.05"} + common, QString(), "de_DE.UTF-8");
+  EXPECT_TRUE(outcome.result.contains("Status=OK")) << outcome.result.toStdString();
 
   for (const QStringList& who :
        {QStringList{"/id=99"}, QStringList{"/name=Schmidt", "/vorname=Jan"}, QStringList{"/id=1x"}}) {
@@ -326,6 +371,13 @@ TEST_F(TamrelprintTest, ReportActionDatesHaveFourDigitYearsAndAQuotedPathKeepsIt
   EXPECT_TRUE(outcome.result.contains("RANGE FROM=15.03.2099\r\n")) << outcome.result.toStdString();
   EXPECT_TRUE(outcome.result.contains("RANGE UNTIL=15.03.2099\r\n"));
   EXPECT_TRUE(outcome.result.contains("Status=OK"));
+  // A from date written in that short format, its year with two digits.
+  const Outcome from = run({"/nocfg=1", "/LANGDLL=de", "/db=" + db.path(), "/action=REPORT",
+                            "/reportfile=" + dir.filePath("heute.rpt"), "/startdate=31122026",
+                            "/from=01.12.26", "/file=" + resultFile},
+                           QString(), "de_DE.UTF-8");
+  EXPECT_EQ(from.exitCode, 0) << from.output.toStdString();
+  EXPECT_TRUE(from.result.contains("RANGE FROM=01.12.2026\r\n")) << from.result.toStdString();
 }
 
 // The report action writes every value or fails: a caller's result file in a
@@ -638,6 +690,8 @@ TEST_F(TamrelprintTest, EveryInputFileInEveryStateIsToldTruly) {
     const char* status;
     QByteArray content = {};            // of an empty or damaged file
     const char* printStatus = nullptr;  // the print run's, where it differs
+    int readings = 2;                   // the report action's count of readings
+    QDate from = {};                    // the first day of its period, where it matters
   };
   const QByteArray garbage = QByteArray("\x00\xff\x13\x7f=[\x01", 7).repeated(600);
   const QByteArray cutShort =
@@ -648,6 +702,18 @@ TEST_F(TamrelprintTest, EveryInputFileInEveryStateIsToldTruly) {
   const QByteArray noPeriod = "[REPORT INFO]\nDescription=Ohne Zeitraum\nEntries=1\n[Report1]\nType=16\n";
   const QByteArray firstPeriodUnknown =
       "[REPORT INFO]\nDescription=Unbekannt\nEntries=1\n[Report1]\nType=16\nDateRange=99\n";
+  const QByteArray emptyPeriod =
+      "[REPORT INFO]\nDescription=Leerer Zeitraum\nEntries=1\n[Report1]\nType=16\nDateRange=\n";
+  const QByteArray periodNoNumber =
+      "[REPORT INFO]\nDescription=Kein Zeitraum\nEntries=1\n[Report1]\nType=16\nDateRange=abc\n";
+  const QByteArray noEntries = "[REPORT INFO]\nDescription=Ohne Eintrag\nEntries=0\n";
+  QFile patientFile(db.path());
+  ASSERT_TRUE(patientFile.open(QIODevice::ReadOnly));
+  const QByteArray patientBytes = patientFile.readAll();
+  const QByteArray letter = "Sehr geehrte Frau Doktor,\nanbei die Werte.\n";
+  const char* noText = "Ergebnisdatei wird nicht geschrieben, sie ist keine Textdatei mit Schlüsseln: ";
+  const char* nothingPrinted = "Berichtsdatei enthält keine Einträge: ";
+  const QDate today = QDate::currentDate(), startDate(2026, 12, 31);
   const char* notOpened = "Patientendatenbank kann nicht";
   const QList<Cell> cells = {
       {Input::Patient, State::Missing, 1, notOpened},
@@ -661,12 +727,18 @@ TEST_F(TamrelprintTest, EveryInputFileInEveryStateIsToldTruly) {
       {Input::Report, State::Folder, 1, "Berichtsdatei \"TAMREL\" kann nicht gefunden werden"},
       {Input::Report, State::BelowAFile, 1, "Berichtsdatei \"TAMREL\" kann nicht gefunden werden"},
       {Input::Report, State::ReadsFail, 1, "Berichtsdatei kann nicht gelesen werden: "},
-      {Input::Report, State::Empty, 1, "Berichtsdatei enthält keine Einträge: "},
-      {Input::Report, State::Damaged, 1, "Berichtsdatei enthält keine Einträge: ", garbage},
+      // A file without entries: the report action counts today alone; there
+      // is nothing to print.
+      {Input::Report, State::Empty, 0, "OK", {}, nothingPrinted, 0, today},
+      {Input::Report, State::Damaged, 0, "OK", garbage, nothingPrinted, 0, today},
+      {Input::Report, State::Damaged, 0, "OK", noEntries, nothingPrinted, 0, today},
       {Input::Report, State::Damaged, 1,
        "Zeitraum von Report2 der Berichtsdatei kann nicht gelesen werden: ", cutShort},
+      // A first entry without a period rule: rule 0, the start date alone.
+      {Input::Report, State::Damaged, 0, "OK", noPeriod, nullptr, 0, startDate},
+      {Input::Report, State::Damaged, 0, "OK", emptyPeriod, nullptr, 0, startDate},
       {Input::Report, State::Damaged, 1,
-       "Zeitraum von Report1 der Berichtsdatei kann nicht gelesen werden: ", noPeriod},
+       "Zeitraum von Report1 der Berichtsdatei kann nicht gelesen werden: ", periodNoNumber},
       {Input::Report, State::Damaged, 1,
        "Zeitraum von Report1 der Berichtsdatei kann nicht gelesen werden: ", firstPeriodUnknown},
       // The periods are there: the report action counts them; nothing prints.
@@ -698,6 +770,10 @@ TEST_F(TamrelprintTest, EveryInputFileInEveryStateIsToldTruly) {
       {Input::Result, State::Folder, 2, "Ergebnisdatei kann nicht geschrieben werden: "},
       {Input::Result, State::BelowAFile, 2, "Ergebnisdatei kann nicht geschrieben werden: "},
       {Input::Result, State::Empty, 0, "OK"},
+      // A file that is no text of keys stays as it is, the patient file too.
+      {Input::Result, State::Damaged, 2, noText, garbage},
+      {Input::Result, State::Damaged, 2, noText, patientBytes},
+      {Input::Result, State::Damaged, 2, noText, letter},
       {Input::Result, State::ReadOnlyFolder, 0, "OK"},
   };
   const struct {
@@ -817,6 +893,11 @@ TEST_F(TamrelprintTest, EveryInputFileInEveryStateIsToldTruly) {
       if (exitCode == 2) {
         EXPECT_TRUE(outcome.output.contains(status)) << outcome.output.toStdString();
         EXPECT_FALSE(outcome.result.contains("Status=OK"));
+        if (cell.input == Input::Result && cell.state == State::Damaged) {
+          QFile left(resultFile);
+          EXPECT_TRUE(left.open(QIODevice::ReadOnly) && left.readAll() == cell.content) << "left as it was";
+          EXPECT_FALSE(QFile::exists(pdf)) << "nothing printed for a result nobody can read";
+        }
         continue;
       }
       EXPECT_TRUE(outcome.result.contains("[STATUS]\r\nStatus=" + status)) << outcome.result.toStdString();
@@ -828,10 +909,21 @@ TEST_F(TamrelprintTest, EveryInputFileInEveryStateIsToldTruly) {
       if (print) {
         EXPECT_EQ(QFile::exists(pdf), ok);
       } else if (action.arguments.contains("/statusonly=1")) {
-        EXPECT_EQ(outcome.result.startsWith("JA\r\n"), ok) << outcome.result.toStdString();
-        EXPECT_FALSE(outcome.result.startsWith("NEIN"));
+        EXPECT_EQ(outcome.result.startsWith("JA\r\n"), ok && cell.readings > 0)
+            << outcome.result.toStdString();
+        EXPECT_EQ(outcome.result.startsWith("NEIN\r\n"), ok && cell.readings == 0);
       } else {
-        EXPECT_EQ(outcome.result.contains("GLUCOSE=2"), ok) << outcome.result.toStdString();
+        EXPECT_EQ(outcome.result.contains(QStringLiteral("GLUCOSE=%1\r\n").arg(cell.readings)), ok)
+            << outcome.result.toStdString();
+        if (ok && cell.from.isValid()) {
+          // The day as the program writes it, in the system's date format.
+          const QLocale tests;
+          QLocale::setDefault(QLocale::system());
+          const QString from = zevaro::automation::oleFormat(zevaro::automation::toOleDate(cell.from),
+                                                             QStringLiteral("Short Date"));
+          QLocale::setDefault(tests);
+          EXPECT_TRUE(outcome.result.contains("RANGE FROM=" + from + "\r\n")) << outcome.result.toStdString();
+        }
       }
     }
   }
@@ -931,6 +1023,33 @@ TEST_F(TamrelprintTest, SampleInstallationPrintsTheDoctorsReport) {
       << "the laboratory values of the quarter";
 }
 
+// The sample patient's quarter on day pages: one page a day, 91 pages for
+// the 91 days, whatever each day holds (the rapid boluses in a row of their
+// own, as the installation shows them).
+TEST_F(TamrelprintTest, SampleQuarterPrintsOneDayPageADay) {
+  const QByteArray previous = qgetenv("ZEVARO4_REGISTRY_DIR");
+  qputenv("ZEVARO4_REGISTRY_DIR", dir.filePath("registry").toUtf8());
+  const bool written =
+      zevaro::tools::writeSampleInstallation(dir.filePath("installation"), PatientDb::kPassword);
+  qputenv("ZEVARO4_REGISTRY_DIR", previous);
+  ASSERT_TRUE(written);
+  QFile report(dir.filePath("tage.rpt"));
+  ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+  report.write("[REPORT INFO]\nDescription=Tage\nEntries=1\n[Report1]\nType=10\nDateRange=6\n");
+  report.close();
+  const QString pdf = dir.filePath("tage.pdf");
+  const Outcome outcome = run({"/id=1", "/reportfile=" + dir.filePath("tage.rpt"), "/startdate=31122026",
+                               "/pdf=" + pdf, "/file=" + resultFile},
+                              QString(), "de_DE.UTF-8");
+  ASSERT_TRUE(outcome.result.contains("Status=OK"))
+      << outcome.result.toStdString() << outcome.output.toStdString();
+  EXPECT_EQ(pdfPages(pdf), 91);
+  const QString text = pdfText(pdf);
+  EXPECT_EQ(text.count("Tagesdiagramm"), 91) << "each page's footer";
+  EXPECT_TRUE(text.contains("Freitag, 02.10.2026")) << "the first day";
+  EXPECT_TRUE(text.contains("Donnerstag, 31.12.2026")) << "the last day";
+}
+
 // The host's window of the print (made to delete itself on close) closed
 // or deleted from a timer while DoPrint builds the report, at the first and
 // later runs of pending events: the print ends, touching nothing of the
@@ -995,7 +1114,62 @@ TEST(SwitchTest, ValuesKeepTheirCaseAndEmptyValuesAreNotGiven) {
   EXPECT_FALSE(isAutomatic(request)) << "a family name alone opens the dialog";
   EXPECT_TRUE(readRequest({"/statusonly=1"}).statusOnly);
   EXPECT_TRUE(isAutomatic(readRequest({"/name=A", "/geb=15.09.1965"})));
-  EXPECT_FALSE(isAutomatic(readRequest({"/name=A", "/geb=kein Datum"})));
+  // A switch of the patient that does not read is meant for an unattended
+  // run, which fails with it instead of waiting in the dialog.
+  for (const QStringList& unread :
+       {QStringList{"/name=A", "/geb=kein Datum"}, QStringList{"/id=\""}, QStringList{"/db=\"/ohne Ende"},
+        QStringList{"/vorname=\"A", "/name=B"}}) {
+    const QuickPrintRequest unattended = readRequest(unread);
+    EXPECT_TRUE(isAutomatic(unattended)) << unread.join(' ').toStdString();
+    ASSERT_EQ(unattended.unreadable.size(), 1) << unread.join(' ').toStdString();
+  }
+  EXPECT_TRUE(readRequest({"/db=", "/id=\"\"", "/name=A"}).unreadable.isEmpty())
+      << "empty values are not given";
+}
+
+// Dates in the system's short date format: a two-digit year is one of 1930
+// to 2029, as every date of the library reads; a day the calendar lacks does
+// not read.
+TEST(SwitchTest, DatesOfTheShortFormatReadTwoDigitYearsFrom1930To2029) {
+  using namespace zevaro::quickprint;
+  const QLocale previous;
+  struct Case {
+    const char* locale;
+    const char* text;
+    QDate date;  // invalid: does not read
+  };
+  const Case cases[] = {
+      {"de_DE", "01.03.24", {2024, 3, 1}},
+      {"de_DE", "12.05.05", {2005, 5, 12}},
+      {"de_DE", "31.12.29", {2029, 12, 31}},
+      {"de_DE", "01.01.30", {1930, 1, 1}},
+      {"de_DE", "15.09.65", {1965, 9, 15}},
+      {"de_DE", "29.02.00", {2000, 2, 29}},
+      {"de_DE", "1.3.24", {2024, 3, 1}},
+      {"de_DE", "01.03.2024", {2024, 3, 1}},
+      {"de_DE", "1965-09-15", {1965, 9, 15}},
+      {"de_DE", "31.02.24", {}},
+      {"de_DE", "01.13.24", {}},
+      {"de_DE", "kein Datum", {}},
+      {"en_US", "3/1/24", {2024, 3, 1}},
+      {"en_US", "12/31/29", {2029, 12, 31}},
+      {"en_US", "1/1/30", {1930, 1, 1}},
+      {"en_US", "15.09.1965", {1965, 9, 15}},
+      {"en_US", "2/29/23", {}},
+  };
+  for (const Case& c : cases) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    EXPECT_EQ(zevaro::automation::oleToDate(readUserDate(c.text)),
+              c.date.isValid() ? c.date : QDate(1899, 12, 30))
+        << c.locale << " " << c.text;
+  }
+  QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+  const QuickPrintRequest request = readRequest({"/from=01.03.24", "/until=31.03.24", "/geb=12.05.05"});
+  EXPECT_EQ(zevaro::automation::oleToDate(request.fromDate), QDate(2024, 3, 1));
+  EXPECT_EQ(zevaro::automation::oleToDate(request.untilDate), QDate(2024, 3, 31));
+  EXPECT_EQ(zevaro::automation::oleToDate(request.birthDate), QDate(2005, 5, 12));
+  EXPECT_TRUE(request.unreadable.isEmpty());
+  QLocale::setDefault(previous);
 }
 
 TEST(SwitchTest, AQuotedValueIsTheTextBetweenTheQuotes) {

@@ -6,10 +6,13 @@
 #include <QFontMetricsF>
 #include <QMap>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <tuple>
 
 #include "common/library_state.h"
@@ -17,6 +20,7 @@
 #include "database/period_stats.h"
 #include "fixtures/render_output.h"
 #include "platform/automation/ole_date.h"
+#include "platform/automation/ole_format.h"
 #include "platform/printer/page_units.h"
 #include "report/chart_pages/visit_counts.h"
 #include "report/page_builders.h"
@@ -77,13 +81,14 @@ class ChartPagesTest : public ReportTest {
   // The row of statistics blocks stands on the last page, the glucose,
   // insulin and meal blocks on one line, below `above` when on the first page,
   // and no block runs into the foot of its page.
-  void expectStatisticsRowTogether(double above) {
-    const int last = report->vsp().pageCount() - 1;
+  void expectStatisticsRowTogether(double above, std::optional<int> page = std::nullopt) {
+    const int last = page.value_or(report->vsp().pageCount() - 1);
     ASSERT_GE(last, 0);
     QMap<QString, double> headings;
     for (const PageOp& op : report->vsp().pageOps(last)) {
       // The first page also has a chart titled "Blutzucker" at its top.
-      if (op.kind == PageOp::Kind::Text && (last > 0 || op.y1 > above)) headings.insert(op.text, op.y1);
+      if (op.kind == PageOp::Kind::Text && ((last > 0 && !page) || op.y1 > above))
+        headings.insert(op.text, op.y1);
     }
     ASSERT_TRUE(headings.contains("Blutzucker"));
     const double top = headings["Blutzucker"];
@@ -473,21 +478,14 @@ TEST_F(ChartPagesTest, RapidBolusesStandInARowOfEveryTable) {
 // cell (their sum, or their mean per dose over several days). A meal of a
 // negative amount is no meal.
 TEST_F(ChartPagesTest, TwentyFourHourCellsHoldEveryDoseOfTheirHour) {
-  const auto pump = [&](const char* day, const char* time, double amount, int type) {
-    db.row("insulinpump", {{"vdate", PatientDb::date(day)},
-                           {"vtime", PatientDb::time(time)},
-                           {"amount", amount},
-                           {"type", type},
-                           {"profile", 1}});
-  };
   db.insulin("3/1/2024", "07:10", 6, 0, true).insulin("3/1/2024", "07:20", 3, 0);
-  pump("3/1/2024", "07:35", 4.5, 2);
-  pump("3/1/2024", "08:00", 1.0, 1);
+  db.pumpDose("3/1/2024", "07:35", 4.5, 2);
+  db.pumpDose("3/1/2024", "08:00", 1.0, 1);
   db.insulin("3/1/2024", "08:30", 0, 10);
-  pump("3/1/2024", "09:15", 2.0, 3);
+  db.pumpDose("3/1/2024", "09:15", 2.0, 3);
   db.insulin("3/1/2024", "09:40", 1.5, 0, false, "Basalrate", 114);  // a pump rate: basal
-  pump("3/1/2024", "10:00", 5.0, 4);                                 // no dose
-  pump("3/2/2024", "07:05", 2.5, 2);
+  db.pumpDose("3/1/2024", "10:00", 5.0, 4);                          // no dose
+  db.pumpDose("3/2/2024", "07:05", 2.5, 2);
   db.meal("3/1/2024", "07:20", 3).meal("3/1/2024", "07:40", -3);
   const struct {
     bool rapidShown;
@@ -618,23 +616,107 @@ TEST_F(ChartPagesTest, MonthPageHourlyChartDrawsTheRapidDosesAsTheBlocksCountThe
 // Two days each with one reading, a meal, a bolus, a rapid bolus and basal
 // insulin: one page a day, its statistics row whole on it, with the switch
 // on and off.
+// One page a day, whatever the day holds: for every kind of day, with the
+// rapid boluses in a row of their own or not, with blood pressure or
+// without, the day prints on one page; no text stands on another, none runs
+// into the foot, and the statistics blocks stand together on the day's page.
 TEST_F(ChartPagesTest, DayPageBlocksStayOnTheirPage) {
-  for (const char* day : {"3/1/2024", "3/2/2024"}) {
-    db.glucose(day, "07:00", 140).meal(day, "07:20", 4);
-    db.insulin(day, "07:20", 3, 0).insulin(day, "12:00", 6, 0, true).insulin(day, "22:00", 0, 10);
+  const struct {
+    const char* what;
+    std::function<void(const char* day)> fill;
+  } days[] = {
+      {"nothing", [](const char*) {}},
+      {"a single reading", [&](const char* day) { db.glucose(day, "07:00", 140); }},
+      {"a bolus and a basal",
+       [&](const char* day) { db.insulin(day, "07:20", 3, 0).insulin(day, "22:00", 0, 10); }},
+      {"a reading, a meal, a bolus, a rapid bolus and a basal",
+       [&](const char* day) {
+         db.glucose(day, "07:00", 140).meal(day, "07:20", 4);
+         db.insulin(day, "07:20", 3, 0).insulin(day, "12:00", 6, 0, true).insulin(day, "22:00", 0, 10);
+       }},
+      {"a full day",
+       [&](const char* day) {
+         for (const char* time : {"07:05", "12:10", "18:20", "22:00"}) {
+           db.glucose(day, time, 140).insulin(day, time, 4.5, 0).insulin(day, time, 2, 0, true);
+           db.meal(day, time, 3.5).sport(day, time, 30).medication(day, time, 500);
+         }
+       }},
+      {"wide cells: many doses an hour",
+       [&](const char* day) {
+         for (int minute = 0; minute < 60; minute += 4) {
+           const QString time = QStringLiteral("08:%1").arg(minute, 2, 10, QLatin1Char('0'));
+           db.glucose(day, time, 90 + minute).insulin(day, time, 12.5, 0).insulin(day, time, 0, 11.5);
+           db.insulin(day, time, 10.5, 0, true).meal(day, time, 10.5);
+         }
+       }},
+      {"the pump log alone",
+       [&](const char* day) {
+         db.pumpDose(day, "07:05", 2.5, 2);
+         db.pumpDose(day, "08:00", 1, 1);
+       }},
+      {"a doctor visit", [&](const char* day) { db.glucose(day, "07:00", 140).doctor(day, "10:00", 5); }},
+      {"a full day with three doctor visits",
+       [&](const char* day) {
+         for (const char* time : {"07:05", "12:10", "18:20", "22:00"}) {
+           db.glucose(day, time, 140).insulin(day, time, 4.5, 0).insulin(day, time, 2, 0, true);
+           db.meal(day, time, 3.5).sport(day, time, 30).medication(day, time, 500);
+         }
+         db.doctor(day, "09:00", 1).doctor(day, "11:00", 5).doctor(day, "16:00", 3);
+       }},
+  };
+  const int n = int(std::size(days));
+  for (int d = 0; d < n; ++d) days[d].fill(qPrintable(QStringLiteral("3/%1/2024").arg(d + 1)));
+  // The same days with blood pressure, a week later.
+  for (int d = 0; d < n; ++d) {
+    const QString day = QStringLiteral("3/%1/2024").arg(d + 11);
+    days[d].fill(qPrintable(day));
+    for (const char* time : {"07:00", "13:00", "21:00"}) db.pressure(day, time, 135, 85, 70);
   }
   for (const bool rapidShown : {true, false}) {
-    SCOPED_TRACE(rapidShown);
     report->setShowInsulinRapid(rapidShown);
-    ASSERT_TRUE(run("010010320240203202400002359|"));
-    ASSERT_EQ(report->vsp().pageCount(), 2);
-    for (int p = 0; p < 2; ++p) {
-      const QStringList t = texts(p);
-      for (const char* text : {"Blutdruckverlauf", "Standardabweichung:", "Insulin gesamt:", "Mahlzeiten"})
-        EXPECT_TRUE(t.contains(text)) << "page " << p + 1 << ": " << text;
+    for (const bool pressure : {false, true}) {
+      const int first = pressure ? 11 : 1;
+      const auto day = [](int d) { return QString::number(d).rightJustified(2, '0') + "032024"; };
+      ASSERT_TRUE(run("010" + day(first) + day(first + n - 1) + "000023591234567|"))
+          << report->status().toStdString();
+      ASSERT_EQ(report->vsp().pageCount(), n) << "rapid " << rapidShown << ", pressure " << pressure;
+      for (int p = 0; p < n; ++p) {
+        const double foot = report->vsp().document().pages[p].height - report->vsp().marginBottom();
+        SCOPED_TRACE(QStringLiteral("%1, rapid %2, pressure %3")
+                         .arg(QLatin1String(days[p].what))
+                         .arg(rapidShown)
+                         .arg(pressure)
+                         .toStdString());
+        const QString date = zevaro::automation::oleFormat(
+            PatientDb::date(QStringLiteral("3/%1/2024").arg(first + p)), QStringLiteral("Short Date"));
+        const QStringList t = texts(p);
+        EXPECT_TRUE(t.join(' ').contains(date)) << "the page of its day";
+        EXPECT_TRUE(t.contains("Blutdruckverlauf"));
+        if (t.contains("Standardabweichung:") && t.contains("Insulin gesamt:") && t.contains("BE gesamt:")) {
+          double pressureTitle = 0;
+          for (const PageOp& op : ops(p, PageOp::Kind::Text))
+            if (op.text == "Blutdruckverlauf") pressureTitle = op.y1;
+          expectStatisticsRowTogether(pressureTitle, p);
+        }
+        // Horizontal texts, each in its box: none on another, none in the foot.
+        QList<QRectF> boxes;
+        for (const PageOp& op : ops(p, PageOp::Kind::Text)) {
+          if (op.textAngle != 0 || op.text.trimmed().isEmpty()) continue;
+          const QFontMetricsF metrics(zevaro::printer::toQFont(op.font));
+          const QRectF box(op.x1, op.y1, metrics.horizontalAdvance(op.text), metrics.height());
+          if (op.y1 < foot) {
+            EXPECT_LE(box.bottom(), foot + 1) << op.text.toStdString() << " runs into the foot";
+          }
+          for (const QRectF& other : boxes) {
+            EXPECT_FALSE(box.adjusted(15, 15, -15, -15).intersects(other.adjusted(15, 15, -15, -15)))
+                << op.text.toStdString() << " stands on another text";
+          }
+          boxes.append(box);
+        }
+      }
+      saveRenders(
+          QStringLiteral("day_page_rapid_%1_pressure_%2").arg(rapidShown ? "on" : "off").arg(pressure));
     }
-    expectStatisticsRowTogether(0);
-    saveRenders(QStringLiteral("day_page_rapid_%1").arg(rapidShown ? "on" : "off"));
   }
 }
 

@@ -10,7 +10,6 @@ namespace report_test {
 namespace {
 
 using zevaro::automation::toOleDate;
-using zevaro::report::dateSerial;
 using zevaro::report::next_token;
 using zevaro::report::split_text;
 
@@ -29,13 +28,32 @@ TEST(SplitTextTest, ElementsOfDefinitionTexts) {
   EXPECT_EQ(whole, "ohne");
 }
 
-TEST(DateSerialTest, CarriesMonthsDaysAndShortYears) {
-  EXPECT_EQ(dateSerial(2024, 13, 1), toOleDate(QDate(2025, 1, 1)));
-  EXPECT_EQ(dateSerial(2024, 3, 0), toOleDate(QDate(2024, 2, 29)));
-  EXPECT_EQ(dateSerial(24, 3, 1), toOleDate(QDate(2024, 3, 1)));
-  EXPECT_EQ(dateSerial(75, 3, 1), toOleDate(QDate(1975, 3, 1)));
-  EXPECT_EQ(dateSerial(1899, 12, 30), 0);
-  EXPECT_EQ(dateSerial(10000, 1, 1), 0);
+// A day of an entry names a day of the calendar, or none: a month or a day
+// out of its range is no day (it is not carried into the next month or
+// year); years of two digits count from 1930 to 2029.
+TEST(EntryDayTest, DaysOfTheCalendarAndShortYears) {
+  using zevaro::report::entryDay;
+  struct Case {
+    int year, month, day;
+    std::optional<QDate> date;  // nothing: no day; invalid QDate: the date value 0
+  };
+  const Case cases[] = {
+      {2024, 2, 29, QDate(2024, 2, 29)}, {24, 3, 1, QDate(2024, 3, 1)}, {29, 12, 31, QDate(2029, 12, 31)},
+      {30, 1, 1, QDate(1930, 1, 1)},     {75, 3, 1, QDate(1975, 3, 1)}, {0, 1, 1, QDate(2000, 1, 1)},
+      {1899, 12, 30, QDate()},           {10000, 1, 1, QDate()},        {50, 1, 1, QDate(1950, 1, 1)},
+      {2024, 13, 1, std::nullopt},       {2024, 0, 1, std::nullopt},    {2024, 3, 0, std::nullopt},
+      {2023, 2, 29, std::nullopt},       {2024, 4, 31, std::nullopt},   {2024, 3, 32, std::nullopt},
+      {3202, 43, 10, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string what =
+        std::to_string(c.day) + "." + std::to_string(c.month) + "." + std::to_string(c.year);
+    const std::optional<zevaro::automation::OleDate> day = entryDay(c.year, c.month, c.day);
+    ASSERT_EQ(day.has_value(), c.date.has_value()) << what;
+    if (day) {
+      EXPECT_EQ(*day, c.date->isValid() ? toOleDate(*c.date) : 0.0) << what;
+    }
+  }
 }
 
 using ProcessReportTest = ReportTest;
@@ -61,10 +79,15 @@ TEST_F(ProcessReportTest, EntriesSetTypePeriodTimesAndWeekdays) {
        "2, 3, 4, 5, 6"},
       {"0400103202431032024", 40, {2024, 3, 1}, {2024, 3, 31}, {0, 0}, {0, 0}, ""},
       {"0420103202431032024000023593313000", 42, {2024, 3, 1}, {2024, 3, 31}, {0, 0}, {23, 59}, "1, 3"},
-      {"0420113202400032024", 42, {2025, 1, 1}, {2024, 2, 29}, {0, 0}, {0, 0}, ""},
+      // Month 13 and day 0 name no day: the entry gives no period.
+      {"0420113202400032024", 42, {}, {}, {0, 0}, {0, 0}, "7"},
       {" 5 0103002431032024", 5, {2024, 3, 1}, {2024, 3, 31}, {0, 0}, {0, 0}, ""},
   };
   for (const Case& c : cases) {
+    report->setdatefrom(0);
+    report->setDateUntil(0);
+    report->setTimeFrom(0);
+    report->setTimeUntil(0);
     report->setDays("7");
     report->ProcessReport(c.entry);
     EXPECT_EQ(report->ReportType(), c.type) << c.entry;

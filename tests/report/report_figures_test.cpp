@@ -3,6 +3,8 @@
 // the marks, and legends that show what their charts drew.
 #include <QRegularExpression>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "charts/framework/chart_icons.h"
 #include "common/library_state.h"
@@ -99,20 +101,13 @@ TEST_F(ReportFiguresTest, DaysWithBolusCountTheNonRapidBolusOnly) {
 // basal injected, 4,5 U and 2 U pump boluses, a 1 U basal rate; on 2 March
 // a pump bolus of 2,5 U alone.
 TEST_F(ReportFiguresTest, ThePumpLogCountsOnEveryPageThatCountsInsulin) {
-  const auto pump = [&](const char* day, const char* time, double amount, int type) {
-    db.row("insulinpump", {{"vdate", PatientDb::date(day)},
-                           {"vtime", PatientDb::time(time)},
-                           {"amount", amount},
-                           {"type", type},
-                           {"profile", 1}});
-  };
   db.glucose("3/1/2024", "07:30", 120).glucose("3/2/2024", "07:30", 130);
   db.insulin("3/1/2024", "07:20", 3, 0).insulin("3/1/2024", "22:00", 0, 10);
-  pump("3/1/2024", "07:35", 4.5, 2);
-  pump("3/1/2024", "09:15", 2, 3);
-  pump("3/1/2024", "08:00", 1, 1);
-  pump("3/1/2024", "10:00", 5, 4);
-  pump("3/2/2024", "07:05", 2.5, 2);
+  db.pumpDose("3/1/2024", "07:35", 4.5, 2);
+  db.pumpDose("3/1/2024", "09:15", 2, 3);
+  db.pumpDose("3/1/2024", "08:00", 1, 1);
+  db.pumpDose("3/1/2024", "10:00", 5, 4);
+  db.pumpDose("3/2/2024", "07:05", 2.5, 2);
   const struct {
     int type;
     const char *bolus, *basal, *insulin;
@@ -140,6 +135,41 @@ TEST_F(ReportFiguresTest, ThePumpLogCountsOnEveryPageThatCountsInsulin) {
   }
   EXPECT_EQ(bolusOfDays, (QStringList{"9,5 IE", "2,5 IE"})) << joined(printed);
   EXPECT_EQ(insulinOfDays, (QStringList{"20,5 IE", "2,5 IE"}));
+  // The pages that list the day's doses list every one of them: the day
+  // diary's insulin rows and the protocol's insulin lines add up, day by
+  // day, to the units the day page counts.
+  const auto dosesOfDays = [&](const QRegularExpression& heading,
+                               const std::function<std::optional<QString>(const QString&)>& dose) {
+    QList<double> sums;
+    for (const QString& t : allTexts()) {
+      if (heading.match(t).hasMatch()) sums.append(0);
+      if (const auto units = dose(t); units && !sums.isEmpty())
+        sums.last() += QString(*units).replace(',', '.').toDouble();
+    }
+    QStringList days;
+    for (const double sum : sums) days << QString::number(sum, 'f', 1).replace('.', ',') + " IE";
+    return days;
+  };
+  run({37}, "0103202402032024");
+  bool insulinRows = false;
+  EXPECT_EQ(dosesOfDays(QRegularExpression("^[A-Z][a-z]+, \\d\\d\\.03\\.2024$"),
+                        [&](const QString& t) -> std::optional<QString> {
+                          if (t == "Bolus") insulinRows = true;
+                          if (t == "OAD 1:") insulinRows = false;
+                          if (insulinRows && QRegularExpression("^\\d+,\\d$").match(t).hasMatch()) return t;
+                          return std::nullopt;
+                        }),
+            insulinOfDays)
+      << "the day diary: " << joined(allTexts());
+  run({15}, "0103202402032024");
+  EXPECT_EQ(dosesOfDays(QRegularExpression("^[A-Z][a-z]+,\\d\\d\\.03\\.2024$"),
+                        [](const QString& t) -> std::optional<QString> {
+                          const auto line = QRegularExpression("^Insulin (\\d+,\\d) IE").match(t);
+                          if (line.hasMatch()) return line.captured(1);
+                          return std::nullopt;
+                        }),
+            insulinOfDays)
+      << "the protocol: " << joined(allTexts());
 }
 
 // Averages of 128.75, 80.75 and 60.67 are printed rounded, not cut, as whole

@@ -256,6 +256,44 @@ TEST_F(RunFaultTest, DefinitionWithMoreEntriesThan16BitsAndDoubledSeparators) {
   EXPECT_EQ(report->vsp().pageCount(), 3);
 }
 
+// An entry whose day names none of the calendar, as when a month is written
+// with one digit and every later field moves a place, is refused, named by
+// its number and text: no page of it or of any other entry prints (carried
+// over, such a day spanned centuries). The days the calendar has still run.
+TEST_F(RunFaultTest, AnEntryWhoseDayIsNoneOfTheCalendarIsRefusedNamed) {
+  const struct {
+    const char* definition;
+    int number;         // the refused entry, 0: none
+    const char* entry;  // its text
+  } cases[] = {
+      {"0160132024310320240000235912345|", 1, "0160132024310320240000235912345"},
+      {"0160103202431032024|0160003202431032024|", 2, "0160003202431032024"},
+      {"0160103202431032024||0163102202431032024|", 2, "0163102202431032024"},
+      {"0162902202301032023|", 1, "0162902202301032023"},
+      {"0163103202431132024|", 1, "0163103202431132024"},
+      {"0162902202401032024|", 0, nullptr},
+      {"0163012189931032024|016|", 0, nullptr},
+  };
+  QSignalSpy ready(report.get(), &Report::OutputReady);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.definition);
+    ready.clear();
+    builderCalls.clear();
+    report->setReportDef(c.definition);
+    if (!c.entry) {
+      EXPECT_TRUE(report->CreateReport()) << report->status().toStdString();
+      EXPECT_EQ(ready.size(), 1);
+      continue;
+    }
+    EXPECT_FALSE(report->CreateReport());
+    EXPECT_EQ(report->status(), zevaro::report::entryDayNotOfCalendarText(c.number, c.entry));
+    EXPECT_TRUE(report->status().contains(c.entry));
+    EXPECT_EQ(ready.size(), 0);
+    EXPECT_TRUE(builderCalls.isEmpty());
+    EXPECT_EQ(report->vsp().pageCount(), 0);
+  }
+}
+
 TEST_F(RunFaultTest, SecondRunIsRefusedAndADestroyedControlStopsTheRun) {
   bool inner = true;
   QString innerStatus;

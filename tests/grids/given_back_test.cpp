@@ -1,0 +1,289 @@
+// A text the user takes back in a cell editor (Undo) or has again (Redo), by
+// whatever route (the keys, the editor's own menu, a call of code), keeps the
+// unit or the insulin shares it had when the editor showed it, whatever the
+// host switched meanwhile. Every value is read back past the library, with
+// SQLCipher.
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "grid_fixture.h"
+#include "grids/bg_data_entry.h"
+#include "grids/ig_data_entry.h"
+#include "grids/quickentry/quick_entry.h"
+#include "platform/automation/control_factory.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_date.h"
+#include "platform/grid/unbound_grid.h"
+
+namespace zevaro::grids::testing {
+namespace {
+
+using zevaro::testing::PatientDb;
+
+enum class Route { Keys, EditorMenu, Code };
+
+const std::pair<Route, const char*> kRoutes[] = {
+    {Route::Keys, "the keys"},
+    {Route::EditorMenu, "the editor's menu"},
+    {Route::Code, "a call of code"},
+};
+
+// Takes the editor's last change back (or has it again) by the route, as the
+// user or the host's code does it.
+void giveBack(QLineEdit* editor, bool redo, Route route) {
+  switch (route) {
+    case Route::Keys:
+      QTest::keySequence(editor, QKeySequence(redo ? QKeySequence::Redo : QKeySequence::Undo));
+      break;
+    case Route::EditorMenu: {
+      const QPoint at = editor->rect().center();
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->mapToGlobal(at));
+      QApplication::sendEvent(editor, &event);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      // The menu stays open a while before the user picks the entry.
+      QCoreApplication::processEvents();
+      // The editor's own entries, named by their captions ("&Undo\tCtrl+Z").
+      QAction* entry = nullptr;
+      for (QAction* action : menu->actions())
+        if (action->text().remove(u'&').startsWith(QLatin1String(redo ? "Redo" : "Undo"))) entry = action;
+      ASSERT_NE(entry, nullptr);
+      ASSERT_TRUE(entry->isEnabled());
+      // A menu hides itself before the entry picked acts.
+      menu->hide();
+      entry->trigger();
+      menu->close();
+      break;
+    }
+    case Route::Code:
+      if (redo) {
+        editor->redo();
+      } else {
+        editor->undo();
+      }
+      break;
+  }
+}
+
+// The moments of a cell's text at which the host switches what a text
+// means (the glucose unit, the insulin shares), and the text is given back.
+enum class Moment {
+  CorrectedReplacedUndone,  // corrected in part after the switch, replaced whole, undone
+  OpenReplacedUndone,       // the editor open from before the switch, replaced whole, undone
+  ReopenedReplacedUndone,   // the editor opened again after the switch, replaced, undone
+  UndoneSwitchedRedone,     // replaced after the switch, undone, switched back, redone
+};
+
+const std::pair<Moment, const char*> kMoments[] = {
+    {Moment::CorrectedReplacedUndone, "corrected in part after the switch, replaced whole, undone"},
+    {Moment::OpenReplacedUndone, "open from before the switch, replaced whole, undone"},
+    {Moment::ReopenedReplacedUndone, "opened again after the switch, replaced, undone"},
+    {Moment::UndoneSwitchedRedone, "replaced after the switch, undone, switched back, redone"},
+};
+
+// A cell whose text the host can make mean something else.
+struct Subject {
+  const char* name;
+  std::function<void(PatientDb&)> fill;
+  std::function<QWidget*(PatientDb&)> make;
+  std::function<grid::UnboundGrid*(QWidget*)> cells;
+  std::function<void(QWidget*, bool back)> hostSwitch;
+  int row;
+  int column;
+  const char* first;        // typed before the switch
+  const char* correction;   // the last digit, after the switch
+  const char* replacement;  // typed over the whole text after the switch
+  const char* query;        // the cell's stored value, past the library
+  // What the file holds, for each moment in the order of kMoments.
+  std::array<const char*, 4> stored;
+};
+
+// A grid over the file for one whole day, edited in the grid; not loaded yet.
+template <class Control>
+Control* measurementGrid(PatientDb& file, QDate day) {
+  auto* control = new Control;
+  control->initProperties();
+  control->setDatabaseName(file.path());
+  control->setdatefrom(automation::toOleDate(day));
+  control->setDateUntil(automation::toOleDate(day));
+  control->setTimeFrom(0.0);
+  control->setTimeUntil(automation::toOleTime(QTime(23, 59)));
+  control->setEditMode(0);
+  return control;
+}
+
+quickentry::QuickEntry* quickEntry(PatientDb& file) {
+  auto* control = qobject_cast<quickentry::QuickEntry*>(
+      automation::ControlFactory::instance().create(QStringLiteral("ZEVARO4OCX.QuickEntry")));
+  if (control == nullptr) return nullptr;
+  control->initProperties();
+  control->setDatabaseName(file.path());
+  return control;
+}
+
+void switchInsulinShares(IGDataEntry* control, bool back) {
+  // The first insulin's shares: 100 and 0 after the switch, 30 and 70 before.
+  control->setlstInsulinBolus(back ? QStringLiteral("30|100") : QStringLiteral("100|100"));
+  control->setlstInsulinBasal(back ? QStringLiteral("70|0") : QStringLiteral("0|0"));
+  control->setlstInsulinDesc(QStringLiteral("Mix 30/70|Kurz"));
+}
+
+const Subject kSubjects[] = {
+    {"the glucose grid, mmol/l switched to mg/dl",
+     [](PatientDb& file) { file.glucose("3/7/2004", "07:30", 120); },
+     [](PatientDb& file) -> QWidget* {
+       auto* control = measurementGrid<BGDataEntry>(file, QDate(2004, 3, 7));
+       control->setbgUnit(QVariant::fromValue<short>(1));
+       return control;
+     },
+     [](QWidget* control) { return static_cast<BGDataEntry*>(control)->grid(); },
+     [](QWidget* control, bool back) {
+       static_cast<BGDataEntry*>(control)->setbgUnit(QVariant::fromValue<short>(back ? 1 : 0));
+     },
+     1,
+     2,
+     "6,7",
+     "8",
+     "130",
+     "SELECT value FROM glucose ORDER BY ID",
+     // 6,8 and 6,7 mmol/l; 130 mg/dl
+     {"120\n123", "120\n121", "120\n121", "120\n130"}},
+    {"the quick entry's glucose, mmol/l switched to mg/dl",
+     [](PatientDb&) {},
+     [](PatientDb& file) -> QWidget* {
+       quickentry::QuickEntry* control = quickEntry(file);
+       if (control != nullptr) control->setbgUnit(QVariant::fromValue<short>(1));
+       return control;
+     },
+     [](QWidget* control) { return static_cast<quickentry::QuickEntry*>(control)->grid(); },
+     [](QWidget* control, bool back) {
+       static_cast<quickentry::QuickEntry*>(control)->setbgUnit(QVariant::fromValue<short>(back ? 1 : 0));
+     },
+     0,
+     quickentry::QuickEntry::kGlucose,
+     "6,7",
+     "8",
+     "130",
+     "SELECT value FROM glucose ORDER BY ID",
+     {"123", "121", "121", "130"}},
+    {"the insulin grid's total, the insulin's shares switched",
+     [](PatientDb& file) {
+       for (const auto& [name, bolus, basal, rapid, order] :
+            {std::tuple{"Mix 30/70", 30, 70, false, 1}, std::tuple{"Kurz", 100, 0, true, 2}}) {
+         file.row("PreferredInsulin", {{"pat_id", 0},
+                                       {"desc", QString::fromUtf8(name)},
+                                       {"bolusie", bolus},
+                                       {"basalie", basal},
+                                       {"rapid", rapid},
+                                       {"bSelectable", true},
+                                       {"iSortOrder", order}});
+       }
+       file.insulin("3/7/2030", "12:00", 3, 7, false, "Mix 30/70");
+     },
+     [](PatientDb& file) -> QWidget* {
+       auto* control = measurementGrid<IGDataEntry>(file, QDate(2030, 3, 7));
+       control->setShowBolus(true);
+       control->setShowBasal(true);
+       return control;
+     },
+     [](QWidget* control) { return static_cast<IGDataEntry*>(control)->grid(); },
+     [](QWidget* control, bool back) { switchInsulinShares(static_cast<IGDataEntry*>(control), back); },
+     0,
+     IGDataEntry::kTotal,
+     "20",
+     "5",
+     "30",
+     "SELECT bolusie || '/' || basalie FROM insulin ORDER BY ID",
+     // 25 and 20 by 30/70; 30 by 100/0
+     {"7.5/17.5", "6.0/14.0", "6.0/14.0", "30.0/0.0"}},
+};
+
+class GivenBack : public GridFixture {
+ protected:
+  // Types the text into the cell of the row: the first key opens the editor.
+  static void typeInto(grid::UnboundGrid* cells, int row, int column, const QString& text) {
+    cells->setFocus();
+    cells->setRow(row);
+    cells->setCol(column);
+    QTest::keyClick(cells, text.at(0).toLatin1());
+    ASSERT_NE(cells->cellEditor(), nullptr);
+    QTest::keyClicks(cells->cellEditor(), text.mid(1));
+  }
+
+  static QLineEdit* reopen(grid::UnboundGrid* cells) {
+    QTest::keyClick(cells, Qt::Key_F2);
+    return cells->cellEditor();
+  }
+
+  static QString plain(const PatientDb& file, const char* query) {
+    QStringList values;
+    for (const QStringList& row : file.plainRows(QLatin1String(query))) values << row.join(u'|');
+    return values.join(u'\n');
+  }
+};
+
+TEST_F(GivenBack, ATextGivenBackByAnyRouteKeepsWhatItMeantWhenShown) {
+  for (const Subject& subject : kSubjects) {
+    for (std::size_t moment = 0; moment < std::size(kMoments); ++moment) {
+      for (const auto& [route, routeName] : kRoutes) {
+        SCOPED_TRACE(std::string(subject.name) + "; " + kMoments[moment].second + "; by " + routeName);
+        PatientDb file;
+        subject.fill(file);
+        std::unique_ptr<QWidget> control(subject.make(file));
+        ASSERT_NE(control, nullptr);
+        control->resize(1000, 300);
+        control->show();
+        control->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(control.get()));
+        automation::callByName(control.get(), QStringLiteral("RefreshData"));
+        grid::UnboundGrid* cells = subject.cells(control.get());
+        const QString first = QLatin1String(subject.first);
+        const QString replacement = QLatin1String(subject.replacement);
+
+        if (subject.row > 0) {
+          // A new line of the grid: its time first.
+          typeInto(cells, subject.row, 1, QStringLiteral("0800"));
+          QTest::keyClick(cells->cellEditor(), Qt::Key_Return);
+        }
+        typeInto(cells, subject.row, subject.column, first);
+        const Moment at = kMoments[moment].first;
+        if (at != Moment::OpenReplacedUndone) QTest::keyClick(cells->cellEditor(), Qt::Key_Return);
+        subject.hostSwitch(control.get(), false);
+        QLineEdit* editor = at == Moment::OpenReplacedUndone ? cells->cellEditor() : reopen(cells);
+        ASSERT_NE(editor, nullptr);
+        QString givenBack = first;
+        if (at == Moment::CorrectedReplacedUndone) {
+          QTest::keyClick(editor, Qt::Key_End);
+          QTest::keyClick(editor, Qt::Key_Backspace);
+          QTest::keyClicks(editor, QLatin1String(subject.correction));
+          givenBack = editor->text();
+        }
+        if (at != Moment::ReopenedReplacedUndone) QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, replacement);
+        ASSERT_EQ(editor->text(), replacement);
+        giveBack(editor, false, route);
+        ASSERT_EQ(cells->cellEditor(), editor) << "the editor was closed";
+        EXPECT_EQ(editor->text(), givenBack);
+        if (at == Moment::UndoneSwitchedRedone) {
+          subject.hostSwitch(control.get(), true);
+          giveBack(editor, true, route);
+          EXPECT_EQ(editor->text(), replacement);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The host stores what the control holds.
+        EXPECT_TRUE(automation::callByName(control.get(), QStringLiteral("Action"), {1}).ok());
+        EXPECT_EQ(plain(file, subject.query), QLatin1String(subject.stored[moment]));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zevaro::grids::testing
