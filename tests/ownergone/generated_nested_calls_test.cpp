@@ -46,8 +46,8 @@
 
 #include "charts/framework/chart_control.h"
 #include "charts/framework/picture_view.h"
-#include "common/edit_dispatcher.h"
 #include "common/library_state.h"
+#include "dialogs/edit_dispatcher.h"
 #include "generated_space.h"
 #include "grids/measurement_grid.h"
 #include "grids/quickentry/quick_entry.h"
