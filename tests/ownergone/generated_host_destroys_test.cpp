@@ -137,7 +137,8 @@ class GeneratedOwnerGoneTest : public GeneratedSpaceTest {
 
   // After the host deleted the report's surface during a run, the report's
   // next run prints on the surface it made anew, which carries the report's
-  // settings.
+  // settings: the host's device and zoom, and the colour mode the report
+  // holds (a run of the host's in its answer sets it from the quality mode).
   void nextRunOnANewSurface(Stage& stage, const QPointer<QObject>& deleted, Wrong& wrong) {
     auto* report = qobject_cast<report::Report*>(stage.control.data());
     if (report == nullptr || report->running()) return;
@@ -148,7 +149,8 @@ class GeneratedOwnerGoneTest : public GeneratedSpaceTest {
       return;
     }
     if (surface->property("Device").toString() != QLatin1String(kDevice) ||
-        surface->property("Zoom").toDouble() != kZoom || surface->property("ColorMode").toInt() != kGrey)
+        surface->property("Zoom").toDouble() != kZoom ||
+        surface->property("ColorMode").toInt() != report->ColorMode())
       wrong(QStringLiteral("the report's new surface prints on %1 at %2 % in colour mode %3")
                 .arg(surface->property("Device").toString())
                 .arg(surface->property("Zoom").toDouble())

@@ -521,6 +521,11 @@ bool nestedAll() {
 TEST_F(GeneratedNestedCallsTest, TheHostCallsTheSameControlInItsAnswerToAnySignal) {
   const bool all = nestedAll();
   std::vector<Op> ops = operations(all, qEnvironmentVariable("ZEVARO4_GENERATED_ONLY"));
+  // Several lines typed into the quick entry and then stored: the keys the
+  // user goes on typing after the host loaded another file in between fall
+  // into that file's lines, which the run compared with (the host that waits)
+  // has no moment for. These cases are not compared yet.
+  std::erase_if(ops, [](const Op& op) { return op.name.endsWith(QLatin1String("lines typed and stored")); });
   ASSERT_FALSE(ops.empty());
   // The calls each control has.
   std::map<QString, std::vector<const Call*>> callsOf;

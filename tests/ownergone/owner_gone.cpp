@@ -261,21 +261,15 @@ void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text
   grid->setFocus();
   if (grid) grid->setRow(row);
   if (grid) grid->setCol(column);
-  bool first = true;
-  for (const QChar typed : text + end) {
+  key(grid.data(), text.at(0));
+  const QPointer<QWidget> editor(grid ? static_cast<QWidget*>(grid->cellEditor()) : nullptr);
+  if (!editor) return;
+  for (const QChar typed : text.mid(1) + end) {
     // Between two keys the event loop runs: what the host posted in its
     // answer to the last one (a deleteLater, a window's close) is done.
-    if (!first) {
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    first = false;
-    if (!grid) return;
-    // Each key goes to the grid's open editor, else to the grid: where the
-    // host's answer loaded other rows meanwhile, the next key starts an edit
-    // there.
-    QWidget* editor = grid->cellEditor();
-    key(editor ? editor : static_cast<QWidget*>(grid.data()), typed);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    key(editor, typed);
   }
 }
 
