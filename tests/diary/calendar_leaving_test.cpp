@@ -188,5 +188,66 @@ TEST(CalendarLeaving, TheBoxHiddenCountsTheTypedYear) {
   }
 }
 
+// What is in the box when it is left: a year already counted with Enter, or
+// the year shown. Only a year not yet counted is asked for,
+// and the host's answer runs and reads the date the calendar shows.
+TEST(CalendarLeaving, ABoxLeftWithNothingNewAsksNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(TypedYear&)> type;
+    QDate shown;
+    qsizetype asked;
+  };
+  const Case cases[] = {
+      {"2004 counted with Enter",
+       [](TypedYear& user) {
+         user.type(QStringLiteral("2004"));
+         QTest::keyClick(user.calendar->yearBox(), Qt::Key_Return);
+       },
+       QDate(2004, 6, 15), 1},
+      {"the year shown typed again", [](TypedYear& user) { user.type(QStringLiteral("2005")); },
+       QDate(2005, 6, 15), 0},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [way, name] : allWaysOfLeaving()) {
+      SCOPED_TRACE(std::string(c.name) + "; " + name);
+      TypedYear user;
+      c.type(user);
+      QDate inTheAnswer;
+      user.host->answer(way, [&] { inTheAnswer = dateOf(user.calendar->value()); });
+      user.host->leave(way);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(user.host->answered());
+      EXPECT_EQ(inTheAnswer, c.shown);
+      EXPECT_EQ(dateOf(user.calendar->value()), c.shown);
+      EXPECT_EQ(user.log.changes.size(), c.asked);
+      EXPECT_EQ(user.log.willChange.size(), c.asked);
+    }
+  }
+}
+
+// The host destroys the calendar in its answer to the change the leaving
+// counted: the leaving goes on to the host's own answer, which runs once.
+TEST(CalendarLeaving, TheCalendarDestroyedInItsChangeLetsTheHostGoOn) {
+  for (const auto& [way, name] : allWaysOfLeaving()) {
+    SCOPED_TRACE(name);
+    TypedYear user;
+    user.type(QStringLiteral("2004"));
+    QPointer<Calendar> calendar(user.calendar);
+    int yearInTheChange = 0;
+    QObject::connect(user.calendar, &Calendar::DateChange, user.host->window(), [&] {
+      yearInTheChange = calendar->Year();
+      delete calendar.data();
+    });
+    int answers = 0;
+    user.host->answer(way, [&] { ++answers; });
+    user.host->leave(way);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calendar.isNull());
+    EXPECT_EQ(yearInTheChange, 2004);
+    EXPECT_EQ(answers, 1);
+  }
+}
+
 }  // namespace
 }  // namespace calendar_test

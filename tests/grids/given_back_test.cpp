@@ -285,5 +285,68 @@ TEST_F(GivenBack, ATextGivenBackByAnyRouteKeepsWhatItMeantWhenShown) {
   }
 }
 
+// The texts an editor showed are told apart by when they were shown, not by
+// what they read: the same text shown under other shares, and a text typed
+// anew that reads as one just undone, each keep the shares of their own moment.
+TEST_F(GivenBack, ATextThatReadsLikeAnotherKeepsTheSharesOfItsOwnMoment) {
+  const Subject& subject = kSubjects[2];
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*, QLineEdit*)> steps;  // from "20" typed under 30/70
+    const char* stored;
+  };
+  const auto replace = [](QLineEdit* editor, const char* text) {
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QLatin1String(text));
+  };
+  const auto undoUntil = [](QLineEdit* editor, const char* text) {
+    for (int i = 0; i < 6 && editor->text() != QLatin1String(text); ++i) editor->undo();
+    EXPECT_EQ(editor->text(), QLatin1String(text));
+  };
+  const Case cases[] = {
+      {"20 typed again under 100/0, the first 20 given back",
+       [&](QWidget* control, QLineEdit* editor) {
+         subject.hostSwitch(control, false);
+         replace(editor, "5");
+         replace(editor, "20");
+         undoUntil(editor, "5");
+         undoUntil(editor, "20");
+       },
+       "6.0/14.0"},
+      {"5 typed under 100/0 and undone, 5 typed anew under 30/70",
+       [&](QWidget* control, QLineEdit* editor) {
+         subject.hostSwitch(control, false);
+         replace(editor, "5");
+         undoUntil(editor, "20");
+         subject.hostSwitch(control, true);
+         replace(editor, "5");
+       },
+       "1.5/3.5"},
+      {"5 typed under 30/70 with nothing undone", [&](QWidget*, QLineEdit* editor) { replace(editor, "5"); },
+       "1.5/3.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PatientDb file;
+    subject.fill(file);
+    std::unique_ptr<QWidget> control(subject.make(file));
+    ASSERT_NE(control, nullptr);
+    control->resize(1000, 300);
+    control->show();
+    control->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(control.get()));
+    automation::callByName(control.get(), QStringLiteral("RefreshData"));
+    grid::UnboundGrid* cells = subject.cells(control.get());
+    typeInto(cells, subject.row, subject.column, QStringLiteral("20"));
+    QLineEdit* editor = cells->cellEditor();
+    ASSERT_NE(editor, nullptr);
+    c.steps(control.get(), editor);
+    ASSERT_EQ(cells->cellEditor(), editor) << "the editor was closed";
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(automation::callByName(control.get(), QStringLiteral("Action"), {1}).ok());
+    EXPECT_EQ(plain(file, subject.query), QLatin1String(c.stored));
+  }
+}
+
 }  // namespace
 }  // namespace zevaro::grids::testing
