@@ -226,26 +226,36 @@ TEST(CalendarLeaving, ABoxLeftWithNothingNewAsksNothing) {
   }
 }
 
-// The host destroys the calendar in its answer to the change the leaving
-// counted: the leaving goes on to the host's own answer, which runs once.
-TEST(CalendarLeaving, TheCalendarDestroyedInItsChangeLetsTheHostGoOn) {
-  for (const auto& [way, name] : allWaysOfLeaving()) {
-    SCOPED_TRACE(name);
-    TypedYear user;
-    user.type(QStringLiteral("2004"));
-    QPointer<Calendar> calendar(user.calendar);
-    int yearInTheChange = 0;
-    QObject::connect(user.calendar, &Calendar::DateChange, user.host->window(), [&] {
-      yearInTheChange = calendar->Year();
-      delete calendar.data();
-    });
-    int answers = 0;
-    user.host->answer(way, [&] { ++answers; });
-    user.host->leave(way);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(calendar.isNull());
-    EXPECT_EQ(yearInTheChange, 2004);
-    EXPECT_EQ(answers, 1);
+// The host destroys or hides the calendar in its answer to the change the
+// leaving counted: the leaving goes on to the host's own answer, which runs
+// once, and the change is not asked again.
+TEST(CalendarLeaving, TheCalendarGoneInItsChangeLetsTheHostGoOn) {
+  const std::pair<const char*, std::function<void(Calendar*)>> answers[] = {
+      {"destroyed", [](Calendar* c) { delete c; }},
+      {"hidden", [](Calendar* c) { c->hide(); }},
+  };
+  for (const auto& [what, gone] : answers) {
+    for (const auto& [way, name] : allWaysOfLeaving()) {
+      SCOPED_TRACE(std::string(what) + "; " + name);
+      TypedYear user;
+      user.type(QStringLiteral("2004"));
+      QPointer<Calendar> calendar(user.calendar);
+      int yearInTheChange = 0;
+      int changes = 0;
+      QObject::connect(user.calendar, &Calendar::DateChange, user.host->window(), [&] {
+        ++changes;
+        yearInTheChange = calendar->Year();
+        gone(calendar.data());
+      });
+      int hostAnswers = 0;
+      user.host->answer(way, [&] { ++hostAnswers; });
+      user.host->leave(way);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(yearInTheChange, 2004);
+      EXPECT_EQ(changes, 1);
+      EXPECT_EQ(hostAnswers, 1);
+      if (calendar) EXPECT_EQ(calendar->Year(), 2004);
+    }
   }
 }
 
