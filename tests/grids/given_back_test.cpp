@@ -217,6 +217,25 @@ class GivenBack : public GridFixture {
     QTest::keyClicks(cells->cellEditor(), text.mid(1));
   }
 
+  // The subject's control over its filled file, shown and loaded.
+  static std::unique_ptr<QWidget> shown(const Subject& subject, PatientDb& file) {
+    subject.fill(file);
+    std::unique_ptr<QWidget> control(subject.make(file));
+    if (!control) return control;
+    control->resize(1000, 300);
+    control->show();
+    control->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(control.get()));
+    automation::callByName(control.get(), QStringLiteral("RefreshData"));
+    return control;
+  }
+
+  // A new line of the grid: its time first.
+  static void startLine(grid::UnboundGrid* cells, int row) {
+    typeInto(cells, row, 1, QStringLiteral("0800"));
+    QTest::keyClick(cells->cellEditor(), Qt::Key_Return);
+  }
+
   static QLineEdit* reopen(grid::UnboundGrid* cells) {
     QTest::keyClick(cells, Qt::Key_F2);
     return cells->cellEditor();
@@ -235,23 +254,13 @@ TEST_F(GivenBack, ATextGivenBackByAnyRouteKeepsWhatItMeantWhenShown) {
       for (const auto& [route, routeName] : kRoutes) {
         SCOPED_TRACE(std::string(subject.name) + "; " + kMoments[moment].second + "; by " + routeName);
         PatientDb file;
-        subject.fill(file);
-        std::unique_ptr<QWidget> control(subject.make(file));
+        std::unique_ptr<QWidget> control = shown(subject, file);
         ASSERT_NE(control, nullptr);
-        control->resize(1000, 300);
-        control->show();
-        control->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(control.get()));
-        automation::callByName(control.get(), QStringLiteral("RefreshData"));
         grid::UnboundGrid* cells = subject.cells(control.get());
         const QString first = QLatin1String(subject.first);
         const QString replacement = QLatin1String(subject.replacement);
 
-        if (subject.row > 0) {
-          // A new line of the grid: its time first.
-          typeInto(cells, subject.row, 1, QStringLiteral("0800"));
-          QTest::keyClick(cells->cellEditor(), Qt::Key_Return);
-        }
+        if (subject.row > 0) startLine(cells, subject.row);
         typeInto(cells, subject.row, subject.column, first);
         const Moment at = kMoments[moment].first;
         if (at != Moment::OpenReplacedUndone) QTest::keyClick(cells->cellEditor(), Qt::Key_Return);
@@ -343,20 +352,10 @@ TEST_F(GivenBack, ATextThatReadsLikeAnotherKeepsTheMeaningOfItsOwnMoment) {
       for (const auto& [route, routeName] : kRoutes) {
         SCOPED_TRACE(std::string(subject.name) + "; " + cases[n].name + "; by " + routeName);
         PatientDb file;
-        subject.fill(file);
-        std::unique_ptr<QWidget> control(subject.make(file));
+        std::unique_ptr<QWidget> control = shown(subject, file);
         ASSERT_NE(control, nullptr);
-        control->resize(1000, 300);
-        control->show();
-        control->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(control.get()));
-        automation::callByName(control.get(), QStringLiteral("RefreshData"));
         grid::UnboundGrid* cells = subject.cells(control.get());
-        if (subject.row > 0) {
-          // A new line of the grid: its time first.
-          typeInto(cells, subject.row, 1, QStringLiteral("0800"));
-          QTest::keyClick(cells->cellEditor(), Qt::Key_Return);
-        }
+        if (subject.row > 0) startLine(cells, subject.row);
         typeInto(cells, subject.row, subject.column, QLatin1String(texts[s].first));
         QLineEdit* editor = cells->cellEditor();
         ASSERT_NE(editor, nullptr);
