@@ -1,38 +1,27 @@
 #include "grids/typed_values.h"
 
-#include <QLineEdit>
-
 #include "platform/grid/unbound_grid.h"
 
 namespace zevaro::grids {
-
-namespace {
-
-QString editorText(const grid::UnboundGrid& grid) {
-  const QLineEdit* editor = grid.cellEditor();
-  return editor == nullptr ? QString() : editor->text();
-}
-
-}  // namespace
 
 void TypedGlucoseUnit::editorOpened(const grid::UnboundGrid& grid, int column, bool typedBefore,
                                     bool shownInMgdl) {
   if (column != column_) return;
   editing_ = typedBefore && bound_ ? *bound_ : shownInMgdl;
   shown_.clear();
-  shown_.insert(editorText(grid), *editing_);
+  shown_.insert(grid.editorMoment(), *editing_);
 }
 
 void TypedGlucoseUnit::edited(const grid::UnboundGrid& grid, int column, bool anew, bool restored,
                               bool shownInMgdl) {
   if (column != column_) return;
-  const QString text = editorText(grid);
-  const auto earlier = restored ? shown_.constFind(text) : shown_.constEnd();
+  const int moment = grid.editorMoment();
+  const auto earlier = restored ? shown_.constFind(moment) : shown_.constEnd();
   if (earlier != shown_.constEnd())
     editing_ = *earlier;
   else if (anew || !editing_)
     editing_ = shownInMgdl;
-  shown_.insert(text, *editing_);
+  shown_.insert(moment, *editing_);
 }
 
 void TypedGlucoseUnit::kept(int column) {
@@ -58,19 +47,19 @@ void TypedInsulinChoice::editorOpened(const grid::UnboundGrid& grid, int column,
   if (column != totalColumn_) return;
   bind(grid, typedBefore, name, choice);
   shown_.clear();
-  shown_.insert(editorText(grid), editing_);
+  shown_.insert(grid.editorMoment(), editing_);
 }
 
 void TypedInsulinChoice::edited(const grid::UnboundGrid& grid, int column, bool anew, bool restored,
                                 const QString& name, const database::PreferredInsulin* choice) {
   if (column != totalColumn_) return;
-  const QString text = editorText(grid);
-  const auto earlier = restored ? shown_.constFind(text) : shown_.constEnd();
+  const int moment = grid.editorMoment();
+  const auto earlier = restored ? shown_.constFind(moment) : shown_.constEnd();
   if (earlier != shown_.constEnd())
     editing_ = *earlier;
   else if (anew)
     bind(grid, false, name, choice);
-  shown_.insert(text, editing_);
+  shown_.insert(moment, editing_);
 }
 
 void TypedInsulinChoice::bind(const grid::UnboundGrid& grid, bool typedBefore, const QString& name,

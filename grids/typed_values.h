@@ -45,7 +45,7 @@ class TypedGlucoseUnit {
  private:
   int column_;
   std::optional<bool> editing_;  // the unit of the open editor's text
-  QHash<QString, bool> shown_;   // the texts the open editor showed, each with its unit
+  QHash<int, bool> shown_;       // the texts the open editor showed, by moment, each with its unit
   std::optional<bool> bound_;    // the unit of the text kept from an editor
 };
 
@@ -97,9 +97,9 @@ class TypedInsulinChoice {
 
   int nameColumn_;
   int totalColumn_;
-  Binding kept_;                   // the insulin of the line's kept total and name
-  Binding editing_;                // the insulin of the open total editor's text
-  QHash<QString, Binding> shown_;  // the totals the open editor showed, each with its insulin
+  Binding kept_;               // the insulin of the line's kept total and name
+  Binding editing_;            // the insulin of the open total editor's text
+  QHash<int, Binding> shown_;  // the totals the open editor showed, by moment, each with its insulin
 };
 
 }  // namespace zevaro::grids

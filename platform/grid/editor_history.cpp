@@ -3,24 +3,62 @@
 namespace zevaro::grid {
 
 void EditorHistory::reset(const QString& text) {
-  shown_ = text;
-  undoneFrom_.clear();
+  shown_.clear();
+  at_ = 0;
   redoAvailable_ = false;
+  add(text);
 }
 
-bool EditorHistory::changed(const QString& text, bool redoAvailable) {
-  bool restored = true;
-  if (redoAvailable_ && !undoneFrom_.isEmpty() && text == undoneFrom_.last()) {
-    undoneFrom_.removeLast();  // Redo
-  } else if (redoAvailable) {
-    undoneFrom_.append(shown_);  // Undo: only an Undo leaves something to redo
-  } else {
-    undoneFrom_.clear();  // a new text
-    restored = false;
-  }
-  shown_ = text;
+bool EditorHistory::changed(const QString& text, bool redoAvailable, Cause cause) {
+  const bool couldRedo = redoAvailable_;
   redoAvailable_ = redoAvailable;
-  return restored;
+  int found = -1;
+  switch (cause) {
+    case Cause::Edit:
+      break;
+    case Cause::Undo:
+      found = earlier(text);
+      break;
+    case Cause::Redo:
+      found = couldRedo ? later(text) : -1;
+      break;
+    case Cause::Unknown:
+      // A call of code. An Undo always leaves a text to redo, and so does a
+      // Redo with more undone after it; the last Redo leaves none, as a new
+      // text does, but gives back the last text undone.
+      if (redoAvailable) {
+        found = earlier(text);
+        if (found < 0 && couldRedo) found = later(text);
+      } else if (couldRedo && at_ < shown_.size() - 1 && shown_.constLast().text == text) {
+        found = int(shown_.size()) - 1;
+      }
+      break;
+  }
+  if (found < 0) {
+    add(text);
+    return false;
+  }
+  at_ = found;
+  return true;
+}
+
+int EditorHistory::earlier(const QString& text) const {
+  for (int i = at_ - 1; i >= 0; --i)
+    if (shown_.at(i).text == text) return i;
+  return -1;
+}
+
+int EditorHistory::later(const QString& text) const {
+  for (int i = at_ + 1; i < shown_.size(); ++i)
+    if (shown_.at(i).text == text) return i;
+  return -1;
+}
+
+void EditorHistory::add(const QString& text) {
+  // A new text drops the texts that could have been redone.
+  if (!shown_.isEmpty()) shown_.erase(shown_.begin() + at_ + 1, shown_.end());
+  shown_.append({text, ++moments_});
+  at_ = int(shown_.size()) - 1;
 }
 
 }  // namespace zevaro::grid

@@ -1,12 +1,15 @@
 #include "platform/grid/unbound_grid.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <utility>
@@ -33,8 +36,60 @@ const ColumnSettings& noColumn() {
 }
 
 // The cell editor, which the grid lets go of also from inside the editor's
-// own handling of a key (the edit ends, a reload, the grid goes).
-using CellEditor = ui::Retirable<QLineEdit>;
+// own handling of a key (the edit ends, a reload, the grid goes). It tells
+// what caused a change of its text while it handles it: a key or an input
+// that edits, or the Undo or the Redo of its keys or its own menu. A change
+// made by a call of code comes with no cause.
+class CellEditor : public ui::Retirable<QLineEdit> {
+ public:
+  using Cause = EditorHistory::Cause;
+  using Retirable::Retirable;
+
+  Cause cause() const { return cause_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const Cause cause = event->matches(QKeySequence::Undo)   ? Cause::Undo
+                        : event->matches(QKeySequence::Redo) ? Cause::Redo
+                                                             : Cause::Edit;
+    const QScopedValueRollback scope(cause_, cause);
+    QLineEdit::keyPressEvent(event);
+  }
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    const QScopedValueRollback scope(cause_, Cause::Edit);
+    QLineEdit::inputMethodEvent(event);
+  }
+  void dropEvent(QDropEvent* event) override {
+    const QScopedValueRollback scope(cause_, Cause::Edit);
+    QLineEdit::dropEvent(event);
+  }
+  // The line edit's own menu, whose entries are told by their names: each
+  // entry that changes the text acts under its cause.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu();
+    if (menu == nullptr) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const std::pair<const char*, std::pair<Cause, void (QLineEdit::*)()>> entries[] = {
+        {"edit-undo", {Cause::Undo, &QLineEdit::undo}},  {"edit-redo", {Cause::Redo, &QLineEdit::redo}},
+        {"edit-cut", {Cause::Edit, &QLineEdit::cut}},    {"edit-paste", {Cause::Edit, &QLineEdit::paste}},
+        {"edit-delete", {Cause::Edit, &QLineEdit::del}},
+    };
+    for (QAction* action : menu->actions()) {
+      for (const auto& [name, act] : entries) {
+        if (action->objectName() != QLatin1String(name)) continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this, act = act] {
+          const QScopedValueRollback scope(cause_, act.first);
+          (this->*act.second)();
+        });
+      }
+    }
+    menu->popup(event->globalPos());
+  }
+
+ private:
+  Cause cause_ = Cause::Unknown;
+};
 
 }  // namespace
 
@@ -599,7 +654,8 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
       const bool anew = editorReplacesAll_;
       editorReplacesAll_ = replacesAll();
       // Told by the editor's own history, whichever way the Undo or Redo came.
-      const bool restored = editorHistory_.changed(editor->text(), editor->isRedoAvailable());
+      const bool restored =
+          editorHistory_.changed(editor->text(), editor->isRedoAvailable(), editor->cause());
       automation::emitToHost(this, &UnboundGrid::textTyped, column, anew, restored);
       automation::emitToHost(this, &UnboundGrid::change);
     });

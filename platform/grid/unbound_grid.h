@@ -203,6 +203,10 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   QLineEdit* cellEditor() const { return editor_; }
   // The column of the open cell editor; -1 while none is open.
   int editorColumn() const { return editor_ && editorIndex_.isValid() ? editorIndex_.column() : -1; }
+  // The moment of the open editor's text in its undo history: a text given
+  // back by Undo or Redo has the moment it had when it was shown, each new
+  // text a new one.
+  int editorMoment() const { return editorHistory_.moment(); }
   // Writes the pending changes of the current row (the update operation);
   // false when the row check or the owner refused them.
   bool updateRow();

@@ -217,6 +217,25 @@ class GivenBack : public GridFixture {
     QTest::keyClicks(cells->cellEditor(), text.mid(1));
   }
 
+  // The subject's control over its filled file, shown and loaded.
+  static std::unique_ptr<QWidget> shown(const Subject& subject, PatientDb& file) {
+    subject.fill(file);
+    std::unique_ptr<QWidget> control(subject.make(file));
+    if (!control) return control;
+    control->resize(1000, 300);
+    control->show();
+    control->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(control.get()));
+    automation::callByName(control.get(), QStringLiteral("RefreshData"));
+    return control;
+  }
+
+  // A new line of the grid: its time first.
+  static void startLine(grid::UnboundGrid* cells, int row) {
+    typeInto(cells, row, 1, QStringLiteral("0800"));
+    QTest::keyClick(cells->cellEditor(), Qt::Key_Return);
+  }
+
   static QLineEdit* reopen(grid::UnboundGrid* cells) {
     QTest::keyClick(cells, Qt::Key_F2);
     return cells->cellEditor();
@@ -235,23 +254,13 @@ TEST_F(GivenBack, ATextGivenBackByAnyRouteKeepsWhatItMeantWhenShown) {
       for (const auto& [route, routeName] : kRoutes) {
         SCOPED_TRACE(std::string(subject.name) + "; " + kMoments[moment].second + "; by " + routeName);
         PatientDb file;
-        subject.fill(file);
-        std::unique_ptr<QWidget> control(subject.make(file));
+        std::unique_ptr<QWidget> control = shown(subject, file);
         ASSERT_NE(control, nullptr);
-        control->resize(1000, 300);
-        control->show();
-        control->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(control.get()));
-        automation::callByName(control.get(), QStringLiteral("RefreshData"));
         grid::UnboundGrid* cells = subject.cells(control.get());
         const QString first = QLatin1String(subject.first);
         const QString replacement = QLatin1String(subject.replacement);
 
-        if (subject.row > 0) {
-          // A new line of the grid: its time first.
-          typeInto(cells, subject.row, 1, QStringLiteral("0800"));
-          QTest::keyClick(cells->cellEditor(), Qt::Key_Return);
-        }
+        if (subject.row > 0) startLine(cells, subject.row);
         typeInto(cells, subject.row, subject.column, first);
         const Moment at = kMoments[moment].first;
         if (at != Moment::OpenReplacedUndone) QTest::keyClick(cells->cellEditor(), Qt::Key_Return);
@@ -286,69 +295,77 @@ TEST_F(GivenBack, ATextGivenBackByAnyRouteKeepsWhatItMeantWhenShown) {
 }
 
 // The texts an editor showed are told apart by when they were shown, not by
-// what they read: the same text shown under other shares, and a text typed
-// anew that reads as one just undone, each keep the shares of their own moment.
-// Disabled until the editors keep what each shown text meant by its place in
-// the editor's history: today the second "20" takes the first one's place
-// (stored 20.0/0.0 where 6.0/14.0 was shown), and a "5" typed anew after an
-// Undo is taken for a Redo (stored 5.0/0.0 where 1.5/3.5 was shown).
-TEST_F(GivenBack, DISABLED_ATextThatReadsLikeAnotherKeepsTheSharesOfItsOwnMoment) {
-  const Subject& subject = kSubjects[2];
+// what they read: the same text shown under another unit or other shares,
+// and a text typed anew that reads as one just undone, each keep the meaning
+// of their own moment, whichever route took the text back.
+TEST_F(GivenBack, ATextThatReadsLikeAnotherKeepsTheMeaningOfItsOwnMoment) {
+  // Per subject: the text typed first (before the switch), the other text,
+  // and what the file holds for each case below.
+  struct Texts {
+    const char* first;
+    const char* other;
+    std::array<const char*, 3> stored;
+  };
+  const Texts texts[] = {
+      // 6,7 and 7 mmol/l
+      {"6,7", "7", {"120\n121", "120\n126", "120\n126"}},
+      {"6,7", "7", {"121", "126", "126"}},
+      // 20 and 5 by 30/70
+      {"20", "5", {"6.0/14.0", "1.5/3.5", "1.5/3.5"}},
+  };
   struct Case {
     const char* name;
-    std::function<void(QWidget*, QLineEdit*)> steps;  // from "20" typed under 30/70
-    const char* stored;
+    // From the first text typed, before the switch.
+    std::function<void(const Subject&, QWidget*, QLineEdit*, const Texts&, Route)> steps;
   };
   const auto replace = [](QLineEdit* editor, const char* text) {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QLatin1String(text));
   };
-  const auto undoUntil = [](QLineEdit* editor, const char* text) {
-    for (int i = 0; i < 6 && editor->text() != QLatin1String(text); ++i) editor->undo();
+  const auto undoUntil = [](QLineEdit* editor, const char* text, Route route) {
+    for (int i = 0; i < 6 && editor->text() != QLatin1String(text); ++i) giveBack(editor, false, route);
     EXPECT_EQ(editor->text(), QLatin1String(text));
   };
   const Case cases[] = {
-      {"20 typed again under 100/0, the first 20 given back",
-       [&](QWidget* control, QLineEdit* editor) {
+      {"the first text typed again after the switch, the first one given back",
+       [&](const Subject& subject, QWidget* control, QLineEdit* editor, const Texts& t, Route route) {
          subject.hostSwitch(control, false);
-         replace(editor, "5");
-         replace(editor, "20");
-         undoUntil(editor, "5");
-         undoUntil(editor, "20");
-       },
-       "6.0/14.0"},
-      {"5 typed under 100/0 and undone, 5 typed anew under 30/70",
-       [&](QWidget* control, QLineEdit* editor) {
+         replace(editor, t.other);
+         replace(editor, t.first);
+         undoUntil(editor, t.other, route);
+         undoUntil(editor, t.first, route);
+       }},
+      {"the other text typed after the switch and undone, typed anew after the switch back",
+       [&](const Subject& subject, QWidget* control, QLineEdit* editor, const Texts& t, Route route) {
          subject.hostSwitch(control, false);
-         replace(editor, "5");
-         undoUntil(editor, "20");
+         replace(editor, t.other);
+         undoUntil(editor, t.first, route);
          subject.hostSwitch(control, true);
-         replace(editor, "5");
-       },
-       "1.5/3.5"},
-      {"5 typed under 30/70 with nothing undone", [&](QWidget*, QLineEdit* editor) { replace(editor, "5"); },
-       "1.5/3.5"},
+         replace(editor, t.other);
+       }},
+      {"the other text typed with nothing switched or undone",
+       [&](const Subject&, QWidget*, QLineEdit* editor, const Texts& t, Route) { replace(editor, t.other); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PatientDb file;
-    subject.fill(file);
-    std::unique_ptr<QWidget> control(subject.make(file));
-    ASSERT_NE(control, nullptr);
-    control->resize(1000, 300);
-    control->show();
-    control->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(control.get()));
-    automation::callByName(control.get(), QStringLiteral("RefreshData"));
-    grid::UnboundGrid* cells = subject.cells(control.get());
-    typeInto(cells, subject.row, subject.column, QStringLiteral("20"));
-    QLineEdit* editor = cells->cellEditor();
-    ASSERT_NE(editor, nullptr);
-    c.steps(control.get(), editor);
-    ASSERT_EQ(cells->cellEditor(), editor) << "the editor was closed";
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(automation::callByName(control.get(), QStringLiteral("Action"), {1}).ok());
-    EXPECT_EQ(plain(file, subject.query), QLatin1String(c.stored));
+  for (std::size_t s = 0; s < std::size(kSubjects); ++s) {
+    const Subject& subject = kSubjects[s];
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+      for (const auto& [route, routeName] : kRoutes) {
+        SCOPED_TRACE(std::string(subject.name) + "; " + cases[n].name + "; by " + routeName);
+        PatientDb file;
+        std::unique_ptr<QWidget> control = shown(subject, file);
+        ASSERT_NE(control, nullptr);
+        grid::UnboundGrid* cells = subject.cells(control.get());
+        if (subject.row > 0) startLine(cells, subject.row);
+        typeInto(cells, subject.row, subject.column, QLatin1String(texts[s].first));
+        QLineEdit* editor = cells->cellEditor();
+        ASSERT_NE(editor, nullptr);
+        cases[n].steps(subject, control.get(), editor, texts[s], route);
+        ASSERT_EQ(cells->cellEditor(), editor) << "the editor was closed";
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(automation::callByName(control.get(), QStringLiteral("Action"), {1}).ok());
+        EXPECT_EQ(plain(file, subject.query), QLatin1String(texts[s].stored[n]));
+      }
+    }
   }
 }
 
