@@ -516,9 +516,10 @@ void MeasurementGrid::menuChoice(int index) {
         default: {
           if (!key) return;
           const QString description = deleteDescription(row);
+          const Selection asked = shownSelection();
           // A grid destroyed while the question is shown deletes nothing.
           if (!confirmDelete(description)) return;
-          deleteAndReload(key->first, true);
+          deleteAndReload(key->first, asked, true);
           return;
         }
       }
@@ -526,16 +527,15 @@ void MeasurementGrid::menuChoice(int index) {
   });
 }
 
-bool MeasurementGrid::deleteEntry(std::int32_t id) {
-  // The row's entry is in the file the rows were loaded from.
-  const database::EntryFile file = saveFile();
-  const database::PasswordOfFile password(file);
-  return database::db_DeleteData(file.path, layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
+bool MeasurementGrid::deleteEntry(std::int32_t id, const Selection& asked) {
+  // The row's entry is in the file its row was read from.
+  const database::PasswordOfFile password(asked.file);
+  return database::db_DeleteData(asked.file.path, layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());
 }
 
-void MeasurementGrid::deleteAndReload(std::int32_t id, bool modifiedBeforeReload) {
+void MeasurementGrid::deleteAndReload(std::int32_t id, const Selection& asked, bool modifiedBeforeReload) {
   automation::errorState().clear();
-  const bool deleted = deleteEntry(id);
+  const bool deleted = deleteEntry(id, asked);
   const QString failure = deleted ? QString() : automation::errorState().failureText();
   // The host may destroy the grid in its answer to DataModified.
   if (deleted && modifiedBeforeReload) automation::emitToHost(this, &MeasurementGrid::DataModified);

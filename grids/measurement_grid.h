@@ -272,14 +272,18 @@ class MeasurementGrid : public automation::Control, public grid::UnboundRowSourc
   virtual void editEntryFromMenu(std::int32_t row) = 0;
   // Asks before a delete; false when the user said no.
   virtual bool confirmDelete(const QString& description) = 0;
-  // Removes the stored entry of a row (the context menu's Delete). False
-  // when the file refused it (the error state says why).
-  virtual bool deleteEntry(std::int32_t id);
-  // The context menu's Delete after the question: removes the entry, tells
-  // the host of the change (before or after the rows are read again) and
-  // reads the rows again. A delete the file refused changes nothing and is
-  // said in the status text.
-  void deleteAndReload(std::int32_t id, bool modifiedBeforeReload);
+  struct Selection;
+  // Removes the stored entry of a row (the context menu's Delete) from what
+  // the rows were read with when the user was asked (`asked`). False when
+  // the file refused it (the error state says why).
+  virtual bool deleteEntry(std::int32_t id, const Selection& asked);
+  // The context menu's Delete after the question: removes the entry the user
+  // was asked about, from the file its row was read from (the host may have
+  // named and loaded another file while the question was shown), tells the
+  // host of the change (before or after the rows are read again) and reads
+  // the rows again. A delete the file refused changes nothing and is said in
+  // the status text.
+  void deleteAndReload(std::int32_t id, const Selection& asked, bool modifiedBeforeReload);
 
   // --- shared steps
   // Builds the columns, the named styles and the edit look; fills the lists.

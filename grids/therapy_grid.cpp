@@ -127,10 +127,11 @@ automation::DispatchTable TherapyGridBase::numberedTable(std::initializer_list<c
 
 // --- deleting
 
-bool TherapyGridBase::deleteEntry(std::int32_t id) {
-  // The rows shown come from the source of the last load.
-  const std::int32_t templateId = shownTemplateId();
-  const database::EntryFile file = saveFile();
+bool TherapyGridBase::deleteEntry(std::int32_t id, const Selection& asked) {
+  // The row's entry is in the source its row was read from: the diary or a
+  // day template of the file.
+  const std::int32_t templateId = asked.templateId;
+  const database::EntryFile& file = asked.file;
   const database::PasswordOfFile password(file);
   if (templateId == 0)
     return database::db_DeleteData(file.path, layout_.entryKind, id, 0, 0, 0, 0, QString(), QString());

@@ -165,7 +165,7 @@ class TherapyGridBase : public MeasurementGrid {
   // Copies the templates of the submenu's item into the diary and reloads.
   void insertTemplates(int index);
   // A row of a day template is removed from the template, never from the diary.
-  bool deleteEntry(std::int32_t id) override;
+  bool deleteEntry(std::int32_t id, const Selection& asked) override;
   // The template the rows shown belong to (0 the diary): the one they were
   // loaded from, the one named now before any load. Saves, deletes and the
   // record dialogs of a row go there, also after the host named another.

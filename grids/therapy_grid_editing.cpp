@@ -393,9 +393,10 @@ void TherapyGridBase::runMenuChoice(int index) {
     case 2: {
       const auto entry = rowKey(row);
       if (!entry || entry->first == 0) return;
+      const Selection asked = shownSelection();
       if (!confirmDelete(deleteDescription(row))) return;
       if (!settleUnsavedRows()) return;
-      deleteAndReload(entry->first, rulesOf(layout_.entryKind).modifiedBeforeReload);
+      deleteAndReload(entry->first, asked, rulesOf(layout_.entryKind).modifiedBeforeReload);
       return;
     }
     default:

@@ -10,7 +10,9 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/library_state.h"
@@ -124,6 +126,21 @@ class LanguageTexts {
 
  private:
   std::shared_ptr<language::LanguageDLL> previous_;
+};
+
+// The user's answers to the message boxes, where the host acts while the
+// next box is shown (its timer, its answer to another control) before the
+// user answers it.
+class HostActsAtTheBox : public ui::ScriptedUiService {
+ public:
+  explicit HostActsAtTheBox(std::function<void()> whileShown) : whileShown_(std::move(whileShown)) {}
+  ui::MessageAnswer showMessage(const ui::MessageBox& box) override {
+    if (const std::function<void()> act = std::exchange(whileShown_, nullptr)) act();
+    return ScriptedUiService::showMessage(box);
+  }
+
+ private:
+  std::function<void()> whileShown_;
 };
 
 class GridFixture : public ::testing::Test {

@@ -149,6 +149,31 @@ TEST_F(GlucoseSaves, RowsCarryTheKeysOfTheirEntriesAfterASave) {
   EXPECT_FALSE(stored("glucose").contains("07.03.2004|07:30|120|0|abc |0|0||0|0|0"));
 }
 
+// The menu's Delete removes the entry the user was asked about from the file
+// its row was read from, also when the host names and loads another file
+// while the question is shown: that file's entry of the same key stays.
+TEST_F(GlucoseSaves, TheMenusDeleteRemovesTheEntryAskedAboutFromItsOwnFile) {
+  PatientDb other;
+  other.glucose("3/7/2004", "07:30", 180, 0, 0, "anderswo ").glucose("3/7/2004", "12:00", 60, 0, 0, "auch ");
+  control.setConfirmDelete(true);
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  const std::int32_t asked = control.rows()[0].id;
+  const QStringList otherBefore = stored(other, QStringLiteral("glucose"));
+  HostActsAtTheBox user([&] {
+    control.setDatabaseName(other.path());
+    control.RefreshData();
+  });
+  user.answer(ui::MessageAnswer::Yes);
+  control.grid()->setRow(0);
+  control.menuChoice(2);
+  EXPECT_EQ(user.messages().size(), 1);
+  EXPECT_FALSE(storedIds().contains(asked));
+  EXPECT_EQ(stored("glucose").size(), 3);
+  EXPECT_EQ(stored(other, QStringLiteral("glucose")), otherBefore);
+  EXPECT_EQ(control.count(), 2);
+}
+
 TEST_F(GlucoseSaves, TypingIsSavedBeforeTheMenuOpensADialog) {
   control.RefreshData();
   type(control, 0, 5, "nach Sport");

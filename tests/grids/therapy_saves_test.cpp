@@ -294,6 +294,36 @@ class TherapySaves : public GridFixture {
 using Kinds = ::testing::Types<InsulinKind, MedicationKind, MealKind, SportKind>;
 TYPED_TEST_SUITE(TherapySaves, Kinds);
 
+// The menu's Delete removes the entry the user was asked about from the file
+// its row was read from, also when the host names and loads another file
+// while the question is shown: that file's entry of the same key stays.
+TYPED_TEST(TherapySaves, TheMenusDeleteRemovesTheEntryAskedAboutFromItsOwnFile) {
+  auto& control = this->control;
+  PatientDb other;
+  TypeParam::entry(other, "3/7/2004", "07:30", 9, "anderswo");
+  TypeParam::entry(other, "3/7/2004", "12:00", 8, "auch anderswo");
+  control.setConfirmDelete(true);
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 3);
+  const QStringList otherBefore = this->stored(other, TypeParam::kTable, TypeParam::columns());
+  QStringList kept = this->diary();
+  kept.removeOne(this->diary(QStringLiteral("ID = %1").arg(control.rows()[0].id)).value(0));
+  ASSERT_EQ(kept.size(), 4);
+
+  HostActsAtTheBox user([&] {
+    control.setDatabaseName(other.path());
+    control.RefreshData();
+  });
+  user.answer(ui::MessageAnswer::Yes);
+  control.grid()->setRow(0);
+  control.menuChoice(2);
+  EXPECT_EQ(user.messages().size(), 1);
+  EXPECT_EQ(this->diary(), kept);
+  EXPECT_EQ(this->stored(other, TypeParam::kTable, TypeParam::columns()), otherBefore);
+  // The grid shows the rows of the file the host named.
+  EXPECT_EQ(control.count(), 2);
+}
+
 TYPED_TEST(TherapySaves, DiaryRowsEditedAddedAndDeletedComeBackAsShown) {
   auto& control = this->control;
   const QStringList otherDays = this->diary("vdate <> #3/7/2004#");
