@@ -345,7 +345,7 @@ void UnboundGrid::setApproxCount(int count) {
   model_->allChanged();
 }
 
-void UnboundGrid::rebind() {
+void UnboundGrid::dropTyped() {
   ++rebinds_;
   if (editor_) retireEditor(std::exchange(editor_, nullptr));
   editorIndex_ = QModelIndex();
@@ -353,6 +353,10 @@ void UnboundGrid::rebind() {
   pending_.clear();
   pendingRow_ = -1;
   addStarted_ = false;
+}
+
+void UnboundGrid::rebind() {
+  dropTyped();
   bookmarks_.clear();
   bookmarkKnown_.clear();
   model_->resetAll();
