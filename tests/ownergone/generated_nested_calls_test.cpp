@@ -429,30 +429,19 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
   }
 
   // The host that calls before the operation: the user's move then types
-  // into what the call shows.
-  Seen before(const Op& op, const Call& call, Naming naming) {
+  // into what the call shows. With `onlyTheSave` the user types nothing and
+  // only saves: the host whose load drops what the user typed and had not
+  // stored.
+  Seen before(const Op& op, const Call& call, Naming naming, bool onlyTheSave = false) {
     Scene scene;
     setUpScene(scene, op);
     if (!scene.stage.control) return {};
     name(scene, naming);
     const QString returned = callOn(scene, call);
-    if (scene.stage.control) run(op, scene.stage);
-    Seen seen = seenOf(scene);
-    seen.returned = returned;
-    atEnd(scene, seen);
-    return seen;
-  }
-
-  // The host whose load drops what the user typed and had not stored: it
-  // names and loads before the user's move, of which only the save is left
-  // (nothing typed).
-  Seen dropped(const Op& op, const Call& call, Naming naming) {
-    Scene scene;
-    setUpScene(scene, op);
-    if (!scene.stage.control) return {};
-    name(scene, naming);
-    const QString returned = callOn(scene, call);
-    if (scene.stage.control) automation::callByName(scene.stage.control, QStringLiteral("Action"), {1});
+    if (scene.stage.control && onlyTheSave)
+      automation::callByName(scene.stage.control, QStringLiteral("Action"), {1});
+    else if (scene.stage.control)
+      run(op, scene.stage);
     Seen seen = seenOf(scene);
     seen.returned = returned;
     atEnd(scene, seen);
@@ -534,7 +523,7 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
         (typesDuringTheMove(op) || got.operationReturned == u"false")) {
       Wrong fromDropped;
       common::library().sDBPassword = db.password();
-      compareSeen(fromDropped, got, dropped(op, call, naming), call);
+      compareSeen(fromDropped, got, before(op, call, naming, true), call);
       if (fromDropped.lines.isEmpty()) differs.lines.clear();
     }
     // A property write of a grid or the quick entry does its own work on the
