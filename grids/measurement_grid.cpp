@@ -252,6 +252,11 @@ void MeasurementGrid::fillLists() {
 }
 
 void MeasurementGrid::showLoadedRows() {
+  // What the user was typing belongs to the rows shown until now: it is let
+  // go before the new rows take their place, so that leaving the editor hands
+  // it to none of them (the host loading another file or period in its
+  // answer to the typing).
+  grid_->dropTyped();
   grid_->setApproxCount(rowCount());
   if (!gridInitialised_) {
     InitGrid();

@@ -400,7 +400,7 @@ void UnboundGrid::setApproxCount(int count) {
   model_->allChanged();
 }
 
-void UnboundGrid::rebind() {
+void UnboundGrid::dropTyped() {
   ++rebinds_;
   if (editor_) retireEditor(std::exchange(editor_, nullptr));
   editorIndex_ = QModelIndex();
@@ -408,6 +408,10 @@ void UnboundGrid::rebind() {
   pending_.clear();
   pendingRow_ = -1;
   addStarted_ = false;
+}
+
+void UnboundGrid::rebind() {
+  dropTyped();
   bookmarks_.clear();
   bookmarkKnown_.clear();
   model_->resetAll();

@@ -167,6 +167,12 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   // Forgets the bookmarks and the pending changes, clears the current row and
   // reads every shown cell again.
   void rebind();
+  // Lets go of the open cell editor and of the row being typed without
+  // handing anything to the owner: the owner is about to show other rows (a
+  // load), to which nothing typed into the rows shown before belongs. A
+  // commit under way (the host loading in its answer to a cell handed over)
+  // ends with nothing more of its row handed over.
+  void dropTyped();
   Q_INVOKABLE void Refresh();
 
   // --- current cell

@@ -18,8 +18,12 @@
 // the second run keeps every byte in the first). A report refuses a second
 // run during a run, as before, and the quick entry asks the user before a
 // load drops the line being typed: such a call (refused, or declined by the
-// user) is left out of the run it is compared with. And nothing is thrown
-// into the host's code, whose next statement runs.
+// user) is left out of the run it is compared with. Where the host's load
+// drops the row a grid's user was typing or handing over, or a property
+// write's work after its notice goes over a grid that the notice's load set
+// up, the run compared with is the host that loads before the user's move or
+// the write (oneCase says when). And nothing is thrown into the host's code,
+// whose next statement runs.
 //
 // The suite runs a fixed small part: each call of each control made inside
 // the same call, and a load inside each save, each at the first or the third
@@ -216,6 +220,13 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     common::library().sDBPassword = db.password();
     setUpStage(scene.stage, op, Way::Delete);
     scene.fileB = copyOf(b);
+    // The host's window is shown and takes the focus before the operation,
+    // in every run alike. Else the focus comes, in the run compared with,
+    // between the operation and the host's call (the events let run there)
+    // and, in the nested run, after the call: a grid that takes the focus
+    // with rows makes its first row current (and highlights it), one that
+    // takes it before its first load has none.
+    settle();
   }
 
   void name(Scene& scene, Naming naming) const {
@@ -418,14 +429,19 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
   }
 
   // The host that calls before the operation: the user's move then types
-  // into what the call shows.
-  Seen before(const Op& op, const Call& call, Naming naming) {
+  // into what the call shows. With `onlyTheSave` the user types nothing and
+  // only saves: the host whose load drops what the user typed and had not
+  // stored.
+  Seen before(const Op& op, const Call& call, Naming naming, bool onlyTheSave = false) {
     Scene scene;
     setUpScene(scene, op);
     if (!scene.stage.control) return {};
     name(scene, naming);
     const QString returned = callOn(scene, call);
-    if (scene.stage.control) run(op, scene.stage);
+    if (scene.stage.control && onlyTheSave)
+      automation::callByName(scene.stage.control, QStringLiteral("Action"), {1});
+    else if (scene.stage.control)
+      run(op, scene.stage);
     Seen seen = seenOf(scene);
     seen.returned = returned;
     atEnd(scene, seen);
@@ -494,6 +510,38 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
       untouched << PatientDb::plainTables(db.path(), db.password());
       compare(rest, "A's file after a save that stored nothing", got.fileA, untouched);
       if (rest.lines.isEmpty()) differs.lines.clear();
+    }
+    // A grid's load drops the row the user was typing or handing over when
+    // it came: the typing that went before it is given up with the rows it
+    // was typed into, and a save that was handing the row over stores
+    // nothing and says so. What the user sees then is what the host that
+    // loads before the user's move shows when the user types nothing and
+    // saves: A's file keeps what it held, and a later save writes into what
+    // the load shows (A's other period, or B).
+    if (!differs.lines.isEmpty() && op.store == Store::Corrected &&
+        QLatin1String(call.method) == u"RefreshData" &&
+        (typesDuringTheMove(op) || got.operationReturned == u"false")) {
+      Wrong fromDropped;
+      common::library().sDBPassword = db.password();
+      compareSeen(fromDropped, got, before(op, call, naming, true), call);
+      if (fromDropped.lines.isEmpty()) differs.lines.clear();
+    }
+    // A property write of a grid or the quick entry does its own work on the
+    // grid after it told the host of the new value (the glucose column's
+    // heading with its unit, the columns a switch shows, which the grid's
+    // first set-up titles and shows by rules of its own): a load the host
+    // makes in that notice sets the grid up first, so that the write's work
+    // then goes over the loaded grid, as when the host loads before the
+    // write. The host that waits loads after the write, whose work found no
+    // grid set up yet.
+    if (!differs.lines.isEmpty() && op.kind == Op::Property && QLatin1String(call.method) == u"RefreshData") {
+      const std::unique_ptr<QWidget> probe(madeControl(op.progId));
+      if (isGrid(probe.get()) || isQuickEntry(probe.get())) {
+        Wrong fromBefore;
+        common::library().sDBPassword = db.password();
+        compareSeen(fromBefore, got, before(op, call, naming), call);
+        if (fromBefore.lines.isEmpty()) differs.lines.clear();
+      }
     }
     wrong.lines << differs.lines;
     return wrong.code();

@@ -1,0 +1,129 @@
+// The host loads another patient's file or another day into a grid in its
+// answer to the user's typing (DataModified of a key typed into a cell of
+// the first row). What the user had typed belongs to the rows shown before:
+// the grid then shows the loaded rows as their file holds them, with nothing
+// of the typing handed to the row that took the typed row's place, and a
+// save afterwards writes nothing into either file.
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "fixtures/patient_db.h"
+#include "grid_fixture.h"
+#include "grids/bg_data_entry.h"
+#include "grids/bp_data_entry.h"
+#include "grids/sp_data_entry.h"
+#include "platform/automation/late_binding.h"
+#include "platform/automation/ole_date.h"
+
+namespace zevaro::grids::testing {
+namespace {
+
+using zevaro::testing::PatientDb;
+
+// The cells of the rows shown, column 0 to 2.
+QStringList shown(MeasurementGrid& control) {
+  QStringList rows;
+  const QAbstractItemModel* model = control.grid()->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < 3; ++column) cells << model->index(row, column).data().toString();
+    rows << cells.join(u'|');
+  }
+  return rows;
+}
+
+TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) {
+  PatientDb other(QStringLiteral("kennwort-b"));
+  // Both files hold entries of each kind on 6 and 7 March, A's first at
+  // 07:30, B's at 06:00; the first row of each day takes the typed time.
+  const auto fill = [](PatientDb& file, const char* first) {
+    for (const char* day : {"3/6/2004", "3/7/2004"}) {
+      file.glucose(day, first, 120).glucose(day, "12:00", 95);
+      file.pressure(day, first, 130, 85, 70).pressure(day, "12:00", 125, 80, 66);
+      file.sport(day, first, 30, QStringLiteral("Rad")).sport(day, "12:00", 45, QStringLiteral("Laufen"));
+    }
+  };
+  fill(db, "07:30");
+  fill(other, "06:00");
+  const struct {
+    const char* kind;
+    std::function<MeasurementGrid*()> make;
+  } kinds[] = {{"glucose", [] { return new BGDataEntry; }},
+               {"pressure", [] { return new BPDataEntry; }},
+               {"sport", [] { return new SPDataEntry; }}};
+  const struct {
+    const char* name;
+    bool otherFile;  // else another day of the same file
+    int change;      // the key's change notice the host answers: 1 after "09", 2 after "09:"
+  } loads[] = {{"patient B at the first change", true, 1},
+               {"patient B at a later change", true, 2},
+               {"another day at the first change", false, 1},
+               {"another day at a later change", false, 2}};
+  const QStringList fileA = PatientDb::plainTables(db.path(), db.password());
+  const QStringList fileB = PatientDb::plainTables(other.path(), other.password());
+  for (const auto& kind : kinds) {
+    for (const auto& load : loads) {
+      SCOPED_TRACE(std::string(kind.kind) + ", " + load.name);
+      common::library().sDBPassword = db.password();
+      std::unique_ptr<MeasurementGrid> control(kind.make());
+      prepare(*control, QDate(2004, 3, 7));
+      show(*control);
+      control->RefreshData();
+      const auto name = [&] {
+        if (load.otherFile) {
+          automation::setByName(control.get(), QStringLiteral("DBPW"), other.password());
+          automation::setByName(control.get(), QStringLiteral("DatabaseName"), other.path());
+        } else {
+          control->setdatefrom(automation::toOleDate(QDate(2004, 3, 6)));
+          control->setDateUntil(automation::toOleDate(QDate(2004, 3, 6)));
+        }
+      };
+      // The rows the load shows when nothing is typed.
+      std::unique_ptr<MeasurementGrid> fresh(kind.make());
+      prepare(*fresh, QDate(2004, 3, 7));
+      if (load.otherFile) {
+        fresh->setDBPW(other.password());
+        fresh->setDatabaseName(other.path());
+      } else {
+        fresh->setdatefrom(automation::toOleDate(QDate(2004, 3, 6)));
+        fresh->setDateUntil(automation::toOleDate(QDate(2004, 3, 6)));
+      }
+      fresh->RefreshData();
+      const QStringList expected = shown(*fresh);
+      fresh.reset();
+      common::library().sDBPassword = db.password();
+
+      int changes = 0;
+      bool loaded = false;
+      QObject::connect(control.get(), &MeasurementGrid::DataModified, control.get(), [&] {
+        if (++changes != load.change) return;
+        name();
+        control->RefreshData();
+        loaded = true;
+      });
+      grid::UnboundGrid* cells = control->grid();
+      cells->setFocus();
+      cells->setRow(0);
+      cells->setCol(1);
+      QTest::keyClick(cells, '0');
+      for (const char key : {'9', ':'}) {
+        if (loaded) break;
+        ASSERT_NE(cells->cellEditor(), nullptr);
+        QTest::keyClick(cells->cellEditor(), key);
+      }
+      ASSERT_TRUE(loaded);
+      EXPECT_EQ(shown(*control), expected);
+      EXPECT_EQ(cells->cellEditor(), nullptr);
+      EXPECT_FALSE(cells->rowChanged());
+      EXPECT_TRUE(control->Action(1));
+      EXPECT_EQ(PatientDb::plainTables(db.path(), db.password()), fileA);
+      EXPECT_EQ(PatientDb::plainTables(other.path(), other.password()), fileB);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zevaro::grids::testing
