@@ -9,7 +9,8 @@ void EditorHistory::reset(const QString& text) {
   add(text);
 }
 
-bool EditorHistory::changed(const QString& text, bool redoAvailable, Cause cause) {
+bool EditorHistory::changed(const QString& text, bool redoAvailable, Cause cause, Selection before,
+                            Selection now) {
   const bool couldRedo = redoAvailable_;
   redoAvailable_ = redoAvailable;
   int found = -1;
@@ -17,7 +18,8 @@ bool EditorHistory::changed(const QString& text, bool redoAvailable, Cause cause
     case Cause::Edit:
       break;
     case Cause::Undo:
-      found = earlier(text);
+      found = earlier(text, now, true);
+      if (found < 0) found = earlier(text, now, false);
       break;
     case Cause::Redo:
       found = couldRedo ? later(text) : -1;
@@ -25,16 +27,19 @@ bool EditorHistory::changed(const QString& text, bool redoAvailable, Cause cause
     case Cause::Unknown:
       // A call of code. An Undo always leaves a text to redo, and so does a
       // Redo with more undone after it; the last Redo leaves none, as a new
-      // text does, but gives back the last text undone.
+      // text does, but gives back the last text undone. An earlier text
+      // whose selection does not fit was not given back by an Undo.
       if (redoAvailable) {
-        found = earlier(text);
+        found = earlier(text, now, true);
         if (found < 0 && couldRedo) found = later(text);
+        if (found < 0) found = earlier(text, now, false);
       } else if (couldRedo && at_ < shown_.size() - 1 && shown_.constLast().text == text) {
         found = int(shown_.size()) - 1;
       }
       break;
   }
   if (found < 0) {
+    if (!shown_.isEmpty()) shown_[at_].next = before;
     add(text);
     return false;
   }
@@ -42,9 +47,9 @@ bool EditorHistory::changed(const QString& text, bool redoAvailable, Cause cause
   return true;
 }
 
-int EditorHistory::earlier(const QString& text) const {
+int EditorHistory::earlier(const QString& text, Selection selection, bool fitting) const {
   for (int i = at_ - 1; i >= 0; --i)
-    if (shown_.at(i).text == text) return i;
+    if (shown_.at(i).text == text && (!fitting || shown_.at(i).next == selection)) return i;
   return -1;
 }
 
@@ -57,7 +62,7 @@ int EditorHistory::later(const QString& text) const {
 void EditorHistory::add(const QString& text) {
   // A new text drops the texts that could have been redone.
   if (!shown_.isEmpty()) shown_.erase(shown_.begin() + at_ + 1, shown_.end());
-  shown_.append({text, ++moments_});
+  shown_.append({text, ++moments_, {}});
   at_ = int(shown_.size()) - 1;
 }
 

@@ -63,24 +63,38 @@ class CellEditor : public ui::Retirable<QLineEdit> {
     const QScopedValueRollback scope(cause_, Cause::Edit);
     QLineEdit::dropEvent(event);
   }
-  // The line edit's own menu, whose entries are told by their names: each
-  // entry that changes the text acts under its cause.
+  // The line edit's own menu, whose entries are told by their names, or
+  // where the line edit gives them none, by their captions (the line edit's
+  // own texts, before the shortcut): the Undo, the Redo, Cut and Paste act
+  // under their causes, through the same calls as the line edit's own. Its
+  // Delete keeps the line edit's own call, which also ends the step an Undo
+  // takes back.
   void contextMenuEvent(QContextMenuEvent* event) override {
     QMenu* menu = createStandardContextMenu();
     if (menu == nullptr) return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const std::pair<const char*, std::pair<Cause, void (QLineEdit::*)()>> entries[] = {
-        {"edit-undo", {Cause::Undo, &QLineEdit::undo}},  {"edit-redo", {Cause::Redo, &QLineEdit::redo}},
-        {"edit-cut", {Cause::Edit, &QLineEdit::cut}},    {"edit-paste", {Cause::Edit, &QLineEdit::paste}},
-        {"edit-delete", {Cause::Edit, &QLineEdit::del}},
+    struct Entry {
+      const char* name;
+      const char* caption;
+      Cause cause;
+      void (QLineEdit::*act)();
+    };
+    const Entry entries[] = {
+        {"edit-undo", QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), Cause::Undo, &QLineEdit::undo},
+        {"edit-redo", QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), Cause::Redo, &QLineEdit::redo},
+        {"edit-cut", QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"), Cause::Edit, &QLineEdit::cut},
+        {"edit-paste", QT_TRANSLATE_NOOP("QLineEdit", "&Paste"), Cause::Edit, &QLineEdit::paste},
     };
     for (QAction* action : menu->actions()) {
-      for (const auto& [name, act] : entries) {
-        if (action->objectName() != QLatin1String(name)) continue;
+      const QString caption = action->text().section(u'\t', 0, 0);
+      for (const Entry& entry : entries) {
+        const bool named = action->objectName().isEmpty() ? caption == QLineEdit::tr(entry.caption)
+                                                          : action->objectName() == QLatin1String(entry.name);
+        if (!named) continue;
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, [this, act = act] {
-          const QScopedValueRollback scope(cause_, act.first);
-          (this->*act.second)();
+        connect(action, &QAction::triggered, this, [this, cause = entry.cause, act = entry.act] {
+          const QScopedValueRollback scope(cause_, cause);
+          (this->*act)();
         });
       }
     }
@@ -646,20 +660,30 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   const auto replacesAll = [editor] {
     return editor->text().isEmpty() || editor->selectedText() == editor->text();
   };
+  // The same for the selection itself, which an Undo gives back with the text.
+  const auto selection = [editor] {
+    const int start = editor->selectionStart();
+    const int length = editor->selectionLength();
+    return start >= 0 && length > 0 ? EditorHistory::Selection{start, length} : EditorHistory::Selection{};
+  };
   editorReplacesAll_ = replacesAll();
+  editorSelection_ = selection();
   editorHistory_.reset(editor->text());
-  connect(editor, &QLineEdit::selectionChanged, this, [this, editor, replacesAll] {
-    if (editor == editor_) editorReplacesAll_ = replacesAll();
+  connect(editor, &QLineEdit::selectionChanged, this, [this, editor, replacesAll, selection] {
+    if (editor != editor_) return;
+    editorReplacesAll_ = replacesAll();
+    editorSelection_ = selection();
   });
-  connect(editor, &QLineEdit::textEdited, this, [this, editor, column, replacesAll] {
+  connect(editor, &QLineEdit::textEdited, this, [this, editor, column, replacesAll, selection] {
     // An editor a load let go (its deletion pending) types into no row.
     if (editor != editor_) return;
     automation::guardedSlot(this, [&] {
       const bool anew = editorReplacesAll_;
       editorReplacesAll_ = replacesAll();
+      const EditorHistory::Selection before = std::exchange(editorSelection_, selection());
       // Told by the editor's own history, whichever way the Undo or Redo came.
-      const bool restored =
-          editorHistory_.changed(editor->text(), editor->isRedoAvailable(), editor->cause());
+      const bool restored = editorHistory_.changed(editor->text(), editor->isRedoAvailable(), editor->cause(),
+                                                   before, editorSelection_);
       automation::emitToHost(this, &UnboundGrid::textTyped, column, anew, restored);
       automation::emitToHost(this, &UnboundGrid::change);
     });

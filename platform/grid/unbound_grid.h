@@ -358,8 +358,9 @@ class UnboundGrid : public automation::GuardedViewEvents<QTableView> {
   QPointer<QLineEdit> editor_;
   QModelIndex editorIndex_;
   QString editorStartText_;
-  bool editorReplacesAll_ = false;  // the open editor's next edit leaves nothing of its text
-  EditorHistory editorHistory_;     // what the open editor's undo history tells of its changes
+  bool editorReplacesAll_ = false;            // the open editor's next edit leaves nothing of its text
+  EditorHistory::Selection editorSelection_;  // the open editor's selection, as it last told it
+  EditorHistory editorHistory_;               // what the open editor's undo history tells of its changes
   bool editRefused_ = false;
   bool overtype_ = false;
   bool bypassEditCheck_ = false;

@@ -300,23 +300,27 @@ TEST_F(GivenBack, ATextGivenBackByAnyRouteKeepsWhatItMeantWhenShown) {
 // of their own moment, whichever route took the text back.
 TEST_F(GivenBack, ATextThatReadsLikeAnotherKeepsTheMeaningOfItsOwnMoment) {
   // Per subject: the text typed first (before the switch), the other text,
-  // and what the file holds for each case below.
+  // a third one, and what the file holds for each case below.
   struct Texts {
     const char* first;
     const char* other;
-    std::array<const char*, 3> stored;
+    const char* third;
+    std::array<const char*, 5> stored;
   };
   const Texts texts[] = {
-      // 6,7 and 7 mmol/l
-      {"6,7", "7", {"120\n121", "120\n126", "120\n126"}},
-      {"6,7", "7", {"121", "126", "126"}},
-      // 20 and 5 by 30/70
-      {"20", "5", {"6.0/14.0", "1.5/3.5", "1.5/3.5"}},
+      // 6,7 and 7 mmol/l, 6,7 mg/dl
+      {"6,7", "7", "9", {"120\n121", "120\n126", "120\n126", "120\n7", "120\n121"}},
+      {"6,7", "7", "9", {"121", "126", "126", "7", "121"}},
+      // 20 and 5 by 30/70, 20 by 100/0
+      {"20", "5", "9", {"6.0/14.0", "1.5/3.5", "1.5/3.5", "20.0/0.0", "6.0/14.0"}},
   };
   struct Case {
     const char* name;
     // From the first text typed, before the switch.
     std::function<void(const Subject&, QWidget*, QLineEdit*, const Texts&, Route)> steps;
+    // A call of code that redoes, with more left to redo, leaves the editor
+    // as an Undo to the same text would: it cannot tell them apart.
+    bool byCode = true;
   };
   const auto replace = [](QLineEdit* editor, const char* text) {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -345,11 +349,32 @@ TEST_F(GivenBack, ATextThatReadsLikeAnotherKeepsTheMeaningOfItsOwnMoment) {
        }},
       {"the other text typed with nothing switched or undone",
        [&](const Subject&, QWidget*, QLineEdit* editor, const Texts& t, Route) { replace(editor, t.other); }},
+      {"the other, the first and a third text typed after the switch, all undone, redone but the last",
+       [&](const Subject& subject, QWidget* control, QLineEdit* editor, const Texts& t, Route route) {
+         subject.hostSwitch(control, false);
+         for (const char* text : {t.other, t.first, t.third}) replace(editor, text);
+         for (int i = 0; i < 3; ++i) giveBack(editor, false, route);
+         EXPECT_EQ(editor->text(), QLatin1String(t.first));
+         for (int i = 0; i < 2; ++i) giveBack(editor, true, route);
+         EXPECT_EQ(editor->text(), QLatin1String(t.first));
+       },
+       false},
+      // The editor takes back the whole replacement at once, to the text
+      // shown before it, past the same text typed on the way.
+      {"the first text typed over itself after the switch and added to, undone",
+       [&](const Subject& subject, QWidget* control, QLineEdit* editor, const Texts& t, Route route) {
+         subject.hostSwitch(control, false);
+         replace(editor, t.first);
+         QTest::keyClicks(editor, QLatin1String(t.third));
+         giveBack(editor, false, route);
+         EXPECT_EQ(editor->text(), QLatin1String(t.first));
+       }},
   };
   for (std::size_t s = 0; s < std::size(kSubjects); ++s) {
     const Subject& subject = kSubjects[s];
     for (std::size_t n = 0; n < std::size(cases); ++n) {
       for (const auto& [route, routeName] : kRoutes) {
+        if (route == Route::Code && !cases[n].byCode) continue;
         SCOPED_TRACE(std::string(subject.name) + "; " + cases[n].name + "; by " + routeName);
         PatientDb file;
         std::unique_ptr<QWidget> control = shown(subject, file);
