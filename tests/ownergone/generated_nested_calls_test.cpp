@@ -467,7 +467,8 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     // chart act again, while the print of the host that waits comes last:
     // there the click of the first is held against the picture it pressed,
     // whose marks are compared above. It opens that mark's entry, and only it.
-    if (call.kind == Call::Print && got.ready && !expected.ready && expected.opened.isEmpty()) {
+    if (call.kind == Call::Print && got.ready && !expected.ready && expected.opened.isEmpty() &&
+        got.clicked != 0) {
       const QString entry = QStringLiteral(" id %1").arg(got.clicked);
       if (got.opened.isEmpty() ||
           !std::all_of(got.opened.begin(), got.opened.end(),
