@@ -602,6 +602,7 @@ void Report::setbgHypo(const QVariant& value) {
   // operation, which a host that destroys the report in its answer ends.
   automation::runOperation(this, [&] {
     bgHypo_ = value;
+    ++hypoWrites_;
     markPropertyChanged(QStringLiteral("BGHypo"));
     forwardToChart(QStringLiteral("bgChart"), 0x68030052, toInt16(value));
     forwardToChart(QStringLiteral("bgDayChart"), 0x6803004E, toInt16(value));

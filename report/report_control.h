@@ -335,6 +335,10 @@ class Report : public automation::Control {
   void setbgHyper(short value);
   QVariant bgHypo() const { return running() ? run_.limits.hypo : bgHypo_; }
   void setbgHypo(const QVariant& value);
+  // How many writes of bgHypo the report took: a step that writes several
+  // limits sees whether the host wrote this one in its answer to the notice
+  // of another.
+  quint64 hypoWrites() const { return hypoWrites_; }
   QVariant bgTargetmin() const { return running() ? run_.limits.targetMin : bgTargetmin_; }
   void setbgTargetmin(const QVariant& value);
   QVariant bgTargetmax() const { return running() ? run_.limits.targetMax : bgTargetmax_; }
@@ -597,6 +601,7 @@ class Report : public automation::Control {
   uchar bgUnit_ = 0;
   short bgHyper_ = 0;
   QVariant bgHypo_;
+  quint64 hypoWrites_ = 0;
   QVariant bgTargetmin_;
   QVariant bgTargetmax_;
   bool bgAutoScale_ = false;

@@ -71,6 +71,10 @@ class BgChartInteraction : public QObject {
   // A drawing or print begins: its icons stand in the file and period named
   // now, whatever the host writes while it runs.
   void beginDrawing() { drawingPeriod_ = periodNow(); }
+  // A copy of that file and period, and what puts it back.
+  std::function<void()> keepDrawingPeriod() {
+    return [this, period = drawingPeriod_] { drawingPeriod_ = period; };
+  }
   // The sport entries of the period as icons over the picture, with a bar of
   // the activity's length drawn on the target; medication entries as icons.
   // Icons are placed only when the target is the chart's own picture.

@@ -379,6 +379,8 @@ class GlucoseChart : public ChartControl, private GlucoseChartInputs {
   // The published values the operations read.
   GlucoseChartInputs& inputs() { return *this; }
   void switchMenus() override { UpdateMenus(); }
+  // The file and period the icons of the drawing or print under way are read from.
+  std::function<void()> keepOwnWork() override;
   automation::OleDate dateArgument(const QVariant& value) const;
 
   // The drawing pipeline.

@@ -26,6 +26,10 @@ void GlucoseChart::createInteraction() {
   connect(interaction_, &BgChartInteraction::ParametersChanged, this, &GlucoseChart::ParametersChanged);
 }
 
+std::function<void()> GlucoseChart::keepOwnWork() {
+  return interaction_ ? interaction_->keepDrawingPeriod() : std::function<void()>();
+}
+
 void GlucoseChart::hideIcons() {
   interaction_->resetIcons();
 }

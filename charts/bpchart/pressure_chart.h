@@ -505,6 +505,10 @@ class PressureChart : public ChartControl, private PressureInputs {
   // A drawing or print begins: its icons stand in the file and period named
   // now, whatever the host writes while it runs.
   void beginDrawing();
+  // That file and period, kept for the drawing or print under way.
+  std::function<void()> keepOwnWork() override {
+    return [this, period = drawingPeriod_] { drawingPeriod_ = period; };
+  }
   void DrawActivities(canvas::Canvas& target);
   void DrawMedicalData(canvas::Canvas& target);
   void PrintActivities(printer::Printer& vsp);

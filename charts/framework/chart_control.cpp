@@ -124,13 +124,14 @@ void ChartControl::bindDrawnFile() {
 
 std::function<void()> ChartControl::keepWork() {
   return [chart = QPointer<ChartControl>(this), grid = gridParams_, failed = readFailed_, of = readsOf_,
-          failures = readFailuresAtStart_, quiet = progressQuiet_] {
+          failures = readFailuresAtStart_, quiet = progressQuiet_, own = keepOwnWork()] {
     if (!chart) return;
     chart->gridParams_ = grid;
     chart->readFailed_ = failed;
     chart->readsOf_ = of;
     chart->readFailuresAtStart_ = failures;
     chart->progressQuiet_ = quiet;
+    if (own) own();
   };
 }
 

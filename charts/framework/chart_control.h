@@ -223,6 +223,12 @@ class ChartControl : public automation::Control {
   }
   // What the chart's menus do when a display switch changes.
   virtual void switchMenus() {}
+  // What the chart's own drawing steps keep between them besides the frame
+  // and the reads (the file and period its icons are read from): a copy, and
+  // what puts it back, which runs only while the chart is there (keepWork). A
+  // screen drawing the host makes in a print's host turn leaves the print its
+  // own.
+  virtual std::function<void()> keepOwnWork() { return {}; }
 
   drawing::GridParams gridParams_;
   // A bag load writes the published values without side effects.

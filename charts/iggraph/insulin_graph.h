@@ -414,6 +414,10 @@ class InsulinGraph : public ChartControl, private InsulinGraphInputs {
   // A drawing or print begins: its icons stand in the file and period named
   // now, whatever the host writes while it runs.
   void beginDrawing();
+  // That file and period, kept for the drawing or print under way.
+  std::function<void()> keepOwnWork() override {
+    return [this, period = drawingPeriod_] { drawingPeriod_ = period; };
+  }
   // The days, time window, frame and type the screen picture was drawn
   // with: the pump markers switched on later stand on its days, whatever
   // period or type was written or printed meanwhile.

@@ -163,8 +163,9 @@ void LabChart::setDescUnit(const QString& v) { store(DescUnit_, v, "DescUnit"); 
 
 void LabChart::setDBPW(const QString& v) {
   // The chart keeps its own copy; the database layer opens with the library's.
-  store(DBPW_, v, "DBPW");
+  // Both before the notice: a password the host writes in its answer is the last.
   common::library().sDBPassword = v;
+  store(DBPW_, v, "DBPW");
 }
 
 void LabChart::setTargetTooltipText(const QString& v) {

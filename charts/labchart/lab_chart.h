@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -286,6 +288,14 @@ class LabChart : public automation::Control, private LabChartInputs {
   double CurrentValue_ = 0;
   // The inputs of the drawing or print under way, if any.
   DrawInputs* heldInputs_ = nullptr;
+  // A copy of what the steps of the drawing or print under way keep between
+  // them (the frame and the factors of both axes), and what puts it back: a
+  // drawing the host makes in its answer to the print's notice leaves the
+  // print its own (DrawInputs::KeepWork).
+  std::function<void()> keepWork();
+  std::unique_ptr<DrawInputs> holdInputs() {
+    return charts::holdInputs(this, heldInputs_, inputs(), DatabaseName_, [this] { return keepWork(); });
+  }
 };
 
 }  // namespace zevaro::charts

@@ -127,9 +127,20 @@ std::optional<QString> LabChart::valueQuery() {
   return database::SQL_GetDayInfoFld(0, datefrom_, DateUntil_, criteriaText(), Days_, kField, kTable);
 }
 
+std::function<void()> LabChart::keepWork() {
+  return
+      [chart = QPointer<LabChart>(this), grid = gridParams_, x = dXFactor_, range = dYRange_, y = dYFactor_] {
+        if (!chart) return;
+        chart->gridParams_ = grid;
+        chart->dXFactor_ = x;
+        chart->dYRange_ = range;
+        chart->dYFactor_ = y;
+      };
+}
+
 void LabChart::DrawGrid() {
   automation::runOperation(this, automation::Work::picture, [&] {
-    const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
+    const auto held = holdInputs();
     drawnFile_ = database::EntryFile::named(DatabaseName_);
     canvas::Canvas& pic = graph();
     if (pic.widthPixels() != width() || pic.heightPixels() != height()) pic.resize(width(), height());

@@ -58,7 +58,7 @@ void LabChart::PrintGraph(QObject* vsp, const QVariant& lXm, const QVariant& lYm
                           const QVariant& lHm, bool NoGrid) {
   automation::runOperation(this, {vsp}, automation::Work::paper, [&] {
     Q_UNUSED(NoGrid);  // the chart is always printed with its grid
-    const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
+    const auto held = holdInputs();
     gridParams_ = drawing::GridParams{};
     gridParams_.box.left = boxMillimetres(lXm);
     gridParams_.box.top = boxMillimetres(lYm);
@@ -73,7 +73,7 @@ void LabChart::PrintGrid(QObject* vspObject) {
   automation::runOperation(this, {vspObject}, automation::Work::paper, [&] {
     auto* page = qobject_cast<printer::Printer*>(vspObject);
     if (!page) return;
-    const auto held = holdInputs(this, heldInputs_, inputs(), DatabaseName_);
+    const auto held = holdInputs();
     printer::Printer& vsp = *page;
     vsp.setFontsize(8);
     vsp.setFontname(QStringLiteral("arial"));

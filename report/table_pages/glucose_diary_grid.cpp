@@ -134,6 +134,12 @@ struct GridData {
   bool cancelled = false;
 };
 
+// The limits the values are coloured by.
+struct GridLimits {
+  int hypo = 0;
+  int hyper = 0;
+};
+
 QString dayQuery(OleDate first, OleDate last, const QString& days) {
   return QStringLiteral(
              "SELECT vdate, Count(value) AS iNum, Avg(value) AS iAvg, StDev(value) AS ISD, Min(value) AS "
@@ -353,10 +359,11 @@ std::vector<double> closingValues(const GridOptions& options, const PeriodFigure
   return values;
 }
 
-void colourValues(Report& report, Target& h, const CellValues& values, int firstColumn, int columnCount) {
+void colourValues(Report& report, Target& h, const CellValues& values, const GridLimits& limits,
+                  int firstColumn, int columnCount) {
   const int rows = h.get("TableCell", {1}).toInt();
-  const int hypo = automation::cInt(report.bgHypo()).valueOr(0);
-  const int hyper = report.bgHyper();
+  const int hypo = limits.hypo;
+  const int hyper = limits.hyper;
   const int tableColumns = h.get("TableCell", {2}).toInt();
   for (int row = 1; row <= rows; ++row) {
     for (int column = firstColumn; column < firstColumn + columnCount && column <= tableColumns; ++column) {
@@ -380,7 +387,7 @@ void colourValues(Report& report, Target& h, const CellValues& values, int first
 }
 
 void printTable(Report& report, Target& h, bool compact, const GridOptions& options, const TimeSlots& windows,
-                const GridData& data) {
+                const GridData& data, const GridLimits& limits) {
   const TableText table = tableText(options, compact, windows, h.separators());
   h.call("StartTable");
   h.set("TableBorder", 7);
@@ -437,7 +444,7 @@ void printTable(Report& report, Target& h, bool compact, const GridOptions& opti
   values.push_back(rowValues(options, closingStatistics, closingSlots));
 
   const int firstGlucose = 2 + (options.showCount ? 1 : 0) + (options.showDeviation ? 1 : 0);
-  colourValues(report, h, values, firstGlucose, compact ? 11 : 21);
+  colourValues(report, h, values, limits, firstGlucose, compact ? 11 : 21);
   // Every cell at 8 points and not bold, then the closing row bold.
   const int rows = h.get("TableCell", {1}).toInt();
   const int columns = h.get("TableCell", {2}).toInt();
@@ -453,16 +460,25 @@ void printTable(Report& report, Target& h, bool compact, const GridOptions& opti
   automation::errorState().clear();
 }
 
-// The patient's limits into the report; a limit it does not take stays.
-void takePatientLimits(Report& report, const QString& file) {
+// The patient's limits into the report; a limit it does not take stays. The
+// host may answer the notice of the first with a hypo limit of its own (its
+// write, or a report run it starts there for another patient): the host's
+// last write counts, and the patient's is not written over it. Returns the
+// limits the grid colours its values with: outside a run the patient's, which
+// it took, whatever the host writes meanwhile; during a run the run's.
+GridLimits takePatientLimits(Report& report, const QString& file) {
   database::PatientSettings settings;
   database::db_GetSettings(file, report.patientNumber(), settings);
+  GridLimits taken{settings.BGHypo, settings.BGHyper};
   try {
+    const quint64 hypoWrites = report.hypoWrites();
     report.setbgHyper(settings.BGHyper);
-    report.setbgHypo(QVariant::fromValue<qint16>(settings.BGHypo));
+    if (report.hypoWrites() == hypoWrites) report.setbgHypo(QVariant::fromValue<qint16>(settings.BGHypo));
   } catch (const automation::AutomationError&) {
   }
   automation::errorState().clear();
+  if (report.running()) return {automation::cInt(report.bgHypo()).valueOr(0), report.bgHyper()};
+  return taken;
 }
 
 }  // namespace
@@ -551,7 +567,7 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
     if (const auto note = common::loadres(3900))
       h.set("Text", QLatin1Char('(') + *note + QStringLiteral(")\r\n\r\n"));
   }
-  takePatientLimits(report, file.path);
+  const GridLimits limits = takePatientLimits(report, file.path);
   if (!database::normalizeWeekdays(arguments.Days)) {
     common::ReportParams params;
     params.Days = arguments.Days;
@@ -573,7 +589,7 @@ QString createGrid(Report& report, bool compact, const DiaryGridArguments& argum
       report.setstatus(unreadableDataText(file.path, QString(), failures.tables, failures.description));
     return {};
   }
-  printTable(report, h, compact, options, windows, data);
+  printTable(report, h, compact, options, windows, data, limits);
   return {};
 }
 

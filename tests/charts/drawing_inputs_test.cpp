@@ -435,6 +435,49 @@ TEST_P(PictureInputs, EveryPropertyWrittenWhileAChartPrintsCountsFromTheNextPrin
   });
 }
 
+// The host answers every signal of a print by naming B's file or another
+// period and drawing the screen picture: the page is the one printed without
+// it, every icon, dot and bar of A's entries on it, and the screen shows what
+// the host named, as drawn after the print.
+TEST_P(PictureInputs, AScreenDrawingInAPrintsAnswerLeavesThePageWhole) {
+  SCOPED_TRACE(controlCase().name);
+  if (!controlCase().print) GTEST_SKIP() << "prints nothing";
+  const auto printed = [this](zevaro::automation::Control& control) {
+    zevaro::printer::Printer page;
+    page.StartDoc();
+    controlCase().print(control, page);
+    page.EndDoc();
+    return pageOf(page);
+  };
+  const std::pair<const char*, std::function<void(QWidget&)>> namings[] = {
+      {"B's file",
+       [this](QWidget& c) {
+         set(&c, "DBPW", b.password());
+         set(&c, "DatabaseName", b.path());
+       }},
+      {"8 to 14 March", [](QWidget& c) { set(&c, "datefrom", PatientDb::date(QStringLiteral("3/8/2004"))); }},
+  };
+  for (const auto& [named, name] : namings) {
+    SCOPED_TRACE(named);
+    std::unique_ptr<zevaro::automation::Control> quiet = controlOfA();
+    ASSERT_TRUE(quiet);
+    const QStringList undisturbed = printed(*quiet);
+    name(*quiet);
+    controlCase().draw(*quiet);
+    const QImage screen = quiet->grab().toImage();
+
+    std::unique_ptr<zevaro::automation::Control> control = controlOfA();
+    HostAnswers host(control.get(), [&] {
+      name(*control);
+      controlCase().draw(*control);
+    });
+    EXPECT_EQ(printed(*control), undisturbed);
+    ASSERT_GT(host.answers, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control->grab().toImage(), screen) << "the screen does not show what the host named";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Controls, PictureInputs, ::testing::Range(0, int(std::size(kControls))),
                          [](const ::testing::TestParamInfo<int>& info) {
                            std::string name = kControls[info.param].name;

@@ -1,6 +1,7 @@
 // The weight chart's published members, its saved form and its tool tip.
 #include <QSignalSpy>
 #include <cmath>
+#include <utility>
 
 #include "charts/framework/chart_overlays.h"
 #include "labchart_fixture.h"
@@ -75,6 +76,23 @@ TEST(LabChartInterface, SavedFormRoundTripsAndKeepsThePasswordOut) {
   EXPECT_EQ(zevaro::common::library().sDBPassword, QStringLiteral("library-pw"));
   for (const char* name : {"Target", "colorLine", "Days", "DescUnit", "graphtype", "TimeUntil"})
     EXPECT_EQ(get(loaded.get(), name), get(chart.get(), name)) << name;
+}
+
+// The host answers the notice of a password written by writing another: its
+// write is the last, the one the chart's next drawing opens the file with.
+TEST(LabChartInterface, APasswordTheHostWritesInTheNoticeOfAPasswordIsTheLast) {
+  auto chart = newLabChart();
+  ASSERT_TRUE(chart);
+  bool answered = false;
+  QObject context;
+  QObject::connect(chart.get(), &LabChart::propertyChanged, &context, [&](const QString& name) {
+    if (name != QLatin1String("DBPW") || std::exchange(answered, true)) return;
+    set(chart.get(), "DBPW", QStringLiteral("des-hosts"));
+  });
+  set(chart.get(), "DBPW", QStringLiteral("erstes"));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(zevaro::common::library().sDBPassword, QStringLiteral("des-hosts"));
+  EXPECT_EQ(get(chart.get(), "DBPW").toString(), QStringLiteral("des-hosts"));
 }
 
 TEST(LabChartInterface, ValueOfTheWrongTypeFailsTheLoad) {

@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "common/language_text.h"
 #include "common/registry_access.h"
@@ -236,6 +238,41 @@ TEST_F(GlucoseDiaryGridTest, LimitsColourTheStoredValueInEitherUnit) {
     EXPECT_EQ(table().resolved(1, 2).textColor, kHypoColour) << "70 is the hypo limit";
     EXPECT_FALSE(table().resolved(2, 2).textColor.has_value()) << "71 is above the hypo limit";
     EXPECT_EQ(table().resolved(3, 2).textColor, kHyperColour) << "180 is the hyper limit";
+  }
+}
+
+// The grid takes the patient's limits into the report, and the host answers
+// the notice of the first with limits of its own: the host's last write
+// stands after the grid, and the grid colours by the limits it took.
+TEST_F(GlucoseDiaryGridTest, LimitsTheHostWritesInTheGridsNoticeStandAndTheGridColoursByThePatients) {
+  db.glucose("3/4/2030", "07:30", 70).glucose("3/4/2030", "08:00", 71).glucose("3/4/2030", "08:30", 180);
+  struct Case {
+    const char* name;
+    std::function<void()> answer;
+    int hypo;
+    int hyper;
+  };
+  const Case cases[] = {
+      {"a hypo limit", [this] { report->setbgHypo(100); }, 100, 180},
+      {"a hyper limit", [this] { report->setbgHyper(60); }, 70, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    report->setbgHypo(50);
+    report->setbgHyper(250);
+    bool answered = false;
+    QObject context;
+    QObject::connect(report.get(), &Report::propertyChanged, &context, [&](const QString& name) {
+      if (name != QLatin1String("BGHyper") || std::exchange(answered, true)) return;
+      c.answer();
+    });
+    print(true, "3/4/2030", "3/4/2030");
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(report->bgHypo().toInt(), c.hypo);
+    EXPECT_EQ(report->bgHyper(), c.hyper);
+    EXPECT_EQ(table().resolved(1, 2).textColor, kHypoColour) << "70 is the patient's hypo limit";
+    EXPECT_FALSE(table().resolved(2, 2).textColor.has_value()) << "71 is inside the patient's limits";
+    EXPECT_EQ(table().resolved(3, 2).textColor, kHyperColour) << "180 is the patient's hyper limit";
   }
 }
 
