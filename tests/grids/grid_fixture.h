@@ -170,6 +170,19 @@ class GridFixture : public ::testing::Test {
   // into the cell editor; Enter ends it when `enter` is true. When the key
   // opens a list over the cell instead, the whole text goes into the list.
   void type(MeasurementGrid& control, int row, int column, const QString& text, bool enter = true);
+  // The menu's Delete of the first row, answered Yes by the user after the
+  // host named and loaded the other file while the question was shown.
+  static void deleteFirstRowWhileTheHostLoads(MeasurementGrid& control,
+                                              const zevaro::testing::PatientDb& other) {
+    HostActsAtTheBox user([&] {
+      control.setDatabaseName(other.path());
+      control.RefreshData();
+    });
+    user.answer(ui::MessageAnswer::Yes);
+    control.grid()->setRow(0);
+    control.menuChoice(2);
+    EXPECT_EQ(user.messages().size(), 1);
+  }
   // The texts of the message boxes shown so far.
   QStringList messageTexts() const;
 

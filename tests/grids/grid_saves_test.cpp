@@ -160,14 +160,7 @@ TEST_F(GlucoseSaves, TheMenusDeleteRemovesTheEntryAskedAboutFromItsOwnFile) {
   ASSERT_EQ(control.count(), 2);
   const std::int32_t asked = control.rows()[0].id;
   const QStringList otherBefore = stored(other, QStringLiteral("glucose"));
-  HostActsAtTheBox user([&] {
-    control.setDatabaseName(other.path());
-    control.RefreshData();
-  });
-  user.answer(ui::MessageAnswer::Yes);
-  control.grid()->setRow(0);
-  control.menuChoice(2);
-  EXPECT_EQ(user.messages().size(), 1);
+  deleteFirstRowWhileTheHostLoads(control, other);
   EXPECT_FALSE(storedIds().contains(asked));
   EXPECT_EQ(stored("glucose").size(), 3);
   EXPECT_EQ(stored(other, QStringLiteral("glucose")), otherBefore);

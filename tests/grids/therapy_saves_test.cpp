@@ -310,14 +310,7 @@ TYPED_TEST(TherapySaves, TheMenusDeleteRemovesTheEntryAskedAboutFromItsOwnFile) 
   kept.removeOne(this->diary(QStringLiteral("ID = %1").arg(control.rows()[0].id)).value(0));
   ASSERT_EQ(kept.size(), 4);
 
-  HostActsAtTheBox user([&] {
-    control.setDatabaseName(other.path());
-    control.RefreshData();
-  });
-  user.answer(ui::MessageAnswer::Yes);
-  control.grid()->setRow(0);
-  control.menuChoice(2);
-  EXPECT_EQ(user.messages().size(), 1);
+  this->deleteFirstRowWhileTheHostLoads(control, other);
   EXPECT_EQ(this->diary(), kept);
   EXPECT_EQ(this->stored(other, TypeParam::kTable, TypeParam::columns()), otherBefore);
   // The grid shows the rows of the file the host named.
