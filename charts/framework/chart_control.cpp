@@ -109,6 +109,38 @@ void ChartControl::setProgressText(int what) {
   if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
 }
 
+void ChartControl::changeThenTell(const std::function<void()>& changes) {
+  if (noticesHeld_) {
+    changes();
+    return;
+  }
+  // No host code runs while the notices are held back: the chart is there
+  // to the end of the changes.
+  noticesHeld_.emplace();
+  try {
+    changes();
+  } catch (...) {
+    noticesHeld_.reset();
+    throw;
+  }
+  const QStringList notices = std::move(*noticesHeld_);
+  noticesHeld_.reset();
+  // The host may destroy the chart in its answer to any of them: inside an
+  // operation that ends it there, and outside one nothing more is told.
+  const QPointer<ChartControl> chart(this);
+  for (const QString& key : notices) {
+    if (!chart) return;
+    markPropertyChanged(key);
+  }
+}
+
+void ChartControl::tellHost(const QString& key) {
+  if (noticesHeld_)
+    noticesHeld_->append(key);
+  else
+    markPropertyChanged(key);
+}
+
 void ChartControl::beginScreenPicture(const database::EntryFile& file, const DrawnFrame& frame) {
   const bool otherFile = !(drawnMarks_.file() == file);
   drawnMarks_.clear(file, frame);
@@ -123,9 +155,19 @@ void ChartControl::bindDrawnFile() {
 }
 
 std::function<void()> ChartControl::keepWork() {
+  // The library-wide connection the reads under way go through is theirs
+  // too: an operation the host runs in its turn (the statistics, another
+  // chart's drawing) opens and closes the slots for itself, and the reads
+  // go on through the connection they began with. Held here, what was open
+  // stays open; when the operation does not go on, letting go of the copy
+  // closes it.
   return [chart = QPointer<ChartControl>(this), grid = gridParams_, failed = readFailed_, of = readsOf_,
-          failures = readFailuresAtStart_, quiet = progressQuiet_] {
+          failures = readFailuresAtStart_, quiet = progressQuiet_, engine = database::objDBEngine(),
+          opened = database::objDatabase(), rows = database::objRecordset()] {
     if (!chart) return;
+    database::objDBEngine() = engine;
+    database::objDatabase() = opened;
+    database::objRecordset() = rows;
     chart->gridParams_ = grid;
     chart->readFailed_ = failed;
     chart->readsOf_ = of;

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "charts/framework/draw_inputs.h"
 #include "charts/framework/drawn_marks.h"
@@ -209,7 +211,7 @@ class ChartControl : public automation::Control {
   template <typename T>
   void store(T& field, const T& value, const char* key) {
     field = value;
-    if (!loading_) markPropertyChanged(QLatin1String(key));
+    if (!loading_) tellHost(QLatin1String(key));
   }
   // The same for a display switch. The menus follow the switch
   // (switchMenus) before the host hears of it: the host may destroy the chart
@@ -218,11 +220,23 @@ class ChartControl : public automation::Control {
   void storeSwitch(T& field, const T& value, const char* key) {
     field = value;
     if (loading_) return;
-    switchMenus();
-    markPropertyChanged(QLatin1String(key));
+    changeThenTell([&] {
+      switchMenus();
+      tellHost(QLatin1String(key));
+    });
   }
   // What the chart's menus do when a display switch changes.
   virtual void switchMenus() {}
+  // Runs `changes`, which may write values that go with each other (an
+  // analysis whose menus fix some display switches), and tells the host of
+  // each written value only after all of them are written, in the order
+  // they were written: what the host does in its answer to any of the
+  // notices (a drawing, say) sees the whole change, as a host that waits for
+  // the write's end does.
+  void changeThenTell(const std::function<void()>& changes);
+  // A change notice of the bag key `key`: held back inside changeThenTell,
+  // told at once else.
+  void tellHost(const QString& key);
 
   drawing::GridParams gridParams_;
   // A bag load writes the published values without side effects.
@@ -253,6 +267,8 @@ class ChartControl : public automation::Control {
   bool& pictureFailed(Drawn picture) { return pictureFailed_[static_cast<int>(picture)]; }
   // While reads add to the drawing shown, no progress text is said.
   bool progressQuiet_ = false;
+  // The change notices held back inside changeThenTell.
+  std::optional<QStringList> noticesHeld_;
   // The file the reads read, and the engine's count of its failed reads when
   // they began.
   QString readsOf_;
