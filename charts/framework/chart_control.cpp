@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 
+#include "charts/framework/chart_overlays.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
 #include "common/language_text.h"
@@ -145,6 +146,7 @@ void ChartControl::beginScreenPicture(const database::EntryFile& file, const Dra
   const bool otherFile = !(drawnMarks_.file() == file);
   drawnMarks_.clear(file, frame);
   for (QWidget* tip : graphView_->findChildren<QWidget*>(QStringLiteral("ToolTip"))) tip->hide();
+  for (QWidget* day : graphView_->findChildren<QWidget*>(QLatin1String(kDayMarquee))) day->hide();
   if (otherFile && property("CurrentID").toInt() != 0) currentUnlessNotFound(this, false);
 }
 

@@ -92,7 +92,9 @@ class ChartControl : public automation::Control {
   const canvas::Canvas& printout() const { return printout_; }
   // The start of a drawing of `graph` from `file` over `frame`: the marks of
   // the picture before go, and so do the tool tips that stood over it (a
-  // click on one would act on the picture before). A picture of another file
+  // click on one would act on the picture before), and so does the day
+  // column marked under the pointer (kDayMarquee of chart_overlays.h), whose place and height
+  // were those of the picture before. A picture of another file
   // (or the same file opened with another password) leaves no entry of the
   // picture before current, so that a menu opened without a move acts on
   // none; a redraw of the same file (after an edit, say) keeps it.
