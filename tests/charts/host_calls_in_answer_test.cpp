@@ -52,16 +52,7 @@ class FirstAnswer : public QObject {
 
 // Each drawing operation of the screen picture and each mark of an entry.
 QStringList pictureOf(const ChartControl& chart) {
-  QStringList out;
-  for (const DrawOp& op : chart.graph().recorded())
-    out << QStringLiteral("%1 %2,%3 %4,%5 c%6 %7")
-               .arg(int(op.kind))
-               .arg(op.x1)
-               .arg(op.y1)
-               .arg(op.x2)
-               .arg(op.y2)
-               .arg(op.color)
-               .arg(op.text);
+  QStringList out = recordedLines(chart.graph());
   for (const DrawnMark& mark : chart.drawnMarks().marks())
     out << QStringLiteral("mark %1 #%2 at %3,%4")
                .arg(mark.series)
