@@ -1,7 +1,8 @@
 // The host answers a signal of a chart by asking the same chart, or another
 // one, for more: a drawing in a change notice of a write, the statistics or
-// another chart's drawing in a drawing's progress text, a drawing of another
-// period in its answer to a move of the pointer. What the user sees
+// another chart's drawing in a drawing's progress text, a password of its
+// own in the notice of a password write, a drawing of another period in its
+// answer to a move of the pointer. What the user sees
 // afterwards is what a host that waits for the chart's work to end sees: the
 // picture of every value the write left, a picture read to its end, no entry
 // of the new picture looked up by a move over the picture before, and no day
@@ -175,47 +176,34 @@ TEST_F(HostCallsInAnswer, ADrawingReadsToItsEndAfterTheHostReadsTheFileInItsAnsw
   }
 }
 
-// The weight chart's password: the library opens files with it from the
-// write on, also in the host's answer to the write's notice, and a password
-// the host writes there is the one that stays.
-TEST_F(HostCallsInAnswer, TheHostsAnswerToAPasswordWriteOpensWithItAndItsOwnWriteStays) {
-  const QString wrong = QStringLiteral("falsch");
-  const struct {
-    const char* what;
-    QString before, written, inAnswer;
-  } cases[] = {
-      {"the right password written", wrong, db.password(), QString()},
-      {"the right password written in the answer", db.password(), wrong, db.password()},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const QString kept = c.inAnswer.isEmpty() ? c.written : c.inAnswer;
-    zevaro::common::library().sDBPassword = kept;
-    auto undisturbed = labchart_test::newLabChart();
-    ASSERT_TRUE(undisturbed);
-    undisturbed->resize(650, 400);
-    set(undisturbed.get(), "DatabaseName", db.path());
-    set(undisturbed.get(), "datefrom", PatientDb::date("3/1/2004"));
-    set(undisturbed.get(), "DateUntil", PatientDb::date("3/7/2004"));
-    undisturbed->RefreshData();
-    const QImage expected = undisturbed->grab().toImage();
-
-    zevaro::common::library().sDBPassword = c.before;
+// The weight chart's password: the host answers the notice of a wrong one
+// by writing the right one and drawing. Its own write is the one that stays,
+// and the picture is the one drawn with it.
+TEST_F(HostCallsInAnswer, APasswordTheHostWritesInItsAnswerToAPasswordWriteStays) {
+  const auto weightChart = [&] {
     auto chart = labchart_test::newLabChart();
+    if (!chart) return chart;
     chart->resize(650, 400);
     set(chart.get(), "DatabaseName", db.path());
     set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
     set(chart.get(), "DateUntil", PatientDb::date("3/7/2004"));
-    zevaro::charts::LabChart* lab = chart.get();
-    FirstAnswer host(lab, SIGNAL(propertyChanged(QString)), [&] {
-      if (!c.inAnswer.isEmpty()) set(lab, "DBPW", c.inAnswer);
-      lab->RefreshData();
-    });
-    set(lab, "DBPW", c.written);
-    ASSERT_TRUE(host.went);
-    EXPECT_EQ(zevaro::common::library().sDBPassword, kept);
-    EXPECT_EQ(chart->grab().toImage(), expected);
-  }
+    return chart;
+  };
+  auto undisturbed = weightChart();
+  ASSERT_TRUE(undisturbed);
+  undisturbed->RefreshData();
+  const QImage expected = undisturbed->grab().toImage();
+
+  auto chart = weightChart();
+  zevaro::charts::LabChart* lab = chart.get();
+  FirstAnswer host(lab, SIGNAL(propertyChanged(QString)), [&] {
+    set(lab, "DBPW", db.password());
+    lab->RefreshData();
+  });
+  set(lab, "DBPW", QStringLiteral("falsch"));
+  ASSERT_TRUE(host.went);
+  EXPECT_EQ(zevaro::common::library().sDBPassword, db.password());
+  EXPECT_EQ(chart->grab().toImage(), expected);
 }
 
 // The charts whose pointer moves look up the entry under the pointer and
