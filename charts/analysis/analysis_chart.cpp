@@ -283,8 +283,12 @@ void AnalyzingChart::setgraphtype(const QVariant& v) {
   automation::runOperation(this, [&] {
     graphtype_ = automation::cInt(v).orThrow();
     if (loading_) return;
-    markPropertyChanged(QStringLiteral("graphtype"));
-    UpdateMenus();
+    // The menus of the analysis fix some of its display switches: the host
+    // hears of the analysis and of them once all of them are written.
+    changeThenTell([&] {
+      tellHost(QStringLiteral("graphtype"));
+      UpdateMenus();
+    });
   });
 }
 

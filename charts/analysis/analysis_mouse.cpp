@@ -195,7 +195,9 @@ void AnalyzingChart::placeToolTip(double left, double top) {
 
 void AnalyzingChart::graphMouseDown(int button, int, double x, double y) {
   if (button == 2) {
-    UpdateMenus();
+    // The switches the menus fix are all written before the host hears of
+    // any of them.
+    changeThenTell([&] { UpdateMenus(); });
     if (menuShown_) mnu_->popup(QCursor::pos());
     return;
   }

@@ -71,7 +71,7 @@ BgChartInteraction::BgChartInteraction(QObject* chart, PictureView* graph, Hooks
   toolTip_->setBoxStyle(kToolTipBack, 0);
 
   marquee_ = new ChartShape(graph, {true, kHighlight, false, 0});
-  marquee_->setObjectName(u"marquee"_s);
+  marquee_->setObjectName(QLatin1String(kDayMarquee));
   bouncing_ = new ChartShape(graph, {false, 0, true, kHighlight});
   bouncing_->setObjectName(u"bouncing"_s);
 
@@ -249,10 +249,17 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   const DrawnFrame frame = drawnFrame();
   const OleDate datefrom = frame.from;
   const OleDate when = chartMoment(datefrom, roundHalfEven(x));
+  // The move is about the picture under the pointer when it came: when the
+  // host draws the picture anew in its answer to one of the move's notices,
+  // the move shows and looks up nothing more, and the user's next move reads
+  // the new picture.
+  const quint64 picture = drawings();
+  const auto redrawn = [&] { return drawings() != picture; };
   set("CurrentDate", when);
   // The host may destroy the chart in its answer.
   automation::emitToHost(this, &BgChartInteraction::MouseMove, short(button), short(shift), float(x),
                          float(y));
+  if (redrawn()) return;
   point_.series = kSeriesNone;
   point_.id = 0;
   point_.value = 0;
@@ -266,6 +273,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   const qint16 nDays =
       qint16(canvas::clampedInt(std::floor(frame.until) - std::floor(datefrom), -32768, 32767, 0));
   set("nDays", nDays);
+  if (redrawn()) return;
 
   if (flag("ShowMarquee") && nDays > 1 && column >= 0 && column <= nDays) {
     placeDayColumn(marquee_, x);
@@ -276,6 +284,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
   }
   set("CurrentDataType", -1);
   set("CurrentID", 0);
+  if (redrawn()) return;
   setCustomPointer(false);
 
   if (flag("Zoom") && zooming_) {

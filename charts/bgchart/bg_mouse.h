@@ -140,6 +140,8 @@ class BgChartInteraction : public QObject {
   DrawnFrame drawnFrame() const;
   // The grid of the picture shown (the last drawing's before one is kept).
   const drawing::GridParams& drawnGrid() const;
+  // How many drawings of the picture began (DrawnMarks::drawings).
+  quint64 drawings() const { return hooks_.marks != nullptr ? hooks_.marks->drawings() : 0; }
   HitTestScope scope() const;
   bool lookup(qint16 series, automation::OleDate when, double value, HitTestExtras* extras = nullptr);
   // The entry a mark of the last drawing stands for, looked up as `series`.

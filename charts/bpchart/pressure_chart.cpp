@@ -46,6 +46,7 @@ PressureChart::PressureChart(QWidget* parent)
   lineHypo_->place(0, 0, 840, 0);
   lineHyper_->place(0, 240, 960, 240);
   toolTip_->setObjectName(QStringLiteral("ToolTip"));
+  marquee_->setObjectName(QLatin1String(kDayMarquee));
   connect(toolTip_, &ChartLabel::mouseDown, this,
           [this](int button, int, double, double) { toolTipMouseDown(button); });
   connect(sport_, &IconSet::mouseMove, this, [this](int index, int, int) { iconMouseMove(true, index); });

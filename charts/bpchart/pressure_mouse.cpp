@@ -90,8 +90,13 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   if (frame.chartType > bpChartLineWrapper) return;
   toolTip_->hide();
   CurrentDate_ = chartMoment(frame.from, automation::roundHalfEven(x));
+  // The move is about the picture under the pointer when it came: when the
+  // host draws the picture anew in its answer, the move shows and looks up
+  // nothing more, and the user's next move reads the new picture.
+  const quint64 picture = drawnMarks().drawings();
   // The host may destroy the chart in its answer.
   automation::emitToHost(this, &PressureChart::MouseMove, short(button), short(shift), float(x), float(y));
+  if (drawnMarks().drawings() != picture) return;
   point_.series = kSeriesNone;
   point_.id = 0;
   point_.value = 0;

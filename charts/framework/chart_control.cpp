@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 
+#include "charts/framework/chart_overlays.h"
 #include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
 #include "common/language_text.h"
@@ -109,10 +110,43 @@ void ChartControl::setProgressText(int what) {
   if (const std::optional<QString> text = common::loadres(2003, {*inserted})) setStatusText(*text);
 }
 
+void ChartControl::changeThenTell(const std::function<void()>& changes) {
+  if (noticesHeld_) {
+    changes();
+    return;
+  }
+  // No host code runs while the notices are held back: the chart is there
+  // to the end of the changes.
+  noticesHeld_.emplace();
+  try {
+    changes();
+  } catch (...) {
+    noticesHeld_.reset();
+    throw;
+  }
+  const QStringList notices = std::move(*noticesHeld_);
+  noticesHeld_.reset();
+  // The host may destroy the chart in its answer to any of them: inside an
+  // operation that ends it there, and outside one nothing more is told.
+  const QPointer<ChartControl> chart(this);
+  for (const QString& key : notices) {
+    if (!chart) return;
+    markPropertyChanged(key);
+  }
+}
+
+void ChartControl::tellHost(const QString& key) {
+  if (noticesHeld_)
+    noticesHeld_->append(key);
+  else
+    markPropertyChanged(key);
+}
+
 void ChartControl::beginScreenPicture(const database::EntryFile& file, const DrawnFrame& frame) {
   const bool otherFile = !(drawnMarks_.file() == file);
   drawnMarks_.clear(file, frame);
   for (QWidget* tip : graphView_->findChildren<QWidget*>(QStringLiteral("ToolTip"))) tip->hide();
+  for (QWidget* day : graphView_->findChildren<QWidget*>(QLatin1String(kDayMarquee))) day->hide();
   if (otherFile && property("CurrentID").toInt() != 0) currentUnlessNotFound(this, false);
 }
 
@@ -123,9 +157,19 @@ void ChartControl::bindDrawnFile() {
 }
 
 std::function<void()> ChartControl::keepWork() {
+  // The library-wide connection the reads under way go through is theirs
+  // too: an operation the host runs in its turn (the statistics, another
+  // chart's drawing) opens and closes the slots for itself, and the reads
+  // go on through the connection they began with. Held here, what was open
+  // stays open; when the operation does not go on, letting go of the copy
+  // closes it.
   return [chart = QPointer<ChartControl>(this), grid = gridParams_, failed = readFailed_, of = readsOf_,
-          failures = readFailuresAtStart_, quiet = progressQuiet_, own = keepOwnWork()] {
+          failures = readFailuresAtStart_, quiet = progressQuiet_, own = keepOwnWork(),
+          engine = database::objDBEngine(), opened = database::objDatabase(), rows = database::objRecordset()] {
     if (!chart) return;
+    database::objDBEngine() = engine;
+    database::objDatabase() = opened;
+    database::objRecordset() = rows;
     chart->gridParams_ = grid;
     chart->readFailed_ = failed;
     chart->readsOf_ = of;

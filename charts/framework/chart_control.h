@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "charts/framework/draw_inputs.h"
 #include "charts/framework/drawn_marks.h"
@@ -90,7 +92,9 @@ class ChartControl : public automation::Control {
   const canvas::Canvas& printout() const { return printout_; }
   // The start of a drawing of `graph` from `file` over `frame`: the marks of
   // the picture before go, and so do the tool tips that stood over it (a
-  // click on one would act on the picture before). A picture of another file
+  // click on one would act on the picture before), and so does the day
+  // column marked under the pointer (kDayMarquee of chart_overlays.h), whose place and height
+  // were those of the picture before. A picture of another file
   // (or the same file opened with another password) leaves no entry of the
   // picture before current, so that a menu opened without a move acts on
   // none; a redraw of the same file (after an edit, say) keeps it.
@@ -209,7 +213,7 @@ class ChartControl : public automation::Control {
   template <typename T>
   void store(T& field, const T& value, const char* key) {
     field = value;
-    if (!loading_) markPropertyChanged(QLatin1String(key));
+    if (!loading_) tellHost(QLatin1String(key));
   }
   // The same for a display switch. The menus follow the switch
   // (switchMenus) before the host hears of it: the host may destroy the chart
@@ -218,8 +222,10 @@ class ChartControl : public automation::Control {
   void storeSwitch(T& field, const T& value, const char* key) {
     field = value;
     if (loading_) return;
-    switchMenus();
-    markPropertyChanged(QLatin1String(key));
+    changeThenTell([&] {
+      switchMenus();
+      tellHost(QLatin1String(key));
+    });
   }
   // What the chart's menus do when a display switch changes.
   virtual void switchMenus() {}
@@ -229,6 +235,16 @@ class ChartControl : public automation::Control {
   // screen drawing the host makes in a print's host turn leaves the print its
   // own.
   virtual std::function<void()> keepOwnWork() { return {}; }
+  // Runs `changes`, which may write values that go with each other (an
+  // analysis whose menus fix some display switches), and tells the host of
+  // each written value only after all of them are written, in the order
+  // they were written: what the host does in its answer to any of the
+  // notices (a drawing, say) sees the whole change, as a host that waits for
+  // the write's end does.
+  void changeThenTell(const std::function<void()>& changes);
+  // A change notice of the bag key `key`: held back inside changeThenTell,
+  // told at once else.
+  void tellHost(const QString& key);
 
   drawing::GridParams gridParams_;
   // A bag load writes the published values without side effects.
@@ -259,6 +275,8 @@ class ChartControl : public automation::Control {
   bool& pictureFailed(Drawn picture) { return pictureFailed_[static_cast<int>(picture)]; }
   // While reads add to the drawing shown, no progress text is said.
   bool progressQuiet_ = false;
+  // The change notices held back inside changeThenTell.
+  std::optional<QStringList> noticesHeld_;
   // The file the reads read, and the engine's count of its failed reads when
   // they began.
   QString readsOf_;

@@ -17,6 +17,10 @@ class PictureView;
 // corner in the picture's current scale; they keep their chart position until
 // they are placed again. None of them is painted into the picture.
 
+// The object name of the day highlight, which goes with the picture it was
+// placed over (ChartControl::beginScreenPicture).
+inline constexpr const char* kDayMarquee = "marquee";
+
 // A rectangle: an outline, a hatched fill, or both.
 class ChartShape : public automation::GuardedEvents<QWidget> {
   Q_OBJECT

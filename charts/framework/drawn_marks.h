@@ -57,6 +57,7 @@ class DrawnMarks {
   // A new drawing of the screen picture begins, from the entries of `file`
   // over `frame`: the marks of the last one go.
   void clear(database::EntryFile file, DrawnFrame frame = {}) {
+    ++drawings_;
     marks_.clear();
     file_ = std::move(file);
     frame_ = std::move(frame);
@@ -91,6 +92,11 @@ class DrawnMarks {
 
   const std::vector<DrawnMark>& marks() const { return marks_; }
 
+  // How many drawings of the screen picture began: a handler of the user's
+  // pointer that let the host's code run compares it with the count when it
+  // began, to learn whether the picture it began over is still shown.
+  quint64 drawings() const { return drawings_; }
+
  private:
   QPointF toPixels(double x, double y) const;
 
@@ -99,6 +105,7 @@ class DrawnMarks {
   database::EntryFile file_;
   DrawnFrame frame_;
   std::optional<drawing::GridParams> grid_;
+  quint64 drawings_ = 0;
 };
 
 }  // namespace zevaro::charts

@@ -122,7 +122,7 @@ void InsulinGraph::makeOverlays() {
   ToolTip_->setTextFormat(Qt::PlainText);
   ToolTip_->hide();
   marquee_ = new ChartShape(view, {true, kHighlight, false, 0});
-  marquee_->setObjectName(u"marquee"_s);
+  marquee_->setObjectName(QLatin1String(kDayMarquee));
   bouncing_ = new ChartShape(view, {true, kZoomBorder, true, kHighlight});
   bouncing_->setObjectName(u"bouncing"_s);
   lblmMarquee_ = new ChartLabel(view);
@@ -218,8 +218,13 @@ void InsulinGraph::graphMouseMove(int button, int shift, double x, double y) {
   const DrawnFrame frame = pictureFrame();
   const double column = std::floor(x / kMinutesPerDay);
   CurrentDate_ = std::floor(frame.from) + column;
+  // The move is about the picture under the pointer when it came: when the
+  // host draws the picture anew in its answer, the move shows and looks up
+  // nothing more, and the user's next move reads the new picture.
+  const quint64 picture = drawnMarks().drawings();
   // The host may destroy the chart in its answer.
   automation::emitToHost(this, &InsulinGraph::MouseMove, short(button), short(shift), float(x), float(y));
+  if (drawnMarks().drawings() != picture) return;
   iCurrentSeries_ = -1;
   CurrentPoint_.id = 0;
   CurrentPoint_.value = 0;

@@ -163,7 +163,9 @@ void LabChart::setDescUnit(const QString& v) { store(DescUnit_, v, "DescUnit"); 
 
 void LabChart::setDBPW(const QString& v) {
   // The chart keeps its own copy; the database layer opens with the library's.
-  // Both before the notice: a password the host writes in its answer is the last.
+  // Both are written before the host hears of the write: what it opens in
+  // its answer opens with this password, and a password it writes there
+  // stays.
   common::library().sDBPassword = v;
   store(DBPW_, v, "DBPW");
 }

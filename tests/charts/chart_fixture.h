@@ -49,6 +49,23 @@ inline QVariant get(QObject* chart, const char* name) {
   return zevaro::automation::getByName(chart, QLatin1String(name)).value();
 }
 
+// Each drawing operation a picture recorded, as a line of text.
+inline QStringList recordedLines(const zevaro::canvas::Canvas& picture) {
+  QStringList out;
+  for (const DrawOp& op : picture.recorded()) {
+    out << QStringLiteral("%1 %2,%3 %4,%5 c%6 f%7 %8")
+               .arg(int(op.kind))
+               .arg(op.x1)
+               .arg(op.y1)
+               .arg(op.x2)
+               .arg(op.y2)
+               .arg(op.color)
+               .arg(op.fillColor)
+               .arg(op.text);
+  }
+  return out;
+}
+
 // Operations of one kind in a colour (any colour when `color` is negative).
 inline QList<DrawOp> ops(const zevaro::canvas::Canvas& pic, DrawOp::Kind kind, qint64 color = -1) {
   QList<DrawOp> out;

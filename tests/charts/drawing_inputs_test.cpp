@@ -78,18 +78,7 @@ class HostAnswers : public QObject {
 // Everything a picture shows: each drawing operation, and for a chart each
 // mark of an entry.
 QStringList pictureOf(const zevaro::canvas::Canvas& picture, const ChartControl* chart = nullptr) {
-  QStringList out;
-  for (const DrawOp& op : picture.recorded()) {
-    out << QStringLiteral("%1 %2,%3 %4,%5 c%6 f%7 %8")
-               .arg(int(op.kind))
-               .arg(op.x1)
-               .arg(op.y1)
-               .arg(op.x2)
-               .arg(op.y2)
-               .arg(op.color)
-               .arg(op.fillColor)
-               .arg(op.text);
-  }
+  QStringList out = recordedLines(picture);
   if (chart) {
     for (const DrawnMark& mark : chart->drawnMarks().marks())
       out << QStringLiteral("mark %1 #%2 day %3").arg(mark.series).arg(mark.id).arg(mark.day);

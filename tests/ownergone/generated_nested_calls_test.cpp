@@ -408,11 +408,24 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     if (!scene.stage.control) return {};
     Tap tap(scene.stage.control);
     tap.at(signal, n, [&] { name(scene, naming); });
+    // A user's move of several events is several operations, one for each
+    // event: the host that waits makes its call when the handling of the
+    // event that told it ends, and the user's next events come to what the
+    // call shows, as they do to what the host's call in its answer shows.
+    QString returned;
+    bool called = false;
+    const auto callNow = [&] {
+      called = true;
+      if (scene.stage.control && !leftOut) returned = callOn(scene, call);
+    };
+    betweenEvents() = [&] {
+      if (tap.went() && !called) callNow();
+    };
     run(op, scene.stage);
+    betweenEvents() = nullptr;
     tap.stop();
     settle();
-    QString returned;
-    if (scene.stage.control && !leftOut) returned = callOn(scene, call);
+    if (!called) callNow();
     Seen seen = seenOf(scene);
     seen.returned = returned;
     atEnd(scene, seen);

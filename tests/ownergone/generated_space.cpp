@@ -205,13 +205,22 @@ void dragAcross(QWidget* control) {
   QPointF at(control->width() / 3.0, control->height() / 2.0);
   const QPointer<QWidget> target(under(control, at));
   const double step = control->width() / 6.0;
-  mouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
-  mouse(target, QEvent::MouseMove, at + QPointF(step, 4), Qt::LeftButton);
-  mouse(target, QEvent::MouseMove, at + QPointF(2 * step, 8), Qt::LeftButton);
-  mouse(target, QEvent::MouseButtonRelease, at + QPointF(2 * step, 8), Qt::LeftButton);
+  const auto event = [&](QEvent::Type type, QPointF to) {
+    mouse(target, type, to, Qt::LeftButton);
+    if (betweenEvents()) betweenEvents()();
+  };
+  event(QEvent::MouseButtonPress, at);
+  event(QEvent::MouseMove, at + QPointF(step, 4));
+  event(QEvent::MouseMove, at + QPointF(2 * step, 8));
+  event(QEvent::MouseButtonRelease, at + QPointF(2 * step, 8));
 }
 
 }  // namespace
+
+std::function<void()>& betweenEvents() {
+  static std::function<void()> hook;
+  return hook;
+}
 
 void setIfThere(QWidget* control, const char* name, const QVariant& value) {
   if (control->metaObject()->indexOfProperty(name) >= 0)

@@ -89,6 +89,11 @@ struct UserMove {
   bool reportRun = false;
 };
 std::vector<UserMove> userMoves();
+// A user's move made of several events (a drag) calls this after each of
+// them: there a host that waits for the handling of the event that told it
+// something makes its call, before the user's next event comes. Empty
+// unless a case sets it.
+std::function<void()>& betweenEvents();
 
 // One operation of one control.
 struct Op {
