@@ -163,20 +163,21 @@ std::function<void()> ChartControl::keepWork() {
   // go on through the connection they began with. Held here, what was open
   // stays open; when the operation does not go on, letting go of the copy
   // closes it.
-  return [chart = QPointer<ChartControl>(this), grid = gridParams_, failed = readFailed_, of = readsOf_,
-          failures = readFailuresAtStart_, quiet = progressQuiet_, own = keepOwnWork(),
-          engine = database::objDBEngine(), opened = database::objDatabase(), rows = database::objRecordset()] {
-    if (!chart) return;
-    database::objDBEngine() = engine;
-    database::objDatabase() = opened;
-    database::objRecordset() = rows;
-    chart->gridParams_ = grid;
-    chart->readFailed_ = failed;
-    chart->readsOf_ = of;
-    chart->readFailuresAtStart_ = failures;
-    chart->progressQuiet_ = quiet;
-    if (own) own();
-  };
+  return
+      [chart = QPointer<ChartControl>(this), grid = gridParams_, failed = readFailed_, of = readsOf_,
+       failures = readFailuresAtStart_, quiet = progressQuiet_, own = keepOwnWork(),
+       engine = database::objDBEngine(), opened = database::objDatabase(), rows = database::objRecordset()] {
+        if (!chart) return;
+        database::objDBEngine() = engine;
+        database::objDatabase() = opened;
+        database::objRecordset() = rows;
+        chart->gridParams_ = grid;
+        chart->readFailed_ = failed;
+        chart->readsOf_ = of;
+        chart->readFailuresAtStart_ = failures;
+        chart->progressQuiet_ = quiet;
+        if (own) own();
+      };
 }
 
 void ChartControl::beginReads(const QString& file) {
