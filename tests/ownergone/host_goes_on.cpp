@@ -35,6 +35,9 @@ const char* nextName(Next next) {
 
 namespace {
 
+// The language the host names (the one the tests' language folder holds).
+const QString kLanguage = QStringLiteral("de");
+
 QString copyNamed(const QString& file, const char* name) {
   const QString copy = file + QStringLiteral(".%1-%2").arg(QLatin1String(name)).arg(getpid());
   QFile::remove(copy);
@@ -127,9 +130,11 @@ void runElsewhere(Elsewhere& there, const QString& password, const Wrongs& wrong
     wrong(QStringLiteral("a control of the other window went"));
     return;
   }
-  // The library's password is one for every control: the host names its
-  // file's again (the operation may be the write of another one).
+  // The library's password and language are one for every control: the
+  // host names its file's password and its language again (the operation
+  // may be the write of another one, or of a language there is none of).
   write(there.chart(), "DBPW", password, wrong);
+  write(there.chart(), "LanguageDLL", kLanguage, wrong);
   // The chart draws to its end: ready, with the marks of its drawing before.
   called(automation::callByName(there.chart(), QStringLiteral("draw"), {0}), QStringLiteral("draw"), wrong);
   const charts::ChartControl* chart = asChart(there.chart());
@@ -175,6 +180,7 @@ void makeEveryKind(std::unique_ptr<QWidget>& window, const QString& file, const 
     ++cell;
     control->show();
     if (has(control, "DBPW")) write(control, "DBPW", db.password(), wrong);
+    if (has(control, "LanguageDLL")) write(control, "LanguageDLL", kLanguage, wrong);
     if (has(control, "DatabaseName")) write(control, "DatabaseName", file, wrong);
     if (has(control, "datefrom"))
       write(control, "datefrom", PatientDb::date(QStringLiteral("3/1/2004")), wrong);
