@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <algorithm>
 #include <functional>
@@ -135,6 +136,70 @@ TEST_F(HostCallsInAnswer, ADrawingInAnswerToAWriteShowsTheWholeWrite) {
     write.write(drawn);
     ASSERT_TRUE(host.went);
     EXPECT_EQ(pictureOf(*chart), pictureOf(*undisturbed));
+  }
+}
+
+// The same writes, answered by a host that writes the analysis anew in its
+// answer to the first notice (a week-day analysis, whose menus fix other
+// switches), or that destroys the chart there and goes on with another chart.
+// The host's write is the last: the picture equals one drawn after both
+// writes. The destroyed chart's write ends, and the host's next statements run.
+TEST_F(HostCallsInAnswer, AWriteTheHostAnswersWithAnotherWriteOrADestructionIsTheHostsLast) {
+  const struct {
+    const char* what;
+    std::function<void(AnalyzingChart*)> write;
+  } writes[] = {
+      {"a display switch", [](AnalyzingChart* c) { set(c, "ShowIntakes", true); }},
+      {"the analysis", [](AnalyzingChart* c) { set(c, "graphtype", 1); }},
+      {"the menu opened by a right click",
+       [](AnalyzingChart* c) {
+         const QPointer<AnalyzingChart> chart(c);
+         QWidget* view = c->graphView();
+         QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)),
+                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+         QApplication::sendEvent(view, &press);
+         if (chart) chart->menu()->close();
+       }},
+  };
+  auto other = chartOf<GlucoseChart>("ZEVARO4OCX.bgChart");
+  ASSERT_TRUE(other);
+  set(other.get(), "ShowGlucose", true);
+  for (const auto& write : writes) {
+    SCOPED_TRACE(write.what);
+    auto undisturbed = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    ASSERT_TRUE(undisturbed);
+    write.write(undisturbed.get());
+    set(undisturbed.get(), "graphtype", 13);
+    undisturbed->draw(0);
+
+    auto chart = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    AnalyzingChart* drawn = chart.get();
+    FirstAnswer rewrites(drawn, SIGNAL(propertyChanged(QString)), [drawn] { set(drawn, "graphtype", 13); });
+    write.write(drawn);
+    ASSERT_TRUE(rewrites.went);
+    EXPECT_EQ(get(drawn, "graphtype").toInt(), 13);
+    drawn->draw(0);
+    EXPECT_EQ(pictureOf(*chart), pictureOf(*undisturbed));
+
+    auto doomed = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    AnalyzingChart* gone = doomed.get();
+    bool thrown = false;
+    bool next = false;
+    FirstAnswer destroys(gone, SIGNAL(propertyChanged(QString)), [&] {
+      try {
+        doomed.reset();
+        other->draw(0);
+        next = true;
+      } catch (...) {
+        thrown = true;
+      }
+    });
+    write.write(gone);
+    ASSERT_TRUE(destroys.went);
+    EXPECT_FALSE(doomed);
+    EXPECT_TRUE(next);
+    EXPECT_FALSE(thrown);
+    EXPECT_FALSE(other->drawnMarks().marks().empty());
   }
 }
 
@@ -296,6 +361,58 @@ TEST_F(HostCallsInAnswer, AMoveWhoseAnswerDrawsAnewLooksUpNothingOnTheNewPicture
     if (!kind.entries) continue;
     EXPECT_EQ(entries.count(), 1);
     EXPECT_EQ(get(shown, "CurrentID").toInt(), mark->id);
+  }
+}
+
+// The same move, answered by the host when the chart tells it of the entry
+// under the pointer: it draws the second week there. The tip the move would
+// show is of the first week's entry, which the picture no longer shows: none
+// stands over the new picture.
+TEST_F(HostCallsInAnswer, AnEntryTheHostAnswersWithADrawingShowsNoTipOverTheNewPicture) {
+  for (int day = 8; day <= 14; ++day) {
+    const QString date = QStringLiteral("3/%1/2004").arg(day);
+    db.glucose(date, "21:00", 250).pressure(date, "21:00", 170, 100, 90);
+  }
+  for (int day = 1; day <= 7; ++day)
+    db.pressure(QStringLiteral("3/%1/2004").arg(day), "10:00", 140 + day, 90, 70);
+  for (const Pointing& kind : kPointing) {
+    if (!kind.entries) continue;
+    SCOPED_TRACE(kind.progId);
+    const auto ready = [&](ChartControl* chart, const char* from, const char* until) {
+      set(chart, "datefrom", PatientDb::date(QLatin1String(from)));
+      set(chart, "DateUntil", PatientDb::date(QLatin1String(until)));
+      kind.show(chart);
+      set(chart, "ShowDataToolTip", true);
+      chart->draw(0);
+    };
+    auto second = chartOf<ChartControl>(kind.progId);
+    ASSERT_TRUE(second);
+    ready(second.get(), "3/8/2004", "3/14/2004");
+    auto chart = chartOf<ChartControl>(kind.progId);
+    ready(chart.get(), "3/1/2004", "3/7/2004");
+    const auto entry = std::find_if(chart->drawnMarks().marks().begin(), chart->drawnMarks().marks().end(),
+                                    [](const DrawnMark& m) { return m.id != 0; });
+    ASSERT_NE(entry, chart->drawnMarks().marks().end());
+    const QPointF at = entry->area.center();
+    const auto tipShown = [](ChartControl& c) {
+      const auto tips = c.graphView()->findChildren<QWidget*>(QStringLiteral("ToolTip"));
+      return std::any_of(tips.begin(), tips.end(), [&](QWidget* tip) { return tip->isVisibleTo(&c); });
+    };
+    moveTo(*chart, at);
+    ASSERT_TRUE(tipShown(*chart)) << "the move over the entry shows its tip";
+    moveTo(*chart, QPointF(1, 1));
+    chart->graph().clearRecorded();
+
+    ChartControl* shown = chart.get();
+    FirstAnswer host(shown, SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)), [&] {
+      set(shown, "datefrom", PatientDb::date("3/8/2004"));
+      set(shown, "DateUntil", PatientDb::date("3/14/2004"));
+      shown->draw(0);
+    });
+    moveTo(*chart, at);
+    ASSERT_TRUE(host.went);
+    EXPECT_EQ(pictureOf(*chart), pictureOf(*second));
+    EXPECT_FALSE(tipShown(*chart));
   }
 }
 
