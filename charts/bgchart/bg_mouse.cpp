@@ -325,6 +325,9 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     }
     point_.series = kSeriesGlucose;
     raiseMoveDataPoint(kSeriesGlucose);
+    // The host may draw the picture anew in its answer to the entry's
+    // notices: the entry's tip then stands over nothing of it.
+    if (redrawn()) return;
     if (found && glucose > 0)
       showEntryTip(common::kEntryGlucose, x + 5, y + 5,
                    glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, frame.unit));
@@ -338,6 +341,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     }
     point_.series = series;
     raiseMoveDataPoint(series);
+    if (redrawn()) return;
     if (point_.value > 0 && found)
       showEntryTip(common::kEntryInsulin, x + 5, y + 5, insulinToolTip(point_, nDays));
   } else if (mark->series == kSeriesMeal) {
@@ -348,6 +352,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     }
     point_.series = kSeriesMeal;
     raiseMoveDataPoint(kSeriesMeal);
+    if (redrawn()) return;
     if (found) showEntryTip(common::kEntryMeal, x + 5, y + 5, mealToolTip(point_, nDays));
   }
 
