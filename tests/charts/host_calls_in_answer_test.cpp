@@ -416,6 +416,60 @@ TEST_F(HostCallsInAnswer, AnEntryTheHostAnswersWithADrawingShowsNoTipOverTheNewP
   }
 }
 
+// The analysis of the day's readings, answered by a host that draws the
+// second week when the chart tells it of the day under the pointer or of the
+// reading there: the move looks up nothing on the new picture and shows no
+// tip over it.
+TEST_F(HostCallsInAnswer, AReadingOfTheAnalysisTheHostAnswersWithADrawingShowsNoTip) {
+  for (int day = 8; day <= 14; ++day) db.glucose(QStringLiteral("3/%1/2004").arg(day), "03:00", 250);
+  const auto ready = [&](AnalyzingChart* chart, const char* from, const char* until) {
+    set(chart, "datefrom", PatientDb::date(QLatin1String(from)));
+    set(chart, "DateUntil", PatientDb::date(QLatin1String(until)));
+    set(chart, "graphtype", 0);
+    set(chart, "ShowDataToolTip", true);
+    chart->draw(0);
+  };
+  auto second = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+  ASSERT_TRUE(second);
+  ready(second.get(), "3/8/2004", "3/14/2004");
+  const struct {
+    const char* what;
+    const char* signal;
+  } answers[] = {
+      {"the day under the pointer", SIGNAL(propertyChanged(QString))},
+      {"the reading under the pointer",
+       SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString))},
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.what);
+    auto chart = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    ready(chart.get(), "3/1/2004", "3/7/2004");
+    const auto& marks = chart->drawnMarks().marks();
+    const auto entry = std::find_if(marks.begin(), marks.end(), [](const DrawnMark& m) { return m.id != 0; });
+    ASSERT_NE(entry, marks.end());
+    const QPointF at = entry->area.center();
+    QWidget* tip = chart->graphView()->findChild<QWidget*>(QStringLiteral("ToolTip"));
+    ASSERT_TRUE(tip);
+    moveTo(*chart, at);
+    ASSERT_TRUE(tip->isVisibleTo(chart.get())) << "the move over the reading shows its tip";
+    moveTo(*chart, QPointF(1, 1));
+    chart->graph().clearRecorded();
+
+    AnalyzingChart* shown = chart.get();
+    FirstAnswer host(shown, answer.signal, [&] {
+      set(shown, "datefrom", PatientDb::date("3/8/2004"));
+      set(shown, "DateUntil", PatientDb::date("3/14/2004"));
+      shown->draw(0);
+    });
+    QSignalSpy readings(shown, SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)));
+    moveTo(*chart, at);
+    ASSERT_TRUE(host.went);
+    EXPECT_EQ(pictureOf(*chart), pictureOf(*second));
+    EXPECT_FALSE(tip->isVisibleTo(shown));
+    if (answer.signal[1] == 'p') EXPECT_EQ(readings.count(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace chart_test
 
