@@ -468,6 +468,9 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
   IconSet& icons = sport ? *sport_ : *medical_;
   if (index < 0 || index >= icons.count()) return;
   ChartIcon* icon = icons.element(index);
+  // The icon is one of the picture shown when the pointer came: when the host
+  // draws the picture anew in its answer, its tip stands over nothing of it.
+  const quint64 picture = drawings();
   setCustomPointer(true);
   point_.id = icon->tag().toInt();
   // An icon whose entry another control deleted shows and names nothing.
@@ -480,7 +483,7 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
   raiseMoveDataPoint(icons.entryKind());
 
   toolTip_->hide();
-  if (!found || !flag("ShowDataToolTip")) return;
+  if (drawings() != picture || !found || !flag("ShowDataToolTip")) return;
   const qint16 nDays = qint16(number("nDays"));
   const QString text = sport ? sportToolTip(point_, nDays) : medicationToolTip(point_, nDays);
   toolTip_->setFont(graph_->picture().font());
