@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "analysis_fixture.h"
 #include "charts/bpchart/pressure_chart.h"
@@ -75,6 +76,29 @@ void readingsOfAWeek(PatientDb& db) {
   }
 }
 
+// Writes of the analysis chart that fix several display switches at once.
+struct AnalysisWrite {
+  const char* what;
+  std::function<void(AnalyzingChart*)> write;
+};
+
+const AnalysisWrite kAnalysisWrites[] = {
+    {"a display switch", [](AnalyzingChart* c) { set(c, "ShowIntakes", true); }},
+    {"the analysis", [](AnalyzingChart* c) { set(c, "graphtype", 0); }},
+    {"the menu opened by a right click",
+     [](AnalyzingChart* c) {
+       // The host may destroy the chart in its answer.
+       const QPointer<AnalyzingChart> chart(c);
+       QWidget* view = c->graphView();
+       QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)),
+                         Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+       QApplication::sendEvent(view, &press);
+       if (chart) chart->menu()->close();
+     }},
+};
+
+struct Pointing;
+
 class HostCallsInAnswer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,6 +121,9 @@ class HostCallsInAnswer : public ::testing::Test {
     return chart;
   }
 
+  // A chart of the kind drawn over the first week, and one over the second.
+  std::pair<std::unique_ptr<ChartControl>, std::unique_ptr<ChartControl>> twoWeeks(const Pointing& kind);
+
   zevaro::ui::ScriptedUiService ui;
   PatientDb db;
 };
@@ -107,22 +134,7 @@ class HostCallsInAnswer : public ::testing::Test {
 // the one a drawing after the write shows, drawn with every switch the write
 // left.
 TEST_F(HostCallsInAnswer, ADrawingInAnswerToAWriteShowsTheWholeWrite) {
-  const struct {
-    const char* what;
-    std::function<void(AnalyzingChart*)> write;
-  } writes[] = {
-      {"a display switch", [](AnalyzingChart* c) { set(c, "ShowIntakes", true); }},
-      {"the analysis", [](AnalyzingChart* c) { set(c, "graphtype", 0); }},
-      {"the menu opened by a right click",
-       [](AnalyzingChart* c) {
-         QWidget* view = c->graphView();
-         QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)),
-                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-         QApplication::sendEvent(view, &press);
-         c->menu()->close();
-       }},
-  };
-  for (const auto& write : writes) {
+  for (const AnalysisWrite& write : kAnalysisWrites) {
     SCOPED_TRACE(write.what);
     auto undisturbed = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
     ASSERT_TRUE(undisturbed);
@@ -145,26 +157,10 @@ TEST_F(HostCallsInAnswer, ADrawingInAnswerToAWriteShowsTheWholeWrite) {
 // The host's write is the last: the picture equals one drawn after both
 // writes. The destroyed chart's write ends, and the host's next statements run.
 TEST_F(HostCallsInAnswer, AWriteTheHostAnswersWithAnotherWriteOrADestructionIsTheHostsLast) {
-  const struct {
-    const char* what;
-    std::function<void(AnalyzingChart*)> write;
-  } writes[] = {
-      {"a display switch", [](AnalyzingChart* c) { set(c, "ShowIntakes", true); }},
-      {"the analysis", [](AnalyzingChart* c) { set(c, "graphtype", 1); }},
-      {"the menu opened by a right click",
-       [](AnalyzingChart* c) {
-         const QPointer<AnalyzingChart> chart(c);
-         QWidget* view = c->graphView();
-         QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)),
-                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-         QApplication::sendEvent(view, &press);
-         if (chart) chart->menu()->close();
-       }},
-  };
   auto other = chartOf<GlucoseChart>("ZEVARO4OCX.bgChart");
   ASSERT_TRUE(other);
   set(other.get(), "ShowGlucose", true);
-  for (const auto& write : writes) {
+  for (const AnalysisWrite& write : kAnalysisWrites) {
     SCOPED_TRACE(write.what);
     auto undisturbed = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
     ASSERT_TRUE(undisturbed);
@@ -290,6 +286,27 @@ const Pointing kPointing[] = {
      false},
 };
 
+// Draws the chart over the period with its entries, their tips and the day
+// highlight shown.
+void drawWithTips(ChartControl* chart, const Pointing& kind, const char* from, const char* until) {
+  set(chart, "datefrom", PatientDb::date(QLatin1String(from)));
+  set(chart, "DateUntil", PatientDb::date(QLatin1String(until)));
+  kind.show(chart);
+  set(chart, "ShowDataToolTip", true);
+  set(chart, "ShowMarquee", true);
+  chart->draw(0);
+}
+
+std::pair<std::unique_ptr<ChartControl>, std::unique_ptr<ChartControl>> HostCallsInAnswer::twoWeeks(
+    const Pointing& kind) {
+  auto first = chartOf<ChartControl>(kind.progId);
+  auto second = chartOf<ChartControl>(kind.progId);
+  if (!first || !second) return {};
+  drawWithTips(second.get(), kind, "3/8/2004", "3/14/2004");
+  drawWithTips(first.get(), kind, "3/1/2004", "3/7/2004");
+  return {std::move(first), std::move(second)};
+}
+
 void moveTo(ChartControl& chart, QPointF at) {
   QWidget* view = chart.graphView();
   QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -323,19 +340,8 @@ TEST_F(HostCallsInAnswer, AMoveWhoseAnswerDrawsAnewLooksUpNothingOnTheNewPicture
   }
   for (const Pointing& kind : kPointing) {
     SCOPED_TRACE(kind.progId);
-    const auto ready = [&](ChartControl* chart, const char* from, const char* until) {
-      set(chart, "datefrom", PatientDb::date(QLatin1String(from)));
-      set(chart, "DateUntil", PatientDb::date(QLatin1String(until)));
-      kind.show(chart);
-      set(chart, "ShowDataToolTip", true);
-      set(chart, "ShowMarquee", true);
-      chart->draw(0);
-    };
-    auto second = chartOf<ChartControl>(kind.progId);
-    ASSERT_TRUE(second);
-    ready(second.get(), "3/8/2004", "3/14/2004");
-    auto chart = chartOf<ChartControl>(kind.progId);
-    ready(chart.get(), "3/1/2004", "3/7/2004");
+    auto [chart, second] = twoWeeks(kind);
+    ASSERT_TRUE(chart && second);
     const std::optional<DrawnMark> mark = markOnlyInTheSecondWeek(*chart, *second, kind.entries);
     ASSERT_TRUE(mark);
     QWidget* marquee = chart->graphView()->findChild<QWidget*>(QLatin1String(zevaro::charts::kDayMarquee));
@@ -378,18 +384,8 @@ TEST_F(HostCallsInAnswer, AnEntryTheHostAnswersWithADrawingShowsNoTipOverTheNewP
   for (const Pointing& kind : kPointing) {
     if (!kind.entries) continue;
     SCOPED_TRACE(kind.progId);
-    const auto ready = [&](ChartControl* chart, const char* from, const char* until) {
-      set(chart, "datefrom", PatientDb::date(QLatin1String(from)));
-      set(chart, "DateUntil", PatientDb::date(QLatin1String(until)));
-      kind.show(chart);
-      set(chart, "ShowDataToolTip", true);
-      chart->draw(0);
-    };
-    auto second = chartOf<ChartControl>(kind.progId);
-    ASSERT_TRUE(second);
-    ready(second.get(), "3/8/2004", "3/14/2004");
-    auto chart = chartOf<ChartControl>(kind.progId);
-    ready(chart.get(), "3/1/2004", "3/7/2004");
+    auto [chart, second] = twoWeeks(kind);
+    ASSERT_TRUE(chart && second);
     const auto entry = std::find_if(chart->drawnMarks().marks().begin(), chart->drawnMarks().marks().end(),
                                     [](const DrawnMark& m) { return m.id != 0; });
     ASSERT_NE(entry, chart->drawnMarks().marks().end());

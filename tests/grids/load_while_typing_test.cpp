@@ -35,6 +35,20 @@ QStringList shown(MeasurementGrid& control) {
   return rows;
 }
 
+// Types "09:" into the time of the first row, key by key, until the host's
+// answer to a key has loaded.
+void typeTimeUntilLoaded(grid::UnboundGrid* cells, const bool& loaded) {
+  cells->setFocus();
+  cells->setRow(0);
+  cells->setCol(1);
+  QTest::keyClick(cells, '0');
+  for (const char key : {'9', ':'}) {
+    if (loaded) return;
+    ASSERT_NE(cells->cellEditor(), nullptr);
+    QTest::keyClick(cells->cellEditor(), key);
+  }
+}
+
 TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) {
   PatientDb other(QStringLiteral("kennwort-b"));
   // Both files hold entries of each kind on 6 and 7 March, A's first at
@@ -105,15 +119,7 @@ TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) 
         loaded = true;
       });
       grid::UnboundGrid* cells = control->grid();
-      cells->setFocus();
-      cells->setRow(0);
-      cells->setCol(1);
-      QTest::keyClick(cells, '0');
-      for (const char key : {'9', ':'}) {
-        if (loaded) break;
-        ASSERT_NE(cells->cellEditor(), nullptr);
-        QTest::keyClick(cells->cellEditor(), key);
-      }
+      typeTimeUntilLoaded(cells, loaded);
       ASSERT_TRUE(loaded);
       EXPECT_EQ(shown(*control), expected);
       EXPECT_EQ(cells->cellEditor(), nullptr);
@@ -149,15 +155,7 @@ TEST_F(GridFixture, TypingAfterTheHostsLoadIsStoredInTheFileLoaded) {
       control.RefreshData();
       loaded = true;
     });
-    grid::UnboundGrid* cells = control.grid();
-    cells->setFocus();
-    cells->setRow(0);
-    cells->setCol(1);
-    QTest::keyClick(cells, '0');
-    for (const char key : {'9', ':'}) {
-      if (loaded) break;
-      QTest::keyClick(cells->cellEditor(), key);
-    }
+    typeTimeUntilLoaded(control.grid(), loaded);
     ASSERT_TRUE(loaded);
     type(control, 0, 2, QStringLiteral("133"));
     type(control, 2, 2, QStringLiteral("77"));
