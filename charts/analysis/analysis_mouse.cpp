@@ -138,11 +138,18 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
     // between dots drawn at one spot.
     const DrawnMark* mark = drawnMarks().at(x, y, pixel);
     if (mark == nullptr || !chartReady_) return;
+    // The move is about the picture under the pointer when it came: when the
+    // host draws the picture anew in its answer to one of the move's notices,
+    // the move shows and looks up nothing more (the mark found is gone with
+    // the picture).
+    const qint32 id = mark->id;
+    const quint64 picture = drawnMarks().drawings();
+    const auto redrawn = [&] { return drawnMarks().drawings() != picture; };
     try {
       setCurrentDate(frame.from + std::nearbyint(x) / kMinutesPerDay);
     } catch (const automation::AutomationError&) {
     }
-    if (!FindDrawnReading(mark->id)) return;
+    if (redrawn() || !FindDrawnReading(id)) return;
     graphView()->setCursor(Qt::PointingHandCursor);
     CurrentBG_ = canvas::truncatedShort(std::nearbyint(hitPoint_.value));
     setCurrentID(hitPoint_.id);
@@ -151,9 +158,11 @@ void AnalyzingChart::graphMouseMove(int, int, double x, double y) {
     } catch (const automation::AutomationError&) {
     }
     setCurrentDataType(0);
+    if (redrawn()) return;
     // The host may destroy the chart in its answer.
     automation::emitToHost(this, &AnalyzingChart::MouseMoveDataPoint, 0, hitPoint_.id, hitPoint_.date,
                            hitPoint_.time, hitPoint_.value, hitPoint_.comment);
+    if (redrawn()) return;
     if (ShowDataToolTip_ && CurrentBG_ > 0) showDataToolTip(x, y, frame.unit);
   } else if (frame.chartType == graphhourglucosepercent && isClassColor(pixel)) {
     graphView()->setCursor(Qt::CrossCursor);

@@ -325,6 +325,9 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     }
     point_.series = kSeriesGlucose;
     raiseMoveDataPoint(kSeriesGlucose);
+    // The host may draw the picture anew in its answer to the entry's
+    // notices: the entry's tip then stands over nothing of it.
+    if (redrawn()) return;
     if (found && glucose > 0)
       showEntryTip(common::kEntryGlucose, x + 5, y + 5,
                    glucoseToolTip(point_, extras.bloodtype, extras.method, nDays, frame.unit));
@@ -338,6 +341,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     }
     point_.series = series;
     raiseMoveDataPoint(series);
+    if (redrawn()) return;
     if (point_.value > 0 && found)
       showEntryTip(common::kEntryInsulin, x + 5, y + 5, insulinToolTip(point_, nDays));
   } else if (mark->series == kSeriesMeal) {
@@ -348,6 +352,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     }
     point_.series = kSeriesMeal;
     raiseMoveDataPoint(kSeriesMeal);
+    if (redrawn()) return;
     if (found) showEntryTip(common::kEntryMeal, x + 5, y + 5, mealToolTip(point_, nDays));
   }
 
@@ -463,6 +468,9 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
   IconSet& icons = sport ? *sport_ : *medical_;
   if (index < 0 || index >= icons.count()) return;
   ChartIcon* icon = icons.element(index);
+  // The icon is one of the picture shown when the pointer came: when the host
+  // draws the picture anew in its answer, its tip stands over nothing of it.
+  const quint64 picture = drawings();
   setCustomPointer(true);
   point_.id = icon->tag().toInt();
   // An icon whose entry another control deleted shows and names nothing.
@@ -475,7 +483,7 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
   raiseMoveDataPoint(icons.entryKind());
 
   toolTip_->hide();
-  if (!found || !flag("ShowDataToolTip")) return;
+  if (drawings() != picture || !found || !flag("ShowDataToolTip")) return;
   const qint16 nDays = qint16(number("nDays"));
   const QString text = sport ? sportToolTip(point_, nDays) : medicationToolTip(point_, nDays);
   toolTip_->setFont(graph_->picture().font());

@@ -96,7 +96,8 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
   const quint64 picture = drawnMarks().drawings();
   // The host may destroy the chart in its answer.
   automation::emitToHost(this, &PressureChart::MouseMove, short(button), short(shift), float(x), float(y));
-  if (drawnMarks().drawings() != picture) return;
+  const auto redrawn = [&] { return drawnMarks().drawings() != picture; };
+  if (redrawn()) return;
   point_.series = kSeriesNone;
   point_.id = 0;
   point_.value = 0;
@@ -146,6 +147,9 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
     }
     point_.series = kind;
     raiseMoveDataPoint(kind);
+    // The host may draw the picture anew in its answer: the entry's tip then
+    // stands over nothing of it.
+    if (redrawn()) return;
     if (found && point_.value > 0)
       showToolTip(kEntryInsulin, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral("  ") +
@@ -157,6 +161,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       CurrentID_ = point_.id;
       point_.series = kSeriesMeal;
       raiseMoveDataPoint(kSeriesMeal);
+      if (redrawn()) return;
       showToolTip(kEntryMeal, x, y,
                   dateText() + QStringLiteral(" ") + shortTime(point_.time) + QStringLiteral(" ") +
                       common::amountText(point_.value) + QStringLiteral(" ") + text(1034));
@@ -173,6 +178,7 @@ void PressureChart::graphMouseMove(int button, int shift, double x, double y) {
       CurrentID_ = point_.id;
       point_.series = kEntryPressure;
       raiseMoveDataPoint(kEntryPressure);
+      if (redrawn()) return;
       const QString unit = kind == kSeriesPulse ? QStringLiteral(" P /min") : QStringLiteral(" mmHg");
       showToolTip(kEntryPressure, x, y,
                   dateText() + QStringLiteral("  ") +

@@ -1,6 +1,7 @@
 // Sport and medication entries as icons over the chart: placement, the cap per
 // day, their tool tips and clicks, and the icons on paper.
 #include <cmath>
+#include <utility>
 
 #include "bgchart_mouse_fixture.h"
 #include "platform/automation/ole_conversions.h"
@@ -122,6 +123,27 @@ TEST_F(IconTest, HoveringIconsReportsTheirEntriesAndShowsToolTips) {
   hoverIcon(sport().element(0));
   EXPECT_EQ(points.last().at(0).toInt(), 4);
   EXPECT_FALSE(tip->isVisible());
+}
+
+// The host answers the entry of an icon under the pointer by drawing another
+// week, where no icon stands: the icon's tip, of an entry the picture no
+// longer shows, is not shown over it.
+TEST_F(IconTest, AnIconTheHostAnswersWithADrawingShowsNoTip) {
+  db.sport("3/3/2004", "10:00", 95, QStringLiteral("Laufen"));
+  drawMarch(7);
+  ASSERT_EQ(visibleIcons(sport()), 1);
+  bool answered = false;
+  QObject context;
+  QObject::connect(chart.get(), &GlucoseChart::MouseMoveDataPoint, &context, [&] {
+    if (std::exchange(answered, true)) return;
+    set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("3/8/2004")));
+    set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
+    chart->draw(0);
+  });
+  hoverIcon(sport().element(0));
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(visibleIcons(sport()), 0);
+  EXPECT_FALSE(interaction().toolTip()->isVisibleTo(chart.get()));
 }
 
 TEST_F(IconTest, ToolTipNearTheEndOfTheTimeAxisIsMovedLeft) {

@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "analysis_fixture.h"
 #include "charts/bpchart/pressure_chart.h"
@@ -74,6 +76,29 @@ void readingsOfAWeek(PatientDb& db) {
   }
 }
 
+// Writes of the analysis chart that fix several display switches at once.
+struct AnalysisWrite {
+  const char* what;
+  std::function<void(AnalyzingChart*)> write;
+};
+
+const AnalysisWrite kAnalysisWrites[] = {
+    {"a display switch", [](AnalyzingChart* c) { set(c, "ShowIntakes", true); }},
+    {"the analysis", [](AnalyzingChart* c) { set(c, "graphtype", 0); }},
+    {"the menu opened by a right click",
+     [](AnalyzingChart* c) {
+       // The host may destroy the chart in its answer.
+       const QPointer<AnalyzingChart> chart(c);
+       QWidget* view = c->graphView();
+       QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)),
+                         Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+       QApplication::sendEvent(view, &press);
+       if (chart) chart->menu()->close();
+     }},
+};
+
+struct Pointing;
+
 class HostCallsInAnswer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,6 +121,9 @@ class HostCallsInAnswer : public ::testing::Test {
     return chart;
   }
 
+  // A chart of the kind drawn over the first week, and one over the second.
+  std::pair<std::unique_ptr<ChartControl>, std::unique_ptr<ChartControl>> twoWeeks(const Pointing& kind);
+
   zevaro::ui::ScriptedUiService ui;
   PatientDb db;
 };
@@ -106,22 +134,7 @@ class HostCallsInAnswer : public ::testing::Test {
 // the one a drawing after the write shows, drawn with every switch the write
 // left.
 TEST_F(HostCallsInAnswer, ADrawingInAnswerToAWriteShowsTheWholeWrite) {
-  const struct {
-    const char* what;
-    std::function<void(AnalyzingChart*)> write;
-  } writes[] = {
-      {"a display switch", [](AnalyzingChart* c) { set(c, "ShowIntakes", true); }},
-      {"the analysis", [](AnalyzingChart* c) { set(c, "graphtype", 0); }},
-      {"the menu opened by a right click",
-       [](AnalyzingChart* c) {
-         QWidget* view = c->graphView();
-         QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)),
-                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-         QApplication::sendEvent(view, &press);
-         c->menu()->close();
-       }},
-  };
-  for (const auto& write : writes) {
+  for (const AnalysisWrite& write : kAnalysisWrites) {
     SCOPED_TRACE(write.what);
     auto undisturbed = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
     ASSERT_TRUE(undisturbed);
@@ -135,6 +148,54 @@ TEST_F(HostCallsInAnswer, ADrawingInAnswerToAWriteShowsTheWholeWrite) {
     write.write(drawn);
     ASSERT_TRUE(host.went);
     EXPECT_EQ(pictureOf(*chart), pictureOf(*undisturbed));
+  }
+}
+
+// The same writes, answered by a host that writes the analysis anew in its
+// answer to the first notice (a week-day analysis, whose menus fix other
+// switches), or that destroys the chart there and goes on with another chart.
+// The host's write is the last: the picture equals one drawn after both
+// writes. The destroyed chart's write ends, and the host's next statements run.
+TEST_F(HostCallsInAnswer, AWriteTheHostAnswersWithAnotherWriteOrADestructionIsTheHostsLast) {
+  auto other = chartOf<GlucoseChart>("ZEVARO4OCX.bgChart");
+  ASSERT_TRUE(other);
+  set(other.get(), "ShowGlucose", true);
+  for (const AnalysisWrite& write : kAnalysisWrites) {
+    SCOPED_TRACE(write.what);
+    auto undisturbed = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    ASSERT_TRUE(undisturbed);
+    write.write(undisturbed.get());
+    set(undisturbed.get(), "graphtype", 13);
+    undisturbed->draw(0);
+
+    auto chart = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    AnalyzingChart* drawn = chart.get();
+    FirstAnswer rewrites(drawn, SIGNAL(propertyChanged(QString)), [drawn] { set(drawn, "graphtype", 13); });
+    write.write(drawn);
+    ASSERT_TRUE(rewrites.went);
+    EXPECT_EQ(get(drawn, "graphtype").toInt(), 13);
+    drawn->draw(0);
+    EXPECT_EQ(pictureOf(*chart), pictureOf(*undisturbed));
+
+    auto doomed = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    AnalyzingChart* gone = doomed.get();
+    bool thrown = false;
+    bool next = false;
+    FirstAnswer destroys(gone, SIGNAL(propertyChanged(QString)), [&] {
+      try {
+        doomed.reset();
+        other->draw(0);
+        next = true;
+      } catch (...) {
+        thrown = true;
+      }
+    });
+    write.write(gone);
+    ASSERT_TRUE(destroys.went);
+    EXPECT_FALSE(doomed);
+    EXPECT_TRUE(next);
+    EXPECT_FALSE(thrown);
+    EXPECT_FALSE(other->drawnMarks().marks().empty());
   }
 }
 
@@ -225,6 +286,27 @@ const Pointing kPointing[] = {
      false},
 };
 
+// Draws the chart over the period with its entries, their tips and the day
+// highlight shown.
+void drawWithTips(ChartControl* chart, const Pointing& kind, const char* from, const char* until) {
+  set(chart, "datefrom", PatientDb::date(QLatin1String(from)));
+  set(chart, "DateUntil", PatientDb::date(QLatin1String(until)));
+  kind.show(chart);
+  set(chart, "ShowDataToolTip", true);
+  set(chart, "ShowMarquee", true);
+  chart->draw(0);
+}
+
+std::pair<std::unique_ptr<ChartControl>, std::unique_ptr<ChartControl>> HostCallsInAnswer::twoWeeks(
+    const Pointing& kind) {
+  auto first = chartOf<ChartControl>(kind.progId);
+  auto second = chartOf<ChartControl>(kind.progId);
+  if (!first || !second) return {};
+  drawWithTips(second.get(), kind, "3/8/2004", "3/14/2004");
+  drawWithTips(first.get(), kind, "3/1/2004", "3/7/2004");
+  return {std::move(first), std::move(second)};
+}
+
 void moveTo(ChartControl& chart, QPointF at) {
   QWidget* view = chart.graphView();
   QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -258,19 +340,8 @@ TEST_F(HostCallsInAnswer, AMoveWhoseAnswerDrawsAnewLooksUpNothingOnTheNewPicture
   }
   for (const Pointing& kind : kPointing) {
     SCOPED_TRACE(kind.progId);
-    const auto ready = [&](ChartControl* chart, const char* from, const char* until) {
-      set(chart, "datefrom", PatientDb::date(QLatin1String(from)));
-      set(chart, "DateUntil", PatientDb::date(QLatin1String(until)));
-      kind.show(chart);
-      set(chart, "ShowDataToolTip", true);
-      set(chart, "ShowMarquee", true);
-      chart->draw(0);
-    };
-    auto second = chartOf<ChartControl>(kind.progId);
-    ASSERT_TRUE(second);
-    ready(second.get(), "3/8/2004", "3/14/2004");
-    auto chart = chartOf<ChartControl>(kind.progId);
-    ready(chart.get(), "3/1/2004", "3/7/2004");
+    auto [chart, second] = twoWeeks(kind);
+    ASSERT_TRUE(chart && second);
     const std::optional<DrawnMark> mark = markOnlyInTheSecondWeek(*chart, *second, kind.entries);
     ASSERT_TRUE(mark);
     QWidget* marquee = chart->graphView()->findChild<QWidget*>(QLatin1String(zevaro::charts::kDayMarquee));
@@ -296,6 +367,102 @@ TEST_F(HostCallsInAnswer, AMoveWhoseAnswerDrawsAnewLooksUpNothingOnTheNewPicture
     if (!kind.entries) continue;
     EXPECT_EQ(entries.count(), 1);
     EXPECT_EQ(get(shown, "CurrentID").toInt(), mark->id);
+  }
+}
+
+// The same move, answered by the host when the chart tells it of the entry
+// under the pointer: it draws the second week there. The tip the move would
+// show is of the first week's entry, which the picture no longer shows: none
+// stands over the new picture.
+TEST_F(HostCallsInAnswer, AnEntryTheHostAnswersWithADrawingShowsNoTipOverTheNewPicture) {
+  for (int day = 8; day <= 14; ++day) {
+    const QString date = QStringLiteral("3/%1/2004").arg(day);
+    db.glucose(date, "21:00", 250).pressure(date, "21:00", 170, 100, 90);
+  }
+  for (int day = 1; day <= 7; ++day)
+    db.pressure(QStringLiteral("3/%1/2004").arg(day), "10:00", 140 + day, 90, 70);
+  for (const Pointing& kind : kPointing) {
+    if (!kind.entries) continue;
+    SCOPED_TRACE(kind.progId);
+    auto [chart, second] = twoWeeks(kind);
+    ASSERT_TRUE(chart && second);
+    const auto entry = std::find_if(chart->drawnMarks().marks().begin(), chart->drawnMarks().marks().end(),
+                                    [](const DrawnMark& m) { return m.id != 0; });
+    ASSERT_NE(entry, chart->drawnMarks().marks().end());
+    const QPointF at = entry->area.center();
+    const auto tipShown = [](ChartControl& c) {
+      const auto tips = c.graphView()->findChildren<QWidget*>(QStringLiteral("ToolTip"));
+      return std::any_of(tips.begin(), tips.end(), [&](QWidget* tip) { return tip->isVisibleTo(&c); });
+    };
+    moveTo(*chart, at);
+    ASSERT_TRUE(tipShown(*chart)) << "the move over the entry shows its tip";
+    moveTo(*chart, QPointF(1, 1));
+    chart->graph().clearRecorded();
+
+    ChartControl* shown = chart.get();
+    FirstAnswer host(shown, SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)), [&] {
+      set(shown, "datefrom", PatientDb::date("3/8/2004"));
+      set(shown, "DateUntil", PatientDb::date("3/14/2004"));
+      shown->draw(0);
+    });
+    moveTo(*chart, at);
+    ASSERT_TRUE(host.went);
+    EXPECT_EQ(pictureOf(*chart), pictureOf(*second));
+    EXPECT_FALSE(tipShown(*chart));
+  }
+}
+
+// The analysis of the day's readings, answered by a host that draws the
+// second week when the chart tells it of the day under the pointer or of the
+// reading there: the move looks up nothing on the new picture and shows no
+// tip over it.
+TEST_F(HostCallsInAnswer, AReadingOfTheAnalysisTheHostAnswersWithADrawingShowsNoTip) {
+  for (int day = 8; day <= 14; ++day) db.glucose(QStringLiteral("3/%1/2004").arg(day), "03:00", 250);
+  const auto ready = [&](AnalyzingChart* chart, const char* from, const char* until) {
+    set(chart, "datefrom", PatientDb::date(QLatin1String(from)));
+    set(chart, "DateUntil", PatientDb::date(QLatin1String(until)));
+    set(chart, "graphtype", 0);
+    set(chart, "ShowDataToolTip", true);
+    chart->draw(0);
+  };
+  auto second = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+  ASSERT_TRUE(second);
+  ready(second.get(), "3/8/2004", "3/14/2004");
+  const struct {
+    const char* what;
+    const char* signal;
+  } answers[] = {
+      {"the day under the pointer", SIGNAL(propertyChanged(QString))},
+      {"the reading under the pointer",
+       SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString))},
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.what);
+    auto chart = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+    ready(chart.get(), "3/1/2004", "3/7/2004");
+    const auto& marks = chart->drawnMarks().marks();
+    const auto entry = std::find_if(marks.begin(), marks.end(), [](const DrawnMark& m) { return m.id != 0; });
+    ASSERT_NE(entry, marks.end());
+    const QPointF at = entry->area.center();
+    QWidget* tip = chart->graphView()->findChild<QWidget*>(QStringLiteral("ToolTip"));
+    ASSERT_TRUE(tip);
+    moveTo(*chart, at);
+    ASSERT_TRUE(tip->isVisibleTo(chart.get())) << "the move over the reading shows its tip";
+    moveTo(*chart, QPointF(1, 1));
+    chart->graph().clearRecorded();
+
+    AnalyzingChart* shown = chart.get();
+    FirstAnswer host(shown, answer.signal, [&] {
+      set(shown, "datefrom", PatientDb::date("3/8/2004"));
+      set(shown, "DateUntil", PatientDb::date("3/14/2004"));
+      shown->draw(0);
+    });
+    QSignalSpy readings(shown, SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)));
+    moveTo(*chart, at);
+    ASSERT_TRUE(host.went);
+    EXPECT_EQ(pictureOf(*chart), pictureOf(*second));
+    EXPECT_FALSE(tip->isVisibleTo(shown));
+    if (answer.signal[1] == 'p') EXPECT_EQ(readings.count(), 0);
   }
 }
 

@@ -167,6 +167,54 @@ TEST_F(GlucoseSaves, TheMenusDeleteRemovesTheEntryAskedAboutFromItsOwnFile) {
   EXPECT_EQ(control.count(), 2);
 }
 
+// While the question is shown the host names a file that is not there and
+// loads it, or destroys the grid and goes on with another one. The entry the
+// user said Yes to goes from its own file and no file is made at the name
+// the host gave; a grid that went deletes nothing.
+TEST_F(GlucoseSaves, TheMenusDeleteWhileTheHostNamesNoFileOrDestroysTheGrid) {
+  control.setConfirmDelete(true);
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  const std::int32_t asked = control.rows()[0].id;
+  const QString nowhere = db.path() + QStringLiteral(".nicht-da");
+  {
+    HostActsAtTheBox user([&] {
+      control.setDatabaseName(nowhere);
+      control.RefreshData();
+    });
+    user.answer(ui::MessageAnswer::Yes);
+    control.grid()->setRow(0);
+    control.menuChoice(2);
+    EXPECT_EQ(user.messages().size(), 1);
+  }
+  EXPECT_FALSE(storedIds().contains(asked));
+  EXPECT_EQ(stored("glucose").size(), 3);
+  EXPECT_FALSE(QFile::exists(nowhere));
+  EXPECT_EQ(control.count(), 0);
+
+  auto doomed = std::make_unique<BGDataEntry>();
+  prepare(*doomed, QDate(2004, 3, 7));
+  doomed->setConfirmDelete(true);
+  show(*doomed);
+  doomed->RefreshData();
+  ASSERT_EQ(doomed->count(), 1);
+  const QStringList before = stored("glucose");
+  bool next = false;
+  HostActsAtTheBox user([&] {
+    doomed.reset();
+    control.setDatabaseName(db.path());
+    control.RefreshData();
+    next = true;
+  });
+  user.answer(ui::MessageAnswer::Yes);
+  doomed->grid()->setRow(0);
+  doomed->menuChoice(2);
+  EXPECT_TRUE(next);
+  EXPECT_FALSE(doomed);
+  EXPECT_EQ(stored("glucose"), before);
+  EXPECT_EQ(control.count(), 1);
+}
+
 TEST_F(GlucoseSaves, TypingIsSavedBeforeTheMenuOpensADialog) {
   control.RefreshData();
   type(control, 0, 5, "nach Sport");

@@ -35,6 +35,20 @@ QStringList shown(MeasurementGrid& control) {
   return rows;
 }
 
+// Types "09:" into the time of the first row, key by key, until the host's
+// answer to a key has loaded.
+void typeTimeUntilLoaded(grid::UnboundGrid* cells, const bool& loaded) {
+  cells->setFocus();
+  cells->setRow(0);
+  cells->setCol(1);
+  QTest::keyClick(cells, '0');
+  for (const char key : {'9', ':'}) {
+    if (loaded) return;
+    ASSERT_NE(cells->cellEditor(), nullptr);
+    QTest::keyClick(cells->cellEditor(), key);
+  }
+}
+
 TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) {
   PatientDb other(QStringLiteral("kennwort-b"));
   // Both files hold entries of each kind on 6 and 7 March, A's first at
@@ -105,15 +119,7 @@ TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) 
         loaded = true;
       });
       grid::UnboundGrid* cells = control->grid();
-      cells->setFocus();
-      cells->setRow(0);
-      cells->setCol(1);
-      QTest::keyClick(cells, '0');
-      for (const char key : {'9', ':'}) {
-        if (loaded) break;
-        ASSERT_NE(cells->cellEditor(), nullptr);
-        QTest::keyClick(cells->cellEditor(), key);
-      }
+      typeTimeUntilLoaded(cells, loaded);
       ASSERT_TRUE(loaded);
       EXPECT_EQ(shown(*control), expected);
       EXPECT_EQ(cells->cellEditor(), nullptr);
@@ -122,6 +128,45 @@ TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) 
       EXPECT_EQ(PatientDb::plainTables(db.path(), db.password()), fileA);
       EXPECT_EQ(PatientDb::plainTables(other.path(), other.password()), fileB);
     }
+  }
+}
+
+// The user goes on typing into the rows the host loaded and saves: what is
+// typed after the load is stored in the file loaded, the first file keeps
+// what it held, and the typing before the load goes nowhere.
+TEST_F(GridFixture, TypingAfterTheHostsLoadIsStoredInTheFileLoaded) {
+  db.glucose("3/7/2004", "07:30", 120).glucose("3/7/2004", "12:00", 95);
+  const QStringList fileA = PatientDb::plainTables(db.path(), db.password());
+  for (const int change : {1, 2}) {
+    SCOPED_TRACE(change);
+    PatientDb b(QStringLiteral("kennwort-b"));
+    b.glucose("3/7/2004", "06:00", 180).glucose("3/7/2004", "12:00", 60);
+    common::library().sDBPassword = db.password();
+    BGDataEntry control;
+    prepare(control, QDate(2004, 3, 7));
+    show(control);
+    control.RefreshData();
+    int changes = 0;
+    bool loaded = false;
+    QObject::connect(&control, &MeasurementGrid::DataModified, &control, [&] {
+      if (++changes != change) return;
+      automation::setByName(&control, QStringLiteral("DBPW"), b.password());
+      automation::setByName(&control, QStringLiteral("DatabaseName"), b.path());
+      control.RefreshData();
+      loaded = true;
+    });
+    typeTimeUntilLoaded(control.grid(), loaded);
+    ASSERT_TRUE(loaded);
+    type(control, 0, 2, QStringLiteral("133"));
+    type(control, 2, 2, QStringLiteral("77"));
+    EXPECT_TRUE(control.Action(1));
+    const QStringList rows = stored(b, QStringLiteral("glucose"));
+    EXPECT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rows.filter(QStringLiteral("07.03.2004|06:00|133|")).size(), 1)
+        << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rows.filter(QStringLiteral("|77|")).size(), 1) << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rows.filter(QStringLiteral("07.03.2004|12:00|60|")).size(), 1);
+    EXPECT_EQ(PatientDb::plainTables(db.path(), db.password()), fileA);
   }
 }
 

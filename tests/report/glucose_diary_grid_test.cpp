@@ -276,6 +276,46 @@ TEST_F(GlucoseDiaryGridTest, LimitsTheHostWritesInTheGridsNoticeStandAndTheGridC
   }
 }
 
+// The host destroys the report in its answer to the notice of either limit
+// the grid takes and goes on with a report of its own: the grid ends there,
+// nothing reaches the host's code, and the host's next statements run.
+TEST_F(GlucoseDiaryGridTest, AReportTheHostDestroysInTheGridsNoticeEndsTheGridOnly) {
+  db.glucose("3/4/2030", "07:30", 70);
+  for (const char* notice : {"BGHyper", "BGHypo"}) {
+    SCOPED_TRACE(notice);
+    if (!report) {
+      report = std::make_unique<Report>();
+      report->setDatabaseName(db.path());
+      report->setPatientID(1);
+    }
+    report->setbgHypo(50);
+    report->setbgHyper(250);
+    bool next = false;
+    bool thrown = false;
+    std::unique_ptr<Report> after;
+    QObject::connect(report.get(), &Report::propertyChanged, report.get(), [&](const QString& name) {
+      if (name != QLatin1String(notice) || !report) return;
+      try {
+        report.reset();
+        after = std::make_unique<Report>();
+        after->setbgHypo(60);
+        next = true;
+      } catch (...) {
+        thrown = true;
+      }
+    });
+    const QVariant h = QVariant::fromValue<QObject*>(&host);
+    Report* printing = report.get();
+    printing->CreateRTFReport(h, PatientDb::date("3/4/2030"), PatientDb::date("3/4/2030"), 0.0, 0.0, "", "",
+                              "");
+    EXPECT_FALSE(report);
+    EXPECT_TRUE(next);
+    EXPECT_FALSE(thrown);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->bgHypo().toInt(), 60);
+  }
+}
+
 TEST_F(GlucoseDiaryGridTest, MmolGridColoursTheStoredValuesAndKeepsDeviationInMgdl) {
   option("cShowSD", "1");
   report->setbgUnit(1);
