@@ -463,12 +463,16 @@ void InsulinGraph::iconMouseMove(IconFamily family, ChartIcon* icon) {
   const bool medical = family == kMedicalIcons;
   const short type = sport ? 4 : medical ? 5 : 3;
   bool found = true;
+  // The icon is one of the picture shown when the pointer came: when the host
+  // draws the picture anew in its answer, its tip stands over nothing of it.
+  const quint64 picture = drawnMarks().drawings();
   const qint16 kind = readIconEntry(family, icon, &found);
   iCurrentSeries_ = type;
   raiseMove(type);
   const bool tube = family == kTubeIcons;
-  if (!tube || !found) ToolTip_->hide();
-  if (!found || !ShowDataToolTip_) return;
+  const bool samePicture = drawnMarks().drawings() == picture;
+  if (!tube || !found || !samePicture) ToolTip_->hide();
+  if (!samePicture || !found || !ShowDataToolTip_) return;
 
   QString text;
   if (nDays_ > 0) text = u" "_s + shortDate(CurrentPoint_.date);

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <tuple>
+#include <utility>
 
 #include "charts/framework/hit_test.h"
 #include "fixtures/insulin_cases.h"
@@ -265,6 +266,30 @@ TEST_F(IGGraphMouseTest, SportIconsShowTheirDurationAndOpenTheirDialog) {
   ASSERT_EQ(calls->size(), 1);
   EXPECT_EQ((*calls)[0].dialog, "frmSPEdit");
   EXPECT_EQ((*calls)[0].id, graph->CurrentID());
+}
+
+// The host answers the entry of an icon under the pointer by drawing another
+// period, where no icon stands: the icon's tip, of an entry the picture no
+// longer shows, is not shown over it.
+TEST_F(IGGraphMouseTest, AnIconTheHostAnswersWithADrawingShowsNoTip) {
+  db.sport("3/2/2004", "10:00", 90, "Laufen");
+  set(graph.get(), "ShowActivities", true);
+  redraw();
+  ASSERT_EQ(graph->sportIcons()->count(), 1);
+  ChartIcon* icon = graph->sportIcons()->element(0);
+  ASSERT_TRUE(icon->isVisible());
+  bool answered = false;
+  QObject context;
+  QObject::connect(graph.get(), &InsulinGraph::MouseMoveDataPoint, &context, [&] {
+    if (std::exchange(answered, true)) return;
+    set(graph.get(), "datefrom", PatientDb::date(QStringLiteral("4/1/2004")));
+    set(graph.get(), "DateUntil", PatientDb::date(QStringLiteral("4/14/2004")));
+    graph->draw(0);
+  });
+  QTest::mouseMove(icon, QPoint(3, 3));
+  ASSERT_TRUE(answered);
+  EXPECT_FALSE(icon->isVisible());
+  EXPECT_FALSE(graph->toolTip()->isVisibleTo(graph.get()));
 }
 
 TEST_F(IGGraphMouseTest, PumpEventsOfEveryDiaryTableGetIconsThatActOnTheirOwnEntry) {
