@@ -409,6 +409,10 @@ void User::choose(const QPointer<QMenu>& menu) {
   QPointer<QAction> chosen = command >= 0 && command < leaves.size() ? leaves[command] : nullptr;
   command = -1;
   menu->hide();
+  // The menu's opening and the user's pick are two events: a host told of
+  // something at the opening (the menu fixing its switches) that waits for
+  // that event's end makes its call before the pick.
+  if (betweenEvents()) betweenEvents()();
   if (chosen) chosen->trigger();
 }
 
