@@ -47,6 +47,17 @@ class IGGraphMouseTest : public IGGraphTest {
     return chart_test::nearestPixelOfColour(graph->graph().image(), pixel(x, y), colour, 20);
   }
   void hover(QPoint at) { QTest::mouseMove(view(), at); }
+  // A run on 2 March drawn as the one icon of the picture.
+  ChartIcon* runOnTheSecond() {
+    db.sport("3/2/2004", "10:00", 90, "Laufen");
+    set(graph.get(), "ShowActivities", true);
+    redraw();
+    EXPECT_EQ(graph->sportIcons()->count(), 1);
+    if (graph->sportIcons()->count() != 1) return nullptr;
+    ChartIcon* icon = graph->sportIcons()->element(0);
+    EXPECT_TRUE(icon->isVisible());
+    return icon;
+  }
   void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
     QTest::mousePress(view(), button, keys, at);
   }

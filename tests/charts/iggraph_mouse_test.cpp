@@ -232,12 +232,8 @@ TEST_F(IGGraphMouseTest, TheMenuFollowsTheCurrentEntryAndTheChartType) {
 }
 
 TEST_F(IGGraphMouseTest, SportIconsShowTheirDurationAndOpenTheirDialog) {
-  db.sport("3/2/2004", "10:00", 90, "Laufen");
-  set(graph.get(), "ShowActivities", true);
-  redraw();
-  ASSERT_EQ(graph->sportIcons()->count(), 1);
-  ChartIcon* icon = graph->sportIcons()->element(0);
-  ASSERT_TRUE(icon->isVisible());
+  ChartIcon* icon = runOnTheSecond();
+  ASSERT_NE(icon, nullptr);
   EXPECT_DOUBLE_EQ(icon->left(), 1440 + 600);
   EXPECT_DOUBLE_EQ(icon->top(), -17);
   const auto bars = ops(graph->graph(), DrawOp::Kind::FilledBox);
@@ -272,12 +268,8 @@ TEST_F(IGGraphMouseTest, SportIconsShowTheirDurationAndOpenTheirDialog) {
 // period, where no icon stands: the icon's tip, of an entry the picture no
 // longer shows, is not shown over it.
 TEST_F(IGGraphMouseTest, AnIconTheHostAnswersWithADrawingShowsNoTip) {
-  db.sport("3/2/2004", "10:00", 90, "Laufen");
-  set(graph.get(), "ShowActivities", true);
-  redraw();
-  ASSERT_EQ(graph->sportIcons()->count(), 1);
-  ChartIcon* icon = graph->sportIcons()->element(0);
-  ASSERT_TRUE(icon->isVisible());
+  ChartIcon* icon = runOnTheSecond();
+  ASSERT_NE(icon, nullptr);
   bool answered = false;
   QObject context;
   QObject::connect(graph.get(), &InsulinGraph::MouseMoveDataPoint, &context, [&] {
