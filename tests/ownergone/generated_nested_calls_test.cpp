@@ -614,14 +614,19 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
         if (fromBefore.lines.isEmpty()) differs.lines.clear();
       }
     }
-    // A chart's print made in the answer to one of the events of a pointer
-    // move replaces the rest of that event's handling: the event shows and
-    // looks up nothing more (the day highlight and the current entry stay
-    // where they were), and the chart then acts on no move or press until
-    // its next drawing, as after any print. What the user sees is what the
-    // host that prints just before that event shows; the host that waits
-    // printed when the event's handling had ended.
-    if (!differs.lines.isEmpty() && call.kind == Call::Print && op.kind == Op::Move && afterwardsEvent_ > 0) {
+    // A user's move of several events (a drag, a menu's opening and pick,
+    // keys typed): the host's call in its answer to one event's notice comes
+    // either before that event takes effect or after. A notice raised as the
+    // handling begins (a new line begun by its first key) lets the call show
+    // first, and the key then goes into what it shows; a call that replaces
+    // the event's work (a chart's print in the answer to a pointer move, after
+    // which the move shows and looks up nothing more, and the chart acts on no
+    // move or press until its next drawing) leaves the chart as the host that
+    // printed before the event does. What the user sees is then what the host
+    // that calls just before that event shows; the host that waits called when
+    // the event's handling had ended. Half of an event's work over the call's
+    // result is neither.
+    if (!differs.lines.isEmpty() && op.kind == Op::Move && afterwardsEvent_ > 0) {
       Wrong fromBeforeTheEvent;
       common::library().sDBPassword = db.password();
       compareSeen(fromBeforeTheEvent, got, beforeTheEvent(op, call, naming, afterwardsEvent_), call);
@@ -653,11 +658,6 @@ bool nestedAll() {
 TEST_F(GeneratedNestedCallsTest, TheHostCallsTheSameControlInItsAnswerToAnySignal) {
   const bool all = nestedAll();
   std::vector<Op> ops = operations(all, qEnvironmentVariable("ZEVARO4_GENERATED_ONLY"));
-  // Several lines typed into the quick entry and then stored: the keys the
-  // user goes on typing after the host loaded another file in between fall
-  // into that file's lines, which the run compared with (the host that waits)
-  // has no moment for. These cases are not compared yet.
-  std::erase_if(ops, [](const Op& op) { return op.name.endsWith(QLatin1String("lines typed and stored")); });
   ASSERT_FALSE(ops.empty());
   // The calls each control has.
   std::map<QString, std::vector<const Call*>> callsOf;

@@ -326,7 +326,11 @@ std::vector<UserMove> userMoves() {
            const TypedCell& cell = kTypedLines[i];
            // Down from the last cell of a line opens the next line.
            const bool lineEnds = i + 1 < std::size(kTypedLines) && kTypedLines[i + 1].row != cell.row;
-           typeKeys(entry->grid(), cell.row, cell.column, QLatin1String(cell.text), lineEnds ? u'\n' : u'\r');
+           // Each key is an event of its own: the host that waits makes its
+           // call when the handling of the key that told it ends, and the
+           // keys after it go into what the call shows.
+           typeKeys(entry->grid(), cell.row, cell.column, QLatin1String(cell.text), lineEnds ? u'\n' : u'\r',
+                    betweenEvents());
          }
          return control ? saved(control) : QVariant();
        }},

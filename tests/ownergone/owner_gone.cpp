@@ -256,12 +256,14 @@ void key(const QPointer<QWidget>& target, QChar typed) {
   if (typeable()) send(target, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
 }
 
-void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text, QChar end) {
+void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text, QChar end,
+              const std::function<void()>& afterEachKey) {
   const QPointer<grid::UnboundGrid> grid(cells);
   grid->setFocus();
   if (grid) grid->setRow(row);
   if (grid) grid->setCol(column);
   key(grid.data(), text.at(0));
+  if (afterEachKey) afterEachKey();
   const QPointer<QWidget> editor(grid ? static_cast<QWidget*>(grid->cellEditor()) : nullptr);
   if (!editor) return;
   for (const QChar typed : text.mid(1) + end) {
@@ -270,6 +272,7 @@ void typeKeys(grid::UnboundGrid* cells, int row, int column, const QString& text
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     key(editor, typed);
+    if (afterEachKey) afterEachKey();
   }
 }
 

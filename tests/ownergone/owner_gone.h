@@ -141,7 +141,9 @@ void key(const QPointer<QWidget>& target, QChar typed);
 // window system sends them (the first key starts the edit, `end` ends it:
 // Enter, or Down to the next line), the posted events run between two keys
 // as the event loop runs them; stops where the host destroyed the grid.
-void typeKeys(zevaro::grid::UnboundGrid* grid, int row, int column, const QString& text, QChar end = u'\r');
+// `afterEachKey` runs when the handling of each key has ended.
+void typeKeys(zevaro::grid::UnboundGrid* grid, int row, int column, const QString& text, QChar end = u'\r',
+              const std::function<void()>& afterEachKey = {});
 
 class OwnerGoneTest : public ::testing::Test {
  protected:
