@@ -196,6 +196,13 @@ bool BgChartInteraction::edit(qint16 kind, qint32 id, OleDate day, OleDate time,
                            file.password);
 }
 
+bool BgChartInteraction::makeCurrent(qint16 kind, quint64 picture) {
+  set("CurrentDataType", kind);
+  if (drawings() != picture) return false;
+  set("CurrentID", point_.id);
+  return drawings() == picture;
+}
+
 void BgChartInteraction::raiseMoveDataPoint(qint16 type) {
   automation::emitToHost(this, &BgChartInteraction::MouseMoveDataPoint, type, point_.id, point_.date,
                          point_.time, point_.value, point_.comment);
@@ -319,9 +326,9 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
         grid.yfactor != 0 && lookupDrawn(*mark, kSeriesGlucose, when, y / grid.yfactor, &extras);
     const qint32 glucose = rounded(point_.value);
     if (found) {
-      set("CurrentDataType", common::kEntryGlucose);
-      set("CurrentID", point_.id);
+      if (!makeCurrent(common::kEntryGlucose, picture)) return;
       set("CurrentBG", glucose);
+      if (redrawn()) return;
     }
     point_.series = kSeriesGlucose;
     raiseMoveDataPoint(kSeriesGlucose);
@@ -335,10 +342,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
     // The rapid outline reads as the bolus units it frames.
     const qint16 series = mark->series == kSeriesBasal ? kSeriesBasal : kSeriesBolus;
     const bool found = lookupDrawn(*mark, series, when, y);
-    if (found) {
-      set("CurrentDataType", common::kEntryInsulin);
-      set("CurrentID", point_.id);
-    }
+    if (found && !makeCurrent(common::kEntryInsulin, picture)) return;
     point_.series = series;
     raiseMoveDataPoint(series);
     if (redrawn()) return;
@@ -346,10 +350,7 @@ void BgChartInteraction::graphMouseMove(int button, int shift, double x, double 
       showEntryTip(common::kEntryInsulin, x + 5, y + 5, insulinToolTip(point_, nDays));
   } else if (mark->series == kSeriesMeal) {
     const bool found = lookupDrawn(*mark, kSeriesMeal, when, y / kChartUnitsPerBreadUnit);
-    if (found) {
-      set("CurrentDataType", common::kEntryMeal);
-      set("CurrentID", point_.id);
-    }
+    if (found && !makeCurrent(common::kEntryMeal, picture)) return;
     point_.series = kSeriesMeal;
     raiseMoveDataPoint(kSeriesMeal);
     if (redrawn()) return;
@@ -475,10 +476,7 @@ void BgChartInteraction::iconMouseMove(bool sport, int index) {
   point_.id = icon->tag().toInt();
   // An icon whose entry another control deleted shows and names nothing.
   const bool found = lookup(icons.series(), 0, 0);
-  if (found) {
-    set("CurrentDataType", icons.entryKind());
-    set("CurrentID", point_.id);
-  }
+  if (found && !makeCurrent(icons.entryKind(), picture)) return;
   point_.series = icons.entryKind();
   raiseMoveDataPoint(icons.entryKind());
 

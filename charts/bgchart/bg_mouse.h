@@ -152,6 +152,11 @@ class BgChartInteraction : public QObject {
   const DrawnMark* markAt(double x, double y, qint64 pixel) const;
   bool edit(qint16 kind, qint32 id, automation::OleDate day, automation::OleDate time, bool addNew,
             bool locked);
+  // Makes the entry looked up (of kind `kind`) the current one, one notice at
+  // a time. False when the host drew the picture anew in its answer to one
+  // (the drawing count is no longer `picture`): the entry is none of the new
+  // picture, and nothing more of it is made current.
+  bool makeCurrent(qint16 kind, quint64 picture);
   // Tells the host the entry under the pointer.
   void raiseMoveDataPoint(qint16 type);
   void raiseClickDataPoint(qint16 button, qint16 type);

@@ -78,6 +78,9 @@ void PressureChart::iconMouseMove(bool sport, int index) {
   IconSet& icons = sport ? *sport_ : *medical_;
   if (index < 0 || index >= icons.count()) return;
   ChartIcon* icon = icons.element(index);
+  // The icon is one of the picture shown when the pointer came: when the host
+  // draws the picture anew in its answer, its tip stands over nothing of it.
+  const quint64 picture = drawnMarks().drawings();
   setCursor(Qt::PointingHandCursor);
   point_.id = icon->tag().toInt();
   // An icon whose entry another control deleted shows and names nothing.
@@ -90,7 +93,7 @@ void PressureChart::iconMouseMove(bool sport, int index) {
   raiseMoveDataPoint(icons.entryKind());
 
   toolTip_->hide();
-  if (!found || !ShowDataToolTip_) return;
+  if (drawnMarks().drawings() != picture || !found || !ShowDataToolTip_) return;
   const QString text =
       sport ? sportToolTip(point_, nDays_)
             : dateText() + QStringLiteral("  ") +

@@ -262,6 +262,11 @@ void LabChart::graphMouseMove(double x, double y) {
   // The day pointed at on the picture shown (before any drawing, of the period named).
   const bool drawn = !drawnFile_.empty();
   const double xFactor = drawn ? drawnXFactor_ : dXFactor_;
+  // The move is about the picture under the pointer when it came: when the
+  // host draws the picture anew in its answer to the day's notice, the move
+  // shows nothing more (its day is one of the picture before), and the
+  // user's next move reads the new picture.
+  const quint64 picture = drawings_;
   if (xFactor != 0 && std::isfinite(x / xFactor)) {
     const double minutes = automation::roundHalfEven(x / xFactor);
     // Beyond the last day a date can hold the pointer names no date.
@@ -269,6 +274,7 @@ void LabChart::graphMouseMove(double x, double y) {
     if (automation::cDate(date)) setCurrentDate(date);
   }
   tooltip_->hide();
+  if (drawings_ != picture) return;
   graphView_->setCursor(Qt::ArrowCursor);
 
   // The series under the pointer is told by the colour of the chart's own picture.

@@ -284,6 +284,10 @@ class LabChart : public automation::Control, private LabChartInputs {
   QString drawnDescUnit_;
   quint32 drawnColorTarget_ = 0;
   quint32 drawnColorLine_ = 0;
+  // How many screen drawings began: a pointer move that let the host's code
+  // run compares it with the count when it began, to learn whether the
+  // picture it began over is still shown.
+  quint64 drawings_ = 0;
   automation::OleDate CurrentDate_ = 0;
   double CurrentValue_ = 0;
   // The inputs of the drawing or print under way, if any.

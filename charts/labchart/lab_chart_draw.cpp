@@ -141,6 +141,7 @@ std::function<void()> LabChart::keepWork() {
 void LabChart::DrawGrid() {
   automation::runOperation(this, automation::Work::picture, [&] {
     const auto held = holdInputs();
+    ++drawings_;
     drawnFile_ = database::EntryFile::named(DatabaseName_);
     canvas::Canvas& pic = graph();
     if (pic.widthPixels() != width() || pic.heightPixels() != height()) pic.resize(width(), height());

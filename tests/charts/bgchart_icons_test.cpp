@@ -125,25 +125,45 @@ TEST_F(IconTest, HoveringIconsReportsTheirEntriesAndShowsToolTips) {
   EXPECT_FALSE(tip->isVisible());
 }
 
-// The host answers the entry of an icon under the pointer by drawing another
-// week, where no icon stands: the icon's tip, of an entry the picture no
-// longer shows, is not shown over it.
+// The host answers the entry of an icon under the pointer, or the kind of
+// that entry made current, by drawing another week, where no icon stands: the
+// icon's tip, of an entry the picture no longer shows, is not shown over it,
+// and after the kind the move makes the entry current and tells it no more.
 TEST_F(IconTest, AnIconTheHostAnswersWithADrawingShowsNoTip) {
   db.sport("3/3/2004", "10:00", 95, QStringLiteral("Laufen"));
-  drawMarch(7);
-  ASSERT_EQ(visibleIcons(sport()), 1);
-  bool answered = false;
-  QObject context;
-  QObject::connect(chart.get(), &GlucoseChart::MouseMoveDataPoint, &context, [&] {
-    if (std::exchange(answered, true)) return;
-    set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("3/8/2004")));
-    set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
-    chart->draw(0);
-  });
-  hoverIcon(sport().element(0));
-  ASSERT_TRUE(answered);
-  EXPECT_EQ(visibleIcons(sport()), 0);
-  EXPECT_FALSE(interaction().toolTip()->isVisibleTo(chart.get()));
+  for (const bool atTheKind : {false, true}) {
+    SCOPED_TRACE(atTheKind ? "the kind made current" : "the entry under the pointer");
+    set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("3/1/2004")));
+    drawMarch(7);
+    ASSERT_EQ(visibleIcons(sport()), 1);
+    set(chart.get(), "CurrentDataType", -1);
+    set(chart.get(), "CurrentID", 0);
+    bool answered = false;
+    QObject context;
+    const auto answer = [&] {
+      if (std::exchange(answered, true)) return;
+      set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("3/8/2004")));
+      set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("3/14/2004")));
+      chart->draw(0);
+    };
+    if (atTheKind) {
+      QObject::connect(chart.get(), &GlucoseChart::propertyChanged, &context, [&](const QString& key) {
+        if (key == QLatin1String("CurrentDataType") && get(chart.get(), "CurrentDataType").toInt() >= 0)
+          answer();
+      });
+    } else {
+      QObject::connect(chart.get(), &GlucoseChart::MouseMoveDataPoint, &context, answer);
+    }
+    QSignalSpy entries(chart.get(), &GlucoseChart::MouseMoveDataPoint);
+    hoverIcon(sport().element(0));
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(visibleIcons(sport()), 0);
+    EXPECT_FALSE(interaction().toolTip()->isVisibleTo(chart.get()));
+    if (atTheKind) {
+      EXPECT_EQ(get(chart.get(), "CurrentID").toInt(), 0);
+      EXPECT_EQ(entries.count(), 0);
+    }
+  }
 }
 
 TEST_F(IconTest, ToolTipNearTheEndOfTheTimeAxisIsMovedLeft) {

@@ -1,5 +1,7 @@
 // The blood-pressure chart's sport and medication icons, its tool tip under
 // the mouse and its context menu, driven as a user drives them.
+#include <utility>
+
 #include "bpchart_mouse_fixture.h"
 #include "charts/framework/zoom.h"
 
@@ -96,6 +98,26 @@ TEST_F(BpIconTest, RestingOnAnIconTellsItsEntryAndAClickEditsIt) {
   EXPECT_TRUE(chart->contextMenu()->mnu(1)->isVisible());
   EXPECT_FALSE(chart->contextMenu()->mnu(0)->isVisible());
   chart->contextMenu()->menu()->hide();
+}
+
+// The host answers the entry of an icon under the pointer by drawing another
+// week, where no icon stands: the icon's tip, of an entry the picture no
+// longer shows, is not shown over it.
+TEST_F(BpIconTest, AnIconTheHostAnswersWithADrawingShowsNoTip) {
+  ChartIcon* icon = chart->medicalIcons()->element(1);
+  ASSERT_TRUE(icon->isVisible());
+  bool answered = false;
+  QObject context;
+  QObject::connect(chart.get(), &PressureChart::MouseMoveDataPoint, &context, [&] {
+    if (std::exchange(answered, true)) return;
+    set(chart.get(), "datefrom", PatientDb::date("3/8/2004"));
+    set(chart.get(), "DateUntil", PatientDb::date("3/14/2004"));
+    chart->draw(0);
+  });
+  QTest::mouseMove(icon, QPoint(3, 3));
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(visibleIcons(*chart->medicalIcons()), 0);
+  EXPECT_FALSE(chart->toolTip()->isVisibleTo(chart.get()));
 }
 
 class BpMenuTest : public BpMouseTest {

@@ -36,21 +36,24 @@ using zevaro::charts::DrawnMark;
 class FirstAnswer : public QObject {
   Q_OBJECT
  public:
-  FirstAnswer(QObject* sender, const char* signal, std::function<void()> answer)
-      : answer_(std::move(answer)) {
+  // Answers the first signal at which `when` holds (every signal without it).
+  FirstAnswer(QObject* sender, const char* signal, std::function<void()> answer,
+              std::function<bool()> when = {})
+      : answer_(std::move(answer)), when_(std::move(when)) {
     connect(sender, signal, this, SLOT(fire()));
   }
   bool went = false;
 
  public slots:
   void fire() {
-    if (went) return;
+    if (went || (when_ && !when_())) return;
     went = true;
     answer_();
   }
 
  private:
   std::function<void()> answer_;
+  std::function<bool()> when_;
 };
 
 // Each drawing operation of the screen picture and each mark of an entry.
@@ -273,10 +276,13 @@ struct Pointing {
   const char* progId;
   std::function<void(ChartControl*)> show;
   bool entries;  // the insulin graph's bars stand for days, not entries
+  // The entry under the pointer is made current through the published
+  // properties, whose notices the host may answer.
+  bool currentByNotice = false;
 };
 
 const Pointing kPointing[] = {
-    {"ZEVARO4OCX.bgChart", [](ChartControl* c) { set(c, "ShowGlucose", true); }, true},
+    {"ZEVARO4OCX.bgChart", [](ChartControl* c) { set(c, "ShowGlucose", true); }, true, true},
     {"ZEVARO4OCX.bpChart", [](ChartControl* c) { set(c, "ShowPressure", true); }, true},
     {"ZEVARO4OCX.IGGraph",
      [](ChartControl* c) {
@@ -371,9 +377,11 @@ TEST_F(HostCallsInAnswer, AMoveWhoseAnswerDrawsAnewLooksUpNothingOnTheNewPicture
 }
 
 // The same move, answered by the host when the chart tells it of the entry
-// under the pointer: it draws the second week there. The tip the move would
-// show is of the first week's entry, which the picture no longer shows: none
-// stands over the new picture.
+// under the pointer, or when the chart makes that entry's kind current: it
+// draws the second week there. The tip the move would show is of the first
+// week's entry, which the picture no longer shows: none stands over the new
+// picture, and after the kind's notice the move makes that entry current and
+// tells it to the host no more.
 TEST_F(HostCallsInAnswer, AnEntryTheHostAnswersWithADrawingShowsNoTipOverTheNewPicture) {
   for (int day = 8; day <= 14; ++day) {
     const QString date = QStringLiteral("3/%1/2004").arg(day);
@@ -381,34 +389,55 @@ TEST_F(HostCallsInAnswer, AnEntryTheHostAnswersWithADrawingShowsNoTipOverTheNewP
   }
   for (int day = 1; day <= 7; ++day)
     db.pressure(QStringLiteral("3/%1/2004").arg(day), "10:00", 140 + day, 90, 70);
-  for (const Pointing& kind : kPointing) {
-    if (!kind.entries) continue;
-    SCOPED_TRACE(kind.progId);
-    auto [chart, second] = twoWeeks(kind);
-    ASSERT_TRUE(chart && second);
-    const auto entry = std::find_if(chart->drawnMarks().marks().begin(), chart->drawnMarks().marks().end(),
-                                    [](const DrawnMark& m) { return m.id != 0; });
-    ASSERT_NE(entry, chart->drawnMarks().marks().end());
-    const QPointF at = entry->area.center();
-    const auto tipShown = [](ChartControl& c) {
-      const auto tips = c.graphView()->findChildren<QWidget*>(QStringLiteral("ToolTip"));
-      return std::any_of(tips.begin(), tips.end(), [&](QWidget* tip) { return tip->isVisibleTo(&c); });
-    };
-    moveTo(*chart, at);
-    ASSERT_TRUE(tipShown(*chart)) << "the move over the entry shows its tip";
-    moveTo(*chart, QPointF(1, 1));
-    chart->graph().clearRecorded();
+  const struct {
+    const char* what;
+    const char* signal;
+    bool byNotice;  // a property notice: of the charts that make entries current through them
+  } answers[] = {
+      {"the entry under the pointer", SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)),
+       false},
+      {"the kind of the entry made current", SIGNAL(propertyChanged(QString)), true},
+  };
+  for (const auto& answer : answers) {
+    for (const Pointing& kind : kPointing) {
+      if (!kind.entries || (answer.byNotice && !kind.currentByNotice)) continue;
+      SCOPED_TRACE(
+          QStringLiteral("%1, %2").arg(QLatin1String(kind.progId), QLatin1String(answer.what)).toStdString());
+      auto [chart, second] = twoWeeks(kind);
+      ASSERT_TRUE(chart && second);
+      const auto entry = std::find_if(chart->drawnMarks().marks().begin(), chart->drawnMarks().marks().end(),
+                                      [](const DrawnMark& m) { return m.id != 0; });
+      ASSERT_NE(entry, chart->drawnMarks().marks().end());
+      const QPointF at = entry->area.center();
+      const auto tipShown = [](ChartControl& c) {
+        const auto tips = c.graphView()->findChildren<QWidget*>(QStringLiteral("ToolTip"));
+        return std::any_of(tips.begin(), tips.end(), [&](QWidget* tip) { return tip->isVisibleTo(&c); });
+      };
+      moveTo(*chart, at);
+      ASSERT_TRUE(tipShown(*chart)) << "the move over the entry shows its tip";
+      moveTo(*chart, QPointF(1, 1));
+      chart->graph().clearRecorded();
 
-    ChartControl* shown = chart.get();
-    FirstAnswer host(shown, SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)), [&] {
-      set(shown, "datefrom", PatientDb::date("3/8/2004"));
-      set(shown, "DateUntil", PatientDb::date("3/14/2004"));
-      shown->draw(0);
-    });
-    moveTo(*chart, at);
-    ASSERT_TRUE(host.went);
-    EXPECT_EQ(pictureOf(*chart), pictureOf(*second));
-    EXPECT_FALSE(tipShown(*chart));
+      ChartControl* shown = chart.get();
+      ASSERT_EQ(get(shown, "CurrentID").toInt(), 0);
+      FirstAnswer host(
+          shown, answer.signal,
+          [&] {
+            set(shown, "datefrom", PatientDb::date("3/8/2004"));
+            set(shown, "DateUntil", PatientDb::date("3/14/2004"));
+            shown->draw(0);
+          },
+          [&] { return !answer.byNotice || get(shown, "CurrentDataType").toInt() >= 0; });
+      QSignalSpy entries(shown, SIGNAL(MouseMoveDataPoint(short, int, double, double, double, QString)));
+      moveTo(*chart, at);
+      ASSERT_TRUE(host.went);
+      EXPECT_EQ(pictureOf(*chart), pictureOf(*second));
+      EXPECT_FALSE(tipShown(*chart));
+      if (answer.byNotice) {
+        EXPECT_EQ(get(shown, "CurrentID").toInt(), 0);
+        EXPECT_EQ(entries.count(), 0);
+      }
+    }
   }
 }
 
@@ -462,7 +491,9 @@ TEST_F(HostCallsInAnswer, AReadingOfTheAnalysisTheHostAnswersWithADrawingShowsNo
     ASSERT_TRUE(host.went);
     EXPECT_EQ(pictureOf(*chart), pictureOf(*second));
     EXPECT_FALSE(tip->isVisibleTo(shown));
-    if (answer.signal[1] == 'p') EXPECT_EQ(readings.count(), 0);
+    if (answer.signal[1] == 'p') {
+      EXPECT_EQ(readings.count(), 0);
+    }
   }
 }
 

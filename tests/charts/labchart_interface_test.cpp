@@ -1,9 +1,11 @@
 // The weight chart's published members, its saved form and its tool tip.
 #include <QSignalSpy>
+#include <QTest>
 #include <cmath>
 #include <utility>
 
 #include "charts/framework/chart_overlays.h"
+#include "charts/framework/picture_view.h"
 #include "labchart_fixture.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/dispatch_table.h"
@@ -178,6 +180,50 @@ TEST_F(LabChartTest, TheDotsTipNamesTheDayOfThePictureShown) {
   EXPECT_EQ(std::floor(get(chart.get(), "CurrentDate").toDouble()), PatientDb::date("3/5/2004"));
   redraw();
   EXPECT_TRUE(chart->tooltip()->isHidden());
+}
+
+// The host answers the day under the pointer by drawing April, whose dot of
+// the same weight stands where March's did: the move shows no tip naming
+// March's day over it, and the user's next move there names April's.
+TEST_F(LabChartTest, ADayTheHostAnswersWithADrawingShowsNoTipOfThePictureBefore) {
+  db.dayInfo("3/5/2004", 72.46).dayInfo("4/5/2004", 72.46);
+  set(chart.get(), "DescUnit", QStringLiteral("kg"));
+  chart->show();
+  redraw();
+  const QList<DrawOp> dots = ops(chart->graph(), DrawOp::Kind::Circle, 65535);
+  ASSERT_EQ(dots.size(), 1);
+  const QPointF at = chart->graphView()->toPixel(dots.first().x1, dots.first().y1);
+  const QPoint pixel(int(std::lround(at.x())), int(std::lround(at.y())));
+  const auto dayTip = [](const char* day) {
+    return zevaro::automation::oleFormat(PatientDb::date(QLatin1String(day)), QStringLiteral("Short Date")) +
+           QStringLiteral(" 72,5 kg");
+  };
+  QTest::mouseMove(chart->graphView(), QPoint(0, 0));
+  QTest::mouseMove(chart->graphView(), pixel);
+  ASSERT_TRUE(chart->tooltip()->isVisibleTo(chart.get())) << "the move over the dot shows its tip";
+  ASSERT_EQ(chart->tooltip()->text(), dayTip("3/5/2004"));
+  QTest::mouseMove(chart->graphView(), QPoint(0, 0));
+
+  bool answered = false;
+  QObject context;
+  QObject::connect(chart.get(), &LabChart::propertyChanged, &context, [&](const QString& key) {
+    if (key != QLatin1String("CurrentDate") || std::exchange(answered, true)) return;
+    set(chart.get(), "datefrom", PatientDb::date(QStringLiteral("4/1/2004")));
+    set(chart.get(), "DateUntil", PatientDb::date(QStringLiteral("4/14/2004")));
+    chart->graph().clearRecorded();
+    chart->RefreshData();
+  });
+  QTest::mouseMove(chart->graphView(), pixel);
+  ASSERT_TRUE(answered);
+  const QList<DrawOp> april = ops(chart->graph(), DrawOp::Kind::Circle, 65535);
+  ASSERT_EQ(april.size(), 1);
+  ASSERT_EQ(std::pair(april.first().x1, april.first().y1), std::pair(dots.first().x1, dots.first().y1));
+  EXPECT_FALSE(chart->tooltip()->isVisibleTo(chart.get()));
+
+  QTest::mouseMove(chart->graphView(), QPoint(0, 0));
+  QTest::mouseMove(chart->graphView(), pixel);
+  EXPECT_TRUE(chart->tooltip()->isVisibleTo(chart.get()));
+  EXPECT_EQ(chart->tooltip()->text(), dayTip("4/5/2004"));
 }
 
 // The tool tip of a dot reads the file the picture was drawn from, also after

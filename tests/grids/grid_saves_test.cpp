@@ -644,6 +644,23 @@ TEST_F(PressureSaves, LinesTypedOneAfterAnotherAreAllStored) {
             (QStringList{"08:00|120", "09:00|130", "10:00|140", "11:00|141", "12:00|142", "13:00|143"}));
 }
 
+// The menu's Delete removes the reading the user was asked about from the
+// file its row was read from, also when the host names and loads another
+// file while the question is shown: that file's reading of the same key stays.
+TEST_F(PressureSaves, TheMenusDeleteRemovesTheEntryAskedAboutFromItsOwnFile) {
+  PatientDb other;
+  other.pressure("3/7/2004", "06:00", 150, 95, 80).pressure("3/7/2004", "07:00", 160, 99, 81);
+  control.setConfirmDelete(true);
+  control.RefreshData();
+  ASSERT_EQ(control.count(), 2);
+  ASSERT_EQ(control.grid()->model()->index(0, 2).data().toString(), "120");
+  const QStringList otherBefore = stored(other, "pressure");
+  deleteFirstRowWhileTheHostLoads(control, other);
+  EXPECT_EQ(stored("pressure", {"vtime", "BPsys"}), (QStringList{"09:00|130"}));
+  EXPECT_EQ(stored(other, "pressure"), otherBefore);
+  EXPECT_EQ(control.count(), 2);
+}
+
 TEST_F(PressureSaves, TheSaveGoesIntoTheFileTheRowsCameFromAndAFailedLoadIsSaid) {
   PatientDb other;
   other.pressure("3/7/2004", "06:00", 150, 95, 80).pressure("3/7/2004", "07:00", 160, 99, 81);
