@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QTest>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "fixtures/patient_db.h"
 #include "grid_fixture.h"
@@ -167,6 +170,170 @@ TEST_F(GridFixture, TypingAfterTheHostsLoadIsStoredInTheFileLoaded) {
     EXPECT_EQ(rows.filter(QStringLiteral("|77|")).size(), 1) << rows.join(u'\n').toStdString();
     EXPECT_EQ(rows.filter(QStringLiteral("07.03.2004|12:00|60|")).size(), 1);
     EXPECT_EQ(PatientDb::plainTables(db.path(), db.password()), fileA);
+  }
+}
+
+// One thing the user does in a typing session: a click on a cell (row >= 0)
+// or a key, which goes to the cell's editor while one is open, else to the
+// grid.
+struct UserStep {
+  int row;
+  int column;
+  int key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+std::vector<UserStep> keysOf(const char* text) {
+  std::vector<UserStep> steps;
+  for (const char* c = text; *c != 0; ++c) steps.push_back({-1, 0, *c});
+  return steps;
+}
+
+void doStep(grid::UnboundGrid* cells, const UserStep& step) {
+  if (step.row >= 0) {
+    // One move of the current cell, as a click makes it.
+    cells->setFocus();
+    cells->setCurrentIndex(cells->model()->index(step.row, step.column));
+    return;
+  }
+  QWidget* target = cells->cellEditor() != nullptr ? static_cast<QWidget*>(cells->cellEditor()) : cells;
+  QTest::keyClick(target, Qt::Key(step.key), step.modifiers);
+}
+
+// Whole typing sessions over several rows (Tab, Enter, Down, a new line, an
+// Undo in the editor), with the host loading another file or another day in
+// its answer to the n-th notice of a kind. The files then hold what they hold
+// when the host makes the same load right after the step whose notice it
+// answered: what was typed before belongs to the rows shown before, what is
+// typed after goes into the rows loaded.
+TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetweenTheStepsStores) {
+  const auto session = [](std::initializer_list<std::vector<UserStep>> parts) {
+    std::vector<UserStep> steps;
+    for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+  };
+  const UserStep tab{-1, 0, Qt::Key_Tab}, enter{-1, 0, Qt::Key_Return}, down{-1, 0, Qt::Key_Down};
+  const UserStep undo{-1, 0, Qt::Key_Z, Qt::ControlModifier};
+  const struct {
+    const char* kind;
+    std::function<MeasurementGrid*()> make;
+    std::vector<UserStep> steps;
+  } kinds[] = {
+      {"glucose", [] { return new BGDataEntry; },
+       session({{{0, 2, 0}},
+                keysOf("133"),
+                {tab, down, {1, 2, 0}},
+                keysOf("77"),
+                {enter, {2, 1, 0}},
+                keysOf("15:00"),
+                {tab},
+                keysOf("88"),
+                {enter, {0, 2, 0}},
+                keysOf("20"),
+                {undo},
+                keysOf("5"),
+                {enter, down}})},
+      {"pressure", [] { return new BPDataEntry; },
+       session({{{0, 2, 0}},
+                keysOf("140"),
+                {tab},
+                keysOf("90"),
+                {down, {1, 4, 0}},
+                keysOf("71"),
+                {enter, {2, 1, 0}},
+                keysOf("15:00"),
+                {tab},
+                keysOf("135"),
+                {tab},
+                keysOf("85"),
+                {enter, {0, 3, 0}},
+                keysOf("88"),
+                {undo},
+                keysOf("7"),
+                {enter, down}})},
+  };
+  const struct {
+    const char* name;
+    bool otherFile;  // else another day of the same file
+    bool status;     // the n-th StatusChanged, else the n-th DataModified
+  } loads[] = {{"patient B at a change", true, false},
+               {"another day at a change", false, false},
+               {"patient B at a status", true, true},
+               {"another day at a status", false, true}};
+  struct Outcome {
+    QStringList a, b, shown;
+    bool saved = false;
+  };
+  // One session over new files; the host loads in its answer to the n-th
+  // notice (n > 0), or right after step `after` (n == 0). Gives the step at
+  // which the load was made, -1 when none was.
+  const auto run = [&](const auto& kind, const auto& load, int n, int after, Outcome& outcome) {
+    PatientDb a;
+    PatientDb b(QStringLiteral("kennwort-b"));
+    const auto fill = [](PatientDb& file, const char* first) {
+      for (const char* day : {"3/6/2004", "3/7/2004"}) {
+        file.glucose(day, first, 120).glucose(day, "12:00", 95);
+        file.pressure(day, first, 130, 85, 70).pressure(day, "12:00", 125, 80, 66);
+      }
+    };
+    fill(a, "07:30");
+    fill(b, "06:00");
+    common::library().sDBPassword = a.password();
+    std::unique_ptr<MeasurementGrid> control(kind.make());
+    prepare(*control, QDate(2004, 3, 7));
+    control->setDatabaseName(a.path());
+    show(*control);
+    control->RefreshData();
+    int step = 0;
+    int loadedAt = -1;
+    int notices = 0;
+    const auto hostLoads = [&] {
+      if (load.otherFile) {
+        automation::setByName(control.get(), QStringLiteral("DBPW"), b.password());
+        automation::setByName(control.get(), QStringLiteral("DatabaseName"), b.path());
+      } else {
+        control->setdatefrom(automation::toOleDate(QDate(2004, 3, 6)));
+        control->setDateUntil(automation::toOleDate(QDate(2004, 3, 6)));
+      }
+      control->RefreshData();
+      loadedAt = step;
+    };
+    const auto answer = [&] {
+      if (n > 0 && loadedAt < 0 && ++notices == n) hostLoads();
+    };
+    if (load.status) {
+      QObject::connect(control.get(), &MeasurementGrid::StatusChanged, control.get(), answer);
+    } else {
+      QObject::connect(control.get(), &MeasurementGrid::DataModified, control.get(), answer);
+    }
+    grid::UnboundGrid* cells = control->grid();
+    for (; step < static_cast<int>(kind.steps.size()); ++step) {
+      doStep(cells, kind.steps[static_cast<size_t>(step)]);
+      if (step == after) hostLoads();
+    }
+    outcome.saved = control->Action(1);
+    outcome.shown = shown(*control);
+    control.reset();
+    outcome.a = PatientDb::plainTables(a.path(), a.password());
+    outcome.b = PatientDb::plainTables(b.path(), b.password());
+    return loadedAt;
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& load : loads) {
+      for (int n = 1;; ++n) {
+        SCOPED_TRACE(std::string(kind.kind) + ", " + load.name + ", notice " + std::to_string(n));
+        Outcome nested;
+        const int at = run(kind, load, n, -1, nested);
+        // The loads in answer to the save's notices are the saves' own cases.
+        if (at < 0 || at == static_cast<int>(kind.steps.size())) break;
+        Outcome between;
+        ASSERT_EQ(run(kind, load, 0, at, between), at);
+        EXPECT_EQ(nested.shown, between.shown) << "step " << at;
+        EXPECT_EQ(nested.saved, between.saved) << "step " << at;
+        EXPECT_EQ(nested.a, between.a) << "step " << at;
+        EXPECT_EQ(nested.b, between.b) << "step " << at;
+      }
+    }
   }
 }
 
