@@ -250,13 +250,22 @@ TEST_F(GlucoseDiaryGridTest, LimitsTheHostWritesInTheGridsNoticeStandAndTheGridC
   db.glucose("3/4/2030", "07:30", 70).glucose("3/4/2030", "08:00", 71).glucose("3/4/2030", "08:30", 180);
   struct Case {
     const char* name;
+    const char* notice;
     std::function<void()> answer;
     int hypo;
     int hyper;
   };
   const Case cases[] = {
-      {"a hypo limit", [this] { report->setbgHypo(100); }, 100, 180},
-      {"a hyper limit", [this] { report->setbgHyper(60); }, 70, 60},
+      {"a hypo limit", "BGHyper", [this] { report->setbgHypo(100); }, 100, 180},
+      {"a hyper limit", "BGHyper", [this] { report->setbgHyper(60); }, 70, 60},
+      {"a hypo limit at the hypo notice", "BGHypo", [this] { report->setbgHypo(100); }, 100, 180},
+      {"a hyper limit at the hypo notice", "BGHypo", [this] { report->setbgHyper(60); }, 70, 60},
+      {"both limits at the hypo notice", "BGHypo",
+       [this] {
+         report->setbgHyper(150);
+         report->setbgHypo(90);
+       },
+       90, 150},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,7 +274,7 @@ TEST_F(GlucoseDiaryGridTest, LimitsTheHostWritesInTheGridsNoticeStandAndTheGridC
     bool answered = false;
     QObject context;
     QObject::connect(report.get(), &Report::propertyChanged, &context, [&](const QString& name) {
-      if (name != QLatin1String("BGHyper") || std::exchange(answered, true)) return;
+      if (name != QLatin1String(c.notice) || std::exchange(answered, true)) return;
       c.answer();
     });
     print(true, "3/4/2030", "3/4/2030");
