@@ -251,6 +251,22 @@ TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetwe
                 {undo},
                 keysOf("7"),
                 {enter, down}})},
+      {"sport", [] { return new SPDataEntry; },
+       session({{{0, 2, 0}},
+                keysOf("50"),
+                {enter, down, {1, 1, 0}},
+                keysOf("13:15"),
+                {tab},
+                keysOf("40"),
+                {enter, {2, 1, 0}},
+                keysOf("18:00"),
+                {tab},
+                keysOf("20"),
+                {enter, {0, 2, 0}},
+                keysOf("55"),
+                {undo},
+                keysOf("6"),
+                {enter, down}})},
   };
   const struct {
     const char* name;
@@ -274,6 +290,7 @@ TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetwe
       for (const char* day : {"3/6/2004", "3/7/2004"}) {
         file.glucose(day, first, 120).glucose(day, "12:00", 95);
         file.pressure(day, first, 130, 85, 70).pressure(day, "12:00", 125, 80, 66);
+        file.sport(day, first, 30, QStringLiteral("Rad")).sport(day, "12:00", 45, QStringLiteral("Laufen"));
       }
     };
     fill(a, "07:30");
