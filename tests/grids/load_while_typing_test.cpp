@@ -354,5 +354,54 @@ TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetwe
   }
 }
 
+// The user leaves a new line that lacks a value; while the box that says so is
+// shown, the host loads another patient's file. The grid then puts no editor
+// over the rows loaded: the user's next keys type into none of them, and a
+// save writes nothing into either file, as when the host loads before the
+// user leaves the line.
+TEST_F(GridFixture, ALoadWhileTheMissingValueIsToldPutsNoEditorOverTheRowsLoaded) {
+  const struct {
+    const char* kind;
+    std::function<MeasurementGrid*()> make;
+    int column;  // a value typed into the new line; another one is missing
+    const char* value;
+  } kinds[] = {{"glucose", [] { return new BGDataEntry; }, 1, "15:00"},
+               {"pressure", [] { return new BPDataEntry; }, 2, "140"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.kind);
+    PatientDb a;
+    PatientDb b(QStringLiteral("kennwort-b"));
+    a.glucose("3/7/2004", "07:30", 120).pressure("3/7/2004", "07:30", 130, 85, 70);
+    b.glucose("3/7/2004", "06:00", 180).pressure("3/7/2004", "06:00", 125, 80, 66);
+    const QStringList fileA = PatientDb::plainTables(a.path(), a.password());
+    const QStringList fileB = PatientDb::plainTables(b.path(), b.password());
+    common::library().sDBPassword = a.password();
+    std::unique_ptr<MeasurementGrid> control(kind.make());
+    prepare(*control, QDate(2004, 3, 7));
+    control->setDatabaseName(a.path());
+    show(*control);
+    control->RefreshData();
+    HostActsAtTheBox user([&] {
+      automation::setByName(control.get(), QStringLiteral("DBPW"), b.password());
+      automation::setByName(control.get(), QStringLiteral("DatabaseName"), b.path());
+      control->RefreshData();
+    });
+    type(*control, 1, kind.column, QString::fromLatin1(kind.value));
+    // The user clicks the row above.
+    grid::UnboundGrid* cells = control->grid();
+    cells->setCurrentIndex(cells->model()->index(0, kind.column));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(cells->cellEditor(), nullptr);
+    // The user types on where the cursor stands.
+    QWidget* target = cells->cellEditor() != nullptr ? static_cast<QWidget*>(cells->cellEditor()) : cells;
+    QTest::keyClicks(target, QStringLiteral("99"));
+    QTest::keyClick(target, Qt::Key_Return);
+    control->Action(1);
+    control.reset();
+    EXPECT_EQ(PatientDb::plainTables(a.path(), a.password()), fileA);
+    EXPECT_EQ(PatientDb::plainTables(b.path(), b.password()), fileB);
+  }
+}
+
 }  // namespace
 }  // namespace zevaro::grids::testing
