@@ -307,23 +307,16 @@ TEST_F(MouseTest, AZoomTheHostAnswersShowsTheWholePeriodAndKeepsTheHostsWrite) {
         release(pixel(4 * 1440 + 600, 100), Qt::LeftButton, Qt::ShiftModifier);
       };
       if (zoom.back) drag();
-      std::optional<double> read;
-      QObject context;
-      QObject::connect(chart.get(), &GlucoseChart::propertyChanged, &context, [&](const QString& name) {
-        if (name != QLatin1String("DateFrom") || read) return;
-        read = get(chart.get(), "DateUntil").toDouble();
-        if (hostWrites) set(chart.get(), "DateUntil", hosts);
-      });
+      HostAtThePeriodsFirstEnd host(chart.get(), hostWrites ? std::optional<double>(hosts) : std::nullopt);
       if (zoom.back) {
         interaction().contextMenu()->mnu(4)->trigger();
       } else {
         drag();
       }
-      ASSERT_TRUE(read.has_value());
-      EXPECT_EQ(*read, PatientDb::date(zoom.until)) << "the host reads the period whole";
+      ASSERT_TRUE(host.read.has_value());
+      EXPECT_EQ(*host.read, PatientDb::date(zoom.until)) << "the host reads the period whole";
       EXPECT_EQ(get(chart.get(), "DateUntil").toDouble(), hostWrites ? hosts : PatientDb::date(zoom.until))
           << "the host's write is the last";
-      QObject::disconnect(chart.get(), nullptr, &context, nullptr);
       // The zooms of the next case start from an empty history.
       while (interaction().contextMenu()->mnu(4)->isVisible()) interaction().contextMenu()->mnu(4)->trigger();
     }

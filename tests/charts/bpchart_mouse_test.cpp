@@ -82,17 +82,11 @@ TEST_F(BpMouseTest, AZoomTheHostAnswersShowsTheWholePeriodAndKeepsTheHostsWrite)
   redraw();
   const double until = get(chart.get(), "DateUntil").toDouble();
   const double hosts = PatientDb::date("3/9/2004");
-  std::optional<double> read;
-  QObject context;
-  QObject::connect(chart.get(), &PressureChart::propertyChanged, &context, [&](const QString& name) {
-    if (name != QLatin1String("DateFrom") || read) return;
-    read = get(chart.get(), "DateUntil").toDouble();
-    set(chart.get(), "DateUntil", hosts);
-  });
+  chart_test::HostAtThePeriodsFirstEnd host(chart.get(), hosts);
   QTest::mousePress(view(), Qt::LeftButton, Qt::ShiftModifier, pixel(3000, 50));
   QTest::mouseRelease(view(), Qt::LeftButton, {}, pixel(8000, 50));
-  ASSERT_TRUE(read.has_value());
-  EXPECT_NE(*read, until) << "the zoomed period's end";
+  ASSERT_TRUE(host.read.has_value());
+  EXPECT_NE(*host.read, until) << "the zoomed period's end";
   EXPECT_EQ(chart->dateFrom(), PatientDb::date("3/3/2004"));
   EXPECT_EQ(get(chart.get(), "DateUntil").toDouble(), hosts);
 }

@@ -199,21 +199,15 @@ TEST_F(IGGraphMouseTest, AZoomTheHostAnswersShowsTheWholePeriodAndKeepsTheHostsW
   set(graph.get(), "Zoom", true);
   redraw();
   const double hosts = PatientDb::date("3/9/2004");
-  std::optional<double> read;
-  QObject context;
-  QObject::connect(graph.get(), &InsulinGraph::propertyChanged, &context, [&](const QString& name) {
-    if (name != QLatin1String("DateFrom") || read) return;
-    read = get(graph.get(), "DateUntil").toDouble();
-    set(graph.get(), "DateUntil", hosts);
-  });
+  chart_test::HostAtThePeriodsFirstEnd host(graph.get(), hosts);
   const QPoint start = pixel(minuteOf(3, 6, 0), 20);
   const QPoint end = pixel(minuteOf(5, 18, 0), 20);
   hover(start);
   press(start, Qt::LeftButton, Qt::ShiftModifier);
   hover(end);
   release(end);
-  ASSERT_TRUE(read.has_value());
-  EXPECT_DOUBLE_EQ(*read, PatientDb::date("3/5/2004"));
+  ASSERT_TRUE(host.read.has_value());
+  EXPECT_DOUBLE_EQ(*host.read, PatientDb::date("3/5/2004"));
   EXPECT_DOUBLE_EQ(graph->dateFrom(), PatientDb::date("3/3/2004"));
   EXPECT_DOUBLE_EQ(graph->dateUntil(), hosts);
 }

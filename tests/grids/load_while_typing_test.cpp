@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QTest>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,9 +182,26 @@ struct UserStep {
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
-std::vector<UserStep> keysOf(const char* text) {
+// A session written as words: "@row,column" a click, T Tab, E Enter, D Down,
+// U the editor's Undo (Ctrl+Z), any other word the keys of its characters.
+std::vector<UserStep> stepsOf(const char* words) {
   std::vector<UserStep> steps;
-  for (const char* c = text; *c != 0; ++c) steps.push_back({-1, 0, *c});
+  for (const QString& word : QString::fromLatin1(words).split(u' ', Qt::SkipEmptyParts)) {
+    if (word.startsWith(u'@')) {
+      const QStringList cell = word.mid(1).split(u',');
+      steps.push_back({cell.at(0).toInt(), cell.at(1).toInt(), 0});
+    } else if (word == u"T") {
+      steps.push_back({-1, 0, Qt::Key_Tab});
+    } else if (word == u"E") {
+      steps.push_back({-1, 0, Qt::Key_Return});
+    } else if (word == u"D") {
+      steps.push_back({-1, 0, Qt::Key_Down});
+    } else if (word == u"U") {
+      steps.push_back({-1, 0, Qt::Key_Z, Qt::ControlModifier});
+    } else {
+      for (const QChar c : word) steps.push_back({-1, 0, c.toLatin1()});
+    }
+  }
   return steps;
 }
 
@@ -207,66 +223,17 @@ void doStep(grid::UnboundGrid* cells, const UserStep& step) {
 // answered: what was typed before belongs to the rows shown before, what is
 // typed after goes into the rows loaded.
 TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetweenTheStepsStores) {
-  const auto session = [](std::initializer_list<std::vector<UserStep>> parts) {
-    std::vector<UserStep> steps;
-    for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
-    return steps;
-  };
-  const UserStep tab{-1, 0, Qt::Key_Tab}, enter{-1, 0, Qt::Key_Return}, down{-1, 0, Qt::Key_Down};
-  const UserStep undo{-1, 0, Qt::Key_Z, Qt::ControlModifier};
   const struct {
     const char* kind;
     std::function<MeasurementGrid*()> make;
     std::vector<UserStep> steps;
   } kinds[] = {
       {"glucose", [] { return new BGDataEntry; },
-       session({{{0, 2, 0}},
-                keysOf("133"),
-                {tab, down, {1, 2, 0}},
-                keysOf("77"),
-                {enter, {2, 1, 0}},
-                keysOf("15:00"),
-                {tab},
-                keysOf("88"),
-                {enter, {0, 2, 0}},
-                keysOf("20"),
-                {undo},
-                keysOf("5"),
-                {enter, down}})},
+       stepsOf("@0,2 133 T D @1,2 77 E @2,1 15:00 T 88 E @0,2 20 U 5 E D")},
       {"pressure", [] { return new BPDataEntry; },
-       session({{{0, 2, 0}},
-                keysOf("140"),
-                {tab},
-                keysOf("90"),
-                {down, {1, 4, 0}},
-                keysOf("71"),
-                {enter, {2, 1, 0}},
-                keysOf("15:00"),
-                {tab},
-                keysOf("135"),
-                {tab},
-                keysOf("85"),
-                {enter, {0, 3, 0}},
-                keysOf("88"),
-                {undo},
-                keysOf("7"),
-                {enter, down}})},
+       stepsOf("@0,2 140 T 90 D @1,4 71 E @2,1 15:00 T 135 T 85 E @0,3 88 U 7 E D")},
       {"sport", [] { return new SPDataEntry; },
-       session({{{0, 2, 0}},
-                keysOf("50"),
-                {enter, down, {1, 1, 0}},
-                keysOf("13:15"),
-                {tab},
-                keysOf("40"),
-                {enter, {2, 1, 0}},
-                keysOf("18:00"),
-                {tab},
-                keysOf("20"),
-                {enter, {0, 2, 0}},
-                keysOf("55"),
-                {undo},
-                keysOf("6"),
-                {enter, down}})},
+       stepsOf("@0,2 50 E D @1,1 13:15 T 40 E @2,1 18:00 T 20 E @0,2 55 U 6 E D")},
   };
   const struct {
     const char* name;
