@@ -37,6 +37,28 @@ QStringList shown(MeasurementGrid& control) {
   return rows;
 }
 
+// Entries of each kind on 6 and 7 March, the first of each day at `first`,
+// the second at 12:00.
+void twoDaysOfEachKind(PatientDb& file, const char* first) {
+  for (const char* day : {"3/6/2004", "3/7/2004"}) {
+    file.glucose(day, first, 120).glucose(day, "12:00", 95);
+    file.pressure(day, first, 130, 85, 70).pressure(day, "12:00", 125, 80, 66);
+    file.sport(day, first, 30, QStringLiteral("Rad")).sport(day, "12:00", 45, QStringLiteral("Laufen"));
+  }
+}
+
+// The host names, by name as a script does, the other patient's file with its
+// password, or else 6 March of the same file.
+void hostNames(MeasurementGrid& control, bool otherFile, const PatientDb& other) {
+  if (otherFile) {
+    automation::setByName(&control, QStringLiteral("DBPW"), other.password());
+    automation::setByName(&control, QStringLiteral("DatabaseName"), other.path());
+  } else {
+    control.setdatefrom(automation::toOleDate(QDate(2004, 3, 6)));
+    control.setDateUntil(automation::toOleDate(QDate(2004, 3, 6)));
+  }
+}
+
 // Types "09:" into the time of the first row, key by key, until the host's
 // answer to a key has loaded.
 void typeTimeUntilLoaded(grid::UnboundGrid* cells, const bool& loaded) {
@@ -55,15 +77,8 @@ TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) 
   PatientDb other(QStringLiteral("kennwort-b"));
   // Both files hold entries of each kind on 6 and 7 March, A's first at
   // 07:30, B's at 06:00; the first row of each day takes the typed time.
-  const auto fill = [](PatientDb& file, const char* first) {
-    for (const char* day : {"3/6/2004", "3/7/2004"}) {
-      file.glucose(day, first, 120).glucose(day, "12:00", 95);
-      file.pressure(day, first, 130, 85, 70).pressure(day, "12:00", 125, 80, 66);
-      file.sport(day, first, 30, QStringLiteral("Rad")).sport(day, "12:00", 45, QStringLiteral("Laufen"));
-    }
-  };
-  fill(db, "07:30");
-  fill(other, "06:00");
+  twoDaysOfEachKind(db, "07:30");
+  twoDaysOfEachKind(other, "06:00");
   const struct {
     const char* kind;
     std::function<MeasurementGrid*()> make;
@@ -88,15 +103,7 @@ TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) 
       prepare(*control, QDate(2004, 3, 7));
       show(*control);
       control->RefreshData();
-      const auto name = [&] {
-        if (load.otherFile) {
-          automation::setByName(control.get(), QStringLiteral("DBPW"), other.password());
-          automation::setByName(control.get(), QStringLiteral("DatabaseName"), other.path());
-        } else {
-          control->setdatefrom(automation::toOleDate(QDate(2004, 3, 6)));
-          control->setDateUntil(automation::toOleDate(QDate(2004, 3, 6)));
-        }
-      };
+      const auto name = [&] { hostNames(*control, load.otherFile, other); };
       // The rows the load shows when nothing is typed.
       std::unique_ptr<MeasurementGrid> fresh(kind.make());
       prepare(*fresh, QDate(2004, 3, 7));
@@ -253,32 +260,15 @@ TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetwe
   const auto run = [&](const auto& kind, const auto& load, int n, int after, Outcome& outcome) {
     PatientDb a;
     PatientDb b(QStringLiteral("kennwort-b"));
-    const auto fill = [](PatientDb& file, const char* first) {
-      for (const char* day : {"3/6/2004", "3/7/2004"}) {
-        file.glucose(day, first, 120).glucose(day, "12:00", 95);
-        file.pressure(day, first, 130, 85, 70).pressure(day, "12:00", 125, 80, 66);
-        file.sport(day, first, 30, QStringLiteral("Rad")).sport(day, "12:00", 45, QStringLiteral("Laufen"));
-      }
-    };
-    fill(a, "07:30");
-    fill(b, "06:00");
-    common::library().sDBPassword = a.password();
+    twoDaysOfEachKind(a, "07:30");
+    twoDaysOfEachKind(b, "06:00");
     std::unique_ptr<MeasurementGrid> control(kind.make());
-    prepare(*control, QDate(2004, 3, 7));
-    control->setDatabaseName(a.path());
-    show(*control);
-    control->RefreshData();
+    openOver(*control, a, QDate(2004, 3, 7));
     int step = 0;
     int loadedAt = -1;
     int notices = 0;
     const auto hostLoads = [&] {
-      if (load.otherFile) {
-        automation::setByName(control.get(), QStringLiteral("DBPW"), b.password());
-        automation::setByName(control.get(), QStringLiteral("DatabaseName"), b.path());
-      } else {
-        control->setdatefrom(automation::toOleDate(QDate(2004, 3, 6)));
-        control->setDateUntil(automation::toOleDate(QDate(2004, 3, 6)));
-      }
+      hostNames(*control, load.otherFile, b);
       control->RefreshData();
       loadedAt = step;
     };
@@ -342,15 +332,10 @@ TEST_F(GridFixture, ALoadWhileTheMissingValueIsToldPutsNoEditorOverTheRowsLoaded
     b.glucose("3/7/2004", "06:00", 180).pressure("3/7/2004", "06:00", 125, 80, 66);
     const QStringList fileA = PatientDb::plainTables(a.path(), a.password());
     const QStringList fileB = PatientDb::plainTables(b.path(), b.password());
-    common::library().sDBPassword = a.password();
     std::unique_ptr<MeasurementGrid> control(kind.make());
-    prepare(*control, QDate(2004, 3, 7));
-    control->setDatabaseName(a.path());
-    show(*control);
-    control->RefreshData();
+    openOver(*control, a, QDate(2004, 3, 7));
     HostActsAtTheBox user([&] {
-      automation::setByName(control.get(), QStringLiteral("DBPW"), b.password());
-      automation::setByName(control.get(), QStringLiteral("DatabaseName"), b.path());
+      hostNames(*control, true, b);
       control->RefreshData();
     });
     type(*control, 1, kind.column, QString::fromLatin1(kind.value));
