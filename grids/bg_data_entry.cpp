@@ -360,8 +360,13 @@ void BGDataEntry::checkRow(bool* cancel) {
     missing = !number.ok() || number.value() == 0;
   }
   if (!missing) return;
+  const std::uint64_t loads = store_.loads;
   showMessage(689, {common::cvUnit(-1, typedUnitCode(), true, -1)}, int(ui::MessageButtons::Ok),
               int(ui::MessageIcon::None), QString());
+  *cancel = true;
+  // The host may load other rows while the box is shown: the line it told
+  // of is gone then, and no editor opens over the rows loaded.
+  if (store_.loads != loads) return;
   grid_->setCol(kValue);
   grid_->setEditActive(true);
   *cancel = true;

@@ -295,11 +295,15 @@ void BPDataEntry::checkRow(bool* cancel) {
     if (!typed.trimmed().isEmpty() && value.ok() && value.value() != 0) continue;
     // An entry stored without a pulse stays editable without one.
     if (column == kPulse && stored != nullptr && stored->BPpulse == 0) continue;
+    const std::uint64_t loads = store_.loads;
     showMessage(691, {text(5711 + column - kSys)}, int(ui::MessageButtons::Ok),
                 int(ui::MessageIcon::Exclamation), QString());
+    *cancel = true;
+    // The host may load other rows while the box is shown: the line it told
+    // of is gone then, and no editor opens over the rows loaded.
+    if (store_.loads != loads) return;
     grid_->setCol(column);
     grid_->setEditActive(true);
-    *cancel = true;
     return;
   }
 }

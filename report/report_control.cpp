@@ -322,8 +322,9 @@ QString Report::CreateRTFReport_Compact(const QVariant& h, const QVariant& datef
 
 QString Report::printDiaryGrid(bool compact, const DiaryGridArguments& arguments) {
   QString result;
-  // One operation handed the object the grid is printed into, if any.
-  automation::runOperation(this, {arguments.target.value<QObject*>()}, [&] {
+  // One operation handed the object the grid is printed into, if any: a grid
+  // the host asks for in its answer to this one's notices takes its place.
+  automation::runOperation(this, {arguments.target.value<QObject*>()}, automation::Work::paper, [&] {
     // The grid prints onto the run's surface and reads the file the host
     // names now: refused during a run, as a header or a second run is.
     if (refusedDuringRun()) return;

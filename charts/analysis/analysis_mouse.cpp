@@ -383,13 +383,19 @@ void AnalyzingChart::mnuDetailsClick(int index) {
             setbgShowTargetArea(checked);
             redraw();
             break;
+          // The line of the readings and the chart's limit line go together:
+          // the host hears of them once both are written.
           case 7:
-            setShowGlucoseHypoLine(checked);
-            setShowHypoLine(checked);
+            changeThenTell([&] {
+              setShowGlucoseHypoLine(checked);
+              setShowHypoLine(checked);
+            });
             break;
           case 8:
-            setShowGlucoseHyperLine(checked);
-            setShowHyperLine(checked);
+            changeThenTell([&] {
+              setShowGlucoseHyperLine(checked);
+              setShowHyperLine(checked);
+            });
             break;
           case 9:
             if (graphtype_ == graphHourGlucose) flipClock();

@@ -140,6 +140,19 @@ void BgChartInteraction::set(const char* name, const QVariant& value) {
   if (chart_) automation::setByName(chart_, QLatin1String(name), value);
 }
 
+void BgChartInteraction::setPeriod(const ChartPeriod& period) {
+  // Both ends are written before the host hears of either.
+  const auto write = [&] {
+    set("datefrom", period.from);
+    set("DateUntil", period.until);
+  };
+  if (hooks_.changeThenTell) {
+    hooks_.changeThenTell(write);
+  } else {
+    write();
+  }
+}
+
 database::EntryFile BgChartInteraction::drawnFile() const {
   if (hooks_.marks != nullptr && !hooks_.marks->file().empty()) return hooks_.marks->file();
   return database::EntryFile::named(get("DatabaseName").toString());
@@ -437,8 +450,7 @@ void BgChartInteraction::graphMouseUp(int button, int, double x, double) {
   const ChartPeriod present{frame.from, frame.until};
   history_.push(present);
   const ChartPeriod zoomed = zoomedPeriod(present.from, bouncing_->left(), x, drawnGrid().xextent);
-  set("datefrom", zoomed.from);
-  set("DateUntil", zoomed.until);
+  setPeriod(zoomed);
   menu_->showZoomBack(zoomBackCaption(present));
   // The host may destroy the chart in its answer to BoundingBoxChanged.
   automation::emitToHost(this, &BgChartInteraction::BoundingBoxChanged, zoomed.from, zoomed.until);
@@ -623,8 +635,7 @@ void BgChartInteraction::zoomBack() {
     zooming_ = false;
     ChartPeriod previous;
     if (history_.pop(previous)) {
-      set("datefrom", previous.from);
-      set("DateUntil", previous.until);
+      setPeriod(previous);
       if (history_.empty()) {
         menu_->hideZoomBack();
       } else {

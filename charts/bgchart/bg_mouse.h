@@ -55,6 +55,9 @@ class BgChartInteraction : public QObject {
     // Sets the status text of a drawing step: language text 2003 with the
     // language text of the number inserted.
     std::function<void(int)> setProgress;
+    // Runs writes of the chart's values that go with each other, and tells the
+    // host of them once all are written.
+    std::function<void(const std::function<void()>&)> changeThenTell;
     // The marks and bars of entries on the chart picture from its last drawing.
     const DrawnMarks* marks = nullptr;
   };
@@ -131,6 +134,8 @@ class BgChartInteraction : public QObject {
   automation::OleDate date(const char* name) const;
   qint32 number(const char* name) const;
   void set(const char* name, const QVariant& value);
+  // Writes the chart's period, both ends, as one change.
+  void setPeriod(const ChartPeriod& period);
 
   // The file the picture was drawn from (the file named now before any drawing).
   database::EntryFile drawnFile() const;

@@ -13,6 +13,7 @@ void GlucoseChart::createInteraction() {
   hooks.redraw = [this] { draw(0); };
   hooks.setStatus = [this](const QString& text) { setStatusText(text); };
   hooks.setProgress = [this](int what) { setProgressText(what); };
+  hooks.changeThenTell = [this](const std::function<void()>& changes) { changeThenTell(changes); };
   hooks.marks = &drawnMarks();
   interaction_ = new BgChartInteraction(this, graphView(), std::move(hooks));
   marquee_ = interaction_->marquee();

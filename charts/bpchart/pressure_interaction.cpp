@@ -218,8 +218,11 @@ void PressureChart::zoomBack() {
     zooming_ = false;
     ChartPeriod previous;
     if (zoomHistory_->pop(previous)) {
-      setdatefrom(previous.from);
-      setDateUntil(previous.until);
+      // Both ends are written before the host hears of either.
+      changeThenTell([&] {
+        setdatefrom(previous.from);
+        setDateUntil(previous.until);
+      });
       if (zoomHistory_->empty()) {
         menu_->hideZoomBack();
       } else {

@@ -258,8 +258,11 @@ void PressureChart::graphMouseUp(int button, int, double x, double) {
   zoomHistory_->push({frame.from, frame.until});
   menu_->showZoomBack(zoomBackCaption(zoomHistory_->newest()));
   const ChartPeriod period = zoomedPeriod(frame.from, bouncing_->left(), x, drawnGrid().xextent);
-  setdatefrom(period.from);
-  setDateUntil(period.until);
+  // Both ends are written before the host hears of either.
+  changeThenTell([&] {
+    setdatefrom(period.from);
+    setDateUntil(period.until);
+  });
   // The host may destroy the chart in its answer to BoundingBoxChanged.
   automation::emitToHost(this, &PressureChart::BoundingBoxChanged, datefrom_, DateUntil_);
   draw(0);

@@ -387,8 +387,11 @@ void InsulinGraph::graphMouseUp(int button, int, double x, double) {
   const ChartPeriod present{frame.from, frame.until};
   zoomHistory_.push(present);
   const ChartPeriod zoomed = zoomedPeriod(frame.from, bouncing_->left(), x, drawnGrid().xextent);
-  setdatefrom(zoomed.from);
-  setDateUntil(zoomed.until);
+  // Both ends are written before the host hears of either.
+  changeThenTell([&] {
+    setdatefrom(zoomed.from);
+    setDateUntil(zoomed.until);
+  });
   mnu_[3]->setVisible(true);
   mnu_[4]->setVisible(true);
   // The host may destroy the chart in its answer to BoundingBoxChanged.
@@ -658,8 +661,11 @@ void InsulinGraph::zoomBack() {
     bZoomDrag_ = false;
     ChartPeriod previous;
     if (zoomHistory_.pop(previous)) {
-      setdatefrom(previous.from);
-      setDateUntil(previous.until);
+      // Both ends are written before the host hears of either.
+      changeThenTell([&] {
+        setdatefrom(previous.from);
+        setDateUntil(previous.until);
+      });
       if (zoomHistory_.empty()) {
         mnu_[3]->setVisible(false);
         mnu_[4]->setVisible(false);

@@ -634,7 +634,12 @@ bool UnboundGrid::openEditor(const QModelIndex& index, QEvent* event) {
   if (addRow && !addStarted_) {
     addStarted_ = true;
     pendingRow_ = index.row();
+    // The host may load other rows in its answer to the new line: the key
+    // then belongs to the rows shown before, and no editor opens over the
+    // rows now shown.
+    const quint64 rebinds = rebinds_;
     automation::emitToHost(this, &UnboundGrid::addNewStarted);
+    if (rebinds_ != rebinds) return false;
   }
   // A key that opens the editor replaces the cell's text: the editor then
   // shows a text typed now, not the one typed before.

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "chart_fixture.h"
 #include "charts/bgchart/bg_context_menu.h"
@@ -18,9 +19,29 @@
 #include "charts/framework/hit_test.h"
 #include "charts/framework/picture_view.h"
 #include "dialogs/edit_dispatcher.h"
+#include "platform/automation/control.h"
 #include "platform/automation/ole_date.h"
 
 namespace chart_test {
+
+// The host that answers the notice of the first end a zoom writes
+// (DateFrom): it reads the other end there and, when given one, writes an end
+// of its own.
+class HostAtThePeriodsFirstEnd {
+ public:
+  HostAtThePeriodsFirstEnd(zevaro::automation::Control* chart, std::optional<double> writes) {
+    QObject::connect(chart, &zevaro::automation::Control::propertyChanged, &context_,
+                     [this, chart, writes](const QString& name) {
+                       if (name != QLatin1String("DateFrom") || read) return;
+                       read = get(chart, "DateUntil").toDouble();
+                       if (writes) set(chart, "DateUntil", *writes);
+                     });
+  }
+  std::optional<double> read;
+
+ private:
+  QObject context_;
+};
 
 // What an edit dialog received from the dispatcher.
 struct EditCall {

@@ -1,5 +1,8 @@
 // The glucose chart under the mouse: tool tips and events of the points under
 // the pointer, clicks that open the edit dialogs, the day highlight and zooming.
+#include <optional>
+#include <string>
+
 #include "bgchart_mouse_fixture.h"
 #include "common/device_descriptions.h"
 
@@ -281,6 +284,43 @@ TEST_F(MouseTest, ShiftDragZoomsToWholeDaysAndZoomBackReturns) {
   menu->mnu(4)->trigger();
   EXPECT_EQ(boxes.count(), 5);
   EXPECT_EQ(boxes.last().at(0).toDouble(), PatientDb::date("3/1/2004"));
+}
+
+// A zoom and a zoom back write the period's two ends. The host answers the
+// notice of the first: what it reads there is the whole period, and the end
+// it writes there is the one that stays.
+TEST_F(MouseTest, AZoomTheHostAnswersShowsTheWholePeriodAndKeepsTheHostsWrite) {
+  const double hosts = PatientDb::date("3/8/2004");
+  const struct {
+    const char* what;
+    bool back;
+    const char* until;
+  } zooms[] = {{"a zoom", false, "3/5/2004"}, {"a zoom back", true, "3/10/2004"}};
+  for (const auto& zoom : zooms) {
+    for (const bool hostWrites : {false, true}) {
+      SCOPED_TRACE(std::string(zoom.what) + (hostWrites ? ", the host writes" : ", the host reads"));
+      set(chart.get(), "datefrom", PatientDb::date("3/1/2004"));
+      drawMarch(10);
+      const auto drag = [this] {
+        press(pixel(1440 + 600, 100), Qt::LeftButton, Qt::ShiftModifier);
+        QTest::mouseMove(view(), pixel(4 * 1440 + 600, 100));
+        release(pixel(4 * 1440 + 600, 100), Qt::LeftButton, Qt::ShiftModifier);
+      };
+      if (zoom.back) drag();
+      HostAtThePeriodsFirstEnd host(chart.get(), hostWrites ? std::optional<double>(hosts) : std::nullopt);
+      if (zoom.back) {
+        interaction().contextMenu()->mnu(4)->trigger();
+      } else {
+        drag();
+      }
+      ASSERT_TRUE(host.read.has_value());
+      EXPECT_EQ(*host.read, PatientDb::date(zoom.until)) << "the host reads the period whole";
+      EXPECT_EQ(get(chart.get(), "DateUntil").toDouble(), hostWrites ? hosts : PatientDb::date(zoom.until))
+          << "the host's write is the last";
+      // The zooms of the next case start from an empty history.
+      while (interaction().contextMenu()->mnu(4)->isVisible()) interaction().contextMenu()->mnu(4)->trigger();
+    }
+  }
 }
 
 TEST_F(MouseTest, ZoomNeedsShiftAloneAndAStartInsideThePlot) {

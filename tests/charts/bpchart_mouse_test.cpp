@@ -1,6 +1,8 @@
 // The blood-pressure chart under a real mouse: points of every period,
 // meal bars over their whole height, and the zoom that starts only inside the
 // plot.
+#include <optional>
+
 #include "bpchart_mouse_fixture.h"
 #include "charts/framework/zoom.h"
 
@@ -70,6 +72,23 @@ TEST_F(BpMouseTest, AShiftPressBesideThePlotStartsNoZoom) {
   QTest::mouseRelease(view(), Qt::LeftButton, {}, pixel(8000, 50));
   ASSERT_EQ(bounds.size(), 1);
   EXPECT_EQ(chart->dateFrom(), PatientDb::date("3/3/2004"));
+}
+
+// The host answers the notice of the zoom's first end by reading the other
+// and writing one of its own: it reads the zoomed period whole, and its write
+// is the last.
+TEST_F(BpMouseTest, AZoomTheHostAnswersShowsTheWholePeriodAndKeepsTheHostsWrite) {
+  set(chart.get(), "Zoom", true);
+  redraw();
+  const double until = get(chart.get(), "DateUntil").toDouble();
+  const double hosts = PatientDb::date("3/9/2004");
+  chart_test::HostAtThePeriodsFirstEnd host(chart.get(), hosts);
+  QTest::mousePress(view(), Qt::LeftButton, Qt::ShiftModifier, pixel(3000, 50));
+  QTest::mouseRelease(view(), Qt::LeftButton, {}, pixel(8000, 50));
+  ASSERT_TRUE(host.read.has_value());
+  EXPECT_NE(*host.read, until) << "the zoomed period's end";
+  EXPECT_EQ(chart->dateFrom(), PatientDb::date("3/3/2004"));
+  EXPECT_EQ(get(chart.get(), "DateUntil").toDouble(), hosts);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "analysis_fixture.h"
@@ -199,6 +200,48 @@ TEST_F(HostCallsInAnswer, AWriteTheHostAnswersWithAnotherWriteOrADestructionIsTh
     EXPECT_TRUE(next);
     EXPECT_FALSE(thrown);
     EXPECT_FALSE(other->drawnMarks().marks().empty());
+  }
+}
+
+// The menu's hypo or hyper line of the day's readings writes two switches
+// that go together (the line of the readings and the chart's limit line). The
+// host answers the notice of the first: what it reads there is the whole
+// command, and what it writes there is the last write of the switch.
+TEST_F(HostCallsInAnswer, AMenuLineTheHostAnswersSeesBothSwitchesAndItsOwnWriteStays) {
+  const struct {
+    int item;
+    const char* first;
+    const char* second;
+  } lines[] = {{7, "ShowGlucoseHypoLine", "ShowHypoLine"}, {8, "ShowGlucoseHyperLine", "ShowHyperLine"}};
+  for (const auto& line : lines) {
+    for (const bool hostWrites : {false, true}) {
+      SCOPED_TRACE(std::string(line.first) + (hostWrites ? ", the host writes" : ", the host reads"));
+      auto chart = chartOf<AnalyzingChart>("ZEVARO4OCX.bgAnalyzingChart");
+      ASSERT_TRUE(chart);
+      AnalyzingChart* c = chart.get();
+      set(c, "graphtype", 0);
+      set(c, line.first, false);
+      set(c, line.second, false);
+      c->draw(0);
+      // The menu opened by a right click shows the switches as they are.
+      QWidget* view = c->graphView();
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)),
+                        Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &press);
+      c->menu()->close();
+      std::optional<bool> read;
+      QObject context;
+      QObject::connect(c, &ChartControl::propertyChanged, &context, [&](const QString& name) {
+        if (name != QLatin1String(line.first) || read) return;
+        read = get(c, line.second).toBool();
+        if (hostWrites) set(c, line.second, false);
+      });
+      c->menu()->actions().at(line.item)->trigger();
+      ASSERT_TRUE(read.has_value());
+      EXPECT_TRUE(get(c, line.first).toBool());
+      EXPECT_TRUE(*read) << "the host reads the command whole";
+      EXPECT_EQ(get(c, line.second).toBool(), !hostWrites) << "the host's write is the last";
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -189,6 +190,26 @@ TEST_F(IGGraphMouseTest, ShiftDragZoomsToWholeDaysAndTheMenuStepsBack) {
   EXPECT_EQ(box.size(), 4);
   // The chart shows the restored period before the pointer acts on it again.
   EXPECT_EQ(graph->gridParams().xextent, 14 * 1440);
+}
+
+// The host answers the notice of the zoom's first end by reading the other
+// and writing one of its own: it reads the zoomed period whole, and its write
+// is the last.
+TEST_F(IGGraphMouseTest, AZoomTheHostAnswersShowsTheWholePeriodAndKeepsTheHostsWrite) {
+  set(graph.get(), "Zoom", true);
+  redraw();
+  const double hosts = PatientDb::date("3/9/2004");
+  chart_test::HostAtThePeriodsFirstEnd host(graph.get(), hosts);
+  const QPoint start = pixel(minuteOf(3, 6, 0), 20);
+  const QPoint end = pixel(minuteOf(5, 18, 0), 20);
+  hover(start);
+  press(start, Qt::LeftButton, Qt::ShiftModifier);
+  hover(end);
+  release(end);
+  ASSERT_TRUE(host.read.has_value());
+  EXPECT_DOUBLE_EQ(*host.read, PatientDb::date("3/5/2004"));
+  EXPECT_DOUBLE_EQ(graph->dateFrom(), PatientDb::date("3/3/2004"));
+  EXPECT_DOUBLE_EQ(graph->dateUntil(), hosts);
 }
 
 TEST_F(IGGraphMouseTest, AZoomStartsOnlyInsideThePlot) {

@@ -181,6 +181,15 @@ void GridFixture::prepare(MeasurementGrid& control, const QDate& day) {
   control.setEditMode(0);
 }
 
+void GridFixture::openOver(MeasurementGrid& control, const zevaro::testing::PatientDb& file,
+                           const QDate& day) {
+  common::library().sDBPassword = file.password();
+  prepare(control, day);
+  control.setDatabaseName(file.path());
+  show(control);
+  control.RefreshData();
+}
+
 void GridFixture::preferredInsulin(const char* name, int bolus, int basal, bool rapid, bool selectable,
                                    int order) {
   db.row("PreferredInsulin", {{"pat_id", 0},

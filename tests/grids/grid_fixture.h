@@ -153,6 +153,9 @@ class GridFixture : public ::testing::Test {
   // A new-instance control over the fixture file for one whole day, edited
   // in the grid (EditMode 0); not loaded yet.
   void prepare(MeasurementGrid& control, const QDate& day);
+  // The same over another file, with that file's password for the library,
+  // shown and loaded.
+  void openOver(MeasurementGrid& control, const zevaro::testing::PatientDb& file, const QDate& day);
   // A preferred insulin of the patient (shares of a dose in percent).
   void preferredInsulin(const char* name, int bolus, int basal, bool rapid, bool selectable, int order);
   // The stored entries of a table, one text per row (without the keys), in

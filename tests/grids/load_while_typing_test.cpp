@@ -9,6 +9,8 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "fixtures/patient_db.h"
 #include "grid_fixture.h"
@@ -35,6 +37,28 @@ QStringList shown(MeasurementGrid& control) {
   return rows;
 }
 
+// Entries of each kind on 6 and 7 March, the first of each day at `first`,
+// the second at 12:00.
+void twoDaysOfEachKind(PatientDb& file, const char* first) {
+  for (const char* day : {"3/6/2004", "3/7/2004"}) {
+    file.glucose(day, first, 120).glucose(day, "12:00", 95);
+    file.pressure(day, first, 130, 85, 70).pressure(day, "12:00", 125, 80, 66);
+    file.sport(day, first, 30, QStringLiteral("Rad")).sport(day, "12:00", 45, QStringLiteral("Laufen"));
+  }
+}
+
+// The host names, by name as a script does, the other patient's file with its
+// password, or else 6 March of the same file.
+void hostNames(MeasurementGrid& control, bool otherFile, const PatientDb& other) {
+  if (otherFile) {
+    automation::setByName(&control, QStringLiteral("DBPW"), other.password());
+    automation::setByName(&control, QStringLiteral("DatabaseName"), other.path());
+  } else {
+    control.setdatefrom(automation::toOleDate(QDate(2004, 3, 6)));
+    control.setDateUntil(automation::toOleDate(QDate(2004, 3, 6)));
+  }
+}
+
 // Types "09:" into the time of the first row, key by key, until the host's
 // answer to a key has loaded.
 void typeTimeUntilLoaded(grid::UnboundGrid* cells, const bool& loaded) {
@@ -53,15 +77,8 @@ TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) 
   PatientDb other(QStringLiteral("kennwort-b"));
   // Both files hold entries of each kind on 6 and 7 March, A's first at
   // 07:30, B's at 06:00; the first row of each day takes the typed time.
-  const auto fill = [](PatientDb& file, const char* first) {
-    for (const char* day : {"3/6/2004", "3/7/2004"}) {
-      file.glucose(day, first, 120).glucose(day, "12:00", 95);
-      file.pressure(day, first, 130, 85, 70).pressure(day, "12:00", 125, 80, 66);
-      file.sport(day, first, 30, QStringLiteral("Rad")).sport(day, "12:00", 45, QStringLiteral("Laufen"));
-    }
-  };
-  fill(db, "07:30");
-  fill(other, "06:00");
+  twoDaysOfEachKind(db, "07:30");
+  twoDaysOfEachKind(other, "06:00");
   const struct {
     const char* kind;
     std::function<MeasurementGrid*()> make;
@@ -86,15 +103,7 @@ TEST_F(GridFixture, ALoadInTheAnswerToTypingShowsTheLoadedRowsWithNothingTyped) 
       prepare(*control, QDate(2004, 3, 7));
       show(*control);
       control->RefreshData();
-      const auto name = [&] {
-        if (load.otherFile) {
-          automation::setByName(control.get(), QStringLiteral("DBPW"), other.password());
-          automation::setByName(control.get(), QStringLiteral("DatabaseName"), other.path());
-        } else {
-          control->setdatefrom(automation::toOleDate(QDate(2004, 3, 6)));
-          control->setDateUntil(automation::toOleDate(QDate(2004, 3, 6)));
-        }
-      };
+      const auto name = [&] { hostNames(*control, load.otherFile, other); };
       // The rows the load shows when nothing is typed.
       std::unique_ptr<MeasurementGrid> fresh(kind.make());
       prepare(*fresh, QDate(2004, 3, 7));
@@ -167,6 +176,182 @@ TEST_F(GridFixture, TypingAfterTheHostsLoadIsStoredInTheFileLoaded) {
     EXPECT_EQ(rows.filter(QStringLiteral("|77|")).size(), 1) << rows.join(u'\n').toStdString();
     EXPECT_EQ(rows.filter(QStringLiteral("07.03.2004|12:00|60|")).size(), 1);
     EXPECT_EQ(PatientDb::plainTables(db.path(), db.password()), fileA);
+  }
+}
+
+// One thing the user does in a typing session: a click on a cell (row >= 0)
+// or a key, which goes to the cell's editor while one is open, else to the
+// grid.
+struct UserStep {
+  int row;
+  int column;
+  int key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// A session written as words: "@row,column" a click, T Tab, E Enter, D Down,
+// U the editor's Undo (Ctrl+Z), any other word the keys of its characters.
+std::vector<UserStep> stepsOf(const char* words) {
+  std::vector<UserStep> steps;
+  for (const QString& word : QString::fromLatin1(words).split(u' ', Qt::SkipEmptyParts)) {
+    if (word.startsWith(u'@')) {
+      const QStringList cell = word.mid(1).split(u',');
+      steps.push_back({cell.at(0).toInt(), cell.at(1).toInt(), 0});
+    } else if (word == u"T") {
+      steps.push_back({-1, 0, Qt::Key_Tab});
+    } else if (word == u"E") {
+      steps.push_back({-1, 0, Qt::Key_Return});
+    } else if (word == u"D") {
+      steps.push_back({-1, 0, Qt::Key_Down});
+    } else if (word == u"U") {
+      steps.push_back({-1, 0, Qt::Key_Z, Qt::ControlModifier});
+    } else {
+      for (const QChar c : word) steps.push_back({-1, 0, c.toLatin1()});
+    }
+  }
+  return steps;
+}
+
+void doStep(grid::UnboundGrid* cells, const UserStep& step) {
+  if (step.row >= 0) {
+    // One move of the current cell, as a click makes it.
+    cells->setFocus();
+    cells->setCurrentIndex(cells->model()->index(step.row, step.column));
+    return;
+  }
+  QWidget* target = cells->cellEditor() != nullptr ? static_cast<QWidget*>(cells->cellEditor()) : cells;
+  QTest::keyClick(target, Qt::Key(step.key), step.modifiers);
+}
+
+// Whole typing sessions over several rows (Tab, Enter, Down, a new line, an
+// Undo in the editor), with the host loading another file or another day in
+// its answer to the n-th notice of a kind. The files then hold what they hold
+// when the host makes the same load right after the step whose notice it
+// answered: what was typed before belongs to the rows shown before, what is
+// typed after goes into the rows loaded.
+TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetweenTheStepsStores) {
+  const struct {
+    const char* kind;
+    std::function<MeasurementGrid*()> make;
+    std::vector<UserStep> steps;
+  } kinds[] = {
+      {"glucose", [] { return new BGDataEntry; },
+       stepsOf("@0,2 133 T D @1,2 77 E @2,1 15:00 T 88 E @0,2 20 U 5 E D")},
+      {"pressure", [] { return new BPDataEntry; },
+       stepsOf("@0,2 140 T 90 D @1,4 71 E @2,1 15:00 T 135 T 85 E @0,3 88 U 7 E D")},
+      {"sport", [] { return new SPDataEntry; },
+       stepsOf("@0,2 50 E D @1,1 13:15 T 40 E @2,1 18:00 T 20 E @0,2 55 U 6 E D")},
+  };
+  const struct {
+    const char* name;
+    bool otherFile;  // else another day of the same file
+    bool status;     // the n-th StatusChanged, else the n-th DataModified
+  } loads[] = {{"patient B at a change", true, false},
+               {"another day at a change", false, false},
+               {"patient B at a status", true, true},
+               {"another day at a status", false, true}};
+  struct Outcome {
+    QStringList a, b, shown;
+    bool saved = false;
+  };
+  // One session over new files; the host loads in its answer to the n-th
+  // notice (n > 0), or right after step `after` (n == 0). Gives the step at
+  // which the load was made, -1 when none was.
+  const auto run = [&](const auto& kind, const auto& load, int n, int after, Outcome& outcome) {
+    PatientDb a;
+    PatientDb b(QStringLiteral("kennwort-b"));
+    twoDaysOfEachKind(a, "07:30");
+    twoDaysOfEachKind(b, "06:00");
+    std::unique_ptr<MeasurementGrid> control(kind.make());
+    openOver(*control, a, QDate(2004, 3, 7));
+    int step = 0;
+    int loadedAt = -1;
+    int notices = 0;
+    const auto hostLoads = [&] {
+      hostNames(*control, load.otherFile, b);
+      control->RefreshData();
+      loadedAt = step;
+    };
+    const auto answer = [&] {
+      if (n > 0 && loadedAt < 0 && ++notices == n) hostLoads();
+    };
+    if (load.status) {
+      QObject::connect(control.get(), &MeasurementGrid::StatusChanged, control.get(), answer);
+    } else {
+      QObject::connect(control.get(), &MeasurementGrid::DataModified, control.get(), answer);
+    }
+    grid::UnboundGrid* cells = control->grid();
+    for (; step < static_cast<int>(kind.steps.size()); ++step) {
+      doStep(cells, kind.steps[static_cast<size_t>(step)]);
+      if (step == after) hostLoads();
+    }
+    outcome.saved = control->Action(1);
+    outcome.shown = shown(*control);
+    control.reset();
+    outcome.a = PatientDb::plainTables(a.path(), a.password());
+    outcome.b = PatientDb::plainTables(b.path(), b.password());
+    return loadedAt;
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& load : loads) {
+      for (int n = 1;; ++n) {
+        SCOPED_TRACE(std::string(kind.kind) + ", " + load.name + ", notice " + std::to_string(n));
+        Outcome nested;
+        const int at = run(kind, load, n, -1, nested);
+        // The loads in answer to the save's notices are the saves' own cases.
+        if (at < 0 || at == static_cast<int>(kind.steps.size())) break;
+        Outcome between;
+        ASSERT_EQ(run(kind, load, 0, at, between), at);
+        EXPECT_EQ(nested.shown, between.shown) << "step " << at;
+        EXPECT_EQ(nested.saved, between.saved) << "step " << at;
+        EXPECT_EQ(nested.a, between.a) << "step " << at;
+        EXPECT_EQ(nested.b, between.b) << "step " << at;
+      }
+    }
+  }
+}
+
+// The user leaves a new line that lacks a value; while the box that says so is
+// shown, the host loads another patient's file. The grid then puts no editor
+// over the rows loaded: the user's next keys type into none of them, and a
+// save writes nothing into either file, as when the host loads before the
+// user leaves the line.
+TEST_F(GridFixture, ALoadWhileTheMissingValueIsToldPutsNoEditorOverTheRowsLoaded) {
+  const struct {
+    const char* kind;
+    std::function<MeasurementGrid*()> make;
+    int column;  // a value typed into the new line; another one is missing
+    const char* value;
+  } kinds[] = {{"glucose", [] { return new BGDataEntry; }, 1, "15:00"},
+               {"pressure", [] { return new BPDataEntry; }, 2, "140"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.kind);
+    PatientDb a;
+    PatientDb b(QStringLiteral("kennwort-b"));
+    a.glucose("3/7/2004", "07:30", 120).pressure("3/7/2004", "07:30", 130, 85, 70);
+    b.glucose("3/7/2004", "06:00", 180).pressure("3/7/2004", "06:00", 125, 80, 66);
+    const QStringList fileA = PatientDb::plainTables(a.path(), a.password());
+    const QStringList fileB = PatientDb::plainTables(b.path(), b.password());
+    std::unique_ptr<MeasurementGrid> control(kind.make());
+    openOver(*control, a, QDate(2004, 3, 7));
+    HostActsAtTheBox user([&] {
+      hostNames(*control, true, b);
+      control->RefreshData();
+    });
+    type(*control, 1, kind.column, QString::fromLatin1(kind.value));
+    // The user clicks the row above.
+    grid::UnboundGrid* cells = control->grid();
+    cells->setCurrentIndex(cells->model()->index(0, kind.column));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(cells->cellEditor(), nullptr);
+    // The user types on where the cursor stands.
+    QWidget* target = cells->cellEditor() != nullptr ? static_cast<QWidget*>(cells->cellEditor()) : cells;
+    QTest::keyClicks(target, QStringLiteral("99"));
+    QTest::keyClick(target, Qt::Key_Return);
+    control->Action(1);
+    control.reset();
+    EXPECT_EQ(PatientDb::plainTables(a.path(), a.password()), fileA);
+    EXPECT_EQ(PatientDb::plainTables(b.path(), b.password()), fileB);
   }
 }
 

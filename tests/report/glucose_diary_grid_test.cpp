@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "common/language_text.h"
@@ -248,13 +250,22 @@ TEST_F(GlucoseDiaryGridTest, LimitsTheHostWritesInTheGridsNoticeStandAndTheGridC
   db.glucose("3/4/2030", "07:30", 70).glucose("3/4/2030", "08:00", 71).glucose("3/4/2030", "08:30", 180);
   struct Case {
     const char* name;
+    const char* notice;
     std::function<void()> answer;
     int hypo;
     int hyper;
   };
   const Case cases[] = {
-      {"a hypo limit", [this] { report->setbgHypo(100); }, 100, 180},
-      {"a hyper limit", [this] { report->setbgHyper(60); }, 70, 60},
+      {"a hypo limit", "BGHyper", [this] { report->setbgHypo(100); }, 100, 180},
+      {"a hyper limit", "BGHyper", [this] { report->setbgHyper(60); }, 70, 60},
+      {"a hypo limit at the hypo notice", "BGHypo", [this] { report->setbgHypo(100); }, 100, 180},
+      {"a hyper limit at the hypo notice", "BGHypo", [this] { report->setbgHyper(60); }, 70, 60},
+      {"both limits at the hypo notice", "BGHypo",
+       [this] {
+         report->setbgHyper(150);
+         report->setbgHypo(90);
+       },
+       90, 150},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,7 +274,7 @@ TEST_F(GlucoseDiaryGridTest, LimitsTheHostWritesInTheGridsNoticeStandAndTheGridC
     bool answered = false;
     QObject context;
     QObject::connect(report.get(), &Report::propertyChanged, &context, [&](const QString& name) {
-      if (name != QLatin1String("BGHyper") || std::exchange(answered, true)) return;
+      if (name != QLatin1String(c.notice) || std::exchange(answered, true)) return;
       c.answer();
     });
     print(true, "3/4/2030", "3/4/2030");
@@ -313,6 +324,91 @@ TEST_F(GlucoseDiaryGridTest, AReportTheHostDestroysInTheGridsNoticeEndsTheGridOn
     EXPECT_FALSE(thrown);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->bgHypo().toInt(), 60);
+  }
+}
+
+// The host answers the notice of a limit the grid takes by asking the same
+// report for the grid again, full or compact, onto its object or onto another
+// one, or by deleting the object the grid is printed on. The host's run
+// replaces the running one: each object holds what a run left alone prints
+// onto it (the host's call's grid once, nothing of the outer run), and the
+// host's next statements run.
+TEST_F(GlucoseDiaryGridTest, AGridTheHostAsksForAgainInTheGridsNoticeReplacesTheRunningOne) {
+  db.glucose("3/4/2030", "07:30", 70).glucose("3/4/2030", "12:30", 190).glucose("3/5/2030", "08:00", 120);
+  const auto texts = [](const Printer& printer) {
+    QStringList out;
+    for (int page = 0; page < printer.pageCount(); ++page)
+      for (const PageOp& op : printer.pageOps(page))
+        if (op.kind == PageOp::Kind::Text) out.append(op.text);
+    return out;
+  };
+  const auto grid = [&](Printer& onto, bool compact, const char* until) {
+    const QVariant h = QVariant::fromValue<QObject*>(&onto);
+    const QVariant first = PatientDb::date("3/4/2030"), last = PatientDb::date(until);
+    return compact ? report->CreateRTFReport_Compact(h, first, last, 0.0, 0.0, "", "", "")
+                   : report->CreateRTFReport(h, first, last, 0.0, 0.0, "", "", "");
+  };
+  // What a run left alone prints onto a new object.
+  const auto alone = [&](bool compact, const char* until) {
+    Printer onto;
+    grid(onto, compact, until);
+    return texts(onto);
+  };
+  const struct {
+    const char* name;
+    bool outerCompact;
+    bool innerCompact;
+    bool sameObject;
+    bool deleteObject;
+  } cases[] = {{"the full grid again on the same object", false, false, true, false},
+               {"the compact grid on the same object", false, true, true, false},
+               {"the full grid on another object", true, false, false, false},
+               {"the object deleted", false, false, false, true}};
+  for (const char* notice : {"BGHyper", "BGHypo"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(notice) + ", " + c.name);
+      const QStringList outerAlone = alone(c.outerCompact, "3/5/2030");
+      const QStringList innerAlone = alone(c.innerCompact, "3/4/2030");
+      auto outer = std::make_unique<Printer>();
+      Printer other;
+      bool answered = false;
+      bool next = false;
+      bool thrown = false;
+      QObject context;
+      QObject::connect(report.get(), &Report::propertyChanged, &context, [&](const QString& name) {
+        if (name != QLatin1String(notice) || std::exchange(answered, true)) return;
+        try {
+          if (c.deleteObject) {
+            outer.reset();
+          } else {
+            grid(c.sameObject ? *outer : other, c.innerCompact, "3/4/2030");
+          }
+          next = true;
+        } catch (...) {
+          thrown = true;
+        }
+      });
+      grid(*outer, c.outerCompact, "3/5/2030");
+      QObject::disconnect(report.get(), &Report::propertyChanged, &context, nullptr);
+      ASSERT_TRUE(answered);
+      EXPECT_TRUE(next);
+      EXPECT_FALSE(thrown);
+      if (c.deleteObject) {
+        EXPECT_FALSE(outer);
+      } else if (c.sameObject) {
+        EXPECT_EQ(texts(*outer).join(u'|').toStdString(), innerAlone.join(u'|').toStdString());
+      } else {
+        EXPECT_EQ(texts(other).join(u'|').toStdString(), innerAlone.join(u'|').toStdString());
+        EXPECT_EQ(texts(*outer).join(u'|').toStdString(), "");
+      }
+      if (!c.deleteObject) {
+        EXPECT_EQ(report->bgHypo().toInt(), 70) << "the patient's limits, as the host's run took them";
+        EXPECT_EQ(report->bgHyper(), 180);
+      }
+      // The report works on afterwards.
+      EXPECT_EQ(alone(c.outerCompact, "3/5/2030").join(u'|').toStdString(),
+                outerAlone.join(u'|').toStdString());
+    }
   }
 }
 
