@@ -24,6 +24,7 @@
 #include "charts/framework/chart_control.h"
 #include "charts/framework/picture_view.h"
 #include "diary/calendar.h"
+#include "fixtures/fork_child.h"
 #include "fixtures/leaving_host.h"
 #include "grids/quickentry/quick_entry.h"
 #include "iggraph_fixture.h"
@@ -132,9 +133,7 @@ class Relay : public QObject {
 // Runs `body` in a child process: sound when it ended normally with no
 // failure of its own.
 ::testing::AssertionResult inChild(const std::function<void()>& body) {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t child = fork();
+  const pid_t child = zevaro::testing::forkChild();
   if (child < 0) return ::testing::AssertionFailure() << "no child process";
   if (child == 0) {
     alarm(120);

@@ -27,6 +27,7 @@
 
 #include "charts/framework/chart_control.h"
 #include "diary/calendar.h"
+#include "fixtures/fork_child.h"
 #include "grids/measurement_grid.h"
 #include "grids/quickentry/quick_entry.h"
 #include "platform/automation/control_factory.h"
@@ -125,9 +126,7 @@ void runAll(const std::vector<Job>& jobs, const QString& folder) {
   while (next < jobs.size() || !running.empty()) {
     while (next < jobs.size() && int(running.size()) < parallel) {
       const QString output = folder + QStringLiteral("/child-%1.txt").arg(next);
-      std::fflush(stdout);
-      std::fflush(stderr);
-      const pid_t pid = fork();
+      const pid_t pid = zevaro::testing::forkChild();
       if (pid == 0) {
         const int fd = open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, 1);

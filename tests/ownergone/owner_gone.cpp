@@ -19,6 +19,7 @@
 #include "database/reader_session.h"
 #include "dialogs/edit_dispatcher.h"
 #include "diary/calendar.h"
+#include "fixtures/fork_child.h"
 #include "grids/measurement_grid.h"
 #include "platform/automation/control.h"
 #include "platform/automation/control_factory.h"
@@ -102,9 +103,7 @@ void HostUi::processPendingEvents() {
 }
 
 ::testing::AssertionResult inChild(const std::function<void()>& body, int* code) {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t child = fork();
+  const pid_t child = zevaro::testing::forkChild();
   if (child < 0) return ::testing::AssertionFailure() << "no child process";
   if (child == 0) {
     // Only what fails in the child counts: the parent's earlier failures are

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "fixtures/fork_child.h"
 #include "fixtures/patient_db.h"
 #include "platform/automation/error_state.h"
 #include "platform/jet/database.h"
@@ -35,7 +36,7 @@ std::shared_ptr<jet::Database> openFile(const PatientDb& file) {
 // open (0 when it opened); -1 when it has not ended after a minute (it waits
 // for good) and was killed.
 int inChild(const std::function<long()>& open) {
-  const pid_t child = ::fork();
+  const pid_t child = zevaro::testing::forkChild();
   if (child == 0) {
     const long number = open();
     ::_exit(int(number % 256));
