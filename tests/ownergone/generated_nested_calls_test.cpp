@@ -41,6 +41,7 @@
 #include <QMetaProperty>
 #include <QSet>
 #include <QTest>
+#include <QTime>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -549,7 +550,18 @@ class GeneratedNestedCallsTest : public GeneratedSpaceTest {
     compare(wrong, "B's file after a save", got.fileB, expected.fileB);
   }
 
+  // A line the user adds without a time takes the present one, and a page
+  // prints the time it was printed: a case whose runs went over the turn of
+  // a minute differs in it alone, and is run once more.
   int oneCase(const Op& op, int signal, int n, const Call& call, Naming naming) {
+    const int minute = QTime::currentTime().minute();
+    const int code = oneRun(op, signal, n, call, naming);
+    if (code == 0 || QTime::currentTime().minute() == minute) return code;
+    std::printf("the clock's minute turned during the case: run once more\n");
+    return oneRun(op, signal, n, call, naming);
+  }
+
+  int oneRun(const Op& op, int signal, int n, const Call& call, Naming naming) {
     Wrong wrong;
     bool leftOut = false;
     const Seen got = nested(op, signal, n, call, naming, wrong, leftOut);
