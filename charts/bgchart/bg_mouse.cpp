@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QPointer>
+#include <QScopeGuard>
 #include <cmath>
 
 #include "charts/bgchart/bg_context_menu.h"
@@ -18,6 +19,7 @@
 #include "database/connection.h"
 #include "database/delete_data.h"
 #include "dialogs/edit_dispatcher.h"
+#include "platform/automation/control.h"
 #include "platform/automation/error_state.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/locale_conventions.h"
@@ -210,8 +212,26 @@ bool BgChartInteraction::edit(qint16 kind, qint32 id, OleDate day, OleDate time,
 }
 
 bool BgChartInteraction::makeCurrent(qint16 kind, quint64 picture) {
-  set("CurrentDataType", kind);
-  if (drawings() != picture) return false;
+  // Whether the current entry is named anew (by the host, or by its drawing)
+  // in the answer to the kind.
+  bool named = false;
+  QMetaObject::Connection watch;
+  if (auto* control = qobject_cast<automation::Control*>(chart_.data())) {
+    watch = connect(control, &automation::Control::propertyChanged, this,
+                    [&named](const QString& key) { named |= key == QLatin1String("CurrentID"); });
+  }
+  {
+    // Left when the host's answer ends the move as well.
+    const auto unwatch = qScopeGuard([&watch] { QObject::disconnect(watch); });
+    set("CurrentDataType", kind);
+  }
+  if (drawings() != picture) {
+    // The kind names no entry of the new picture: the id of an entry made
+    // current before (of another kind, an icon's) would name with it an
+    // entry the pointer never stood on, for the menu's Edit and Delete.
+    if (!named && number("CurrentID") != 0) set("CurrentID", 0);
+    return false;
+  }
   set("CurrentID", point_.id);
   return drawings() == picture;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bgchart_mouse_fixture.h"
+#include "common/entry_kinds.h"
 #include "platform/automation/ole_conversions.h"
 
 namespace chart_test {
@@ -164,6 +165,51 @@ TEST_F(IconTest, AnIconTheHostAnswersWithADrawingShowsNoTip) {
       EXPECT_EQ(entries.count(), 0);
     }
   }
+}
+
+// The user moves from one icon straight onto the next (no move over the
+// picture between), and the host answers the kind of the second one's entry
+// made current by drawing the picture anew. The chart then names no entry the
+// pointer did not stand on: the first icon's id does not stay current with
+// the second one's kind, so the menu's Delete, chosen at once on the icon,
+// deletes no other entry of the file.
+TEST_F(IconTest, AKindTheHostAnswersWithADrawingLeavesNoOtherEntryCurrent) {
+  db.sport("3/3/2004", "10:00", 30);
+  const qint64 run = db.lastId();
+  db.medication("3/5/2004", "08:00", 2);
+  const qint64 other = db.lastId();
+  db.medication("3/3/2004", "11:00", 1);
+  const qint64 pointed = db.lastId();
+  // The sport entry's id is that of the other medication.
+  ASSERT_EQ(run, other);
+  set(chart.get(), "AllowDelete", true);
+  set(chart.get(), "ConfirmDelete", false);
+  drawMarch(7);
+  ChartIcon* pill = nullptr;
+  for (int i = 0; i < medical().count(); ++i)
+    if (medical().element(i)->tag().toInt() == pointed) pill = medical().element(i);
+  ASSERT_NE(pill, nullptr);
+  hoverIcon(sport().element(0));
+  ASSERT_EQ(get(chart.get(), "CurrentID").toInt(), run);
+
+  bool answered = false;
+  QObject context;
+  QObject::connect(chart.get(), &GlucoseChart::propertyChanged, &context, [&](const QString& key) {
+    if (key != QLatin1String("CurrentDataType") || answered) return;
+    if (get(chart.get(), "CurrentDataType").toInt() != zevaro::common::kEntryMedication) return;
+    answered = true;
+    chart->draw(0);
+  });
+  QTest::mouseMove(pill, QPoint(3, 3));
+  ASSERT_TRUE(answered);
+  const int id = get(chart.get(), "CurrentID").toInt();
+  EXPECT_TRUE(id == 0 || id == pointed) << "current: medication " << id;
+
+  QTest::mousePress(pill, Qt::RightButton, {}, QPoint(3, 3));
+  closeMenu();
+  interaction().contextMenu()->mnu(2)->trigger();
+  EXPECT_EQ(db.plainRows(QStringLiteral("SELECT count(*) FROM medicaldata WHERE value = 2")),
+            QList<QStringList>{{QStringLiteral("1")}});
 }
 
 TEST_F(IconTest, ToolTipNearTheEndOfTheTimeAxisIsMovedLeft) {
