@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include "grid_fixture.h"
 #include "grids/bg_data_entry.h"
 #include "grids/bp_data_entry.h"
+#include "grids/ig_data_entry.h"
+#include "grids/med_data_entry.h"
+#include "grids/mz_data_entry.h"
 #include "grids/sp_data_entry.h"
 #include "platform/automation/late_binding.h"
 #include "platform/automation/ole_date.h"
@@ -44,6 +48,9 @@ void twoDaysOfEachKind(PatientDb& file, const char* first) {
     file.glucose(day, first, 120).glucose(day, "12:00", 95);
     file.pressure(day, first, 130, 85, 70).pressure(day, "12:00", 125, 80, 66);
     file.sport(day, first, 30, QStringLiteral("Rad")).sport(day, "12:00", 45, QStringLiteral("Laufen"));
+    file.insulin(day, first, 6, 0).insulin(day, "12:00", 0, 12);
+    file.meal(day, first, 4, "Mittag").meal(day, "12:00", 2, "Apfel");
+    file.medication(day, first, 500, "Metformin").medication(day, "12:00", 250, "Metformin");
   }
 }
 
@@ -212,6 +219,15 @@ std::vector<UserStep> stepsOf(const char* words) {
   return steps;
 }
 
+// A session of the therapy grids whose value stands in `column`: two rows
+// corrected, a new line begun by its time, an Undo.
+std::vector<UserStep> valueSession(int column) {
+  const std::string v = std::to_string(column);
+  const std::string words =
+      "@0," + v + " 5 E D @1," + v + " 3 E @2,1 15:00 E @2," + v + " 4 E @0," + v + " 6 U 8 E D";
+  return stepsOf(words.c_str());
+}
+
 void doStep(grid::UnboundGrid* cells, const UserStep& step) {
   if (step.row >= 0) {
     // One move of the current cell, as a click makes it.
@@ -229,7 +245,11 @@ void doStep(grid::UnboundGrid* cells, const UserStep& step) {
 // when the host makes the same load right after the step whose notice it
 // answered: what was typed before belongs to the rows shown before, what is
 // typed after goes into the rows loaded.
-TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetweenTheStepsStores) {
+// Each grid's sessions are a test of their own: under the sanitizers the
+// whole table runs for minutes.
+class TypingSession : public GridFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TypingSession, WithTheHostsLoadInAnAnswerStoresWhatALoadBetweenTheStepsStores) {
   const struct {
     const char* kind;
     std::function<MeasurementGrid*()> make;
@@ -241,6 +261,11 @@ TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetwe
        stepsOf("@0,2 140 T 90 D @1,4 71 E @2,1 15:00 T 135 T 85 E @0,3 88 U 7 E D")},
       {"sport", [] { return new SPDataEntry; },
        stepsOf("@0,2 50 E D @1,1 13:15 T 40 E @2,1 18:00 T 20 E @0,2 55 U 6 E D")},
+      // The other therapy grids, by a click on the value column (the column
+      // after the time may be a list).
+      {"insulin", [] { return new IGDataEntry; }, valueSession(IGDataEntry::kTotal)},
+      {"medication", [] { return new MedDataEntry; }, valueSession(MedDataEntry::kAmount)},
+      {"meal", [] { return new MZDataEntry; }, valueSession(MZDataEntry::kBreadUnits)},
   };
   const struct {
     const char* name;
@@ -292,16 +317,27 @@ TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetwe
     outcome.b = PatientDb::plainTables(b.path(), b.password());
     return loadedAt;
   };
-  for (const auto& kind : kinds) {
+  {
+    const auto& kind = kinds[GetParam()];
     for (const auto& load : loads) {
       for (int n = 1;; ++n) {
         SCOPED_TRACE(std::string(kind.kind) + ", " + load.name + ", notice " + std::to_string(n));
+        const int minute = QTime::currentTime().minute();
         Outcome nested;
         const int at = run(kind, load, n, -1, nested);
         // The loads in answer to the save's notices are the saves' own cases.
         if (at < 0 || at == static_cast<int>(kind.steps.size())) break;
         Outcome between;
         ASSERT_EQ(run(kind, load, 0, at, between), at);
+        // A new line the user gives no time takes the present one: runs that
+        // went over the turn of a minute are made once more.
+        const auto same = [](const Outcome& x, const Outcome& y) {
+          return x.shown == y.shown && x.saved == y.saved && x.a == y.a && x.b == y.b;
+        };
+        if (!same(nested, between) && QTime::currentTime().minute() != minute) {
+          ASSERT_EQ(run(kind, load, n, -1, nested), at);
+          ASSERT_EQ(run(kind, load, 0, at, between), at);
+        }
         EXPECT_EQ(nested.shown, between.shown) << "step " << at;
         EXPECT_EQ(nested.saved, between.saved) << "step " << at;
         EXPECT_EQ(nested.a, between.a) << "step " << at;
@@ -310,6 +346,8 @@ TEST_F(GridFixture, ATypingSessionWithTheHostsLoadInAnAnswerStoresWhatALoadBetwe
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, TypingSession, ::testing::Range(0, 6));
 
 // The user leaves a new line that lacks a value; while the box that says so is
 // shown, the host loads another patient's file. The grid then puts no editor
